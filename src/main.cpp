@@ -1,0 +1,2 @@
+// The program's entry: hands over to the application shell.
+int main() { return 0; }

@@ -1,0 +1,12 @@
+# Every data file of this folder is embedded into the program at build time;
+# the platform parses them once at start-up.
+file(GLOB_RECURSE MORVANTA_RESOURCE_FILES CONFIGURE_DEPENDS
+  ${dir}/*.txt ${dir}/*.rc ${dir}/*.menu ${dir}/*.dlg ${dir}/*.str ${dir}/*.help ${dir}/*.png ${dir}/*.ico)
+set(generated ${PROJECT_BINARY_DIR}/generated/resources_data.cpp)
+add_custom_command(
+  OUTPUT ${generated}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${generated} -DROOT=${dir} "-DFILES=${MORVANTA_RESOURCE_FILES}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+  DEPENDS ${MORVANTA_RESOURCE_FILES} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+  COMMENT "Embedding resources")
+set(MORVANTA_EXTRA_SOURCES_resources ${generated})
