@@ -1,0 +1,10 @@
+# Comparison libraries used only by the benchmarks.
+if(TARGET bench_funclang)
+  find_library(MUPARSER_LIB muparser REQUIRED)
+  target_link_libraries(bench_funclang PRIVATE ${MUPARSER_LIB})
+endif()
+if(TARGET bench_numerics)
+  find_library(RMATH_LIB Rmath REQUIRED)
+  target_compile_definitions(bench_numerics PRIVATE MATHLIB_STANDALONE)
+  target_link_libraries(bench_numerics PRIVATE ${RMATH_LIB})
+endif()
