@@ -97,7 +97,8 @@ class ByteReader {
       std::memset(out, 0, n);
       return false;
     }
-    std::memcpy(out, data_ + pos_, n);
+    auto* o = static_cast<std::uint8_t*>(out);
+    for (std::size_t i = 0; i < n; ++i) o[i] = data_[pos_ + i];
     pos_ += n;
     return true;
   }
