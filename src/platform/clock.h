@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The clock. Tests fix it with SetClockOverride.
+namespace ui {
+
+struct LocalTime {
+  int year = 1970;
+  int month = 1;      // 1..12
+  int day = 1;        // 1..31
+  int dayOfWeek = 4;  // 0 Sunday .. 6 Saturday
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+LocalTime GetLocalTime();
+// Seconds since 1970-01-01 UTC.
+std::int64_t CalendarSeconds();
+// "Monday, December 14, 2026".
+std::string LongDate();
+std::string LongDate(const LocalTime& t);
+
+// Fixes the clock until ClearClockOverride.
+void SetClockOverride(const LocalTime& t, std::int64_t calendarSeconds);
+void ClearClockOverride();
+
+}  // namespace ui

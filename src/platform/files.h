@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Files and folders. Paths inside the system are Windows-1252 texts; the
+// platform converts them for the file system.
+namespace ui {
+
+class Window;
+
+// The settings directory with a trailing '/': $MORVANTA_HOME when set, else
+// $XDG_CONFIG_HOME/morvanta/, else ~/.config/morvanta/. It is made on first
+// write (EnsureWindowsDir), not here.
+std::string WindowsDir();
+bool EnsureWindowsDir();
+
+// A system path (Windows-1252) as the file system's name (UTF-8), for
+// std::fopen and std::fstream.
+std::string NativePath(std::string_view path);
+
+// Writes bytes to a temporary file beside path and renames it over path, so
+// the old file survives any failure. Makes missing folders of WindowsDir.
+bool WriteFileAtomic(std::string_view path, std::string_view bytes);
+// Reads at most maxBytes; false when the file cannot be opened or is longer.
+bool ReadWholeFile(std::string_view path, std::string& bytes, std::size_t maxBytes = 64u << 20);
+bool FileExists(std::string_view path);
+
+// Open and save dialogs with the system's filter syntax
+// ("Matrix files (*.FMA)|*.fma|All files (*.*)|*.*").
+enum FileDialogFlags : unsigned {
+  kOfnOverwritePrompt = 0x0002,
+  kOfnHideReadOnly = 0x0004,
+  kOfnPathMustExist = 0x0800,
+  kOfnFileMustExist = 0x1000,
+};
+
+struct FileDialogData {
+  std::string fileName;  // in: proposed name; out: the chosen path
+  std::string filter;
+  std::string initialDir;
+  std::string defaultExt;  // without the dot
+  unsigned flags = 0;
+  int filterIndex = 1;  // 1-based, as chosen
+};
+
+bool GetOpenFileName(Window* owner, FileDialogData& data);
+bool GetSaveFileName(Window* owner, FileDialogData& data);
+
+// Tests: answers file dialogs without showing them (save is true for Save).
+using FileDialogHook = std::function<bool(bool save, FileDialogData& data)>;
+void SetFileDialogHook(FileDialogHook hook);
+
+}  // namespace ui

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The single-instance hand-over over a per-user local socket: a second start
+// gives its command line to the running instance and exits.
+namespace ui {
+
+// Longest command line handed over; longer texts are cut.
+inline constexpr std::size_t kHandOverMaxChars = 255;
+
+// The socket name, derived from the user and $MORVANTA_HOME so that programs
+// with different settings directories never meet.
+std::string InstanceServerName();
+
+// Second instance: when an instance is running, sends it text (cut to 255
+// characters) and waits until it has handled it, at most timeoutMs; returns
+// true (the caller exits 0). Returns false when no instance answers.
+bool HandOverToRunningInstance(std::string_view text, int timeoutMs = 3000);
+
+// First instance: listens for hand-overs while it lives. Each text reaches
+// onText from the message loop (never inside a key poll or modal loop).
+class InstanceServer {
+ public:
+  InstanceServer();
+  ~InstanceServer();
+  InstanceServer(const InstanceServer&) = delete;
+  InstanceServer& operator=(const InstanceServer&) = delete;
+  bool Listen(std::function<void(const std::string&)> onText);
+  void Close();
+  bool IsListening() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ui
