@@ -1,0 +1,385 @@
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/dc.h"
+#include "platform/draw_qt.h"
+#include "platform/screen.h"
+
+namespace ui {
+
+namespace {
+
+// The system's cosmetic dash patterns (pixels on, off, ...).
+QList<qreal> DashPattern(PenStyle style) {
+  switch (style) {
+    case PenStyle::Dash:
+      return {18, 6};
+    case PenStyle::Dot:
+      return {3, 3};
+    case PenStyle::DashDot:
+      return {9, 6, 3, 6};
+    case PenStyle::DashDotDot:
+      return {9, 3, 3, 3, 3, 3};
+    default:
+      return {};
+  }
+}
+
+Qt::BrushStyle HatchPattern(Hatch h) {
+  switch (h) {
+    case Hatch::Horizontal:
+      return Qt::HorPattern;
+    case Hatch::Vertical:
+      return Qt::VerPattern;
+    case Hatch::ForwardDiagonal:
+      return Qt::FDiagPattern;
+    case Hatch::BackwardDiagonal:
+      return Qt::BDiagPattern;
+    case Hatch::Cross:
+      return Qt::CrossPattern;
+    case Hatch::DiagonalCross:
+      return Qt::DiagCrossPattern;
+  }
+  return Qt::HorPattern;
+}
+
+bool Styled(const Pen& pen) {
+  // Wide pens draw solid whatever their style, as on the system.
+  return pen.width <= 1 && !DashPattern(pen.style).isEmpty();
+}
+
+QPen MakeQPen(const Pen& pen, Color color, bool dashed) {
+  const int width = std::max(1, pen.width);
+  QPen q(ToQColor(color));
+  q.setWidth(width);
+  if (width <= 1) {
+    q.setCapStyle(Qt::FlatCap);  // a line leaves out its end pixel
+    q.setJoinStyle(Qt::MiterJoin);
+  } else {
+    q.setCapStyle(Qt::RoundCap);
+    q.setJoinStyle(Qt::RoundJoin);
+  }
+  if (dashed) q.setDashPattern(DashPattern(pen.style));
+  return q;
+}
+
+QRectF BoxOf(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  return QRectF(left, top, right - left - 1, bottom - top - 1);
+}
+
+// Angle in degrees on the ellipse of box that the ray from its centre
+// through (x, y) meets, as Qt's arc functions count it (the ellipse's own
+// parameter, counter-clockwise on the screen).
+qreal ArcAngle(const QRectF& box, int x, int y) {
+  const qreal a = std::max<qreal>(box.width() / 2, 1e-9);
+  const qreal b = std::max<qreal>(box.height() / 2, 1e-9);
+  const qreal dx = x - box.center().x();
+  const qreal dy = box.center().y() - y;
+  if (dx == 0 && dy == 0) return 0;
+  return std::atan2(dy * a, dx * b) * 180 / std::numbers::pi;
+}
+
+qreal Sweep(qreal start, qreal end) {
+  qreal sweep = std::fmod(end - start, 360.0);
+  if (sweep <= 1e-9) sweep += 360;  // equal rays draw the whole ellipse
+  return sweep;
+}
+
+QPainter::CompositionMode RopMode(Rop rop) {
+  switch (rop) {
+    case Rop::SrcInvert:
+      return QPainter::RasterOp_SourceXorDestination;
+    case Rop::SrcAnd:
+      return QPainter::RasterOp_SourceAndDestination;
+    case Rop::SrcPaint:
+      return QPainter::RasterOp_SourceOrDestination;
+    case Rop::NotSrcCopy:
+      return QPainter::RasterOp_NotSource;
+    case Rop::DstInvert:
+      return QPainter::RasterOp_NotDestination;
+    default:
+      return QPainter::CompositionMode_Source;
+  }
+}
+
+}  // namespace
+
+PainterDC::PainterDC(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {
+  if (engine_->painter) {
+    engine_->painter->setRenderHint(QPainter::Antialiasing, false);
+    engine_->painter->setRenderHint(QPainter::TextAntialiasing, true);
+  }
+}
+
+PainterDC::~PainterDC() = default;
+
+DeviceCaps PainterDC::GetDeviceCaps() const {
+  return engine_->caps;
+}
+
+void PainterDC::SetClipRect(const Rect& r) {
+  DC::SetClipRect(r);
+  if (QPainter* p = engine_->painter) p->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
+}
+
+void PainterDC::ClearClip() {
+  DC::ClearClip();
+  if (QPainter* p = engine_->painter) p->setClipping(false);
+}
+
+bool PainterDC::RestoreDC(int level) {
+  if (!DC::RestoreDC(level)) return false;
+  if (state_.clipped)
+    PainterDC::SetClipRect(state_.clip);
+  else
+    PainterDC::ClearClip();
+  return true;
+}
+
+namespace {
+
+// Strokes and fills with the context's state: pen, brush, background mode
+// and colour (the gaps of dashes and hatches), and the pen's mix mode.
+class Drawing {
+ public:
+  Drawing(QPainter* painter, const DCState& state, bool rasterOps)
+      : p_(painter), s_(state), rasterOps_(rasterOps) {}
+
+  void Stroke(const QPainterPath& path) {
+    if (!p_ || s_.pen.style == PenStyle::Null) return;
+    p_->save();
+    SetMix();
+    p_->setBrush(Qt::NoBrush);
+    const bool dashed = Styled(s_.pen);
+    if (dashed && s_.bkMode == BkMode::Opaque && s_.rop2 == Rop2::CopyPen) {
+      p_->setPen(MakeQPen(s_.pen, s_.bkColor, false));
+      p_->drawPath(path);
+    }
+    p_->setPen(MakeQPen(s_.pen, s_.pen.color, dashed));
+    p_->drawPath(path);
+    p_->restore();
+  }
+
+  void Fill(const QPainterPath& path) {
+    if (!p_ || s_.brush.style == BrushStyle::Hollow) return;
+    p_->save();
+    SetMix();
+    if (s_.brush.style == BrushStyle::Hatched) {
+      if (s_.bkMode == BkMode::Opaque) p_->fillPath(path, ToQColor(s_.bkColor));
+      p_->fillPath(path, QBrush(ToQColor(s_.brush.color), HatchPattern(s_.brush.hatch)));
+    } else {
+      p_->fillPath(path, ToQColor(s_.brush.color));
+    }
+    p_->restore();
+  }
+
+ private:
+  void SetMix() {
+    if (!rasterOps_) return;
+    if (s_.rop2 == Rop2::Not)
+      p_->setCompositionMode(QPainter::RasterOp_NotDestination);
+    else if (s_.rop2 == Rop2::XorPen)
+      p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  }
+
+  QPainter* p_;
+  const DCState& s_;
+  bool rasterOps_;
+};
+
+}  // namespace
+
+void PainterDC::LineTo(int x, int y) {
+  QPainterPath path(QPointF(state_.position.x, state_.position.y));
+  path.lineTo(x, y);
+  Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
+  state_.position = {x, y};
+}
+
+void PainterDC::Polyline(std::span<const Point> points) {
+  if (points.size() < 2) return;
+  QPainterPath path(QPointF(points[0].x, points[0].y));
+  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
+  Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
+}
+
+void PainterDC::Polygon(std::span<const Point> points) {
+  if (points.size() < 2) return;
+  QPainterPath path(QPointF(points[0].x, points[0].y));
+  path.setFillRule(Qt::OddEvenFill);
+  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
+  path.closeSubpath();
+  Drawing d(engine_->painter, state_, engine_->image != nullptr);
+  d.Fill(path);
+  d.Stroke(path);
+}
+
+void PainterDC::Rectangle(int left, int top, int right, int bottom) {
+  QPainterPath path;
+  path.addRect(BoxOf(left, top, right, bottom));
+  Drawing d(engine_->painter, state_, engine_->image != nullptr);
+  d.Fill(path);
+  d.Stroke(path);
+}
+
+void PainterDC::Ellipse(int left, int top, int right, int bottom) {
+  QPainterPath path;
+  path.addEllipse(BoxOf(left, top, right, bottom));
+  Drawing d(engine_->painter, state_, engine_->image != nullptr);
+  d.Fill(path);
+  d.Stroke(path);
+}
+
+void PainterDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                    int yEnd) {
+  const QRectF box = BoxOf(left, top, right, bottom);
+  const qreal a0 = ArcAngle(box, xStart, yStart);
+  QPainterPath path;
+  path.arcMoveTo(box, a0);
+  path.arcTo(box, a0, Sweep(a0, ArcAngle(box, xEnd, yEnd)));
+  Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
+}
+
+void PainterDC::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                    int yEnd) {
+  const QRectF box = BoxOf(left, top, right, bottom);
+  const qreal a0 = ArcAngle(box, xStart, yStart);
+  QPainterPath path(box.center());
+  path.arcTo(box, a0, Sweep(a0, ArcAngle(box, xEnd, yEnd)));
+  path.closeSubpath();
+  Drawing d(engine_->painter, state_, engine_->image != nullptr);
+  d.Fill(path);
+  d.Stroke(path);
+}
+
+void PainterDC::Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                      int yEnd) {
+  const QRectF box = BoxOf(left, top, right, bottom);
+  const qreal a0 = ArcAngle(box, xStart, yStart);
+  QPainterPath path;
+  path.arcMoveTo(box, a0);
+  path.arcTo(box, a0, Sweep(a0, ArcAngle(box, xEnd, yEnd)));
+  path.closeSubpath();
+  Drawing d(engine_->painter, state_, engine_->image != nullptr);
+  d.Fill(path);
+  d.Stroke(path);
+}
+
+void PainterDC::FillRect(const Rect& r, const Brush& brush) {
+  QPainter* p = engine_->painter;
+  if (!p || brush.style == BrushStyle::Hollow || r.IsEmpty()) return;
+  const QRect area(r.left, r.top, r.Width(), r.Height());
+  if (brush.style == BrushStyle::Hatched) {
+    if (state_.bkMode == BkMode::Opaque) p->fillRect(area, ToQColor(state_.bkColor));
+    p->fillRect(area, QBrush(ToQColor(brush.color), HatchPattern(brush.hatch)));
+  } else {
+    p->fillRect(area, ToQColor(brush.color));
+  }
+}
+
+void PainterDC::SetPixel(int x, int y, Color c) {
+  if (QPainter* p = engine_->painter) p->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+}
+
+Color PainterDC::GetPixel(int x, int y) const {
+  const QImage* image = engine_->image;
+  if (!image || !image->valid(x, y)) return kBlack;
+  return FromQRgb(image->pixel(x, y));
+}
+
+void PainterDC::TextOut(int x, int y, std::string_view text) {
+  QPainter* p = engine_->painter;
+  if (!p || text.empty()) return;
+  const QFont font = ToQFont(state_.font);
+  const QString drawn = DrawnText(state_.font, text);
+  const QFontMetrics fm(font);
+  const int width = fm.horizontalAdvance(drawn);
+  int dx = 0;
+  if (state_.hAlign == HAlign::Center) dx = -width / 2;
+  if (state_.hAlign == HAlign::Right) dx = -width;
+  int baseline = 0;
+  if (state_.vAlign == VAlign::Top) baseline = fm.ascent();
+  if (state_.vAlign == VAlign::Bottom) baseline = -fm.descent();
+
+  p->save();
+  p->translate(x, y);
+  if (state_.font.escapement % 3600 != 0) p->rotate(-state_.font.escapement / 10.0);
+  if (state_.bkMode == BkMode::Opaque)
+    p->fillRect(QRect(dx, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
+                ToQColor(state_.bkColor));
+  p->setFont(font);
+  p->setPen(ToQColor(state_.textColor));
+  p->drawText(QPoint(dx, baseline), drawn);
+  p->restore();
+}
+
+void PainterDC::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy, Rop rop) {
+  StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+void PainterDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy, int sw,
+                           int sh, Rop rop) {
+  QPainter* p = engine_->painter;
+  if (!p || w == 0 || h == 0) return;
+  const QRect target(std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h));
+  const bool rasterOps = engine_->image != nullptr;
+  p->save();
+  if (rop == Rop::Blackness || rop == Rop::Whiteness) {
+    p->fillRect(target, rop == Rop::Blackness ? Qt::black : Qt::white);
+  } else if (rop == Rop::DstInvert) {
+    if (rasterOps) {
+      p->setCompositionMode(QPainter::RasterOp_NotDestination);
+      p->fillRect(target, Qt::black);
+    }
+  } else if (!src.IsNull() && sw != 0 && sh != 0) {
+    // A copy of the block, so a bitmap may be copied onto itself.
+    QImage block =
+        ImageOf(src).copy(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh));
+    const bool flipX = (w < 0) != (sw < 0);
+    const bool flipY = (h < 0) != (sh < 0);
+    if (flipX || flipY) block = block.mirrored(flipX, flipY);
+    if (rasterOps) p->setCompositionMode(RopMode(rop));
+    p->drawImage(target, block);
+  }
+  p->restore();
+}
+
+namespace {
+DeviceCaps ScreenCaps() {
+  const ScreenMetrics m = GetScreenMetrics();
+  DeviceCaps caps;
+  caps.logPixelsX = m.dpiX;
+  caps.logPixelsY = m.dpiY;
+  caps.horzRes = m.width;
+  caps.vertRes = m.height;
+  caps.horzSizeMm = m.widthMm;
+  caps.vertSizeMm = m.heightMm;
+  return caps;
+}
+
+std::unique_ptr<PainterDC::Engine> BitmapEngine(Bitmap& target) {
+  detail::EnsureGuiApp();
+  auto engine = std::make_unique<PainterDC::Engine>();
+  engine->caps = ScreenCaps();
+  QImage& image = ImageOf(target);
+  if (!image.isNull()) {
+    engine->image = &image;
+    engine->ownPainter = std::make_unique<QPainter>(&image);
+    engine->painter = engine->ownPainter.get();
+  }
+  return engine;
+}
+}  // namespace
+
+// A memory context compatible with the screen: its resolution and device
+// size are the screen's, whatever the size of the bitmap.
+BitmapDC::BitmapDC(Bitmap& target) : PainterDC(BitmapEngine(target)), target_(target) {}
+
+BitmapDC::~BitmapDC() = default;
+
+}  // namespace ui

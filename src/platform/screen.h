@@ -1,0 +1,22 @@
+#pragma once
+
+// Screen size and resolution. Under the offscreen platform (tests) the
+// values are fixed, so every machine sees the same; tests may also set them.
+namespace ui {
+
+struct ScreenMetrics {
+  int width = 1280;  // pixels
+  int height = 1024;
+  int dpiX = 96;  // pixels per inch
+  int dpiY = 96;
+  int widthMm = 339;
+  int heightMm = 271;
+  friend bool operator==(const ScreenMetrics&, const ScreenMetrics&) = default;
+};
+
+ScreenMetrics GetScreenMetrics();
+
+// Fixes the metrics until cleared with nullptr.
+void OverrideScreenMetrics(const ScreenMetrics* metrics);
+
+}  // namespace ui
