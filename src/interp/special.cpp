@@ -1,0 +1,111 @@
+#include "interp/special.h"
+
+#include <cmath>
+
+namespace {
+constexpr Real kEpsilon = 1e-16L;
+constexpr Real kSqrtTwoPi = 2.506628274631000502415765284811045253L;
+constexpr Real kLnTwoPi = 1.837877066409345483560659472811235279L;
+
+// Γ(y) for y in [1, 2].
+Real GammaOneTwo(Real y) {
+  if (y < 1 + kEpsilon || y + kEpsilon > 2) return 1;
+  const Real s = y + 5.5L;
+  const Real p =
+      std::exp(s * std::log(s) - s) / (y * (y + 1) * (y + 2) * (y + 3) * (y + 4) * (y + 5));
+  static constexpr Real c[6] = {0,
+                                0.7125185551707076L,
+                                5.450392255494851L,
+                                0.3310636497758604L,
+                                2.9914210678640645L,
+                                0.21542756221506607L};
+  Real d = 0;
+  for (int i = 5; i >= 1; --i) d = 1 / (s * c[i] + d);
+  return kSqrtTwoPi * p / (1 + 1 / (24 * s + d - 0.5L));
+}
+}  // namespace
+
+Real GrowthBound() {
+  static const Real bound = std::exp(42.0L);
+  return bound;
+}
+
+int RoundToIntLang(Real x) {
+  if (std::isnan(x)) return 0;
+  const int s = x >= 0 ? 1 : -1;
+  Real a = std::fabs(x);
+  if (a > 2147483647.0L) return s * 2147483647;
+  Real i = std::trunc(a);
+  const Real f = a - i;
+  if (f > 0.5L) i += 1;
+  return s * static_cast<int>(std::trunc(i + 0.01L));
+}
+
+void LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
+  if (!(x >= 1e-13L)) {  // also refuses NaN
+    *status = kLogGammaInvalid;
+    return;
+  }
+  if (x > 860) {
+    *logGamma = (x - 0.5L) * std::log(x) + 0.5L * kLnTwoPi - x + (x + 3) / (12 * (x + 1) * (x + 2));
+    *status = kLogGammaLogOnly;
+    return;
+  }
+  const Real k = std::trunc(x);
+  const Real y = (x - k) + 1;
+  Real lg = std::log(GammaOneTwo(y));
+  if (k <= 0) {
+    lg -= std::log(x);
+  } else if (k >= 2) {
+    const long n = static_cast<long>(k);
+    for (long i = 0; i <= n - 2; ++i) lg += std::log(y + i);
+  }
+  *logGamma = lg;
+  *gamma = std::exp(lg);
+  *status = kLogGammaOk;
+}
+
+Real LogGamma(Real x) {
+  Real g = 0, lg = 0;
+  int status = 0;
+  LogGamma(x, &g, &lg, &status);
+  return status == kLogGammaInvalid ? NAN : lg;
+}
+
+bool GuardedGamma(Real b, Real* out) {
+  Real g = 0, lg = 0;
+  int status = 0;
+  LogGamma(b, &g, &lg, &status);
+  if (status != kLogGammaOk) return false;
+  *out = g;
+  return true;
+}
+
+bool GuardedFact(Real b, Real tolerance, Real* out) {
+  if (!(std::fabs(b) <= 32767)) return false;
+  const Real frac = b - std::trunc(b);
+  if (std::fabs(frac - 0.5L) <= tolerance) return false;
+  const int n = RoundToIntLang(b);
+  const Real bound = GrowthBound();
+  Real r = 1;
+  for (int i = 1; i <= n; ++i) {
+    if (r > bound) return false;
+    r = i * r;
+  }
+  *out = r;
+  return true;
+}
+
+bool GuardedBinom(Real a, Real b, Real* out) {
+  if (!(std::fabs(b) <= 2147483647.0L)) return false;
+  // The language reads the count as a 16-bit integer.
+  const auto k = static_cast<std::int16_t>(static_cast<std::uint16_t>(RoundToIntLang(b)));
+  const Real bound = GrowthBound();
+  Real r = 1;
+  for (int i = 0; i < k; ++i) {
+    r = (a - i) * r / (k - i);
+    if (r > bound || std::isnan(r)) return false;
+  }
+  *out = r;
+  return true;
+}

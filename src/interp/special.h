@@ -1,0 +1,34 @@
+#pragma once
+// Guarded special functions of the function language, shared with the
+// numerical distributions. Each reports an undefined point instead of an
+// infinity or a meaningless value.
+#include "framework/random.h"
+
+// Status of LogGamma: 0 gamma and log-gamma set, 1 only the log-gamma (the
+// argument is above 860, where the gamma value would overflow the growth
+// bound), 2 invalid argument (below 1e-13), nothing set.
+enum LogGammaStatus { kLogGammaOk = 0, kLogGammaLogOnly = 1, kLogGammaInvalid = 2 };
+
+// Gamma and log-gamma of x > 0 by a continued-fraction form of Stirling's
+// series on [1, 2] and the recurrence Γ(x + 1) = x·Γ(x).
+void LogGamma(Real x, Real* gamma, Real* logGamma, int* status);
+// The log-gamma alone; NaN for x below 1e-13.
+Real LogGamma(Real x);
+
+// The language's rounding: half-way values round toward zero, the result is
+// clamped to ±2147483647 and NaN gives 0.
+int RoundToIntLang(Real x);
+
+// GAMMA(b): false when LogGamma's status is not 0.
+bool GuardedGamma(Real b, Real* out);
+// FACT(b) = n! with n the rounded b: false when |b| > 32767, when b's
+// fractional part is within tolerance of 0.5 (the jump) or when a partial
+// product exceeds the growth bound; n <= 0 gives 1.
+bool GuardedFact(Real b, Real tolerance, Real* out);
+// BINOM(a, b) = a(a-1)...(a-k+1)/k! with k the rounded b taken as a 16-bit
+// integer, for any real a: false when |b| > 2147483647 or a partial value
+// exceeds the growth bound; k <= 0 gives 1.
+bool GuardedBinom(Real a, Real b, Real* out);
+
+// The growth bound e^42 of the language (also the value of PINF).
+Real GrowthBound();
