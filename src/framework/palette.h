@@ -1,0 +1,77 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/random.h"
+
+// Colours of a window: its 61-entry palette, the colour roles that name which
+// entry each visual element uses, grey levels for black-and-white printers,
+// and the pen records the drawing code passes around. Pure data and
+// arithmetic; the palette layer of the windows holds one set per window.
+
+using ColorRef = std::uint32_t;  // 0x00BBGGRR
+
+constexpr ColorRef MakeColorRef(int r, int g, int b) {
+  return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+constexpr int RedValue(ColorRef c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenValue(ColorRef c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueValue(ColorRef c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
+
+inline constexpr int kPaletteSize = 61;
+inline constexpr int kColorRoleCount = 15;
+inline constexpr int kSeriesColorCount = 10;
+inline constexpr std::int16_t kDefaultRoleEntry = 19;
+inline constexpr int kBackgroundRole = 0;  // role 0 is always the drawing's background
+
+using Palette = std::array<ColorRef, kPaletteSize>;
+using GreyLevels = std::array<std::int16_t, kPaletteSize>;
+// Palette index of each role; the meaning of roles 1..14 is the window's.
+using ColorRoles = std::array<std::int16_t, kColorRoleCount>;
+using ColorRole = int;  // 0..14
+
+// The colours every new window starts from.
+extern const Palette DefaultPalette;
+// Palette indices of successive data series.
+extern const std::array<std::int16_t, kSeriesColorCount> DefaultSeriesColors;
+
+// Entry index for 1..60, entry 0 (black) for anything else.
+ColorRef PaletteColor(const Palette& palette, int index);
+
+// 0.30 R + 0.59 G + 0.11 B.
+Real GreyValue(ColorRef c);
+// Entry 0 black, entry 1 white, every other entry a light grey from 180 to
+// 255, so coloured areas print light while black stays black.
+GreyLevels ComputeGreyLevels(const Palette& palette);
+// (g, g, g) for the grey level of entry index modulo 61.
+ColorRef GreyColor(const GreyLevels& levels, int index);
+
+// "#rrggbb" in lower-case hexadecimal. The char form writes 8 bytes with the
+// terminating NUL.
+std::string ColorToHex(ColorRef c);
+void ColorToHex(ColorRef c, char* out);
+
+// A pen by palette entry, width in pixels and the system's pen-style number.
+struct PenSpec {
+  std::int16_t index = 0;
+  std::int16_t width = 1;
+  std::int16_t style = 0;
+  friend bool operator==(const PenSpec&, const PenSpec&) = default;
+};
+// The same with a direct colour.
+struct ColorPen {
+  ColorRef color = 0;
+  std::int16_t width = 1;
+  std::int16_t style = 0;
+  friend bool operator==(const ColorPen&, const ColorPen&) = default;
+};
+void SetPenSpec(PenSpec& p, std::int16_t index, std::int16_t width, std::int16_t style);
+void SetColorPen(ColorPen& p, ColorRef color, std::int16_t width, std::int16_t style);
