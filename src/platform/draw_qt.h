@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +46,35 @@ std::string ToCp1252(const QString& text);
 // (symbol codes turned into their Unicode letters).
 QFont ToQFont(const Font& font);
 QString DrawnText(const Font& font, std::string_view text);
+
+// The pixel box of a shape given by the system's bounding rectangle (right
+// and bottom outside), normalised.
+inline QRectF ArcBox(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  return QRectF(left, top, right - left - 1, bottom - top - 1);
+}
+
+// Angle in degrees on the ellipse of box where the ray from its centre
+// through (x, y) meets it, as Qt's arc functions count it (the ellipse's own
+// parameter, counter-clockwise on the screen).
+inline qreal ArcAngleDeg(const QRectF& box, int x, int y) {
+  const qreal a = std::max<qreal>(box.width() / 2, 1e-9);
+  const qreal b = std::max<qreal>(box.height() / 2, 1e-9);
+  const qreal dx = x - box.center().x();
+  const qreal dy = box.center().y() - y;
+  if (dx == 0 && dy == 0) return 0;
+  return std::atan2(dy * a, dx * b) * 180 / 3.14159265358979323846;
+}
+
+// Counter-clockwise sweep from start to end in (0, 360]; equal rays give
+// the whole ellipse.
+inline qreal ArcSweepDeg(qreal start, qreal end) {
+  qreal sweep = std::fmod(end - start, 360.0);
+  if (sweep < 0) sweep += 360;
+  if (sweep <= 1e-9) sweep = 360;
+  return sweep;
+}
 
 namespace detail {
 // Fonts and painting need a GUI application; this makes one when the

@@ -2,7 +2,6 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/dc.h"
 #include "platform/draw_qt.h"
@@ -64,30 +63,6 @@ QPen MakeQPen(const Pen& pen, Color color, bool dashed) {
   }
   if (dashed) q.setDashPattern(DashPattern(pen.style));
   return q;
-}
-
-QRectF BoxOf(int left, int top, int right, int bottom) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  return QRectF(left, top, right - left - 1, bottom - top - 1);
-}
-
-// Angle in degrees on the ellipse of box that the ray from its centre
-// through (x, y) meets, as Qt's arc functions count it (the ellipse's own
-// parameter, counter-clockwise on the screen).
-qreal ArcAngle(const QRectF& box, int x, int y) {
-  const qreal a = std::max<qreal>(box.width() / 2, 1e-9);
-  const qreal b = std::max<qreal>(box.height() / 2, 1e-9);
-  const qreal dx = x - box.center().x();
-  const qreal dy = box.center().y() - y;
-  if (dx == 0 && dy == 0) return 0;
-  return std::atan2(dy * a, dx * b) * 180 / std::numbers::pi;
-}
-
-qreal Sweep(qreal start, qreal end) {
-  qreal sweep = std::fmod(end - start, 360.0);
-  if (sweep <= 1e-9) sweep += 360;  // equal rays draw the whole ellipse
-  return sweep;
 }
 
 QPainter::CompositionMode RopMode(Rop rop) {
@@ -221,7 +196,7 @@ void PainterDC::Polygon(std::span<const Point> points) {
 
 void PainterDC::Rectangle(int left, int top, int right, int bottom) {
   QPainterPath path;
-  path.addRect(BoxOf(left, top, right, bottom));
+  path.addRect(ArcBox(left, top, right, bottom));
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
   d.Fill(path);
   d.Stroke(path);
@@ -229,7 +204,7 @@ void PainterDC::Rectangle(int left, int top, int right, int bottom) {
 
 void PainterDC::Ellipse(int left, int top, int right, int bottom) {
   QPainterPath path;
-  path.addEllipse(BoxOf(left, top, right, bottom));
+  path.addEllipse(ArcBox(left, top, right, bottom));
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
   d.Fill(path);
   d.Stroke(path);
@@ -237,20 +212,20 @@ void PainterDC::Ellipse(int left, int top, int right, int bottom) {
 
 void PainterDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                     int yEnd) {
-  const QRectF box = BoxOf(left, top, right, bottom);
-  const qreal a0 = ArcAngle(box, xStart, yStart);
+  const QRectF box = ArcBox(left, top, right, bottom);
+  const qreal a0 = ArcAngleDeg(box, xStart, yStart);
   QPainterPath path;
   path.arcMoveTo(box, a0);
-  path.arcTo(box, a0, Sweep(a0, ArcAngle(box, xEnd, yEnd)));
+  path.arcTo(box, a0, ArcSweepDeg(a0, ArcAngleDeg(box, xEnd, yEnd)));
   Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
 }
 
 void PainterDC::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                     int yEnd) {
-  const QRectF box = BoxOf(left, top, right, bottom);
-  const qreal a0 = ArcAngle(box, xStart, yStart);
+  const QRectF box = ArcBox(left, top, right, bottom);
+  const qreal a0 = ArcAngleDeg(box, xStart, yStart);
   QPainterPath path(box.center());
-  path.arcTo(box, a0, Sweep(a0, ArcAngle(box, xEnd, yEnd)));
+  path.arcTo(box, a0, ArcSweepDeg(a0, ArcAngleDeg(box, xEnd, yEnd)));
   path.closeSubpath();
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
   d.Fill(path);
@@ -259,11 +234,11 @@ void PainterDC::Pie(int left, int top, int right, int bottom, int xStart, int yS
 
 void PainterDC::Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                       int yEnd) {
-  const QRectF box = BoxOf(left, top, right, bottom);
-  const qreal a0 = ArcAngle(box, xStart, yStart);
+  const QRectF box = ArcBox(left, top, right, bottom);
+  const qreal a0 = ArcAngleDeg(box, xStart, yStart);
   QPainterPath path;
   path.arcMoveTo(box, a0);
-  path.arcTo(box, a0, Sweep(a0, ArcAngle(box, xEnd, yEnd)));
+  path.arcTo(box, a0, ArcSweepDeg(a0, ArcAngleDeg(box, xEnd, yEnd)));
   path.closeSubpath();
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
   d.Fill(path);
