@@ -1,0 +1,50 @@
+#pragma once
+#include <span>
+#include <string>
+
+namespace ui {
+class Window;
+}
+
+// What a window the main frame opens is told besides its title: its slot,
+// whether to read its settings file, the "Use defaults" state it passes on
+// to the windows it opens, and its version.
+struct NewWindowSettings {
+  int slot = -1;
+  bool readSettings = true;
+  bool useDefaults = true;
+  int version = 11;
+};
+
+// Makes, creates and shows nothing: it only constructs the window object
+// (no parent), or yields null when it cannot.
+using MenuWindowFactory = ui::Window* (*)(const std::string& title, int argument,
+                                          const NewWindowSettings& settings);
+
+// One command of the main menu that opens a window: the extra free slots
+// the window demands for the windows it opens later, the argument its
+// constructor takes, and the maker (null while that window kind is not
+// part of the program: its command stays in the menu, greyed).
+struct MainMenuRow {
+  int command;
+  int reserve;
+  int argument;
+  MenuWindowFactory factory;
+};
+
+// Every window-opening command of the main menu except the data windows
+// (402, 403) and the integer lists (447), in menu order.
+std::span<const MainMenuRow> MainMenuRows();
+const MainMenuRow* FindMainMenuRow(int command);
+
+// Commands of the main menu with handlers of their own.
+inline constexpr int kCmOneVarData = 402;
+inline constexpr int kCmMultiVarData = 403;
+inline constexpr int kCmIntegerLists = 447;
+inline constexpr int kCmQuantileQuantile = 448;
+inline constexpr int kCmProbabilityPlot = 449;
+inline constexpr int kCmReopenOption = 48;
+inline constexpr int kCmUseDefaults = 49;
+inline constexpr int kCmTips = 80;
+inline constexpr int kCmHelp = 354;
+inline constexpr int kCmAbout = 355;
