@@ -1,0 +1,523 @@
+#include <cmath>
+#include <cstring>
+
+#include "interp/funclang.h"
+#include "interp/special.h"
+
+namespace {
+using namespace langmsg;
+
+constexpr Real kPi = 3.141592653589793238462643383279502884L;
+constexpr Real kEpsilon = 1e-16L;
+constexpr Real kTrigBound = 5e18L;
+constexpr Real kExpBound = 5000;
+constexpr Real kIntBound = 2147483647.0L;
+constexpr Real kInvSqrtTwoPi = 0.398942280401432677939946059934381868L;
+
+// Comparisons are written so that NaN counts as out of bounds.
+bool GuardedProduct(Real a, Real b, Real* out) {
+  const Real bound = GrowthBound();
+  if (!(std::fabs(a) <= bound) || !(std::fabs(b) <= bound)) return false;
+  const Real r = a * b;
+  if (!(std::fabs(r) <= bound)) return false;
+  *out = std::fabs(r) < kEpsilon ? 0 : r;
+  return true;
+}
+
+bool GuardedQuotient(Real a, Real b, Real* out) {
+  const Real bound = GrowthBound();
+  if (!(std::fabs(a) <= bound) || !(std::fabs(b) >= kEpsilon)) return false;
+  const Real r = a / b;
+  if (!(std::fabs(r) <= bound)) return false;
+  *out = std::fabs(r) < kEpsilon ? 0 : r;
+  return true;
+}
+
+bool IntegerPower(Real x, int n, Real* out) {
+  if (n < 0 && !GuardedQuotient(1, x, &x)) return false;
+  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  Real r = 1;
+  while (m >= 1) {
+    if ((m & 1) && !GuardedProduct(r, x, &r)) return false;
+    m /= 2;
+    if (m >= 1 && !GuardedProduct(x, x, &x)) return false;
+  }
+  *out = r;
+  return true;
+}
+
+bool Power(Real a, Real b, Real* out) {
+  if (!(std::fabs(b) <= kIntBound)) return false;
+  const int n = RoundToIntLang(b);
+  if (std::fabs(b - n) < kEpsilon) return IntegerPower(a, n, out);
+  if (a < 0) return false;
+  const Real l = a < kEpsilon ? -kExpBound : std::log(a);
+  const Real w = b * l;
+  if (w < -kExpBound) {
+    *out = 0;
+    return true;
+  }
+  if (!(w <= kExpBound)) return false;
+  *out = std::exp(w);
+  return true;
+}
+
+Real PolarAngle(Real dx, Real dy) {
+  if (std::fabs(dx) >= kEpsilon) {
+    Real a = std::atan(dy / dx);
+    if (dx < 0) a += dy >= 0 ? kPi : -kPi;
+    return a;
+  }
+  return dy >= 0 ? kPi / 2 : -kPi / 2;
+}
+
+Real Sign(Real b) {
+  return b >= 0 ? 1 : -1;
+}
+}  // namespace
+
+int LangVariableSlot(int v) {
+  if (v >= 'A' && v <= 'Z') return v - 64;
+  if (v >= 1 && v <= 26) return v;
+  return 0;
+}
+
+int LangDisplayCode(int code) {
+  return code == kTooManyArguments || code == kUnbalancedBrackets ? kCannotUnderstand : code;
+}
+
+const char* LangMessageText(int code) {
+  switch (LangDisplayCode(code)) {
+    case kCannotUnderstand:
+      return "cannot understand";
+    case kInconsistentData:
+      return "inconsistent data";
+    case kNothingToDo:
+      return "nothing to do";
+    case kOutOfBounds:
+      return "out of bounds";
+    case kNoSignChange:
+      return "no sign change";
+    default:
+      return "";
+  }
+}
+
+FuncLang::FuncLang() {
+  for (int i = 0; i < kVarSlots; ++i) {
+    LowerEnds[i] = -10;
+    UpperEnds[i] = 10;
+    Values[i] = 0;
+    SavedValues[i] = 0;
+    for (auto& extra : ExtraValues) extra[i] = 0;
+  }
+  Values['E' - 64] = std::exp(1.0L);
+  ExtraValues[0]['A' - 64] = Values['A' - 64];
+}
+
+void FuncLang::SaveVars() {
+  std::memcpy(SavedValues, Values, sizeof Values);
+}
+void FuncLang::RestoreVars() {
+  std::memcpy(Values, SavedValues, sizeof Values);
+}
+
+void FuncLang::LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
+  ::LogGamma(x, gamma, logGamma, status);
+}
+
+bool FuncLang::Poll() {
+  if (stopped_) return false;
+  if ((++pollCount_ & 1023u) == 0 && stopPoll_ && stopPoll_(stopContext_)) stopped_ = true;
+  return !stopped_;
+}
+
+bool FuncLang::EvalTree(ExprNode* tree) {
+  if (!tree) return true;
+  stopped_ = false;
+  return EvalNode(tree) && std::isfinite(tree->value);
+}
+
+bool FuncLang::EvalNode(ExprNode* n) {
+  if (n->token == tok::Number) return true;
+  n->value = 0;
+  Real a = 0, b = 0, c = 0;
+  if (n->first) {
+    if (!EvalNode(n->first)) return false;
+    a = n->first->value;
+  }
+  if (n->third) {
+    if (!EvalNode(n->third)) return false;
+    c = n->third->value;
+  }
+  const TokenCode t = n->token;
+  if (n->second && t != tok::SUM && t != tok::PROD) {
+    if (!EvalNode(n->second)) return false;
+    b = n->second->value;
+  }
+  const Real tau = Tolerance;
+  Real& r = n->value;
+  switch (t) {
+    case tok::Add:
+      r = a + b;
+      return std::isfinite(r);
+    case tok::Sub:
+      r = a - b;
+      return std::isfinite(r);
+    case tok::Mul:
+      return GuardedProduct(a, b, &r);
+    case tok::SQ:
+      return GuardedProduct(b, b, &r);
+    case tok::Div:
+      return GuardedQuotient(a, b, &r);
+    case tok::Pow:
+      return Power(a, b, &r);
+    case tok::Neg:
+      r = -b;
+      return true;
+    case tok::POW:
+      if (!(std::fabs(a) <= kIntBound)) return false;
+      return IntegerPower(b, RoundToIntLang(a), &r);
+    case tok::ROOT: {
+      if (!(std::fabs(a) <= kIntBound)) return false;
+      const int k = RoundToIntLang(a);
+      if (k == 0 || (k % 2 == 0 && b < 0)) return false;
+      if (std::fabs(b) < kEpsilon) {
+        if (k < 0) return false;
+        r = 0;
+        return true;
+      }
+      r = std::exp(std::log(std::fabs(b)) / k);
+      if (b < 0) r = -r;
+      return true;
+    }
+    case tok::BINOM:
+      return GuardedBinom(a, b, &r);
+    case tok::ARG:
+      r = PolarAngle(a, b);
+      return true;
+    case tok::MAX:
+      r = a > b ? a : b;
+      return true;
+    case tok::MIN:
+      r = a < b ? a : b;
+      return true;
+    case tok::ITER:
+      return EvalIter(n, a, b);
+    case tok::SUM:
+    case tok::PROD:
+      return EvalLoop(n, a);
+    case tok::RAND:
+      r = (2 * RandomReal(0, 1) - 1) * b;
+      return true;
+    case tok::SIN:
+      if (!(std::fabs(b) <= kTrigBound)) return false;
+      r = std::sin(b);
+      return true;
+    case tok::COS:
+      if (!(std::fabs(b) <= kTrigBound)) return false;
+      r = std::cos(b);
+      return true;
+    case tok::TAN: {
+      if (!(std::fabs(b) < kTrigBound)) return false;
+      const Real cb = std::cos(b);
+      if (std::fabs(cb) <= kEpsilon) return false;
+      r = std::sin(b) / cb;
+      return true;
+    }
+    case tok::SEC: {
+      if (!(std::fabs(b) <= kTrigBound)) return false;
+      const Real cb = std::cos(b);
+      if (std::fabs(cb) < kEpsilon) return false;
+      r = 1 / cb;
+      return true;
+    }
+    case tok::CSC:
+    case tok::COT: {
+      if (!(std::fabs(b) <= kTrigBound)) return false;
+      const Real sb = std::sin(b);
+      if (std::fabs(sb) < kEpsilon) return false;
+      r = t == tok::CSC ? 1 / sb : std::cos(b) / sb;
+      return true;
+    }
+    case tok::ARCTAN:
+      r = std::atan(b);
+      return true;
+    case tok::ARCSIN:
+      if (!(std::fabs(b) <= 1)) return false;
+      r = std::asin(b);
+      return true;
+    case tok::ARCCOS:
+      if (!(std::fabs(b) <= 1)) return false;
+      r = std::acos(b);
+      return true;
+    case tok::EXP:
+      if (!(b < kExpBound)) return false;
+      r = b <= -kExpBound ? 0 : std::exp(b);
+      return true;
+    case tok::LN:
+    case tok::LOG:
+      if (!(b >= kEpsilon)) return false;
+      r = t == tok::LN ? std::log(b) : std::log10(b);
+      return true;
+    case tok::SQRT:
+      if (!(b >= 0)) return false;
+      r = std::sqrt(b);
+      return true;
+    case tok::ABS:
+      r = std::fabs(b);
+      return true;
+    case tok::SINH:
+    case tok::COSH:
+      if (!(std::fabs(b) < kExpBound)) return false;
+      r = t == tok::SINH ? std::sinh(b) : std::cosh(b);
+      return true;
+    case tok::TANH:
+      r = std::fabs(b) >= kExpBound ? Sign(b) : std::tanh(b);
+      return true;
+    case tok::SECH:
+      r = std::fabs(b) >= kExpBound ? 0 : 1 / std::cosh(b);
+      return true;
+    case tok::COTH:
+    case tok::CSCH:
+      if (!(std::fabs(b) > tau)) return false;
+      if (std::fabs(b) >= kExpBound) {
+        r = t == tok::COTH ? Sign(b) : 0;
+      } else {
+        r = t == tok::COTH ? 1 / std::tanh(b) : 1 / std::sinh(b);
+      }
+      return true;
+    case tok::INT: {
+      const Real p = std::trunc(b);
+      if (!(std::fabs(b - p) > tau)) return false;
+      r = p;
+      return true;
+    }
+    case tok::FRAC: {
+      const Real f = b - std::trunc(b);
+      if (!(std::fabs(f) > tau)) return false;
+      r = f;
+      return true;
+    }
+    case tok::FLOOR: {
+      const Real p = std::floor(b);
+      if (!(b - p > tau)) return false;
+      r = p;
+      return true;
+    }
+    case tok::CEIL: {
+      const Real p = std::ceil(b);
+      if (!(p - b > tau)) return false;
+      r = p;
+      return true;
+    }
+    case tok::SGN:
+    case tok::HVS:
+      if (!(std::fabs(b) >= tau)) return false;
+      r = b >= 0 ? 1 : (t == tok::SGN ? -1 : 0);
+      return true;
+    case tok::FACT:
+      return GuardedFact(b, tau, &r);
+    case tok::GAMMA:
+      return GuardedGamma(b, &r);
+    case tok::GAUSS:
+      r = std::fabs(b) > 10 ? 0 : std::exp(-b * b / 2) * kInvSqrtTwoPi;
+      return true;
+    case tok::JOINX:
+    case tok::JOINT:
+    case tok::JOINR:
+    case tok::JOINU: {
+      static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+      const Real v = Values[kSwitch[t - tok::JOINX] - 64];
+      if (!(std::fabs(v - c) >= tau)) return false;
+      r = v < c ? a : b;
+      return true;
+    }
+    default:
+      if (t >= 'A' && t <= 'Z') r = Values[t - 64];
+      return true;
+  }
+}
+
+bool FuncLang::EvalLoop(ExprNode* n, Real a) {
+  if (!(std::fabs(a) <= kIntBound) || std::fabs(a - RoundToIntLang(a)) > 1e-9L) return false;
+  const int slot = LangVariableSlot(CounterSlot);
+  if (slot == 0 || !n->second) return false;
+  const bool sum = n->token == tok::SUM;
+  Real run = sum ? 0 : 1;
+  Values[slot] = CounterStart;
+  while (Values[slot] < a + 0.0001L) {
+    if (!Poll() || !EvalNode(n->second)) return false;
+    const Real v = n->second->value;
+    if (sum) {
+      run += v;
+      if (!std::isfinite(run)) return false;
+    } else if (!GuardedProduct(run, v, &run)) {
+      return false;
+    }
+    Values[slot] += 1;
+  }
+  n->value = run;
+  return true;
+}
+
+bool FuncLang::EvalIter(ExprNode* n, Real a, Real b) {
+  if (!(a >= 0 && a <= kIntBound)) return false;
+  const int k = RoundToIntLang(a);
+  Real& x = Values['X' - 64];
+  if (k == 0) {
+    n->value = x;
+    return true;
+  }
+  if (!n->second) return false;
+  const Real saved = x;
+  Real iterate = b;
+  for (int i = 1; i < k; ++i) {
+    x = iterate;
+    if (!Poll() || !EvalNode(n->second)) {
+      x = saved;
+      return false;
+    }
+    iterate = n->second->value;
+  }
+  x = saved;
+  n->value = iterate;
+  return true;
+}
+
+bool FuncLang::EvalAt(ExprNode* tree, int v, Real x, Real* out) {
+  const int slot = LangVariableSlot(v);
+  if (slot == 0) return false;
+  Values[slot] = x;
+  if (!EvalTree(tree)) return false;
+  *out = tree ? tree->value : 0;
+  return true;
+}
+
+std::int16_t FuncLang::FindRoot(ExprNode* tree, int v, Real a, Real b, Real* out) {
+  const int slot = LangVariableSlot(v);
+  if (slot == 0 || !tree) return 1;
+  const Real saved = Values[slot];
+  bool found = false;
+  std::int16_t result = 1;
+  bool aPositive = false;
+  Values[slot] = a;
+  if (EvalTree(tree)) {
+    result = 0;
+    if (std::fabs(tree->value) < kEpsilon) {
+      *out = a;
+      found = true;
+    }
+    aPositive = tree->value > 0;
+  }
+  Values[slot] = b;
+  bool bPositive = false;
+  if (!EvalTree(tree)) {
+    result = 1;
+  } else {
+    bPositive = tree->value > 0;
+    if (std::fabs(tree->value) < kEpsilon) {
+      *out = b;
+      found = true;
+    }
+  }
+  if (result == 0 && bPositive == aPositive) result = found ? -1 : kNoSignChange;
+  for (int midpoints = 0; result == 0 && !found;) {
+    const Real m = (a + b) / 2;
+    *out = m;
+    Values[slot] = m;
+    if (!EvalTree(tree)) {
+      result = 1;
+      break;
+    }
+    if ((tree->value > 0) != aPositive) {
+      b = m;
+    } else {
+      a = m;
+    }
+    if (b - a < RootTolerance || ++midpoints >= 101) found = true;
+  }
+  Values[slot] = saved;
+  return result;
+}
+
+int FuncLang::EvalText(const char* text, Real* out) {
+  return EvalText(std::string_view(text ? text : ""), out);
+}
+
+int FuncLang::EvalText(std::string_view text, Real* out) {
+  *out = 0;
+  ExprNode* kept = Tree;
+  const int code = Compile(text);
+  if (code != kOk) {
+    Tree = kept;
+    return code;
+  }
+  ExprNode* tree = Tree;
+  Tree = kept;
+  const bool ok = EvalTree(tree);
+  if (ok) *out = tree->value;
+  FreeExprTree(tree);
+  return ok ? kOk : kCannotUnderstand;
+}
+
+int FuncLang::EvaluateInt(const char* text, int lo, int hi, int* out) {
+  Real v = 0;
+  const int code = EvalText(text, &v);
+  if (code != kOk) return code;
+  if (!(v >= lo && v <= hi)) return kOutOfBounds;
+  *out = RoundToIntLang(v);
+  return kOk;
+}
+
+int FuncLang::EvaluateShort(const char* text, int lo, int hi, std::int16_t* out) {
+  // The bounds cannot reach beyond what the field holds.
+  lo = lo < INT16_MIN ? INT16_MIN : lo;
+  hi = hi > INT16_MAX ? INT16_MAX : hi;
+  int v = 0;
+  const int code = EvaluateInt(text, lo, hi, &v);
+  if (code == kOk) *out = static_cast<std::int16_t>(v);
+  return code;
+}
+
+bool FuncLang::EvaluateCell(const char* text, Real* out, bool* sawSeparator) {
+  if (text && std::strchr(text, static_cast<char>(DecimalSeparator))) *sawSeparator = true;
+  if (EvalText(text, out) != kOk) {
+    *out = 0;
+    return false;
+  }
+  return true;
+}
+
+Real FuncLang::RandomNormal() {
+  Real x2, s;
+  do {
+    const Real u1 = RandomReal(0, 1);
+    const Real u2 = RandomReal(0, 1);
+    const Real x1 = 2 * u1 - 1;
+    x2 = 2 * u2 - 1;
+    s = x1 * x1 + x2 * x2;
+  } while (!(s > 0 && s <= 1));
+  return x2 * std::sqrt(-2 * std::log(s) / s);
+}
+
+RealPair FuncLang::RandomNormalPair(Real a, Real b, Real c) {
+  for (int rejected = 0;; ++rejected) {
+    RealPair p;
+    p.x = RandomReal(-5, 5);
+    p.y = RandomReal(-5, 5);
+    const Real w = std::exp(b * (p.x * p.x + p.y * p.y - 2 * a * p.x * p.y));
+    const Real u = RandomReal(0, 1);
+    if (rejected >= 12344) return RealPair{};
+    if (u < c * w) return p;
+  }
+}
+
+Real FuncLang::RandomStudent(Real df) {
+  if (!(df > 0)) return 0;  // no distribution; the loop below would not end
+  for (;;) {
+    const Real t = RandomReal(-10, 10);
+    const Real u = RandomReal(0, 1);
+    if (u < std::pow(1 + t * t / df, -(df + 1) / 2)) return t;
+  }
+}

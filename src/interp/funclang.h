@@ -1,0 +1,135 @@
+#pragma once
+// The function language: the interpreter state that a function window owns
+// (variables A..Z with their slider ranges, the compiled tree, the token
+// array) and the compiler, simplifier and evaluator working on it.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "framework/random.h"
+#include "interp/exprtree.h"
+#include "interp/tokens.h"
+
+// Message codes returned by the language.
+namespace langmsg {
+constexpr int kOk = 0;
+constexpr int kCannotUnderstand = 1;
+constexpr int kInconsistentData = 6;
+constexpr int kNothingToDo = 9;
+constexpr int kOutOfBounds = 17;
+constexpr int kTooManyArguments = 101;
+constexpr int kUnbalancedBrackets = 108;
+constexpr int kNoSignChange = 115;
+}  // namespace langmsg
+
+// The code whose text a window shows for a code of the language: too many
+// arguments and unbalanced brackets have no text of their own and show
+// "cannot understand".
+int LangDisplayCode(int code);
+// The text of a code of the language ("" for an unknown code).
+const char* LangMessageText(int code);
+
+// Asked at a cheap rate during long loops (SUM, PROD, ITER); returning true
+// stops the evaluation, which then reports an undefined point.
+using StopPoll = bool (*)(void* context);
+
+struct RealPair {
+  Real x = 0;
+  Real y = 0;
+};
+
+class FuncLang {
+ public:
+  static constexpr int kVarSlots = 27;      // slot = letter code - 64
+  static constexpr int kTextBuffer = 5000;  // working copy of a text
+  static constexpr int kChiBuffer = 400;    // text rewritten by CHI
+  static constexpr int kMaxNumberLength = 49;
+
+  FuncLang();
+  ~FuncLang() = default;
+  FuncLang(const FuncLang&) = delete;
+  FuncLang& operator=(const FuncLang&) = delete;
+
+  // Variables and slider ranges, indexed by letter code - 64.
+  Real LowerEnds[kVarSlots];
+  Real UpperEnds[kVarSlots];
+  Real Values[kVarSlots];
+  Real SavedValues[kVarSlots];
+  // Three further arrays kept for the window classes derived from the
+  // function window.
+  Real ExtraValues[3][kVarSlots];
+
+  std::int32_t DecimalSeparator = '.';
+  std::vector<ExprToken> Tokens;
+  std::int16_t TokensLast = -1;
+  // The tree of the last successful compilation. The caller owns it: it
+  // takes it (TakeTree) or frees it; the compiler does not free a previous
+  // tree and the destructor does not free it either.
+  ExprNode* Tree = nullptr;
+  bool SimplifyOn = true;
+  std::int16_t CounterSlot = 14;  // N
+  Real CounterStart = 1;
+  Real Tolerance = 0.001L;
+  Real FrameMargin = 0.04L;
+  Real RootTolerance = 0;
+  std::int32_t SliderSteps = 100;
+  std::int32_t SliderPage = 10;
+
+  // Compiles the text into Tree: 0, or 9, 1, 108, 101, 6.
+  int Compile(const char* text);
+  int Compile(std::string_view text);
+  ExprNode* TakeTree();
+  void Simplify(ExprNode* tree);
+
+  // True with the root's value set, false when undefined; null is true.
+  bool EvalTree(ExprNode* tree);
+  // Sets variable v (a slot 1..26 or a letter code 'A'..'Z') to x and
+  // evaluates; v is not restored.
+  bool EvalAt(ExprNode* tree, int v, Real x, Real* out);
+  // Bisection on [a, b] for a zero of the tree in variable v: 0 root found,
+  // 1 undefined, 115 no sign change, -1 an end is a zero.
+  std::int16_t FindRoot(ExprNode* tree, int v, Real a, Real b, Real* out);
+
+  // Compile, evaluate, free: 0 with out set, the compiler's code, or 1 when
+  // the value is undefined. A tree held in Tree is left in place.
+  int EvalText(const char* text, Real* out);
+  int EvalText(std::string_view text, Real* out);
+  // 17 when the value is outside [lo, hi]; out is the rounded value.
+  int EvaluateInt(const char* text, int lo, int hi, int* out);
+  int EvaluateShort(const char* text, int lo, int hi, std::int16_t* out);
+  // Sets sawSeparator when the text holds the decimal separator (never
+  // clears it); out is 0 on failure.
+  bool EvaluateCell(const char* text, Real* out, bool* sawSeparator);
+
+  void SaveVars();
+  void RestoreVars();
+
+  static void LogGamma(Real x, Real* gamma, Real* logGamma, int* status);
+  Real RandomNormal();
+  RealPair RandomNormalPair(Real a, Real b, Real c);
+  Real RandomStudent(Real df);
+
+  void SetStopPoll(StopPoll poll, void* context) {
+    stopPoll_ = poll;
+    stopContext_ = context;
+  }
+  // Whether the last evaluation was stopped by the poll.
+  bool Stopped() const { return stopped_; }
+
+ private:
+  bool EvalNode(ExprNode* node);
+  bool Poll();
+  bool EvalLoop(ExprNode* node, Real a);
+  bool EvalIter(ExprNode* node, Real a, Real b);
+  void SimplifyPowers(ExprNode* node);
+  void SimplifyReciprocals(ExprNode* node);
+  void Fold(ExprNode* node);
+
+  StopPoll stopPoll_ = nullptr;
+  void* stopContext_ = nullptr;
+  std::uint32_t pollCount_ = 0;
+  bool stopped_ = false;
+};
+
+// Slot of a variable given as a slot 1..26 or a letter code; 0 when neither.
+int LangVariableSlot(int v);
