@@ -1,5 +1,6 @@
 #include "platform/font.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
@@ -88,6 +89,12 @@ std::string MappedFamily(std::string_view face, int pitchAndFamily) {
   if (f == "ms sans serif" || f == "arial" || f == "helvetica" || f == "symbol" || f == "system" ||
       f == "ms shell dlg" || f == "sans serif")
     return "DejaVu Sans";
+  // A family chosen in the font dialog is installed: draw it as it is.
+  if (!face.empty()) {
+    detail::EnsureGuiApp();
+    const QString family = QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()));
+    if (QFontDatabase::hasFamily(family)) return std::string(face);
+  }
   if ((pitchAndFamily & 0x03) == 1 || (pitchAndFamily & 0xF0) == 0x30) return "DejaVu Sans Mono";
   if ((pitchAndFamily & 0xF0) == 0x10) return "DejaVu Serif";
   return "DejaVu Sans";

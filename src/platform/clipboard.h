@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/bitmap.h"
+#include "platform/metafile.h"
+
+// The clipboard: texts (Windows-1252 inside; line ends CR LF inside and the
+// platform's own outside), bitmaps, and pictures (metafiles), which other
+// programs receive as SVG and as an image.
+namespace ui {
+
+bool SetClipboardText(std::string_view text);
+// The clipboard's text; nullopt when it holds none.
+std::optional<std::string> GetClipboardText();
+
+bool SetClipboardBitmap(const Bitmap& bitmap);
+std::optional<Bitmap> GetClipboardBitmap();
+
+bool SetClipboardMetafile(const Metafile& picture);
+// A picture this program copied, else any image on the clipboard as a
+// picture of that image; nullopt when there is neither.
+std::optional<Metafile> GetClipboardMetafile();
+
+bool ClipboardHasText();
+bool ClipboardHasBitmap();
+bool ClipboardHasMetafile();
+
+}  // namespace ui

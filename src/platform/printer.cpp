@@ -1,0 +1,134 @@
+#include "platform/printer.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+#include "platform/draw_qt.h"
+
+namespace ui {
+
+namespace {
+// The dialogs' parent: the owner's host when known, else the active window.
+QWidget* DialogParent(Window*) {
+  return QApplication::activeWindow();
+}
+}  // namespace
+
+PrinterDC::PrinterDC(std::unique_ptr<Engine> engine) : PainterDC(std::move(engine)) {}
+PrinterDC::~PrinterDC() = default;
+
+struct Printer::Impl {
+  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPainter> painter;
+  std::unique_ptr<PrinterDC> dc;
+};
+
+Printer::Printer(int dpi) : impl_(std::make_unique<Impl>()) {
+  detail::EnsureGuiApp();
+  impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  impl_->printer->setResolution(std::clamp(dpi, 72, 2400));
+  impl_->printer->setFullPage(false);
+  if (QPrinterInfo::availablePrinterNames().isEmpty())
+    impl_->printer->setOutputFormat(QPrinter::PdfFormat);
+}
+
+Printer::~Printer() {
+  if (Printing()) AbortDoc();
+}
+
+void Printer::SetPdfOutput(const std::string& path) {
+  impl_->printer->setOutputFormat(QPrinter::PdfFormat);
+  impl_->printer->setOutputFileName(QString::fromStdString(path));
+}
+
+bool Printer::PrintsToPdf() const {
+  return impl_->printer->outputFormat() == QPrinter::PdfFormat;
+}
+
+std::string Printer::PrinterName() const {
+  if (PrintsToPdf()) return "PDF";
+  return ToCp1252(impl_->printer->printerName());
+}
+
+bool Printer::PrintDialog(Window* owner) {
+  QPrintDialog dialog(impl_->printer.get(), DialogParent(owner));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setMinMax(0, 0);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool Printer::SetupDialog(Window* owner) {
+  QPageSetupDialog dialog(impl_->printer.get(), DialogParent(owner));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+DeviceCaps Printer::GetDeviceCaps() const {
+  const QPrinter& p = *impl_->printer;
+  DeviceCaps caps;
+  caps.isPrinter = true;
+  caps.color = p.colorMode() == QPrinter::Color;
+  caps.logPixelsX = p.resolution();
+  caps.logPixelsY = p.resolution();
+  const QRect page = p.pageLayout().paintRectPixels(p.resolution());
+  const QRect paper = p.pageLayout().fullRectPixels(p.resolution());
+  const QRectF pageMm = p.pageLayout().paintRect(QPageLayout::Millimeter);
+  caps.horzRes = page.width();
+  caps.vertRes = page.height();
+  caps.horzSizeMm = static_cast<int>(std::lround(pageMm.width()));
+  caps.vertSizeMm = static_cast<int>(std::lround(pageMm.height()));
+  caps.physicalOffsetX = page.left() - paper.left();
+  caps.physicalOffsetY = page.top() - paper.top();
+  caps.physicalWidth = paper.width();
+  caps.physicalHeight = paper.height();
+  return caps;
+}
+
+PrinterDC* Printer::BeginDoc(const std::string& title) {
+  if (Printing()) return nullptr;
+  QPrinter& p = *impl_->printer;
+  if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty()) return nullptr;
+  p.setDocName(FromCp1252(title));
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(&p)) return nullptr;
+  impl_->painter = std::move(painter);
+  auto engine = std::make_unique<PainterDC::Engine>();
+  engine->painter = impl_->painter.get();
+  engine->caps = GetDeviceCaps();
+  impl_->dc = std::make_unique<PrinterDC>(std::move(engine));
+  return impl_->dc.get();
+}
+
+bool Printer::NewPage() {
+  if (!Printing()) return false;
+  // A new page starts from the default state, as a new page context would.
+  while (impl_->dc->RestoreDC(-1)) {
+  }
+  impl_->dc->ClearClip();
+  return impl_->printer->newPage();
+}
+
+bool Printer::EndDoc() {
+  if (!Printing()) return false;
+  impl_->dc.reset();
+  const bool ok = impl_->painter->end();
+  impl_->painter.reset();
+  return ok;
+}
+
+void Printer::AbortDoc() {
+  if (!Printing()) return;
+  impl_->dc.reset();
+  impl_->printer->abort();
+  impl_->painter->end();
+  impl_->painter.reset();
+}
+
+bool Printer::Printing() const {
+  return impl_->painter != nullptr;
+}
+
+}  // namespace ui

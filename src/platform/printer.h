@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/dc.h"
+
+// Printers: choosing one (print dialog, printer set-up), its resolution and
+// page, and printing pages through a page drawing context. Output can go to
+// a PDF file without any dialog (tests print that way).
+namespace ui {
+
+class Window;
+
+// The drawing context of the page being printed; valid between
+// Printer::BeginDoc and Printer::EndDoc or AbortDoc.
+class PrinterDC : public PainterDC {
+ public:
+  explicit PrinterDC(std::unique_ptr<Engine> engine);
+  ~PrinterDC() override;
+};
+
+class Printer {
+ public:
+  // The system's default printer; without one, output goes to PDF once a
+  // file is set. dpi is the resolution that pages are drawn at.
+  explicit Printer(int dpi = 600);
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Prints into a PDF file instead of a printer.
+  void SetPdfOutput(const std::string& path);
+  bool PrintsToPdf() const;
+  std::string PrinterName() const;
+
+  // The print dialog (printer, copies; no page range); false when cancelled.
+  bool PrintDialog(Window* owner = nullptr);
+  // The printer set-up dialog (paper, orientation, margins); false when cancelled.
+  bool SetupDialog(Window* owner = nullptr);
+
+  // Resolution and page as the system's device capabilities report them.
+  DeviceCaps GetDeviceCaps() const;
+
+  // Starts a document with its first page; null when the printer cannot
+  // start (no printer, an unwritable file).
+  PrinterDC* BeginDoc(const std::string& title);
+  // Ends the current page and starts the next; false after a failure.
+  bool NewPage();
+  // Finishes the document; false when it could not be completed.
+  bool EndDoc();
+  // Gives the document up (nothing more is printed).
+  void AbortDoc();
+  bool Printing() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+// Printing to a PDF file without a dialog: the page context's resolution
+// and page size, and a two-page document counted by a real PDF reader.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/printer.h"
+
+namespace {
+
+// The "Pages:" line of pdfinfo; -1 when the tool or the file fails.
+int PdfPages(const std::string& path) {
+  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return -1;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe.get())) {
+    int pages = 0;
+    if (std::sscanf(line, "Pages: %d", &pages) == 1) return pages;
+  }
+  return -1;
+}
+
+std::string TempPath(const char* name) {
+  const auto dir = std::filesystem::temp_directory_path() / "morvanta-draw-print";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+TEST(DrawPrint, TwoPagesToPdf) {
+  const std::string path = TempPath("two.pdf");
+  std::filesystem::remove(path);
+  ui::Printer printer(600);
+  printer.SetPdfOutput(path);
+  EXPECT_TRUE(printer.PrintsToPdf());
+  const ui::DeviceCaps caps = printer.GetDeviceCaps();
+  EXPECT_TRUE(caps.isPrinter);
+  EXPECT_EQ(caps.logPixelsX, 600);
+  EXPECT_EQ(caps.logPixelsY, 600);
+  // A page of A4 or letter paper, less its margins.
+  EXPECT_GT(caps.horzRes, 7 * 600);
+  EXPECT_LT(caps.horzRes, 9 * 600);
+  EXPECT_GT(caps.horzSizeMm, 170);
+  EXPECT_GE(caps.physicalWidth, caps.horzRes);
+
+  ui::PrinterDC* dc = printer.BeginDoc("two pages");
+  ASSERT_NE(dc, nullptr);
+  EXPECT_TRUE(printer.Printing());
+  EXPECT_EQ(dc->GetDeviceCaps().logPixelsY, 600);
+  dc->SelectFont(ui::FontFromPoints("Times", 12, 600));
+  dc->TextOut(600, 600, "page one");
+  dc->Rectangle(600, 1200, 3000, 2400);
+  ASSERT_TRUE(printer.NewPage());
+  dc->TextOut(600, 600, "page two");
+  EXPECT_TRUE(printer.EndDoc());
+  EXPECT_FALSE(printer.Printing());
+  EXPECT_EQ(PdfPages(path), 2);
+}
+
+TEST(DrawPrint, RefusesWithoutAFileAndAbortsCleanly) {
+  ui::Printer printer;
+  printer.SetPdfOutput("");
+  EXPECT_EQ(printer.BeginDoc("nowhere"), nullptr);
+  EXPECT_FALSE(printer.NewPage());
+  EXPECT_FALSE(printer.EndDoc());
+
+  const std::string path = TempPath("aborted.pdf");
+  printer.SetPdfOutput(path);
+  ASSERT_NE(printer.BeginDoc("aborted"), nullptr);
+  EXPECT_EQ(printer.BeginDoc("again"), nullptr);  // one document at a time
+  printer.AbortDoc();
+  EXPECT_FALSE(printer.Printing());
+  // The printer can be used again after an abort.
+  ASSERT_NE(printer.BeginDoc("after"), nullptr);
+  EXPECT_TRUE(printer.EndDoc());
+  EXPECT_EQ(PdfPages(path), 1);
+}
+
+}  // namespace
