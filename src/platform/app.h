@@ -6,6 +6,8 @@
 
 namespace ui {
 
+class Window;
+
 // The process's one application object: it owns the Qt application and runs
 // the message loop. Exactly one may exist at a time.
 class Application {
@@ -19,6 +21,9 @@ class Application {
   int Run();
   void Quit(int code = 0);
   static Application* Instance();
+  // The loop ends (code 0) when the main window is destroyed.
+  void SetMainWindow(Window* window);
+  Window* MainWindow() const;
 
  private:
   struct Impl;

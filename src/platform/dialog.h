@@ -87,6 +87,7 @@ class Dialog : public CommandTarget {
   void HostClosed(int result);
 
  private:
+  bool Build();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

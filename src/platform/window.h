@@ -51,6 +51,7 @@ struct PolledKey {
   bool accelerator = false;  // one of the window's accelerators: its command is
                              // posted to run once the computation has returned
   int command = 0;           // that command
+  unsigned flags = 0;        // kMkShift, kMkControl, kMkAlt
 };
 
 class Window : public CommandTarget {

@@ -1,0 +1,503 @@
+#include "platform/controls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextEdit>
+
+#include "platform/text.h"
+#include "platform/win_qt.h"
+
+namespace ui {
+namespace {
+
+const char* const kRawText = "morvantaRawText";
+const char* const kLimit = "morvantaLimit";
+const char* const kCrLf = "morvantaCrLf";
+
+// Multi-line edits hold CR LF line ends, as the system's edit controls do.
+QString FromSystemLines(std::string_view text) {
+  QString s = ToQString(text);
+  s.remove(QChar('\r'));
+  return s;
+}
+
+std::string ToSystemLines(const QString& text) {
+  std::string in = FromQString(text), out;
+  out.reserve(in.size());
+  for (char c : in) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+void EnforceLimit(QPlainTextEdit* e) {
+  const int limit = e->property(kLimit).toInt();
+  if (limit <= 0) return;
+  const QString t = e->toPlainText();
+  if (t.size() <= limit) return;
+  const QSignalBlocker block(e);
+  QTextCursor c = e->textCursor();
+  const int pos = std::min(c.position(), limit);
+  e->setPlainText(t.left(limit));
+  c = e->textCursor();
+  c.setPosition(pos);
+  e->setTextCursor(c);
+}
+
+}  // namespace
+
+QString MnemonicFreeText(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QChar('&')) {
+      if (i + 1 < text.size() && text[i + 1] == QChar('&')) {
+        out += QChar('&');
+        ++i;
+      }
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+void RadioGrouper::Add(const ControlTemplate& t, QWidget* w) {
+  auto* radio = qobject_cast<QRadioButton*>(w);
+  if (!radio) {
+    lastWasRadio_ = false;
+    return;
+  }
+  if (!current_ || !lastWasRadio_ || t.Has("GROUP")) {
+    current_ = new QButtonGroup(owner_);
+    current_->setExclusive(true);
+  }
+  current_->addButton(radio);
+  lastWasRadio_ = true;
+}
+
+std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, const QRect& r,
+                                     const ControlEvents& events, RadioGrouper& groups) {
+  QWidget* w = nullptr;
+  const int id = t.id;
+  const QString text = ToQString(t.text);
+  switch (t.kind) {
+    case ControlKind::kLText:
+    case ControlKind::kCText:
+    case ControlKind::kRText: {
+      auto* l = new QLabel(MnemonicFreeText(text), parent);
+      l->setProperty(kRawText, text);
+      l->setTextFormat(Qt::PlainText);
+      l->setWordWrap(true);
+      const Qt::Alignment h = t.kind == ControlKind::kCText   ? Qt::AlignHCenter
+                              : t.kind == ControlKind::kRText ? Qt::AlignRight
+                                                              : Qt::AlignLeft;
+      l->setAlignment(h | Qt::AlignTop);
+      w = l;
+      break;
+    }
+    case ControlKind::kEdit:
+      if (t.Has("MULTILINE")) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setProperty(kCrLf, true);
+        e->setPlainText(FromSystemLines(t.text));
+        e->setReadOnly(t.Has("READONLY"));
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, id, events] {
+          EnforceLimit(e);
+          if (events.notify) events.notify(id, kNotifyChange);
+        });
+        w = e;
+      } else {
+        auto* e = new QLineEdit(text, parent);
+        e->setReadOnly(t.Has("READONLY"));
+        if (t.Has("PASSWORD")) e->setEchoMode(QLineEdit::Password);
+        if (t.Has("NUMBER"))
+          e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+        QObject::connect(e, &QLineEdit::textChanged, e, [id, events] {
+          if (events.notify) events.notify(id, kNotifyChange);
+        });
+        w = e;
+      }
+      break;
+    case ControlKind::kRichEdit: {
+      auto* e = new QTextEdit(parent);
+      e->setAcceptRichText(false);
+      e->setProperty(kCrLf, true);
+      e->setPlainText(FromSystemLines(t.text));
+      e->setReadOnly(t.Has("READONLY"));
+      QObject::connect(e, &QTextEdit::textChanged, e, [id, events] {
+        if (events.notify) events.notify(id, kNotifyChange);
+      });
+      w = e;
+      break;
+    }
+    case ControlKind::kButton: {
+      auto* b = new QPushButton(text, parent);
+      b->setDefault(t.Has("DEFAULT"));
+      b->setAutoDefault(t.Has("DEFAULT"));
+      QObject::connect(b, &QPushButton::clicked, b, [id, events] {
+        if (events.command) events.command(id);
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::kCheckBox:
+    case ControlKind::kRadio: {
+      QAbstractButton* b = t.kind == ControlKind::kCheckBox
+                               ? static_cast<QAbstractButton*>(new QCheckBox(text, parent))
+                               : static_cast<QAbstractButton*>(new QRadioButton(text, parent));
+      QObject::connect(b, &QAbstractButton::clicked, b, [id, events] {
+        if (events.command) events.command(id);
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::kGroupBox: {
+      auto* g = new QGroupBox(text, parent);
+      w = g;
+      break;
+    }
+    case ControlKind::kComboBox: {
+      auto* c = new QComboBox(parent);
+      c->setEditable(!t.Has("DROPDOWNLIST"));
+      if (c->isEditable()) {
+        c->setEditText(text);
+        QObject::connect(c, &QComboBox::editTextChanged, c, [id, events] {
+          if (events.notify) events.notify(id, kNotifyChange);
+        });
+      }
+      QObject::connect(c, &QComboBox::currentIndexChanged, c, [id, events] {
+        if (events.notify) events.notify(id, kNotifySelChange);
+      });
+      w = c;
+      break;
+    }
+    case ControlKind::kListBox: {
+      auto* l = new QListWidget(parent);
+      QObject::connect(l, &QListWidget::currentRowChanged, l, [id, events] {
+        if (events.notify) events.notify(id, kNotifySelChange);
+      });
+      QObject::connect(l, &QListWidget::itemDoubleClicked, l, [id, events] {
+        if (events.notify) events.notify(id, kNotifyDblClk);
+      });
+      w = l;
+      break;
+    }
+    case ControlKind::kScrollBar: {
+      auto* s = new QScrollBar(t.Has("VERTICAL") ? Qt::Vertical : Qt::Horizontal, parent);
+      s->setRange(0, 100);
+      QObject::connect(s, &QScrollBar::actionTriggered, s, [s, id, events](int action) {
+        int code = -1;
+        switch (action) {
+          case QAbstractSlider::SliderSingleStepSub:
+            code = kSbLineUp;
+            break;
+          case QAbstractSlider::SliderSingleStepAdd:
+            code = kSbLineDown;
+            break;
+          case QAbstractSlider::SliderPageStepSub:
+            code = kSbPageUp;
+            break;
+          case QAbstractSlider::SliderPageStepAdd:
+            code = kSbPageDown;
+            break;
+          case QAbstractSlider::SliderToMinimum:
+            code = kSbTop;
+            break;
+          case QAbstractSlider::SliderToMaximum:
+            code = kSbBottom;
+            break;
+          case QAbstractSlider::SliderMove:
+            code = kSbThumbTrack;
+            break;
+          default:
+            break;
+        }
+        if (code >= 0 && events.scroll) events.scroll(id, code, s->sliderPosition());
+      });
+      QObject::connect(s, &QScrollBar::sliderReleased, s, [s, id, events] {
+        if (!events.scroll) return;
+        events.scroll(id, kSbThumbPosition, s->sliderPosition());
+        events.scroll(id, kSbEndScroll, s->sliderPosition());
+      });
+      w = s;
+      break;
+    }
+    case ControlKind::kIcon: {
+      auto* l = new QLabel(parent);
+      l->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+      w = l;
+      break;
+    }
+  }
+  QRect g = r;
+  if (t.kind == ControlKind::kComboBox) g.setHeight(std::max(1, w->sizeHint().height()));
+  w->setGeometry(g);
+  if (t.kind == ControlKind::kGroupBox) w->lower();
+  if (t.Has("DISABLED")) w->setEnabled(false);
+  if (t.Has("HIDDEN")) w->setVisible(false);
+  groups.Add(t, w);
+  return std::make_unique<Control>(t.kind, id, w);
+}
+
+// ---- Control ----
+
+void Control::SetText(std::string_view text) {
+  const QString s = ToQString(text);
+  if (auto* l = qobject_cast<QLabel*>(widget_)) {
+    l->setProperty(kRawText, s);
+    l->setText(MnemonicFreeText(s));
+  } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+    e->setText(e->maxLength() > 0 ? s.left(e->maxLength()) : s);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
+    p->setPlainText(FromSystemLines(text));
+  } else if (auto* r = qobject_cast<QTextEdit*>(widget_)) {
+    r->setPlainText(FromSystemLines(text));
+  } else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
+    b->setText(s);
+  } else if (auto* g = qobject_cast<QGroupBox*>(widget_)) {
+    g->setTitle(s);
+  } else if (auto* c = qobject_cast<QComboBox*>(widget_)) {
+    if (c->isEditable()) c->setEditText(s);
+  } else if (widget_) {
+    widget_->setWindowTitle(s);
+  }
+}
+
+std::string Control::GetText() const {
+  if (auto* l = qobject_cast<QLabel*>(widget_))
+    return FromQString(l->property(kRawText).toString());
+  if (auto* e = qobject_cast<QLineEdit*>(widget_)) return FromQString(e->text());
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) return ToSystemLines(p->toPlainText());
+  if (auto* r = qobject_cast<QTextEdit*>(widget_)) return ToSystemLines(r->toPlainText());
+  if (auto* b = qobject_cast<QAbstractButton*>(widget_)) return FromQString(b->text());
+  if (auto* g = qobject_cast<QGroupBox*>(widget_)) return FromQString(g->title());
+  if (auto* c = qobject_cast<QComboBox*>(widget_)) return FromQString(c->currentText());
+  return {};
+}
+
+void Control::Enable(bool on) {
+  widget_->setEnabled(on);
+}
+bool Control::IsEnabled() const {
+  return widget_->isEnabled();
+}
+void Control::Show(bool on) {
+  widget_->setVisible(on);
+}
+bool Control::IsVisible() const {
+  return !widget_->isHidden();
+}
+void Control::SetFocus() {
+  widget_->setFocus();
+}
+
+void Control::SetFont(std::string_view face, int pointSize, bool bold, bool italic) {
+  QFont f(ToQString(face));
+  if (pointSize > 0) f.setPointSize(pointSize);
+  f.setBold(bold);
+  f.setItalic(italic);
+  widget_->setFont(f);
+}
+
+void Control::LimitText(int maxChars) {
+  if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+    e->setMaxLength(maxChars > 0 ? maxChars : 32767);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
+    p->setProperty(kLimit, maxChars);
+    EnforceLimit(p);
+  }
+}
+
+void Control::SelectAll() {
+  if (auto* e = qobject_cast<QLineEdit*>(widget_)) e->selectAll();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) p->selectAll();
+  if (auto* r = qobject_cast<QTextEdit*>(widget_)) r->selectAll();
+}
+
+void Control::SetSelection(int start, int end) {
+  if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+    e->setSelection(start, end - start);
+    return;
+  }
+  auto apply = [&](QTextCursor c, int length) {
+    c.setPosition(std::clamp(start, 0, length));
+    c.setPosition(std::clamp(end, 0, length), QTextCursor::KeepAnchor);
+    return c;
+  };
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_))
+    p->setTextCursor(apply(p->textCursor(), static_cast<int>(p->toPlainText().size())));
+  if (auto* r = qobject_cast<QTextEdit*>(widget_))
+    r->setTextCursor(apply(r->textCursor(), static_cast<int>(r->toPlainText().size())));
+}
+
+void Control::GetSelection(int& start, int& end) const {
+  start = end = 0;
+  if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+    if (e->hasSelectedText()) {
+      start = e->selectionStart();
+      end = e->selectionEnd();
+    } else {
+      start = end = e->cursorPosition();
+    }
+    return;
+  }
+  QTextCursor c;
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_))
+    c = p->textCursor();
+  else if (auto* r = qobject_cast<QTextEdit*>(widget_))
+    c = r->textCursor();
+  else
+    return;
+  start = c.selectionStart();
+  end = c.selectionEnd();
+}
+
+void Control::ReplaceSelection(std::string_view text) {
+  if (auto* e = qobject_cast<QLineEdit*>(widget_)) e->insert(ToQString(text));
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) p->insertPlainText(FromSystemLines(text));
+  if (auto* r = qobject_cast<QTextEdit*>(widget_)) r->insertPlainText(FromSystemLines(text));
+}
+
+void Control::SetReadOnly(bool on) {
+  if (auto* e = qobject_cast<QLineEdit*>(widget_)) e->setReadOnly(on);
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) p->setReadOnly(on);
+  if (auto* r = qobject_cast<QTextEdit*>(widget_)) r->setReadOnly(on);
+}
+
+void Control::SetCheck(int state) {
+  auto* b = qobject_cast<QAbstractButton*>(widget_);
+  if (!b || !b->isCheckable()) return;
+  if (auto* c = qobject_cast<QCheckBox*>(b); c && state == kIndeterminate) {
+    c->setTristate(true);
+    c->setCheckState(Qt::PartiallyChecked);
+    return;
+  }
+  // An exclusive group never lets its checked button be cleared directly.
+  QButtonGroup* g = b->group();
+  const bool exclusive = g && g->exclusive();
+  if (exclusive && state == kUnchecked) g->setExclusive(false);
+  b->setChecked(state != kUnchecked);
+  if (exclusive && state == kUnchecked) g->setExclusive(true);
+}
+
+int Control::GetCheck() const {
+  if (auto* c = qobject_cast<QCheckBox*>(widget_)) {
+    switch (c->checkState()) {
+      case Qt::Checked:
+        return kChecked;
+      case Qt::PartiallyChecked:
+        return kIndeterminate;
+      default:
+        return kUnchecked;
+    }
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(widget_))
+    return b->isChecked() ? kChecked : kUnchecked;
+  return kUnchecked;
+}
+
+void Control::Click() {
+  if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
+    if (b->isEnabled()) b->click();
+  }
+}
+
+int Control::AddString(std::string_view text) {
+  if (auto* l = qobject_cast<QListWidget*>(widget_)) {
+    l->addItem(ToQString(text));
+    return l->count() - 1;
+  }
+  if (auto* c = qobject_cast<QComboBox*>(widget_)) {
+    const QSignalBlocker block(c);  // adding the first item is no user selection
+    c->addItem(ToQString(text));
+    if (c->count() == 1 && !c->isEditable()) c->setCurrentIndex(-1);
+    return c->count() - 1;
+  }
+  return -1;
+}
+
+void Control::ClearList() {
+  if (auto* l = qobject_cast<QListWidget*>(widget_)) l->clear();
+  if (auto* c = qobject_cast<QComboBox*>(widget_)) {
+    const QSignalBlocker block(c);
+    c->clear();
+  }
+}
+
+int Control::GetCount() const {
+  if (auto* l = qobject_cast<QListWidget*>(widget_)) return l->count();
+  if (auto* c = qobject_cast<QComboBox*>(widget_)) return c->count();
+  return 0;
+}
+
+std::string Control::GetString(int index) const {
+  if (auto* l = qobject_cast<QListWidget*>(widget_))
+    return index >= 0 && index < l->count() ? FromQString(l->item(index)->text()) : std::string();
+  if (auto* c = qobject_cast<QComboBox*>(widget_))
+    return index >= 0 && index < c->count() ? FromQString(c->itemText(index)) : std::string();
+  return {};
+}
+
+int Control::GetSelIndex() const {
+  if (auto* l = qobject_cast<QListWidget*>(widget_)) return l->currentRow();
+  if (auto* c = qobject_cast<QComboBox*>(widget_)) return c->currentIndex();
+  return -1;
+}
+
+void Control::SetSelIndex(int index) {
+  if (auto* l = qobject_cast<QListWidget*>(widget_))
+    l->setCurrentRow(index >= 0 && index < l->count() ? index : -1);
+  if (auto* c = qobject_cast<QComboBox*>(widget_))
+    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+}
+
+void Control::DeleteString(int index) {
+  if (auto* l = qobject_cast<QListWidget*>(widget_)) {
+    if (index >= 0 && index < l->count()) delete l->takeItem(index);
+  }
+  if (auto* c = qobject_cast<QComboBox*>(widget_)) {
+    if (index >= 0 && index < c->count()) c->removeItem(index);
+  }
+}
+
+void Control::SetRange(int min, int max) {
+  if (auto* s = qobject_cast<QScrollBar*>(widget_)) s->setRange(min, std::max(min, max));
+}
+
+void Control::GetRange(int& min, int& max) const {
+  min = max = 0;
+  if (auto* s = qobject_cast<QScrollBar*>(widget_)) {
+    min = s->minimum();
+    max = s->maximum();
+  }
+}
+
+void Control::SetPosition(int pos) {
+  if (auto* s = qobject_cast<QScrollBar*>(widget_)) {
+    const QSignalBlocker block(s);
+    s->setValue(pos);
+  }
+}
+
+int Control::GetPosition() const {
+  if (auto* s = qobject_cast<QScrollBar*>(widget_)) return s->value();
+  return 0;
+}
+
+void Control::SetPageSize(int page) {
+  if (auto* s = qobject_cast<QScrollBar*>(widget_)) s->setPageStep(std::max(1, page));
+}
+
+}  // namespace ui

@@ -1,0 +1,337 @@
+#include "platform/dialog.h"
+
+#include <QFontMetrics>
+#include <QPointer>
+#include <cstdio>
+#include <map>
+
+#include "platform/text.h"
+#include "platform/win_qt.h"
+
+namespace ui {
+namespace {
+
+std::function<void(Dialog&)> g_modalHook;
+
+int MulDiv(int a, int b, int c) {
+  return (a * b + c / 2) / c;
+}
+
+// The system's dialog fonts and the installed families that draw them.
+QFont DialogFont(const DialogTemplate& t) {
+  const QString face = ToQString(t.fontName).toLower();
+  QString family = QStringLiteral("DejaVu Sans");
+  if (face.startsWith("courier")) family = QStringLiteral("DejaVu Sans Mono");
+  if (face.startsWith("times")) family = QStringLiteral("DejaVu Serif");
+  QFont f(family);
+  f.setPointSize(t.fontSize);
+  return f;
+}
+
+Size BaseUnitsOf(const QFont& f) {
+  const QFontMetrics fm(f);
+  const int w =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return Size{(w / 26 + 1) / 2, fm.height()};
+}
+
+}  // namespace
+
+DialogHost::DialogHost(Dialog* dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {}
+
+void DialogHost::reject() {
+  if (dialog_) dialog_->DispatchCommand(2);
+}
+
+struct Dialog::Impl {
+  Window* parent = nullptr;
+  DialogTemplate tmpl;
+  bool valid = false;
+  QPointer<DialogHost> host;
+  std::map<int, std::unique_ptr<Control>> controls;
+  std::vector<std::unique_ptr<Control>> anonymous;
+  std::unique_ptr<RadioGrouper> radios;
+  Size units;
+  bool modal = false;
+  bool running = false;  // inside exec
+  bool ended = false;
+  int result = 2;
+};
+
+Dialog::Dialog(Window* parent, std::string_view templateName) : impl_(std::make_unique<Impl>()) {
+  impl_->parent = parent;
+  if (const DialogTemplate* t = FindDialog(templateName)) {
+    impl_->tmpl = *t;
+    impl_->valid = true;
+  } else {
+    impl_->tmpl.name = std::string(templateName);
+    std::fprintf(stderr, "resource error: dialog %s is missing\n", impl_->tmpl.name.c_str());
+  }
+}
+
+Dialog::Dialog(Window* parent, const DialogTemplate& tmpl) : impl_(std::make_unique<Impl>()) {
+  impl_->parent = parent;
+  impl_->tmpl = tmpl;
+  impl_->valid = true;
+}
+
+Dialog::~Dialog() {
+  impl_->controls.clear();
+  impl_->anonymous.clear();
+  if (impl_->host) {
+    impl_->host->Detach();
+    impl_->host->hide();
+    impl_->host->deleteLater();
+  }
+}
+
+const MessageMapBase& Dialog::Map() {
+  static const MessageMap<Dialog> map(&EmptyMessageMap(), {
+                                                              {1, &Dialog::CmOk},
+                                                              {2, &Dialog::CmCancel},
+                                                          });
+  return map;
+}
+
+DialogHost* Dialog::Host() const {
+  return impl_->host;
+}
+Window* Dialog::Parent() const {
+  return impl_->parent;
+}
+const DialogTemplate& Dialog::Template() const {
+  return impl_->tmpl;
+}
+bool Dialog::IsCreated() const {
+  return impl_->host != nullptr;
+}
+bool Dialog::IsModal() const {
+  return impl_->modal;
+}
+Size Dialog::BaseUnits() const {
+  return impl_->units;
+}
+
+namespace {
+
+QWidget* ParentWidget(Window* parent) {
+  return parent ? HostWidget(parent) : nullptr;
+}
+
+}  // namespace
+
+bool Dialog::Create() {
+  if (!impl_->valid || impl_->host) return false;
+  impl_->modal = false;
+  if (!Build()) return false;
+  SetupWindow();
+  return true;
+}
+
+int Dialog::Execute() {
+  if (!impl_->valid || impl_->host) return -1;
+  impl_->modal = true;
+  impl_->ended = false;
+  impl_->result = 2;
+  if (!Build()) return -1;
+  SetupWindow();
+  if (g_modalHook) {
+    if (!impl_->ended) g_modalHook(*this);
+  } else if (!impl_->ended && impl_->host) {
+    impl_->running = true;
+    impl_->host->setWindowModality(Qt::ApplicationModal);
+    impl_->host->exec();
+    impl_->running = false;
+  }
+  const int result = impl_->ended ? impl_->result : 2;
+  if (impl_->host) Destroy();
+  impl_->modal = false;
+  return result;
+}
+
+bool Dialog::Build() {
+  Dialog& d = *this;
+  Impl& m = *impl_;
+  EnsureQtApp();
+  InstallInputFilter();
+  const DialogTemplate& t = m.tmpl;
+  m.host = new DialogHost(&d, ParentWidget(m.parent));
+  DialogHost* h = m.host;
+  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (t.Has("NOCLOSE")) flags &= ~Qt::WindowCloseButtonHint;
+  if (t.Has("POPUP") || t.Has("NOBORDER")) flags |= Qt::FramelessWindowHint;
+  h->setWindowFlags(flags);
+  const QFont font = DialogFont(t);
+  h->setFont(font);
+  m.units = BaseUnitsOf(font);
+  auto px = [&](int x, int y) {
+    return QPoint(MulDiv(x, m.units.cx, 4), MulDiv(y, m.units.cy, 8));
+  };
+  const QPoint size = px(t.cx, t.cy);
+  h->setFixedSize(std::max(1, size.x()), std::max(1, size.y()));
+  h->setWindowTitle(ToQString(t.caption));
+  // Template coordinates are relative to the owner's drawing area.
+  QPoint origin(0, 0);
+  if (QWidget* pw = ParentWidget(m.parent)) origin = pw->mapToGlobal(QPoint(0, 0));
+  h->move(origin + px(t.x, t.y));
+  m.radios = std::make_unique<RadioGrouper>(h);
+  ControlEvents ev;
+  QPointer<DialogHost> guard = h;
+  ev.command = [&d, guard](int id) {
+    if (guard) d.DispatchCommand(id);
+  };
+  ev.notify = [&d, guard](int id, int code) {
+    if (guard) d.EvControlNotify(id, code);
+  };
+  ev.scroll = [&d, guard](int id, int code, int pos) {
+    if (guard) d.EvScroll(id, code, pos);
+  };
+  bool focused = false;
+  for (const ControlTemplate& c : t.controls) {
+    const QPoint p = px(c.x, c.y), s = px(c.cx, c.cy);
+    auto control = MakeControl(h, c, QRect(p, QSize(s.x(), s.y())), ev, *m.radios);
+    const bool takesFocus = c.kind == ControlKind::kEdit || c.kind == ControlKind::kComboBox ||
+                            c.kind == ControlKind::kListBox || c.kind == ControlKind::kRichEdit;
+    if (!focused && takesFocus) {
+      control->Widget()->setFocus();
+      focused = true;
+    }
+    if (c.id == -1 || m.controls.count(c.id))
+      m.anonymous.push_back(std::move(control));
+    else
+      m.controls[c.id] = std::move(control);
+  }
+  return true;
+}
+
+void Dialog::Show() {
+  if (!impl_->host) return;
+  impl_->host->show();
+  impl_->host->raise();
+  impl_->host->activateWindow();
+}
+
+void Dialog::Hide() {
+  if (impl_->host) impl_->host->hide();
+}
+
+bool Dialog::IsVisible() const {
+  return impl_->host && impl_->host->isVisible();
+}
+
+void Dialog::SetActive() {
+  if (impl_->host) impl_->host->activateWindow();
+}
+
+void Dialog::CloseWindow(int result) {
+  if (impl_->modal) {
+    EndDialog(result);
+  } else {
+    Destroy();
+  }
+}
+
+void Dialog::EndDialog(int result) {
+  impl_->result = result;
+  impl_->ended = true;
+  if (impl_->running && impl_->host) impl_->host->done(result);
+}
+
+void Dialog::HostClosed(int result) {
+  EndDialog(result);
+}
+
+void Dialog::Destroy() {
+  if (!impl_->host) return;
+  DialogHost* h = impl_->host;
+  impl_->host = nullptr;
+  impl_->controls.clear();
+  impl_->anonymous.clear();
+  h->Detach();
+  h->hide();
+  h->deleteLater();
+}
+
+void Dialog::CmOk() {
+  if (CanClose()) CloseWindow(1);
+}
+
+void Dialog::CmCancel() {
+  CloseWindow(2);
+}
+
+void Dialog::SetCaption(std::string_view caption) {
+  impl_->tmpl.caption = std::string(caption);
+  if (impl_->host) impl_->host->setWindowTitle(ToQString(caption));
+}
+
+std::string Dialog::GetCaption() const {
+  return impl_->tmpl.caption;
+}
+
+Point Dialog::GetPosition() const {
+  if (!impl_->host) return {};
+  const QPoint p = impl_->host->pos();
+  return Point{p.x(), p.y()};
+}
+
+void Dialog::SetPosition(Point p) {
+  if (impl_->host) impl_->host->move(p.x, p.y);
+}
+
+Rect Dialog::GetWindowRect() const {
+  if (!impl_->host) return {};
+  const QRect r = impl_->host->frameGeometry();
+  return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Control* Dialog::GetItem(int id) {
+  const auto it = impl_->controls.find(id);
+  return it == impl_->controls.end() ? nullptr : it->second.get();
+}
+
+void Dialog::SetItemText(int id, std::string_view text) {
+  if (Control* c = GetItem(id)) c->SetText(text);
+}
+
+std::string Dialog::GetItemText(int id) const {
+  const auto it = impl_->controls.find(id);
+  return it == impl_->controls.end() ? std::string() : it->second->GetText();
+}
+
+void Dialog::CheckDlgButton(int id, int state) {
+  if (Control* c = GetItem(id)) c->SetCheck(state);
+}
+
+int Dialog::IsDlgButtonChecked(int id) const {
+  const auto it = impl_->controls.find(id);
+  return it == impl_->controls.end() ? kUnchecked : it->second->GetCheck();
+}
+
+void Dialog::EnableItem(int id, bool on) {
+  if (Control* c = GetItem(id)) c->Enable(on);
+}
+
+void Dialog::ShowItem(int id, bool on) {
+  if (Control* c = GetItem(id)) c->Show(on);
+}
+
+void Dialog::SetFocusItem(int id) {
+  if (Control* c = GetItem(id)) c->SetFocus();
+}
+
+void Dialog::ClickButton(int id) {
+  Control* c = GetItem(id);
+  if (c && (c->Kind() == ControlKind::kButton || c->Kind() == ControlKind::kCheckBox ||
+            c->Kind() == ControlKind::kRadio)) {
+    c->Click();
+  } else {
+    DispatchCommand(id);
+  }
+}
+
+void Dialog::SetModalHook(std::function<void(Dialog&)> hook) {
+  g_modalHook = std::move(hook);
+}
+
+}  // namespace ui

@@ -1,0 +1,129 @@
+#include "platform/instance.h"
+
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/win_qt.h"
+
+// Hand-over protocol: the second instance sends a 4-byte little-endian length
+// and that many bytes of Windows-1252 text; the first answers one byte once it
+// has handled the text.
+namespace ui {
+namespace {
+
+QByteArray Frame(std::string_view text) {
+  const std::string_view cut = text.substr(0, kHandOverMaxChars);
+  QByteArray out;
+  const auto n = static_cast<std::uint32_t>(cut.size());
+  for (int i = 0; i < 4; ++i) out.append(static_cast<char>((n >> (8 * i)) & 0xFF));
+  out.append(cut.data(), static_cast<qsizetype>(cut.size()));
+  return out;
+}
+
+}  // namespace
+
+std::string InstanceServerName() {
+  const QByteArray dir = QByteArray::fromStdString(WindowsDir());
+  const QByteArray hash = QCryptographicHash::hash(dir, QCryptographicHash::Sha1).toHex().left(16);
+  return "morvanta-" + std::to_string(static_cast<unsigned long>(getuid())) + "-" +
+         hash.toStdString();
+}
+
+bool HandOverToRunningInstance(std::string_view text, int timeoutMs) {
+  EnsureQtApp();
+  QLocalSocket socket;
+  socket.connectToServer(QString::fromStdString(InstanceServerName()));
+  if (!socket.waitForConnected(std::min(timeoutMs, 1000))) return false;
+  // From here on an instance is running: whatever happens, this one exits.
+  const QDeadlineTimer deadline(timeoutMs);
+  socket.write(Frame(text));
+  while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
+    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+  while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState &&
+         !deadline.hasExpired())
+    socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+  return true;
+}
+
+struct InstanceServer::Impl {
+  std::unique_ptr<QLocalServer> server;
+  // Shared with pending hand-overs, which may outlive the server.
+  std::shared_ptr<std::function<void(const std::string&)>> onText;
+};
+
+InstanceServer::InstanceServer() : impl_(std::make_unique<Impl>()) {}
+
+InstanceServer::~InstanceServer() {
+  Close();
+}
+
+bool InstanceServer::Listen(std::function<void(const std::string&)> onText) {
+  EnsureQtApp();
+  Close();
+  impl_->onText = std::make_shared<std::function<void(const std::string&)>>(std::move(onText));
+  impl_->server = std::make_unique<QLocalServer>();
+  impl_->server->setSocketOptions(QLocalServer::UserAccessOption);
+  const QString name = QString::fromStdString(InstanceServerName());
+  if (!impl_->server->listen(name)) {
+    // A socket left by a program that crashed: nobody answered on it.
+    QLocalServer::removeServer(name);
+    if (!impl_->server->listen(name)) {
+      impl_->server.reset();
+      return false;
+    }
+  }
+  QLocalServer* server = impl_->server.get();
+  std::weak_ptr<std::function<void(const std::string&)>> handler = impl_->onText;
+  QObject::connect(server, &QLocalServer::newConnection, server, [server, handler] {
+    while (QLocalSocket* s = server->nextPendingConnection()) {
+      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+      QObject::connect(s, &QLocalSocket::readyRead, s, [s, handler] {
+        if (s->property("morvantaDone").toBool()) {
+          s->readAll();
+          return;
+        }
+        if (s->bytesAvailable() < 4) return;
+        const QByteArray head = s->peek(4);
+        std::uint32_t n = 0;
+        for (int i = 0; i < 4; ++i)
+          n |= static_cast<std::uint32_t>(static_cast<unsigned char>(head[i])) << (8 * i);
+        // Longer texts are cut, never stored whole.
+        const qint64 want = std::min<qint64>(n, kHandOverMaxChars);
+        if (s->bytesAvailable() < 4 + want) return;
+        s->read(4);
+        const QByteArray body = s->read(want);
+        s->setProperty("morvantaDone", true);
+        const std::string text(body.constData(), static_cast<std::size_t>(body.size()));
+        QPointer<QLocalSocket> sock(s);
+        PostTask([handler, sock, text] {
+          if (auto fn = handler.lock(); fn && *fn) (*fn)(text);
+          if (sock && sock->state() == QLocalSocket::ConnectedState) {
+            sock->write("\1", 1);
+            sock->flush();
+            sock->disconnectFromServer();
+          }
+        });
+      });
+    }
+  });
+  return true;
+}
+
+void InstanceServer::Close() {
+  if (impl_->server) impl_->server->close();
+  impl_->server.reset();
+  impl_->onText.reset();
+}
+
+bool InstanceServer::IsListening() const {
+  return impl_->server && impl_->server->isListening();
+}
+
+}  // namespace ui

@@ -1,0 +1,83 @@
+#include "platform/msgbox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/text.h"
+#include "platform/win_qt.h"
+
+namespace ui {
+namespace {
+
+MessageBoxHook g_hook;
+
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) {
+  g_hook = std::move(hook);
+}
+
+int MessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned flags) {
+  if (g_hook) return g_hook(std::string(text), std::string(caption), flags);
+  EnsureQtApp();
+  InstallInputFilter();
+  QMessageBox box(HostWidget(owner));
+  box.setWindowTitle(ToQString(caption));
+  box.setText(ToQString(text));
+  box.setTextFormat(Qt::PlainText);
+  switch (flags & 0xF0) {
+    case kMbIconStop:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case kMbIconQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case kMbIconExclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case kMbIconInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
+  }
+  struct Choice {
+    QMessageBox::StandardButton button;
+    int id;
+  };
+  std::vector<Choice> choices;
+  int escapeId = kIdOk;
+  switch (flags & 0xF) {
+    case kMbOkCancel:
+      choices = {{QMessageBox::Ok, kIdOk}, {QMessageBox::Cancel, kIdCancel}};
+      escapeId = kIdCancel;
+      break;
+    case kMbYesNoCancel:
+      choices = {
+          {QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}, {QMessageBox::Cancel, kIdCancel}};
+      escapeId = kIdCancel;
+      break;
+    case kMbYesNo:
+      choices = {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}};
+      escapeId = kIdNo;
+      break;
+    default:
+      choices = {{QMessageBox::Ok, kIdOk}};
+      break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (const Choice& c : choices) buttons |= c.button;
+  box.setStandardButtons(buttons);
+  box.setDefaultButton(choices.front().button);
+  for (const Choice& c : choices)
+    if (c.id == escapeId) box.setEscapeButton(c.button);
+  // Task-modal: no window of the program takes input while it is open.
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (const Choice& c : choices)
+    if (clicked && clicked == box.button(c.button)) return c.id;
+  return escapeId;
+}
+
+}  // namespace ui

@@ -1,0 +1,492 @@
+#include "platform/resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/text.h"
+#include "resources/embedded.h"
+
+namespace ui {
+namespace {
+
+struct Token {
+  bool quoted = false;
+  std::string text;  // quoted texts are Windows-1252 already
+};
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Splits one line into bare words and quoted texts (C escapes). UTF-8 runs
+// are converted to Windows-1252; \xHH gives that byte as it stands.
+bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    Token t;
+    if (c != '"') {
+      const std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+             line[i] != '"')
+        ++i;
+      t.text = std::string(line.substr(start, i - start));
+      out.push_back(std::move(t));
+      continue;
+    }
+    t.quoted = true;
+    ++i;
+    std::string run;  // literal UTF-8 not yet converted
+    bool closed = false;
+    while (i < line.size()) {
+      const char d = line[i];
+      if (d == '"') {
+        closed = true;
+        ++i;
+        break;
+      }
+      if (d != '\\') {
+        run += d;
+        ++i;
+        continue;
+      }
+      if (i + 1 >= line.size()) break;
+      const char e = line[i + 1];
+      i += 2;
+      char byte = 0;
+      switch (e) {
+        case '"':
+          byte = '"';
+          break;
+        case '\\':
+          byte = '\\';
+          break;
+        case 't':
+          byte = '\t';
+          break;
+        case 'n':
+          byte = '\n';
+          break;
+        case 'r':
+          byte = '\r';
+          break;
+        case 'x': {
+          const int h1 = i < line.size() ? HexValue(line[i]) : -1;
+          const int h2 = i + 1 < line.size() ? HexValue(line[i + 1]) : -1;
+          if (h1 < 0 || h2 < 0) {
+            error = "bad \\x escape";
+            return false;
+          }
+          byte = static_cast<char>(h1 * 16 + h2);
+          i += 2;
+          break;
+        }
+        default:
+          error = std::string("unknown escape \\") + e;
+          return false;
+      }
+      t.text += Utf8ToCp1252(run);
+      run.clear();
+      t.text += byte;
+    }
+    if (!closed) {
+      error = "unterminated text";
+      return false;
+    }
+    t.text += Utf8ToCp1252(run);
+    out.push_back(std::move(t));
+  }
+  return true;
+}
+
+bool ParseInt(const Token& t, int& value) {
+  if (t.quoted || t.text.empty()) return false;
+  const char* b = t.text.data();
+  const char* e = b + t.text.size();
+  auto [p, ec] = std::from_chars(b, e, value);
+  return ec == std::errc() && p == e;
+}
+
+// Walks the lines of a resource file, skipping comments and blank lines.
+template <class F>
+bool ForEachLine(std::string_view text, std::string& error, F&& f) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  int number = 0;
+  std::vector<Token> tokens;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++number;
+    std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    std::string why;
+    if (!Tokenize(line, tokens, why) || !f(tokens, why)) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ControlTemplate::Has(std::string_view flag) const {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+bool DialogTemplate::Has(std::string_view styleFlag) const {
+  return std::find(style.begin(), style.end(), styleFlag) != style.end();
+}
+
+const ControlTemplate* DialogTemplate::Find(int id) const {
+  for (const ControlTemplate& c : controls)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+bool ParseStringTable(std::string_view text, std::map<int, std::string>& out, std::string& error) {
+  return ForEachLine(text, error, [&](const std::vector<Token>& t, std::string& why) {
+    int id = 0;
+    if (t.size() != 2 || !ParseInt(t[0], id) || !t[1].quoted) {
+      why = "expected: <id> \"<text>\"";
+      return false;
+    }
+    if (!out.emplace(id, t[1].text).second) {
+      why = "string " + std::to_string(id) + " defined twice";
+      return false;
+    }
+    return true;
+  });
+}
+
+bool ParseMenu(std::string_view text, MenuResource& menu, AcceleratorTable& accelerators,
+               std::string& error) {
+  enum class Where { kTop, kMenu, kAccelerators, kDone };
+  Where where = Where::kTop;
+  bool sawMenu = false;
+  std::vector<std::vector<MenuItem>*> stack;
+  const bool ok = ForEachLine(text, error, [&](const std::vector<Token>& t, std::string& why) {
+    const std::string head = t[0].quoted ? std::string() : Upper(t[0].text);
+    switch (where) {
+      case Where::kTop:
+      case Where::kDone:
+        if (head == "MENU" && t.size() == 1 && !sawMenu) {
+          sawMenu = true;
+          where = Where::kMenu;
+          stack.assign(1, &menu.items);
+          return true;
+        }
+        if (head == "ACCELERATORS" && t.size() == 1 && accelerators.entries.empty()) {
+          where = Where::kAccelerators;
+          return true;
+        }
+        why = "expected MENU or ACCELERATORS";
+        return false;
+      case Where::kAccelerators: {
+        if (head == "END" && t.size() == 1) {
+          where = Where::kDone;
+          return true;
+        }
+        Accelerator a;
+        if (t.size() != 2 || !t[0].quoted || !ParseInt(t[1], a.command)) {
+          why = "expected: \"<keys>\" <command>";
+          return false;
+        }
+        const auto chord = ParseKeyChord(t[0].text);
+        if (!chord) {
+          why = "unknown key \"" + t[0].text + "\"";
+          return false;
+        }
+        a.key = *chord;
+        accelerators.entries.push_back(a);
+        return true;
+      }
+      case Where::kMenu: {
+        if (head == "END" && t.size() == 1) {
+          stack.pop_back();
+          if (stack.empty()) where = Where::kDone;
+          return true;
+        }
+        MenuItem item;
+        std::size_t flagsFrom = 0;
+        if (head == "SEPARATOR" && t.size() == 1) {
+          item.kind = MenuItem::Kind::kSeparator;
+          flagsFrom = 1;
+        } else if (head == "POPUP" && t.size() >= 2 && t[1].quoted) {
+          item.kind = MenuItem::Kind::kPopup;
+          item.text = t[1].text;
+          flagsFrom = 2;
+        } else if (head == "ITEM" && t.size() >= 3 && ParseInt(t[1], item.id) && t[2].quoted) {
+          item.text = t[2].text;
+          flagsFrom = 3;
+        } else {
+          why = "expected POPUP, ITEM, SEPARATOR or END";
+          return false;
+        }
+        for (std::size_t k = flagsFrom; k < t.size(); ++k) {
+          const std::string f = Upper(t[k].text);
+          if (t[k].quoted || (f != "GRAYED" && f != "CHECKED")) {
+            why = "unknown flag " + t[k].text;
+            return false;
+          }
+          (f == "GRAYED" ? item.grayed : item.checked) = true;
+        }
+        std::vector<MenuItem>* into = stack.back();
+        into->push_back(std::move(item));
+        if (into->back().kind == MenuItem::Kind::kPopup) stack.push_back(&into->back().items);
+        return true;
+      }
+    }
+    return false;
+  });
+  if (!ok) return false;
+  if (where == Where::kMenu || where == Where::kAccelerators) {
+    error = "missing END";
+    return false;
+  }
+  if (!sawMenu) {
+    error = "no MENU block";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+struct KindName {
+  const char* name;
+  ControlKind kind;
+};
+constexpr KindName kKinds[] = {
+    {"LTEXT", ControlKind::kLText},         {"CTEXT", ControlKind::kCText},
+    {"RTEXT", ControlKind::kRText},         {"EDIT", ControlKind::kEdit},
+    {"BUTTON", ControlKind::kButton},       {"CHECKBOX", ControlKind::kCheckBox},
+    {"RADIO", ControlKind::kRadio},         {"GROUPBOX", ControlKind::kGroupBox},
+    {"COMBOBOX", ControlKind::kComboBox},   {"LISTBOX", ControlKind::kListBox},
+    {"SCROLLBAR", ControlKind::kScrollBar}, {"RICHEDIT", ControlKind::kRichEdit},
+    {"ICON", ControlKind::kIcon},
+};
+
+}  // namespace
+
+bool ParseDialog(std::string_view text, DialogTemplate& dialog, std::string& error) {
+  bool sawHeader = false;
+  const bool ok = ForEachLine(text, error, [&](const std::vector<Token>& t, std::string& why) {
+    const std::string head = t[0].quoted ? std::string() : Upper(t[0].text);
+    if (!sawHeader) {
+      if (head != "DIALOG" || t.size() < 5 || t.size() > 6 || !ParseInt(t[1], dialog.x) ||
+          !ParseInt(t[2], dialog.y) || !ParseInt(t[3], dialog.cx) || !ParseInt(t[4], dialog.cy) ||
+          (t.size() == 6 && !t[5].quoted)) {
+        why = "expected: DIALOG <x> <y> <width> <height> \"<caption>\"";
+        return false;
+      }
+      if (t.size() == 6) dialog.caption = t[5].text;
+      sawHeader = true;
+      return true;
+    }
+    if (head == "FONT") {
+      if (t.size() != 3 || !ParseInt(t[1], dialog.fontSize) || !t[2].quoted ||
+          dialog.fontSize < 1 || dialog.fontSize > 72) {
+        why = "expected: FONT <points> \"<face>\"";
+        return false;
+      }
+      dialog.fontName = t[2].text;
+      return true;
+    }
+    if (head == "STYLE") {
+      for (std::size_t k = 1; k < t.size(); ++k) dialog.style.push_back(Upper(t[k].text));
+      return true;
+    }
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [&](const KindName& k) { return head == k.name; });
+    if (kind == std::end(kKinds)) {
+      why = "unknown control kind " + t[0].text;
+      return false;
+    }
+    ControlTemplate c;
+    c.kind = kind->kind;
+    if (t.size() < 7 || !ParseInt(t[1], c.id) || !ParseInt(t[2], c.x) || !ParseInt(t[3], c.y) ||
+        !ParseInt(t[4], c.cx) || !ParseInt(t[5], c.cy) || !t[6].quoted || c.cx < 0 || c.cy < 0) {
+      why = "expected: <KIND> <id> <x> <y> <width> <height> \"<text>\" [FLAGS]";
+      return false;
+    }
+    c.text = t[6].text;
+    for (std::size_t k = 7; k < t.size(); ++k) {
+      if (t[k].quoted) {
+        why = "unexpected text after the control's text";
+        return false;
+      }
+      c.flags.push_back(Upper(t[k].text));
+    }
+    if (c.id != -1 && dialog.Find(c.id)) {
+      why = "control id " + std::to_string(c.id) + " used twice";
+      return false;
+    }
+    dialog.controls.push_back(std::move(c));
+    return true;
+  });
+  if (!ok) return false;
+  if (!sawHeader) {
+    error = "no DIALOG line";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+struct Store {
+  std::map<int, std::string> strings;
+  std::map<std::string, MenuResource, std::less<>> menus;
+  std::map<std::string, AcceleratorTable, std::less<>> accelerators;
+  std::map<std::string, DialogTemplate, std::less<>> dialogs;
+  std::map<std::string, std::string, std::less<>> help;
+  std::vector<std::string> errors;
+};
+
+std::string Stem(std::string_view file) {
+  const std::size_t slash = file.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+Store LoadAll() {
+  Store s;
+  for (std::size_t i = 0; i < res::kEmbeddedFileCount; ++i) {
+    const res::EmbeddedFile& f = res::kEmbeddedFiles[i];
+    const std::string_view name(f.name);
+    const std::string_view data(reinterpret_cast<const char*>(f.data), f.size);
+    const std::string stem = Stem(name);
+    std::string error;
+    auto fail = [&](const std::string& why) { s.errors.push_back(std::string(name) + ": " + why); };
+    if (name.starts_with("strings/") && name.ends_with(".str")) {
+      std::map<int, std::string> table;
+      if (!ParseStringTable(data, table, error)) {
+        fail(error);
+        continue;
+      }
+      for (auto& [id, text] : table)
+        if (!s.strings.emplace(id, std::move(text)).second)
+          fail("string " + std::to_string(id) + " is defined in another file too");
+    } else if (name.starts_with("menus/") && name.ends_with(".menu")) {
+      MenuResource menu;
+      AcceleratorTable acc;
+      menu.name = acc.name = stem;
+      if (!ParseMenu(data, menu, acc, error)) {
+        fail(error);
+      } else if (s.menus.count(stem)) {
+        fail("menu " + stem + " defined twice");
+      } else {
+        s.menus.emplace(stem, std::move(menu));
+        if (!acc.entries.empty()) s.accelerators.emplace(stem, std::move(acc));
+      }
+    } else if (name.starts_with("dialogs/") && name.ends_with(".dlg")) {
+      DialogTemplate d;
+      d.name = stem;
+      if (!ParseDialog(data, d, error)) {
+        fail(error);
+      } else if (!s.dialogs.emplace(stem, std::move(d)).second) {
+        fail("dialog " + stem + " defined twice");
+      }
+    } else if (name.starts_with("help/") && name.ends_with(".txt")) {
+      std::string_view body = data;
+      if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+      if (!s.help.emplace(stem, Utf8ToCp1252(body)).second) fail("help text defined twice");
+    }
+  }
+  for (const std::string& e : s.errors) std::fprintf(stderr, "resource error: %s\n", e.c_str());
+  return s;
+}
+
+const Store& Resources() {
+  static const Store store = LoadAll();
+  return store;
+}
+
+template <class Map>
+std::vector<std::string> Keys(const Map& m) {
+  std::vector<std::string> out;
+  for (const auto& entry : m) out.push_back(entry.first);
+  return out;
+}
+
+}  // namespace
+
+const std::string& LoadString(int id) {
+  static const std::string empty;
+  const auto& strings = Resources().strings;
+  const auto it = strings.find(id);
+  return it == strings.end() ? empty : it->second;
+}
+
+bool HasString(int id) {
+  return Resources().strings.count(id) != 0;
+}
+
+std::string LoadString(int id, std::size_t maxChars) {
+  return LoadString(id).substr(0, maxChars);
+}
+
+const MenuResource* FindMenu(std::string_view name) {
+  const auto& m = Resources().menus;
+  const auto it = m.find(name);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+const AcceleratorTable* FindAccelerators(std::string_view name) {
+  const auto& m = Resources().accelerators;
+  const auto it = m.find(name);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+const DialogTemplate* FindDialog(std::string_view name) {
+  const auto& m = Resources().dialogs;
+  const auto it = m.find(name);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+const std::string* FindHelpText(std::string_view name) {
+  const auto& m = Resources().help;
+  const auto it = m.find(name);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::string>& ResourceErrors() {
+  return Resources().errors;
+}
+
+std::vector<std::string> MenuNames() {
+  return Keys(Resources().menus);
+}
+std::vector<std::string> DialogNames() {
+  return Keys(Resources().dialogs);
+}
+std::vector<std::string> HelpTextNames() {
+  return Keys(Resources().help);
+}
+
+std::vector<int> StringIds() {
+  std::vector<int> ids;
+  for (const auto& entry : Resources().strings) ids.push_back(entry.first);
+  return ids;
+}
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+// Private to the platform: the Qt hosts behind windows and dialogs, and the
+// state of the key poll. Only files of src/platform/ include it.
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+
+class QKeyEvent;
+
+namespace ui {
+
+// Makes the Qt application when the program has none yet (tests).
+void EnsureQtApp();
+
+// Key poll state: while a poll pumps events, input is held back and key
+// presses aimed at the polling window are queued for it.
+bool InKeyPoll();
+void InstallInputFilter();
+void ForgetPolledKeys(Window* w);
+// Events that must not run inside a poll (paints, tasks) ask for a retry.
+void RunAfterPoll(std::function<void()> fn);
+
+// The Qt side of a control, shared by dialogs and windows.
+struct ControlEvents {
+  std::function<void(int id)> command;  // button clicks
+  std::function<void(int id, int code)> notify;
+  std::function<void(int id, int code, int pos)> scroll;
+};
+// Radio buttons between two GROUP marks form one exclusive group.
+class RadioGrouper;
+std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, const QRect& r,
+                                     const ControlEvents& events, RadioGrouper& groups);
+class RadioGrouper {
+ public:
+  explicit RadioGrouper(QObject* owner) : owner_(owner) {}
+  void Add(const ControlTemplate& t, QWidget* w);
+
+ private:
+  QObject* owner_;
+  class QButtonGroup* current_ = nullptr;
+  bool lastWasRadio_ = false;
+};
+
+QString MnemonicFreeText(const QString& text);
+
+class Canvas;
+
+class WindowHost : public QMainWindow {
+ public:
+  WindowHost(Window* window, QWidget* parent);
+  Window* SystemWindow() const { return window_; }
+  void Detach() { window_ = nullptr; }
+  Canvas* GetCanvas() const { return canvas_; }
+  std::uint32_t BackgroundColor() const;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  Window* window_;
+  Canvas* canvas_;
+};
+
+class DialogHost : public QDialog {
+ public:
+  DialogHost(Dialog* dialog, QWidget* parent);
+  void Detach() { dialog_ = nullptr; }
+  void reject() override;  // Escape and the close box: command 2
+
+ private:
+  Dialog* dialog_;
+};
+
+// The system window behind a Qt widget (null when none).
+Window* WindowOf(QWidget* w);
+QWidget* HostWidget(Window* w);
+
+}  // namespace ui

@@ -1,0 +1,775 @@
+#include "platform/window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "platform/app.h"
+#include "platform/bitmap.h"
+#include "platform/dc.h"
+#include "platform/draw_qt.h"
+#include "platform/keys.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+#include "platform/win_qt.h"
+#include "resources/embedded.h"
+
+namespace ui {
+namespace {
+
+std::set<const Window*> g_live;
+
+unsigned MouseFlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  unsigned f = 0;
+  if (b & Qt::LeftButton) f |= kMkLButton;
+  if (b & Qt::RightButton) f |= kMkRButton;
+  if (b & Qt::MiddleButton) f |= kMkMButton;
+  if (m & Qt::ShiftModifier) f |= kMkShift;
+  if (m & Qt::ControlModifier) f |= kMkControl;
+  if (m & Qt::AltModifier) f |= kMkAlt;
+  return f;
+}
+
+// Qt hides "[*]" in window titles; doubling it shows it as typed.
+QString TitleText(std::string_view caption) {
+  QString t = ToQString(caption);
+  t.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  return t;
+}
+
+}  // namespace
+
+class Canvas : public QWidget {
+ public:
+  explicit Canvas(WindowHost* host) : QWidget(host), host_(host) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  WindowHost* host_;
+};
+
+struct Window::Impl {
+  Window* owner = nullptr;
+  std::vector<Window*> owned;
+  std::string caption;
+  QPointer<WindowHost> host;
+  bool created = false;
+  bool autoDelete = true;
+  bool destroyed = false;
+
+  // Off-screen layer and the deferred system paint.
+  std::unique_ptr<Bitmap> layer;
+  bool dirty = false;
+  bool eraseAll = false;
+  bool paintQueued = false;
+  bool painting = false;
+  Color background = kWhite;
+
+  std::map<int, int> timerOfQt;  // Qt timer id -> our id
+  std::map<int, int> qtOfTimer;
+
+  struct ItemState {
+    bool enabled = true;
+    bool checked = false;
+  };
+  std::map<int, ItemState> items;
+  std::multimap<int, QAction*> actions;
+  std::vector<Accelerator> accelerators;
+
+  std::map<int, std::unique_ptr<Control>> controls;
+  std::unique_ptr<RadioGrouper> radios;
+};
+
+// ---- host ----
+
+WindowHost::WindowHost(Window* window, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), window_(window), canvas_(new Canvas(this)) {
+  setCentralWidget(canvas_);
+  canvas_->setFocus();
+}
+
+Window* WindowOf(QWidget* w) {
+  for (QWidget* top = w ? w->window() : nullptr; top;) {
+    if (auto* host = dynamic_cast<WindowHost*>(top)) return host->SystemWindow();
+    return nullptr;
+  }
+  return nullptr;
+}
+
+QWidget* HostWidget(Window* w) {
+  return w ? w->Host() : nullptr;
+}
+
+std::uint32_t WindowHost::BackgroundColor() const {
+  return window_ ? window_->impl_->background : kWhite;
+}
+
+void WindowHost::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  // The system's close runs from the message loop, not inside Qt's close.
+  QPointer<WindowHost> self(this);
+  PostTask([self] {
+    if (self && self->window_) self->window_->EvClose();
+  });
+}
+
+void WindowHost::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (!window_) return;
+  if (e->type() == QEvent::ActivationChange) {
+    window_->EvActivate(isActiveWindow());
+  } else if (e->type() == QEvent::WindowStateChange && isMinimized()) {
+    window_->EvSize(kSizeMinimized, Size{0, 0});
+  }
+}
+
+void WindowHost::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  if (window_) window_->EvMove(Point{x(), y()});
+}
+
+void WindowHost::timerEvent(QTimerEvent* e) {
+  // Ticks that fall inside a key poll are dropped: they recur anyway.
+  if (!window_ || InKeyPoll()) return;
+  const auto& m = window_->impl_->timerOfQt;
+  const auto it = m.find(e->timerId());
+  if (it != m.end()) window_->EvTimer(it->second);
+}
+
+void WindowHost::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls())
+    for (const QUrl& url : e->mimeData()->urls())
+      if (url.isLocalFile()) {
+        e->acceptProposedAction();
+        return;
+      }
+}
+
+void WindowHost::dropEvent(QDropEvent* e) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+  e->acceptProposedAction();
+  QPointer<WindowHost> self(this);
+  // Opening files may show boxes: not inside the drop itself.
+  PostTask([self, paths] {
+    if (self && self->window_) self->window_->EvDropFiles(paths);
+  });
+}
+
+bool Canvas::event(QEvent* e) {
+  Window* w = host_->SystemWindow();
+  if (!w) return QWidget::event(e);
+  switch (e->type()) {
+    case QEvent::Paint: {
+      QPainter p(this);
+      Bitmap* layer = w->Layer();
+      const QColor bg = ToQColor(host_->BackgroundColor());
+      if (layer && !layer->IsNull()) {
+        const QImage& img = ImageOf(*layer);
+        p.drawImage(0, 0, img);
+        if (img.width() < width()) p.fillRect(img.width(), 0, width() - img.width(), height(), bg);
+        if (img.height() < height())
+          p.fillRect(0, img.height(), img.width(), height() - img.height(), bg);
+      } else {
+        p.fillRect(rect(), bg);
+      }
+      return true;
+    }
+    case QEvent::Resize: {
+      if (!w->IsCreated()) return true;
+      w->Invalidate(true);
+      w->EvSize(host_->isMaximized() ? kSizeMaximized : kSizeRestored, Size{width(), height()});
+      return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(e);
+      const QPoint q = me->position().toPoint();
+      const Point pt{q.x(), q.y()};
+      const unsigned flags = MouseFlagsOf(me->buttons(), me->modifiers());
+      const bool left = me->button() == Qt::LeftButton;
+      const bool right = me->button() == Qt::RightButton;
+      if (e->type() == QEvent::MouseMove) {
+        w->EvMouseMove(flags, pt);
+      } else if (e->type() == QEvent::MouseButtonPress) {
+        setFocus();
+        if (left) w->EvLButtonDown(flags, pt);
+        if (right) w->EvRButtonDown(flags, pt);
+      } else if (e->type() == QEvent::MouseButtonRelease) {
+        if (left) w->EvLButtonUp(flags, pt);
+        if (right) w->EvRButtonUp(flags, pt);
+      } else if (left) {
+        w->EvLButtonDblClk(flags, pt);
+      } else if (right) {
+        w->EvRButtonDown(flags, pt);
+      }
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(e);
+      const QPoint q = we->position().toPoint();
+      w->EvMouseWheel(MouseFlagsOf(we->buttons(), we->modifiers()), we->angleDelta().y(),
+                      Point{q.x(), q.y()});
+      return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      const int vk = VirtualKeyFromQt(ke->key(), ke->modifiers() & Qt::KeypadModifier);
+      unsigned flags = MouseFlagsOf(Qt::NoButton, ke->modifiers());
+      if (e->type() == QEvent::KeyRelease) {
+        if (vk) w->EvKeyUp(vk, flags);
+        return true;
+      }
+      if (vk) w->EvKeyDown(vk, flags);
+      // The host may be gone if the key closed the window.
+      if (host_->SystemWindow() != w) return true;
+      for (char c : FromQString(ke->text())) w->EvChar(static_cast<unsigned char>(c));
+      return true;
+    }
+    default:
+      return QWidget::event(e);
+  }
+}
+
+// ---- window ----
+
+Window::Window(Window* owner, std::string_view caption) : impl_(std::make_unique<Impl>()) {
+  EnsureQtApp();
+  InstallInputFilter();
+  g_live.insert(this);
+  impl_->owner = owner;
+  impl_->caption = std::string(caption);
+  if (owner) owner->impl_->owned.push_back(this);
+  QWidget* parentHost = owner ? owner->Host() : nullptr;
+  impl_->host = new WindowHost(this, parentHost);
+  impl_->host->setWindowTitle(TitleText(caption));
+  impl_->radios = std::make_unique<RadioGrouper>(impl_->host->GetCanvas());
+}
+
+Window::~Window() {
+  g_live.erase(this);
+  ForgetPolledKeys(this);
+  // Owned windows go with their owner.
+  while (!impl_->owned.empty()) {
+    Window* child = impl_->owned.back();
+    impl_->owned.pop_back();
+    child->impl_->owner = nullptr;
+    if (child->impl_->created) child->Destroy();
+    delete child;
+  }
+  if (impl_->owner) {
+    auto& v = impl_->owner->impl_->owned;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  impl_->controls.clear();
+  if (impl_->host) {
+    impl_->host->Detach();
+    impl_->host->hide();
+    impl_->host->deleteLater();
+  }
+  if (Application* app = Application::Instance(); app && app->MainWindow() == this)
+    app->SetMainWindow(nullptr);
+}
+
+const MessageMapBase& Window::Map() {
+  static const MessageMap<Window> map(&EmptyMessageMap(), {{kCmExit, &Window::CmExit}});
+  return map;
+}
+
+bool Window::Create() {
+  if (impl_->created || !impl_->host) return false;
+  impl_->created = true;
+  const QSize s = impl_->host->GetCanvas()->size();
+  impl_->layer =
+      std::make_unique<Bitmap>(std::max(1, s.width()), std::max(1, s.height()), impl_->background);
+  SetupWindow();
+  Invalidate(true);
+  return true;
+}
+
+bool Window::IsCreated() const {
+  return impl_->created && impl_->host;
+}
+Window* Window::Owner() const {
+  return impl_->owner;
+}
+const std::vector<Window*>& Window::OwnedWindows() const {
+  return impl_->owned;
+}
+void Window::SetAutoDelete(bool on) {
+  impl_->autoDelete = on;
+}
+WindowHost* Window::Host() const {
+  return impl_->host;
+}
+
+void Window::SetCaption(std::string_view caption) {
+  impl_->caption = std::string(caption);
+  if (impl_->host) impl_->host->setWindowTitle(TitleText(caption));
+}
+
+std::string Window::GetCaption() const {
+  return impl_->caption;
+}
+
+Placement Window::GetPlacement() const {
+  Placement p;
+  WindowHost* h = impl_->host;
+  if (!h) return p;
+  p.zoomed = h->isMaximized();
+  p.minimized = h->isMinimized();
+  QRect r(h->pos(), h->size());
+  if ((p.zoomed || p.minimized) && h->normalGeometry().isValid()) {
+    // normalGeometry is the client-side rectangle; keep the frame's corner.
+    const QRect n = h->normalGeometry();
+    const QPoint frameOffset = h->geometry().topLeft() - h->pos();
+    r = QRect(n.topLeft() - frameOffset, n.size());
+  }
+  p.x = r.x();
+  p.y = r.y();
+  p.width = r.width();
+  p.height = r.height();
+  return p;
+}
+
+void Window::SetPlacement(const Placement& p) {
+  WindowHost* h = impl_->host;
+  if (!h) return;
+  const bool visible = h->isVisible();
+  if (visible && (h->isMaximized() || h->isMinimized())) h->showNormal();
+  h->move(p.x, p.y);
+  h->resize(std::max(1, p.width), std::max(1, p.height));
+  Qt::WindowStates state = Qt::WindowNoState;
+  if (p.zoomed) state = Qt::WindowMaximized;
+  if (p.minimized) state = Qt::WindowMinimized;
+  if (state != Qt::WindowNoState) h->setWindowState(state);
+}
+
+void Window::MoveWindow(int x, int y, int width, int height) {
+  if (!impl_->host) return;
+  impl_->host->move(x, y);
+  impl_->host->resize(std::max(1, width), std::max(1, height));
+}
+
+Rect Window::GetWindowRect() const {
+  if (!impl_->host) return {};
+  const QRect r = impl_->host->frameGeometry();
+  return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Rect Window::GetClientRect() const {
+  if (!impl_->host) return {};
+  const QSize s = impl_->host->GetCanvas()->size();
+  return Rect{0, 0, s.width(), s.height()};
+}
+
+void Window::Show() {
+  if (!impl_->host) return;
+  impl_->host->show();
+  impl_->host->raise();
+  impl_->host->activateWindow();
+}
+
+void Window::Hide() {
+  if (impl_->host) impl_->host->hide();
+}
+
+void Window::Minimize() {
+  if (impl_->host) impl_->host->showMinimized();
+}
+
+void Window::Maximize() {
+  if (impl_->host) impl_->host->showMaximized();
+}
+
+void Window::Restore() {
+  if (impl_->host) impl_->host->showNormal();
+}
+
+void Window::BringToTop() {
+  if (!impl_->host) return;
+  impl_->host->raise();
+  impl_->host->activateWindow();
+}
+
+void Window::SetActive() {
+  if (impl_->host) impl_->host->activateWindow();
+}
+
+bool Window::IsVisible() const {
+  return impl_->host && impl_->host->isVisible();
+}
+bool Window::IsIconic() const {
+  return impl_->host && impl_->host->isMinimized();
+}
+bool Window::IsZoomed() const {
+  return impl_->host && impl_->host->isMaximized();
+}
+bool Window::IsActive() const {
+  return impl_->host && impl_->host->isActiveWindow();
+}
+
+void Window::SetWaitCursor(bool on) {
+  if (impl_->host) impl_->host->setCursor(on ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void Window::SetBackgroundColor(std::uint32_t rgb) {
+  impl_->background = rgb;
+  Invalidate(true);
+}
+
+void Window::SetIcon(std::string_view name) {
+  if (!impl_->host) return;
+  for (const char* ext : {".png", ".ico"}) {
+    const std::string file = "icons/" + std::string(name) + ext;
+    for (std::size_t i = 0; i < res::kEmbeddedFileCount; ++i) {
+      const res::EmbeddedFile& f = res::kEmbeddedFiles[i];
+      if (file != f.name) continue;
+      QPixmap pm;
+      if (pm.loadFromData(f.data, static_cast<uint>(f.size))) impl_->host->setWindowIcon(QIcon(pm));
+      return;
+    }
+  }
+}
+
+bool Window::CloseWindow() {
+  if (!CanClose()) return false;
+  Destroy();
+  if (impl_->autoDelete) {
+    const Window* self = this;
+    PostTask([self] {
+      if (g_live.count(self)) delete self;
+    });
+  }
+  return true;
+}
+
+void Window::Destroy() {
+  if (impl_->destroyed) return;
+  impl_->destroyed = true;
+  // Owned windows first, newest first; each leaves the list as it goes.
+  while (!impl_->owned.empty()) {
+    Window* child = impl_->owned.back();
+    impl_->owned.pop_back();
+    child->impl_->owner = nullptr;
+    child->Destroy();
+    delete child;
+  }
+  for (const auto& [qt, id] : impl_->timerOfQt)
+    if (impl_->host) impl_->host->killTimer(qt);
+  impl_->timerOfQt.clear();
+  impl_->qtOfTimer.clear();
+  impl_->controls.clear();
+  impl_->created = false;
+  if (impl_->host) {
+    WindowHost* h = impl_->host;
+    impl_->host = nullptr;
+    h->Detach();
+    h->hide();
+    h->deleteLater();
+  }
+  if (Application* app = Application::Instance(); app && app->MainWindow() == this) {
+    app->SetMainWindow(nullptr);
+    app->Quit(0);
+  }
+}
+
+// ---- menus ----
+
+namespace {
+
+void ReportMissing(const char* kind, std::string_view name) {
+  std::fprintf(stderr, "resource error: %s %.*s is missing\n", kind, static_cast<int>(name.size()),
+               name.data());
+}
+
+}  // namespace
+
+bool Window::SetMenu(std::string_view name) {
+  const MenuResource* menu = FindMenu(name);
+  if (!menu) {
+    ReportMissing("menu", name);
+    return false;
+  }
+  WindowHost* h = impl_->host;
+  if (!h) return false;
+  QMenuBar* bar = h->menuBar();
+  bar->setNativeMenuBar(false);
+  bar->clear();
+  impl_->actions.clear();
+  impl_->items.clear();
+  auto addItem = [this](QWidget* into, const MenuItem& item) {
+    QAction* a = new QAction(ToQString(item.text), into);
+    a->setData(item.id);
+    impl_->items[item.id] = Impl::ItemState{!item.grayed, item.checked};
+    impl_->actions.emplace(item.id, a);
+    const int id = item.id;
+    QPointer<WindowHost> host = impl_->host;
+    QObject::connect(a, &QAction::triggered, a, [this, host, id] {
+      // Runs after the menu has closed, like the system's command message.
+      QMetaObject::invokeMethod(
+          host,
+          [this, host, id] {
+            if (host && host->SystemWindow() == this) ExecuteMenuCommand(id);
+          },
+          Qt::QueuedConnection);
+    });
+    into->addAction(a);
+  };
+  std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
+      [&](QMenu* m, const std::vector<MenuItem>& rows) {
+        for (const MenuItem& row : rows) {
+          switch (row.kind) {
+            case MenuItem::Kind::kSeparator:
+              m->addSeparator();
+              break;
+            case MenuItem::Kind::kItem:
+              addItem(m, row);
+              break;
+            case MenuItem::Kind::kPopup: {
+              QMenu* sub = m->addMenu(ToQString(row.text));
+              sub->setEnabled(!row.grayed);
+              fill(sub, row.items);
+              break;
+            }
+          }
+        }
+        QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
+          for (QAction* a : m->actions())
+            if (!a->isSeparator() && !a->menu()) {
+              const int id = a->data().toInt();
+              const bool enabled = IsMenuItemEnabled(id);
+              const bool checked = IsMenuItemChecked(id);
+              a->setEnabled(enabled);
+              a->setCheckable(checked);
+              a->setChecked(checked);
+            }
+        });
+      };
+  for (const MenuItem& row : menu->items) {
+    if (row.kind == MenuItem::Kind::kPopup) {
+      QMenu* m = bar->addMenu(ToQString(row.text));
+      m->setEnabled(!row.grayed);
+      fill(m, row.items);
+    } else if (row.kind == MenuItem::Kind::kItem) {
+      addItem(bar, row);
+    }
+  }
+  return true;
+}
+
+bool Window::LoadAccelerators(std::string_view name) {
+  const AcceleratorTable* table = FindAccelerators(name);
+  if (!table) {
+    ReportMissing("accelerator table", name);
+    return false;
+  }
+  impl_->accelerators = table->entries;
+  return true;
+}
+
+bool Window::HasAccelerator(int vk, bool ctrl, bool shift, bool alt, int* command) const {
+  const KeyChord key{vk, ctrl, shift, alt};
+  for (const Accelerator& a : impl_->accelerators)
+    if (a.key == key) {
+      if (command) *command = a.command;
+      return true;
+    }
+  return false;
+}
+
+void Window::CheckMenuItem(int id, bool checked) {
+  const auto it = impl_->items.find(id);
+  if (it == impl_->items.end()) return;
+  it->second.checked = checked;
+  const auto [b, e] = impl_->actions.equal_range(id);
+  for (auto a = b; a != e; ++a) {
+    a->second->setCheckable(checked);
+    a->second->setChecked(checked);
+  }
+}
+
+void Window::EnableMenuItem(int id, bool enabled) {
+  const auto it = impl_->items.find(id);
+  if (it == impl_->items.end()) return;
+  it->second.enabled = enabled;
+  const auto [b, e] = impl_->actions.equal_range(id);
+  for (auto a = b; a != e; ++a) a->second->setEnabled(enabled);
+}
+
+bool Window::RemoveMenuItem(int id) {
+  const auto [b, e] = impl_->actions.equal_range(id);
+  if (b == e) return false;
+  for (auto a = b; a != e; ++a) delete a->second;  // leaves every menu it was in
+  impl_->actions.erase(id);
+  impl_->items.erase(id);
+  return true;
+}
+
+void Window::SetMenuItemText(int id, std::string_view text) {
+  const auto [b, e] = impl_->actions.equal_range(id);
+  for (auto a = b; a != e; ++a) a->second->setText(ToQString(text));
+}
+
+bool Window::IsMenuItemChecked(int id) {
+  const auto it = impl_->items.find(id);
+  const Impl::ItemState st = it == impl_->items.end() ? Impl::ItemState{} : it->second;
+  CommandEnabler ce(id, st.enabled, st.checked);
+  EnableCommand(ce);
+  return ce.Checked();
+}
+
+bool Window::IsMenuItemEnabled(int id) {
+  const auto it = impl_->items.find(id);
+  const Impl::ItemState st = it == impl_->items.end() ? Impl::ItemState{} : it->second;
+  CommandEnabler ce(id, st.enabled, st.checked);
+  EnableCommand(ce);
+  return ce.Enabled();
+}
+
+bool Window::HasMenuItem(int id) const {
+  return impl_->actions.count(id) != 0;
+}
+
+bool Window::ExecuteMenuCommand(int id) {
+  if (!IsMenuItemEnabled(id)) return false;
+  return DispatchCommand(id);
+}
+
+// ---- painting ----
+
+void Window::Invalidate(bool erase) {
+  impl_->dirty = true;
+  impl_->eraseAll = impl_->eraseAll || erase;
+  if (impl_->paintQueued || !impl_->host) return;
+  impl_->paintQueued = true;
+  QPointer<WindowHost> host = impl_->host;
+  RunAfterPoll([host] {
+    if (Window* w = host ? host->SystemWindow() : nullptr) {
+      w->impl_->paintQueued = false;
+      w->UpdateWindow();
+    }
+  });
+}
+
+void Window::UpdateWindow() {
+  Impl& d = *impl_;
+  if (!d.dirty || !d.host || !d.created) return;
+  if (d.painting) {  // asked again from inside its own paint: run it afterwards
+    d.paintQueued = false;
+    Invalidate(false);
+    return;
+  }
+  const QSize s = d.host->GetCanvas()->size();
+  const int w = std::max(1, s.width()), h = std::max(1, s.height());
+  bool erase = d.eraseAll;
+  if (!d.layer || d.layer->Width() != w || d.layer->Height() != h) {
+    d.layer = std::make_unique<Bitmap>(w, h, d.background);
+    erase = true;
+  }
+  d.dirty = false;
+  d.eraseAll = false;
+  if (erase) d.layer->Clear(d.background);
+  d.painting = true;
+  QPointer<WindowHost> host = d.host;
+  {
+    BitmapDC dc(*d.layer);
+    Paint(dc, erase, Rect{0, 0, w, h});
+  }
+  if (!g_live.count(this)) return;
+  d.painting = false;
+  if (host) host->GetCanvas()->update();
+}
+
+Bitmap* Window::Layer() {
+  return impl_->layer.get();
+}
+
+void Window::Paint(DC& dc, bool erase, const Rect& rect) {
+  (void)dc, (void)erase, (void)rect;
+}
+
+// ---- timers, drops, controls, capture ----
+
+bool Window::SetTimer(int id, int milliseconds) {
+  if (!impl_->host) return false;
+  KillTimer(id);
+  const int qt = impl_->host->startTimer(std::max(1, milliseconds));
+  if (qt == 0) return false;
+  impl_->timerOfQt[qt] = id;
+  impl_->qtOfTimer[id] = qt;
+  return true;
+}
+
+void Window::KillTimer(int id) {
+  const auto it = impl_->qtOfTimer.find(id);
+  if (it == impl_->qtOfTimer.end()) return;
+  if (impl_->host) impl_->host->killTimer(it->second);
+  impl_->timerOfQt.erase(it->second);
+  impl_->qtOfTimer.erase(it);
+}
+
+void Window::DragAcceptFiles(bool accept) {
+  if (impl_->host) impl_->host->setAcceptDrops(accept);
+}
+
+Control* Window::CreateControl(const ControlTemplate& t) {
+  if (!impl_->host) return nullptr;
+  ControlEvents ev;
+  QPointer<WindowHost> host = impl_->host;
+  ev.command = [this, host](int id) {
+    if (host) DispatchCommand(id);
+  };
+  ev.notify = [this, host](int id, int code) {
+    if (host) EvControlNotify(id, code);
+  };
+  ev.scroll = [this, host](int id, int code, int pos) {
+    if (host) EvScroll(id, code, pos);
+  };
+  auto c =
+      MakeControl(impl_->host->GetCanvas(), t, QRect(t.x, t.y, t.cx, t.cy), ev, *impl_->radios);
+  Control* raw = c.get();
+  if (t.id != -1)
+    impl_->controls[t.id] = std::move(c);
+  else
+    impl_->controls[-1 - static_cast<int>(impl_->controls.size()) - 1000000] = std::move(c);
+  raw->Widget()->show();
+  return raw;
+}
+
+Control* Window::GetControl(int id) {
+  const auto it = impl_->controls.find(id);
+  return it == impl_->controls.end() ? nullptr : it->second.get();
+}
+
+void Window::SetCapture() {
+  if (impl_->host) impl_->host->GetCanvas()->grabMouse();
+}
+
+void Window::ReleaseCapture() {
+  if (impl_->host) impl_->host->GetCanvas()->releaseMouse();
+}
+
+}  // namespace ui
