@@ -40,7 +40,8 @@ class ByteWriter {
   }
   // Exactly n bytes of text: cut, or padded with NULs.
   void FixedText(std::string_view text, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) U8(i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
+    for (std::size_t i = 0; i < n; ++i)
+      U8(i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
   }
   void Zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }
 

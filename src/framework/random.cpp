@@ -5,15 +5,21 @@ constexpr std::uint64_t kMultiplier = (std::uint64_t{346} << 32) | 20021u;
 std::uint64_t state = 1;
 }  // namespace
 
-void SeedRandom(std::uint32_t seed) { state = seed; }
+void SeedRandom(std::uint32_t seed) {
+  state = seed;
+}
 
 int RandomInt() {
   state = state * kMultiplier + 1;
   return static_cast<int>((state >> 32) & 0x7FFFFFFFu);
 }
 
-std::uint64_t RandomState() { return state; }
-void SetRandomState(std::uint64_t s) { state = s; }
+std::uint64_t RandomState() {
+  return state;
+}
+void SetRandomState(std::uint64_t s) {
+  state = s;
+}
 
 Real RandomReal(Real a, Real b) {
   const int k = RandomInt() % 1000000;

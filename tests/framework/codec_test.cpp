@@ -10,7 +10,8 @@ TEST(Codec, FieldsAreLittleEndianAndRealsTakeTenBytes) {
   w.FixedText("ab", 4);
   const std::vector<std::uint8_t> expected = {0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01,
                                               // 1.0: mantissa 0x8000000000000000, exponent 0x3FFF
-                                              0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F, 'a', 'b', 0, 0};
+                                              0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F, 'a', 'b', 0,
+                                              0};
   EXPECT_EQ(w.Data(), expected);
 
   ByteReader r(w.Data());

@@ -1,0 +1,187 @@
+#include "framework/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "framework/clock.h"
+#include "framework/mathconst.h"
+#include "framework/placement.h"
+
+TEST(Numbers, FormatFixedAsPrintfWould) {
+  struct Case {
+    Real x;
+    int width, decimals;
+    const char* text;
+  } cases[] = {
+      {2.0L / 3, 0, 6, "0.666667"},
+      {-0.5L, 8, 2, "   -0.50"},
+      {1e20L, 0, 0, "100000000000000000000"},
+      {0.1L, 0, 20, "0.10000000000000000000"},  // 80-bit: a double shows ...0555
+      {1234.5L, 3, 1, "1234.5"},                // wider than width
+      {0.125L, 7, -3, "      0"},               // negative decimals count as 0
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.x, c.width, c.decimals), c.text);
+  EXPECT_EQ(FormatFixed(1, 2000000000, 2).size(), static_cast<std::size_t>(kMaxFormatWidth));
+  EXPECT_GE(FormatFixed(1e4000L, 0, 0).size(), 4000u);  // every digit, no exponent
+}
+
+TEST(Numbers, FormatSciAndTimesTen) {
+  struct Case {
+    Real x;
+    int decimals;
+    const char* plain;
+    const char* timesTen;
+  } cases[] = {
+      {1500, 2, "1.50E+03", "1.50*10^+03"},
+      {5, 0, "5E+00", "5*10^+00"},
+      {-1.234567e-100L, 3, "-1.235E-100", "-1.235*10^-100"},
+      {1e4000L, 1, "1.0E+4000", "1.0*10^+4000"},
+      {std::numeric_limits<Real>::infinity(), 2, "  INF", "  INF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatSci(c.x, c.decimals, false), c.plain);
+    EXPECT_EQ(FormatSci(c.x, c.decimals, true), c.timesTen);
+  }
+}
+
+TEST(Numbers, ParseRealReadsTheLongestDecimalPrefix) {
+  const Real inf = std::numeric_limits<Real>::infinity();
+  struct Case {
+    const char* text;
+    bool ok;
+    Real value;
+  } cases[] = {
+      {"  -12.5e2xyz", true, -1250},
+      {"abc", false, 0},
+      {"", false, 0},
+      {".", false, 0},
+      {"-", false, 0},
+      {"1e", true, 1},
+      {"1e+", true, 1},
+      {".5", true, 0.5L},
+      {"+3.", true, 3},
+      {"0x10", true, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"1e99999", true, inf},
+      {"-1e99999", true, -inf},
+      {"\t 7", true, 7},
+      {"0.1", true, 0.1L},
+      {"1,5", true, 1},
+  };
+  for (const Case& c : cases) {
+    Real v = 99;
+    EXPECT_EQ(ParseReal(v, c.text), c.ok) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST(Numbers, RoundingToIntegers) {
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  struct Case {
+    Real x;
+    int round, ceil;
+  } cases[] = {
+      {0.5L, 0, 1},
+      {0.51L, 1, 1},
+      {-1.5L, -1, -2},
+      {2.5L, 2, 3},
+      {-2.5L, -2, -3},
+      {3e9L, INT_MAX, INT_MAX},
+      {-3e9L, -INT_MAX, -INT_MAX},
+      {2.000000001L, 2, 2},
+      {2.00000002L, 2, 3},
+      {2.1L, 2, 3},
+      {-2.1L, -2, -3},
+      {2.000000000001L, 2, 2},
+      {0, 0, 0},
+      {2147483647, INT_MAX, INT_MAX},
+      {nan, 0, 0},
+      {7, 7, 7},
+      {-7, -7, -7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundToInt(c.x), c.round) << static_cast<double>(c.x);
+    EXPECT_EQ(CeilToInt(c.x), c.ceil) << static_cast<double>(c.x);
+  }
+}
+
+TEST(Numbers, GcdByEuclid) {
+  struct Case {
+    int a, b, gcd;
+  } cases[] = {{12, 18, 6}, {18, 12, 6},       {7, 0, 7},
+               {0, 0, 0},   {0, 5, 5},         {-4, 6, 2},
+               {17, 5, 1},  {INT_MIN, -1, -1}, {INT_MIN, 0, INT_MIN}};
+  for (const Case& c : cases) EXPECT_EQ(Gcd(c.a, c.b), c.gcd) << c.a << " " << c.b;
+  BusyDelay(-1);
+  BusyDelay(1);
+}
+
+TEST(Numbers, MathConstantsAgreeWithTheLibrary) {
+  struct Case {
+    const char* name;
+    Real value, reference;
+  } cases[] = {
+      {"SqrtTwoPi", SqrtTwoPi, std::sqrt(2 * Pi)},
+      {"InvSqrtTwoPi", InvSqrtTwoPi, 1 / std::sqrt(2 * Pi)},
+      {"GoldenRatio", GoldenRatio, (std::sqrt(5.0L) + 1) * 0.5L},
+      {"Ln2", Ln2, std::log(2.0L)},
+      {"Ln10", Ln10, std::log(10.0L)},
+      {"LnTwoPi", LnTwoPi, std::log(2 * Pi)},
+      {"ExpPlus5000", ExpPlus5000, std::exp(ExpArgLimit)},
+      {"ExpMinus5000", ExpMinus5000, std::exp(-ExpArgLimit)},
+      {"Pi", Pi, std::acos(-1.0L)},
+  };
+  for (const Case& c : cases)
+    EXPECT_LE(std::fabs(c.value / c.reference - 1), 4 * std::numeric_limits<Real>::epsilon())
+        << c.name;
+  EXPECT_EQ(Exp42, static_cast<Real>(std::exp(42.0)));
+  EXPECT_EQ(Exp42, 1739274941520500992.0L);  // the double nearest exp(42)
+}
+
+TEST(Clock, TextAndHundredthsFromTheClockSource) {
+  SetTimeOfDaySource([] { return TimeOfDay{9, 5, 3, 7}; });
+  EXPECT_EQ(ClockText(), "09:05:03.7");
+  EXPECT_EQ(TimeOfDayHundredths(), 9 * 360000 + 5 * 6000 + 3 * 100 + 7);
+  SetTimeOfDaySource([] { return TimeOfDay{23, 59, 59, 99}; });
+  EXPECT_EQ(ClockText(), "23:59:59.99");
+  EXPECT_EQ(TimeOfDayHundredths(), 8639999);
+  SetTimeOfDaySource({});
+  const int now = TimeOfDayHundredths();
+  EXPECT_GE(now, 0);
+  EXPECT_LT(now, 8640000);
+}
+
+TEST(Placement, SeventeenBytesFieldByField) {
+  WindowPlacement p;
+  SetPlacement(p, -8, 20, 401, 301, 5);
+  EXPECT_EQ(p.zoomed, 1);
+  ByteWriter w;
+  WritePlacement(w, p);
+  const std::vector<std::uint8_t> bytes = {0xF8, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 0x91,
+                                           1,    0,    0,    0x2D, 1,  0, 0, 1};
+  EXPECT_EQ(w.Data(), bytes);
+  ByteReader r(w.Data());
+  EXPECT_EQ(ReadPlacement(r), p);
+  ByteReader shortInput(bytes.data(), 16);
+  EXPECT_EQ(ReadPlacement(shortInput), WindowPlacement{});
+  EXPECT_TRUE(shortInput.Failed());
+}
+
+TEST(Placement, FitsScreen) {
+  struct Case {
+    WindowPlacement p;
+    bool fits;
+  } cases[] = {
+      {{0, 0, 1024, 768, 0}, true},           {{10, 10, 120, 72, 0}, true},
+      {{-1, 0, 400, 300, 0}, false},          {{0, -1, 400, 300, 0}, false},
+      {{0, 0, 119, 300, 0}, false},           {{0, 0, 400, 71, 0}, false},
+      {{900, 0, 125, 300, 0}, false},         {{0, 700, 400, 69, 0}, false},
+      {{INT_MAX, 0, INT_MAX, 300, 0}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlacementFitsScreen(c.p, 1024, 768), c.fits) << c.p.x << "," << c.p.y;
+}
