@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/draw_qt.h"
+#include "platform/screen.h"
 
 namespace ui {
 
@@ -21,7 +22,7 @@ namespace {
 // starting size when no size in tenths is known.
 QFont StartFont(const FontChoice& choice, int dpi) {
   QFont q = ToQFont(choice.font);
-  double points = choice.pointTenths / 10.0;
+  double points = choice.pointSizeTenths / 10.0;
   if (points <= 0 && choice.font.height < 0) points = -choice.font.height * 72.0 / dpi;
   q.setPointSizeF(points > 0 ? points : 10);
   return q;
@@ -33,11 +34,24 @@ void SwatchButton(QPushButton* button, Color c) {
 
 }  // namespace
 
-bool ChooseFontDialog(FontChoice& choice, std::string_view caption, bool effects, int dpi,
-                      Window*) {
+namespace {
+std::function<bool(FontChoice&)>& Hook() {
+  static std::function<bool(FontChoice&)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetFontDialogHook(std::function<bool(FontChoice&)> hook) {
+  Hook() = std::move(hook);
+}
+
+bool ChooseFontDialog(Window*, FontChoice& choice) {
+  if (Hook()) return Hook()(choice);
   detail::EnsureGuiApp();
+  const int dpi = GetScreenMetrics().dpiY;
+  const bool effects = choice.effects;
   QDialog dialog(QApplication::activeWindow());
-  dialog.setWindowTitle(FromCp1252(caption));
+  dialog.setWindowTitle(FromCp1252(choice.caption));
   auto* layout = new QVBoxLayout(&dialog);
   auto* fonts = new QFontDialog(&dialog);
   fonts->setWindowFlags(Qt::Widget);
@@ -78,7 +92,7 @@ bool ChooseFontDialog(FontChoice& choice, std::string_view caption, bool effects
   }
   if (f.face != "Symbol" && f.charSet == kSymbolCharset) f.charSet = kAnsiCharset;
   choice.font = f;
-  choice.pointTenths = tenths;
+  choice.pointSizeTenths = tenths;
   if (effects) choice.color = color;
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <string_view>
+#include <functional>
+#include <string>
 
 #include "platform/color.h"
 #include "platform/font.h"
@@ -11,15 +12,21 @@ namespace ui {
 class Window;
 
 struct FontChoice {
-  Font font;             // the face, weight and style chosen; height for dpi
-  int pointTenths = 0;   // size in tenths of a point
-  Color color = kBlack;  // text colour (chosen only with effects)
+  Font font;                // face, weight and style; the height follows the size
+  int pointSizeTenths = 0;  // size in tenths of a point
+  Color color = kBlack;     // text colour (offered only with effects)
+  bool effects = false;     // offer colour, underline and strike-out
+  std::string caption;      // the dialog's caption (Windows-1252)
 };
 
-// Opens the dialog on `choice` with the caption; on OK fills `choice` (the
-// font's height follows from the size at `dpi`) and returns true; on Cancel
+// Opens the dialog on `io`; on OK fills it (the font's height is the chosen
+// size at the screen's vertical resolution) and returns true; on Cancel
 // leaves it untouched and returns false.
-bool ChooseFontDialog(FontChoice& choice, std::string_view caption, bool effects, int dpi,
-                      Window* owner = nullptr);
+bool ChooseFontDialog(Window* owner, FontChoice& io);
+
+// Tests answer the dialog through a hook instead of a modal run: while set,
+// ChooseFontDialog calls it with `io` and returns what it returns. An empty
+// function removes it.
+void SetFontDialogHook(std::function<bool(FontChoice&)> hook);
 
 }  // namespace ui

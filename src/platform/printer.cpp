@@ -12,6 +12,11 @@
 namespace ui {
 
 namespace {
+std::function<bool(Printer&)>& Hook() {
+  static std::function<bool(Printer&)> hook;
+  return hook;
+}
+
 // The dialogs' parent: the owner's host when known, else the active window.
 QWidget* DialogParent(Window*) {
   return QApplication::activeWindow();
@@ -54,7 +59,12 @@ std::string Printer::PrinterName() const {
   return ToCp1252(impl_->printer->printerName());
 }
 
+void SetPrintDialogHook(std::function<bool(Printer&)> hook) {
+  Hook() = std::move(hook);
+}
+
 bool Printer::PrintDialog(Window* owner) {
+  if (Hook()) return Hook()(*this);
   QPrintDialog dialog(impl_->printer.get(), DialogParent(owner));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setMinMax(0, 0);
@@ -62,6 +72,7 @@ bool Printer::PrintDialog(Window* owner) {
 }
 
 bool Printer::SetupDialog(Window* owner) {
+  if (Hook()) return Hook()(*this);
   QPageSetupDialog dialog(impl_->printer.get(), DialogParent(owner));
   return dialog.exec() == QDialog::Accepted;
 }

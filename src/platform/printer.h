@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,5 +58,11 @@ class Printer {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// Tests answer the print and printer set-up dialogs through a hook instead
+// of a modal run: while set, both dialogs call it with the printer (it may
+// send the output to a PDF file) and return what it returns. An empty
+// function removes it.
+void SetPrintDialogHook(std::function<bool(Printer&)> hook);
 
 }  // namespace ui

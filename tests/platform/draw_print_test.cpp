@@ -79,4 +79,22 @@ TEST(DrawPrint, RefusesWithoutAFileAndAbortsCleanly) {
   EXPECT_EQ(PdfPages(path), 1);
 }
 
+TEST(DrawPrint, DialogHookAnswersThePrintDialog) {
+  const std::string path = TempPath("hooked.pdf");
+  int asked = 0;
+  ui::SetPrintDialogHook([&](ui::Printer& p) {
+    ++asked;
+    p.SetPdfOutput(path);
+    return asked == 1;  // OK the first time, Cancel the second
+  });
+  ui::Printer printer;
+  EXPECT_TRUE(printer.PrintDialog());
+  EXPECT_FALSE(printer.SetupDialog());
+  ui::SetPrintDialogHook({});
+  EXPECT_EQ(asked, 2);
+  ASSERT_NE(printer.BeginDoc("hooked"), nullptr);
+  EXPECT_TRUE(printer.EndDoc());
+  EXPECT_EQ(PdfPages(path), 1);
+}
+
 }  // namespace
