@@ -152,6 +152,11 @@ class TFileMsgWin : public ui::Window {
   // The save question ("save changes to <name>?"): Yes saves, No clears
   // modified; false only for Cancel or a failed save.
   bool AskSaveChanges();
+  // Asks for a file name when the window has none yet; true once named.
+  bool AskSaveName();
+  // Whether path may be written: always when overwriteAllowed or when the
+  // file does not exist; else only for Yes to "overwrite existing file?".
+  bool ConfirmOverwrite(std::string_view path);
 
   // --- Fields, in declaration order, with their defaults ---
   ui::Window* parent;
