@@ -60,8 +60,8 @@ TokenClasses BuildClasses() {
     c.operandStart[i] = c.oneArgument[i] || (i >= 'A' && i <= 'Z');
     c.valid[i] = c.letter[i] || (i >= '0' && i <= '9') || c.binary[i] || c.oneArgument[i];
   }
-  c.beforeUnary['('] = c.beforeUnary[tok::Boundary] = c.beforeUnary[tok::Neg] = true;
-  c.operandStart['#'] = c.operandStart['('] = true;
+  c.beforeUnary[int{'('}] = c.beforeUnary[tok::Boundary] = c.beforeUnary[tok::Neg] = true;
+  c.operandStart[int{'#'}] = c.operandStart[int{'('}] = true;
   for (int ch : {'.', ',', '(', ')'}) c.valid[ch] = true;
   return c;
 }

@@ -81,4 +81,151 @@ TEST(LangEval, GuardedPrimitives) {
   for (const Case& c : cases) Check(lang, c);
 }
 
+ExprTreePtr Compiled(FuncLang& lang, const char* text) {
+  EXPECT_EQ(lang.Compile(text), 0) << text;
+  return ExprTreePtr(lang.TakeTree());
+}
+
+TEST(LangEval, CounterAndIterate) {
+  FuncLang lang;
+  Real v = 0;
+  ASSERT_EQ(lang.EvalText("SUM(3,N)", &v), 0);
+  EXPECT_EQ(v, 6);
+  EXPECT_EQ(lang.Values['N' - 64], 4);
+  for (Real n : {-7.0L, 0.0L, 100.0L}) {
+    lang.Values['N' - 64] = n;
+    ASSERT_EQ(lang.EvalText("SUM(5,1/N)", &v), 0);
+    EXPECT_NEAR(double(v), 137.0 / 60, 1e-17);
+  }
+  lang.Values['X' - 64] = 2;
+  ASSERT_EQ(lang.EvalText("ITER(3,X^2)", &v), 0);
+  EXPECT_EQ(v, 256);
+  EXPECT_EQ(lang.Values['X' - 64], 2);
+  EXPECT_EQ(lang.EvalText("ITER(-1,X)", &v), 1);
+
+  ExprTreePtr join = Compiled(lang, "JOINX(X|0, -X)");
+  EXPECT_FALSE(lang.EvalAt(join.get(), 'X', 0.0005L, &v));
+  ASSERT_TRUE(lang.EvalAt(join.get(), 'X', 1, &v));
+  EXPECT_EQ(v, -1);
+}
+
+// A non-finite intermediate (here from repeated doubling) is an undefined
+// point, never a value.
+TEST(LangEval, OverflowingSumsAreUndefined) {
+  FuncLang lang;
+  Real v = 0;
+  lang.Values['X' - 64] = 1e2170L;
+  EXPECT_EQ(lang.EvalText("ITER(9000,X+X)", &v), 0);
+  EXPECT_EQ(lang.EvalText("ITER(9500,X+X)", &v), 1);
+  EXPECT_EQ(lang.EvalText("ITER(9500,X+X)-ITER(9500,X+X)", &v), 1);
+}
+
+struct PollState {
+  int calls = 0;
+  int stopAt = 0;
+};
+
+bool PollQ(void* context) {
+  auto* s = static_cast<PollState*>(context);
+  return ++s->calls >= s->stopAt;
+}
+
+TEST(LangEval, LongLoopsPollAndStop) {
+  FuncLang lang;
+  PollState state{0, 3};
+  lang.SetStopPoll(PollQ, &state);
+  Real v = 0;
+  const char* loops[] = {"SUM(2147483647,1)", "PROD(2000000000,1)", "ITER(2147483647,X)",
+                         "SUM(3,SUM(1,N))"};  // the inner sum resets the outer counter: endless
+  for (const char* text : loops) {
+    state = PollState{0, 3};
+    EXPECT_EQ(lang.EvalText(text, &v), 1) << text;
+    EXPECT_TRUE(lang.Stopped()) << text;
+    EXPECT_LE(state.calls, 4) << text;  // the simplifier's try, then the evaluation
+  }
+  state = PollState{0, 1000000};
+  ASSERT_EQ(lang.EvalText("SUM(5000,1)", &v), 0);
+  EXPECT_EQ(v, 5000);
+  EXPECT_FALSE(lang.Stopped());
+  EXPECT_GE(state.calls, 1);
+}
+
+TEST(LangEval, FindRoot) {
+  FuncLang lang;
+  lang.RootTolerance = 1e-15L;
+  ExprTreePtr square = Compiled(lang, "X^2-2");
+  ExprTreePtr positive = Compiled(lang, "X^2+1");
+  ExprTreePtr identity = Compiled(lang, "X");
+  ExprTreePtr cubic = Compiled(lang, "X^3-X-1");  // plastic number
+  ExprTreePtr undefinedEnd = Compiled(lang, "SQRT(X)-1");
+  lang.Values['X' - 64] = 7;
+  const struct {
+    ExprNode* tree;
+    Real a, b;
+    int result;
+    Real root;
+    Real tol;
+  } cases[] = {
+      {square.get(), 0, 2, 0, 1.414213562373095048801688724209698079L, 2e-15L},
+      {cubic.get(), 1, 2, 0, 1.324717957244746025960908854478097341L, 2e-15L},
+      {positive.get(), -1, 1, 115, 0, -1},
+      {identity.get(), 0, 1, 0, 0, 0},
+      {identity.get(), 0, 0, -1, 0, 0},
+      {undefinedEnd.get(), -1, 4, 1, 0, -1},
+  };
+  for (const auto& c : cases) {
+    Real out = -99;
+    EXPECT_EQ(lang.FindRoot(c.tree, 'X', c.a, c.b, &out), c.result) << static_cast<double>(c.root);
+    if (c.tol >= 0) {
+      EXPECT_NEAR(double(out), double(c.root), double(c.tol));
+    }
+    EXPECT_EQ(lang.Values['X' - 64], 7);
+  }
+  // Without a tolerance the bisection ends after 101 midpoints.
+  lang.RootTolerance = 0;
+  Real out = 0;
+  EXPECT_EQ(lang.FindRoot(square.get(), 24, 0, 2, &out), 0);
+  EXPECT_NEAR(double(out), 1.4142135623730950488, 1e-18);
+}
+
+TEST(LangEval, IntegerAndCellFields) {
+  FuncLang lang;
+  const struct {
+    const char* text;
+    int lo, hi, code, value;
+  } ints[] = {{"2.6", 1, 10, 0, 3}, {"11", 1, 10, 17, -5},  {"1/0", 1, 10, 1, -5},
+              {"", 1, 10, 9, -5},   {"-2.5", -9, 9, 0, -2}, {"10", 1, 10, 0, 10}};
+  for (const auto& c : ints) {
+    int out = -5;
+    EXPECT_EQ(lang.EvaluateInt(c.text, c.lo, c.hi, &out), c.code) << c.text;
+    EXPECT_EQ(out, c.value) << c.text;
+  }
+  std::int16_t s = 0;
+  EXPECT_EQ(lang.EvaluateShort("40000", 0, 100000, &s), 17);
+  EXPECT_EQ(lang.EvaluateShort("300*100", 0, 100000, &s), 0);
+  EXPECT_EQ(s, 30000);
+
+  bool saw = false;
+  Real v = 7;
+  EXPECT_TRUE(lang.EvaluateCell("12", &v, &saw));
+  EXPECT_FALSE(saw);
+  EXPECT_EQ(v, 12);
+  EXPECT_FALSE(lang.EvaluateCell("1.5/0", &v, &saw));
+  EXPECT_TRUE(saw);
+  EXPECT_EQ(v, 0);
+  EXPECT_TRUE(lang.EvaluateCell("3", &v, &saw));
+  EXPECT_TRUE(saw);  // never cleared here
+}
+
+TEST(LangEval, MessageTexts) {
+  EXPECT_STREQ(LangMessageText(1), "cannot understand");
+  EXPECT_STREQ(LangMessageText(101), "cannot understand");
+  EXPECT_STREQ(LangMessageText(108), "cannot understand");
+  EXPECT_STREQ(LangMessageText(6), "inconsistent data");
+  EXPECT_STREQ(LangMessageText(9), "nothing to do");
+  EXPECT_STREQ(LangMessageText(17), "out of bounds");
+  EXPECT_EQ(LangDisplayCode(108), 1);
+  EXPECT_EQ(LangDisplayCode(6), 6);
+}
+
 }  // namespace
