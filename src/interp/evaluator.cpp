@@ -74,6 +74,56 @@ Real PolarAngle(Real dx, Real dy) {
 Real Sign(Real b) {
   return b >= 0 ? 1 : -1;
 }
+
+// The library's 80-bit sine and cosine are fast only on [-π/4, π/4]; larger
+// arguments up to 1e6 are reduced here with π/2 in three parts (the first two
+// of 44 bits, so that k·part is exact), the rest by the library.
+constexpr Real kHalfPi1 = 0xc90fdaa221700000p-63L;
+constexpr Real kHalfPi2 = -0xe7b9676733b00000p-108L;
+constexpr Real kHalfPi3 = 0xb80dc1cd129024e1p-155L;
+constexpr Real kTwoOverPi = 0.636619772367581343075535053490057448L;
+
+bool Reduce(Real x, Real* r, int* quadrant) {
+  if (!(std::fabs(x) <= 1e6L)) return false;
+  const Real y = x * kTwoOverPi;
+  const long n = static_cast<long>(y + (y >= 0 ? 0.5L : -0.5L));
+  const Real k = static_cast<Real>(n);
+  *r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+  *quadrant = static_cast<int>(n & 3);
+  return true;
+}
+
+Real Sin(Real x) {
+  Real r;
+  int q;
+  if (!Reduce(x, &r, &q)) return std::sin(x);
+  switch (q) {
+    case 0:
+      return std::sin(r);
+    case 1:
+      return std::cos(r);
+    case 2:
+      return -std::sin(r);
+    default:
+      return -std::cos(r);
+  }
+}
+
+Real Cos(Real x) {
+  Real r;
+  int q;
+  if (!Reduce(x, &r, &q)) return std::cos(x);
+  switch (q) {
+    case 0:
+      return std::cos(r);
+    case 1:
+      return -std::sin(r);
+    case 2:
+      return -std::cos(r);
+    default:
+      return std::sin(r);
+  }
+}
 }  // namespace
 
 int LangVariableSlot(int v) {
@@ -212,22 +262,22 @@ bool FuncLang::EvalNode(ExprNode* n) {
       return true;
     case tok::SIN:
       if (!(std::fabs(b) <= kTrigBound)) return false;
-      r = std::sin(b);
+      r = Sin(b);
       return true;
     case tok::COS:
       if (!(std::fabs(b) <= kTrigBound)) return false;
-      r = std::cos(b);
+      r = Cos(b);
       return true;
     case tok::TAN: {
       if (!(std::fabs(b) < kTrigBound)) return false;
-      const Real cb = std::cos(b);
+      const Real cb = Cos(b);
       if (std::fabs(cb) <= kEpsilon) return false;
-      r = std::sin(b) / cb;
+      r = Sin(b) / cb;
       return true;
     }
     case tok::SEC: {
       if (!(std::fabs(b) <= kTrigBound)) return false;
-      const Real cb = std::cos(b);
+      const Real cb = Cos(b);
       if (std::fabs(cb) < kEpsilon) return false;
       r = 1 / cb;
       return true;
@@ -235,9 +285,9 @@ bool FuncLang::EvalNode(ExprNode* n) {
     case tok::CSC:
     case tok::COT: {
       if (!(std::fabs(b) <= kTrigBound)) return false;
-      const Real sb = std::sin(b);
+      const Real sb = Sin(b);
       if (std::fabs(sb) < kEpsilon) return false;
-      r = t == tok::CSC ? 1 / sb : std::cos(b) / sb;
+      r = t == tok::CSC ? 1 / sb : Cos(b) / sb;
       return true;
     }
     case tok::ARCTAN:

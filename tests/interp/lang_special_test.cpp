@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -49,25 +50,24 @@ TEST(LangSpecial, AgreesWithReferenceValues) {
   const struct {
     const char* kind;
     long double tolerance;
-  } kTolerance[] = {{"lgamma", 1e-13L},
-                    {"gamma", 1e-13L},
-                    {"fact", 1e-18L},
-                    {"binom", 1e-17L},
-                    {"gauss", 1e-18L}};
+  } kTolerance[] = {{"lgamma", 1e-13L}, {"gamma", 1e-13L}, {"fact", 1e-18L}, {"binom", 1e-17L},
+                    {"gauss", 1e-18L},  {"sin", 1e-18L},   {"cos", 1e-18L}};
   for (const Row& r : rows) {
     long double tolerance = 0;
     for (const auto& t : kTolerance) {
       if (r.kind == t.kind) tolerance = t.tolerance;
     }
     ASSERT_GT(tolerance, 0) << r.kind;
+    // Sine and cosine also carry the rounding of their typed argument.
+    if (r.kind == "sin" || r.kind == "cos")
+      tolerance *= 1 + std::fabs(std::strtold(r.args[0].c_str(), nullptr));
     long double got = 0;
     if (r.kind == "lgamma") {  // also outside what a typed text can say (1e-10, 1e6)
       got = LogGamma(std::strtold(r.args[0].c_str(), nullptr));
     } else {
-      std::string text = r.kind == "fact"    ? "FACT("
-                         : r.kind == "binom" ? "BINOM("
-                         : r.kind == "gauss" ? "GAUSS("
-                                             : "GAMMA(";
+      std::string text = r.kind;
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      text += "(";
       text += r.args[0];
       if (r.args.size() > 1) text += "," + r.args[1];
       text += ")";

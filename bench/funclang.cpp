@@ -1,0 +1,111 @@
+// Compile time and evaluations per second of typical expressions of the
+// function language, side by side with muparser on the same expressions.
+#include "interp/funclang.h"
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <string>
+
+namespace {
+
+struct Expr {
+  const char* lang;
+  std::string mu;
+};
+
+double MuFact(double n) {
+  double r = 1;
+  for (int i = 2; i <= static_cast<int>(n + 0.5); ++i) r *= i;
+  return r;
+}
+
+// muparser has no SUM: the same sum written out term by term.
+std::string MuTaylor() {
+  std::string s;
+  for (int n = 1; n <= 20; ++n)
+    s += (n > 1 ? "+" : "") + std::string("x^") + std::to_string(n) + "/fact(" + std::to_string(n) +
+         ")";
+  return s;
+}
+
+const Expr& ExprAt(int i) {
+  static const Expr kExprs[] = {
+      {"(A^2/SIN(2*PI/B))-A/2", "(a^2/sin(2*_pi/b))-a/2"},
+      {"JOINX(X|1,2*X)", "x<1 ? x : 2*x"},
+      {"SUM(20,X^N/FACT(N))", MuTaylor()},
+  };
+  return kExprs[i];
+}
+
+void SetupMu(mu::Parser& p, double* a, double* b, double* x) {
+  p.DefineVar("a", a);
+  p.DefineVar("b", b);
+  p.DefineVar("x", x);
+  p.DefineFun("fact", MuFact);
+}
+
+void BM_CompileLang(benchmark::State& state) {
+  FuncLang lang;
+  const char* text = ExprAt(static_cast<int>(state.range(0))).lang;
+  state.SetLabel(text);
+  for (auto _ : state) {
+    if (lang.Compile(text) != 0) state.SkipWithError("compile failed");
+    FreeExprTree(lang.TakeTree());
+  }
+}
+
+void BM_CompileMuparser(benchmark::State& state) {
+  double a = 1.5, b = 3, x = 0.5;
+  const Expr& e = ExprAt(static_cast<int>(state.range(0)));
+  state.SetLabel(e.lang);
+  for (auto _ : state) {
+    mu::Parser p;
+    SetupMu(p, &a, &b, &x);
+    p.SetExpr(e.mu);
+    benchmark::DoNotOptimize(p.Eval());  // muparser compiles on its first evaluation
+  }
+}
+
+void BM_EvalLang(benchmark::State& state) {
+  FuncLang lang;
+  const char* text = ExprAt(static_cast<int>(state.range(0))).lang;
+  state.SetLabel(text);
+  lang.Values['A' - 64] = 1.5L;
+  lang.Values['B' - 64] = 3;
+  if (lang.Compile(text) != 0) state.SkipWithError("compile failed");
+  ExprTreePtr tree(lang.TakeTree());
+  Real x = -2;
+  for (auto _ : state) {
+    lang.Values['X' - 64] = x;
+    lang.EvalTree(tree.get());
+    benchmark::DoNotOptimize(tree->value);
+    x += 0.001L;
+    if (x > 2) x = -2;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EvalMuparser(benchmark::State& state) {
+  double a = 1.5, b = 3, x = -2;
+  const Expr& e = ExprAt(static_cast<int>(state.range(0)));
+  state.SetLabel(e.lang);
+  mu::Parser p;
+  SetupMu(p, &a, &b, &x);
+  p.SetExpr(e.mu);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(p.Eval());
+    x += 0.001;
+    if (x > 2) x = -2;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_CompileLang)->DenseRange(0, 2);
+BENCHMARK(BM_CompileMuparser)->DenseRange(0, 2);
+BENCHMARK(BM_EvalLang)->DenseRange(0, 2);
+BENCHMARK(BM_EvalMuparser)->DenseRange(0, 2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
