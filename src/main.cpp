@@ -1,2 +1,6 @@
 // The program's entry: hands over to the application shell.
-int main() { return 0; }
+#include "shell/stat_app.h"
+
+int main(int argc, char** argv) {
+  return OwlMain(argc, argv);
+}

@@ -68,3 +68,8 @@ const MainMenuRow* FindMainMenuRow(int command) {
     if (r.command == command) return &r;
   return nullptr;
 }
+
+const FrameWindowMakers& SpecialWindowMakers() {
+  static const FrameWindowMakers makers{nullptr, nullptr, nullptr};
+  return makers;
+}

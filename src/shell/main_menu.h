@@ -5,21 +5,28 @@
 namespace ui {
 class Window;
 }
+class TFileMsgWin;
 
 // What a window the main frame opens is told besides its title: its slot,
 // whether to read its settings file, the "Use defaults" state it passes on
-// to the windows it opens, and its version.
+// to the windows it opens, and its version; a data window also its re-open
+// option and the file it starts with, a probability plot its number, the
+// integer lists their parent (the frame).
 struct NewWindowSettings {
   int slot = -1;
   bool readSettings = true;
   bool useDefaults = true;
   int version = 11;
+  bool reopenOption = false;
+  std::string startupFile;
+  int plotNumber = 0;
+  ui::Window* parent = nullptr;
 };
 
-// Makes, creates and shows nothing: it only constructs the window object
-// (no parent), or yields null when it cannot.
-using MenuWindowFactory = ui::Window* (*)(const std::string& title, int argument,
-                                          const NewWindowSettings& settings);
+// Constructs the window object only (the frame marks its slot, creates and
+// shows it), or yields null when it cannot.
+using MenuWindowFactory = TFileMsgWin* (*)(const std::string& title, int argument,
+                                           const NewWindowSettings& settings);
 
 // One command of the main menu that opens a window: the extra free slots
 // the window demands for the windows it opens later, the argument its
@@ -36,6 +43,17 @@ struct MainMenuRow {
 // (402, 403) and the integer lists (447), in menu order.
 std::span<const MainMenuRow> MainMenuRows();
 const MainMenuRow* FindMainMenuRow(int command);
+
+// Makers of the windows with handlers of their own: the one- and
+// multi-variable data windows and the integer lists (null while not part of
+// the program: their commands stay greyed and files named from outside are
+// checked but not opened).
+struct FrameWindowMakers {
+  MenuWindowFactory oneVariable;
+  MenuWindowFactory multiVariable;
+  MenuWindowFactory integerLists;
+};
+const FrameWindowMakers& SpecialWindowMakers();
 
 // Commands of the main menu with handlers of their own.
 inline constexpr int kCmOneVarData = 402;

@@ -1,0 +1,362 @@
+// The main frame on the offscreen platform, driven as a user would: by
+// command id, by dialog control, by files in the settings directory.
+#include "shell/frame.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/cmdline.h"
+#include "framework/dialogs.h"
+#include "framework/tfilemsgwin.h"
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/resources.h"
+#include "shell/about_dlg.h"
+#include "shell/frame_settings.h"
+#include "shell/main_menu.h"
+#include "shell/tips_dlg.h"
+#include "shell/window_slots.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixtures = std::string(MORVANTA_FIXTURES) + "/shell/";
+
+// A frame that records which data windows it was asked to open.
+class RecordingFrame : public TStatFrame {
+ public:
+  RecordingFrame() : TStatFrame(nullptr, kFrameTitle) { SetAutoDelete(false); }
+  void OpenUniWin(const std::string& path) override {
+    opened.push_back("uni " + path);
+    TStatFrame::OpenUniWin(path);
+  }
+  void OpenBivWin(const std::string& path) override {
+    opened.push_back("multi " + path);
+    TStatFrame::OpenBivWin(path);
+  }
+  std::vector<std::string> opened;
+};
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_shell";
+    static char* argv[] = {name, nullptr};
+    static ui::Application app(argc, argv);
+    // Each test has a settings directory of its own.
+    char pattern[] = "/tmp/morvanta-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home_ = pattern;
+    setenv("MORVANTA_HOME", home_.c_str(), 1);
+    WindowSlots.fill(kSlotFree);
+    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
+      messages.push_back(text);
+      return static_cast<int>(ui::kIdOk);
+    });
+  }
+  void TearDown() override {
+    if (frame_) {
+      frame_->CloseWindow();
+      delete frame_;
+    }
+    ui::ProcessPendingEvents();
+    ui::SetMessageBoxHook(nullptr);
+    ui::Dialog::SetModalHook(nullptr);
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+  }
+
+  RecordingFrame& Start() {
+    frame_ = new RecordingFrame;
+    frame_->Create();
+    frame_->Show();
+    frame_->UpdateWindow();
+    ui::ProcessPendingEvents();
+    return *frame_;
+  }
+  // Closes the frame as the Exit command does.
+  bool Close() {
+    const bool closed = frame_->CloseWindow();
+    if (closed) {
+      delete frame_;
+      frame_ = nullptr;
+    }
+    ui::ProcessPendingEvents();
+    return closed;
+  }
+
+  std::string HomeFile(const std::string& name) const { return home_ + "/" + name; }
+  std::vector<std::uint8_t> ReadHomeFile(const std::string& name) const {
+    std::ifstream in(HomeFile(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void WriteHomeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream out(HomeFile(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::string home_;
+  RecordingFrame* frame_ = nullptr;
+  std::vector<std::string> messages;
+};
+
+TEST_F(FrameTest, StartsWithItsFullMenuAndWritesItsSettingsWhenClosed) {
+  RecordingFrame& f = Start();
+  EXPECT_EQ(f.GetCaption(), "Morvanta");
+  EXPECT_TRUE(f.IsVisible());
+  // Every window kind is in the menu; those not yet part of the program
+  // are greyed, the frame's own commands are not.
+  for (const MainMenuRow& row : MainMenuRows()) {
+    EXPECT_TRUE(f.HasMenuItem(row.command)) << row.command;
+    EXPECT_EQ(f.IsMenuItemEnabled(row.command), row.factory != nullptr) << row.command;
+  }
+  for (int id : {kCmOneVarData, kCmMultiVarData, kCmIntegerLists})
+    EXPECT_TRUE(f.HasMenuItem(id)) << id;
+  for (int id : {kCmUseDefaults, ui::kCmExit, kCmHelp, kCmTips, kCmAbout}) {
+    EXPECT_TRUE(f.HasMenuItem(id)) << id;
+    EXPECT_TRUE(f.IsMenuItemEnabled(id)) << id;
+  }
+  // No settings file: Use defaults on, 200 x 120 near the top left.
+  EXPECT_TRUE(f.IsMenuItemChecked(kCmUseDefaults));
+  const ui::Placement p = f.GetPlacement();
+  EXPECT_EQ(p.width, 200);
+  EXPECT_EQ(p.height, 120);
+  EXPECT_TRUE(p.x >= 100 && p.x <= 299) << p.x;
+  EXPECT_TRUE(p.y >= 20 && p.y <= 59) << p.y;
+  // No "mv.tip": the tips are shown.
+  ASSERT_NE(f.Tips(), nullptr);
+  EXPECT_TRUE(f.Tips()->IsVisible());
+  EXPECT_FALSE(f.Tips()->hidden);
+  ASSERT_NE(f.ServiceWindow(), nullptr);
+  EXPECT_FALSE(f.ServiceWindow()->IsVisible());
+  EXPECT_EQ(f.ServiceWindow()->version, 11);
+
+  ASSERT_TRUE(Close());
+  const std::vector<std::uint8_t> bytes = ReadHomeFile(kFrameSettingsName);
+  ASSERT_EQ(bytes.size(), 19u);
+  const FrameSettings s = *DecodeFrameSettings(bytes);
+  EXPECT_EQ(s.placement, (WindowPlacement{p.x, p.y, 200, 120, 0}));
+  EXPECT_EQ(s.reopenOption, 0);
+  EXPECT_EQ(s.useDefaults, 1);
+}
+
+TEST_F(FrameTest, NextStartRestoresPlacementAndOptions) {
+  WriteHomeFile(kFrameSettingsName, EncodeFrameSettings({{300, 200, 400, 300, 0}, 1, 0}));
+  RecordingFrame& f = Start();
+  EXPECT_EQ(f.GetPlacement(), (ui::Placement{300, 200, 400, 300, false, false}));
+  EXPECT_FALSE(f.IsMenuItemChecked(kCmUseDefaults));
+  EXPECT_TRUE(f.reopenOption);
+  f.MoveWindow(310, 220, 500, 350);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadHomeFile(kFrameSettingsName), EncodeFrameSettings({{310, 220, 500, 350, 0}, 1, 0}));
+}
+
+TEST_F(FrameTest, MaximizedFrameIsMaximizedAgainAtItsFirstPaint) {
+  WriteHomeFile(kFrameSettingsName, EncodeFrameSettings({{30, 40, 400, 300, 1}, 0, 1}));
+  RecordingFrame& f = Start();
+  EXPECT_TRUE(f.IsZoomed());
+  EXPECT_FALSE(f.maximizeAtFirstPaint);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadHomeFile(kFrameSettingsName), EncodeFrameSettings({{30, 40, 400, 300, 1}, 0, 1}));
+}
+
+TEST_F(FrameTest, BadStoredPlacementsAreReplacedAndShortFilesIgnored) {
+  WriteHomeFile(kFrameSettingsName, EncodeFrameSettings({{10, 10, 119, 300, 0}, 0, 0}));
+  {
+    RecordingFrame& f = Start();
+    const ui::Placement p = f.GetPlacement();
+    EXPECT_EQ(p.width, 120);
+    EXPECT_EQ(p.height, 72);
+    EXPECT_TRUE(p.x >= 0 && p.x < 30 && p.y >= 0 && p.y < 30) << p.x << "," << p.y;
+    EXPECT_FALSE(f.useDefaults);  // the options of the file still hold
+    ASSERT_TRUE(Close());
+  }
+  // A damaged (short) file: the defaults, as with no file.
+  WriteHomeFile(kFrameSettingsName, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
+  RecordingFrame& f = Start();
+  EXPECT_EQ(f.GetPlacement().width, 200);
+  EXPECT_TRUE(f.useDefaults);
+}
+
+TEST_F(FrameTest, OptionCommandsExcludeEachOther) {
+  RecordingFrame& f = Start();
+  struct Step {
+    int command;
+    bool reopen, useDefaults;
+  };
+  const Step steps[] = {
+      {kCmReopenOption, true, false},  // 48 clears Use defaults
+      {kCmUseDefaults, false, true},   // 49 clears the re-open option
+      {kCmUseDefaults, false, false},  // both can be off
+      {kCmReopenOption, true, false}, {kCmReopenOption, false, false},
+  };
+  for (const Step& s : steps) {
+    f.DispatchCommand(s.command);
+    EXPECT_EQ(f.reopenOption, s.reopen) << s.command;
+    EXPECT_EQ(f.useDefaults, s.useDefaults) << s.command;
+    EXPECT_EQ(f.IsMenuItemChecked(kCmUseDefaults), s.useDefaults) << s.command;
+  }
+}
+
+TEST_F(FrameTest, SlotsRunOutWithMessage27) {
+  RecordingFrame& f = Start();
+  const std::string tooMany = ui::LoadString(427);
+  ASSERT_EQ(tooMany, "too many open windows");
+  // Seven free slots are enough for a one-variable data window (itself and
+  // six more); the untitled counter names it.
+  for (int i = 0; i < 33; ++i) WindowSlots[static_cast<std::size_t>(i)] = kSlotWindow;
+  f.DispatchCommand(kCmOneVarData);  // greyed in the menu, but the handler runs
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(f.untitledCounter, 1);
+  WindowSlots[33] = kSlotWindow;
+  f.OpenUniWin("");
+  EXPECT_EQ(messages, std::vector<std::string>{tooMany});
+  EXPECT_EQ(f.untitledCounter, 1);
+  // The last free slot still takes a window without a reserve.
+  for (int i = 34; i < 39; ++i) WindowSlots[static_cast<std::size_t>(i)] = kSlotWindow;
+  std::string title;
+  EXPECT_EQ(f.AllocWindowSlot(title, "", 0, kFrameTitleSize), 39);
+  EXPECT_EQ(title, "noname1");
+  WindowSlots[39] = kSlotWindow;
+  title.clear();
+  EXPECT_EQ(f.AllocWindowSlot(title, "", 0, kFrameTitleSize), -1);
+  EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(FrameTest, FilesFromOutsideOpenByExtensionAndHeader) {
+  RecordingFrame& f = Start();
+  // A folder with a dot in its name: only the last dot counts.
+  const std::string dir = home_ + "/class.2026";
+  fs::create_directories(dir);
+  for (const char* name : {"uni.fma", "multi.FMA", "version12.fma", "settings_kind.fma"})
+    fs::copy_file(kFixtures + name, dir + "/" + name);
+  struct Case {
+    std::string path;
+    std::string opened;   // empty: nothing opened
+    std::string message;  // empty: no message
+  };
+  const std::string cannotOpen = ui::LoadString(411);
+  const std::string incompatible = ui::LoadString(408);
+  const Case cases[] = {
+      {dir + "/uni.fma", "uni " + dir + "/uni.fma", ""},
+      {dir + "/multi.FMA", "multi " + dir + "/multi.FMA", ""},
+      {dir + "/version12.fma", "", incompatible},
+      {dir + "/settings_kind.fma", "", incompatible},
+      {dir + "/missing.fma", "", incompatible},
+      {dir + "/notes.txt", "", cannotOpen},
+      {dir + "/uni.fmax", "", ""},
+      {dir + "/uni", "", ""},
+  };
+  for (const Case& c : cases) {
+    f.opened.clear();
+    messages.clear();
+    f.OpenDataFile(c.path);
+    EXPECT_EQ(f.opened,
+              c.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened})
+        << c.path;
+    EXPECT_EQ(messages,
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.path;
+  }
+  // A file opened by its path keeps the path as its title: no counter step.
+  EXPECT_EQ(f.untitledCounter, 0);
+  // Dropped files open in order.
+  f.opened.clear();
+  f.EvDropFiles({dir + "/multi.FMA", dir + "/uni.fma"});
+  EXPECT_EQ(f.opened,
+            (std::vector<std::string>{"multi " + dir + "/multi.FMA", "uni " + dir + "/uni.fma"}));
+}
+
+TEST_F(FrameTest, HandOverOpensOnlyTextsLongerThanOneCharacter) {
+  RecordingFrame& f = Start();
+  const std::string path = home_ + "/uni.fma";
+  fs::copy_file(kFixtures + "uni.fma", path);
+  f.Minimize();
+  EXPECT_EQ(f.EvPrevInstance(""), 0);
+  EXPECT_TRUE(f.IsIconic());  // nothing handed over: left as it is
+  EXPECT_EQ(f.EvPrevInstance("x"), 0);
+  EXPECT_FALSE(f.IsIconic());  // restored, nothing opened
+  EXPECT_TRUE(f.opened.empty());
+  EXPECT_EQ(f.EvPrevInstance(path), 0);
+  EXPECT_EQ(f.opened, std::vector<std::string>{"uni " + path});
+}
+
+TEST_F(FrameTest, CommandLineFileOpensAtTheFirstPaint) {
+  const std::string path = home_ + "/multi.fma";
+  fs::copy_file(kFixtures + "multi.FMA", path);
+  SetPendingCommandLine(path);
+  RecordingFrame& f = Start();
+  EXPECT_EQ(f.opened, std::vector<std::string>{"multi " + path});
+  EXPECT_TRUE(PendingCommandLine().empty());
+  f.Invalidate();
+  f.UpdateWindow();
+  EXPECT_EQ(f.opened.size(), 1u);
+}
+
+TEST_F(FrameTest, TipsStepAndRememberWhetherToShowAtStart) {
+  RecordingFrame& f = Start();
+  TTipsDlg& tips = *f.Tips();
+  const int stride = tips.Cycle().stride;
+  const int first = tips.Cycle().current;
+  EXPECT_EQ(tips.GetItemText(kTipTextId), ui::LoadString(first));
+  tips.ClickButton(kTipNextId);
+  const int second = tips.Cycle().current;
+  EXPECT_EQ(second, first + stride > kLastTipId ? first + stride - 30 : first + stride);
+  EXPECT_EQ(tips.GetItemText(kTipTextId), ui::LoadString(second));
+  tips.ClickButton(kTipPreviousId);
+  EXPECT_EQ(tips.Cycle().current, first);
+  // Closing only hides it; the Tips command shows it again at the next tip.
+  tips.ClickButton(kTipCloseId);
+  EXPECT_FALSE(tips.IsVisible());
+  EXPECT_TRUE(tips.hidden);
+  f.DispatchCommand(kCmTips);
+  EXPECT_TRUE(tips.IsVisible());
+  EXPECT_EQ(tips.Cycle().current, second);
+  // Clearing the check box writes a zero byte at once ...
+  EXPECT_EQ(tips.IsDlgButtonChecked(kTipShowAtStartId), ui::kChecked);
+  tips.ClickButton(kTipShowAtStartId);
+  EXPECT_EQ(ReadHomeFile(kTipFileName), std::vector<std::uint8_t>{0});
+  ASSERT_TRUE(Close());
+  // ... and the next start makes the tips dialog hidden.
+  RecordingFrame& again = Start();
+  EXPECT_FALSE(again.Tips()->IsVisible());
+  EXPECT_TRUE(again.Tips()->hidden);
+  EXPECT_EQ(again.Tips()->IsDlgButtonChecked(kTipShowAtStartId), ui::kUnchecked);
+}
+
+TEST_F(FrameTest, AboutBoxShowsOnceAndHoldsTheFrameOpen) {
+  RecordingFrame& f = Start();
+  int shown = 0;
+  std::string caption, text;
+  bool closedWhileOpen = true;
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    ++shown;
+    caption = d.GetCaption();
+    text = d.GetItemText(kAboutTextId);
+    f.DispatchCommand(kCmAbout);        // a second request does nothing
+    closedWhileOpen = f.CloseWindow();  // the frame refuses to close
+    d.ClickButton(ui::kIdOk);
+  });
+  f.DispatchCommand(kCmAbout);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(closedWhileOpen);
+  EXPECT_EQ(caption, "about Morvanta [v 1.11]");
+  EXPECT_NE(text.find("version compiled 7 August 2012"), std::string::npos) << text;
+  EXPECT_NE(text.find(ui::LoadString(301)), std::string::npos);
+  EXPECT_NE(text.find("Comments and suggestions welcome"), std::string::npos);
+  EXPECT_FALSE(f.ServiceWindow()->aboutOpen);
+  ui::Dialog::SetModalHook(nullptr);
+  EXPECT_TRUE(Close());
+}
+
+}  // namespace

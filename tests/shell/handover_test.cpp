@@ -1,0 +1,172 @@
+// Two real instances of the program on the offscreen platform: the second
+// hands its command line to the first and exits. The frame's trace lines
+// (MORVANTA_TRACE) show what the first did with each request.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixtures = std::string(MORVANTA_FIXTURES) + "/shell/";
+
+// A generous bound for a slow sanitizer build; a healthy run answers in
+// well under a second. Reaching it fails the test instead of hanging it.
+constexpr int kWaitMs = 60000;
+
+class Instance {
+ public:
+  Instance(const std::string& home, const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<std::string> env = {"MORVANTA_HOME=" + home, "QT_QPA_PLATFORM=offscreen",
+                                    "MORVANTA_TRACE=1"};
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("MORVANTA_", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStore = {MORVANTA_PROGRAM};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, MORVANTA_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fds[0];
+  }
+  ~Instance() {
+    if (pid_ > 0) {
+      kill(pid_, SIGCONT);
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+  bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+
+  // The next trace line; "<timeout>" or "<end>" when none comes.
+  std::string NextLine() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    for (;;) {
+      const std::size_t nl = buffer_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return "<timeout>";
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char chunk[512];
+      const ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) return "<end>";
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  // Waits for the program to end (its output closed first); its exit code,
+  // or -1 when it did not end in time.
+  int Wait() {
+    while (true) {
+      const std::string line = NextLine();
+      if (line == "<timeout>") return -1;
+      if (line == "<end>") break;
+      lines.push_back(line);
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+class HandOver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morvanta-handover-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+  }
+  std::string home_;
+};
+
+TEST_F(HandOver, SecondStartGivesItsPathToTheFirstAndExits) {
+  const std::string path = home_ + "/my data.fma";  // a blank: arrives whole
+  fs::copy_file(kFixtures + "uni.fma", path);
+  Instance first(home_, {});
+  ASSERT_TRUE(first.Started());
+  ASSERT_EQ(first.NextLine(), "ready");
+
+  // With a path split by the shell into two arguments: one blank joins them.
+  Instance second(home_, {home_ + "/my", "data.fma"});
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(second.lines, std::vector<std::string>{"handed-over " + path});
+  EXPECT_EQ(first.NextLine(), "received " + path);
+  EXPECT_EQ(first.NextLine(), "raised");
+  EXPECT_EQ(first.NextLine(), "open-uni " + path);
+
+  // No argument: the first is neither raised nor asked to open anything.
+  Instance bare(home_, {});
+  EXPECT_EQ(bare.Wait(), 0);
+  EXPECT_EQ(first.NextLine(), "received");
+  // One character: raised, nothing opened; the next line is the next request.
+  Instance one(home_, {"x"});
+  EXPECT_EQ(one.Wait(), 0);
+  EXPECT_EQ(first.NextLine(), "received x");
+  EXPECT_EQ(first.NextLine(), "raised");
+  Instance multi(home_, {kFixtures + "multi.FMA"});
+  EXPECT_EQ(multi.Wait(), 0);
+  EXPECT_EQ(first.NextLine(), "received " + kFixtures + "multi.FMA");
+  EXPECT_EQ(first.NextLine(), "raised");
+  EXPECT_EQ(first.NextLine(), "open-multi " + kFixtures + "multi.FMA");
+}
+
+TEST_F(HandOver, SecondStartNeverWaitsLongForAFirstThatDoesNotAnswer) {
+  const std::string path = kFixtures + "uni.fma";
+  Instance first(home_, {});
+  ASSERT_TRUE(first.Started());
+  ASSERT_EQ(first.NextLine(), "ready");
+  kill(first.Pid(), SIGSTOP);
+  Instance second(home_, {path});
+  EXPECT_EQ(second.Wait(), 0);  // gave up after its bounded wait
+  kill(first.Pid(), SIGCONT);
+  // The request was not lost: the first handles it once it runs again.
+  EXPECT_EQ(first.NextLine(), "received " + path);
+}
+
+}  // namespace
