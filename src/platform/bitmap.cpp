@@ -85,6 +85,8 @@ void Bitmap::SetPixel(int x, int y, Color c) {
 
 void Bitmap::CopyFrom(const Bitmap& src, int dx, int dy, int sx, int sy, int w, int h) {
   if (IsNull() || src.IsNull() || w <= 0 || h <= 0) return;
+  dx = ClampCoord(dx), dy = ClampCoord(dy), sx = ClampCoord(sx), sy = ClampCoord(sy);
+  w = ClampCoord(w), h = ClampCoord(h);
   // Clip the source block to the source, then the destination block.
   if (sx < 0) dx -= sx, w += sx, sx = 0;
   if (sy < 0) dy -= sy, h += sy, sy = 0;
@@ -103,7 +105,8 @@ void Bitmap::CopyFrom(const Bitmap& src, int dx, int dy, int sx, int sy, int w, 
 
 Bitmap Bitmap::Section(const Rect& r) const {
   Bitmap out;
-  const QRect area = QRect(r.left, r.top, r.Width(), r.Height()).intersected(impl_->image.rect());
+  const Rect c = ClampRect(r);
+  const QRect area = QRect(c.left, c.top, c.Width(), c.Height()).intersected(impl_->image.rect());
   if (!IsNull() && !area.isEmpty()) out.impl_->image = impl_->image.copy(area);
   return out;
 }

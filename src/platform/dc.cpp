@@ -32,7 +32,7 @@ Rop2 DC::SetROP2(Rop2 rop) {
 
 void DC::SetClipRect(const Rect& r) {
   state_.clipped = true;
-  state_.clip = r;
+  state_.clip = ClampRect(r);
 }
 void DC::ClearClip() {
   state_.clipped = false;

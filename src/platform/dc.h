@@ -69,6 +69,17 @@ struct DCState {
   Rect clip;
 };
 
+// The coordinate range of the system's devices. Coordinates beyond it are
+// pulled back to it before any arithmetic, so extreme values from files or
+// far-away world points cannot overflow.
+inline constexpr int kMaxCoord = 1 << 27;
+inline int ClampCoord(long long v) {
+  return static_cast<int>(v < -kMaxCoord ? -kMaxCoord : v > kMaxCoord ? kMaxCoord : v);
+}
+inline Rect ClampRect(const Rect& r) {
+  return {ClampCoord(r.left), ClampCoord(r.top), ClampCoord(r.right), ClampCoord(r.bottom)};
+}
+
 class DC {
  public:
   DC() = default;

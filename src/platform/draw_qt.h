@@ -52,7 +52,7 @@ QString DrawnText(const Font& font, std::string_view text);
 inline QRectF ArcBox(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  return QRectF(left, top, right - left - 1, bottom - top - 1);
+  return QRectF(left, top, double(right) - left - 1, double(bottom) - top - 1);
 }
 
 // Angle in degrees on the ellipse of box where the ray from its centre

@@ -111,10 +111,13 @@ void Metafile::Play(DC& dc, const Rect& dest) const {
   if (pixels_.cx <= 0 || pixels_.cy <= 0) return;
   const double sx = static_cast<double>(dest.Width()) / pixels_.cx;
   const double sy = static_cast<double>(dest.Height()) / pixels_.cy;
-  auto X = [&](int x) { return dest.left + static_cast<int>(std::lround(x * sx)); };
-  auto Y = [&](int y) { return dest.top + static_cast<int>(std::lround(y * sy)); };
-  auto W = [&](int w) { return static_cast<int>(std::lround(w * sx)); };
-  auto H = [&](int h) { return static_cast<int>(std::lround(h * sy)); };
+  auto Scaled = [](double v) {
+    return ClampCoord(static_cast<long long>(std::clamp(std::round(v), -1e12, 1e12)));
+  };
+  auto X = [&](long long x) { return Scaled(dest.left + x * sx); };
+  auto Y = [&](long long y) { return Scaled(dest.top + y * sy); };
+  auto W = [&](long long w) { return Scaled(w * sx); };
+  auto H = [&](long long h) { return Scaled(h * sy); };
   auto Pts = [&](const std::vector<Point>& in) {
     std::vector<Point> out;
     out.reserve(in.size());
@@ -214,7 +217,7 @@ void Metafile::Play(DC& dc, const Rect& dest) const {
         if (sx <= 1.5 && sy <= 1.5)
           dc.SetPixel(X(v[0]), Y(v[1]), static_cast<Color>(v[2]));
         else  // a pixel of the picture covers a block of the target
-          dc.FillRect({X(v[0]), Y(v[1]), X(v[0] + 1), Y(v[1] + 1)},
+          dc.FillRect({X(v[0]), Y(v[1]), X(v[0] + 1LL), Y(v[1] + 1LL)},
                       Brush::SolidOf(static_cast<Color>(v[2])));
         break;
       case MetaOp::TextOut:
@@ -328,9 +331,17 @@ Font ReadFont(Reader& r) {
   return f;
 }
 
-// Values that become enumerations when played: each must be in range.
+// Values that become enumerations when played must be in range, and
+// coordinates within the devices' range.
 bool ValuesInRange(const MetaRecord& m) {
   auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+  for (std::size_t i = 0; i < m.v.size(); ++i) {
+    const bool colour = m.op == MetaOp::SetTextColor || m.op == MetaOp::SetBkColor ||
+                        (m.op == MetaOp::SetPixel && i == 2);
+    if (!colour && !in(m.v[i], -kMaxCoord, kMaxCoord)) return false;
+  }
+  for (const Point& p : m.points)
+    if (!in(p.x, -kMaxCoord, kMaxCoord) || !in(p.y, -kMaxCoord, kMaxCoord)) return false;
   switch (m.op) {
     case MetaOp::SetBkMode:
       return in(m.v[0], 1, 2);
@@ -611,6 +622,8 @@ void MetafileDC::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, i
 }
 void MetafileDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy, int sw,
                             int sh, Rop rop) {
+  x = ClampCoord(x), y = ClampCoord(y), w = ClampCoord(w), h = ClampCoord(h);
+  sx = ClampCoord(sx), sy = ClampCoord(sy), sw = ClampCoord(sw), sh = ClampCoord(sh);
   MetaRecord r;
   r.op = MetaOp::StretchBlt;
   // Keep only the block that is drawn, in its own coordinates.

@@ -97,8 +97,9 @@ DeviceCaps PainterDC::GetDeviceCaps() const {
   return engine_->caps;
 }
 
-void PainterDC::SetClipRect(const Rect& r) {
-  DC::SetClipRect(r);
+void PainterDC::SetClipRect(const Rect& rect) {
+  DC::SetClipRect(rect);
+  const Rect& r = state_.clip;
   if (QPainter* p = engine_->painter) p->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
 }
 
@@ -245,7 +246,8 @@ void PainterDC::Chord(int left, int top, int right, int bottom, int xStart, int 
   d.Stroke(path);
 }
 
-void PainterDC::FillRect(const Rect& r, const Brush& brush) {
+void PainterDC::FillRect(const Rect& rect, const Brush& brush) {
+  const Rect r = ClampRect(rect);
   QPainter* p = engine_->painter;
   if (!p || brush.style == BrushStyle::Hollow || r.IsEmpty()) return;
   const QRect area(r.left, r.top, r.Width(), r.Height());
@@ -301,6 +303,8 @@ void PainterDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx
                            int sh, Rop rop) {
   QPainter* p = engine_->painter;
   if (!p || w == 0 || h == 0) return;
+  x = ClampCoord(x), y = ClampCoord(y), w = ClampCoord(w), h = ClampCoord(h);
+  sx = ClampCoord(sx), sy = ClampCoord(sy), sw = ClampCoord(sw), sh = ClampCoord(sh);
   const QRect target(std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h));
   const bool rasterOps = engine_->image != nullptr;
   p->save();

@@ -117,8 +117,9 @@ std::string SvgDC::Finish() {
   return out.str();
 }
 
-void SvgDC::SetClipRect(const Rect& r) {
-  DC::SetClipRect(r);
+void SvgDC::SetClipRect(const Rect& rect) {
+  DC::SetClipRect(rect);
+  const Rect& r = state_.clip;
   impl_->clipId = "c" + std::to_string(++impl_->clipCount);
   impl_->defs << "<clipPath id=\"" << impl_->clipId << "\"><rect x=\"" << r.left << "\" y=\""
               << r.top << "\" width=\"" << std::max(0, r.Width()) << "\" height=\""
@@ -279,7 +280,8 @@ void SvgDC::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   Emit(*impl_, state_, "path d=\"" + ArcPath(box, a0, sweep, Off(state_), "M") + " Z\"", true);
 }
 
-void SvgDC::FillRect(const Rect& r, const Brush& brush) {
+void SvgDC::FillRect(const Rect& rect, const Brush& brush) {
+  const Rect r = ClampRect(rect);
   if (r.IsEmpty() || brush.style == BrushStyle::Hollow) return;
   DCState s = state_;
   s.brush = brush;
@@ -291,7 +293,7 @@ void SvgDC::FillRect(const Rect& r, const Brush& brush) {
 }
 
 void SvgDC::SetPixel(int x, int y, Color c) {
-  FillRect({x, y, x + 1, y + 1}, Brush::SolidOf(c));
+  FillRect({x, y, ClampCoord(x + 1LL), ClampCoord(y + 1LL)}, Brush::SolidOf(c));
 }
 
 Color SvgDC::GetPixel(int, int) const {
@@ -339,6 +341,8 @@ void SvgDC::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy
 
 void SvgDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy, int sw,
                        int sh, Rop rop) {
+  x = ClampCoord(x), y = ClampCoord(y), w = ClampCoord(w), h = ClampCoord(h);
+  sx = ClampCoord(sx), sy = ClampCoord(sy), sw = ClampCoord(sw), sh = ClampCoord(sh);
   const Rect target{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
   if (rop == Rop::Blackness || rop == Rop::Whiteness) {
     FillRect(target, Brush::SolidOf(rop == Rop::Blackness ? kBlack : kWhite));

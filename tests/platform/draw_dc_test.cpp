@@ -146,6 +146,40 @@ TEST(DrawDC, ArcDrawsOnlyTheCurve) {
   EXPECT_EQ(Count(b, kRed, {0, 0, 18, 41}), 0);
 }
 
+TEST(DrawDC, ChordCutsAlongTheLineBetweenTheRadialPoints) {
+  // East to north on (0, 0)-(41, 41): the chord is the line x + y = 40; the
+  // pie reaches the centre, the chord only the segment beyond that line.
+  Bitmap pie(41, 41), chord(41, 41);
+  for (auto [b, isPie] : {std::pair{&pie, true}, std::pair{&chord, false}}) {
+    BitmapDC dc(*b);
+    dc.SelectPen(ui::NullPen());
+    dc.SelectBrush(ui::Brush::SolidOf(kBlue));
+    if (isPie)
+      dc.Pie(0, 0, 41, 41, 40, 20, 20, 0);
+    else
+      dc.Chord(0, 0, 41, 41, 40, 20, 20, 0);
+  }
+  EXPECT_EQ(pie.GetPixel(35, 10), kBlue);
+  EXPECT_EQ(chord.GetPixel(35, 10), kBlue);
+  EXPECT_EQ(pie.GetPixel(25, 12), kBlue);
+  EXPECT_EQ(chord.GetPixel(25, 12), ui::kWhite);
+}
+
+TEST(DrawDC, EllipseFillsItsBoxWithoutTheCorners) {
+  Bitmap b(23, 13);
+  {
+    BitmapDC dc(b);
+    dc.SelectPen({kRed, 1, ui::PenStyle::Solid});
+    dc.SelectBrush(ui::Brush::SolidOf(kBlue));
+    dc.Ellipse(1, 1, 22, 12);
+  }
+  EXPECT_EQ(b.GetPixel(11, 6), kBlue);                               // centre
+  for (ui::Point p : {ui::Point{1, 6}, {21, 6}, {11, 1}, {11, 11}})  // ends of the axes
+    EXPECT_EQ(b.GetPixel(p.x, p.y), kRed) << p.x << "," << p.y;
+  for (ui::Point p : {ui::Point{1, 1}, {21, 1}, {1, 11}, {21, 11}, {0, 6}, {22, 6}, {11, 12}})
+    EXPECT_EQ(b.GetPixel(p.x, p.y), ui::kWhite) << p.x << "," << p.y;
+}
+
 TEST(DrawDC, TextRotatesByEscapement) {
   // A long text at the left middle: unrotated it runs right, at 900 tenths
   // up, at 2700 down.
