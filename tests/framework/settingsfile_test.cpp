@@ -170,3 +170,17 @@ TEST(SettingsFile, PrintMeasuresInHundredthsOfAnInch) {
   EXPECT_EQ(HundredthsToInches(InchesToHundredths(2.004L)), 2.0L);
   EXPECT_EQ(InchesToHundredths(-1 / 2.54L), -39);
 }
+
+TEST(SettingsFile, FaceNamesStayInsideTheirThirtyTwoBytes) {
+  LogFont f;
+  f.SetFace(std::string(40, 'F'));
+  EXPECT_EQ(f.Face(), std::string(31, 'F'));
+  EXPECT_EQ(f.faceName[31], '\0');
+  f.faceName.fill('G');  // a damaged file: no NUL at all
+  EXPECT_EQ(f.Face(), std::string(31, 'G'));
+  ByteWriter w;
+  WriteLogFont(w, f);
+  EXPECT_EQ(w.Size(), kLogFontSize);
+  ByteReader r(w.Data());
+  EXPECT_EQ(ReadLogFont(r), f);
+}
