@@ -20,9 +20,10 @@ struct Queue {
   std::deque<std::function<void()>> items;
   bool scheduled = false;
   bool outermostOnly = false;
+  bool waitingForPoll = false;
 };
-Queue g_tasks{{}, false, true};
-Queue g_afterPoll{{}, false, false};
+Queue g_tasks{{}, false, true, false};
+Queue g_afterPoll{{}, false, false, false};
 
 bool CanRun(const Queue& q) {
   if (InKeyPoll()) return false;
@@ -43,7 +44,12 @@ void Schedule(Queue& q, int delayMs) {
 
 void Drain(Queue& q) {
   while (!q.items.empty()) {
+    if (InKeyPoll()) {
+      q.waitingForPoll = true;  // KeyPollEnded schedules it again
+      return;
+    }
     if (!CanRun(q)) {
+      // Inside a modal loop: look again a little later.
       Schedule(q, 10);
       return;
     }
@@ -63,6 +69,14 @@ void Enqueue(Queue& q, std::function<void()> fn) {
 
 void EnsureQtApp() {
   detail::EnsureGuiApp();
+}
+
+void KeyPollEnded() {
+  for (Queue* q : {&g_afterPoll, &g_tasks})
+    if (q->waitingForPoll) {
+      q->waitingForPoll = false;
+      Schedule(*q, 0);
+    }
 }
 
 void PostTask(std::function<void()> fn) {

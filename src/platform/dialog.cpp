@@ -76,6 +76,7 @@ Dialog::Dialog(Window* parent, const DialogTemplate& tmpl) : impl_(std::make_uni
 }
 
 Dialog::~Dialog() {
+  if (impl_->parent && IsLiveWindow(impl_->parent)) impl_->parent->DetachDialog(this);
   impl_->controls.clear();
   impl_->anonymous.clear();
   if (impl_->host) {
@@ -124,6 +125,7 @@ bool Dialog::Create() {
   if (!impl_->valid || impl_->host) return false;
   impl_->modal = false;
   if (!Build()) return false;
+  if (impl_->parent) impl_->parent->AttachDialog(this);
   SetupWindow();
   return true;
 }

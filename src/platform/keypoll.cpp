@@ -119,7 +119,7 @@ bool Window::PeekKey(PolledKey& key) {
   g_pollStack.push_back(this);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   g_pollStack.pop_back();
-  --g_pollDepth;
+  if (--g_pollDepth == 0) KeyPollEnded();
   auto it = g_keys.find(this);
   if (it == g_keys.end() || it->second.empty()) return false;
   key = it->second.front();

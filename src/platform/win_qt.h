@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@ void InstallInputFilter();
 void ForgetPolledKeys(Window* w);
 // Events that must not run inside a poll (paints, tasks) ask for a retry.
 void RunAfterPoll(std::function<void()> fn);
+// Called when the outermost key poll returns.
+void KeyPollEnded();
 
 // The Qt side of a control, shared by dialogs and windows.
 struct ControlEvents {
@@ -83,6 +86,12 @@ class DialogHost : public QDialog {
  private:
   Dialog* dialog_;
 };
+
+// Hands the local files among urls to w's EvDropFiles once the drop is over.
+void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls);
+
+// Whether w is a window that has not been deleted.
+bool IsLiveWindow(const Window* w);
 
 // The system window behind a Qt widget (null when none).
 Window* WindowOf(QWidget* w);

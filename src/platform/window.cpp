@@ -19,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "platform/dialog.h"
 #include "platform/draw_qt.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
@@ -96,7 +97,22 @@ struct Window::Impl {
 
   std::map<int, std::unique_ptr<Control>> controls;
   std::unique_ptr<RadioGrouper> radios;
+  std::vector<Dialog*> dialogs;
 };
+
+bool IsLiveWindow(const Window* w) {
+  return g_live.count(w) != 0;
+}
+
+void Window::AttachDialog(Dialog* d) {
+  if (std::find(impl_->dialogs.begin(), impl_->dialogs.end(), d) == impl_->dialogs.end())
+    impl_->dialogs.push_back(d);
+}
+
+void Window::DetachDialog(Dialog* d) {
+  auto& v = impl_->dialogs;
+  v.erase(std::remove(v.begin(), v.end(), d), v.end());
+}
 
 // ---- host ----
 
@@ -164,14 +180,19 @@ void WindowHost::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void WindowHost::dropEvent(QDropEvent* e) {
-  std::vector<std::string> paths;
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
   e->acceptProposedAction();
-  QPointer<WindowHost> self(this);
+  if (window_) DeliverDroppedUrls(window_, e->mimeData()->urls());
+}
+
+void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+  if (paths.empty()) return;
+  QPointer<WindowHost> host = w->Host();
   // Opening files may show boxes: not inside the drop itself.
-  PostTask([self, paths] {
-    if (self && self->window_) self->window_->EvDropFiles(paths);
+  PostTask([host, paths] {
+    if (Window* win = host ? host->SystemWindow() : nullptr) win->EvDropFiles(paths);
   });
 }
 
@@ -284,6 +305,8 @@ Window::~Window() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
   impl_->controls.clear();
+  for (Dialog* d : std::vector<Dialog*>(impl_->dialogs))
+    if (d->IsCreated()) d->Destroy();
   if (impl_->host) {
     impl_->host->Detach();
     impl_->host->hide();
@@ -477,6 +500,10 @@ void Window::Destroy() {
     child->Destroy();
     delete child;
   }
+  // Modeless dialogs store what they need (their position) before they go.
+  const std::vector<Dialog*> dialogs = impl_->dialogs;
+  for (Dialog* d : dialogs)
+    if (d->IsCreated()) d->Destroy();
   for (const auto& [qt, id] : impl_->timerOfQt)
     if (impl_->host) impl_->host->killTimer(qt);
   impl_->timerOfQt.clear();

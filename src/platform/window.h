@@ -178,6 +178,9 @@ class Window : public CommandTarget {
 
   // For the platform's own files.
   WindowHost* Host() const;
+  // Modeless dialogs of this window: destroyed (virtual Destroy) with it.
+  void AttachDialog(class Dialog* d);
+  void DetachDialog(class Dialog* d);
 
  private:
   struct Impl;

@@ -1,0 +1,204 @@
+#include "platform/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win_qt.h"
+#include "platform/window.h"
+
+namespace {
+
+using ui::ControlKind;
+
+ui::ControlTemplate C(ControlKind kind, int id, int x, int y, int cx, int cy, const char* text,
+                      std::vector<std::string> flags = {}) {
+  ui::ControlTemplate c;
+  c.kind = kind;
+  c.id = id;
+  c.x = x, c.y = y, c.cx = cx, c.cy = cy;
+  c.text = text;
+  c.flags = std::move(flags);
+  return c;
+}
+
+ui::DialogTemplate Sample() {
+  ui::DialogTemplate t;
+  t.name = "SAMPLE";
+  t.x = 10, t.y = 10, t.cx = 200, t.cy = 120;
+  t.caption = "sample";
+  t.controls = {
+      C(ControlKind::kLText, 231, 4, 4, 100, 10, "&Label"),
+      C(ControlKind::kEdit, 211, 4, 16, 100, 12, "start"),
+      C(ControlKind::kEdit, 212, 4, 30, 100, 30, "", {"MULTILINE"}),
+      C(ControlKind::kCheckBox, 271, 110, 4, 80, 10, "show"),
+      C(ControlKind::kRadio, 11, 110, 16, 40, 10, "a", {"GROUP"}),
+      C(ControlKind::kRadio, 12, 110, 26, 40, 10, "b"),
+      C(ControlKind::kRadio, 13, 150, 16, 40, 10, "c", {"GROUP"}),
+      C(ControlKind::kRadio, 14, 150, 26, 40, 10, "d"),
+      C(ControlKind::kListBox, 50, 4, 64, 60, 30, ""),
+      C(ControlKind::kComboBox, 60, 70, 64, 60, 50, "", {"DROPDOWNLIST"}),
+      C(ControlKind::kScrollBar, 70, 140, 64, 50, 10, ""),
+      C(ControlKind::kButton, 1, 10, 100, 40, 14, "ok", {"DEFAULT"}),
+      C(ControlKind::kButton, 2, 60, 100, 40, 14, "cancel"),
+      C(ControlKind::kButton, 88, 110, 100, 40, 14, "&yes"),
+  };
+  return t;
+}
+
+class SampleDlg : public ui::Dialog {
+ public:
+  SampleDlg(ui::Window* parent, const ui::DialogTemplate& t) : Dialog(parent, t) {}
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map() {
+    static const ui::MessageMap<SampleDlg> map(&ui::Dialog::Map(), {{88, &SampleDlg::CmYes}});
+    return map;
+  }
+  void CmYes() { EndDialog(6); }
+  void SetupWindow() override { ++setups; }
+  bool CanClose() override { return allowOk; }
+  void Destroy() override {
+    ++destroys;
+    lastPosition = GetPosition();
+    Dialog::Destroy();
+  }
+  bool allowOk = true;
+  int setups = 0;
+  int destroys = 0;
+  ui::Point lastPosition{-1, -1};
+};
+
+class HookGuard {
+ public:
+  explicit HookGuard(std::function<void(ui::Dialog&)> f) { ui::Dialog::SetModalHook(std::move(f)); }
+  ~HookGuard() { ui::Dialog::SetModalHook(nullptr); }
+};
+
+TEST(DialogControls, AreAddressedById) {
+  SampleDlg d(nullptr, Sample());
+  HookGuard hook([](ui::Dialog& dlg) {
+    EXPECT_EQ(dlg.GetItemText(211), "start");
+    EXPECT_EQ(dlg.GetItemText(231), "&Label");
+    dlg.SetItemText(211, "caf\xE9 \x80");
+    EXPECT_EQ(dlg.GetItemText(211), "caf\xE9 \x80");
+    dlg.GetItem(211)->LimitText(18);
+    dlg.SetItemText(211, "0123456789012345678901234");
+    EXPECT_EQ(dlg.GetItemText(211), "012345678901234567");
+    dlg.GetItem(212)->LimitText(5);
+    dlg.SetItemText(212, "ab\r\ncdef");
+    EXPECT_EQ(dlg.GetItemText(212), "ab\r\ncd");
+
+    dlg.CheckDlgButton(271, ui::kChecked);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(271), ui::kChecked);
+    dlg.CheckDlgButton(271, ui::kUnchecked);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(271), ui::kUnchecked);
+    // Radio groups are exclusive inside, independent of each other.
+    dlg.ClickButton(11);
+    dlg.ClickButton(13);
+    dlg.ClickButton(12);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(11), 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(12), 1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(13), 1);
+    dlg.CheckDlgButton(12, ui::kUnchecked);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(12), 0);
+
+    for (ui::Control* c : {dlg.GetItem(50), dlg.GetItem(60)}) {
+      EXPECT_EQ(c->AddString("one"), 0);
+      EXPECT_EQ(c->AddString("two"), 1);
+      EXPECT_EQ(c->AddString("three"), 2);
+      c->SetSelIndex(1);
+      EXPECT_EQ(c->GetSelIndex(), 1);
+      EXPECT_EQ(c->GetString(2), "three");
+      c->DeleteString(0);
+      EXPECT_EQ(c->GetCount(), 2);
+      EXPECT_EQ(c->GetString(9), "");
+      c->ClearList();
+      EXPECT_EQ(c->GetCount(), 0);
+    }
+    ui::Control* s = dlg.GetItem(70);
+    s->SetRange(0, 50);
+    s->SetPosition(80);
+    EXPECT_EQ(s->GetPosition(), 50);
+
+    dlg.EnableItem(211, false);
+    EXPECT_FALSE(dlg.GetItem(211)->IsEnabled());
+    dlg.ShowItem(212, false);
+    EXPECT_FALSE(dlg.GetItem(212)->IsVisible());
+    EXPECT_EQ(dlg.GetItem(999), nullptr);
+    EXPECT_EQ(dlg.GetItemText(999), "");
+    dlg.SetItemText(999, "nothing happens");
+    dlg.CheckDlgButton(999, 1);
+  });
+  d.Execute();
+  EXPECT_EQ(d.setups, 1);
+}
+
+TEST(DialogModal, EndsWithTheIdOfTheClosingButton) {
+  struct Case {
+    int press;  // 0: press nothing
+    bool allowOk;
+    int result;
+  };
+  const Case cases[] = {
+      {1, true, 1},   // OK through CmOk and CanClose
+      {1, false, 2},  // CanClose refused: the dialog stays, then is left
+      {2, true, 2},   // Cancel
+      {88, true, 6},  // the dialog's own map entry
+      {0, true, 2},   // Escape and the close box send 2 as well
+  };
+  for (const Case& c : cases) {
+    SampleDlg d(nullptr, Sample());
+    d.allowOk = c.allowOk;
+    HookGuard hook([&](ui::Dialog& dlg) {
+      if (c.press) dlg.ClickButton(c.press);
+    });
+    EXPECT_EQ(d.Execute(), c.result) << c.press;
+    EXPECT_EQ(d.destroys, 1) << c.press;
+    EXPECT_FALSE(d.IsCreated());
+  }
+  SampleDlg d(nullptr, Sample());
+  HookGuard hook([](ui::Dialog& dlg) { dlg.Host()->reject(); });
+  EXPECT_EQ(d.Execute(), 2);
+}
+
+TEST(DialogModal, MissingTemplateIsRefusedNotFatal) {
+  ui::Dialog d(nullptr, "NO SUCH TEMPLATE");
+  EXPECT_EQ(d.Execute(), -1);
+  EXPECT_FALSE(d.Create());
+}
+
+TEST(DialogModal, SizeFollowsDialogUnitsAndPositionIsKept) {
+  SampleDlg d(nullptr, Sample());
+  HookGuard hook([](ui::Dialog& dlg) {
+    const ui::Size u = dlg.BaseUnits();
+    EXPECT_GT(u.cx, 3);
+    EXPECT_GT(u.cy, 8);
+    EXPECT_EQ(dlg.Host()->width(), (200 * u.cx + 2) / 4);
+    EXPECT_EQ(dlg.Host()->height(), (120 * u.cy + 4) / 8);
+    dlg.SetPosition({10, 20});
+    dlg.ClickButton(1);
+  });
+  EXPECT_EQ(d.Execute(), 1);
+  EXPECT_EQ(d.lastPosition, (ui::Point{10, 20}));
+}
+
+TEST(DialogModeless, LivesUntilItsWindowIsDestroyed) {
+  auto* w = new ui::Window(nullptr, "owner");
+  w->SetAutoDelete(false);
+  ASSERT_TRUE(w->Create());
+  SampleDlg d(w, Sample());
+  ASSERT_TRUE(d.Create());
+  EXPECT_FALSE(d.Create());
+  EXPECT_EQ(d.setups, 1);
+  EXPECT_FALSE(d.IsModal());
+  d.Show();
+  EXPECT_TRUE(d.IsVisible());
+  d.Hide();
+  EXPECT_FALSE(d.IsVisible());
+  d.SetPosition({30, 40});
+  w->Destroy();
+  EXPECT_EQ(d.destroys, 1);
+  EXPECT_EQ(d.lastPosition, (ui::Point{30, 40}));
+  EXPECT_FALSE(d.IsCreated());
+  delete w;
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QUrl>
+
+#include "platform/app.h"
+#include "platform/bitmap.h"
+#include "platform/dc.h"
+#include "platform/resources.h"
+#include "platform/win_qt.h"
+
+namespace {
+
+int g_destroyed = 0;  // Destroy calls
+int g_deleted = 0;    // destructor calls
+
+class TestWin : public ui::Window {
+ public:
+  explicit TestWin(ui::Window* owner = nullptr, bool autoDelete = false) : Window(owner, "test") {
+    SetAutoDelete(autoDelete);
+  }
+  ~TestWin() override { ++g_deleted; }
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map() {
+    static const ui::MessageMap<TestWin> map(&ui::Window::Map(), {
+                                                                     {402, &TestWin::CmUni},
+                                                                     {403, &TestWin::CmBiv},
+                                                                     {403, &TestWin::CeBiv},
+                                                                 });
+    return map;
+  }
+  void CmUni() { log.push_back(402); }
+  void CmBiv() { log.push_back(403); }
+  void CeBiv(ui::CommandEnabler& ce) { ce.Enable(bivOn); }
+  bool CanClose() override { return allowClose; }
+  void Destroy() override {
+    ++g_destroyed;
+    Window::Destroy();
+  }
+  void Paint(ui::DC& dc, bool erase, const ui::Rect& rect) override {
+    ++paints;
+    lastErase = erase;
+    lastRect = rect;
+    dc.SetPixel(1, 1, ui::Rgb(255, 0, 0));
+  }
+  void EvLButtonDown(unsigned, ui::Point) override { ++clicks; }
+  void EvDropFiles(const std::vector<std::string>& paths) override { dropped = paths; }
+
+  std::vector<int> log;
+  bool bivOn = false;
+  bool allowClose = true;
+  int paints = 0;
+  bool lastErase = false;
+  ui::Rect lastRect;
+  int clicks = 0;
+  std::vector<std::string> dropped;
+};
+
+void PostKey(ui::Window& w, int qtKey, const QString& text) {
+  QCoreApplication::postEvent(w.Host(),
+                              new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier, text));
+}
+
+TEST(WindowMenu, GreysChecksAndRunsCommandsLikeTheMenu) {
+  TestWin w;
+  ASSERT_TRUE(w.Create());
+  EXPECT_FALSE(w.SetMenu("NO SUCH MENU"));
+  ASSERT_TRUE(w.SetMenu("STATMENU"));
+  ASSERT_TRUE(w.HasMenuItem(402));
+  EXPECT_TRUE(w.IsMenuItemEnabled(402));   // has a handler
+  EXPECT_FALSE(w.IsMenuItemEnabled(403));  // its enabler greys it
+  EXPECT_FALSE(w.IsMenuItemEnabled(414));  // nothing handles it yet
+  EXPECT_TRUE(w.IsMenuItemEnabled(ui::kCmExit));
+  EXPECT_FALSE(w.ExecuteMenuCommand(403));
+  w.bivOn = true;
+  EXPECT_TRUE(w.ExecuteMenuCommand(403));
+  EXPECT_TRUE(w.ExecuteMenuCommand(402));
+  EXPECT_EQ(w.log, (std::vector<int>{403, 402}));
+  w.CheckMenuItem(49, true);
+  EXPECT_TRUE(w.IsMenuItemChecked(49));
+  w.CheckMenuItem(49, false);
+  EXPECT_FALSE(w.IsMenuItemChecked(49));
+  EXPECT_TRUE(w.RemoveMenuItem(402));
+  EXPECT_FALSE(w.HasMenuItem(402));
+  EXPECT_FALSE(w.RemoveMenuItem(402));
+  w.Destroy();
+}
+
+TEST(KeyPoll, TakesKeysHoldsBackInputAndDefersShortcuts) {
+  TestWin w;
+  ASSERT_TRUE(w.Create());
+  ASSERT_TRUE(w.SetMenu("STATMENU"));
+  ASSERT_TRUE(w.LoadAccelerators("STATMENU"));
+  int command = 0;
+  ASSERT_TRUE(w.HasAccelerator(ui::kVkF1, false, false, false, &command));
+  EXPECT_EQ(command, 402);
+  w.Show();
+  ui::ProcessPendingEvents();
+
+  ui::PolledKey key;
+  EXPECT_FALSE(w.PeekKey(key));  // nothing pending
+
+  PostKey(w, Qt::Key_Q, "q");
+  PostKey(w, Qt::Key_Left, "");
+  PostKey(w, Qt::Key_F1, "");
+  QCoreApplication::postEvent(
+      w.Host(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  ASSERT_TRUE(w.PeekKey(key));
+  EXPECT_EQ(key.vk, 81);
+  EXPECT_EQ(key.ch, 'q');
+  EXPECT_FALSE(key.accelerator);
+  ASSERT_TRUE(w.PeekKey(key));  // one key per call
+  EXPECT_EQ(key.vk, ui::kVkLeft);
+  EXPECT_EQ(key.ch, 0);
+  ASSERT_TRUE(w.PeekKey(key));
+  EXPECT_EQ(key.vk, ui::kVkF1);
+  EXPECT_TRUE(key.accelerator);
+  EXPECT_EQ(key.command, 402);
+  EXPECT_FALSE(w.PeekKey(key));
+  // The shortcut's command has not run inside the computation ...
+  EXPECT_TRUE(w.log.empty());
+  ui::ProcessPendingEvents();
+  // ... but runs once it has returned; the click was held back for good.
+  EXPECT_EQ(w.log, (std::vector<int>{402}));
+  EXPECT_EQ(w.clicks, 0);
+
+  // Outside a poll the accelerator runs the command (and respects greying).
+  PostKey(w, Qt::Key_F1, "");
+  PostKey(w, Qt::Key_F2, "");
+  ui::ProcessPendingEvents();
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(w.log, (std::vector<int>{402, 402}));
+  w.Destroy();
+}
+
+TEST(KeyPoll, LeavesKeysOfOtherWindowsAlone) {
+  TestWin a, b;
+  ASSERT_TRUE(a.Create());
+  ASSERT_TRUE(b.Create());
+  PostKey(b, Qt::Key_Q, "q");
+  ui::PolledKey key;
+  EXPECT_FALSE(a.PeekKey(key));
+  a.Destroy();
+  b.Destroy();
+}
+
+TEST(WindowPaint, SystemPaintDrawsIntoTheLayerLaterNeverInsideAPoll) {
+  TestWin w;
+  ASSERT_TRUE(w.Create());
+  w.MoveWindow(10, 10, 120, 90);
+  w.Show();
+  ui::ProcessPendingEvents();
+  const int before = w.paints;
+  EXPECT_GE(before, 1);
+  ASSERT_NE(w.Layer(), nullptr);
+  EXPECT_EQ(w.Layer()->GetPixel(1, 1), ui::Rgb(255, 0, 0));
+  EXPECT_EQ(w.Layer()->Width(), w.GetClientRect().Width());
+  EXPECT_EQ(w.lastRect, w.GetClientRect());
+
+  w.Invalidate(false);
+  w.Invalidate(false);  // two requests, one paint
+  ui::PolledKey key;
+  w.PeekKey(key);
+  EXPECT_EQ(w.paints, before);
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(w.paints, before + 1);
+  EXPECT_FALSE(w.lastErase);
+
+  w.Invalidate(true);
+  w.UpdateWindow();  // at once
+  EXPECT_EQ(w.paints, before + 2);
+  EXPECT_TRUE(w.lastErase);
+  w.Destroy();
+}
+
+TEST(WindowPlacement, RoundTripsAndKeepsTheRestoredRectangleWhileMaximised) {
+  TestWin w;
+  ASSERT_TRUE(w.Create());
+  const ui::Placement p{100, 50, 300, 200, false, false};
+  w.SetPlacement(p);
+  w.Show();
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(w.GetPlacement(), p);
+  // Storing and restoring never moves or grows the window.
+  w.SetPlacement(w.GetPlacement());
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(w.GetPlacement(), p);
+  w.Maximize();
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(w.IsZoomed());
+  const ui::Placement z = w.GetPlacement();
+  EXPECT_TRUE(z.zoomed);
+  EXPECT_EQ(z.width, 300);
+  EXPECT_EQ(z.height, 200);
+  w.Restore();
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(w.IsZoomed());
+  w.SetCaption("a [*] caption");
+  EXPECT_EQ(w.GetCaption(), "a [*] caption");
+  w.Destroy();
+}
+
+TEST(WindowLifetime, OwnedWindowsGoWithTheirOwnerAndCloseAsksFirst) {
+  g_destroyed = g_deleted = 0;
+  auto* owner = new TestWin(nullptr, true);
+  ASSERT_TRUE(owner->Create());
+  auto* kept = new TestWin(owner);
+  auto* early = new TestWin(owner);
+  kept->Create();
+  early->Create();
+  EXPECT_EQ(kept->Owner(), owner);
+  delete early;  // an owner may delete its window itself first
+  EXPECT_EQ(owner->OwnedWindows().size(), 1u);
+  g_destroyed = g_deleted = 0;
+
+  owner->allowClose = false;
+  EXPECT_FALSE(owner->CloseWindow());
+  EXPECT_TRUE(owner->IsCreated());
+  EXPECT_EQ(g_destroyed, 0);
+
+  owner->allowClose = true;
+  EXPECT_TRUE(owner->CloseWindow());
+  EXPECT_EQ(g_destroyed, 2);  // the owner and its remaining window
+  EXPECT_EQ(g_deleted, 1);    // the owned window at once ...
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(g_deleted, 2);  // ... the owner once the message is handled
+}
+
+TEST(WindowDrop, DroppedFilesArriveAsPaths) {
+  TestWin w;
+  ASSERT_TRUE(w.Create());
+  w.DragAcceptFiles(true);
+  w.Show();
+  EXPECT_TRUE(w.Host()->acceptDrops());
+  ui::DeliverDroppedUrls(&w, {QUrl::fromLocalFile("/tmp/a b/data.fma"),
+                              QUrl("http://example.org/x"), QUrl::fromLocalFile("/tmp/b.txt")});
+  EXPECT_TRUE(w.dropped.empty());  // handled after the drop returns
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(w.dropped, (std::vector<std::string>{"/tmp/a b/data.fma", "/tmp/b.txt"}));
+  w.Destroy();
+}
+
+TEST(WindowTimers, SetAndKillById) {
+  TestWin w;
+  ASSERT_TRUE(w.Create());
+  EXPECT_TRUE(w.SetTimer(476, 1000));
+  EXPECT_TRUE(w.SetTimer(476, 500));  // setting it again replaces it
+  w.KillTimer(476);
+  w.KillTimer(476);
+  w.Destroy();
+  EXPECT_FALSE(w.SetTimer(1, 10));
+}
+
+}  // namespace
