@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/random.h"
+#include "framework/settingsfile.h"
 
 // Colours of a window: its 61-entry palette, the colour roles that name which
 // entry each visual element uses, grey levels for black-and-white printers,
@@ -26,9 +27,6 @@ constexpr int BlueValue(ColorRef c) {
   return static_cast<int>((c >> 16) & 0xFF);
 }
 
-inline constexpr int kPaletteSize = 61;
-inline constexpr int kColorRoleCount = 15;
-inline constexpr int kSeriesColorCount = 10;
 inline constexpr std::int16_t kDefaultRoleEntry = 19;
 inline constexpr int kBackgroundRole = 0;  // role 0 is always the drawing's background
 

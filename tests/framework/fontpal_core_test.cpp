@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/codec.h"
 #include "framework/colorgrid.h"
 #include "framework/fontslots.h"
 #include "framework/palette.h"
@@ -157,7 +156,7 @@ TEST(FontpalFontSlots, Defaults) {
   for (int i = 0; i < kFontSlotCount; ++i) {
     const Row& r = rows[i < 6 ? i : 2];  // slots 6..9 start as slot 2
     const LogFont& f = s.logFont[i];
-    EXPECT_EQ(f.face, r.face) << i;
+    EXPECT_EQ(f.Face(), r.face) << i;
     EXPECT_EQ(s.pointSize[i], r.points) << i;
     EXPECT_EQ(f.height, r.height) << i;
     EXPECT_EQ(f.charSet, r.charSet) << i;
@@ -174,37 +173,25 @@ TEST(FontpalFontSlots, Defaults) {
   }
 }
 
-TEST(FontpalFontSlots, StoredFormIsSixtyBytesPerFontInThreeBlocks) {
+TEST(FontpalFontSlots, RecordCarriesSizesFontsAndColoursOnly) {
   FontSlots s = DefaultFontSlots(96);
-  s.logFont[9].face = std::string(40, 'x');  // longer than the field
+  s.logFont[9].SetFace("Times");
   s.logFont[9].italic = 1;
+  s.pointSize[9] = 14;
   s.color[9] = 0x00112233;
-  ByteWriter w;
-  WriteFontBlocks(w, s);
-  ASSERT_EQ(w.Size(), 40u + 600u + 40u);
-  const auto& d = w.Data();
-  EXPECT_EQ(d[0], 12);                    // point size of slot 0
-  const std::size_t font9 = 40 + 9 * 60;  // LOGFONT of slot 9
-  EXPECT_EQ(d[font9 + 20], 1);            // italic byte after five int32
-  EXPECT_EQ(d[font9 + 28 + 30], 'x');     // face: 31 characters ...
-  EXPECT_EQ(d[font9 + 28 + 31], 0);       // ... and its NUL
-  EXPECT_EQ(d[40 + 600 + 36], 0x33);      // colour of slot 9, little-endian
+  s.effects[9] = 1;
+  const FontSlotsRecord rec = ToRecord(s);
+  EXPECT_EQ(rec.pointSizes[9], 14);
+  EXPECT_EQ(rec.colors[9], 0x00112233);
 
   FontSlots back = DefaultFontSlots(120);
-  back.captionId[3] = 65;  // not stored: must survive reading
-  ByteReader r(w.Data());
-  ASSERT_TRUE(ReadFontBlocks(r, back));
-  EXPECT_EQ(back.logFont[9].face, std::string(31, 'x'));
-  EXPECT_EQ(back.logFont[0].height, -16);  // the stored height, not one for 120 dpi
-  EXPECT_EQ(back.color[9], 0x00112233u);
+  back.captionId[3] = 65;  // not stored: must survive
+  ApplyRecord(rec, back);
+  EXPECT_EQ(back.logFont, s.logFont);  // heights as stored, not for 120 dpi
+  EXPECT_EQ(back.pointSize, s.pointSize);
+  EXPECT_EQ(back.color, s.color);
   EXPECT_EQ(back.captionId[3], 65);
-
-  // A short buffer leaves the slots as they were.
-  FontSlots keep = DefaultFontSlots(96);
-  ByteReader shortReader(w.Data().data(), 600);
-  EXPECT_FALSE(ReadFontBlocks(shortReader, keep));
-  EXPECT_TRUE(shortReader.Failed());
-  EXPECT_EQ(keep, DefaultFontSlots(96));
+  EXPECT_EQ(back.effects[9], 0);
 }
 
 }  // namespace
