@@ -17,7 +17,7 @@ std::string FormatFixed(Real x, int width, int decimals);
 // x as printf's "%<decimals + 3>.<decimals>LE"; with timesTen the first "E"
 // becomes "*10^" ("1.50*10^+03").
 std::string FormatSci(Real x, int decimals, bool timesTen);
-// The longest prefix of text that reads as a decimal number (leading blanks,
+// The longest prefix of text that reads as a decimal number (leading white space,
 // sign, digits, point, exponent); out = 0 and false when none does. Hex
 // forms, "inf" and "nan" are not numbers here. Beyond the range of Real the
 // result is an infinity with the right sign.

@@ -68,7 +68,7 @@ TEST(Numbers, ParseRealReadsTheLongestDecimalPrefix) {
       {"nan", false, 0},
       {"1e99999", true, inf},
       {"-1e99999", true, -inf},
-      {"\t 7", true, 7},
+      {"\t\r\n 7", true, 7},
       {"0.1", true, 0.1L},
       {"1,5", true, 1},
   };
