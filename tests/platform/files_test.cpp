@@ -1,0 +1,96 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "platform/clock.h"
+
+namespace {
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v, had_ = true;
+  }
+  ~EnvGuard() {
+    if (had_)
+      setenv(name_, saved_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST(SettingsDir, FollowsHomeVariablesInOrder) {
+  EnvGuard g1("MORVANTA_HOME"), g2("XDG_CONFIG_HOME"), g3("HOME");
+  struct Case {
+    const char* morvanta;
+    const char* xdg;
+    const char* home;
+    const char* dir;
+  };
+  const Case cases[] = {
+      {"/m/home", "/x", "/h", "/m/home/"},
+      {"/m/home/", "/x", "/h", "/m/home/"},
+      {"", "/x/conf", "/h", "/x/conf/morvanta/"},
+      {nullptr, nullptr, "/h", "/h/.config/morvanta/"},
+  };
+  for (const Case& c : cases) {
+    for (auto [name, v] : {std::pair{"MORVANTA_HOME", c.morvanta},
+                           std::pair{"XDG_CONFIG_HOME", c.xdg}, std::pair{"HOME", c.home}})
+      v ? setenv(name, v, 1) : unsetenv(name);
+    EXPECT_EQ(ui::WindowsDir(), c.dir);
+  }
+}
+
+TEST(AtomicWrite, ReplacesWholeFilesAndLeavesNoTemporaries) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  EnvGuard g("MORVANTA_HOME");
+  const std::string home = tmp.path().toStdString() + "/fresh";
+  setenv("MORVANTA_HOME", home.c_str(), 1);
+  const std::string path = ui::WindowsDir() + "morvanta32.ini";
+  // The settings directory is made on first write.
+  ASSERT_TRUE(ui::WriteFileAtomic(path, std::string("\x01\x00\x02", 3)));
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, std::string("\x01\x00\x02", 3));
+  ASSERT_TRUE(ui::WriteFileAtomic(path, "x"));
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "x");
+  EXPECT_EQ(QDir(QString::fromStdString(home)).entryList(QDir::Files),
+            QStringList{"morvanta32.ini"});
+  EXPECT_FALSE(ui::ReadWholeFile(path, bytes, 0));  // longer than allowed
+  EXPECT_TRUE(ui::FileExists(path));
+  // A write that cannot happen leaves the old file as it was.
+  EXPECT_FALSE(ui::WriteFileAtomic(home + "/no/such/dir/f", "y"));
+  EXPECT_FALSE(ui::WriteFileAtomic(home, "y"));  // a folder
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "x");
+  EXPECT_FALSE(ui::ReadWholeFile(home + "/missing", bytes));
+}
+
+TEST(Clock, OverrideFixesTimeAndLongDate) {
+  ui::LocalTime t;
+  t.year = 2026, t.month = 12, t.day = 14, t.dayOfWeek = 1;
+  t.hour = 9, t.minute = 5, t.second = 3, t.hundredths = 7;
+  ui::SetClockOverride(t, 1765700703);
+  EXPECT_EQ(ui::GetLocalTime().hundredths, 7);
+  EXPECT_EQ(ui::CalendarSeconds(), 1765700703);
+  EXPECT_EQ(ui::LongDate(), "Monday, December 14, 2026");
+  ui::ClearClockOverride();
+  const ui::LocalTime now = ui::GetLocalTime();
+  EXPECT_GE(now.year, 2024);
+  EXPECT_LT(now.hundredths, 100);
+  t.month = 2, t.day = 29, t.year = 2000, t.dayOfWeek = 2;
+  EXPECT_EQ(ui::LongDate(t), "Tuesday, February 29, 2000");
+}
+
+}  // namespace

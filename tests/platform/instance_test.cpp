@@ -1,0 +1,64 @@
+#include "platform/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include "platform/app.h"
+
+namespace {
+
+// Runs the helper as a second start of the program, serving the first
+// instance's loop meanwhile; returns its exit code.
+int SecondStart(const QStringList& args) {
+  QProcess p;
+  p.start(HANDOVER_HELPER, args);
+  if (!p.waitForStarted(10000)) return -1;
+  while (!p.waitForFinished(20)) ui::ProcessPendingEvents();
+  ui::ProcessPendingEvents();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+TEST(HandOver, SecondStartGivesItsCommandLineToTheRunningInstance) {
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(SecondStart({"nobody", "listens"}), 3);
+
+  ui::InstanceServer server;
+  std::vector<std::string> got;
+  ASSERT_TRUE(server.Listen([&](const std::string& text) { got.push_back(text); }));
+  EXPECT_TRUE(server.IsListening());
+
+  const std::string longName(300, 'x');
+  struct Case {
+    QStringList args;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"/tmp/some folder", "data.fma"}, "/tmp/some folder data.fma"},  // joined by one blank
+      {{}, ""},                                                         // no argument
+      {{"a"}, "a"},
+      {{QString::fromStdString(longName)}, std::string(255, 'x')},  // cut, never overflowed
+  };
+  for (const Case& c : cases) {
+    got.clear();
+    EXPECT_EQ(SecondStart(c.args), 0);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], c.text);
+  }
+
+  server.Close();
+  EXPECT_EQ(SecondStart({"again"}), 3);
+}
+
+TEST(HandOver, SocketNameFollowsTheSettingsDirectory) {
+  const std::string a = ui::InstanceServerName();
+  const char* old = std::getenv("MORVANTA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("MORVANTA_HOME", "/tmp/another-home", 1);
+  EXPECT_NE(ui::InstanceServerName(), a);
+  setenv("MORVANTA_HOME", saved.c_str(), 1);
+  EXPECT_EQ(ui::InstanceServerName(), a);
+}
+
+}  // namespace
