@@ -66,3 +66,5 @@ void GammaRatios(Real a, Real x, Real* lower, Real* upper);
 void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper);
 // Binomial probability C(n, k) p^k q^(n-k) for real k, n (q = 1 - p given).
 Real BinomialDensity(Real k, Real n, Real p, Real q);
+// x with I_x(a, b) = q.
+Real BetaQuantile(Real a, Real b, Real q);
