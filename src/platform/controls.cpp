@@ -13,7 +13,9 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -108,7 +110,21 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
       break;
     }
     case ControlKind::kEdit:
-      if (t.Has("MULTILINE")) {
+      if (t.Has("MULTILINE") && t.Has("CENTER")) {
+        // Only the rich text editor centres lines.
+        auto* e = new QTextEdit(parent);
+        e->setAcceptRichText(false);
+        e->setProperty(kCrLf, true);
+        QTextOption centred(Qt::AlignHCenter);
+        centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        e->document()->setDefaultTextOption(centred);
+        e->setPlainText(FromSystemLines(t.text));
+        e->setReadOnly(t.Has("READONLY"));
+        QObject::connect(e, &QTextEdit::textChanged, e, [id, events] {
+          if (events.notify) events.notify(id, kNotifyChange);
+        });
+        w = e;
+      } else if (t.Has("MULTILINE")) {
         auto* e = new QPlainTextEdit(parent);
         e->setProperty(kCrLf, true);
         e->setPlainText(FromSystemLines(t.text));
@@ -121,6 +137,8 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
       } else {
         auto* e = new QLineEdit(text, parent);
         e->setReadOnly(t.Has("READONLY"));
+        if (t.Has("CENTER")) e->setAlignment(Qt::AlignHCenter);
+        if (t.Has("RIGHT")) e->setAlignment(Qt::AlignRight);
         if (t.Has("PASSWORD")) e->setEchoMode(QLineEdit::Password);
         if (t.Has("NUMBER"))
           e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));

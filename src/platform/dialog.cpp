@@ -161,7 +161,7 @@ bool Dialog::Build() {
   DialogHost* h = m.host;
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (t.Has("NOCLOSE")) flags &= ~Qt::WindowCloseButtonHint;
-  if (t.Has("POPUP") || t.Has("NOBORDER")) flags |= Qt::FramelessWindowHint;
+  if (t.Has("POPUP") || t.Has("NOBORDER") || t.Has("BORDERLESS")) flags |= Qt::FramelessWindowHint;
   h->setWindowFlags(flags);
   const QFont font = DialogFont(t);
   h->setFont(font);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -218,7 +219,22 @@ bool Canvas::event(QEvent* e) {
     case QEvent::Resize: {
       if (!w->IsCreated()) return true;
       w->Invalidate(true);
+      const QSize before = host_->size();
       w->EvSize(host_->isMaximized() ? kSizeMaximized : kSizeRestored, Size{width(), height()});
+      // A window that resized itself while being resized: lay it out again
+      // once this resize is over, so the drawing area follows.
+      if (host_->size() != before) {
+        QPointer<WindowHost> host = host_;
+        QMetaObject::invokeMethod(
+            host_,
+            [host] {
+              if (host && host->layout()) {
+                host->layout()->invalidate();
+                host->layout()->activate();
+              }
+            },
+            Qt::QueuedConnection);
+      }
       return true;
     }
     case QEvent::MouseButtonPress:

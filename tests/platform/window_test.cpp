@@ -10,6 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
 #include "platform/win_qt.h"
 
 namespace {
@@ -59,11 +60,6 @@ class TestWin : public ui::Window {
   std::vector<std::string> dropped;
 };
 
-void PostKey(ui::Window& w, int qtKey, const QString& text) {
-  QCoreApplication::postEvent(w.Host(),
-                              new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier, text));
-}
-
 TEST(WindowMenu, GreysChecksAndRunsCommandsLikeTheMenu) {
   TestWin w;
   ASSERT_TRUE(w.Create());
@@ -103,23 +99,30 @@ TEST(KeyPoll, TakesKeysHoldsBackInputAndDefersShortcuts) {
   ui::PolledKey key;
   EXPECT_FALSE(w.PeekKey(key));  // nothing pending
 
-  PostKey(w, Qt::Key_Q, "q");
-  PostKey(w, Qt::Key_Left, "");
-  PostKey(w, Qt::Key_F1, "");
+  struct Case {
+    int vk;
+    bool shift;
+    int ch;
+    bool accelerator;
+  };
+  const Case cases[] = {
+      {'Q', false, 'q', false},          {'Q', true, 'Q', false},
+      {'5', false, '5', false},          {ui::kVkEscape, false, 27, false},
+      {ui::kVkSpace, false, ' ', false}, {ui::kVkLeft, false, 0, false},
+      {ui::kVkDown, false, 0, false},    {ui::kVkF1 + 1, true, 0, false},  // Shift+F2: no shortcut
+      {ui::kVkF1, false, 0, true},
+  };
+  for (const Case& c : cases) ui::SimulateKeyPress(&w, c.vk, false, c.shift);
   QCoreApplication::postEvent(
       w.Host(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-  ASSERT_TRUE(w.PeekKey(key));
-  EXPECT_EQ(key.vk, 81);
-  EXPECT_EQ(key.ch, 'q');
-  EXPECT_FALSE(key.accelerator);
-  ASSERT_TRUE(w.PeekKey(key));  // one key per call
-  EXPECT_EQ(key.vk, ui::kVkLeft);
-  EXPECT_EQ(key.ch, 0);
-  ASSERT_TRUE(w.PeekKey(key));
-  EXPECT_EQ(key.vk, ui::kVkF1);
-  EXPECT_TRUE(key.accelerator);
-  EXPECT_EQ(key.command, 402);
+  for (const Case& c : cases) {  // one key per call, in order
+    ASSERT_TRUE(w.PeekKey(key)) << c.vk;
+    EXPECT_EQ(key.vk, c.vk);
+    EXPECT_EQ(key.ch, c.ch) << c.vk;
+    EXPECT_EQ(key.accelerator, c.accelerator) << c.vk;
+    EXPECT_EQ(key.command, c.accelerator ? 402 : 0) << c.vk;
+  }
   EXPECT_FALSE(w.PeekKey(key));
   // The shortcut's command has not run inside the computation ...
   EXPECT_TRUE(w.log.empty());
@@ -129,8 +132,8 @@ TEST(KeyPoll, TakesKeysHoldsBackInputAndDefersShortcuts) {
   EXPECT_EQ(w.clicks, 0);
 
   // Outside a poll the accelerator runs the command (and respects greying).
-  PostKey(w, Qt::Key_F1, "");
-  PostKey(w, Qt::Key_F2, "");
+  ui::SimulateKeyPress(&w, ui::kVkF1);
+  ui::SimulateKeyPress(&w, ui::kVkF1 + 1);
   ui::ProcessPendingEvents();
   ui::ProcessPendingEvents();
   EXPECT_EQ(w.log, (std::vector<int>{402, 402}));
@@ -141,7 +144,7 @@ TEST(KeyPoll, LeavesKeysOfOtherWindowsAlone) {
   TestWin a, b;
   ASSERT_TRUE(a.Create());
   ASSERT_TRUE(b.Create());
-  PostKey(b, Qt::Key_Q, "q");
+  ui::SimulateKeyPress(&b, 'Q');
   ui::PolledKey key;
   EXPECT_FALSE(a.PeekKey(key));
   a.Destroy();
@@ -174,6 +177,28 @@ TEST(WindowPaint, SystemPaintDrawsIntoTheLayerLaterNeverInsideAPoll) {
   w.UpdateWindow();  // at once
   EXPECT_EQ(w.paints, before + 2);
   EXPECT_TRUE(w.lastErase);
+  w.Destroy();
+}
+
+// A window may resize itself from its size handler (keeping a least height);
+// its drawing area follows once the resize is over.
+TEST(WindowSize, ResizeFromInsideTheSizeHandlerReachesTheDrawingArea) {
+  class Spring : public TestWin {
+   public:
+    void EvSize(int, ui::Size size) override {
+      if (size.cy < 40) {
+        const ui::Placement p = GetPlacement();
+        MoveWindow(p.x, p.y, p.width, p.height + 40 - size.cy);
+      }
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  w.Show();
+  ui::ProcessPendingEvents();
+  const int bars = w.GetPlacement().height - w.GetClientRect().Height();
+  w.MoveWindow(10, 10, 200, bars + 15);
+  for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
+  EXPECT_EQ(w.GetClientRect().Height(), 40);
   w.Destroy();
 }
 

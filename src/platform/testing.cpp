@@ -1,0 +1,53 @@
+#include "platform/testing.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "platform/keys.h"
+#include "platform/win_qt.h"
+
+namespace ui {
+namespace {
+
+int QtKeyOf(int vk) {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
+  if (vk >= kVkF1 && vk < kVkF1 + 24) return Qt::Key_F1 + (vk - kVkF1);
+  if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) return Qt::Key_0 + (vk - kVkNumpad0);
+  // Every other key: the Qt key that translates back to vk.
+  for (int k = Qt::Key_Escape; k <= Qt::Key_Direction_R; ++k)
+    if (VirtualKeyFromQt(k) == vk) return k;
+  for (int k = Qt::Key_Space; k <= Qt::Key_AsciiTilde; ++k)
+    if (VirtualKeyFromQt(k) == vk) return k;
+  return Qt::Key_unknown;
+}
+
+}  // namespace
+
+void SimulateKeyPress(Window* w, int vk, bool ctrl, bool shift, bool alt) {
+  QWidget* host = HostWidget(w);
+  if (!host) return;
+  QString text;
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl)
+      text = QChar(vk - 'A' + 1);
+    else
+      text = QChar(shift ? vk : vk + 32);
+  } else if (vk >= '0' && vk <= '9' && !ctrl) {
+    text = QChar(vk);
+  } else if (vk == kVkSpace || vk == kVkReturn || vk == kVkEscape || vk == kVkBack ||
+             vk == kVkTab) {
+    text = QChar(vk == kVkReturn ? '\r' : vk);
+  }
+  if (alt) text.clear();
+  Qt::KeyboardModifiers mods;
+  if (ctrl) mods |= Qt::ControlModifier;
+  if (shift) mods |= Qt::ShiftModifier;
+  if (alt) mods |= Qt::AltModifier;
+  if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) {
+    mods |= Qt::KeypadModifier;
+    text = QChar('0' + (vk - kVkNumpad0));
+  }
+  QCoreApplication::postEvent(host, new QKeyEvent(QEvent::KeyPress, QtKeyOf(vk), mods, text));
+}
+
+}  // namespace ui
