@@ -13,6 +13,7 @@
 
 #include "platform/draw_qt.h"
 #include "platform/screen.h"
+#include "platform/win_qt.h"
 
 namespace ui {
 
@@ -45,12 +46,13 @@ void SetFontDialogHook(std::function<bool(FontChoice&)> hook) {
   Hook() = std::move(hook);
 }
 
-bool ChooseFontDialog(Window*, FontChoice& choice) {
+bool ChooseFontDialog(Window* owner, FontChoice& choice) {
   if (Hook()) return Hook()(choice);
   detail::EnsureGuiApp();
   const int dpi = GetScreenMetrics().dpiY;
   const bool effects = choice.effects;
-  QDialog dialog(QApplication::activeWindow());
+  QWidget* host = owner ? HostWidget(owner) : nullptr;
+  QDialog dialog(host ? host : QApplication::activeWindow());
   dialog.setWindowTitle(FromCp1252(choice.caption));
   auto* layout = new QVBoxLayout(&dialog);
   auto* fonts = new QFontDialog(&dialog);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/draw_qt.h"
+#include "platform/win_qt.h"
 
 namespace ui {
 
@@ -18,8 +19,9 @@ std::function<bool(Printer&)>& Hook() {
 }
 
 // The dialogs' parent: the owner's host when known, else the active window.
-QWidget* DialogParent(Window*) {
-  return QApplication::activeWindow();
+QWidget* DialogParent(Window* owner) {
+  QWidget* host = owner ? HostWidget(owner) : nullptr;
+  return host ? host : QApplication::activeWindow();
 }
 }  // namespace
 
