@@ -48,10 +48,6 @@ class RecordingFrame : public TStatFrame {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    static ui::Application app(argc, argv);
     // Each test has a settings directory of its own.
     char pattern[] = "/tmp/morvanta-shell-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
