@@ -254,7 +254,10 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
     }
     case ControlKind::kIcon: {
       auto* l = new QLabel(parent);
-      l->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+      QPixmap pm;
+      if (!LoadEmbeddedPixmap(t.text, pm))
+        pm = parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32);
+      l->setPixmap(pm);
       w = l;
       break;
     }

@@ -3,6 +3,7 @@
 // state of the key poll. Only files of src/platform/ include it.
 #include <QDialog>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QUrl>
 #include <deque>
@@ -53,6 +54,9 @@ class RadioGrouper {
 };
 
 QString MnemonicFreeText(const QString& text);
+
+// An icon of the resources (icons/<name>.png or .ico); false when none.
+bool LoadEmbeddedPixmap(std::string_view name, QPixmap& out);
 
 class Canvas;
 

@@ -479,18 +479,20 @@ void Window::SetBackgroundColor(std::uint32_t rgb) {
   Invalidate(true);
 }
 
-void Window::SetIcon(std::string_view name) {
-  if (!impl_->host) return;
+bool LoadEmbeddedPixmap(std::string_view name, QPixmap& out) {
   for (const char* ext : {".png", ".ico"}) {
     const std::string file = "icons/" + std::string(name) + ext;
     for (std::size_t i = 0; i < res::kEmbeddedFileCount; ++i) {
       const res::EmbeddedFile& f = res::kEmbeddedFiles[i];
-      if (file != f.name) continue;
-      QPixmap pm;
-      if (pm.loadFromData(f.data, static_cast<uint>(f.size))) impl_->host->setWindowIcon(QIcon(pm));
-      return;
+      if (file == f.name) return out.loadFromData(f.data, static_cast<uint>(f.size));
     }
   }
+  return false;
+}
+
+void Window::SetIcon(std::string_view name) {
+  QPixmap pm;
+  if (impl_->host && LoadEmbeddedPixmap(name, pm)) impl_->host->setWindowIcon(QIcon(pm));
 }
 
 bool Window::CloseWindow() {
