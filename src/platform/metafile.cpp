@@ -470,21 +470,7 @@ std::optional<Metafile> Metafile::Deserialize(const unsigned char* data, std::si
 
 // --- Recording ---------------------------------------------------------------
 
-namespace {
-DeviceCaps ReferenceCaps() {
-  const ScreenMetrics s = GetScreenMetrics();
-  DeviceCaps caps;
-  caps.logPixelsX = s.dpiX;
-  caps.logPixelsY = s.dpiY;
-  caps.horzRes = s.width;
-  caps.vertRes = s.height;
-  caps.horzSizeMm = s.widthMm;
-  caps.vertSizeMm = s.heightMm;
-  return caps;
-}
-}  // namespace
-
-MetafileDC::MetafileDC(Size pixels, Size frame) : MetafileDC(pixels, frame, ReferenceCaps()) {}
+MetafileDC::MetafileDC(Size pixels, Size frame) : MetafileDC(pixels, frame, ScreenDeviceCaps()) {}
 
 MetafileDC::MetafileDC(Size pixels, Size frame, const DeviceCaps& reference)
     : picture_(pixels, frame), caps_(reference) {

@@ -329,22 +329,10 @@ void PainterDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx
 }
 
 namespace {
-DeviceCaps ScreenCaps() {
-  const ScreenMetrics m = GetScreenMetrics();
-  DeviceCaps caps;
-  caps.logPixelsX = m.dpiX;
-  caps.logPixelsY = m.dpiY;
-  caps.horzRes = m.width;
-  caps.vertRes = m.height;
-  caps.horzSizeMm = m.widthMm;
-  caps.vertSizeMm = m.heightMm;
-  return caps;
-}
-
 std::unique_ptr<PainterDC::Engine> BitmapEngine(Bitmap& target) {
   detail::EnsureGuiApp();
   auto engine = std::make_unique<PainterDC::Engine>();
-  engine->caps = ScreenCaps();
+  engine->caps = ScreenDeviceCaps();
   QImage& image = ImageOf(target);
   if (!image.isNull()) {
     engine->image = &image;

@@ -33,6 +33,18 @@ ScreenMetrics GetScreenMetrics() {
   return m;
 }
 
+DeviceCaps ScreenDeviceCaps() {
+  const ScreenMetrics m = GetScreenMetrics();
+  DeviceCaps caps;
+  caps.logPixelsX = m.dpiX;
+  caps.logPixelsY = m.dpiY;
+  caps.horzRes = m.width;
+  caps.vertRes = m.height;
+  caps.horzSizeMm = m.widthMm;
+  caps.vertSizeMm = m.heightMm;
+  return caps;
+}
+
 void OverrideScreenMetrics(const ScreenMetrics* metrics) {
   if (metrics)
     Override() = *metrics;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dc.h"
 
 // Screen size and resolution. Under the offscreen platform (tests) the
 // values are fixed, so every machine sees the same; tests may also set them.
@@ -15,6 +16,10 @@ struct ScreenMetrics {
 };
 
 ScreenMetrics GetScreenMetrics();
+
+// The screen as a device: what a memory context compatible with the screen,
+// and a metafile made on the screen, report.
+DeviceCaps ScreenDeviceCaps();
 
 // Fixes the metrics until cleared with nullptr.
 void OverrideScreenMetrics(const ScreenMetrics* metrics);

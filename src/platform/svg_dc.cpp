@@ -90,14 +90,7 @@ SvgDC::SvgDC(Size pixels, Size frame) : impl_(std::make_unique<Impl>()) {
 SvgDC::~SvgDC() = default;
 
 DeviceCaps SvgDC::GetDeviceCaps() const {
-  const ScreenMetrics s = GetScreenMetrics();
-  DeviceCaps caps;
-  caps.logPixelsX = s.dpiX;
-  caps.logPixelsY = s.dpiY;
-  caps.horzRes = s.width;
-  caps.vertRes = s.height;
-  caps.horzSizeMm = s.widthMm;
-  caps.vertSizeMm = s.heightMm;
+  DeviceCaps caps = ScreenDeviceCaps();
   caps.isMetafile = true;
   return caps;
 }

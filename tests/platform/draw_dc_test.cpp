@@ -8,6 +8,8 @@
 
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "platform/metafile.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -328,6 +330,28 @@ TEST(DrawDC, PixelsAndPolygon) {
   EXPECT_EQ(b.GetPixel(8, 7), kBlue);
   EXPECT_NE(b.GetPixel(1, 1), kBlue);
   EXPECT_EQ(b.GetPixel(2, 3), kRed);
+}
+
+TEST(DrawDC, ScreenIsFixedOffscreenAndTestsMayChangeIt) {
+  // A memory context reports the screen whatever its bitmap's size, so pen
+  // widths computed from the device width do not follow the window size.
+  EXPECT_EQ(ui::GetScreenMetrics(), (ui::ScreenMetrics{1280, 1024, 96, 96, 339, 271}));
+  Bitmap b(10, 10);
+  {
+    BitmapDC dc(b);
+    EXPECT_EQ(dc.GetDeviceCaps().horzRes, 1280);
+    EXPECT_EQ(dc.GetDeviceCaps().logPixelsY, 96);
+  }
+  EXPECT_EQ(ui::Metafile({1280, 1024}).Frame(), (ui::Size{33900, 27100}));
+  const ui::ScreenMetrics wide{4800, 2700, 144, 144, 847, 476};
+  ui::OverrideScreenMetrics(&wide);
+  {
+    BitmapDC dc(b);
+    EXPECT_EQ(dc.GetDeviceCaps().horzRes, 4800);
+    EXPECT_EQ(dc.GetDeviceCaps().horzSizeMm, 847);
+  }
+  ui::OverrideScreenMetrics(nullptr);
+  EXPECT_EQ(ui::GetScreenMetrics().width, 1280);
 }
 
 }  // namespace
