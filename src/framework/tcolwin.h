@@ -25,6 +25,8 @@ class TColWin : public TPreWin {
   void Destroy() override;
   // Command 357 "Close": hides the RGB dialog, then the window.
   void Hide() override;
+  // The close box hides too: the owner keeps its colour window for life.
+  void EvClose() override { Hide(); }
   // Copies the edited entry into the owner's palette and tells the owner.
   void PaletteEdited() override;
   void Paint(ui::DC& dc, bool erase, const ui::Rect& rect) override;

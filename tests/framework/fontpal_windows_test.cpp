@@ -323,6 +323,13 @@ TEST(FontpalColWin, CloseHidesTheWindowAndItsDialog) {
   EXPECT_FALSE(f.col->RgbDialog()->IsVisible());
   EXPECT_FALSE(f.col->IsVisible());
   EXPECT_TRUE(f.col->hidden);
+
+  // The close box only hides as well; the owner opens the same window again.
+  f.col->OpenFor(0, &f.owner->colorRoles[2], 0, nullptr);
+  EXPECT_TRUE(f.col->IsVisible());
+  f.col->EvClose();
+  EXPECT_FALSE(f.col->IsVisible());
+  EXPECT_TRUE(f.col->IsCreated());
 }
 
 TEST(FontpalColWin, ARoleOutsideThePaletteIsHarmless) {
