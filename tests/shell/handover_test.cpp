@@ -149,6 +149,11 @@ TEST_F(HandOver, SecondStartGivesItsPathToTheFirstAndExits) {
   EXPECT_EQ(one.Wait(), 0);
   EXPECT_EQ(first.NextLine(), "received x");
   EXPECT_EQ(first.NextLine(), "raised");
+  // A command line longer than the hand-over holds arrives cut at 255.
+  Instance longer(home_, {std::string(300, 'y')});
+  EXPECT_EQ(longer.Wait(), 0);
+  EXPECT_EQ(first.NextLine(), "received " + std::string(255, 'y'));
+  EXPECT_EQ(first.NextLine(), "raised");
   Instance multi(home_, {kFixtures + "multi.FMA"});
   EXPECT_EQ(multi.Wait(), 0);
   EXPECT_EQ(first.NextLine(), "received " + kFixtures + "multi.FMA");
