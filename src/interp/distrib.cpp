@@ -87,34 +87,41 @@ Real BetaDensity(Real a, Real b, Real x, Real y) {
   return BinomialAB(a, b, x, y) * (a * b / (a + b)) / (x * y);
 }
 
-// Continued fraction of I_x(a, b) (modified Lentz).
-Real BetaFraction(Real a, Real b, Real x) {
-  const Real qab = a + b, qap = a + 1, qam = a - 1;
-  Real c = 1;
-  Real d = 1 - qab * x / qap;
-  if (std::fabs(d) < kTiny) d = kTiny;
-  d = 1 / d;
-  Real h = d;
-  for (long m = 1, end = MaxTerms(std::fmax(a, b)); m < end; ++m) {
-    const Real m2 = 2.0L * m;
-    Real aa = m * (b - m) * x / ((qam + m2) * (a + m2));
-    d = 1 + aa * d;
-    if (std::fabs(d) < kTiny) d = kTiny;
-    c = 1 + aa / c;
-    if (std::fabs(c) < kTiny) c = kTiny;
-    d = 1 / d;
-    h *= d * c;
-    aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
-    d = 1 + aa * d;
-    if (std::fabs(d) < kTiny) d = kTiny;
-    c = 1 + aa / c;
-    if (std::fabs(c) < kTiny) c = kTiny;
-    d = 1 / d;
-    const Real del = d * c;
-    h *= del;
-    if (std::fabs(del - 1) <= kEps) break;
+// The continued fraction of I_x(a, b) in the form of Didonato and Morris
+// (ACM TOMS 708, 1992). It takes lambda = a - (a + b)x from whichever of x
+// and y holds it exactly, so near x = 1 it keeps the digits that 1 - x would
+// lose. Returns I_x(a, b) / (x^a y^b / B(a, b)).
+Real BetaFractionXY(Real a, Real b, Real x, Real y) {
+  const Real lambda = x <= 0.5L ? a - (a + b) * x : (a + b) * y - b;
+  const Real c = lambda + 1, c0 = b / a, c1 = 1 / a + 1, yp1 = y + 1;
+  Real n = 0, p = 1, s = a + 1;
+  Real an = 0, bn = 1, anp1 = 1, bnp1 = c / c1;
+  Real r = c1 / c;
+  for (long i = 0, end = MaxTerms(std::fmax(a, b)); i < end; ++i) {
+    n += 1;
+    Real t = n / a;
+    const Real w = n * (b - n) * x;
+    Real e = a / s;
+    const Real alpha = p * (p + c0) * e * e * (w * x);
+    e = (t + 1) / (c1 + t + t);
+    const Real beta = n + w / s + e * (c + n * yp1);
+    p = t + 1;
+    s += 2;
+    t = alpha * an + beta * anp1;
+    an = anp1;
+    anp1 = t;
+    t = alpha * bn + beta * bnp1;
+    bn = bnp1;
+    bnp1 = t;
+    const Real r0 = r;
+    r = anp1 / bnp1;
+    if (std::fabs(r - r0) <= kEps * r) break;
+    an /= bnp1;
+    bn /= bnp1;
+    anp1 = r;
+    bnp1 = 1;
   }
-  return h;
+  return r;
 }
 
 Real NormalUpper(Real x) {
@@ -165,6 +172,8 @@ Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real
     if (v > 0 && dens > 0) {
       const Real slope = (rising ? 1 : -1) * dens * w / v;  // d ln V / d ln w
       const Real step = -(std::log(v) - lnTarget) / slope;
+      // A step below the rounding of the tail itself: w is the answer.
+      if (std::fabs(step) <= 8 * kEps) return w;
       if (std::fabs(step) < 0.5L * lastStep) {
         next = w * std::exp(step);
         lastStep = std::fabs(step);
@@ -323,8 +332,8 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
   }
   const bool swap = x > (a + 1) / (a + b + 2);
   if (swap) std::swap(a, b), std::swap(x, y);
-  // x^a y^b / (a B(a, b)) times the continued fraction.
-  const Real w = BinomialAB(a, b, x, y) * (b / (a + b)) * BetaFraction(a, b, x);
+  // x^a y^b / B(a, b) times the continued fraction.
+  const Real w = BinomialAB(a, b, x, y) * (a * b / (a + b)) * BetaFractionXY(a, b, x, y);
   if (swap) {
     *upper = w;
     *lower = 1 - w;
@@ -375,7 +384,9 @@ Real NormalInverse(Real p, bool* aborted, int) {
     const Real u = (q - p) / d;
     const Real next = z + u / (1 - z * u / 2);
     if (!std::isfinite(next)) break;
-    const bool done = std::fabs(next - z) <= 2 * kEps * std::fabs(next);
+    // Cubic convergence: once a step is within a few roundings, the next
+    // would only follow the rounding noise of the tail.
+    const bool done = std::fabs(next - z) <= 8 * kEps * std::fabs(next);
     z = next;
     if (done) break;
   }
