@@ -7,6 +7,7 @@
 #include "framework/dialogs.h"
 #include "framework/random.h"
 #include "framework/tfilemsgwin.h"
+#include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -240,4 +241,22 @@ TEST(MsgWin, PollKeyWithoutKeysIsZero) {
   EXPECT_EQ(w->PollKey(), 0);
   w->Destroy();
   delete w;
+}
+
+TEST(MsgWin, DestroyActivatesTheParent) {
+  auto* owner = new TFileMsgWin(nullptr, "owner");
+  ASSERT_TRUE(owner->Create());
+  owner->Show();
+  auto* child = new TFileMsgWin(owner, "child");
+  ASSERT_TRUE(child->Create());
+  child->Show();
+  child->SetActive();
+  ui::ProcessPendingEvents();
+  ASSERT_FALSE(owner->IsActive());
+  child->Destroy();
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(owner->IsActive());
+  delete child;
+  owner->Destroy();
+  delete owner;
 }
