@@ -103,6 +103,12 @@ const ui::MessageMapBase& TFileMsgWin::Map() {
                                                    {kCmSaveAs, &TFileMsgWin::CeSaveAs},
                                                    {kCmClose, &TFileMsgWin::CmClose},
                                                    {kCmQueryHide, &TFileMsgWin::CmQueryHide},
+                                                   {kCmHelpMain, &TFileMsgWin::CmHelpMain},
+                                                   {kCmHelpFirst, kCmHelpLast,
+                                                    &TFileMsgWin::CmHelpTopic},
+                                                   {kCmDecimalPlaces,
+                                                    &TFileMsgWin::CmDecimalPlaces},
+                                                   {kCmPrintFormat, &TFileMsgWin::CmPrintFormat},
                                                });
   return map;
 }

@@ -9,6 +9,7 @@
 #include "framework/placement.h"
 #include "framework/random.h"
 #include "platform/files.h"
+#include "platform/font.h"
 #include "platform/window.h"
 
 // The first layer of every window: its fields and defaults, numbered
@@ -158,6 +159,31 @@ class TFileMsgWin : public ui::Window {
   // file does not exist; else only for Yes to "overwrite existing file?".
   bool ConfirmOverwrite(std::string_view path);
 
+  // The file the main frame named for a data window, else the remembered
+  // one when reopenOption is set: 0 when one was loaded, 11 otherwise (the
+  // old name comes back).
+  MsgCode LoadStartupFile();
+  // A length-prefixed string in openFile. Writing refuses a text longer than
+  // the length field can carry (nothing is written); reading cuts a long
+  // text to maxChars and fails on a damaged length or a short file.
+  bool WriteString(std::string_view text);
+  bool ReadString(std::string& out, std::size_t maxChars);
+
+  // The named help text cut at its first "???" and at 64000 characters: 0,
+  // 11 when there is none, 20 when it needs more than size - 10 characters.
+  MsgCode LoadHelpText(const char* name, std::string& text, std::size_t size);
+  // zeroTolerance = 10^-decimals.
+  void SetZeroTolerance();
+  // One text (TInpDlg) or a text with a check box (TInpChkDlg): 1 for OK,
+  // 2 for Cancel.
+  int InputOne(int captionId, int promptId, std::string& text, int size,
+               const ui::Font* font = nullptr);
+  int InputOneChk(int captionId, int checkLabelId, std::string& text, int size, bool* check,
+                  const ui::Font* font = nullptr);
+  // One integer: -12 when cancelled, 17 when outside lo..hi (the typed value
+  // is kept in *value), else 0.
+  MsgCode InputInt(int captionId, int promptId, int lo, int hi, int* value, bool showRange);
+
   // --- Fields, in declaration order, with their defaults ---
   ui::Window* parent;
   std::unique_ptr<ui::FileDialogData> fileData;  // set by the derived layers
@@ -198,6 +224,11 @@ class TFileMsgWin : public ui::Window {
   void CeOpen(ui::CommandEnabler& ce) { ce.Enable(CanOpen()); }
   void CeSave(ui::CommandEnabler& ce) { ce.Enable(CanSave()); }
   void CeSaveAs(ui::CommandEnabler& ce) { ce.Enable(CanSaveAs()); }
+  // Help topics (354 main, 330..342 by command) and the option dialogs.
+  void CmHelpMain();
+  void CmHelpTopic(int id);
+  void CmDecimalPlaces();
+  void CmPrintFormat();
 };
 
 // Command ids of the layer.
@@ -206,3 +237,8 @@ inline constexpr int kCmSaveAs = 58;
 inline constexpr int kCmOpen = 59;
 inline constexpr int kCmClose = 357;
 inline constexpr int kCmQueryHide = 361;
+inline constexpr int kCmDecimalPlaces = 105;
+inline constexpr int kCmPrintFormat = 304;
+inline constexpr int kCmHelpMain = 354;
+inline constexpr int kCmHelpFirst = 330;
+inline constexpr int kCmHelpLast = 342;
