@@ -11,6 +11,9 @@
 namespace ui {
 namespace {
 
+// Deeper menus are refused: nobody can use them, and they would cost stack.
+constexpr std::size_t kMaxMenuDepth = 16;
+
 struct Token {
   bool quoted = false;
   std::string text;  // quoted texts are Windows-1252 already
@@ -247,6 +250,10 @@ bool ParseMenu(std::string_view text, MenuResource& menu, AcceleratorTable& acce
             return false;
           }
           (f == "GRAYED" ? item.grayed : item.checked) = true;
+        }
+        if (item.kind == MenuItem::Kind::kPopup && stack.size() > kMaxMenuDepth) {
+          why = "submenus nest too deep";
+          return false;
         }
         std::vector<MenuItem>* into = stack.back();
         into->push_back(std::move(item));

@@ -96,12 +96,17 @@ TEST(MenuFormat, RejectsMalformedMenus) {
       "MENU\nEND\nEND\n",                                    // stray END
       "MENU\n  POPUP\nEND\n",                                // popup without text
   };
-  for (const char* text : bad) {
+  std::string deep = "MENU\n";  // nesting beyond any use
+  for (int i = 0; i < 10000; ++i) deep += "POPUP \"x\"\n";
+  for (int i = 0; i <= 10000; ++i) deep += "END\n";
+  std::vector<std::string> inputs(std::begin(bad), std::end(bad));
+  inputs.push_back(deep);
+  for (const std::string& text : inputs) {
     ui::MenuResource menu;
     ui::AcceleratorTable acc;
     std::string error;
-    EXPECT_FALSE(ui::ParseMenu(text, menu, acc, error)) << text;
-    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_FALSE(ui::ParseMenu(text, menu, acc, error)) << text.substr(0, 80);
+    EXPECT_FALSE(error.empty()) << text.substr(0, 80);
   }
 }
 
