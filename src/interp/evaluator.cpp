@@ -188,23 +188,23 @@ bool FuncLang::EvalTree(ExprNode* tree) {
   return EvalNode(tree) && std::isfinite(tree->value);
 }
 
+// Only the walk recurses; the computation of a node has a frame of its own
+// so that deep trees need little stack.
 bool FuncLang::EvalNode(ExprNode* n) {
   if (n->token == tok::Number) return true;
   n->value = 0;
-  Real a = 0, b = 0, c = 0;
-  if (n->first) {
-    if (!EvalNode(n->first)) return false;
-    a = n->first->value;
-  }
-  if (n->third) {
-    if (!EvalNode(n->third)) return false;
-    c = n->third->value;
-  }
+  if (n->first && !EvalNode(n->first)) return false;
+  if (n->third && !EvalNode(n->third)) return false;
+  if (n->second && n->token != tok::SUM && n->token != tok::PROD && !EvalNode(n->second))
+    return false;
+  return ComputeNode(n);
+}
+
+bool FuncLang::ComputeNode(ExprNode* n) {
+  const Real a = n->first ? n->first->value : 0;
+  const Real c = n->third ? n->third->value : 0;
   const TokenCode t = n->token;
-  if (n->second && t != tok::SUM && t != tok::PROD) {
-    if (!EvalNode(n->second)) return false;
-    b = n->second->value;
-  }
+  const Real b = n->second && t != tok::SUM && t != tok::PROD ? n->second->value : 0;
   const Real tau = Tolerance;
   Real& r = n->value;
   switch (t) {

@@ -118,6 +118,7 @@ class FuncLang {
 
  private:
   bool EvalNode(ExprNode* node);
+  [[gnu::noinline]] bool ComputeNode(ExprNode* node);
   bool Poll();
   bool EvalLoop(ExprNode* node, Real a);
   bool EvalIter(ExprNode* node, Real a, Real b);
