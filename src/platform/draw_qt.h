@@ -76,6 +76,32 @@ inline qreal ArcSweepDeg(qreal start, qreal end) {
   return sweep;
 }
 
+// The part of a bit block that has source pixels: the source rectangle
+// (x, y, w, h; negative sizes mirror) is cut to the source image, and the
+// target rectangle shrinks in proportion. Returns the source block as a
+// normalised rectangle and the target it maps to; false when nothing is left.
+inline bool ClipBlock(long long x, long long y, long long w, long long h, long long sx,
+                      long long sy, long long sw, long long sh, const QRect& bounds, QRect& source,
+                      QRectF& target) {
+  if (w == 0 || h == 0 || sw == 0 || sh == 0) return false;
+  const long long sl = std::min(sx, sx + sw), st = std::min(sy, sy + sh);
+  const long long sr = std::max(sx, sx + sw), sb = std::max(sy, sy + sh);
+  const long long il = std::max<long long>(sl, bounds.left());
+  const long long it = std::max<long long>(st, bounds.top());
+  const long long ir = std::min<long long>(sr, bounds.left() + bounds.width());
+  const long long ib = std::min<long long>(sb, bounds.top() + bounds.height());
+  if (il >= ir || it >= ib) return false;
+  const double kx = double(std::llabs(w)) / double(sr - sl);
+  const double ky = double(std::llabs(h)) / double(sb - st);
+  const bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
+  const double tl = double(std::min(x, x + w)), tt = double(std::min(y, y + h));
+  const double left = tl + (flipX ? double(sr - ir) : double(il - sl)) * kx;
+  const double top = tt + (flipY ? double(sb - ib) : double(it - st)) * ky;
+  source = QRect(int(il), int(it), int(ir - il), int(ib - it));
+  target = QRectF(left, top, double(ir - il) * kx, double(ib - it) * ky);
+  return true;
+}
+
 namespace detail {
 // Fonts and painting need a GUI application; this makes one when the
 // program has none yet (tests that draw without windows).

@@ -307,6 +307,8 @@ void PainterDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx
   sx = ClampCoord(sx), sy = ClampCoord(sy), sw = ClampCoord(sw), sh = ClampCoord(sh);
   const QRect target(std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h));
   const bool rasterOps = engine_->image != nullptr;
+  QRect from;
+  QRectF to;
   p->save();
   if (rop == Rop::Blackness || rop == Rop::Whiteness) {
     p->fillRect(target, rop == Rop::Blackness ? Qt::black : Qt::white);
@@ -315,15 +317,15 @@ void PainterDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx
       p->setCompositionMode(QPainter::RasterOp_NotDestination);
       p->fillRect(target, Qt::black);
     }
-  } else if (!src.IsNull() && sw != 0 && sh != 0) {
+  } else if (!src.IsNull() &&
+             ClipBlock(x, y, w, h, sx, sy, sw, sh, ImageOf(src).rect(), from, to)) {
     // A copy of the block, so a bitmap may be copied onto itself.
-    QImage block =
-        ImageOf(src).copy(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh));
+    QImage block = ImageOf(src).copy(from);
     const bool flipX = (w < 0) != (sw < 0);
     const bool flipY = (h < 0) != (sh < 0);
     if (flipX || flipY) block = block.mirrored(flipX, flipY);
     if (rasterOps) p->setCompositionMode(RopMode(rop));
-    p->drawImage(target, block);
+    p->drawImage(to, block);
   }
   p->restore();
 }

@@ -341,9 +341,12 @@ void SvgDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx, in
     FillRect(target, Brush::SolidOf(rop == Rop::Blackness ? kBlack : kWhite));
     return;
   }
-  if (rop == Rop::DstInvert || src.IsNull() || sw == 0 || sh == 0 || w == 0 || h == 0) return;
-  QImage block =
-      ImageOf(src).copy(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh));
+  QRect from;
+  QRectF to;
+  if (rop == Rop::DstInvert || src.IsNull() ||
+      !ClipBlock(x, y, w, h, sx, sy, sw, sh, ImageOf(src).rect(), from, to))
+    return;
+  QImage block = ImageOf(src).copy(from);
   const bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
   if (flipX || flipY) block = block.mirrored(flipX, flipY);
   if (rop == Rop::NotSrcCopy) block.invertPixels();
@@ -353,8 +356,8 @@ void SvgDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx, in
       QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()))
           .toBase64();
   std::string clip = impl_->clipId.empty() ? "" : " clip-path=\"url(#" + impl_->clipId + ")\"";
-  impl_->body << "<image x=\"" << target.left << "\" y=\"" << target.top << "\" width=\""
-              << target.Width() << "\" height=\"" << target.Height()
+  impl_->body << "<image x=\"" << Num(to.x()) << "\" y=\"" << Num(to.y()) << "\" width=\""
+              << Num(to.width()) << "\" height=\"" << Num(to.height())
               << "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,"
               << b64.toStdString() << "\"" << clip << "/>\n";
 }

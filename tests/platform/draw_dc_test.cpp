@@ -287,6 +287,16 @@ TEST(DrawDC, BitBlockCopyInvertAndStretch) {
   EXPECT_EQ(Count(b, kBlue, {0, 6, 4, 10}), 4);  // the blue pixel doubled
   EXPECT_EQ(b.GetPixel(3, 9), kBlue);
   EXPECT_EQ(Count(b, ui::kBlack, {8, 0, 10, 2}), 4);  // white inverted
+
+  // A source block partly outside its bitmap copies the part inside, to
+  // the place it would have had; mirrored blocks the same way.
+  Bitmap c(6, 2);
+  {
+    BitmapDC dc(c);
+    dc.BitBlt(0, 0, 4, 1, src, -2, 0);
+    dc.StretchBlt(5, 1, -4, 1, src, -2, 1, 4, 1);  // onto 1..4, mirrored
+  }
+  EXPECT_EQ(Picture(c, kRed), (std::vector<std::string>{"..##..", ".?#..."}));
 }
 
 TEST(DrawDC, NotPenInvertsTwiceBackToTheStart) {
@@ -330,6 +340,35 @@ TEST(DrawDC, PixelsAndPolygon) {
   EXPECT_EQ(b.GetPixel(8, 7), kBlue);
   EXPECT_NE(b.GetPixel(1, 1), kBlue);
   EXPECT_EQ(b.GetPixel(2, 3), kRed);
+}
+
+TEST(DrawDC, ExtremeCoordinatesAreHarmless) {
+  // World points far outside reach the device as huge pixel values: the
+  // visible part is drawn and nothing overflows.
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  Bitmap b(20, 20);
+  {
+    BitmapDC dc(b);
+    dc.SelectPen({kRed, 1, ui::PenStyle::Solid});
+    dc.SelectBrush(ui::Brush::SolidOf(kBlue));
+    dc.Line(kMin, 10, kMax, 10);
+    dc.Rectangle(kMin, kMin, kMax, kMax);
+    dc.Ellipse(kMin, kMin, kMax, kMax);
+    dc.Pie(kMin, kMin, kMax, kMax, kMax, 0, 0, kMin);
+    dc.Arc(kMax, kMax, kMin, kMin, 0, 0, 0, 0);
+    const ui::Point pts[] = {{kMin, kMin}, {kMax, 0}, {0, kMax}};
+    dc.Polygon(pts);
+    dc.Polyline(pts);
+    dc.FillRect({kMin, kMin, kMax, kMax}, ui::Brush::SolidOf(kRed));
+    dc.SetClipRect({kMin, kMin, kMax, kMax});
+    dc.TextOut(kMax, kMin, "far");
+    dc.BitBlt(kMin, kMin, kMax, kMax, b, kMin, kMin);
+    dc.StretchBlt(kMax, kMax, kMin, kMin, b, kMax, kMax, kMin, kMin);
+    dc.SetPixel(kMax, kMax, kRed);
+  }
+  EXPECT_EQ(b.GetPixel(10, 10), kRed);  // the last full fill shows
+  b.CopyFrom(b, kMin, kMax, kMax, kMin, kMax, kMax);
+  EXPECT_TRUE(b.Section({kMin, kMin, kMax, kMax}).GetSize() == b.GetSize());
 }
 
 TEST(DrawDC, ScreenIsFixedOffscreenAndTestsMayChangeIt) {
