@@ -16,6 +16,9 @@ WindowSlotRelease gSlotRelease = nullptr;
 
 constexpr int kSlotCount = 40;
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;  // far above any file of this system
+// A header may announce more palette entries than the 61 it uses; beyond
+// this it is damaged, not generous.
+constexpr std::int32_t kMaxStoredPaletteEntries = 4096;
 
 }  // namespace
 
@@ -182,6 +185,58 @@ void TZELWin::ApplySettingsFile(const WindowSettingsFile& file) {
   for (int i = 0; i < count; ++i)
     seriesColors[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(a[2 + i]);
   names[0] = file.rememberedName;
+}
+
+bool TZELWin::WriteSettingsHeader(std::int32_t kind) {
+  ByteWriter w;
+  EncodeSettingsHeader(w, MakeSettingsHeader(kind));
+  openFile.write(reinterpret_cast<const char*>(w.Data().data()),
+                 static_cast<std::streamsize>(w.Size()));
+  return static_cast<bool>(openFile);
+}
+
+int TZELWin::ReadSettingsHeader() {
+  // The fixed part first; the palette count in it says how much follows.
+  std::vector<std::uint8_t> bytes(kSettingsHeaderPartSize - 4 * kPaletteSize);
+  int code = kMsgBadIniFile;
+  if (openFile.read(reinterpret_cast<char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()))) {
+    ByteReader peek(bytes.data() + 32, 4);
+    const std::int32_t count = peek.I32();
+    if (count >= 0 && count <= kMaxStoredPaletteEntries) {
+      const std::size_t fixed = bytes.size();
+      bytes.resize(fixed + 4 * static_cast<std::size_t>(count));
+      if (openFile.read(reinterpret_cast<char*>(bytes.data() + fixed),
+                        static_cast<std::streamsize>(4 * count))) {
+        ByteReader r(bytes);
+        SettingsHeaderPart head;
+        code = DecodeSettingsHeader(r, windowFileKind, head);
+        if (code == 0 && head.header.version > 0) {
+          extraSettingsSets = head.header.extraSets;
+          ApplySettingsHeader(head);
+          return head.header.version;
+        }
+      }
+    }
+  }
+  openFile.close();
+  return 0;
+}
+
+bool TZELWin::CreateFileWithHeader(const std::string& path, std::int32_t kind) {
+  if (openFile.is_open()) openFile.close();
+  openFile.clear();
+  openFile.open(ui::NativePath(path), std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!openFile.is_open()) return false;
+  return WriteSettingsHeader(kind);
+}
+
+int TZELWin::OpenFileReadHeader() {
+  if (openFile.is_open()) openFile.close();
+  openFile.clear();
+  openFile.open(ui::NativePath(FileName()), std::ios::in | std::ios::binary);
+  if (!openFile.is_open()) return 0;
+  return ReadSettingsHeader();
 }
 
 // --- Files ---

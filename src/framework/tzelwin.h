@@ -122,6 +122,18 @@ class TZELWin : public TPreWin {
   WindowSettingsFile MakeSettingsFile() const;
   void ApplySettingsFile(const WindowSettingsFile& file);
   std::string SettingsPath() const;
+  // The header part in openFile, as data files (matrix files) begin.
+  // WriteSettingsHeader: kind < 1 writes the window's own kind.
+  bool WriteSettingsHeader(std::int32_t kind);
+  // Reads the header part from openFile: the version, or 0 (file closed,
+  // window unchanged) for another kind or a damaged header.
+  int ReadSettingsHeader();
+  // Opens path for writing with the header part written; false when it
+  // cannot be made. The file stays open for the caller.
+  bool CreateFileWithHeader(const std::string& path, std::int32_t kind);
+  // Opens the window's file and reads its header part: the version with the
+  // file left open after the header, or 0 with the file closed.
+  int OpenFileReadHeader();
 
   void OpenColorWindow(int captionId, std::int16_t* role, int notifyCode, const char* caption);
   // The notebook text as one length-prefixed string in openFile.

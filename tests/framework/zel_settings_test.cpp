@@ -180,3 +180,39 @@ TEST(ZelSettings, PlacementDoesNotGrowWhenStoredAndRestored) {
   w->writeFlag = false;
   Close(w);
 }
+
+TEST(ZelSettings, DataFileHeaderPart) {
+  const std::string path = ui::WindowsDir() + "heights.fma";
+  auto* writer = new SettingsWin(false);
+  ASSERT_TRUE(writer->Create());
+  writer->colorRoles[2] = 44;
+  writer->printSpecs.offsetX = 2.5L;
+  ASSERT_TRUE(writer->CreateFileWithHeader(path, 441));
+  writer->WriteString("after the header");
+  writer->openFile.close();
+  writer->windowFileKind = 441;  // a matrix file as the frame's service window reads it
+
+  struct Case {
+    std::int32_t kind;
+    int version;
+  } cases[] = {{441, kWindowVersion}, {kNormKind, 0}};
+  for (const Case& c : cases) {
+    auto* reader = new SettingsWin(false);
+    ASSERT_TRUE(reader->Create());
+    reader->windowFileKind = c.kind;
+    reader->SetFileName(path);
+    EXPECT_EQ(reader->OpenFileReadHeader(), c.version) << c.kind;
+    EXPECT_EQ(reader->openFile.is_open(), c.version != 0);
+    EXPECT_EQ(reader->colorRoles[2], c.version ? 44 : kDefaultRoleEntry);
+    if (c.version) {
+      EXPECT_EQ(reader->printSpecs.offsetX, 2.5L);
+      std::string s;
+      EXPECT_TRUE(reader->ReadString(s, 100));
+      EXPECT_EQ(s, "after the header");
+    }
+    reader->openFile.close();
+    Close(reader);
+  }
+  writer->writeFlag = false;
+  Close(writer);
+}
