@@ -1,0 +1,465 @@
+// The text windows: one rich-edit control filling the window, with the file,
+// search, clipboard, font, minus-sign and print commands.
+#include "framework/textwin.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/filenames.h"
+#include "framework/numbers.h"
+#include "framework/strings.h"
+#include "platform/controls.h"
+#include "platform/font.h"
+#include "platform/msgbox.h"
+#include "platform/printer.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr MsgCode kMsgCannotUnderstand = 1;
+constexpr MsgCode kMsgCouldNotFind = 2;
+constexpr MsgCode kMsgNothingToDo = 9;
+constexpr MsgCode kMsgCannotOpen = 11;
+constexpr MsgCode kMsgTooLarge = 20;
+
+constexpr int kStrMinusCaption = 3;  // "lengthen hyphens"
+constexpr int kStrMinusPrompt = 4;   // "ASCII value of new minus sign"
+constexpr int kStrInput = 5;
+constexpr int kStrSearchFor = 6;
+constexpr int kStrSearchHelpFirst = 8;  // 8..11, the lines of the search help
+constexpr int kStrSearching = 12;
+constexpr int kStrHelpTxt = 25;
+constexpr int kStrTextFilter = 64;
+constexpr int kStrNotebook = 93;
+
+constexpr int kScrollBarWidth = 17;
+constexpr std::size_t kJobTitleChars = 31;
+constexpr Real kMinMargin = 0.25L;
+
+}  // namespace
+
+TPreTextWin::TPreTextWin(ui::Window* parent, std::string_view caption, std::string_view fileName,
+                         std::string_view text, int fontSlot)
+    : TFontWin(parent, caption),
+      captionText(caption.substr(0, kNameChars - 1)),
+      fontSlot(std::clamp(fontSlot, 0, kFontSlotCount - 1)),
+      buffer(CutWindowText(text, kTextWinChars)) {
+  const int h = defaultSize;
+  const int r1 = RandomInt();
+  const int r2 = RandomInt();
+  ::SetPlacement(placement, h / 2, r2 % 50 + barsHeight, h, (r1 % 20 + 75) * h / 100, 0);
+  fileData = std::make_unique<ui::FileDialogData>();
+  fileData->filter = ui::LoadString(kStrTextFilter);
+  fileData->defaultExt = "TXT";
+  fileData->flags = ui::kOfnHideReadOnly | ui::kOfnFileMustExist;
+  fileData->fileName = std::string(fileName.substr(0, kNameChars - 1));
+  // A font chosen for reading is not part of the text.
+  fontsMarkModified = false;
+}
+
+TPreTextWin::~TPreTextWin() = default;
+
+const ui::MessageMapBase& TPreTextWin::Map() {
+  static const ui::MessageMap<TPreTextWin> map(
+      &TFontWin::Map(), {
+                            {kCmTextPrint, &TPreTextWin::CmPrint},
+                            {kCmTextPrinterSetup, &TPreTextWin::CmPrinterSetup},
+                            {kCmPrintFormat, &TPreTextWin::CmTextPrintFormat},
+                            {kCmTextCopy, &TPreTextWin::CmTextCopy},
+                            {kCmTextCopy, &TPreTextWin::CeHasSelection},
+                            {kCmTextCut, &TPreTextWin::CmTextCutCmd},
+                            {kCmTextCut, &TPreTextWin::CeHasSelection},
+                            {kCmTextPaste, &TPreTextWin::CmTextPaste},
+                            {kCmTextPaste, &TPreTextWin::CePaste},
+                            {kCmTextSelectAll, &TPreTextWin::CmTextSelectAll},
+                            {kCmTextSearch, &TPreTextWin::CmTextSearch},
+                            {kCmTextNext, &TPreTextWin::CmTextNext},
+                            {kCmTextNext, &TPreTextWin::CeNext},
+                            {kCmTextRestart, &TPreTextWin::CmTextRestart},
+                            {kCmTextMinusSigns, &TPreTextWin::CmMinusSigns},
+                            {kCmTextSearchHelp, &TPreTextWin::CmSearchHelp},
+                        });
+  return map;
+}
+
+void TPreTextWin::SetupWindow() {
+  TFontWin::SetupWindow();
+  SetMenu(menuName);
+  LoadAccelerators(menuName);
+  MoveWindow(placement.x, placement.y, placement.width, placement.height);
+  const ui::Rect client = GetClientRect();
+  ui::ControlTemplate t;
+  t.kind = ui::ControlKind::kRichEdit;
+  t.id = kTextControlId;
+  t.x = -1;
+  t.y = -1;
+  t.cx = client.right - client.left + 2;
+  t.cy = client.bottom - client.top + 2;
+  edit = CreateControl(t);
+  if (edit) edit->LimitText(static_cast<int>(capacity));
+  ApplyFont();
+  ShowText();
+  ui::Window::SetCaption(captionText);
+}
+
+void TPreTextWin::EvSize(int sizeType, ui::Size size) {
+  TFontWin::EvSize(sizeType, size);
+}
+
+void TPreTextWin::EvActivate(bool active) {
+  TFontWin::EvActivate(active);
+  if (active && edit) edit->SetFocus();
+}
+
+void TPreTextWin::EvControlNotify(int id, int code) {
+  if (id != kTextControlId || code != ui::kNotifyChange || showing || !edit) return;
+  // The text must fit the buffer (and, for the notebook, its length field):
+  // what goes over is refused here rather than lost when the file is written.
+  std::string now = edit->GetText();
+  if (now.size() > capacity) {
+    std::size_t start = 0, end = 0;
+    buffer = CutWindowText(now, capacity);
+    int s = 0, e = 0;
+    edit->GetSelection(s, e);
+    start = std::min<std::size_t>(static_cast<std::size_t>(s), buffer.size());
+    end = start;
+    showing = true;
+    edit->SetText(buffer);
+    showing = false;
+    SetSelection(start, end);
+    textModified = modified = true;
+    ShowMsg(kMsgTooLarge);
+    return;
+  }
+  textModified = modified = true;
+}
+
+bool TPreTextWin::CanClose() {
+  if (!textModified) return true;
+  return AskSaveChanges();
+}
+
+void TPreTextWin::ApplyFont() {
+  if (!edit) return;
+  const LogFont& f = fontSlots.logFont[static_cast<std::size_t>(fontSlot)];
+  edit->SetFont(f.Face(), fontSlots.pointSize[static_cast<std::size_t>(fontSlot)], f.weight >= 700,
+                f.italic != 0);
+  // A new font leaves the text as the user left it, changes included.
+  const bool wasModified = textModified;
+  ReadControlText();
+  ShowText();
+  textModified = wasModified;
+  modified = modified || wasModified;
+}
+
+void TPreTextWin::ShowText() {
+  if (!edit) return;
+  showing = true;
+  edit->SetText(buffer);
+  showing = false;
+  textModified = false;
+  modified = false;
+  edit->SetSelection(0, 0);
+  restartSearch = true;
+}
+
+void TPreTextWin::SetText(std::string_view text) {
+  buffer = CutWindowText(text, capacity);
+  ShowText();
+}
+
+const std::string& TPreTextWin::ReadControlText() {
+  if (edit) buffer = CutWindowText(edit->GetText(), capacity);
+  return buffer;
+}
+
+void TPreTextWin::GetSelection(std::size_t& start, std::size_t& end) {
+  start = end = 0;
+  if (!edit) return;
+  int s = 0, e = 0;
+  edit->GetSelection(s, e);
+  start = ControlToBufferPos(buffer, static_cast<std::size_t>(std::max(0, s)));
+  end = ControlToBufferPos(buffer, static_cast<std::size_t>(std::max(0, e)));
+}
+
+void TPreTextWin::SetSelection(std::size_t start, std::size_t end) {
+  if (!edit) return;
+  edit->SetSelection(static_cast<int>(BufferToControlPos(buffer, start)),
+                     static_cast<int>(BufferToControlPos(buffer, end)));
+}
+
+void TPreTextWin::CmCut() {
+  if (!edit) return;
+  CmTextCopy();
+  edit->ReplaceSelection("");
+  ReadControlText();
+}
+
+void TPreTextWin::Search() {
+  std::string typed = lastSearch;
+  if (InputOne(kStrInput, kStrSearchFor, typed, static_cast<int>(kSearchChars + 1)) != ui::kIdOk)
+    return;
+  lastSearch = typed.substr(0, kSearchChars);
+  if (lastSearch.empty()) {
+    ShowMsg(kMsgNothingToDo);
+    return;
+  }
+  if (!FindText(lastSearch.c_str(), false)) ShowMsg(kMsgCouldNotFind);
+}
+
+void TPreTextWin::SearchNext() {
+  if (lastSearch.empty()) return;
+  if (!FindText(lastSearch.c_str(), false)) ShowMsg(kMsgCouldNotFind);
+}
+
+bool TPreTextWin::FindText(const char* text, bool matchCase) {
+  if (!text || !*text) return false;
+  ReadControlText();
+  std::size_t start = 0, end = 0;
+  GetSelection(start, end);
+  const std::string_view needle(text);
+  const long found = FindInText(buffer, needle, start, restartSearch, matchCase);
+  restartSearch = false;
+  if (found >= 0) {
+    const auto s = static_cast<std::size_t>(found);
+    SetSelection(s, s + needle.size());
+    ScrollToCaret(4);
+    return true;
+  }
+  SetSelection(0, 0);
+  restartSearch = true;
+  return false;
+}
+
+void TPreTextWin::ScrollToCaret(int lines) {
+  // The control brings the caret's line into view whenever the selection
+  // is set; a line count below that is all that is asked here.
+  if (!edit || lines <= 0) return;
+  std::size_t start = 0, end = 0;
+  GetSelection(start, end);
+  SetSelection(start, end);
+}
+
+int TPreTextWin::CharsPerLine() {
+  const ui::Rect r = GetClientRect();
+  const ui::Font font = SlotFont(fontSlot, ui::GetScreenMetrics().dpiY);
+  const int eight = std::max(1, ui::GetTextExtent(font, "8").cx);
+  return (r.right - r.left - kScrollBarWidth) / eight - 1;
+}
+
+void TPreTextWin::SetFontSlot(int slot) {
+  slot = std::clamp(slot, 0, kFontSlotCount - 1);
+  if (slot == fontSlot) return;
+  fontSlot = slot;
+  ApplyFont();
+}
+
+MsgCode TPreTextWin::ReadFile() {
+  std::ifstream in(ui::NativePath(FileName()), std::ios::binary);
+  if (!in) return kMsgCannotOpen;
+  std::string bytes(capacity, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(capacity));
+  if (in.bad()) return kMsgCannotOpen;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  // Only a whole read replaces the text the window holds.
+  buffer = CutWindowText(bytes, capacity);
+  return 0;
+}
+
+MsgCode TPreTextWin::LoadFile() {
+  const MsgCode code = ReadFile();
+  if (code > 0) return code;
+  ShowText();
+  named = true;
+  TFileMsgWin::SetCaption(false, nullptr);
+  return code;
+}
+
+bool TPreTextWin::WriteFile() {
+  ReadControlText();
+  std::string bytes = buffer;
+  bytes += '\0';  // files of the text windows end with a zero byte
+  return ui::WriteFileAtomic(FileName(), bytes);
+}
+
+bool TPreTextWin::CanSave() {
+  return textModified;
+}
+
+bool TPreTextWin::CanSaveAs() {
+  return edit != nullptr;
+}
+
+void TPreTextWin::ClearModified() {
+  TFontWin::ClearModified();
+  textModified = false;
+}
+
+void TPreTextWin::CmScaleFont() {
+  if (ChooseFont(fontSlot)) ApplyFont();
+}
+
+ui::Printer& TPreTextWin::GetPrinter() {
+  if (!printer) printer = std::make_unique<ui::Printer>();
+  return *printer;
+}
+
+void TPreTextWin::CmPrinterSetup() {
+  GetPrinter().SetupDialog(this);
+}
+
+bool TPreTextWin::PrintText() {
+  ui::Printer& p = GetPrinter();
+  ReadControlText();
+  const ui::DeviceCaps caps = p.GetDeviceCaps();
+  const Real left = std::max(kMinMargin, printSpecs.offsetX);
+  const Real top = std::max(kMinMargin, printSpecs.offsetY);
+  const std::size_t slot = static_cast<std::size_t>(fontSlot);
+  ui::Font font = ToUiFont(fontSlots.logFont[slot]);
+  font.height = -ui::MulDiv(std::abs(fontSlots.pointSize[slot]), caps.logPixelsY, 72);
+  const std::string title = FileNamePart(FileName(), false).substr(0, kJobTitleChars);
+
+  ui::PrinterDC* dc = p.BeginDoc(title);
+  if (!dc) return false;
+  dc->SelectFont(font);
+  const int lineHeight = std::max(1, dc->GetTextExtent("M").cy);
+  const int x = RoundToInt(caps.logPixelsX * left) - caps.physicalOffsetX;
+  const int top0 = RoundToInt(caps.logPixelsY * top) - caps.physicalOffsetY;
+  const int linesPerPage = TextLinesPerPage(caps.logPixelsY, top, caps.horzSizeMm, lineHeight);
+  const std::vector<TextPage> pages = PaginateText(buffer, linesPerPage);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0 && !p.NewPage()) {
+      p.AbortDoc();
+      return false;
+    }
+    if (i > 0) dc->SelectFont(font);
+    int y = top0;
+    for (const std::string& line : pages[i].lines) {
+      dc->TextOut(x, y, line);
+      y += lineHeight;
+    }
+  }
+  return p.EndDoc();
+}
+
+void TPreTextWin::CmTextCopy() {
+  ReadControlText();
+  std::size_t start = 0, end = 0;
+  GetSelection(start, end);
+  if (end > start) CopyTextToClipboard(this, std::string_view(buffer).substr(start, end - start));
+}
+
+void TPreTextWin::CmTextPaste() {
+  if (!edit || !::ClipboardHasText()) return;
+  std::string text;
+  if (PasteTextFromClipboard(this, text) != 0) return;
+  edit->ReplaceSelection(CutWindowText(text, capacity));
+  ReadControlText();
+}
+
+void TPreTextWin::CmTextSelectAll() {
+  ReadControlText();
+  SetSelection(0, buffer.size());
+}
+
+void TPreTextWin::CmTextRestart() {
+  SetSelection(0, 0);
+  restartSearch = true;
+}
+
+void TPreTextWin::CmMinusSigns() {
+  std::string typed = "150";
+  if (InputOne(kStrMinusCaption, kStrMinusPrompt, typed, 10) != ui::kIdOk) return;
+  const int code = ParseMinusCode(typed);
+  if (code < 0) {
+    ShowMsg(kMsgCannotUnderstand);
+    return;
+  }
+  ReadControlText();
+  const std::string before = buffer;
+  DashesToChar(buffer, static_cast<char>(code));
+  const bool changed = buffer != before || textModified;
+  ShowText();
+  // New minus signs are a change the user may want to save.
+  textModified = changed;
+  modified = modified || changed;
+}
+
+void TPreTextWin::CmSearchHelp() {
+  std::string text;
+  for (int id = kStrSearchHelpFirst; id < kStrSearchHelpFirst + 4; ++id) {
+    if (id > kStrSearchHelpFirst) text += "\r\n";
+    text += ui::LoadString(id);
+  }
+  AskBox(ui::LoadString(kStrSearching), text, kAskOk);
+}
+
+void TPreTextWin::CeHasSelection(ui::CommandEnabler& ce) {
+  int s = 0, e = 0;
+  if (edit) edit->GetSelection(s, e);
+  ce.Enable(e > s);
+}
+
+void TPreTextWin::CePaste(ui::CommandEnabler& ce) {
+  ce.Enable(::ClipboardHasText());
+}
+
+void TPreTextWin::CeNext(ui::CommandEnabler& ce) {
+  ce.Enable(!lastSearch.empty());
+}
+
+// --- TTextWin ---
+
+TTextWin::TTextWin(ui::Window* parent, std::string_view caption, std::string_view fileName,
+                   std::string_view text, int fontSlot)
+    : TPreTextWin(parent, caption, fileName, text, fontSlot) {}
+
+TTextWin::~TTextWin() = default;
+
+void TTextWin::SetupWindow() {
+  TPreTextWin::SetupWindow();
+  const std::string name = ui::LoadString(kStrHelpTxt, kNameChars - 1);
+  helpWin = new TPreTextWin(this, name, name, name, textFontSlot);
+  helpWin->Create();
+  helpWin->ui::Window::Hide();
+  helpWin->hidden = true;
+}
+
+void TTextWin::Destroy() {
+  if (helpWin) {
+    helpWin->Destroy();
+    delete helpWin;
+    helpWin = nullptr;
+  }
+  TPreTextWin::Destroy();
+}
+
+// --- TNoteWin ---
+
+TNoteWin::TNoteWin(TFileMsgWin* owner, std::string_view caption, std::string_view fileName,
+                   std::string_view text, int fontSlot)
+    : TPreTextWin(owner, caption, fileName, text, fontSlot), owner(owner) {
+  menuName = "NOTEMENU";
+  capacity = kNoteWinChars;
+  buffer = CutWindowText(buffer, capacity);
+}
+
+TNoteWin::~TNoteWin() = default;
+
+void TNoteWin::Hide() {
+  TPreTextWin::Hide();
+  if (owner) owner->modified = true;
+}
+
+void TNoteWin::Clear() {
+  buffer.clear();
+  ShowText();
+  RefreshCaption();
+}
+
+void TNoteWin::RefreshCaption() {
+  const std::string file = owner ? FileNamePart(owner->FileName(), true) : std::string();
+  ui::Window::SetCaption(ui::LoadString(kStrNotebook) + " [" + file + "]");
+}
