@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -37,7 +38,15 @@ std::string InstanceServerName() {
 }
 
 bool HandOverToRunningInstance(std::string_view text, int timeoutMs) {
-  EnsureQtApp();
+  // Called before the program makes its application: a core application
+  // for the time of the call leaves the real one to take the real arguments.
+  std::unique_ptr<QCoreApplication> core;
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "morvanta";
+    static char* argv[] = {name, nullptr};
+    core = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(InstanceServerName()));
   if (!socket.waitForConnected(std::min(timeoutMs, 1000))) return false;

@@ -4,6 +4,8 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <cstdlib>
 
 #include "platform/app.h"
 
@@ -21,6 +23,12 @@ int SecondStart(const QStringList& args) {
 }
 
 TEST(HandOver, SecondStartGivesItsCommandLineToTheRunningInstance) {
+  // A settings directory of its own: no other program meets this one.
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const char* old = std::getenv("MORVANTA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("MORVANTA_HOME", home.path().toUtf8().constData(), 1);
   ui::ProcessPendingEvents();
   EXPECT_EQ(SecondStart({"nobody", "listens"}), 3);
 
@@ -49,6 +57,7 @@ TEST(HandOver, SecondStartGivesItsCommandLineToTheRunningInstance) {
 
   server.Close();
   EXPECT_EQ(SecondStart({"again"}), 3);
+  setenv("MORVANTA_HOME", saved.c_str(), 1);
 }
 
 TEST(HandOver, SocketNameFollowsTheSettingsDirectory) {
