@@ -348,7 +348,9 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
 Real NormalDensity(Real x) {
   x = std::fabs(x);
   if (!(x < 65536)) return std::isnan(x) ? x : 0;
-  // x² split exactly so that the far tails keep their precision.
+  if (x < 8) return kInvSqrt2Pi * std::exp(-x * x / 2);
+  // Further out x² is split exactly, so that the far tails keep their
+  // precision.
   const Real hi = std::round(x * 65536) / 65536;
   const Real lo = x - hi;
   return kInvSqrt2Pi * std::exp(-hi * hi / 2) * std::exp(-(hi * lo + lo * lo / 2));
