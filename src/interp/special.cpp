@@ -30,15 +30,25 @@ Real GrowthBound() {
   return bound;
 }
 
+// Integer part toward zero of |a| < 2^62 without the library's truncation,
+// whose switches of the x87 rounding mode dominate the evaluator's loops:
+// adding and removing 1.5·2^63 rounds to the nearest integer.
+Real TruncSmall(Real a) {
+  constexpr Real kMagic = 0x1.8p63L;
+  volatile Real shifted = a + kMagic;  // kept apart so the two steps are not merged
+  Real i = shifted - kMagic;
+  if (a >= 0 ? i > a : i < a) i += a >= 0 ? -1 : 1;
+  return i;
+}
+
 int RoundToIntLang(Real x) {
   if (std::isnan(x)) return 0;
   const int s = x >= 0 ? 1 : -1;
-  Real a = std::fabs(x);
+  const Real a = std::fabs(x);
   if (a > 2147483647.0L) return s * 2147483647;
-  Real i = std::trunc(a);
-  const Real f = a - i;
-  if (f > 0.5L) i += 1;
-  return s * static_cast<int>(std::trunc(i + 0.01L));
+  Real i = TruncSmall(a);
+  if (a - i > 0.5L) i += 1;
+  return s * static_cast<int>(std::lrint(i));
 }
 
 void LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
@@ -83,7 +93,7 @@ bool GuardedGamma(Real b, Real* out) {
 
 bool GuardedFact(Real b, Real tolerance, Real* out) {
   if (!(std::fabs(b) <= 32767)) return false;
-  const Real frac = b - std::trunc(b);
+  const Real frac = b - TruncSmall(b);
   if (std::fabs(frac - 0.5L) <= tolerance) return false;
   const int n = RoundToIntLang(b);
   const Real bound = GrowthBound();

@@ -18,6 +18,8 @@ Real LogGamma(Real x);
 // The language's rounding: half-way values round toward zero, the result is
 // clamped to ±2147483647 and NaN gives 0.
 int RoundToIntLang(Real x);
+// The integer part of a, toward zero, for |a| < 2^62.
+Real TruncSmall(Real a);
 
 // GAMMA(b): false when LogGamma's status is not 0.
 bool GuardedGamma(Real b, Real* out);

@@ -76,6 +76,18 @@ TEST(LangEval, GuardedPrimitives) {
       Val("GAUSS(11)", 0),
       Val("TANH(6000)", 1),
       Err("COTH(0.0005)", 1),
+      Val("FACT(-2.5)", 1),
+      Val("FACT(-3)", 1),
+      Err("FACT(3.4995)", 1),
+      Val("FACT(3.498)", 6),
+      Err("FACT(32768)", 1),
+      Val("INT(-7.25)", -7),
+      Err("INT(-7.0005)", 1),
+      Val("FLOOR(-7.25)", -8),
+      Val("CEIL(-7.25)", -7),
+      Err("CEIL(-7.0005)", 1),
+      Val("SGN(-0.002)", -1),
+      Val("HVS(-0.002)", 0),
   };
   FuncLang lang;
   for (const Case& c : cases) Check(lang, c);
