@@ -17,8 +17,8 @@
 
 namespace {
 
-// Message shown for a file named from outside; the service window shows
-// the frame's messages.
+// Free slots a data window demands beyond its own, for the windows it opens
+// later (plots, reports, its companion copy).
 constexpr int kDataReserveOneVar = 6;
 constexpr int kDataReserveMultiVar = 5;
 
@@ -81,7 +81,7 @@ void TStatFrame::SetupWindow() {
   serviceWindow->fileData->defaultExt = "fma";
   serviceWindow->Create();
   serviceWindow->windowFileKind = KindNumber(WindowFileKind::MatrixFile);
-  serviceWindow->ui::Window::Hide();
+  serviceWindow->Hide();
 
   tipsPosition = {placement.x + 50, placement.y + 80};
   bool show = true;
