@@ -55,6 +55,14 @@ inline QRectF ArcBox(int left, int top, int right, int bottom) {
   return QRectF(left, top, double(right) - left - 1, double(bottom) - top - 1);
 }
 
+// A wide inside-frame pen keeps its whole width inside the bounding box of
+// rectangles, ellipses, pies and chords.
+inline QRectF InsetForPen(const QRectF& box, const Pen& pen) {
+  if (pen.style != PenStyle::InsideFrame || pen.width <= 1) return box;
+  const qreal in = std::min<qreal>((pen.width - 1) / 2.0, std::min(box.width(), box.height()) / 2);
+  return box.adjusted(in, in, -in, -in);
+}
+
 // Angle in degrees on the ellipse of box where the ray from its centre
 // through (x, y) meets it, as Qt's arc functions count it (the ellipse's own
 // parameter, counter-clockwise on the screen).

@@ -197,7 +197,7 @@ void PainterDC::Polygon(std::span<const Point> points) {
 
 void PainterDC::Rectangle(int left, int top, int right, int bottom) {
   QPainterPath path;
-  path.addRect(ArcBox(left, top, right, bottom));
+  path.addRect(InsetForPen(ArcBox(left, top, right, bottom), state_.pen));
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
   d.Fill(path);
   d.Stroke(path);
@@ -205,7 +205,7 @@ void PainterDC::Rectangle(int left, int top, int right, int bottom) {
 
 void PainterDC::Ellipse(int left, int top, int right, int bottom) {
   QPainterPath path;
-  path.addEllipse(ArcBox(left, top, right, bottom));
+  path.addEllipse(InsetForPen(ArcBox(left, top, right, bottom), state_.pen));
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
   d.Fill(path);
   d.Stroke(path);
@@ -223,7 +223,7 @@ void PainterDC::Arc(int left, int top, int right, int bottom, int xStart, int yS
 
 void PainterDC::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                     int yEnd) {
-  const QRectF box = ArcBox(left, top, right, bottom);
+  const QRectF box = InsetForPen(ArcBox(left, top, right, bottom), state_.pen);
   const qreal a0 = ArcAngleDeg(box, xStart, yStart);
   QPainterPath path(box.center());
   path.arcTo(box, a0, ArcSweepDeg(a0, ArcAngleDeg(box, xEnd, yEnd)));
@@ -235,7 +235,7 @@ void PainterDC::Pie(int left, int top, int right, int bottom, int xStart, int yS
 
 void PainterDC::Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                       int yEnd) {
-  const QRectF box = ArcBox(left, top, right, bottom);
+  const QRectF box = InsetForPen(ArcBox(left, top, right, bottom), state_.pen);
   const qreal a0 = ArcAngleDeg(box, xStart, yStart);
   QPainterPath path;
   path.arcMoveTo(box, a0);

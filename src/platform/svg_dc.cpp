@@ -233,7 +233,7 @@ void SvgDC::Polygon(std::span<const Point> points) {
 }
 
 void SvgDC::Rectangle(int left, int top, int right, int bottom) {
-  const QRectF box = ArcBox(left, top, right, bottom);
+  const QRectF box = InsetForPen(ArcBox(left, top, right, bottom), state_.pen);
   const double o = Off(state_);
   Emit(*impl_, state_,
        "rect x=\"" + Num(box.x() + o) + "\" y=\"" + Num(box.y() + o) + "\" width=\"" +
@@ -242,7 +242,7 @@ void SvgDC::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void SvgDC::Ellipse(int left, int top, int right, int bottom) {
-  const QRectF box = ArcBox(left, top, right, bottom);
+  const QRectF box = InsetForPen(ArcBox(left, top, right, bottom), state_.pen);
   const double o = Off(state_);
   Emit(*impl_, state_,
        "ellipse cx=\"" + Num(box.center().x() + o) + "\" cy=\"" + Num(box.center().y() + o) +
@@ -258,7 +258,7 @@ void SvgDC::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 void SvgDC::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  const QRectF box = ArcBox(l, t, r, b);
+  const QRectF box = InsetForPen(ArcBox(l, t, r, b), state_.pen);
   const qreal a0 = ArcAngleDeg(box, xs, ys);
   const qreal sweep = ArcSweepDeg(a0, ArcAngleDeg(box, xe, ye));
   const double o = Off(state_);
@@ -267,7 +267,7 @@ void SvgDC::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 void SvgDC::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  const QRectF box = ArcBox(l, t, r, b);
+  const QRectF box = InsetForPen(ArcBox(l, t, r, b), state_.pen);
   const qreal a0 = ArcAngleDeg(box, xs, ys);
   const qreal sweep = ArcSweepDeg(a0, ArcAngleDeg(box, xe, ye));
   Emit(*impl_, state_, "path d=\"" + ArcPath(box, a0, sweep, Off(state_), "M") + " Z\"", true);

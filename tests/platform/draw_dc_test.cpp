@@ -83,6 +83,22 @@ TEST(DrawDC, RectangleOutlineAndNullPenFill) {
   EXPECT_EQ(Count(b, kBlue, {1, 1, 3, 3}), 4);
 }
 
+TEST(DrawDC, WidePensStraddleTheOutlineUnlessInsideFrame) {
+  for (auto [style, spills] :
+       {std::pair{ui::PenStyle::Solid, true}, std::pair{ui::PenStyle::InsideFrame, false}}) {
+    Bitmap b(20, 20);
+    {
+      BitmapDC dc(b);
+      dc.SelectPen({kRed, 5, style});
+      dc.SelectBrush(ui::Brush::HollowBrush());
+      dc.Rectangle(4, 4, 17, 17);
+    }
+    EXPECT_EQ(Count(b, kRed, {0, 0, 20, 4}) > 0, spills);
+    EXPECT_EQ(b.GetPixel(5, 10), kRed);         // the left edge is drawn
+    EXPECT_EQ(b.GetPixel(10, 10), ui::kWhite);  // the middle stays empty
+  }
+}
+
 TEST(DrawDC, FilledMarkerSquareCoversSevenBySeven) {
   // A marker of half-size 3 at (10, 10): rectangle (7, 7)-(14, 14) with a pen
   // of the fill colour covers pixels 7..13 both ways.
