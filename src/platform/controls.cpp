@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
@@ -44,15 +46,23 @@ std::string ToSystemLines(const QString& text) {
   return out;
 }
 
-void EnforceLimit(QPlainTextEdit* e) {
+// The limit counts a line end as two characters (CR LF), as the texts the
+// control hands out do.
+template <class Edit>
+void EnforceLimit(Edit* e) {
   const int limit = e->property(kLimit).toInt();
   if (limit <= 0) return;
   const QString t = e->toPlainText();
-  if (t.size() <= limit) return;
+  qsizetype keep = 0;
+  for (int used = 0; keep < t.size(); ++keep) {
+    used += t[keep] == QChar('\n') ? 2 : 1;
+    if (used > limit) break;
+  }
+  if (keep == t.size()) return;
   const QSignalBlocker block(e);
   QTextCursor c = e->textCursor();
-  const int pos = std::min(c.position(), limit);
-  e->setPlainText(t.left(limit));
+  const int pos = std::min(c.position(), static_cast<int>(keep));
+  e->setPlainText(t.left(keep));
   c = e->textCursor();
   c.setPosition(pos);
   e->setTextCursor(c);
@@ -120,7 +130,8 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
         e->document()->setDefaultTextOption(centred);
         e->setPlainText(FromSystemLines(t.text));
         e->setReadOnly(t.Has("READONLY"));
-        QObject::connect(e, &QTextEdit::textChanged, e, [id, events] {
+        QObject::connect(e, &QTextEdit::textChanged, e, [e, id, events] {
+          EnforceLimit(e);
           if (events.notify) events.notify(id, kNotifyChange);
         });
         w = e;
@@ -154,7 +165,8 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
       e->setProperty(kCrLf, true);
       e->setPlainText(FromSystemLines(t.text));
       e->setReadOnly(t.Has("READONLY"));
-      QObject::connect(e, &QTextEdit::textChanged, e, [id, events] {
+      QObject::connect(e, &QTextEdit::textChanged, e, [e, id, events] {
+        EnforceLimit(e);
         if (events.notify) events.notify(id, kNotifyChange);
       });
       w = e;
@@ -324,6 +336,40 @@ void Control::SetFocus() {
   widget_->setFocus();
 }
 
+void Control::MoveWindow(int x, int y, int width, int height) {
+  widget_->setGeometry(x, y, std::max(0, width), std::max(0, height));
+}
+
+int Control::GetFirstVisibleLine() const {
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_))
+    return p->cursorForPosition(QPoint(1, 1)).blockNumber();
+  if (auto* r = qobject_cast<QTextEdit*>(widget_)) {
+    // The line whose top is at or just below the top of the view.
+    const int top = r->verticalScrollBar()->value();
+    QAbstractTextDocumentLayout* layout = r->document()->documentLayout();
+    for (QTextBlock b = r->document()->begin(); b.isValid(); b = b.next())
+      if (layout->blockBoundingRect(b).top() >= top - 1) return b.blockNumber();
+  }
+  return 0;
+}
+
+void Control::ScrollToLine(int line) {
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
+    const QTextBlock b = p->document()->findBlockByNumber(std::max(0, line));
+    if (!b.isValid()) return;
+    // Scroll to the end first, so the line comes to rest at the top.
+    p->verticalScrollBar()->setValue(p->verticalScrollBar()->maximum());
+    p->setTextCursor(QTextCursor(b));
+    p->ensureCursorVisible();
+  } else if (auto* r = qobject_cast<QTextEdit*>(widget_)) {
+    const QTextBlock b = r->document()->findBlockByNumber(std::max(0, line));
+    if (!b.isValid()) return;
+    r->setTextCursor(QTextCursor(b));
+    const qreal y = r->document()->documentLayout()->blockBoundingRect(b).top();
+    r->verticalScrollBar()->setValue(static_cast<int>(y));
+  }
+}
+
 void Control::SetFont(std::string_view face, int pointSize, bool bold, bool italic) {
   QFont f(ToQString(face));
   if (pointSize > 0) f.setPointSize(pointSize);
@@ -338,6 +384,9 @@ void Control::LimitText(int maxChars) {
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
     p->setProperty(kLimit, maxChars);
     EnforceLimit(p);
+  } else if (auto* r = qobject_cast<QTextEdit*>(widget_)) {
+    r->setProperty(kLimit, maxChars);
+    EnforceLimit(r);
   }
 }
 

@@ -50,6 +50,8 @@ class Control {
   void Show(bool on);
   bool IsVisible() const;
   void SetFocus();
+  // Pixels in the owner's drawing area.
+  void MoveWindow(int x, int y, int width, int height);
   void SetFont(std::string_view face, int pointSize, bool bold = false, bool italic = false);
 
   // Edits and rich edits.
@@ -59,6 +61,9 @@ class Control {
   void GetSelection(int& start, int& end) const;
   void ReplaceSelection(std::string_view text);
   void SetReadOnly(bool on);
+  // Multi-line edits: the line shown at the top, and scrolling a line there.
+  int GetFirstVisibleLine() const;
+  void ScrollToLine(int line);
 
   // Buttons, check boxes, radio buttons.
   void SetCheck(int state);

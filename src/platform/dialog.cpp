@@ -222,7 +222,9 @@ bool Dialog::IsVisible() const {
 }
 
 void Dialog::SetActive() {
-  if (impl_->host) impl_->host->activateWindow();
+  if (!impl_->host) return;
+  impl_->host->raise();
+  impl_->host->activateWindow();
 }
 
 void Dialog::CloseWindow(int result) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app.h"
 #include "platform/win_qt.h"
 #include "platform/window.h"
 
@@ -84,7 +85,7 @@ TEST(DialogControls, AreAddressedById) {
     EXPECT_EQ(dlg.GetItemText(211), "012345678901234567");
     dlg.GetItem(212)->LimitText(5);
     dlg.SetItemText(212, "ab\r\ncdef");
-    EXPECT_EQ(dlg.GetItemText(212), "ab\r\ncd");
+    EXPECT_EQ(dlg.GetItemText(212), "ab\r\nc");  // a line end counts twice
 
     dlg.CheckDlgButton(271, ui::kChecked);
     EXPECT_EQ(dlg.IsDlgButtonChecked(271), ui::kChecked);
@@ -199,6 +200,42 @@ TEST(DialogModeless, LivesUntilItsWindowIsDestroyed) {
   EXPECT_EQ(d.lastPosition, (ui::Point{30, 40}));
   EXPECT_FALSE(d.IsCreated());
   delete w;
+}
+
+}  // namespace
+
+namespace {
+
+// Controls placed in a window's drawing area (the text windows' editor).
+TEST(WindowControls, LiveInTheDrawingAreaAndReportToTheWindow) {
+  class Host : public ui::Window {
+   public:
+    Host() : Window(nullptr, "host") { SetAutoDelete(false); }
+    void EvControlNotify(int id, int code) override { notes.push_back({id, code}); }
+    std::vector<std::pair<int, int>> notes;
+  } w;
+  ASSERT_TRUE(w.Create());
+  ui::Control* c = w.CreateControl(C(ControlKind::kRichEdit, 30, 0, 0, 50, 40, ""));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(w.GetControl(30), c);
+  c->MoveWindow(-1, -1, 102, 82);
+  EXPECT_EQ(c->Widget()->geometry(), QRect(-1, -1, 102, 82));
+  c->LimitText(10);
+  c->SetText("line 1\r\nline 2\r\nline 3");
+  EXPECT_EQ(c->GetText(), "line 1\r\nli");
+  ASSERT_FALSE(w.notes.empty());
+  EXPECT_EQ(w.notes.back(), (std::pair<int, int>{30, ui::kNotifyChange}));
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "row\r\n";
+  c->LimitText(0);
+  c->SetText(many);
+  w.MoveWindow(0, 0, 200, 150);
+  w.Show();
+  ui::ProcessPendingEvents();
+  c->ScrollToLine(50);
+  EXPECT_EQ(c->GetFirstVisibleLine(), 50);
+  w.Destroy();
+  EXPECT_EQ(w.GetControl(30), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,7 +18,18 @@ int SecondStart(const QStringList& args) {
   QProcess p;
   p.start(HANDOVER_HELPER, args);
   if (!p.waitForStarted(10000)) return -1;
-  while (!p.waitForFinished(20)) ui::ProcessPendingEvents();
+  // The helper gives up after three seconds at most; this bound only keeps
+  // a broken helper from hanging the test.
+  const QDeadlineTimer deadline(30000);
+  while (p.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    p.waitForFinished(20);
+    ui::ProcessPendingEvents();
+  }
+  if (p.state() != QProcess::NotRunning) {
+    p.kill();
+    p.waitForFinished(1000);
+    return -3;
+  }
   ui::ProcessPendingEvents();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
