@@ -1,0 +1,64 @@
+// Off-screen bitmaps: sizes that cannot be made, deep copies, block copies
+// clipped to both bitmaps, and image files (read back; a damaged file
+// changes nothing).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace {
+
+constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
+
+TEST(DrawBitmap, ImpossibleSizesGiveNullBitmaps) {
+  for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {100000, 100000}, {INT32_MAX, INT32_MAX}}) {
+    const ui::Bitmap b(w, h);
+    EXPECT_TRUE(b.IsNull()) << w << "x" << h;
+    EXPECT_EQ(b.GetPixel(0, 0), ui::kBlack);
+  }
+}
+
+TEST(DrawBitmap, CopiesAreDeepAndBlocksAreClipped) {
+  ui::Bitmap a(4, 4, kRed);
+  ui::Bitmap copy = a;
+  a.SetPixel(0, 0, ui::kWhite);
+  EXPECT_EQ(copy.GetPixel(0, 0), kRed);
+
+  ui::Bitmap target(4, 4);
+  target.CopyFrom(copy, 2, -1, 0, 0, 10, 10);  // sticks out right and top
+  EXPECT_EQ(target.GetPixel(2, 0), kRed);
+  EXPECT_EQ(target.GetPixel(3, 2), kRed);
+  EXPECT_EQ(target.GetPixel(1, 0), ui::kWhite);
+  EXPECT_EQ(target.GetPixel(2, 3), ui::kWhite);  // the block moved up one row
+  EXPECT_EQ(target.Section({1, 1, 3, 9}).GetSize(), (ui::Size{2, 3}));
+}
+
+TEST(DrawBitmap, ImageFilesRoundTripAndDamageChangesNothing) {
+  const auto dir = std::filesystem::temp_directory_path() / "morvanta-draw-bitmap";
+  std::filesystem::create_directories(dir);
+  ui::Bitmap b(7, 3, ui::Rgb(10, 200, 30));
+  b.SetPixel(6, 2, kRed);
+  for (const char* name : {"pic.bmp", "pic.png"}) {
+    const std::string path = (dir / name).string();
+    ASSERT_TRUE(b.Save(path)) << name;
+    ui::Bitmap back;
+    ASSERT_TRUE(back.Load(path)) << name;
+    EXPECT_EQ(back.GetSize(), (ui::Size{7, 3}));
+    EXPECT_EQ(back.GetPixel(0, 0), ui::Rgb(10, 200, 30));
+    EXPECT_EQ(back.GetPixel(6, 2), kRed);
+  }
+  const std::string bad = (dir / "bad.png").string();
+  std::ofstream(bad) << "not an image";
+  EXPECT_FALSE(b.Load(bad));
+  EXPECT_EQ(b.GetSize(), (ui::Size{7, 3}));
+  EXPECT_FALSE(ui::Bitmap().Save((dir / "null.png").string()));
+
+  const std::vector<unsigned char> png = b.ToPng();
+  EXPECT_EQ(ui::Bitmap::FromPng(png.data(), png.size()).GetPixel(6, 2), kRed);
+  EXPECT_TRUE(ui::Bitmap::FromPng(png.data(), png.size() / 2).IsNull());
+}
+
+}  // namespace
