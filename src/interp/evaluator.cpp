@@ -390,12 +390,12 @@ bool FuncLang::ComputeNode(ExprNode* n) {
 }
 
 bool FuncLang::EvalLoop(ExprNode* n, Real a) {
-  if (!(std::fabs(a) <= kIntBound) || std::fabs(a - RoundToIntLang(a)) > 1e-9L) return false;
   const int slot = LangVariableSlot(CounterSlot);
   if (slot == 0 || !n->second) return false;
+  Values[slot] = CounterStart;
+  if (!(std::fabs(a) <= kIntBound) || std::fabs(a - RoundToIntLang(a)) > 1e-9L) return false;
   const bool sum = n->token == tok::SUM;
   Real run = sum ? 0 : 1;
-  Values[slot] = CounterStart;
   while (Values[slot] < a + 0.0001L) {
     if (!Poll() || !EvalNode(n->second)) return false;
     const Real v = n->second->value;

@@ -109,6 +109,11 @@ TEST(LangEval, CounterAndIterate) {
     ASSERT_EQ(lang.EvalText("SUM(5,1/N)", &v), 0);
     EXPECT_NEAR(double(v), 137.0 / 60, 1e-17);
   }
+  EXPECT_EQ(lang.EvalText("SUM(2.5,N)", &v), 1);
+  EXPECT_EQ(lang.Values['N' - 64], 1);
+  ASSERT_EQ(lang.EvalText("PROD(-3,N)", &v), 0);
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(lang.Values['N' - 64], 1);
   lang.Values['X' - 64] = 2;
   ASSERT_EQ(lang.EvalText("ITER(3,X^2)", &v), 0);
   EXPECT_EQ(v, 256);
