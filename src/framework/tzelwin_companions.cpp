@@ -4,55 +4,115 @@
 
 #include "framework/lpstring.h"
 #include "framework/optiondlgs.h"
+#include "framework/textwin.h"
 #include "framework/tzelwin.h"
 #include "platform/resources.h"
 
 namespace {
-constexpr MsgCode kMsgLowMemory = 3;
+
+constexpr std::size_t kTextNameChars = 255;
+
+template <class W>
+void HideNew(W* w) {
+  w->Create();
+  w->ui::Window::Hide();
+  w->hidden = true;
+}
+
+template <class W>
+void DestroyOwned(W*& w) {
+  if (!w) return;
+  w->Destroy();
+  delete w;
+  w = nullptr;
+}
+
+template <class W>
+void HideIfVisible(W* w) {
+  if (w && w->IsVisible()) w->Hide();
+}
+
 }  // namespace
 
 void TZELWin::CreateCompanions() {
+  const std::string helpName = ui::LoadString(kStrHelpTxt, kTextNameChars);
+  helpWin = new TPreTextWin(this, helpName, helpName, "", textFontSlot);
+  HideNew(helpWin);
+  const std::string dataName = ui::LoadString(kStrNoname) + ".txt";
+  dataWin = new TPreTextWin(this, dataName, dataName, "", textFontSlot);
+  HideNew(dataWin);
+  if (notebookEnabled) {
+    const std::string noteName = ui::LoadString(kStrNotebook) + ".txt";
+    noteWin = new TNoteWin(this, noteName, noteName, "", textFontSlot);
+    HideNew(noteWin);
+    noteWin->Clear();
+  }
   colWin = new TColWin(this, ui::LoadString(kStrColors, kColorCaptionChars));
-  colWin->Create();
-  colWin->ui::Window::Hide();
-  colWin->hidden = true;
+  HideNew(colWin);
 }
 
 void TZELWin::DestroyCompanions() {
-  if (colWin) {
-    colWin->Destroy();
-    delete colWin;
-    colWin = nullptr;
-  }
+  DestroyOwned(helpWin);
+  DestroyOwned(dataWin);
+  DestroyOwned(colWin);
+  DestroyOwned(noteWin);
 }
 
 void TZELWin::HideCompanions() {
-  if (colWin && colWin->IsVisible()) colWin->Hide();
+  HideIfVisible(noteWin);
+  HideIfVisible(helpWin);
+  HideIfVisible(dataWin);
+  HideIfVisible(colWin);
 }
 
 bool TZELWin::NotebookModified() const {
-  return false;
+  return noteWin && noteWin->TextModified();
 }
 
-void TZELWin::RefreshNotebookCaption() {}
+void TZELWin::RefreshNotebookCaption() {
+  if (noteWin) noteWin->RefreshCaption();
+}
 
-void TZELWin::CmNotebook() {}
+void TZELWin::CmNotebook() {
+  if (!noteWin) return;
+  noteWin->Show();
+  noteWin->hidden = false;
+  modified = true;
+}
 
 bool TZELWin::WriteNotebook() {
-  return WriteString("");
+  std::string text = noteWin ? noteWin->ReadControlText() : std::string();
+  // The notebook takes no more than the length field carries; a text that
+  // came from elsewhere is cut rather than left out of the file.
+  if (text.size() > kMaxLpStringChars) text.resize(kMaxLpStringChars);
+  if (noteWin) noteWin->ClearModified();
+  return WriteString(text);
 }
 
 bool TZELWin::ReadNotebook() {
   std::string text;
-  return ReadString(text, kMaxLpStringChars);
+  if (!ReadString(text, kMaxLpStringChars)) return false;
+  if (noteWin) {
+    noteWin->SetText(text);
+    noteWin->RefreshCaption();
+  }
+  return true;
 }
 
 void TZELWin::ShowHelp(const char* topic, const char* findText) {
-  (void)findText;
+  if (!helpWin) return;
   std::string text;
   const MsgCode code = LoadHelpText(topic, text, kHelpBufferChars);
   if (code != 0) {
-    ShowMsg(code == kMsgLowMemory ? kMsgLowMemory : code);
+    ShowMsg(code);
     return;
+  }
+  helpWin->SetText(text);
+  helpWin->Show();
+  helpWin->hidden = false;
+  if (findText && *findText) {
+    helpWin->restartSearch = true;
+    helpWin->lastSearch = findText;
+    helpWin->FindText(findText, true);
   }
 }

@@ -1,0 +1,142 @@
+// The companion windows of a graph window: help texts, the notebook, the
+// colour window, what Close hides and what closing for good frees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/optiondlgs.h"
+#include "framework/textwin.h"
+#include "framework/tzelwin.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+
+namespace {
+
+class CompWin : public TZELWin {
+ public:
+  explicit CompWin(bool notebook) : TZELWin(nullptr, "companions") {
+    readFlag = false;
+    writeFlag = false;
+    notebookEnabled = notebook;
+  }
+};
+
+std::vector<int> gFreed;
+void RecordFreed(int slot) {
+  gFreed.push_back(slot);
+}
+
+struct Hooks {
+  explicit Hooks(int answer = 2) {
+    ui::Dialog::SetModalHook([this, answer](ui::Dialog& d) {
+      questions.push_back(d.GetItemText(231));
+      d.ClickButton(answer);
+    });
+    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
+      messages.push_back(text);
+      return ui::kIdOk;
+    });
+  }
+  ~Hooks() {
+    ui::Dialog::SetModalHook({});
+    ui::SetMessageBoxHook({});
+  }
+  std::vector<std::string> questions;
+  std::vector<std::string> messages;
+};
+
+}  // namespace
+
+TEST(ZelCompanions, HelpTopicsShowInTheHelpWindow) {
+  Hooks hooks;
+  auto* w = new CompWin(false);
+  ASSERT_TRUE(w->Create());
+  ASSERT_NE(w->HelpWindow(), nullptr);
+  EXPECT_FALSE(w->HelpWindow()->IsVisible());
+  w->helpNames[0] = "PROGHELP";
+  w->helpNames[3] = "NOSUCHTOPIC";
+  w->DispatchCommand(kCmHelpMain);
+  EXPECT_TRUE(w->HelpWindow()->IsVisible());
+  EXPECT_FALSE(w->HelpWindow()->hidden);
+  EXPECT_EQ(w->HelpWindow()->Text(), CutHelpText(*ui::FindHelpText("PROGHELP")));
+  EXPECT_FALSE(w->HelpWindow()->Text().empty());
+  w->DispatchCommand(331);  // topic 3
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"cannot open file"});
+
+  // A topic shown at a word: the word is selected.
+  const std::string& text = w->HelpWindow()->Text();
+  const std::string word = text.substr(text.size() / 2, 6);
+  w->ShowHelp("PROGHELP", word.c_str());
+  std::size_t start = 0;
+  std::size_t end = 0;
+  w->HelpWindow()->GetSelection(start, end);
+  EXPECT_EQ(text.substr(start, end - start), word);
+
+  // Close hides the window and its companions; they live on.
+  w->DispatchCommand(kCmClose);
+  EXPECT_FALSE(w->IsVisible());
+  EXPECT_FALSE(w->HelpWindow()->IsVisible());
+  w->Destroy();
+  delete w;
+}
+
+TEST(ZelCompanions, NotebookMarksTheWindowAndTravelsInTheDataFile) {
+  Hooks hooks(2);  // Cancel any save question
+  auto* w = new CompWin(true);
+  ASSERT_TRUE(w->Create());
+  w->SetFileName("C:\\data\\heights.fma");
+  ASSERT_NE(w->Notebook(), nullptr);
+  EXPECT_TRUE(w->IsMenuItemEnabled(kCmNotebook) || !w->HasMenuItem(kCmNotebook));
+  w->DispatchCommand(kCmNotebook);
+  EXPECT_TRUE(w->Notebook()->IsVisible());
+  EXPECT_TRUE(w->modified);
+  w->modified = false;
+
+  // Typed notes make closing ask, even with nothing else changed.
+  w->Notebook()->Edit()->SetText("the tallest was absent");
+  EXPECT_FALSE(w->CanClose());
+  EXPECT_EQ(hooks.questions.size(), 1u);
+
+  const std::string path = ui::WindowsDir() + "notes.bin";
+  w->openFile.open(ui::NativePath(path), std::ios::out | std::ios::binary | std::ios::trunc);
+  EXPECT_TRUE(w->WriteNotebook());
+  w->openFile.close();
+  EXPECT_FALSE(w->Notebook()->TextModified());
+
+  auto* other = new CompWin(true);
+  ASSERT_TRUE(other->Create());
+  other->SetFileName("C:\\data\\weights.fma");
+  other->openFile.open(ui::NativePath(path), std::ios::in | std::ios::binary);
+  EXPECT_TRUE(other->ReadNotebook());
+  other->openFile.close();
+  EXPECT_EQ(other->Notebook()->Text(), "the tallest was absent");
+  EXPECT_EQ(other->Notebook()->GetCaption(), "notebook [weights]");
+  for (CompWin* x : {w, other}) {
+    x->modified = false;
+    x->Destroy();
+    delete x;
+  }
+}
+
+TEST(ZelCompanions, ClosingForGoodFreesTheSlotOnce) {
+  gFreed.clear();
+  SetWindowSlotRelease(&RecordFreed);
+  for (int slot : {7, kWindowSlotNone, 40}) {
+    auto* w = new CompWin(false);
+    ASSERT_TRUE(w->Create());
+    w->windowSlot = slot;
+    w->DispatchCommand(kCmColorRoleFirst + 2);  // the colour window for role 2
+    EXPECT_TRUE(w->ColorWindow()->IsVisible());
+    EXPECT_TRUE(w->modified);  // colours are remembered
+    w->modified = false;
+    w->Destroy();
+    EXPECT_EQ(w->HelpWindow(), nullptr);
+    EXPECT_EQ(w->ColorWindow(), nullptr);
+    delete w;
+  }
+  SetWindowSlotRelease(nullptr);
+  EXPECT_EQ(gFreed, std::vector<int>{7});
+}
