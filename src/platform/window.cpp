@@ -622,6 +622,7 @@ bool Window::SetMenu(std::string_view name) {
       addItem(bar, row);
     }
   }
+  RefreshMenuBar();
   return true;
 }
 
@@ -700,7 +701,18 @@ bool Window::HasMenuItem(int id) const {
 
 bool Window::ExecuteMenuCommand(int id) {
   if (!IsMenuItemEnabled(id)) return false;
-  return DispatchCommand(id);
+  QPointer<WindowHost> host = impl_->host;
+  const bool handled = DispatchCommand(id);
+  if (host && host->SystemWindow() == this) RefreshMenuBar();
+  return handled;
+}
+
+// Commands on the menu bar itself have no popup to refresh them: they are
+// brought up to date after every command instead.
+void Window::RefreshMenuBar() {
+  if (!impl_->host || !impl_->host->menuWidget()) return;
+  for (QAction* a : impl_->host->menuBar()->actions())
+    if (!a->isSeparator() && !a->menu()) a->setEnabled(IsMenuItemEnabled(a->data().toInt()));
 }
 
 // ---- painting ----

@@ -123,6 +123,8 @@ class Window : public CommandTarget {
   bool HasMenuItem(int id) const;
   // Runs the command as the menu would: only when its enabler leaves it enabled.
   bool ExecuteMenuCommand(int id);
+  // Brings the enabled state of commands on the menu bar itself up to date.
+  void RefreshMenuBar();
 
   // Painting: the picture lives in the window's off-screen layer. Invalidate
   // schedules Paint into that layer; the screen only copies the layer.
