@@ -10,7 +10,7 @@
 #include "platform/instance.h"
 #include "platform/types.h"
 #include "platform/window.h"
-#include "shell/window_slots.h"
+#include "framework/window_slots.h"
 
 class TFileMsgWin;
 class TTipsDlg;

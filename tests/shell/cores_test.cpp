@@ -15,7 +15,7 @@
 #include "shell/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_cycle.h"
-#include "shell/window_slots.h"
+#include "framework/window_slots.h"
 
 namespace {
 

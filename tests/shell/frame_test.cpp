@@ -22,7 +22,7 @@
 #include "shell/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
-#include "shell/window_slots.h"
+#include "framework/window_slots.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "shell/window_slots.h"
+#include "framework/window_slots.h"
 
 #include <algorithm>
 
