@@ -26,7 +26,7 @@ bool IsCloseChar(int c) {
   return c == ')' || c == ']' || c == '}';
 }
 
-// Stage 2 and 3: blanks removed, letters upper-cased, "²" read as "^2".
+// Blanks removed, letters upper-cased, "²" read as "^2".
 // Other characters above 127, and '&' (SQ's own code), are not part of the
 // language and refused, so no typed byte can pose as a function token.
 int Normalise(std::string_view text, std::string& out) {
@@ -50,7 +50,7 @@ int Normalise(std::string_view text, std::string& out) {
   return kOk;
 }
 
-// Stage 4: function names become their token character; an unknown word of
+// Function names become their token character; an unknown word of
 // two or more letters is a product of its first letter and the rest, which
 // is looked up again.
 int ReplaceNames(const std::string& in, std::string& out) {
@@ -83,7 +83,7 @@ int ReplaceNames(const std::string& in, std::string& out) {
   return kOk;
 }
 
-// Stage 5: CHI(a, b, x) becomes HVS((x)-(a))*(1-HVS((x)-(b))).
+// CHI(a, b, x) becomes HVS((x)-(a))*(1-HVS((x)-(b))).
 int ExpandChi(std::string& text) {
   const char chi = static_cast<char>(tok::CHI);
   const char hvs = static_cast<char>(tok::HVS);
@@ -199,7 +199,7 @@ class Reducer {
   int& last_;
 };
 
-// Stage 14: unary minus of a number is the negated number, any other unary
+// Unary minus of a number is the negated number, any other unary
 // minus is a product with -1.
 void ResolveUnaryMinus(ExprNode* node) {
   if (!node) return;
@@ -217,7 +217,7 @@ void ResolveUnaryMinus(ExprNode* node) {
   }
 }
 
-// Stage 15: a JOIN node takes the switch point out of its '|' piece. A JOIN
+// A JOIN node takes the switch point out of its '|' piece. A JOIN
 // without a switch point has no meaning and is refused.
 bool ResolveJoins(ExprNode* node) {
   if (!node) return true;
@@ -238,24 +238,24 @@ int FuncLang::Compile(const char* text) {
 }
 
 int FuncLang::Compile(std::string_view text) {
-  // 1-3
+  // Empty text, blanks, case, "²".
   if (text.empty()) return kNothingToDo;
   std::string work, named;
   if (int code = Normalise(text, work)) return code;
   if (work.empty()) return kNothingToDo;
-  // 4-5
+  // Names and the CHI macro.
   if (int code = ReplaceNames(work, named)) return code;
   if (int code = ExpandChi(named)) return code;
   work.swap(named);
   const TokenClasses& k = LangTokenClasses();
-  // 6
+  // A minus after an operator, '(' or ',' is unary.
   for (std::size_t i = 0; i < work.size(); ++i) {
     if (work[i] != '-') continue;
     const int prev = i == 0 ? 0 : static_cast<unsigned char>(work[i - 1]);
     if (i == 0 || InClass(k.binary, prev) || prev == '(' || prev == ',' || prev == tok::Neg)
       work[i] = static_cast<char>(tok::Neg);
   }
-  // 7
+  // One cell per character.
   const int len = static_cast<int>(work.size());
   std::vector<ExprToken>& cells = Tokens;
   cells.assign(2 * static_cast<std::size_t>(len) + 2, ExprToken{});
@@ -273,14 +273,14 @@ int FuncLang::Compile(std::string_view text) {
     TokensLast = -1;
     return code;
   };
-  // 8
+  // Brackets must balance.
   int depth = 0;
   for (int i = 0; i <= last; ++i) {
     if (cells[i].token == tok::Open) ++depth;
     if (cells[i].token == tok::Close && --depth < 0) return finish(kUnbalancedBrackets);
   }
   if (depth != 0) return finish(kUnbalancedBrackets);
-  // 9
+  // Named constants.
   for (int i = 0; i <= last; ++i) {
     Real v;
     switch (cells[i].token) {
@@ -301,7 +301,7 @@ int FuncLang::Compile(std::string_view text) {
     }
     SetToken(&cells[i], tok::Number, v, 0, nullptr);
   }
-  // 10
+  // Numbers.
   for (int i = 0; i <= last; ++i) {
     const int t = cells[i].token;
     if (t != '.' && !IsDigit(t)) continue;
@@ -320,7 +320,7 @@ int FuncLang::Compile(std::string_view text) {
     DeleteTokens(cells.data(), i + 1, end, last);
     last -= end - i - 1;
   }
-  // 11
+  // Argument separators become the function's binary operator.
   for (int i = 0; i <= last; ++i) {
     if (cells[i].token != tok::Comma) continue;
     int open = -1;
@@ -348,7 +348,7 @@ int FuncLang::Compile(std::string_view text) {
       --i;
     }
   }
-  // 12
+  // Implicit products and the syntax check.
   auto operandEnd = [&](int t) { return t == tok::Number || t == tok::Close || IsUpper(t); };
   for (int i = 0; i <= last; ++i) {
     const int prev = i == 0 ? tok::Boundary : cells[i - 1].token;
@@ -375,7 +375,7 @@ int FuncLang::Compile(std::string_view text) {
         (cur == tok::Bar && operandEnd(prev) && InClass(k.operandStart, next));
     if (!ok) return finish(kInconsistentData);
   }
-  // 13
+  // The tree, innermost brackets first.
   for (int i = 0; i <= last; ++i) {
     if (cells[i].token == tok::Open || cells[i].token == tok::Close) continue;
     cells[i].node = InitExprNode(new ExprNode, cells[i].token, cells[i].value);
@@ -407,13 +407,12 @@ int FuncLang::Compile(std::string_view text) {
   cells[0].node = nullptr;
   cells.clear();
   TokensLast = -1;
-  // 14-15
+  // Unary minus and JOIN pieces.
   ResolveUnaryMinus(root);
   if (!ResolveJoins(root)) {
     FreeExprTree(root);
     return kInconsistentData;
   }
-  // 16
   if (SimplifyOn) Simplify(root);
   Tree = root;
   return kOk;
