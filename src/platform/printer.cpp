@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/draw_qt.h"
 #include "platform/win_qt.h"
@@ -30,6 +31,10 @@ PrinterDC::~PrinterDC() = default;
 
 struct Printer::Impl {
   std::unique_ptr<QPrinter> printer;
+  // A PDF document is written under a temporary name and renamed when it
+  // is complete, so an aborted or failed job leaves any old file as it was.
+  std::string pdfPath;
+  std::string pdfTemp;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<PrinterDC> dc;
 };
@@ -48,8 +53,9 @@ Printer::~Printer() {
 }
 
 void Printer::SetPdfOutput(const std::string& path) {
+  if (Printing()) return;
   impl_->printer->setOutputFormat(QPrinter::PdfFormat);
-  impl_->printer->setOutputFileName(QString::fromStdString(path));
+  impl_->pdfPath = path;
 }
 
 bool Printer::PrintsToPdf() const {
@@ -103,10 +109,17 @@ DeviceCaps Printer::GetDeviceCaps() const {
 PrinterDC* Printer::BeginDoc(const std::string& title) {
   if (Printing()) return nullptr;
   QPrinter& p = *impl_->printer;
-  if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty()) return nullptr;
+  if (p.outputFormat() == QPrinter::PdfFormat) {
+    if (impl_->pdfPath.empty()) return nullptr;
+    impl_->pdfTemp = impl_->pdfPath + ".part";
+    p.setOutputFileName(QString::fromStdString(impl_->pdfTemp));
+  }
   p.setDocName(FromCp1252(title));
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(&p)) return nullptr;
+  if (!painter->begin(&p)) {
+    RemoveTemp();
+    return nullptr;
+  }
   impl_->painter = std::move(painter);
   auto engine = std::make_unique<PainterDC::Engine>();
   engine->painter = impl_->painter.get();
@@ -127,8 +140,14 @@ bool Printer::NewPage() {
 bool Printer::EndDoc() {
   if (!Printing()) return false;
   impl_->dc.reset();
-  const bool ok = impl_->painter->end();
+  bool ok = impl_->painter->end();
   impl_->painter.reset();
+  if (!impl_->pdfTemp.empty()) {
+    std::error_code error;
+    if (ok) std::filesystem::rename(impl_->pdfTemp, impl_->pdfPath, error);
+    ok = ok && !error;
+    RemoveTemp();
+  }
   return ok;
 }
 
@@ -138,6 +157,14 @@ void Printer::AbortDoc() {
   impl_->printer->abort();
   impl_->painter->end();
   impl_->painter.reset();
+  RemoveTemp();
+}
+
+void Printer::RemoveTemp() {
+  if (impl_->pdfTemp.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(impl_->pdfTemp, ignored);
+  impl_->pdfTemp.clear();
 }
 
 bool Printer::Printing() const {

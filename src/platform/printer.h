@@ -29,7 +29,8 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Prints into a PDF file instead of a printer.
+  // Prints into a PDF file instead of a printer. The file appears when the
+  // document ends; an aborted or failed document leaves an old file as it was.
   void SetPdfOutput(const std::string& path);
   bool PrintsToPdf() const;
   std::string PrinterName() const;
@@ -56,6 +57,7 @@ class Printer {
   struct Impl;
 
  private:
+  void RemoveTemp();
   std::unique_ptr<Impl> impl_;
 };
 

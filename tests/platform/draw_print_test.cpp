@@ -67,16 +67,24 @@ TEST(DrawPrint, RefusesWithoutAFileAndAbortsCleanly) {
   EXPECT_FALSE(printer.NewPage());
   EXPECT_FALSE(printer.EndDoc());
 
+  // An aborted document leaves the file that was there before untouched.
   const std::string path = TempPath("aborted.pdf");
+  std::filesystem::remove(path);
   printer.SetPdfOutput(path);
-  ASSERT_NE(printer.BeginDoc("aborted"), nullptr);
+  ASSERT_NE(printer.BeginDoc("first"), nullptr);
   EXPECT_EQ(printer.BeginDoc("again"), nullptr);  // one document at a time
+  EXPECT_TRUE(printer.EndDoc());
+  ASSERT_EQ(PdfPages(path), 1);
+  const auto before = std::filesystem::file_size(path);
+  ui::PrinterDC* dc = printer.BeginDoc("aborted");
+  ASSERT_NE(dc, nullptr);
+  dc->TextOut(100, 100, "never printed");
+  ASSERT_TRUE(printer.NewPage());
   printer.AbortDoc();
   EXPECT_FALSE(printer.Printing());
-  // The printer can be used again after an abort.
-  ASSERT_NE(printer.BeginDoc("after"), nullptr);
-  EXPECT_TRUE(printer.EndDoc());
   EXPECT_EQ(PdfPages(path), 1);
+  EXPECT_EQ(std::filesystem::file_size(path), before);
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
 TEST(DrawPrint, DialogHookAnswersThePrintDialog) {
