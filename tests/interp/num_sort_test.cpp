@@ -35,8 +35,8 @@ TEST(NumSort, TieOrdersAndSmallCases) {
       {{2, 2, 1}, true, {2, 1, 0}},
       {{2, 2, 1}, false, {0, 1, 2}},
       // Equal keys: ascending leaves them in place in the max-heap,
-      // descending exchanges them in the min-heap (positions worked out by
-      // hand from the sift steps).
+      // descending exchanges them in the min-heap (positions traced
+      // through the sift steps).
       {{7, 7, 7, 7}, true, {1, 2, 3, 0}},
       {{7, 7, 7, 7}, false, {1, 3, 0, 2}},
       {{1, 2, 1, 2, 1}, true, {4, 2, 0, 3, 1}},
