@@ -197,7 +197,9 @@ Real RSquared(const Real* y, const Real* X, int count, int p, const Real* b) {
 
 int CoefficientFactors(Real* out, const int* cols, int m, const Real* data, int count, int stride) {
   if (m < 1) return 0;
-  if (count < 1) return kCodeInconsistentData;
+  if (count < 1 || stride < 1) return kCodeInconsistentData;
+  for (int k = 0; k < m; ++k)
+    if (cols[k] < 0 || cols[k] >= stride) return kCodeInconsistentData;
   std::vector<Real> v(count), design(static_cast<size_t>(count) * m), coef(m);
   for (int k = 0; k < m; ++k) {
     for (int i = 0; i < count; ++i) v[i] = data[cols[k] + static_cast<size_t>(stride) * i];

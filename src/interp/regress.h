@@ -46,7 +46,8 @@ Real RSquared(const Real* y, const Real* X, int count, int p, const Real* b);
 // For each of the m variables cols[k] of data (element (i, c) at
 // c + stride·i): out[k] = 1/√((1 - R²ₖ)·SSₖ), R²ₖ of the variable regressed
 // on the others. Returns 0, 14 from a singular regression, or 6 when a
-// variable is a linear combination of the others.
+// variable is a linear combination of the others (or a column lies outside
+// the stride).
 int CoefficientFactors(Real* out, const int* cols, int m, const Real* data, int count, int stride);
 
 // P(X = k) for X binomial(n, p); 0 below e^-31.

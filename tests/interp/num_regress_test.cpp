@@ -185,6 +185,8 @@ TEST(NumRegress, CoefficientFactorsCodes) {
   // With three columns the first regression already meets the dependent pair.
   const int abc[] = {2, 0, 1};
   EXPECT_EQ(CoefficientFactors(out, abc, 3, data, 5, 3), kCodeSingular);
+  const int outside[] = {0, 3};
+  EXPECT_EQ(CoefficientFactors(out, outside, 2, data, 5, 3), kCodeInconsistentData);
   // One variable: 1/√SS, SS of 5, 1, 4, 2, 8 being 30.
   const int c[] = {2};
   ASSERT_EQ(CoefficientFactors(out, c, 1, data, 5, 3), 0);
