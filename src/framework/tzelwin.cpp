@@ -6,25 +6,19 @@
 #include "framework/fontslots.h"
 #include "framework/numbers.h"
 #include "framework/optiondlgs.h"
+#include "framework/window_slots.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
 namespace {
 
-WindowSlotRelease gSlotRelease = nullptr;
-
-constexpr int kSlotCount = 40;
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;  // far above any file of this system
 // A header may announce more palette entries than the 61 it uses; beyond
 // this it is damaged, not generous.
 constexpr std::int32_t kMaxStoredPaletteEntries = 4096;
 
 }  // namespace
-
-void SetWindowSlotRelease(WindowSlotRelease release) {
-  gSlotRelease = release;
-}
 
 WindowPlacement PlacementOfRect(const ui::Rect& r) {
   WindowPlacement p;
@@ -82,7 +76,8 @@ void TZELWin::Destroy() {
     seedDlg.reset();
   }
   WriteSettings();
-  if (windowSlot >= 0 && windowSlot < kSlotCount && gSlotRelease) gSlotRelease(windowSlot);
+  if (windowSlot >= 0 && windowSlot < kWindowSlotCount)
+    WindowSlots[static_cast<std::size_t>(windowSlot)] = kSlotFree;
   windowSlot = kWindowSlotNone;
   TPreWin::Destroy();
 }

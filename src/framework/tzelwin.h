@@ -41,11 +41,6 @@ inline constexpr int kCmAfterSaveQuery = 78;
 
 inline constexpr int kMaxPrintFiles = 12;
 
-// The window-slot table belongs to the main frame; a closing window hands
-// its slot (0..39) back through the function the frame installs here.
-using WindowSlotRelease = void (*)(int slot);
-void SetWindowSlotRelease(WindowSlotRelease release);
-
 // The placement stored for a window whose frame is r: the rectangle's own
 // width and height, so a stored and restored window keeps its size.
 WindowPlacement PlacementOfRect(const ui::Rect& r);

@@ -8,6 +8,7 @@
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
+#include "framework/window_slots.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -23,11 +24,6 @@ class CompWin : public TZELWin {
     notebookEnabled = notebook;
   }
 };
-
-std::vector<int> gFreed;
-void RecordFreed(int slot) {
-  gFreed.push_back(slot);
-}
 
 struct Hooks {
   explicit Hooks(int answer = 2) {
@@ -122,8 +118,7 @@ TEST(ZelCompanions, NotebookMarksTheWindowAndTravelsInTheDataFile) {
 }
 
 TEST(ZelCompanions, ClosingForGoodFreesTheSlotOnce) {
-  gFreed.clear();
-  SetWindowSlotRelease(&RecordFreed);
+  WindowSlots.fill(kSlotWindow);
   for (int slot : {7, kWindowSlotNone, 40}) {
     auto* w = new CompWin(false);
     ASSERT_TRUE(w->Create());
@@ -137,6 +132,7 @@ TEST(ZelCompanions, ClosingForGoodFreesTheSlotOnce) {
     EXPECT_EQ(w->ColorWindow(), nullptr);
     delete w;
   }
-  SetWindowSlotRelease(nullptr);
-  EXPECT_EQ(gFreed, std::vector<int>{7});
+  for (int i = 0; i < kWindowSlotCount; ++i)
+    EXPECT_EQ(WindowSlots[static_cast<std::size_t>(i)], i == 7 ? kSlotFree : kSlotWindow) << i;
+  WindowSlots.fill(kSlotFree);
 }
