@@ -80,13 +80,20 @@ bool InstanceServer::Listen(std::function<void(const std::string&)> onText) {
   impl_->server = std::make_unique<QLocalServer>();
   impl_->server->setSocketOptions(QLocalServer::UserAccessOption);
   const QString name = QString::fromStdString(InstanceServerName());
-  if (!impl_->server->listen(name)) {
-    // A socket left by a program that crashed: nobody answered on it.
-    QLocalServer::removeServer(name);
-    if (!impl_->server->listen(name)) {
+  // A live instance keeps its name (listening would silently take it over);
+  // a socket left by a program that crashed answers nobody and goes.
+  {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500)) {
       impl_->server.reset();
       return false;
     }
+  }
+  QLocalServer::removeServer(name);
+  if (!impl_->server->listen(name)) {
+    impl_->server.reset();
+    return false;
   }
   QLocalServer* server = impl_->server.get();
   std::weak_ptr<std::function<void(const std::string&)>> handler = impl_->onText;

@@ -48,6 +48,8 @@ TEST(HandOver, SecondStartGivesItsCommandLineToTheRunningInstance) {
   std::vector<std::string> got;
   ASSERT_TRUE(server.Listen([&](const std::string& text) { got.push_back(text); }));
   EXPECT_TRUE(server.IsListening());
+  ui::InstanceServer rival;  // a second listener never takes the name over
+  EXPECT_FALSE(rival.Listen([](const std::string&) {}));
 
   const std::string longName(300, 'x');
   struct Case {
