@@ -99,13 +99,14 @@ void TPreTextWin::SetupWindow() {
   t.cy = client.bottom - client.top + 2;
   edit = CreateControl(t);
   if (edit) edit->LimitText(static_cast<int>(capacity));
-  ApplyFont();
+  SetControlFont();
   ShowText();
   ui::Window::SetCaption(captionText);
 }
 
 void TPreTextWin::EvSize(int sizeType, ui::Size size) {
   TFontWin::EvSize(sizeType, size);
+  if (edit) edit->MoveWindow(-1, -1, size.cx + 2, size.cy + 2);
 }
 
 void TPreTextWin::EvActivate(bool active) {
@@ -141,11 +142,16 @@ bool TPreTextWin::CanClose() {
   return AskSaveChanges();
 }
 
-void TPreTextWin::ApplyFont() {
+void TPreTextWin::SetControlFont() {
   if (!edit) return;
   const LogFont& f = fontSlots.logFont[static_cast<std::size_t>(fontSlot)];
   edit->SetFont(f.Face(), fontSlots.pointSize[static_cast<std::size_t>(fontSlot)], f.weight >= 700,
                 f.italic != 0);
+}
+
+void TPreTextWin::ApplyFont() {
+  if (!edit) return;
+  SetControlFont();
   // A new font leaves the text as the user left it, changes included.
   const bool wasModified = textModified;
   ReadControlText();
@@ -162,6 +168,7 @@ void TPreTextWin::ShowText() {
   textModified = false;
   modified = false;
   edit->SetSelection(0, 0);
+  edit->ScrollToLine(0);
   restartSearch = true;
 }
 
@@ -234,12 +241,14 @@ bool TPreTextWin::FindText(const char* text, bool matchCase) {
 }
 
 void TPreTextWin::ScrollToCaret(int lines) {
-  // The control brings the caret's line into view whenever the selection
-  // is set; a line count below that is all that is asked here.
   if (!edit || lines <= 0) return;
   std::size_t start = 0, end = 0;
   GetSelection(start, end);
-  SetSelection(start, end);
+  const auto lineCount = std::count(buffer.begin(), buffer.end(), '\n') + 1;
+  if (lineCount < lines) return;
+  const auto caretLine =
+      std::count(buffer.begin(), buffer.begin() + static_cast<long>(start), '\n');
+  edit->ScrollToLine(std::max(0, static_cast<int>(caretLine) - lines + 1));
 }
 
 int TPreTextWin::CharsPerLine() {
@@ -321,6 +330,7 @@ bool TPreTextWin::PrintText() {
   font.height = -ui::MulDiv(std::abs(fontSlots.pointSize[slot]), caps.logPixelsY, 72);
   const std::string title = FileNamePart(FileName(), false).substr(0, kJobTitleChars);
 
+  if (buffer.empty()) return true;  // nothing to print
   ui::PrinterDC* dc = p.BeginDoc(title);
   if (!dc) return false;
   dc->SelectFont(font);
@@ -328,7 +338,12 @@ bool TPreTextWin::PrintText() {
   const int x = RoundToInt(caps.logPixelsX * left) - caps.physicalOffsetX;
   const int top0 = RoundToInt(caps.logPixelsY * top) - caps.physicalOffsetY;
   const int linesPerPage = TextLinesPerPage(caps.logPixelsY, top, caps.horzSizeMm, lineHeight);
-  const std::vector<TextPage> pages = PaginateText(buffer, linesPerPage);
+  // Long lines wrap at the right edge of the paper, measured in the widest
+  // common character so that proportional fonts fit as well.
+  const int charWidth = std::max(1, dc->GetTextExtent("W").cx);
+  const int printable = caps.horzRes - x;
+  const std::size_t maxChars = static_cast<std::size_t>(std::max(8, printable / charWidth));
+  const std::vector<TextPage> pages = PaginateText(buffer, linesPerPage, maxChars);
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !p.NewPage()) {
       p.AbortDoc();
@@ -365,6 +380,7 @@ void TPreTextWin::CmTextSelectAll() {
 }
 
 void TPreTextWin::CmTextRestart() {
+  if (edit) edit->ScrollToLine(0);
   SetSelection(0, 0);
   restartSearch = true;
 }

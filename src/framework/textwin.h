@@ -74,10 +74,13 @@ struct TextPage {
 int TextLinesPerPage(int dpiY, Real topMargin, int paperWidthMm, int lineHeight);
 // Takes the next page from text at pos (advanced past it): lines end at CR
 // (the LF after it skipped) or LF; a form feed ends the line and the page;
-// at most linesPerPage lines.
-TextPage NextTextPage(std::string_view text, std::size_t& pos, int linesPerPage);
+// at most linesPerPage lines. A line longer than maxChars (when not 0) goes
+// on in the next line, so that nothing falls off the paper.
+TextPage NextTextPage(std::string_view text, std::size_t& pos, int linesPerPage,
+                      std::size_t maxChars = 0);
 // Every page of text, as the printer takes them.
-std::vector<TextPage> PaginateText(std::string_view text, int linesPerPage);
+std::vector<TextPage> PaginateText(std::string_view text, int linesPerPage,
+                                   std::size_t maxChars = 0);
 
 // Clipboard texts for the text, data and game windows.
 bool ClipboardHasText();
@@ -159,6 +162,9 @@ class TPreTextWin : public TFontWin {
   bool textModified = false;
   bool showing = false;  // change notices of ShowText are not edits
   std::unique_ptr<ui::Printer> printer;
+
+  // Sets the slot's font on the control (text untouched).
+  void SetControlFont();
 
   void CmPrint() { PrintText(); }
   void CmPrinterSetup();

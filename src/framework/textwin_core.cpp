@@ -80,12 +80,14 @@ int TextLinesPerPage(int dpiY, Real topMargin, int paperWidthMm, int lineHeight)
   return std::max(1, RoundToInt(dpiY * usable) / lineHeight);
 }
 
-TextPage NextTextPage(std::string_view text, std::size_t& pos, int linesPerPage) {
+TextPage NextTextPage(std::string_view text, std::size_t& pos, int linesPerPage,
+                      std::size_t maxChars) {
   TextPage page;
   std::string line;
   while (static_cast<int>(page.lines.size()) < linesPerPage) {
     if (pos >= text.size()) {
-      page.lines.push_back(line);
+      // A text ending in a line end has no empty last line.
+      if (!line.empty() || page.lines.empty()) page.lines.push_back(line);
       break;
     }
     const char c = text[pos++];
@@ -98,15 +100,21 @@ TextPage NextTextPage(std::string_view text, std::size_t& pos, int linesPerPage)
       break;
     } else {
       line += c;
+      if (maxChars > 0 && line.size() >= maxChars && pos < text.size() && text[pos] != '\r' &&
+          text[pos] != '\n' && text[pos] != '\f') {
+        page.lines.push_back(line);
+        line.clear();
+      }
     }
   }
   return page;
 }
 
-std::vector<TextPage> PaginateText(std::string_view text, int linesPerPage) {
+std::vector<TextPage> PaginateText(std::string_view text, int linesPerPage, std::size_t maxChars) {
   std::vector<TextPage> pages;
   std::size_t pos = 0;
-  while (pos < text.size()) pages.push_back(NextTextPage(text, pos, std::max(1, linesPerPage)));
+  while (pos < text.size())
+    pages.push_back(NextTextPage(text, pos, std::max(1, linesPerPage), maxChars));
   return pages;
 }
 

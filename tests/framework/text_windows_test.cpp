@@ -1,0 +1,287 @@
+// The text windows driven as a user would: reports shown, files saved and
+// opened again, search, minus signs, the notebook's limit, printing to PDF
+// (pages counted by a real PDF reader) and the help texts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/textwin.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/printer.h"
+#include "platform/resources.h"
+
+namespace {
+
+std::string Home() {
+  const char* h = std::getenv("MORVANTA_HOME");
+  return h ? std::string(h) + "/" : std::string("./");
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int PdfPages(const std::string& path) {
+  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char line[256];
+  int pages = -1;
+  while (std::fgets(line, sizeof line, p))
+    if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
+  pclose(p);
+  return pages;
+}
+
+// Message boxes, file dialogs and modal dialogs answered without a screen.
+struct Hooks {
+  Hooks() {
+    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
+      messages.push_back(text);
+      return ui::kIdOk;
+    });
+    ui::SetFileDialogHook([this](bool, ui::FileDialogData& d) {
+      if (fileAnswer.empty()) return false;
+      d.fileName = fileAnswer;
+      return true;
+    });
+  }
+  ~Hooks() {
+    ui::SetMessageBoxHook({});
+    ui::SetFileDialogHook({});
+    ui::Dialog::SetModalHook({});
+  }
+  // Answers the next one-line input with text (OK).
+  void Type(const std::string& text) {
+    ui::Dialog::SetModalHook([text](ui::Dialog& d) {
+      d.SetItemText(211, text);
+      d.ClickButton(1);
+    });
+  }
+  std::vector<std::string> messages;
+  std::string fileAnswer;
+};
+
+template <class W>
+struct Open {
+  template <class... A>
+  explicit Open(A&&... args) : w(new W(std::forward<A>(args)...)) {
+    w->Create();
+  }
+  ~Open() {
+    w->Destroy();
+    delete w;
+  }
+  W* operator->() const { return w; }
+  W* w;
+};
+
+using TextWin = Open<TTextWin>;
+
+TEST(TextWindows, ReportIsCutToCapacityAndShownUnmodified) {
+  TextWin w(nullptr, "report", "", std::string(70000, 'r'), 4);
+  EXPECT_EQ(w->ReadControlText().size(), 64000u);
+  EXPECT_FALSE(w->TextModified());
+  EXPECT_FALSE(w->CanSave());
+  ASSERT_NE(w->helpWin, nullptr);
+  EXPECT_TRUE(w->helpWin->hidden);
+  EXPECT_TRUE(w->HasMenuItem(kCmOpen));
+  EXPECT_TRUE(w->HasMenuItem(kCmTextMinusSigns));
+}
+
+TEST(TextWindows, SaveWritesTrailingZeroAndReadsBack) {
+  Hooks hooks;
+  const std::string path = Home() + "report.txt";
+  const std::string text = "mean\t2.5\r\nsd\t1.1\r\n";
+  TextWin w(nullptr, "report", "", text, 4);
+  hooks.fileAnswer = path;
+  w->DispatchCommand(kCmSaveAs);
+  EXPECT_EQ(ReadBytes(path), text + std::string(1, '\0'));
+  EXPECT_TRUE(hooks.messages.empty());
+
+  TextWin again(nullptr, "again", "", "", 4);
+  again->DispatchCommand(kCmOpen);
+  EXPECT_EQ(again->ReadControlText(), text);
+  EXPECT_EQ(again->FileName(), path);
+  EXPECT_TRUE(again->named);
+}
+
+TEST(TextWindows, ReadsAFullBufferWithoutZeroAndCutsLongerFiles) {
+  struct Case {
+    std::string bytes;
+    std::size_t shown;
+  };
+  const Case cases[] = {
+      {std::string(64000, 'a'), 64000},
+      {std::string(64100, 'b'), 64000},
+      {std::string("ab\0cd", 5), 2},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Home() + "in.txt";
+    WriteBytes(path, c.bytes);
+    TextWin w(nullptr, "in", path, "", 4);
+    EXPECT_EQ(w->LoadFile(), 0);
+    EXPECT_EQ(w->ReadControlText().size(), c.shown);
+  }
+}
+
+TEST(TextWindows, FailedOpenKeepsTextAndFile) {
+  Hooks hooks;
+  const std::string good = Home() + "good.txt";
+  WriteBytes(good, std::string("kept", 5));
+  TextWin w(nullptr, "w", good, "", 4);
+  ASSERT_EQ(w->LoadFile(), 0);
+  hooks.fileAnswer = Home() + "missing.txt";
+  w->DispatchCommand(kCmOpen);
+  ASSERT_EQ(hooks.messages.size(), 1u);
+  EXPECT_EQ(hooks.messages[0], ui::LoadString(411));  // "cannot open file"
+  EXPECT_EQ(w->FileName(), good);
+  EXPECT_EQ(w->ReadControlText(), "kept");
+}
+
+TEST(TextWindows, FailedSaveIsReportedAndLeavesNoFile) {
+  Hooks hooks;
+  TextWin w(nullptr, "w", "", "data", 4);
+  hooks.fileAnswer = Home() + "no/such/folder/out.txt";
+  w->DispatchCommand(kCmSaveAs);
+  ASSERT_EQ(hooks.messages.size(), 1u);
+  EXPECT_EQ(hooks.messages[0], ui::LoadString(412));  // "cannot save file"
+  EXPECT_FALSE(ui::FileExists(hooks.fileAnswer));
+}
+
+TEST(TextWindows, SearchNextAndRestart) {
+  Hooks hooks;
+  TextWin w(nullptr, "w", "", "abc x\r\nABC y\r\nlast abc", 4);
+  std::size_t s = 0, e = 0;
+  hooks.Type("abc");
+  w->DispatchCommand(kCmTextSearch);
+  w->GetSelection(s, e);
+  EXPECT_EQ(s, 0u);
+  EXPECT_EQ(e, 3u);
+  w->DispatchCommand(kCmTextNext);  // upper case, after a line end
+  w->GetSelection(s, e);
+  EXPECT_EQ(s, 7u);
+  w->DispatchCommand(kCmTextNext);  // ends at the last character
+  w->GetSelection(s, e);
+  EXPECT_EQ(s, 19u);
+  EXPECT_EQ(e, 22u);
+  EXPECT_TRUE(hooks.messages.empty());
+  w->DispatchCommand(kCmTextNext);  // none left: message, back to the top
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{ui::LoadString(402)});
+  w->DispatchCommand(kCmTextNext);
+  w->GetSelection(s, e);
+  EXPECT_EQ(s, 0u);
+
+  hooks.Type("");
+  w->DispatchCommand(kCmTextSearch);
+  EXPECT_EQ(hooks.messages.back(), ui::LoadString(409));  // "nothing to do"
+}
+
+TEST(TextWindows, WholeTextMatchesItself) {
+  TextWin w(nullptr, "w", "", "abc", 4);
+  EXPECT_TRUE(w->FindText("abc", true));
+  EXPECT_FALSE(w->FindText("ABC", true));
+}
+
+TEST(TextWindows, MinusSigns) {
+  Hooks hooks;
+  TextWin w(nullptr, "w", "", "x-y\r\n-1", 4);
+  hooks.Type("150");
+  w->DispatchCommand(kCmTextMinusSigns);
+  EXPECT_EQ(w->ReadControlText(),
+            "x\x96y\r\n\x96"
+            "1");
+  EXPECT_TRUE(w->TextModified());
+  for (const char* bad : {"1", "256", "abc"}) {
+    hooks.Type(bad);
+    w->DispatchCommand(kCmTextMinusSigns);
+    EXPECT_EQ(hooks.messages.back(), ui::LoadString(401)) << bad;  // "cannot understand"
+  }
+  EXPECT_EQ(w->ReadControlText(),
+            "x\x96y\r\n\x96"
+            "1");
+}
+
+TEST(TextWindows, NotebookTakesNoMoreThanItsLengthField) {
+  Hooks hooks;
+  TextWin owner(nullptr, "data.fma", "", "", 4);
+  owner->SetFileName("/tmp/data.fma");
+  Open<TNoteWin> note(owner.w, "notebook", "", std::string(40000, 'n'), 4);
+  EXPECT_EQ(note->ReadControlText().size(), kNoteWinChars);
+  EXPECT_FALSE(note->HasMenuItem(kCmOpen));
+  EXPECT_TRUE(note->HasMenuItem(kCmTextSearch));
+
+  note->SetText(std::string(kNoteWinChars - 1, 'n'));
+  note->Edit()->SetSelection(0, 0);
+  note->Edit()->ReplaceSelection("\r\n");  // two characters in the file: one too many
+  EXPECT_LE(note->Edit()->GetText().size(), kNoteWinChars);
+  note->Edit()->ReplaceSelection("x");  // the last one that fits
+  EXPECT_EQ(note->Edit()->GetText().size(), kNoteWinChars);
+  EXPECT_TRUE(note->TextModified());
+
+  owner->modified = false;
+  note->Hide();
+  EXPECT_TRUE(owner->modified);
+  note->RefreshCaption();
+  EXPECT_EQ(note->GetCaption(), "notebook [data]");
+  EXPECT_TRUE(note->CanClose());
+}
+
+TEST(TextWindows, PrintsPagesToPdf) {
+  struct Case {
+    std::string text;
+    int pages;
+  };
+  const Case cases[] = {
+      {"one\r\ntwo\r\n\fthree\r\nfour\r\nfive", 2},
+      {"only page", 1},
+      {"a\fb\r\n\fc\fd", 4},
+  };
+  for (const Case& c : cases) {
+    TextWin w(nullptr, "w", "", c.text, 4);
+    const std::string pdf = Home() + "text.pdf";
+    std::remove(pdf.c_str());
+    w->GetPrinter().SetPdfOutput(pdf);
+    w->DispatchCommand(kCmTextPrint);
+    EXPECT_EQ(PdfPages(pdf), c.pages) << c.text.substr(0, 20);
+  }
+  // A long text fills whole pages: more than one, and no empty page at the end.
+  std::string many;
+  for (int i = 0; i < 400; ++i) many += "line " + std::to_string(i) + "\r\n";
+  TextWin w(nullptr, "w", "", many, 4);
+  const std::string pdf = Home() + "long.pdf";
+  w->GetPrinter().SetPdfOutput(pdf);
+  ASSERT_TRUE(w->PrintText());
+  // Lines are at least 8 points tall and a page holds at most 10 inches of them.
+  const int maxLines = 10 * 72 / 8;
+  const int pages = PdfPages(pdf);
+  EXPECT_GE(pages, (400 + maxLines - 1) / maxLines);
+  EXPECT_LE(pages, 400 / 20);
+}
+
+TEST(TextWindows, HelpTextsLoad) {
+  TextWin w(nullptr, "w", "", "", 4);
+  for (const char* name : {"PROGHELP", "TEXTHELP", "NOTEHELP"}) {
+    std::string text;
+    EXPECT_EQ(w->LoadHelpText(name, text, kTextWinChars + 1), 0) << name;
+    EXPECT_GT(text.size(), 200u) << name;
+    ASSERT_NE(ui::FindHelpText(name), nullptr);
+    EXPECT_EQ(text, *ui::FindHelpText(name)) << name << " is cut somewhere";
+  }
+}
+
+}  // namespace
