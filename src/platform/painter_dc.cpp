@@ -260,6 +260,7 @@ void PainterDC::FillRect(const Rect& rect, const Brush& brush) {
 }
 
 void PainterDC::SetPixel(int x, int y, Color c) {
+  if (x != ClampCoord(x) || y != ClampCoord(y)) return;  // beyond every device
   if (QPainter* p = engine_->painter) p->fillRect(QRect(x, y, 1, 1), ToQColor(c));
 }
 
