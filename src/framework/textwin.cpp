@@ -249,6 +249,7 @@ void TPreTextWin::ScrollToCaret(int lines) {
   const auto caretLine =
       std::count(buffer.begin(), buffer.begin() + static_cast<long>(start), '\n');
   edit->ScrollToLine(std::max(0, static_cast<int>(caretLine) - lines + 1));
+  SetSelection(start, end);  // scrolling moved the caret
 }
 
 int TPreTextWin::CharsPerLine() {

@@ -191,10 +191,18 @@ TEST(TextWindows, SearchNextAndRestart) {
   EXPECT_EQ(hooks.messages.back(), ui::LoadString(409));  // "nothing to do"
 }
 
-TEST(TextWindows, WholeTextMatchesItself) {
+TEST(TextWindows, FindSelectsTheMatch) {
   TextWin w(nullptr, "w", "", "abc", 4);
-  EXPECT_TRUE(w->FindText("abc", true));
+  EXPECT_TRUE(w->FindText("abc", true));  // the whole text matches itself
   EXPECT_FALSE(w->FindText("ABC", true));
+
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "row " + std::to_string(i) + "\r\n";
+  w->SetText(lines);
+  ASSERT_TRUE(w->FindText("row 30", true));  // far enough down to scroll
+  std::size_t s = 0, e = 0;
+  w->GetSelection(s, e);
+  EXPECT_EQ(lines.substr(s, e - s), "row 30");
 }
 
 TEST(TextWindows, MinusSigns) {
