@@ -9,6 +9,7 @@
 #include "framework/numbers.h"
 #include "framework/optiondlgs.h"
 #include "framework/tzelwin.h"
+#include "platform/app.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -186,14 +187,18 @@ void TZELWin::CmSelectPrinter() {
 }
 
 void TZELWin::CmImageSize() {
+  // Sizes are measured after the window has laid out what it was told.
+  ui::ProcessPendingEvents();
   const ui::ScreenMetrics screen = ui::GetScreenMetrics();
-  const ui::Rect frame = GetWindowRect();
   const ui::Rect client = GetClientRect();
+  // The extra size is measured in the terms MoveWindow takes (menu bar
+  // included), so the new client area comes out exactly as typed.
+  const ui::Placement outer = ui::Window::GetPlacement();
   ImageSizeLimits limits;
   limits.dpiX = screen.dpiX;
   limits.dpiY = screen.dpiY;
-  limits.extraWidth = frame.Width() - client.Width();
-  limits.extraHeight = frame.Height() - client.Height();
+  limits.extraWidth = outer.width - client.Width();
+  limits.extraHeight = outer.height - client.Height();
   limits.screenWidth = screen.width;
   limits.screenHeight = screen.height;
   std::string widthText = FormatFixed(client.Width() * 2.54L / screen.dpiX, 4, 1);
@@ -210,12 +215,17 @@ void TZELWin::CmImageSize() {
   }
   ui::Window::Hide();
   MoveWindow(10, 10, width + limits.extraWidth, height + limits.extraHeight);
-  // The menu bar may wrap at the new width: measure the frame again.
-  const int extraHeight = GetWindowRect().Height() - GetClientRect().Height();
-  MoveWindow(10, 10, width + limits.extraWidth, height + extraHeight);
   Show();
-  const ui::Rect now = GetWindowRect();
-  ::SetPlacement(placement, now.left, now.top, now.Width(), now.Height(), 0);
+  ui::ProcessPendingEvents();
+  // The menu bar may wrap at the new width: measure the extra height again
+  // (a hidden window does not lay out, so this is done once it is shown).
+  const int extraHeight = ui::Window::GetPlacement().height - GetClientRect().Height();
+  if (extraHeight != limits.extraHeight) {
+    MoveWindow(10, 10, width + limits.extraWidth, height + extraHeight);
+    ui::ProcessPendingEvents();
+  }
+  const ui::Placement now = ui::Window::GetPlacement();
+  ::SetPlacement(placement, now.x, now.y, now.width, now.height, 0);
 }
 
 void TZELWin::CmBitmapToClipboard() {

@@ -20,12 +20,6 @@ constexpr std::int32_t kMaxStoredPaletteEntries = 4096;
 
 }  // namespace
 
-WindowPlacement PlacementOfRect(const ui::Rect& r) {
-  WindowPlacement p;
-  SetPlacement(p, r.left, r.top, r.Width(), r.Height(), 0);
-  return p;
-}
-
 TZELWin::TZELWin(ui::Window* parent, std::string_view caption) : TPreWin(parent, caption) {
   version = kWindowVersion;
   std::copy(DefaultSeriesColors.begin(), DefaultSeriesColors.end(), seriesColors.begin());
@@ -397,12 +391,15 @@ void TZELWin::PlaceWindow(int x, int y, int w, int h, int zoomed) {
 
 void TZELWin::ResizeWindow(int x, int y, int w, int h, int zoomed) {
   ::SetPlacement(placement, x, y, w, h, zoomed);
-  const ui::Rect r = GetWindowRect();
-  MoveWindow(r.left, r.top, w, h);
+  const ui::Placement now = ui::Window::GetPlacement();
+  MoveWindow(now.x, now.y, w, h);
 }
 
 void TZELWin::GetPlacement(WindowPlacement& out) const {
-  out = PlacementOfRect(GetWindowRect());
+  // The size in the terms that PlaceWindow takes back, so a stored and
+  // restored window keeps its size to the pixel.
+  const ui::Placement p = ui::Window::GetPlacement();
+  ::SetPlacement(out, p.x, p.y, p.width, p.height, 0);
 }
 
 ColorRef TZELWin::ContrastColor(int index) const {

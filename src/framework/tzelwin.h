@@ -41,10 +41,6 @@ inline constexpr int kCmAfterSaveQuery = 78;
 
 inline constexpr int kMaxPrintFiles = 12;
 
-// The placement stored for a window whose frame is r: the rectangle's own
-// width and height, so a stored and restored window keeps its size.
-WindowPlacement PlacementOfRect(const ui::Rect& r);
-
 // The sizes typed in the image-size dialog. Texts ending in "@" (longer
 // than one character) are pixels, else centimetres. Returns 0 with the new
 // client size, or 17.

@@ -187,3 +187,27 @@ TEST(ZelPrint, BitmapToClipboardWithFrame) {
   EXPECT_EQ(b->GetPixel(w->drawWidth - 1, w->drawHeight - 1), ui::kBlack);
   EXPECT_NE(b->GetPixel(w->drawWidth / 2, w->drawHeight / 2), ui::kBlack);
 }
+
+TEST(ZelPrint, ImageSizeSetsTheClientArea) {
+  PrintHooks hooks(ui::WindowsDir() + "unused.pdf");
+  Win w;
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.SetItemText(211, "640@");
+    d.SetItemText(212, "480");
+    d.ClickButton(1);
+  });
+  w->DispatchCommand(kCmImageSize);
+  EXPECT_EQ(w->GetClientRect().Width(), 640);
+  EXPECT_EQ(w->GetClientRect().Height(), 480);
+  WindowPlacement stored;
+  w->GetPlacement(stored);
+  EXPECT_EQ(w->placement, stored);
+  // Centimetres out of range change nothing.
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.SetItemText(211, "0.4");
+    d.ClickButton(1);
+  });
+  w->DispatchCommand(kCmImageSize);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"out of bounds"});
+  EXPECT_EQ(w->GetClientRect().Width(), 640);
+}

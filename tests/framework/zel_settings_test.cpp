@@ -170,6 +170,7 @@ TEST(ZelSettings, ReadFlagOffKeepsDefaultsAndStillWrites) {
 TEST(ZelSettings, PlacementDoesNotGrowWhenStoredAndRestored) {
   auto* w = new SettingsWin(false);
   ASSERT_TRUE(w->Create());
+  w->Show();  // a shown window has its frame round it
   w->PlaceWindow(10, 20, 400, 300, 0);
   for (int round = 0; round < 3; ++round) {
     WindowPlacement p;
