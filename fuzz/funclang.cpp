@@ -11,7 +11,7 @@ namespace {
 // user pressing Q would.
 bool StopAfterBudget(void* context) {
   auto* polls = static_cast<int*>(context);
-  return ++*polls > 16;
+  return ++*polls > 1;
 }
 }  // namespace
 

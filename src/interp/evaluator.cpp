@@ -176,9 +176,14 @@ void FuncLang::LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
   ::LogGamma(x, gamma, logGamma, status);
 }
 
+// Asked once per loop step; the hook itself only after every 65536 nodes
+// evaluated, so that the rate follows the work, whatever the loop's body.
 bool FuncLang::Poll() {
   if (stopped_) return false;
-  if ((++pollCount_ & 1023u) == 0 && stopPoll_ && stopPoll_(stopContext_)) stopped_ = true;
+  if (work_ - lastPoll_ >= 65536u) {
+    lastPoll_ = work_;
+    if (stopPoll_ && stopPoll_(stopContext_)) stopped_ = true;
+  }
   return !stopped_;
 }
 
@@ -191,6 +196,7 @@ bool FuncLang::EvalTree(ExprNode* tree) {
 // Only the walk recurses; the computation of a node has a frame of its own
 // so that deep trees need little stack.
 bool FuncLang::EvalNode(ExprNode* n) {
+  ++work_;
   if (n->token == tok::Number) return true;
   n->value = 0;
   if (n->first && !EvalNode(n->first)) return false;

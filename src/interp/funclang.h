@@ -128,7 +128,8 @@ class FuncLang {
 
   StopPoll stopPoll_ = nullptr;
   void* stopContext_ = nullptr;
-  std::uint32_t pollCount_ = 0;
+  std::uint64_t work_ = 0;  // nodes evaluated
+  std::uint64_t lastPoll_ = 0;
   bool stopped_ = false;
 };
 

@@ -161,8 +161,8 @@ TEST(LangEval, LongLoopsPollAndStop) {
     EXPECT_LE(state.calls, 4) << text;  // the simplifier's try, then the evaluation
   }
   state = PollState{0, 1000000};
-  ASSERT_EQ(lang.EvalText("SUM(5000,1)", &v), 0);
-  EXPECT_EQ(v, 5000);
+  ASSERT_EQ(lang.EvalText("SUM(200000,1)", &v), 0);
+  EXPECT_EQ(v, 200000);
   EXPECT_FALSE(lang.Stopped());
   EXPECT_GE(state.calls, 1);
 }
