@@ -29,6 +29,11 @@ constexpr int kScreenMargin = 8;
 constexpr int kSizeTextChars = 20;
 constexpr MsgCode kMsgLowMemory = 3;
 constexpr MsgCode kMsgCannotSave = 12;
+constexpr int kStrNumberOfFiles = 22;  // "number of files"
+constexpr int kStrSimultaneous = 23;   // "simultaneous print"
+constexpr int kStrSizeOfDrawing = 26;  // "size of drawing"
+constexpr int kStrWidth = 27;
+constexpr int kStrHeight = 28;
 
 // Removes a trailing "@" from a text longer than one character.
 bool TakePixelMark(std::string& text) {

@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr int kStrInput = 5;                          // "input"
+constexpr int kStrMsDelay = 24;                       // "millisecond delay"
+constexpr int kStrSuccess = 88;                       // "success"
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;  // far above any file of this system
 // A header may announce more palette entries than the 61 it uses; beyond
 // this it is damaged, not generous.

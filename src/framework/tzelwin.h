@@ -207,16 +207,3 @@ class TZELWin : public TPreWin {
   TColWin* colWin = nullptr;
   std::unique_ptr<TRNGDlg> seedDlg;
 };
-
-// String ids of the layer.
-inline constexpr int kStrHelpTxt = 25;        // "help.txt"
-inline constexpr int kStrNotebook = 93;       // "notebook"
-inline constexpr int kStrNoname = 29;         // "noname"
-inline constexpr int kStrInput = 5;           // "input"
-inline constexpr int kStrMsDelay = 24;        // "millisecond delay"
-inline constexpr int kStrSizeOfDrawing = 26;  // "size of drawing"
-inline constexpr int kStrWidth = 27;
-inline constexpr int kStrHeight = 28;
-inline constexpr int kStrSimultaneous = 23;   // "simultaneous print"
-inline constexpr int kStrNumberOfFiles = 22;  // "number of files"
-inline constexpr int kStrSuccess = 88;        // "success"

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr std::size_t kTextNameChars = 255;
+constexpr int kStrHelpTxt = 25;   // "help.txt"
+constexpr int kStrNoname = 29;    // "noname"
+constexpr int kStrNotebook = 93;  // "notebook"
 
 template <class W>
 void HideNew(W* w) {

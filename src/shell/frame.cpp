@@ -5,6 +5,7 @@
 #include "framework/cmdline.h"
 #include "framework/settingsfile.h"
 #include "framework/tfilemsgwin.h"
+#include "framework/tzelwin.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -71,7 +72,7 @@ void TStatFrame::SetupWindow() {
   CheckOptionItems();
   DragAcceptFiles(true);
 
-  serviceWindow = std::make_unique<TFileMsgWin>(nullptr, "noname.fma");
+  serviceWindow = std::make_unique<TZELWin>(nullptr, "noname.fma");
   serviceWindow->SetAutoDelete(false);
   serviceWindow->version = kWindowVersion;
   serviceWindow->fileData = std::make_unique<ui::FileDialogData>();

@@ -139,6 +139,7 @@ TEST(ZelPrint, RefusedPictureStopsAndUnwritableFileIsReported) {
     Win w;
     w->pictureOk = false;
     w->DispatchCommand(kCmPrint);
+    EXPECT_FALSE(ui::FileExists(pdf));  // an aborted job leaves no document
     EXPECT_EQ(w->backgrounds.size(), 1u);
     EXPECT_FALSE(w->printing);
     EXPECT_TRUE(hooks.messages.empty());
