@@ -40,7 +40,7 @@ function(morvanta_folder_tests)
     if(NOT tests)
       continue()
     endif()
-    add_executable(test_${name} ${tests})
+    add_executable(test_${name} ${tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
     target_link_libraries(test_${name} PRIVATE morvanta_${name} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(test_${name} PRIVATE
       MORVANTA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
