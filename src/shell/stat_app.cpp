@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/clock.h"
 #include "framework/cmdline.h"
 #include "framework/random.h"
 #include "platform/clock.h"
@@ -63,6 +64,12 @@ int OwlMain(int argc, char** argv) {
     return 0;
   }
   SeedRandom(static_cast<std::uint32_t>(ui::CalendarSeconds()));
+  // Clock texts of reports and captions follow the platform's clock, which
+  // tests can fix.
+  SetTimeOfDaySource([] {
+    const ui::LocalTime t = ui::GetLocalTime();
+    return TimeOfDay{t.hour, t.minute, t.second, t.hundredths};
+  });
   TStat app(argc, argv);
   SetPendingCommandLine(commandLine);
   return app.Run();
