@@ -2,6 +2,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/app.h"
@@ -17,6 +19,16 @@ namespace {
 int g_pollDepth = 0;
 std::vector<Window*> g_pollStack;
 std::map<Window*, std::deque<PolledKey>> g_keys;
+// Key presses of other windows during a poll: not this computation's to
+// take, so they are handed back to their widgets once the poll ends.
+std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> g_otherKeys;
+
+void ReleaseOtherKeys() {
+  auto held = std::move(g_otherKeys);
+  g_otherKeys.clear();
+  for (auto& [receiver, event] : held)
+    if (receiver) QCoreApplication::postEvent(receiver, event.release());
+}
 
 PolledKey MakeKey(const QKeyEvent* ke) {
   PolledKey k;
@@ -65,8 +77,11 @@ class InputFilter : public QObject {
       }
       if (type == QEvent::KeyPress) {
         Window* target = WindowOf(w);
+        auto* ke = static_cast<QKeyEvent*>(e);
         if (target && target == g_pollStack.back())
-          g_keys[target].push_back(MakeKey(static_cast<QKeyEvent*>(e)));
+          g_keys[target].push_back(MakeKey(ke));
+        else
+          g_otherKeys.emplace_back(o, ke->clone());
         return true;
       }
       if (type == QEvent::Close) {
@@ -119,7 +134,10 @@ bool Window::PeekKey(PolledKey& key) {
   g_pollStack.push_back(this);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   g_pollStack.pop_back();
-  if (--g_pollDepth == 0) KeyPollEnded();
+  if (--g_pollDepth == 0) {
+    ReleaseOtherKeys();
+    KeyPollEnded();
+  }
   auto it = g_keys.find(this);
   if (it == g_keys.end() || it->second.empty()) return false;
   key = it->second.front();

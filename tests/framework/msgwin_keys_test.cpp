@@ -78,6 +78,7 @@ TEST(MsgWinKeys, KeysOfAnotherWindowStayWithIt) {
   b->Show();
   ui::SimulateKeyPress(b, 'Q');
   EXPECT_EQ(a->PollKey(), 0);
+  EXPECT_EQ(b->PollKey(), kKeyQuit);
   b->Destroy();
   a->Destroy();
   delete b;
