@@ -278,11 +278,6 @@ void TZELWin::CmPrintFiles() {
     ReadFile();
   }
   InvalidateLayer(currentLayer);
-  ui::Placement p;
-  p.x = placement.x;
-  p.y = placement.y;
-  p.width = placement.width;
-  p.height = placement.height;
-  ui::Window::SetPlacement(p);
+  ApplyStoredPlacement(false);
   Show();
 }

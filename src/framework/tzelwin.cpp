@@ -57,13 +57,17 @@ void TZELWin::SetupWindow() {
   TPreWin::SetupWindow();
   settingsRead = ReadSettings();
   CreateCompanions();
+  ApplyStoredPlacement(true);
+}
+
+void TZELWin::ApplyStoredPlacement(bool withZoomed) {
   ui::Placement p;
   p.x = placement.x;
   p.y = placement.y;
   p.width = placement.width;
   p.height = placement.height;
-  p.zoomed = placement.zoomed != 0;
-  SetPlacement(p);
+  p.zoomed = withZoomed && placement.zoomed != 0;
+  ui::Window::SetPlacement(p);
 }
 
 void TZELWin::Destroy() {
@@ -253,12 +257,7 @@ MsgCode TZELWin::LoadFile() {
     const int r2 = RandomInt();
     ::SetPlacement(placement, r2 % 80, r1 % 30 + barsHeight, defaultSize, defaultSize, 0);
   }
-  ui::Placement p;
-  p.x = placement.x;
-  p.y = placement.y;
-  p.width = placement.width;
-  p.height = placement.height;
-  ui::Window::SetPlacement(p);
+  ApplyStoredPlacement(false);
   Show();
   hidden = false;
   InvalidateLayer(currentLayer);
@@ -303,12 +302,7 @@ void TZELWin::LoadForPrint(const std::string& path) {
   ClearData();
   ReadFile();
   ui::Window::Hide();
-  ui::Placement p;
-  p.x = placement.x;
-  p.y = placement.y;
-  p.width = placement.width;
-  p.height = placement.height;
-  ui::Window::SetPlacement(p);
+  ApplyStoredPlacement(false);
   modified = false;
   InvalidateLayer(currentLayer);
 }

@@ -194,6 +194,10 @@ class TZELWin : public TPreWin {
   void CeWithBackColor(ui::CommandEnabler& ce) { ce.SetCheck(withBackColor); }
   void CeColorsRemembered(ui::CommandEnabler& ce) { ce.SetCheck(colorsRemembered); }
 
+  // Moves the window to its stored placement; the zoomed state only when
+  // asked, since a reload keeps the window as the user has it.
+  void ApplyStoredPlacement(bool withZoomed);
+
   // Companions (made in SetupWindow, gone in Destroy).
   void CreateCompanions();
   void DestroyCompanions();
