@@ -3,7 +3,7 @@
 #include <string>
 
 #include "interp/funclang.h"
-#include "interp/special.h"
+#include "interp/gammafuncs.h"
 
 namespace {
 using namespace langmsg;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "interp/funclang.h"
-#include "interp/special.h"
+#include "interp/gammafuncs.h"
 
 namespace {
 using namespace langmsg;

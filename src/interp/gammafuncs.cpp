@@ -1,4 +1,4 @@
-#include "interp/special.h"
+#include "interp/gammafuncs.h"
 
 #include <cmath>
 

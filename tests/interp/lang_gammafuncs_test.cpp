@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "interp/funclang.h"
-#include "interp/special.h"
+#include "interp/gammafuncs.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ struct Row {
   long double value;
 };
 
-// Reference values made by tests/fixtures/lang/make_special.py (mpmath).
+// Reference values made by tests/fixtures/lang/make_gammafuncs.py (mpmath).
 std::vector<Row> LoadReference() {
-  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/lang/special.tsv");
+  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/lang/gammafuncs.tsv");
   std::vector<Row> rows;
   std::string line;
   while (std::getline(in, line)) {
