@@ -13,7 +13,11 @@
 
 #include "framework/cmdline.h"
 #include "framework/dialogs.h"
+#include "framework/optiondlgs.h"
+#include "framework/textwin.h"
 #include "framework/tfilemsgwin.h"
+#include "framework/tzelwin.h"
+#include "framework/window_slots.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -22,7 +26,6 @@
 #include "shell/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
-#include "framework/window_slots.h"
 
 namespace fs = std::filesystem;
 
@@ -356,3 +359,14 @@ TEST_F(FrameTest, AboutBoxShowsOnceAndHoldsTheFrameOpen) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, HelpCommandShowsTheProgramHelp) {
+  RecordingFrame& f = Start();
+  f.DispatchCommand(kCmHelp);
+  auto* service = dynamic_cast<TZELWin*>(f.ServiceWindow());
+  ASSERT_NE(service, nullptr);
+  ASSERT_NE(service->HelpWindow(), nullptr);
+  EXPECT_TRUE(service->HelpWindow()->IsVisible());
+  EXPECT_EQ(service->HelpWindow()->Text(), CutHelpText(*ui::FindHelpText("PROGHELP")));
+  EXPECT_TRUE(messages.empty());
+}
