@@ -192,6 +192,7 @@ TEST(FontpalPreWin, ClientAreaSpringsBackToFortyPixels) {
   ui::ProcessPendingEvents();  // the resize, then the window's own correction
   ui::ProcessPendingEvents();
   EXPECT_EQ(w->GetPlacement().height, frame + 40);  // grown by what the client lacked
+  EXPECT_EQ(w->GetClientRect().Height(), 40);
   EXPECT_EQ(w->GetPlacement().width, 300);
 }
 
