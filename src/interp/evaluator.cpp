@@ -557,14 +557,14 @@ Real FuncLang::RandomNormal() {
   return x2 * std::sqrt(-2 * std::log(s) / s);
 }
 
-RealPair FuncLang::RandomNormalPair(Real a, Real b, Real c) {
+Point2 FuncLang::RandomNormalPair(Real a, Real b, Real c) {
   for (int rejected = 0;; ++rejected) {
-    RealPair p;
+    Point2 p;
     p.x = RandomReal(-5, 5);
     p.y = RandomReal(-5, 5);
     const Real w = std::exp(b * (p.x * p.x + p.y * p.y - 2 * a * p.x * p.y));
     const Real u = RandomReal(0, 1);
-    if (rejected >= 12344) return RealPair{};
+    if (rejected >= 12344) return Point2{};
     if (u < c * w) return p;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/random.h"
+#include "geometry/point2.h"
 #include "interp/exprtree.h"
 #include "interp/tokens.h"
 
@@ -32,11 +33,6 @@ const char* LangMessageText(int code);
 // Asked at a cheap rate during long loops (SUM, PROD, ITER); returning true
 // stops the evaluation, which then reports an undefined point.
 using StopPoll = bool (*)(void* context);
-
-struct RealPair {
-  Real x = 0;
-  Real y = 0;
-};
 
 class FuncLang {
  public:
@@ -106,7 +102,7 @@ class FuncLang {
 
   static void LogGamma(Real x, Real* gamma, Real* logGamma, int* status);
   Real RandomNormal();
-  RealPair RandomNormalPair(Real a, Real b, Real c);
+  Point2 RandomNormalPair(Real a, Real b, Real c);
   Real RandomStudent(Real df);
 
   void SetStopPoll(StopPoll poll, void* context) {

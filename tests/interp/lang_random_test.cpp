@@ -71,7 +71,7 @@ TEST(LangRandom, NormalPairCarriesTheCorrelation) {
   const int n = 20000;
   double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
   for (int i = 0; i < n; ++i) {
-    const RealPair p = lang.RandomNormalPair(rho, -1 / (2 * (1 - rho * rho)), 1);
+    const Point2 p = lang.RandomNormalPair(rho, -1 / (2 * (1 - rho * rho)), 1);
     const double x = double(p.x), y = double(p.y);
     sx += x;
     sy += y;
@@ -93,7 +93,7 @@ TEST(LangRandom, NormalPairCarriesTheCorrelation) {
 TEST(LangRandom, NormalPairGivesUpAfterItsLimit) {
   FuncLang lang;
   SeedRandom(5);
-  const RealPair p = lang.RandomNormalPair(0, -1, 0);  // nothing is ever accepted
+  const Point2 p = lang.RandomNormalPair(0, -1, 0);  // nothing is ever accepted
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, 0);
   // 12344 rejected tries and the last one: three draws each.
