@@ -42,6 +42,7 @@ function(morvanta_folder_tests)
     endif()
     add_executable(test_${name} ${tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
     target_link_libraries(test_${name} PRIVATE morvanta_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(test_${name} PRIVATE
       MORVANTA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       MORVANTA_BINARY_DIR="${PROJECT_BINARY_DIR}")

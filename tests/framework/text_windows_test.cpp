@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pdf_pages.h"
 #include "framework/textwin.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -33,18 +34,6 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-int PdfPages(const std::string& path) {
-  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return -1;
-  char line[256];
-  int pages = -1;
-  while (std::fgets(line, sizeof line, p))
-    if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
-  pclose(p);
-  return pages;
 }
 
 // Message boxes, file dialogs and modal dialogs answered without a screen.

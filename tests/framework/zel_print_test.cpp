@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pdf_pages.h"
 #include "framework/tzelwin.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
@@ -41,17 +42,6 @@ class BoxWin : public TZELWin {
   std::vector<ui::Size> sizes;
   std::vector<std::string> reads;
 };
-
-int PdfPages(const std::string& path) {
-  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return -1;
-  char line[512];
-  int pages = -1;
-  while (std::fgets(line, sizeof line, p)) std::sscanf(line, "Pages: %d", &pages);
-  pclose(p);
-  return pages;
-}
 
 struct PrintHooks {
   explicit PrintHooks(const std::string& pdf) {

@@ -7,22 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "common/pdf_pages.h"
 #include "platform/printer.h"
 
 namespace {
-
-// The "Pages:" line of pdfinfo; -1 when the tool or the file fails.
-int PdfPages(const std::string& path) {
-  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe.get())) {
-    int pages = 0;
-    if (std::sscanf(line, "Pages: %d", &pages) == 1) return pages;
-  }
-  return -1;
-}
 
 std::string TempPath(const char* name) {
   const auto dir = std::filesystem::temp_directory_path() / "morvanta-draw-print";
