@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "framework/tcolwin.h"
 #include "framework/tprewin.h"
 #include "platform/app.h"
@@ -24,18 +25,8 @@ class ProbeWin : public TPreWin {
   std::vector<int> colorCodes;
 };
 
-struct Hooks {
-  Hooks() {
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      messages.push_back(text);
-      return 1;
-    });
-  }
-  ~Hooks() {
-    ui::SetMessageBoxHook({});
-    ui::SetFontDialogHook({});
-  }
-  std::vector<std::string> messages;
+struct Hooks : MessageLog {
+  ~Hooks() { ui::SetFontDialogHook({}); }
 };
 
 std::unique_ptr<ProbeWin> MakeProbe() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "framework/tfilemsgwin.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -24,25 +25,19 @@ class FileWin : public TFileMsgWin {
   int writes = 0;
 };
 
-struct Hooks {
+struct Hooks : MessageLog {
   Hooks(int answer, std::function<bool(bool, ui::FileDialogData&)> files) {
     ui::Dialog::SetModalHook([answer, this](ui::Dialog& d) {
       questions.push_back(d.GetItemText(231));
       d.ClickButton(answer);
     });
     ui::SetFileDialogHook(std::move(files));
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      messages.push_back(text);
-      return ui::kIdOk;
-    });
   }
   ~Hooks() {
     ui::Dialog::SetModalHook({});
     ui::SetFileDialogHook({});
-    ui::SetMessageBoxHook({});
   }
   std::vector<std::string> questions;
-  std::vector<std::string> messages;
 };
 
 std::string HomeFile(const char* name) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "common/pdf_pages.h"
 #include "framework/textwin.h"
 #include "platform/controls.h"
@@ -37,12 +38,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 // Message boxes, file dialogs and modal dialogs answered without a screen.
-struct Hooks {
+struct Hooks : MessageLog {
   Hooks() {
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      messages.push_back(text);
-      return ui::kIdOk;
-    });
     ui::SetFileDialogHook([this](bool, ui::FileDialogData& d) {
       if (fileAnswer.empty()) return false;
       d.fileName = fileAnswer;
@@ -50,7 +47,6 @@ struct Hooks {
     });
   }
   ~Hooks() {
-    ui::SetMessageBoxHook({});
     ui::SetFileDialogHook({});
     ui::Dialog::SetModalHook({});
   }
@@ -61,7 +57,6 @@ struct Hooks {
       d.ClickButton(1);
     });
   }
-  std::vector<std::string> messages;
   std::string fileAnswer;
 };
 

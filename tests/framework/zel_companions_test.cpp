@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
@@ -25,23 +26,15 @@ class CompWin : public TZELWin {
   }
 };
 
-struct Hooks {
+struct Hooks : MessageLog {
   explicit Hooks(int answer = 2) {
     ui::Dialog::SetModalHook([this, answer](ui::Dialog& d) {
       questions.push_back(d.GetItemText(231));
       d.ClickButton(answer);
     });
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      messages.push_back(text);
-      return ui::kIdOk;
-    });
   }
-  ~Hooks() {
-    ui::Dialog::SetModalHook({});
-    ui::SetMessageBoxHook({});
-  }
+  ~Hooks() { ui::Dialog::SetModalHook({}); }
   std::vector<std::string> questions;
-  std::vector<std::string> messages;
 };
 
 }  // namespace

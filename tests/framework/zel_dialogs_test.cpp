@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "framework/optiondlgs.h"
 #include "framework/tzelwin.h"
 #include "platform/dialog.h"
@@ -23,19 +24,11 @@ class OptWin : public TZELWin {
   int formatChanges = 0;
 };
 
-struct Hooks {
+struct Hooks : MessageLog {
   explicit Hooks(std::function<void(ui::Dialog&)> answer) {
     ui::Dialog::SetModalHook(std::move(answer));
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      messages.push_back(text);
-      return ui::kIdOk;
-    });
   }
-  ~Hooks() {
-    ui::Dialog::SetModalHook({});
-    ui::SetMessageBoxHook({});
-  }
-  std::vector<std::string> messages;
+  ~Hooks() { ui::Dialog::SetModalHook({}); }
 };
 
 struct Win {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "framework/tzelwin.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -44,7 +45,7 @@ std::string Contents(const std::string& path) {
 
 // Answers the question boxes with `answer`, the file dialogs with `pick`
 // (empty: cancel) and records what was asked.
-struct Hooks {
+struct Hooks : MessageLog {
   Hooks(int answer, std::string pick) {
     ui::Dialog::SetModalHook([this, answer](ui::Dialog& d) {
       questions.push_back(d.GetItemText(231));
@@ -56,19 +57,13 @@ struct Hooks {
       data.fileName = pick;
       return true;
     });
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      messages.push_back(text);
-      return ui::kIdOk;
-    });
   }
   ~Hooks() {
     ui::Dialog::SetModalHook({});
     ui::SetFileDialogHook({});
-    ui::SetMessageBoxHook({});
   }
   std::vector<std::string> questions;
   std::vector<std::string> fileDialogs;
-  std::vector<std::string> messages;
 };
 
 LineWin* MakeWin() {

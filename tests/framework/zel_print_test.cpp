@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "common/pdf_pages.h"
 #include "framework/tzelwin.h"
 #include "platform/clipboard.h"
@@ -43,24 +44,18 @@ class BoxWin : public TZELWin {
   std::vector<std::string> reads;
 };
 
-struct PrintHooks {
+struct PrintHooks : MessageLog {
   explicit PrintHooks(const std::string& pdf) {
     ui::SetPrintDialogHook([pdf](ui::Printer& printer) {
       printer.SetPdfOutput(pdf);
       return true;
     });
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      messages.push_back(text);
-      return ui::kIdOk;
-    });
   }
   ~PrintHooks() {
     ui::SetPrintDialogHook({});
-    ui::SetMessageBoxHook({});
     ui::Dialog::SetModalHook({});
     ui::SetFileDialogHook({});
   }
-  std::vector<std::string> messages;
 };
 
 struct Win {

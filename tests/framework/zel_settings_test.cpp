@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_log.h"
 #include "framework/tzelwin.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -38,17 +39,6 @@ std::string ReadHome(const char* name) {
   return bytes;
 }
 
-struct MessageLog {
-  MessageLog() {
-    ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
-      texts.push_back(text);
-      return ui::kIdOk;
-    });
-  }
-  ~MessageLog() { ui::SetMessageBoxHook({}); }
-  std::vector<std::string> texts;
-};
-
 void Close(SettingsWin* w) {
   w->Destroy();
   delete w;
@@ -64,7 +54,7 @@ TEST(ZelSettings, WindowRestoresEverythingAndWritesTheSameBytes) {
   auto* w = new SettingsWin(true);
   ASSERT_TRUE(w->Create());
   EXPECT_TRUE(w->settingsRead);
-  EXPECT_TRUE(log.texts.empty());
+  EXPECT_TRUE(log.messages.empty());
   // Placement, print settings and flags of the header (see make_settings.py).
   EXPECT_EQ(w->placement, (WindowPlacement{30, 40, 640, 480, 1}));
   EXPECT_TRUE(w->colorsRemembered);
@@ -128,8 +118,8 @@ TEST(ZelSettings, DamagedOrForeignFilesChangeNothing) {
     auto* w = new SettingsWin(true);
     ASSERT_TRUE(w->Create()) << c.what;
     EXPECT_FALSE(w->settingsRead) << c.what;
-    ASSERT_EQ(log.texts.size(), 1u) << c.what;
-    EXPECT_EQ(log.texts[0], c.message) << c.what;
+    ASSERT_EQ(log.messages.size(), 1u) << c.what;
+    EXPECT_EQ(log.messages[0], c.message) << c.what;
     EXPECT_EQ(w->fontSlots, fresh->fontSlots) << c.what;
     EXPECT_EQ(w->colorRoles, fresh->colorRoles) << c.what;
     EXPECT_EQ(w->palette, fresh->palette) << c.what;
@@ -164,7 +154,7 @@ TEST(ZelSettings, ReadFlagOffKeepsDefaultsAndStillWrites) {
   EXPECT_EQ(again->blocks.standard.reals[1][4], 0.1L);
   EXPECT_EQ(again->colorRoles[3], 7);
   Close(again);
-  EXPECT_TRUE(log.texts.empty());
+  EXPECT_TRUE(log.messages.empty());
 }
 
 TEST(ZelSettings, PlacementDoesNotGrowWhenStoredAndRestored) {
