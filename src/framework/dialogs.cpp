@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/random.h"
+#include "core/random.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/codec.h"
+#include "core/codec.h"
 
 // The logical-font record as files store it (60 bytes): five int32, eight
 // bytes, a 32-byte face name. The face bytes are kept as read, so a record

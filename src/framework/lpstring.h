@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/codec.h"
+#include "core/codec.h"
 
 // The length-prefixed string of data and settings files: a signed int16
 // L = characters + 1, then the characters and one NUL.

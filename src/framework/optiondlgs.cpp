@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "framework/numbers.h"
+#include "core/numbers.h"
 
 namespace {
 

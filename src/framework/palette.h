@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/random.h"
+#include "core/random.h"
 #include "framework/settingsfile.h"
 
 // Colours of a window: its 61-entry palette, the colour roles that name which

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "framework/dialogs.h"
-#include "framework/filenames.h"
+#include "core/filenames.h"
 #include "framework/fontslots.h"
-#include "framework/numbers.h"
+#include "core/numbers.h"
 #include "framework/optiondlgs.h"
 #include "framework/tzelwin.h"
 #include "platform/app.h"

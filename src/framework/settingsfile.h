@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/codec.h"
+#include "core/codec.h"
 #include "framework/logfont.h"
-#include "framework/placement.h"
+#include "core/placement.h"
 
 // The binary settings file of a window kind, and its leading part that also
 // opens every matrix file. Encoding and decoding are pure functions over

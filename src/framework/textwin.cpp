@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "framework/filenames.h"
-#include "framework/numbers.h"
-#include "framework/strings.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
+#include "core/strings.h"
 #include "platform/controls.h"
 #include "platform/font.h"
 #include "platform/msgbox.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/random.h"
+#include "core/random.h"
 #include "framework/tfontwin.h"
 
 // Text windows: reports, help texts, data listings and notes, shown in one

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "framework/numbers.h"
+#include "core/numbers.h"
 #include "framework/textwin.h"
 #include "platform/clipboard.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "framework/dialogs.h"
-#include "framework/filenames.h"
-#include "framework/numbers.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/placement.h"
-#include "framework/random.h"
+#include "core/placement.h"
+#include "core/random.h"
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/window.h"

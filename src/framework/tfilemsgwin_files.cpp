@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/codec.h"
+#include "core/codec.h"
 #include "framework/lpstring.h"
 #include "framework/tfilemsgwin.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/filenames.h"
+#include "core/filenames.h"
 #include "framework/fontslots.h"
-#include "framework/numbers.h"
+#include "core/numbers.h"
 #include "framework/optiondlgs.h"
 #include "framework/window_slots.h"
 #include "platform/files.h"

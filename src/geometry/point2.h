@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/random.h"
+#include "core/real.h"
 
 // Plane geometry on extended reals, used by the drawing layers and the plot
 // windows.

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/random.h"
+#include "core/real.h"
 
 // Space geometry on extended reals, used by the three-dimensional scatter
 // plot and its fitted surfaces.

@@ -4,12 +4,11 @@
 
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
+#include "core/mathconst.h"
 
 namespace {
 using namespace langmsg;
 
-constexpr Real kPi = 3.141592653589793238462643383279502884L;
-constexpr Real kGolden = 1.618033988749894848204586834365638118L;
 constexpr Real kEpsilon = 1e-16L;
 constexpr unsigned char kSquared = 0xB2;  // "²" in the program's single-byte text
 
@@ -285,10 +284,10 @@ int FuncLang::Compile(std::string_view text) {
     Real v;
     switch (cells[i].token) {
       case tok::PI:
-        v = kPi;
+        v = Pi;
         break;
       case tok::PHI:
-        v = kGolden;
+        v = GoldenRatio;
         break;
       case tok::NINF:
         v = -GrowthBound();

@@ -1,4 +1,5 @@
 #include "interp/distrib.h"
+#include "core/mathconst.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,11 +7,6 @@
 #include <utility>
 
 namespace {
-constexpr Real kPi = 3.141592653589793238462643383279502884197L;
-constexpr Real kSqrt2 = 1.414213562373095048801688724209698078570L;
-constexpr Real kLnSqrt2Pi = 0.918938533204672741780329736405617639861L;
-constexpr Real kLn2Pi = 1.837877066409345483560659472811235279722L;
-constexpr Real kInvSqrt2Pi = 0.398942280401432677939946059934381868476L;
 constexpr Real kEps = LDBL_EPSILON;
 constexpr Real kTiny = LDBL_MIN;
 constexpr Real kInf = std::numeric_limits<Real>::infinity();
@@ -29,7 +25,7 @@ constexpr Real kNormalDf = 1e25L;
 // formula. Small arguments take the log-gamma directly (no cancellation
 // worth the name there); larger ones the asymptotic series.
 Real StirlingError(Real n) {
-  if (n <= 15) return std::lgamma(n + 1) - (n + 0.5L) * std::log(n) + n - kLnSqrt2Pi;
+  if (n <= 15) return std::lgamma(n + 1) - (n + 0.5L) * std::log(n) + n - LnSqrtTwoPi;
   static constexpr Real c[] = {1.0L / 12,          1.0L / 360,       1.0L / 1260,
                                1.0L / 1680,        1.0L / 1188,      691.0L / 360360,
                                1.0L / 156,         3617.0L / 122400, 43867.0L / 244188,
@@ -65,7 +61,7 @@ Real Bd0(Real x, Real m) {
 Real PoissonDensity(Real k, Real x) {
   if (x <= 0) return k == 0 ? 1 : 0;
   if (k == 0) return std::exp(-x);
-  return std::exp(-StirlingError(k) - Bd0(k, x)) / std::sqrt(2 * kPi * k);
+  return std::exp(-StirlingError(k) - Bd0(k, x)) / std::sqrt(2 * Pi * k);
 }
 
 // Γ(a + b + 1) / (Γ(a + 1) Γ(b + 1)) p^a q^b with q = 1 - p.
@@ -77,7 +73,7 @@ Real BinomialAB(Real a, Real b, Real p, Real q) {
   if (b == 0) return std::exp(q < 0.1L ? -Bd0(n, n * p) - n * q : n * std::log(p));
   const Real lc =
       StirlingError(n) - StirlingError(a) - StirlingError(b) - Bd0(a, n * p) - Bd0(b, n * q);
-  const Real lf = kLn2Pi + std::log(a) + std::log(b) - std::log(n);
+  const Real lf = LnTwoPi + std::log(a) + std::log(b) - std::log(n);
   return std::exp(lc - 0.5L * lf);
 }
 
@@ -125,7 +121,7 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
 }
 
 Real NormalUpper(Real x) {
-  return 0.5L * std::erfc(x / kSqrt2);
+  return 0.5L * std::erfc(x / Sqrt2);
 }
 
 // Finds w in (wMin, wMax) where the monotone value V(w) meets target > 0.
@@ -226,7 +222,7 @@ void FPoint(Real f, Real m, Real n, Real* x, Real* y) {
 
 // Upper tail of t at t >= 0 with its density.
 Real StudentUpper(Real t, Real df) {
-  if (df == 1) return std::atan2(1.0L, t) / kPi;
+  if (df == 1) return std::atan2(1.0L, t) / Pi;
   Real x, y, lower, upper;
   StudentPoint(t, df, &x, &y);
   BetaRatios(df / 2, 0.5L, x, y, &lower, &upper);
@@ -348,12 +344,12 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
 Real NormalDensity(Real x) {
   x = std::fabs(x);
   if (!(x < 65536)) return std::isnan(x) ? x : 0;
-  if (x < 8) return kInvSqrt2Pi * std::exp(-x * x / 2);
+  if (x < 8) return InvSqrtTwoPi * std::exp(-x * x / 2);
   // Further out x² is split exactly, so that the far tails keep their
   // precision.
   const Real hi = std::round(x * 65536) / 65536;
   const Real lo = x - hi;
-  return kInvSqrt2Pi * std::exp(-hi * hi / 2) * std::exp(-(hi * lo + lo * lo / 2));
+  return InvSqrtTwoPi * std::exp(-hi * hi / 2) * std::exp(-(hi * lo + lo * lo / 2));
 }
 
 Real NormalBetween(Real a, Real b, int) {
@@ -415,7 +411,7 @@ Real StudentDensity(Real x, Real df) {
     u = -Bd0(df / 2, (df + ax * ax) / 2) + ax * ax / 2;
     scale = 1 / std::sqrt(1 + x2n);
   }
-  return std::exp(t - u) * kInvSqrt2Pi * scale;
+  return std::exp(t - u) * InvSqrtTwoPi * scale;
 }
 
 Real StudentConstant(Real df) {
@@ -426,7 +422,7 @@ Real StudentArea(Real x, Real df, Real, int) {
   if (!(df > 0) || std::isnan(x)) return kNaN;
   if (x <= 0) return 0;
   if (df > kNormalDf) return NormalBetween(0, x);
-  if (df == 1) return std::atan(x) / kPi;
+  if (df == 1) return std::atan(x) / Pi;
   Real bx, by, lower, upper;
   StudentPoint(x, df, &bx, &by);
   BetaRatios(df / 2, 0.5L, bx, by, &lower, &upper);
@@ -446,7 +442,7 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
   if (p == 0.5L) return 0;
   if (p > 0.5L) return -StudentInverse(1 - p, df, C, n);
   if (df > kNormalDf) return NormalInverse(p);
-  if (df == 1) return 1 / std::tan(kPi * p);
+  if (df == 1) return 1 / std::tan(Pi * p);
   // Start from the larger of the Cornish-Fisher and the power-law tail
   // approximations.
   const Real z = NormalInverse(p);
@@ -480,7 +476,7 @@ Real ChiSqLowerBound(int df, Real K, int decimals) {
 Real ChiSqDensity(Real x, Real, int df) {
   if (df < 1 || std::isnan(x)) return kNaN;
   if (x <= 0) {
-    if (df == 1) return 1 / std::sqrt(2 * kPi * 1e-13L);
+    if (df == 1) return 1 / std::sqrt(2 * Pi * 1e-13L);
     return df == 2 ? 0.5L : 0;
   }
   return ChiSqDensityAt(x, df);
@@ -551,7 +547,7 @@ Real FDensity(Real x, Real, int m, int n) {
 Real FTail(Real x, Real, Real, int m, int n, int) {
   if (m < 1 || n < 1 || std::isnan(x)) return kNaN;
   if (x <= 0) return 1;
-  if (m == 1 && n == 1) return std::atan2(1.0L, std::sqrt(x)) * 2 / kPi;
+  if (m == 1 && n == 1) return std::atan2(1.0L, std::sqrt(x)) * 2 / Pi;
   if (m == 2 && n == 1) return 1 / (std::sqrt(x) * std::sqrt(2 + 1 / x));
   if (m == 1 && n == 2) {
     const Real s = std::sqrt(x / (x + 2));
@@ -564,11 +560,11 @@ Real FTail(Real x, Real, Real, int m, int n, int) {
 
 Real FInverse(Real p, Real, Real, int m, int n, int) {
   if (m < 1 || n < 1 || std::isnan(p)) return kNaN;
-  if (p <= 0) return std::exp(42.0L);  // the language's growth bound
+  if (p <= 0) return Exp42;  // the language's growth bound
   if (p >= 1) return 0;
   const Real q = 1 - p;
   if (m == 1 && n == 1) {
-    const Real c = 1 / std::tan(p * kPi / 2);  // tan(q·π/2)
+    const Real c = 1 / std::tan(p * Pi / 2);  // tan(q·π/2)
     return c * c;
   }
   if (m == 2 && n == 1) return (1 / p - 1) * (1 / p + 1) / 2;

@@ -9,7 +9,7 @@
 // `L`) and lower cut `c` are kept for the callers, which compute and pass
 // them; the results do not depend on them. `aborted` flags are cleared: no
 // routine here runs long enough to need a keyboard stop.
-#include "framework/random.h"
+#include "core/real.h"
 
 // Standard normal.
 Real NormalDensity(Real x);

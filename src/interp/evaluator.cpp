@@ -3,16 +3,15 @@
 
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
+#include "core/mathconst.h"
 
 namespace {
 using namespace langmsg;
 
-constexpr Real kPi = 3.141592653589793238462643383279502884L;
 constexpr Real kEpsilon = 1e-16L;
 constexpr Real kTrigBound = 5e18L;
 constexpr Real kExpBound = 5000;
 constexpr Real kIntBound = 2147483647.0L;
-constexpr Real kInvSqrtTwoPi = 0.398942280401432677939946059934381868L;
 
 // Comparisons are written so that NaN counts as out of bounds.
 bool GuardedProduct(Real a, Real b, Real* out) {
@@ -65,10 +64,10 @@ bool Power(Real a, Real b, Real* out) {
 Real PolarAngle(Real dx, Real dy) {
   if (std::fabs(dx) >= kEpsilon) {
     Real a = std::atan(dy / dx);
-    if (dx < 0) a += dy >= 0 ? kPi : -kPi;
+    if (dx < 0) a += dy >= 0 ? Pi : -Pi;
     return a;
   }
-  return dy >= 0 ? kPi / 2 : -kPi / 2;
+  return dy >= 0 ? Pi / 2 : -Pi / 2;
 }
 
 Real Sign(Real b) {
@@ -161,7 +160,7 @@ FuncLang::FuncLang() {
     SavedValues[i] = 0;
     for (auto& extra : ExtraValues) extra[i] = 0;
   }
-  Values['E' - 64] = std::exp(1.0L);
+  Values['E' - 64] = EulerE;
   ExtraValues[0]['A' - 64] = Values['A' - 64];
 }
 
@@ -377,7 +376,7 @@ bool FuncLang::ComputeNode(ExprNode* n) {
     case tok::GAMMA:
       return GuardedGamma(b, &r);
     case tok::GAUSS:
-      r = std::fabs(b) > 10 ? 0 : std::exp(-b * b / 2) * kInvSqrtTwoPi;
+      r = std::fabs(b) > 10 ? 0 : std::exp(-b * b / 2) * InvSqrtTwoPi;
       return true;
     case tok::JOINX:
     case tok::JOINT:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/random.h"
+#include "core/real.h"
 #include "interp/tokens.h"
 
 // A node of a compiled expression. For binary operators and two-argument

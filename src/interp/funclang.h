@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/random.h"
+#include "core/random.h"
 #include "geometry/point2.h"
 #include "interp/exprtree.h"
 #include "interp/tokens.h"

@@ -1,11 +1,11 @@
 #include "interp/gammafuncs.h"
+#include "core/mathconst.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr Real kEpsilon = 1e-16L;
-constexpr Real kSqrtTwoPi = 2.506628274631000502415765284811045253L;
-constexpr Real kLnTwoPi = 1.837877066409345483560659472811235279L;
 
 // Γ(y) for y in [1, 2].
 Real GammaOneTwo(Real y) {
@@ -21,14 +21,11 @@ Real GammaOneTwo(Real y) {
                                 0.21542756221506607L};
   Real d = 0;
   for (int i = 5; i >= 1; --i) d = 1 / (s * c[i] + d);
-  return kSqrtTwoPi * p / (1 + 1 / (24 * s + d - 0.5L));
+  return SqrtTwoPi * p / (1 + 1 / (24 * s + d - 0.5L));
 }
 }  // namespace
 
-Real GrowthBound() {
-  static const Real bound = std::exp(42.0L);
-  return bound;
-}
+Real GrowthBound() { return Exp42; }
 
 // Integer part toward zero of |a| < 2^62 without the library's truncation,
 // whose switches of the x87 rounding mode dominate the evaluator's loops:
@@ -57,7 +54,7 @@ void LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
     return;
   }
   if (x > 860) {
-    *logGamma = (x - 0.5L) * std::log(x) + 0.5L * kLnTwoPi - x + (x + 3) / (12 * (x + 1) * (x + 2));
+    *logGamma = (x - 0.5L) * std::log(x) + 0.5L * LnTwoPi - x + (x + 3) / (12 * (x + 1) * (x + 2));
     *status = kLogGammaLogOnly;
     return;
   }

@@ -2,7 +2,7 @@
 // Guarded special functions of the function language, shared with the
 // numerical distributions. Each reports an undefined point instead of an
 // infinity or a meaningless value.
-#include "framework/random.h"
+#include "core/real.h"
 
 // Status of LogGamma: 0 gamma and log-gamma set, 1 only the log-gamma (the
 // argument is above 860, where the gamma value would overflow the growth

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/random.h"
+#include "core/real.h"
 
 template <class Key>
 class HeapSortKeys {

@@ -7,7 +7,7 @@
 // column 0 holding 1 for the intercept. Functions return message codes:
 // 0 success, 6 "inconsistent data", 14 "positive value?" (a singular
 // system), 112 "not enough variation".
-#include "framework/random.h"
+#include "core/real.h"
 
 constexpr int kCodeInconsistentData = 6;
 constexpr int kCodeSingular = 14;

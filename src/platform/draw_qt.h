@@ -16,6 +16,7 @@
 #include "platform/color.h"
 #include "platform/dc.h"
 #include "platform/font.h"
+#include "core/mathconst.h"
 
 namespace ui {
 
@@ -72,7 +73,7 @@ inline qreal ArcAngleDeg(const QRectF& box, int x, int y) {
   const qreal dx = x - box.center().x();
   const qreal dy = box.center().y() - y;
   if (dx == 0 && dy == 0) return 0;
-  return std::atan2(dy * a, dx * b) * 180 / 3.14159265358979323846;
+  return std::atan2(dy * a, dx * b) * 180 / static_cast<double>(Pi);
 }
 
 // Counter-clockwise sweep from start to end in (0, 360]; equal rays give

@@ -10,6 +10,7 @@
 
 #include "platform/draw_qt.h"
 #include "platform/screen.h"
+#include "core/mathconst.h"
 
 namespace ui {
 
@@ -188,7 +189,7 @@ std::string ArcPath(const QRectF& box, qreal a0, qreal sweep, double off, const 
   const double cx = box.center().x() + off, cy = box.center().y() + off;
   const double a = box.width() / 2, b = box.height() / 2;
   auto pt = [&](double deg) {
-    const double t = deg * 3.14159265358979323846 / 180;
+    const double t = deg * static_cast<double>(Pi) / 180;
     return Num(cx + a * std::cos(t)) + " " + Num(cy - b * std::sin(t));
   };
   std::string d = prefix;

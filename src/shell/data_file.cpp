@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/codec.h"
+#include "core/codec.h"
 #include "framework/settingsfile.h"
 
 DataFileCheck CheckDataFileName(std::string_view path) {

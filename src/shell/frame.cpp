@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "framework/cmdline.h"
+#include "core/cmdline.h"
 #include "framework/settingsfile.h"
 #include "framework/tfilemsgwin.h"
 #include "framework/tzelwin.h"

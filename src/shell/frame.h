@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/placement.h"
+#include "core/placement.h"
 #include "platform/instance.h"
 #include "platform/types.h"
 #include "platform/window.h"

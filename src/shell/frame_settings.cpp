@@ -1,7 +1,7 @@
 #include "shell/frame_settings.h"
 
-#include "framework/codec.h"
-#include "framework/random.h"
+#include "core/codec.h"
+#include "core/random.h"
 
 std::vector<std::uint8_t> EncodeFrameSettings(const FrameSettings& s) {
   ByteWriter w;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/placement.h"
+#include "core/placement.h"
 
 // The main frame's settings file "morvanta32.ini": 19 bytes, little-endian,
 // no header: the frame's placement (17 bytes, its zoomed byte telling

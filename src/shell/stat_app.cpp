@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/clock.h"
-#include "framework/cmdline.h"
-#include "framework/random.h"
+#include "core/clock.h"
+#include "core/cmdline.h"
+#include "core/random.h"
 #include "platform/clock.h"
 #include "platform/instance.h"
 #include "shell/frame.h"

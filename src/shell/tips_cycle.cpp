@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "framework/random.h"
+#include "core/random.h"
 
 int RandomTipsStride(int count) {
   if (count < 1) return 1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/random.h"
+#include "core/random.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/dialogs.h"
-#include "framework/random.h"
+#include "core/random.h"
 #include "framework/tfilemsgwin.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"

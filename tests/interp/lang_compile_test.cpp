@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interp/funclang.h"
+#include "core/mathconst.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ TEST(LangCompile, GrammarValues) {
       {"ATN(1)*4", 0, 3.141592653589793238462643383279502884L},
       {"SQR(X)+SQRT(X)", 4, 4},
       {"RND(0)+RANDOM(0)", 0, 0},
-      {"PINF", 0, std::exp(42.0L)},
-      {"NINF", 0, -std::exp(42.0L)},
+      {"PINF", 0, Exp42},
+      {"NINF", 0, -Exp42},
       {"PHI", 0, 1.618033988749894848204586834365638118L},
       {"MAX(1,X,3)+MIN(4,X,2)", 7, 9},
       {"CHI(0,1,X)", 0.5, 1},

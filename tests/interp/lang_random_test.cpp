@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/random.h"
+#include "core/random.h"
 #include "interp/funclang.h"
 
 namespace {

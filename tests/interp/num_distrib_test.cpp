@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interp/distrib.h"
+#include "core/mathconst.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST(NumDistrib, DefinedCases) {
   ASSERT_TRUE(FLogConstant(1, 1, &kf, &l));
   EXPECT_LE(RelErr(FTail(1, kf, l, 1, 1, 20000), 0.5L), 1e-18L);
   EXPECT_EQ(FInverse(0.05L, 0, 0, 2, 1, 20000), 199.5L);
-  EXPECT_EQ(FInverse(0, 0, 0, 5, 7), std::exp(42.0L));
+  EXPECT_EQ(FInverse(0, 0, 0, 5, 7), Exp42);
   EXPECT_EQ(FTail(0, 0, 0, 5, 7), 1);
   EXPECT_EQ(FDensity(0, 0, 2, 7), 1);
   EXPECT_EQ(FDensity(0, 0, 3, 7), 0);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/random.h"
+#include "core/random.h"
 #include "shell/about_text.h"
 #include "shell/data_file.h"
 #include "shell/frame_settings.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/cmdline.h"
+#include "core/cmdline.h"
 #include "framework/dialogs.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"

@@ -1,4 +1,4 @@
-#include "framework/codec.h"
+#include "core/codec.h"
 
 #include <gtest/gtest.h>
 

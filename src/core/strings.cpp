@@ -1,4 +1,4 @@
-#include "framework/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/real.h"
+
 // The program's one random generator: a 64-bit linear congruential state,
 // multiplied modulo 2^64 by 0x0000015A00004E35 (high word 346, low word
 // 20021) plus 1. Simulations replay a run by saving and restoring the state.
-using Real = long double;
-static_assert(sizeof(Real) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "Real must be the 80-bit extended type");
 
 // Sets the low 32 bits of the state to seed and clears the high ones.
 void SeedRandom(std::uint32_t seed);

@@ -1,4 +1,4 @@
-#include "framework/filenames.h"
+#include "core/filenames.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/random.h"
+#include "core/real.h"
 
 // Number formatting, parsing and rounding. Formatting and parsing always use
 // the decimal point, whatever the user's locale says.

@@ -1,4 +1,4 @@
-#include "framework/cmdline.h"
+#include "core/cmdline.h"
 
 namespace {
 std::string pending;

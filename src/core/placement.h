@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/codec.h"
+#include "core/codec.h"
 
 // A window's position, size and zoomed state, stored whole (17 bytes) in
 // settings files, data-file headers and the frame's settings.

@@ -1,4 +1,4 @@
-#include "framework/numbers.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/clock.h"
-#include "framework/mathconst.h"
-#include "framework/placement.h"
+#include "core/clock.h"
+#include "core/mathconst.h"
+#include "core/placement.h"
 
 TEST(Numbers, FormatFixedAsPrintfWould) {
   struct Case {

@@ -1,11 +1,11 @@
-#include "framework/strings.h"
+#include "core/strings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "framework/cmdline.h"
-#include "framework/filenames.h"
+#include "core/cmdline.h"
+#include "core/filenames.h"
 
 TEST(Strings, PadLeftAndPadRightFillOrCut) {
   struct Case {

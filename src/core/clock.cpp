@@ -1,9 +1,9 @@
-#include "framework/clock.h"
+#include "core/clock.h"
 
 #include <chrono>
 #include <ctime>
 
-#include "framework/strings.h"
+#include "core/strings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/random.h"
+#include "core/real.h"
 
 // Little-endian field-by-field encoding of the system's binary records.
 // Records are never written by casting structs: every field goes through

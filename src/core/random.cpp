@@ -1,4 +1,4 @@
-#include "framework/random.h"
+#include "core/random.h"
 
 namespace {
 constexpr std::uint64_t kMultiplier = (std::uint64_t{346} << 32) | 20021u;

@@ -1,4 +1,4 @@
-#include "framework/numbers.h"
+#include "core/numbers.h"
 
 #include <locale.h>
 

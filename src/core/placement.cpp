@@ -1,4 +1,4 @@
-#include "framework/placement.h"
+#include "core/placement.h"
 
 void SetPlacement(WindowPlacement& p, int x, int y, int width, int height, int zoomed) {
   p = {x, y, width, height, static_cast<std::uint8_t>(zoomed != 0)};
