@@ -6,6 +6,7 @@
 // initialiser of another file can read them before they are set.
 
 inline constexpr Real Pi = 3.141592653589793238462643383279502884L;
+inline constexpr Real TwoOverPi = 0.636619772367581343075535053490057448L;
 inline constexpr Real SqrtTwoPi = 2.506628274631000502415765284811045253L;
 inline constexpr Real InvSqrtTwoPi = 0.3989422804014326779399460599343818685L;
 inline constexpr Real EulerE = 2.718281828459045235360287471352662498L;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/msgcodes.h"
 #include "core/numbers.h"
 
 namespace {
@@ -71,12 +72,12 @@ MsgCode ApplyFormatInput(std::int32_t fields, const FormatInput& in, NumberForma
   int width = nf.width;
   if (fields & FmtDecimals) {
     decimals = ParseDecimalInt(Cut(in.decimals, kNumberTextChars));
-    if (decimals < 0 || decimals > kMaxDecimals) return kMsgOutOfBounds;
+    if (decimals < 0 || decimals > kMaxDecimals) return msg::OutOfBounds;
   }
   if (fields & FmtWidth) {
     width = ParseDecimalInt(Cut(in.width, kNumberTextChars));
-    if (width < nf.minWidth) return kMsgOutOfBounds;
-    if ((fields & FmtDecimals) && width < decimals + 2) return kMsgInconsistent;
+    if (width < nf.minWidth) return msg::OutOfBounds;
+    if ((fields & FmtDecimals) && width < decimals + 2) return msg::Inconsistent;
   }
   bool scientific = nf.scientific;
   if (fields & FmtScientific) scientific = in.scientific;
@@ -100,7 +101,7 @@ MsgCode ApplyPrintSpecsInput(const PrintSpecsInput& in, PrintSpecs& ps) {
   // Written so that a NaN is refused as well.
   if (!(width >= kMinPrintInches && offsetX >= kMinPrintInches && offsetY >= kMinPrintInches &&
         xUnit >= kMinXUnit))
-    return kMsgOutOfBounds;
+    return msg::OutOfBounds;
   if (in.widthChosen)
     xUnit = -xUnit;
   else
@@ -230,7 +231,7 @@ void TRNGDlg::Refresh() {
 void TRNGDlg::CmSetSeed() {
   const int value = ParseDecimalInt(Cut(GetItemText(kIdDecimalsEdit), kSeedTextChars));
   if (value < 0) {
-    window_->ShowMsg(kMsgNothingToDo);
+    window_->ShowMsg(msg::NothingToDo);
     return;
   }
   window_->seeds.typed = value;

@@ -19,9 +19,6 @@ inline constexpr int kIdTabbedRadio = 252;
 inline constexpr int kIdSetSeedButton = 91;
 
 // Message codes the dialogs show.
-inline constexpr MsgCode kMsgInconsistent = 6;
-inline constexpr MsgCode kMsgNothingToDo = 9;
-inline constexpr MsgCode kMsgOutOfBounds = 17;
 
 // A decimal integer as the run time's conversion reads it: leading blanks,
 // a sign, then digits up to the first other character; 0 when there are

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/dialogs.h"
 #include "core/filenames.h"
-#include "framework/fontslots.h"
+#include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "framework/dialogs.h"
+#include "framework/fontslots.h"
 #include "framework/optiondlgs.h"
 #include "framework/tzelwin.h"
 #include "platform/app.h"
@@ -27,8 +28,6 @@ constexpr Real kMinImageCm = 0.5L;
 constexpr Real kMaxImageCm = 27;
 constexpr int kScreenMargin = 8;
 constexpr int kSizeTextChars = 20;
-constexpr MsgCode kMsgLowMemory = 3;
-constexpr MsgCode kMsgCannotSave = 12;
 constexpr int kStrNumberOfFiles = 22;  // "number of files"
 constexpr int kStrSimultaneous = 23;   // "simultaneous print"
 constexpr int kStrSizeOfDrawing = 26;  // "size of drawing"
@@ -57,7 +56,7 @@ int ParseImageSize(std::string widthText, std::string heightText, const ImageSiz
     if (w < kMinImagePixels || h < kMinImagePixels ||
         static_cast<long long>(w) + limits.extraWidth + kScreenMargin > limits.screenWidth ||
         static_cast<long long>(h) + limits.extraHeight + kScreenMargin > limits.screenHeight)
-      return kMsgOutOfBounds;
+      return msg::OutOfBounds;
     width = w;
     height = h;
     return 0;
@@ -67,7 +66,7 @@ int ParseImageSize(std::string widthText, std::string heightText, const ImageSiz
   ParseReal(wcm, widthText);
   ParseReal(hcm, heightText);
   if (!(wcm >= kMinImageCm && wcm <= kMaxImageCm && hcm >= kMinImageCm && hcm <= kMaxImageCm))
-    return kMsgOutOfBounds;
+    return msg::OutOfBounds;
   width = RoundToInt(limits.dpiX * wcm * kInchesPerCm);
   height = RoundToInt(limits.dpiY * hcm * kInchesPerCm);
   return 0;
@@ -177,7 +176,7 @@ void TZELWin::Print() {
   ComputeGreyLevels();
   Invalidate(false);
   // A print to a file that could not be written must not pass for a print.
-  if (failed && printer.PrintsToPdf()) ShowMsg(kMsgCannotSave);
+  if (failed && printer.PrintsToPdf()) ShowMsg(msg::CannotSave);
 }
 
 void TZELWin::CmPrint() {
@@ -236,7 +235,7 @@ void TZELWin::CmImageSize() {
 void TZELWin::CmBitmapToClipboard() {
   ui::Bitmap bitmap(drawWidth, drawHeight);
   if (bitmap.IsNull()) {
-    ShowMsg(kMsgLowMemory);
+    ShowMsg(msg::LowMemory);
     return;
   }
   {
@@ -254,7 +253,7 @@ void TZELWin::CmPrintFiles() {
   if (dlg.Execute() != ui::kIdOk) return;
   const int n = ParseDecimalInt(text);
   if (n < 1 || n > kMaxPrintFiles) {
-    ShowMsg(kMsgOutOfBounds);
+    ShowMsg(msg::OutOfBounds);
     return;
   }
   std::vector<std::string> chosen;

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "core/msgcodes.h"
 #include "framework/colorgrid.h"
 #include "framework/tcolwin.h"
 
-namespace {
-constexpr MsgCode kMsgOutOfBounds = 17;
-}
+namespace {}
 
 TEditRGBDlg::TEditRGBDlg(TColWin* w, std::string_view templateName, std::int16_t* e)
     : TDlg(w, templateName), window(w), entry(e) {}
@@ -48,7 +47,7 @@ void TEditRGBDlg::ApplyRgb() {
   }
   for (int x : v) {
     if (!IsColorValue(x)) {
-      window->ShowMsg(kMsgOutOfBounds);
+      window->ShowMsg(msg::OutOfBounds);
       return;
     }
   }

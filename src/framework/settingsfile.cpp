@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/msgcodes.h"
 #include "core/numbers.h"
 
 namespace {
@@ -105,15 +106,15 @@ void EncodeSettingsHeader(ByteWriter& w, const SettingsHeaderPart& part) {
 }
 
 int DecodeSettingsHeader(ByteReader& r, std::int32_t expectedKind, SettingsHeaderPart& out) {
-  if (r.Remaining() < kWindowFileHeaderSize) return kMsgBadIniFile;
+  if (r.Remaining() < kWindowFileHeaderSize) return msg::BadIniFile;
   SettingsHeaderPart part;
   part.header = ReadHeader(r);
-  if (part.header.kind != expectedKind) return kMsgIncompatibleVersions;
+  if (part.header.kind != expectedKind) return msg::IncompatibleVersions;
   const std::int32_t count = part.header.paletteCount;
   // Checked before anything is multiplied, so a huge count cannot wrap.
   if (count < 0 || r.Remaining() < kFontsToRolesSize ||
       static_cast<std::size_t>(count) > (r.Remaining() - kFontsToRolesSize) / 4)
-    return kMsgBadIniFile;
+    return msg::BadIniFile;
   for (std::int32_t& v : part.fonts.pointSizes) v = r.I32();
   for (LogFont& f : part.fonts.logFonts) f = ReadLogFont(r);
   for (std::int32_t& v : part.fonts.colors) v = r.I32();
@@ -124,7 +125,7 @@ int DecodeSettingsHeader(ByteReader& r, std::int32_t expectedKind, SettingsHeade
     const std::int32_t c = r.I32();
     if (take && i < kPaletteSize) part.palette[static_cast<std::size_t>(i)] = c;
   }
-  if (r.Failed()) return kMsgBadIniFile;
+  if (r.Failed()) return msg::BadIniFile;
   part.paletteEntries = take ? std::min<int>(count, kPaletteSize) : 0;
   out = part;
   return 0;
@@ -145,17 +146,17 @@ int DecodeSettingsFile(const std::uint8_t* data, std::size_t size, std::int32_t 
   ByteReader r(data, size);
   WindowSettingsFile file;
   if (const int code = DecodeSettingsHeader(r, expectedKind, file.head)) return code;
-  if (file.head.header.version < 1) return kMsgIncompatibleVersions;
+  if (file.head.header.version < 1) return msg::IncompatibleVersions;
   const bool withExtra = file.head.header.extraSets > 0;
   if (r.Remaining() < kBlockSetSize * (withExtra ? 2 : 1) + kRememberedNameSize)
-    return kMsgBadIniFile;
+    return msg::BadIniFile;
   ReadBlockSet(r, file.blocks.standard);
   if (withExtra) ReadBlockSet(r, file.blocks.extra);
   file.rememberedName = r.FixedText(kRememberedNameSize);
   if (file.rememberedName.size() >= kRememberedNameSize)
     file.rememberedName.resize(kRememberedNameSize - 1);
   const std::int32_t seriesCount = file.blocks.standard.ints[0][1];
-  if (r.Failed() || seriesCount < 0 || seriesCount > kSeriesColorCount) return kMsgBadIniFile;
+  if (r.Failed() || seriesCount < 0 || seriesCount > kSeriesColorCount) return msg::BadIniFile;
   out = std::move(file);
   return 0;
 }

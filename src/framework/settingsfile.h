@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "core/codec.h"
-#include "framework/logfont.h"
+#include "core/msgcodes.h"
 #include "core/placement.h"
+#include "framework/logfont.h"
 
 // The binary settings file of a window kind, and its leading part that also
 // opens every matrix file. Encoding and decoding are pure functions over
@@ -52,8 +53,6 @@ inline constexpr std::size_t kSettingsHeaderPartSize = 858 + 4 * kPaletteSize;  
 inline constexpr std::size_t kSettingsFileSize = 3248;
 
 // Message codes of a refused file.
-inline constexpr int kMsgIncompatibleVersions = 8;  // "incompatible versions!"
-inline constexpr int kMsgBadIniFile = 21;           // "bad ini file"
 
 // The 80-byte header, word by word. Print measures are inches x 100.
 struct WindowFileHeader {
@@ -132,8 +131,8 @@ struct WindowSettingsFile {
 };
 
 void EncodeSettingsHeader(ByteWriter& w, const SettingsHeaderPart& part);
-// Reads the header part. Returns 0, kMsgIncompatibleVersions when the kind
-// is not expectedKind, or kMsgBadIniFile when the input ends early or a count
+// Reads the header part. Returns 0, msg::IncompatibleVersions when the kind
+// is not expectedKind, or msg::BadIniFile when the input ends early or a count
 // is impossible; out is changed only on 0. The version is not judged here
 // (matrix files judge their own).
 int DecodeSettingsHeader(ByteReader& r, std::int32_t expectedKind, SettingsHeaderPart& out);
@@ -141,8 +140,8 @@ int DecodeSettingsHeader(ByteReader& r, std::int32_t expectedKind, SettingsHeade
 // The whole file as this system writes it (3248 bytes).
 std::vector<std::uint8_t> EncodeSettingsFile(const WindowSettingsFile& file);
 // Returns 0 and fills out, or a message code and leaves out unchanged:
-// kMsgIncompatibleVersions for another kind or a version below 1,
-// kMsgBadIniFile for a damaged file (too short, impossible counts, a
+// msg::IncompatibleVersions for another kind or a version below 1,
+// msg::BadIniFile for a damaged file (too short, impossible counts, a
 // series-colour count outside 0..10). A file without the extra set
 // (word 19 = 0) leaves the extra blocks zero.
 int DecodeSettingsFile(const std::uint8_t* data, std::size_t size, std::int32_t expectedKind,

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/filenames.h"
+#include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "platform/controls.h"
@@ -17,12 +18,6 @@
 #include "platform/screen.h"
 
 namespace {
-
-constexpr MsgCode kMsgCannotUnderstand = 1;
-constexpr MsgCode kMsgCouldNotFind = 2;
-constexpr MsgCode kMsgNothingToDo = 9;
-constexpr MsgCode kMsgCannotOpen = 11;
-constexpr MsgCode kMsgTooLarge = 20;
 
 constexpr int kStrMinusCaption = 3;  // "lengthen hyphens"
 constexpr int kStrMinusPrompt = 4;   // "ASCII value of new minus sign"
@@ -131,7 +126,7 @@ void TPreTextWin::EvControlNotify(int id, int code) {
     showing = false;
     SetSelection(start, end);
     textModified = modified = true;
-    ShowMsg(kMsgTooLarge);
+    ShowMsg(msg::TooLarge);
     return;
   }
   textModified = modified = true;
@@ -210,15 +205,15 @@ void TPreTextWin::Search() {
     return;
   lastSearch = typed.substr(0, kSearchChars);
   if (lastSearch.empty()) {
-    ShowMsg(kMsgNothingToDo);
+    ShowMsg(msg::NothingToDo);
     return;
   }
-  if (!FindText(lastSearch.c_str(), false)) ShowMsg(kMsgCouldNotFind);
+  if (!FindText(lastSearch.c_str(), false)) ShowMsg(msg::CouldNotFind);
 }
 
 void TPreTextWin::SearchNext() {
   if (lastSearch.empty()) return;
-  if (!FindText(lastSearch.c_str(), false)) ShowMsg(kMsgCouldNotFind);
+  if (!FindText(lastSearch.c_str(), false)) ShowMsg(msg::CouldNotFind);
 }
 
 bool TPreTextWin::FindText(const char* text, bool matchCase) {
@@ -268,10 +263,10 @@ void TPreTextWin::SetFontSlot(int slot) {
 
 MsgCode TPreTextWin::ReadFile() {
   std::ifstream in(ui::NativePath(FileName()), std::ios::binary);
-  if (!in) return kMsgCannotOpen;
+  if (!in) return msg::CannotOpen;
   std::string bytes(capacity, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(capacity));
-  if (in.bad()) return kMsgCannotOpen;
+  if (in.bad()) return msg::CannotOpen;
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   // Only a whole read replaces the text the window holds.
   buffer = CutWindowText(bytes, capacity);
@@ -391,7 +386,7 @@ void TPreTextWin::CmMinusSigns() {
   if (InputOne(kStrMinusCaption, kStrMinusPrompt, typed, 10) != ui::kIdOk) return;
   const int code = ParseMinusCode(typed);
   if (code < 0) {
-    ShowMsg(kMsgCannotUnderstand);
+    ShowMsg(msg::CannotUnderstand);
     return;
   }
   ReadControlText();

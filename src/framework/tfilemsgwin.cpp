@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "framework/dialogs.h"
 #include "core/filenames.h"
 #include "core/numbers.h"
+#include "framework/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -93,23 +93,21 @@ TFileMsgWin::TFileMsgWin(ui::Window* parent, std::string_view title)
 TFileMsgWin::~TFileMsgWin() = default;
 
 const ui::MessageMapBase& TFileMsgWin::Map() {
-  static const ui::MessageMap<TFileMsgWin> map(&ui::Window::Map(),
-                                               {
-                                                   {kCmOpen, &TFileMsgWin::CmOpen},
-                                                   {kCmOpen, &TFileMsgWin::CeOpen},
-                                                   {kCmSave, &TFileMsgWin::CmSave},
-                                                   {kCmSave, &TFileMsgWin::CeSave},
-                                                   {kCmSaveAs, &TFileMsgWin::CmSaveAs},
-                                                   {kCmSaveAs, &TFileMsgWin::CeSaveAs},
-                                                   {kCmClose, &TFileMsgWin::CmClose},
-                                                   {kCmQueryHide, &TFileMsgWin::CmQueryHide},
-                                                   {kCmHelpMain, &TFileMsgWin::CmHelpMain},
-                                                   {kCmHelpFirst, kCmHelpLast,
-                                                    &TFileMsgWin::CmHelpTopic},
-                                                   {kCmDecimalPlaces,
-                                                    &TFileMsgWin::CmDecimalPlaces},
-                                                   {kCmPrintFormat, &TFileMsgWin::CmPrintFormat},
-                                               });
+  static const ui::MessageMap<TFileMsgWin> map(
+      &ui::Window::Map(), {
+                              {kCmOpen, &TFileMsgWin::CmOpen},
+                              {kCmOpen, &TFileMsgWin::CeOpen},
+                              {kCmSave, &TFileMsgWin::CmSave},
+                              {kCmSave, &TFileMsgWin::CeSave},
+                              {kCmSaveAs, &TFileMsgWin::CmSaveAs},
+                              {kCmSaveAs, &TFileMsgWin::CeSaveAs},
+                              {kCmClose, &TFileMsgWin::CmClose},
+                              {kCmQueryHide, &TFileMsgWin::CmQueryHide},
+                              {kCmHelpMain, &TFileMsgWin::CmHelpMain},
+                              {kCmHelpFirst, kCmHelpLast, &TFileMsgWin::CmHelpTopic},
+                              {kCmDecimalPlaces, &TFileMsgWin::CmDecimalPlaces},
+                              {kCmPrintFormat, &TFileMsgWin::CmPrintFormat},
+                          });
   return map;
 }
 
@@ -172,7 +170,7 @@ bool TFileMsgWin::Save() {
   SetCaption(true, nullptr);
   BusyDelay(500);
   if (!WriteFile()) {
-    ShowMsg(12);
+    ShowMsg(msg::CannotSave);
     return false;
   }
   SetCaption(false, nullptr);

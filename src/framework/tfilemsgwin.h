@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/msgcodes.h"
 #include "core/placement.h"
 #include "core/random.h"
 #include "platform/files.h"
@@ -19,7 +20,6 @@
 
 // A failure code: 0 success; n > 0 is message 400 + n of the string table;
 // negative codes are never shown (the user cancelled, or it was reported).
-using MsgCode = int;
 
 // A caption status prompt: string 600 + k.
 using StatusNumber = int;

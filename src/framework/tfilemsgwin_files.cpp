@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "core/codec.h"
+#include "core/msgcodes.h"
 #include "framework/lpstring.h"
 #include "framework/tfilemsgwin.h"
 
-namespace {
-constexpr MsgCode kMsgCannotOpen = 11;
-}  // namespace
+namespace {}  // namespace
 
 MsgCode TFileMsgWin::LoadStartupFile() {
   const std::string remembered = FileName();
@@ -22,7 +21,7 @@ MsgCode TFileMsgWin::LoadStartupFile() {
     if (LoadFile() == 0) return 0;
   }
   SetFileName(remembered);
-  return kMsgCannotOpen;
+  return msg::CannotOpen;
 }
 
 bool TFileMsgWin::WriteString(std::string_view text) {

@@ -2,6 +2,7 @@
 // every window.
 #include <string>
 
+#include "core/msgcodes.h"
 #include "framework/dialogs.h"
 #include "framework/optiondlgs.h"
 #include "framework/tfilemsgwin.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr MsgCode kMsgCannotOpen = 11;
-constexpr MsgCode kMsgTooLarge = 20;
-constexpr MsgCode kMsgCancelled = -12;
 constexpr std::size_t kHelpTextChars = 64000;
 constexpr std::size_t kInputCaptionChars = 79;
 constexpr std::size_t kIntCaptionChars = 49;
@@ -24,8 +22,8 @@ constexpr int kHelpTopicBase = 328;  // command 330 shows topic 2
 
 MsgCode TFileMsgWin::LoadHelpText(const char* name, std::string& text, std::size_t size) {
   const std::string* found = name ? ui::FindHelpText(name) : nullptr;
-  if (!found) return kMsgCannotOpen;
-  if (size < found->size() + 10) return kMsgTooLarge;
+  if (!found) return msg::CannotOpen;
+  if (size < found->size() + 10) return msg::TooLarge;
   text = CutHelpText(*found);
   return 0;
 }
@@ -65,9 +63,9 @@ MsgCode TFileMsgWin::InputInt(int captionId, int promptId, int lo, int hi, int* 
   if (showRange) prompt = RangePrompt(lo, hi, prompt);
   std::string text = std::to_string(*value);
   TInpDlg dlg(this, ui::LoadString(captionId, kIntCaptionChars), prompt, &text, kIntTextSize);
-  if (dlg.Execute() != ui::kIdOk) return kMsgCancelled;
+  if (dlg.Execute() != ui::kIdOk) return msg::Cancelled;
   *value = ParseDecimalInt(text);
-  return *value < lo || *value > hi ? kMsgOutOfBounds : 0;
+  return *value < lo || *value > hi ? msg::OutOfBounds : 0;
 }
 
 void TFileMsgWin::CmHelpMain() {

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "core/filenames.h"
-#include "framework/fontslots.h"
+#include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "framework/fontslots.h"
 #include "framework/optiondlgs.h"
 #include "framework/window_slots.h"
 #include "platform/files.h"
@@ -95,7 +96,7 @@ bool TZELWin::ReadSettings() {
   if (!ui::FileExists(path)) return false;
   std::string bytes;
   WindowSettingsFile file;
-  int code = kMsgBadIniFile;
+  int code = msg::BadIniFile;
   if (ui::ReadWholeFile(path, bytes, kMaxSettingsBytes)) {
     code = DecodeSettingsFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                               windowFileKind, file);
@@ -194,7 +195,7 @@ bool TZELWin::WriteSettingsHeader(std::int32_t kind) {
 int TZELWin::ReadSettingsHeader() {
   // The fixed part first; the palette count in it says how much follows.
   std::vector<std::uint8_t> bytes(kSettingsHeaderPartSize - 4 * kPaletteSize);
-  int code = kMsgBadIniFile;
+  int code = msg::BadIniFile;
   if (openFile.read(reinterpret_cast<char*>(bytes.data()),
                     static_cast<std::streamsize>(bytes.size()))) {
     ByteReader peek(bytes.data() + 32, 4);

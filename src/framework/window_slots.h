@@ -27,7 +27,6 @@ int FindFreeWindowSlot(const WindowSlotTable& slots = WindowSlots);
 int CountFreeSlots(const WindowSlotTable& slots = WindowSlots);
 
 // Message shown when a window cannot get its slots: "too many open windows".
-inline constexpr int kMsgTooManyWindows = 27;
 
 // The slot search of the main frame, without the frame: finds a free slot
 // when at least reserve + 1 are free, and names an untitled window. An

@@ -2,12 +2,12 @@
 #include <cmath>
 #include <string>
 
+#include "core/mathconst.h"
+#include "core/msgcodes.h"
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
-#include "core/mathconst.h"
 
 namespace {
-using namespace langmsg;
 
 constexpr Real kEpsilon = 1e-16L;
 constexpr unsigned char kSquared = 0xB2;  // "²" in the program's single-byte text
@@ -40,13 +40,13 @@ int Normalise(std::string_view text, std::string& out) {
       out += "^2";  // the same character in UTF-8
       ++i;
     } else if (c >= 128 || c == '&' || c == 0) {
-      return kCannotUnderstand;
+      return msg::CannotUnderstand;
     } else {
       out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : static_cast<char>(c);
     }
-    if (out.size() >= FuncLang::kTextBuffer) return kCannotUnderstand;
+    if (out.size() >= FuncLang::kTextBuffer) return msg::CannotUnderstand;
   }
-  return kOk;
+  return msg::Ok;
 }
 
 // Function names become their token character; an unknown word of
@@ -75,11 +75,11 @@ int ReplaceNames(const std::string& in, std::string& out) {
         out += in[p++];
         out += '*';
       }
-      if (out.size() >= FuncLang::kTextBuffer) return kCannotUnderstand;
+      if (out.size() >= FuncLang::kTextBuffer) return msg::CannotUnderstand;
     }
     i = end;
   }
-  return kOk;
+  return msg::Ok;
 }
 
 // CHI(a, b, x) becomes HVS((x)-(a))*(1-HVS((x)-(b))).
@@ -88,11 +88,11 @@ int ExpandChi(std::string& text) {
   const char hvs = static_cast<char>(tok::HVS);
   for (std::size_t pos; (pos = text.find(chi)) != std::string::npos;) {
     const std::size_t open = pos + 1;
-    if (open >= text.size()) return kCannotUnderstand;
+    if (open >= text.size()) return msg::CannotUnderstand;
     const std::size_t c1 = text.find(',', open + 1);
-    if (c1 == std::string::npos) return kCannotUnderstand;
+    if (c1 == std::string::npos) return msg::CannotUnderstand;
     const std::size_t c2 = text.find(',', c1 + 1);
-    if (c2 == std::string::npos) return kCannotUnderstand;
+    if (c2 == std::string::npos) return msg::CannotUnderstand;
     std::size_t close = std::string::npos;
     int depth = 1;
     for (std::size_t k = open + 1; k < text.size(); ++k) {
@@ -102,7 +102,7 @@ int ExpandChi(std::string& text) {
         break;
       }
     }
-    if (close == std::string::npos || close < c2) return kCannotUnderstand;
+    if (close == std::string::npos || close < c2) return msg::CannotUnderstand;
     const std::string a = text.substr(open + 1, c1 - open - 1);
     const std::string b = text.substr(c1 + 1, c2 - c1 - 1);
     const std::string x = text.substr(c2 + 1, close - c2 - 1);
@@ -112,10 +112,10 @@ int ExpandChi(std::string& text) {
     rewritten += hvs;
     rewritten += "((" + x + ")-(" + b + ")))";
     rewritten += text.substr(close + 1);
-    if (rewritten.size() >= FuncLang::kChiBuffer) return kCannotUnderstand;
+    if (rewritten.size() >= FuncLang::kChiBuffer) return msg::CannotUnderstand;
     text.swap(rewritten);
   }
-  return kOk;
+  return msg::Ok;
 }
 
 // Frees the nodes still held by cells 0..last.
@@ -238,10 +238,10 @@ int FuncLang::Compile(const char* text) {
 
 int FuncLang::Compile(std::string_view text) {
   // Empty text, blanks, case, "²".
-  if (text.empty()) return kNothingToDo;
+  if (text.empty()) return msg::NothingToDo;
   std::string work, named;
   if (int code = Normalise(text, work)) return code;
-  if (work.empty()) return kNothingToDo;
+  if (work.empty()) return msg::NothingToDo;
   // Names and the CHI macro.
   if (int code = ReplaceNames(work, named)) return code;
   if (int code = ExpandChi(named)) return code;
@@ -262,7 +262,7 @@ int FuncLang::Compile(std::string_view text) {
     int c = static_cast<unsigned char>(work[i]);
     if (c == '[' || c == '{') c = '(';
     if (c == ']' || c == '}') c = ')';
-    if (!InClass(k.valid, c)) return kCannotUnderstand;
+    if (!InClass(k.valid, c)) return msg::CannotUnderstand;
     SetToken(&cells[i], static_cast<TokenCode>(c), 0, 0, nullptr);
   }
   int last = len - 1;
@@ -276,9 +276,9 @@ int FuncLang::Compile(std::string_view text) {
   int depth = 0;
   for (int i = 0; i <= last; ++i) {
     if (cells[i].token == tok::Open) ++depth;
-    if (cells[i].token == tok::Close && --depth < 0) return finish(kUnbalancedBrackets);
+    if (cells[i].token == tok::Close && --depth < 0) return finish(msg::LangUnbalancedBrackets);
   }
-  if (depth != 0) return finish(kUnbalancedBrackets);
+  if (depth != 0) return finish(msg::LangUnbalancedBrackets);
   // Named constants.
   for (int i = 0; i <= last; ++i) {
     Real v;
@@ -308,7 +308,7 @@ int FuncLang::Compile(std::string_view text) {
     while (end <= last && (IsDigit(cells[end].token) || cells[end].token == DecimalSeparator))
       ++end;
     if (end == i) ++end;  // a '.' that is not the separator stands alone
-    if (end - i > kMaxNumberLength) return finish(kCannotUnderstand);
+    if (end - i > kMaxNumberLength) return finish(msg::CannotUnderstand);
     char digits[kMaxNumberLength + 1];
     for (int j = i; j < end; ++j)
       digits[j - i] = cells[j].token == DecimalSeparator ? '.' : static_cast<char>(cells[j].token);
@@ -331,16 +331,16 @@ int FuncLang::Compile(std::string_view text) {
         break;
       }
     }
-    if (open < 1) return finish(kCannotUnderstand);
+    if (open < 1) return finish(msg::CannotUnderstand);
     ExprToken& fn = cells[open - 1];
     if (!InClass(k.twoArgument, fn.token) && !InClass(k.variadic, fn.token))
-      return finish(kCannotUnderstand);
+      return finish(msg::CannotUnderstand);
     cells[i].token = fn.token;
     ++fn.commas;
   }
   for (int i = 0; i <= last; ++i) {
     const int t = cells[i].token;
-    if (InClass(k.twoArgument, t) && cells[i].commas > 1) return finish(kTooManyArguments);
+    if (InClass(k.twoArgument, t) && cells[i].commas > 1) return finish(msg::LangTooManyArguments);
     if ((InClass(k.twoArgument, t) || InClass(k.variadic, t)) && cells[i].commas >= 1) {
       DeleteTokens(cells.data(), i, i + 1, last);
       --last;
@@ -372,7 +372,7 @@ int FuncLang::Compile(std::string_view text) {
          InClass(k.operandStart, next)) ||
         (InClass(k.oneArgument, cur) && InClass(k.beforeUnary, prev) && next == tok::Open) ||
         (cur == tok::Bar && operandEnd(prev) && InClass(k.operandStart, next));
-    if (!ok) return finish(kInconsistentData);
+    if (!ok) return finish(msg::Inconsistent);
   }
   // The tree, innermost brackets first.
   for (int i = 0; i <= last; ++i) {
@@ -391,16 +391,16 @@ int FuncLang::Compile(std::string_view text) {
     if (close < 0) break;
     int open = close - 1;
     while (open >= 0 && cells[open].token != tok::Open) --open;
-    if (open < 0) return finish(kUnbalancedBrackets);
+    if (open < 0) return finish(msg::LangUnbalancedBrackets);
     int hi = close - 1;
-    if (!reducer.Reduce(open + 1, hi) || hi != open + 1) return finish(kInconsistentData);
+    if (!reducer.Reduce(open + 1, hi) || hi != open + 1) return finish(msg::Inconsistent);
     DeleteTokens(cells.data(), hi + 1, hi + 2, last);  // ')'
     --last;
     DeleteTokens(cells.data(), open, open + 1, last);  // '('
     --last;
   }
   int hi = last;
-  if (!reducer.Reduce(0, hi) || last != 0 || !cells[0].node) return finish(kInconsistentData);
+  if (!reducer.Reduce(0, hi) || last != 0 || !cells[0].node) return finish(msg::Inconsistent);
   // The one cell left holds the whole expression.
   ExprNode* root = cells[0].node;
   cells[0].node = nullptr;
@@ -410,11 +410,11 @@ int FuncLang::Compile(std::string_view text) {
   ResolveUnaryMinus(root);
   if (!ResolveJoins(root)) {
     FreeExprTree(root);
-    return kInconsistentData;
+    return msg::Inconsistent;
   }
   if (SimplifyOn) Simplify(root);
   Tree = root;
-  return kOk;
+  return msg::Ok;
 }
 
 ExprNode* FuncLang::TakeTree() {

@@ -1,12 +1,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/mathconst.h"
+#include "core/msgcodes.h"
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
-#include "core/mathconst.h"
 
 namespace {
-using namespace langmsg;
 
 constexpr Real kEpsilon = 1e-16L;
 constexpr Real kTrigBound = 5e18L;
@@ -80,11 +80,10 @@ Real Sign(Real b) {
 constexpr Real kHalfPi1 = 0xc90fdaa221700000p-63L;
 constexpr Real kHalfPi2 = -0xe7b9676733b00000p-108L;
 constexpr Real kHalfPi3 = 0xb80dc1cd129024e1p-155L;
-constexpr Real kTwoOverPi = 0.636619772367581343075535053490057448L;
 
 bool Reduce(Real x, Real* r, int* quadrant) {
   if (!(std::fabs(x) <= 1e6L)) return false;
-  const Real y = x * kTwoOverPi;
+  const Real y = x * TwoOverPi;
   const long n = static_cast<long>(y + (y >= 0 ? 0.5L : -0.5L));
   const Real k = static_cast<Real>(n);
   *r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
@@ -132,24 +131,9 @@ int LangVariableSlot(int v) {
 }
 
 int LangDisplayCode(int code) {
-  return code == kTooManyArguments || code == kUnbalancedBrackets ? kCannotUnderstand : code;
-}
-
-const char* LangMessageText(int code) {
-  switch (LangDisplayCode(code)) {
-    case kCannotUnderstand:
-      return "cannot understand";
-    case kInconsistentData:
-      return "inconsistent data";
-    case kNothingToDo:
-      return "nothing to do";
-    case kOutOfBounds:
-      return "out of bounds";
-    case kNoSignChange:
-      return "no sign change";
-    default:
-      return "";
-  }
+  return code == msg::LangTooManyArguments || code == msg::LangUnbalancedBrackets
+             ? msg::CannotUnderstand
+             : code;
 }
 
 FuncLang::FuncLang() {
@@ -476,7 +460,7 @@ std::int16_t FuncLang::FindRoot(ExprNode* tree, int v, Real a, Real b, Real* out
       found = true;
     }
   }
-  if (result == 0 && bPositive == aPositive) result = found ? -1 : kNoSignChange;
+  if (result == 0 && bPositive == aPositive) result = found ? -1 : msg::NoSignChange;
   for (int midpoints = 0; result == 0 && !found;) {
     const Real m = (a + b) / 2;
     *out = m;
@@ -504,7 +488,7 @@ int FuncLang::EvalText(std::string_view text, Real* out) {
   *out = 0;
   ExprNode* kept = Tree;
   const int code = Compile(text);
-  if (code != kOk) {
+  if (code != msg::Ok) {
     Tree = kept;
     return code;
   }
@@ -513,16 +497,16 @@ int FuncLang::EvalText(std::string_view text, Real* out) {
   const bool ok = EvalTree(tree);
   if (ok) *out = tree->value;
   FreeExprTree(tree);
-  return ok ? kOk : kCannotUnderstand;
+  return ok ? msg::Ok : msg::CannotUnderstand;
 }
 
 int FuncLang::EvaluateInt(const char* text, int lo, int hi, int* out) {
   Real v = 0;
   const int code = EvalText(text, &v);
-  if (code != kOk) return code;
-  if (!(v >= lo && v <= hi)) return kOutOfBounds;
+  if (code != msg::Ok) return code;
+  if (!(v >= lo && v <= hi)) return msg::OutOfBounds;
   *out = RoundToIntLang(v);
-  return kOk;
+  return msg::Ok;
 }
 
 int FuncLang::EvaluateShort(const char* text, int lo, int hi, std::int16_t* out) {
@@ -531,13 +515,13 @@ int FuncLang::EvaluateShort(const char* text, int lo, int hi, std::int16_t* out)
   hi = hi > INT16_MAX ? INT16_MAX : hi;
   int v = 0;
   const int code = EvaluateInt(text, lo, hi, &v);
-  if (code == kOk) *out = static_cast<std::int16_t>(v);
+  if (code == msg::Ok) *out = static_cast<std::int16_t>(v);
   return code;
 }
 
 bool FuncLang::EvaluateCell(const char* text, Real* out, bool* sawSeparator) {
   if (text && std::strchr(text, static_cast<char>(DecimalSeparator))) *sawSeparator = true;
-  if (EvalText(text, out) != kOk) {
+  if (EvalText(text, out) != msg::Ok) {
     *out = 0;
     return false;
   }

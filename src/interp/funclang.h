@@ -6,29 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/msgcodes.h"
 #include "core/random.h"
 #include "geometry/point2.h"
 #include "interp/exprtree.h"
 #include "interp/tokens.h"
 
-// Message codes returned by the language.
-namespace langmsg {
-constexpr int kOk = 0;
-constexpr int kCannotUnderstand = 1;
-constexpr int kInconsistentData = 6;
-constexpr int kNothingToDo = 9;
-constexpr int kOutOfBounds = 17;
-constexpr int kTooManyArguments = 101;
-constexpr int kUnbalancedBrackets = 108;
-constexpr int kNoSignChange = 115;
-}  // namespace langmsg
-
 // The code whose text a window shows for a code of the language: too many
 // arguments and unbalanced brackets have no text of their own and show
 // "cannot understand".
 int LangDisplayCode(int code);
-// The text of a code of the language ("" for an unknown code).
-const char* LangMessageText(int code);
 
 // Asked at a cheap rate during long loops (SUM, PROD, ITER); returning true
 // stops the evaluation, which then reports an undefined point.

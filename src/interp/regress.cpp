@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/msgcodes.h"
 #include "interp/distrib.h"
 
 namespace {
@@ -84,7 +85,7 @@ int InvertMatrix(const Real* A, Real* Inv, int n, Real* det) {
   for (int k = 0; k < n; ++k) {
     if (!EliminateColumn(m.data(), Inv, n, k, det)) {
       *det = 0;
-      return kCodeSingular;
+      return msg::PositiveValue;
     }
   }
   return 0;
@@ -93,7 +94,7 @@ int InvertMatrix(const Real* A, Real* Inv, int n, Real* det) {
 int SolveNormalEquations(const Real* y, const Real* X, int count, int p, Real* b,
                          Real* inverseDiagonal) {
   const int q = p + 1;
-  if (q < 1 || count < q) return kCodeSingular;
+  if (q < 1 || count < q) return msg::PositiveValue;
   // Column-major copy of X and of y; Householder reflections turn X into R.
   std::vector<Real> a(static_cast<size_t>(count) * q);
   for (int i = 0; i < count; ++i)
@@ -108,7 +109,7 @@ int SolveNormalEquations(const Real* y, const Real* X, int count, int p, Real* b
     norm = std::sqrt(norm);
     // A column that the earlier ones explain to the last 16 digits counts as
     // dependent, as a vanishing pivot of XᵀX would.
-    if (!(norm > kEps * std::sqrt(full))) return kCodeSingular;
+    if (!(norm > kEps * std::sqrt(full))) return msg::PositiveValue;
     const Real alpha = col[j] > 0 ? -norm : norm;
     col[j] -= alpha;  // v = x - alpha·e_j, with vᵀv = -2·alpha·v_j
     const Real vtv = -2 * alpha * col[j];
@@ -182,7 +183,7 @@ int ResidualStdError(const Real* y, const Real* X, int count, int p, const Real*
   *s = 1;
   *sse = ResidualSumSquares(y, X, count, p, b);
   const int df = count - p - 1;
-  if (df < 1) return kCodeInconsistentData;
+  if (df < 1) return msg::Inconsistent;
   *s = std::sqrt(*sse / df);
   return 0;
 }
@@ -197,9 +198,9 @@ Real RSquared(const Real* y, const Real* X, int count, int p, const Real* b) {
 
 int CoefficientFactors(Real* out, const int* cols, int m, const Real* data, int count, int stride) {
   if (m < 1) return 0;
-  if (count < 1 || stride < 1) return kCodeInconsistentData;
+  if (count < 1 || stride < 1) return msg::Inconsistent;
   for (int k = 0; k < m; ++k)
-    if (cols[k] < 0 || cols[k] >= stride) return kCodeInconsistentData;
+    if (cols[k] < 0 || cols[k] >= stride) return msg::Inconsistent;
   std::vector<Real> v(count), design(static_cast<size_t>(count) * m), coef(m);
   for (int k = 0; k < m; ++k) {
     for (int i = 0; i < count; ++i) v[i] = data[cols[k] + static_cast<size_t>(stride) * i];
@@ -218,7 +219,7 @@ int CoefficientFactors(Real* out, const int* cols, int m, const Real* data, int 
       if (code != 0) return code;
       d = ResidualSumSquares(v.data(), design.data(), count, m - 1, coef.data());
     }
-    if (!(d > kEps * ss) || !(d > 0)) return kCodeInconsistentData;
+    if (!(d > kEps * ss) || !(d > 0)) return msg::Inconsistent;
     out[k] = std::sqrt(1 / d);
   }
   return 0;

@@ -5,13 +5,8 @@
 // parameters. Matrices are row-major; a design matrix X for `count`
 // observations and p explanatory variables has count rows of p + 1 columns,
 // column 0 holding 1 for the intercept. Functions return message codes:
-// 0 success, 6 "inconsistent data", 14 "positive value?" (a singular
-// system), 112 "not enough variation".
+// 0 success, msg::Inconsistent, or msg::PositiveValue for a singular system.
 #include "core/real.h"
-
-constexpr int kCodeInconsistentData = 6;
-constexpr int kCodeSingular = 14;
-constexpr int kCodeNotEnoughVariation = 112;
 
 // a·b = n with b the largest divisor of n not above √n; nothing for n < 1.
 void FactorPair(int n, int* a, int* b);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/codec.h"
+#include "core/msgcodes.h"
 #include "framework/settingsfile.h"
 
 DataFileCheck CheckDataFileName(std::string_view path) {
@@ -53,9 +54,9 @@ DataFileCheck InspectMatrixFile(std::istream& in) {
 int DataFileMessage(DataFileCheck check) {
   switch (check) {
     case DataFileCheck::kNotMatrixFile:
-      return 11;
+      return msg::CannotOpen;
     case DataFileCheck::kBadVersion:
-      return 8;
+      return msg::IncompatibleVersions;
     default:
       return 0;
   }

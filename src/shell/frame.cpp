@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/cmdline.h"
+#include "core/msgcodes.h"
 #include "framework/settingsfile.h"
 #include "framework/tfilemsgwin.h"
 #include "framework/tzelwin.h"
@@ -172,7 +173,7 @@ int TStatFrame::AllocWindowSlot(std::string& title, std::string_view extension, 
                                 std::size_t titleSize) {
   const int index = ReserveWindowSlot(WindowSlots, title, extension, reserve, titleSize,
                                       untitledCounter, ui::LoadString(kStrNoname));
-  if (index < 0) ShowServiceMessage(kMsgTooManyWindows);
+  if (index < 0) ShowServiceMessage(msg::TooManyWindows);
   return index;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/msgcodes.h"
+
 namespace {
 
 constexpr std::int32_t kCont = KindNumber(WindowFileKind::ContWin);
@@ -127,15 +129,15 @@ TEST(SettingsFile, RefusesDamagedAndForeignFilesWithoutChangingTheRecord) {
     std::vector<std::uint8_t> bytes;
     int code;
   } cases[] = {
-      {"empty", {}, kMsgBadIniFile},
-      {"another kind", withWord(0, 441), kMsgIncompatibleVersions},
-      {"version 0", withWord(1, 0), kMsgIncompatibleVersions},
-      {"negative palette count", withWord(8, -1), kMsgBadIniFile},
-      {"palette beyond the file", withWord(8, 1000), kMsgBadIniFile},
-      {"palette count that would wrap", withWord(8, 0x7FFFFFFF), kMsgBadIniFile},
-      {"series colours beyond 10", withSeriesCount(11), kMsgBadIniFile},
-      {"negative series colours", withSeriesCount(-1), kMsgBadIniFile},
-      {"text file", std::vector<std::uint8_t>(3248, 'a'), kMsgIncompatibleVersions},
+      {"empty", {}, msg::BadIniFile},
+      {"another kind", withWord(0, 441), msg::IncompatibleVersions},
+      {"version 0", withWord(1, 0), msg::IncompatibleVersions},
+      {"negative palette count", withWord(8, -1), msg::BadIniFile},
+      {"palette beyond the file", withWord(8, 1000), msg::BadIniFile},
+      {"palette count that would wrap", withWord(8, 0x7FFFFFFF), msg::BadIniFile},
+      {"series colours beyond 10", withSeriesCount(11), msg::BadIniFile},
+      {"negative series colours", withSeriesCount(-1), msg::BadIniFile},
+      {"text file", std::vector<std::uint8_t>(3248, 'a'), msg::IncompatibleVersions},
   };
   for (const Case& c : cases) {
     WindowSettingsFile f;
@@ -146,7 +148,7 @@ TEST(SettingsFile, RefusesDamagedAndForeignFilesWithoutChangingTheRecord) {
   // Every cut of a good file is refused as damaged.
   for (std::size_t n = 0; n < good.size(); ++n) {
     WindowSettingsFile f;
-    ASSERT_EQ(DecodeSettingsFile(good.data(), n, kCont, f), kMsgBadIniFile) << n;
+    ASSERT_EQ(DecodeSettingsFile(good.data(), n, kCont, f), msg::BadIniFile) << n;
   }
 }
 

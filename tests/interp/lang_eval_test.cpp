@@ -234,13 +234,8 @@ TEST(LangEval, IntegerAndCellFields) {
   EXPECT_TRUE(saw);  // never cleared here
 }
 
-TEST(LangEval, MessageTexts) {
-  EXPECT_STREQ(LangMessageText(1), "cannot understand");
-  EXPECT_STREQ(LangMessageText(101), "cannot understand");
-  EXPECT_STREQ(LangMessageText(108), "cannot understand");
-  EXPECT_STREQ(LangMessageText(6), "inconsistent data");
-  EXPECT_STREQ(LangMessageText(9), "nothing to do");
-  EXPECT_STREQ(LangMessageText(17), "out of bounds");
+TEST(LangEval, CodesWithoutTextShowAsCannotUnderstand) {
+  EXPECT_EQ(LangDisplayCode(101), 1);
   EXPECT_EQ(LangDisplayCode(108), 1);
   EXPECT_EQ(LangDisplayCode(6), 6);
 }

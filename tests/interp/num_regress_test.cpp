@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msgcodes.h"
 #include "interp/regress.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(NumRegress, InvertMatrix) {
   EXPECT_EQ(inv[2], 1);
   EXPECT_EQ(inv[3], 0);
   const Real singular[] = {1, 2, 2, 4};
-  EXPECT_EQ(InvertMatrix(singular, inv, 2, &det), kCodeSingular);
+  EXPECT_EQ(InvertMatrix(singular, inv, 2, &det), msg::PositiveValue);
   EXPECT_EQ(det, 0);
   // A small first pivot that the first-row rule would take: the largest
   // pivot keeps the inverse exact to the last digits.
@@ -90,7 +91,7 @@ TEST(NumRegress, LineFits) {
   EXPECT_LT(sse, 1e-34L);
   EXPECT_NEAR(double(RSquared(y3, x3, 3, 1, b)), 1, 1e-17);
   // Two points leave no degree of freedom.
-  EXPECT_EQ(ResidualStdError(y3, x3, 2, 1, b, &s, &sse), kCodeInconsistentData);
+  EXPECT_EQ(ResidualStdError(y3, x3, 2, 1, b, &s, &sse), msg::Inconsistent);
   EXPECT_EQ(s, 1);
   // A constant response has no R².
   const Real yc[] = {4, 4, 4};
@@ -98,9 +99,9 @@ TEST(NumRegress, LineFits) {
   EXPECT_EQ(RSquared(yc, x3, 3, 1, b), 2);
   // A constant explanatory column duplicates the intercept.
   const Real xc[] = {1, 2, 1, 2, 1, 2};
-  EXPECT_EQ(SolveNormalEquations(y3, xc, 3, 1, b), kCodeSingular);
+  EXPECT_EQ(SolveNormalEquations(y3, xc, 3, 1, b), msg::PositiveValue);
   // Fewer observations than coefficients.
-  EXPECT_EQ(SolveNormalEquations(y3, x3, 1, 1, b), kCodeSingular);
+  EXPECT_EQ(SolveNormalEquations(y3, x3, 1, 1, b), msg::PositiveValue);
   Real r[3];
   ComputeResiduals(y3, x3, 3, 1, b, r);
 }
@@ -181,12 +182,12 @@ TEST(NumRegress, CoefficientFactorsCodes) {
   const Real data[] = {1, 3, 5, 2, 5, 1, 3, 7, 4, 4, 9, 2, 5, 11, 8};
   Real out[3];
   const int ab[] = {0, 1};
-  EXPECT_EQ(CoefficientFactors(out, ab, 2, data, 5, 3), kCodeInconsistentData);
+  EXPECT_EQ(CoefficientFactors(out, ab, 2, data, 5, 3), msg::Inconsistent);
   // With three columns the first regression already meets the dependent pair.
   const int abc[] = {2, 0, 1};
-  EXPECT_EQ(CoefficientFactors(out, abc, 3, data, 5, 3), kCodeSingular);
+  EXPECT_EQ(CoefficientFactors(out, abc, 3, data, 5, 3), msg::PositiveValue);
   const int outside[] = {0, 3};
-  EXPECT_EQ(CoefficientFactors(out, outside, 2, data, 5, 3), kCodeInconsistentData);
+  EXPECT_EQ(CoefficientFactors(out, outside, 2, data, 5, 3), msg::Inconsistent);
   // One variable: 1/√SS, SS of 5, 1, 4, 2, 8 being 30.
   const int c[] = {2};
   ASSERT_EQ(CoefficientFactors(out, c, 1, data, 5, 3), 0);
