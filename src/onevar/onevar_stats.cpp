@@ -1,0 +1,376 @@
+#include "onevar/onevar_stats.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+#include <numeric>
+
+#include "core/numbers.h"
+
+namespace {
+
+// Spreads below this fraction of the data's magnitude are taken as rounding
+// of the values rather than variation: far above the 1e-19 resolution of
+// the values, far below any spread a student measures.
+constexpr Real kRelativeSpreadFloor = 1e-15L;
+
+bool ColumnExists(const CellArray& cells, int column) {
+  return column >= 0 && column < cells.cols;
+}
+
+Real Average(Real a, Real b) {
+  return (a + b) / 2;
+}
+
+// Compensated (Neumaier) sum, so that the mean of a million values keeps
+// the precision of the values.
+struct Sum {
+  Real sum = 0;
+  Real carry = 0;
+  void Add(Real x) {
+    const Real t = sum + x;
+    if (std::fabs(sum) >= std::fabs(x))
+      carry += (sum - t) + x;
+    else
+      carry += (x - t) + sum;
+    sum = t;
+  }
+  Real Value() const { return sum + carry; }
+};
+
+}  // namespace
+
+ActiveChoice ValidChoice(const CellArray& cells, ActiveChoice choice) {
+  if (!ColumnExists(cells, choice.DataColumn)) choice.DataColumn = 0;
+  if (!ColumnExists(cells, choice.FrequencyColumn)) choice.FrequencyColumn = 1;
+  if (!ColumnExists(cells, choice.RestrictionColumn)) choice.RestrictionColumn = -1;
+  return choice;
+}
+
+bool RowActive(const CellArray& cells, const ActiveChoice& choice, int row) {
+  if (!ColumnExists(cells, choice.RestrictionColumn)) return true;
+  const Real v = cells.At(row, choice.RestrictionColumn);
+  return choice.RestrictionLow < v && v < choice.RestrictionHigh;
+}
+
+bool FrequenciesValid(const CellArray& cells, int column) {
+  if (cells.cols < 2 || !ColumnExists(cells, column)) return false;
+  bool positive = false;
+  for (int row = 0; row < cells.rows; ++row) {
+    const Real v = cells.At(row, column);
+    if (!(std::fabs(v) <= 2147483647.0L)) return false;
+    const int f = RoundToInt(v);
+    if (std::fabs(v - f) > 0.0001L) return false;
+    if (f < 0) return false;
+    if (f > 0) positive = true;
+  }
+  return positive;
+}
+
+bool ColumnIncreasing(const CellArray& cells, int column) {
+  if (!ColumnExists(cells, column)) return false;
+  for (int row = 1; row < cells.rows; ++row)
+    if (!(cells.At(row, column) >= cells.At(row - 1, column))) return false;
+  return true;
+}
+
+bool CellActive(const CellArray& cells, const ActiveChoice& given, int row, int column) {
+  const ActiveChoice choice = ValidChoice(cells, given);
+  if (choice.Grouped) return column == choice.DataColumn || column == choice.FrequencyColumn;
+  const bool restricted = choice.RestrictionColumn >= 0;
+  if (choice.OneColumn)
+    return column == choice.DataColumn && (!restricted || RowActive(cells, choice, row));
+  return restricted && RowActive(cells, choice, row);
+}
+
+MsgCode OneVarStats::ExtractActiveValues(const CellArray& cells, const ActiveChoice& given) {
+  const ActiveChoice choice = ValidChoice(cells, given);
+  values_.clear();
+  frequencies_.clear();
+  cumulative_.clear();
+  count_ = 0;
+  activeRows_ = 0;
+  grouped_ = choice.Grouped;
+  if (cells.rows <= 0 || cells.cols <= 0) return msg::MissesDataPoints;
+  try {
+    if (choice.Grouped) {
+      valuesPerRow_ = 2;
+      if (!FrequenciesValid(cells, choice.FrequencyColumn)) return msg::NonFrequencies;
+      values_.reserve(cells.rows);
+      frequencies_.reserve(cells.rows);
+      for (int row = 0; row < cells.rows; ++row) {
+        const Real v = cells.At(row, choice.DataColumn);
+        if (!std::isfinite(v)) return msg::Inconsistent;
+        values_.push_back(v);
+        frequencies_.push_back(RoundToInt(cells.At(row, choice.FrequencyColumn)));
+        count_ += frequencies_.back();
+      }
+      activeRows_ = cells.rows;
+      if (count_ > INT32_MAX) return msg::TooLarge;
+      return msg::Ok;
+    }
+    valuesPerRow_ = choice.OneColumn ? 1 : cells.cols;
+    int64_t active = 0;
+    for (int row = 0; row < cells.rows; ++row)
+      if (RowActive(cells, choice, row)) ++active;
+    if (active == 0) return msg::MissesDataPoints;
+    const int64_t n = active * valuesPerRow_;
+    if (n > INT32_MAX) return msg::NoMoreRoom;
+    values_.reserve(static_cast<std::size_t>(n));
+    for (int row = 0; row < cells.rows; ++row) {
+      if (!RowActive(cells, choice, row)) continue;
+      if (choice.OneColumn) {
+        values_.push_back(cells.At(row, choice.DataColumn));
+      } else {
+        for (int column = 0; column < cells.cols; ++column)
+          values_.push_back(cells.At(row, column));
+      }
+    }
+    activeRows_ = static_cast<int32_t>(active);
+    count_ = n;
+    // A value that is no number cannot be ordered (sorting it is undefined).
+    for (Real v : values_)
+      if (!std::isfinite(v)) return msg::Inconsistent;
+  } catch (const std::bad_alloc&) {
+    values_.clear();
+    values_.shrink_to_fit();
+    frequencies_.clear();
+    frequencies_.shrink_to_fit();
+    count_ = 0;
+    return msg::NoMoreRoom;
+  }
+  return msg::Ok;
+}
+
+void OneVarStats::SortValues() {
+  if (!grouped_) {
+    std::sort(values_.begin(), values_.end());
+    return;
+  }
+  std::vector<std::size_t> order(values_.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return values_[a] < values_[b]; });
+  std::vector<Real> v(values_.size());
+  std::vector<int32_t> f(values_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    v[i] = values_[order[i]];
+    f[i] = frequencies_[order[i]];
+  }
+  values_.swap(v);
+  frequencies_.swap(f);
+  cumulative_.resize(values_.size());
+  int64_t running = 0;
+  for (std::size_t i = 0; i < values_.size(); ++i) cumulative_[i] = running += frequencies_[i];
+}
+
+MsgCode OneVarStats::ComputeSummaryStats(const CellArray& cells, const ActiveChoice& choice,
+                                         const OrderMethods& methods) {
+  const MsgCode code = ExtractActiveValues(cells, choice);
+  if (code > 0) return code;
+  try {
+    SortValues();
+  } catch (const std::bad_alloc&) {
+    return msg::NoMoreRoom;
+  }
+  const std::size_t pairs = values_.size();
+  auto weight = [&](std::size_t i) -> Real { return grouped_ ? frequencies_[i] : 1; };
+  // Work on the values divided by about their largest magnitude, so that neither
+  // the sums nor the squares leave the range of the reals.
+  Real scale = 0;
+  for (std::size_t i = 0; i < pairs; ++i)
+    if (weight(i) > 0) scale = std::max(scale, std::fabs(values_[i]));
+  // A power of two, so that the division is exact.
+  int exponent = 0;
+  std::frexp(scale, &exponent);
+  scale = scale > 0 ? std::ldexp(Real{1}, exponent) : 1;
+  Real inv = 1 / scale;
+  if (!std::isfinite(inv) || !std::isfinite(scale)) {
+    scale = 1;
+    inv = 1;
+  }
+  const Real n = static_cast<Real>(count_);
+  Sum sum;
+  for (std::size_t i = 0; i < pairs; ++i) sum.Add(weight(i) * (values_[i] * inv));
+  const Real mean = sum.Value() / n;
+  // Second pass about the mean; the sum of the deviations corrects what
+  // rounding is left in the mean.
+  Sum dev;
+  Sum squares;
+  Sum absolute;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const Real w = weight(i);
+    if (w == 0) continue;
+    const Real d = values_[i] * inv - mean;
+    dev.Add(w * d);
+    squares.Add(w * d * d);
+    absolute.Add(w * std::fabs(d));
+  }
+  const Real ss = std::max(Real{0}, squares.Value() - dev.Value() * dev.Value() / n);
+  const Real sd = std::sqrt(ss / n);
+
+  Stats.Count = static_cast<int32_t>(count_);
+  Stats.Mean = mean * scale;
+  if (!(sd > kRelativeSpreadFloor)) {
+    Stats.SdN = 0;
+    Stats.SdN1 = 0;
+    Stats.MeanAbsDev = 0;
+    ComputeFiveNumberSummary(methods);
+    return msg::NotEnoughVariation;
+  }
+  Stats.SdN = sd * scale;
+  Stats.SdN1 = count_ < 2 ? 0 : Stats.SdN * std::sqrt(n / (n - 1));
+  Stats.MeanAbsDev = absolute.Value() / n * scale;
+  ComputeFiveNumberSummary(methods);
+  return msg::Ok;
+}
+
+Real OneVarStats::OrderValue(int64_t k) const {
+  if (count_ <= 0 || values_.empty()) return 0;
+  k = std::clamp<int64_t>(k, 1, count_);
+  if (!grouped_) return values_[static_cast<std::size_t>(k - 1)];
+  const auto at = std::lower_bound(cumulative_.begin(), cumulative_.end(), k);
+  if (at == cumulative_.end()) return values_.back();
+  return values_[static_cast<std::size_t>(at - cumulative_.begin())];
+}
+
+void OneVarStats::ComputeFiveNumberSummary(const OrderMethods& methods) {
+  BoxRecord& box = Stats.Box;
+  const int64_t n = count_;
+  auto x = [&](int64_t k) { return OrderValue(k); };
+  // Grouped minimum and maximum skip values of frequency 0, as positions do.
+  box.Min = x(1);
+  box.Max = x(n);
+  const int64_t half = (n + 1) / 2;
+  box.Median = n % 2 == 0 ? Average(x(half), x(half + 1)) : x(half);
+  box.Level = 0.5L;
+  switch (methods.Quartiles) {
+    case QuartileMethod::Interpolated: {
+      const Real p = methods.BoxPercentage;
+      box.Level = p;
+      for (int i = 0; i < 2; ++i) {
+        Real pos = (n + 1) * (p * (2 * i - 1) / 2 + 0.5L);
+        // A percentage outside 0..1 (a damaged file) cannot point outside
+        // the data.
+        if (!(pos >= 0)) pos = 0;
+        if (pos > n + 1) pos = static_cast<Real>(n + 1);
+        Real whole;
+        const Real f = std::modf(pos, &whole);
+        const int64_t k = static_cast<int64_t>(whole);
+        const Real lo = x(k);  // position 0 reads the first value
+        const Real hi = k < n ? x(k + 1) : lo;
+        Real q = lo + f * (hi - lo);
+        if (methods.Quantiles == QuantileMethod::RoundUp && f > 0) q = hi;
+        if (methods.Quantiles == QuantileMethod::RoundNearest) q = f >= 0.5L ? hi : lo;
+        (i == 0 ? box.Q1 : box.Q3) = q;
+      }
+      break;
+    }
+    case QuartileMethod::Tukey: {
+      const int64_t r = n % 4;
+      const int64_t m = r == 0 ? n / 4 : r == 1 ? (n + 3) / 4 : r == 2 ? (n + 2) / 4 : (n + 1) / 4;
+      const int64_t m2 = n + 1 - m;
+      const bool single = r == 1 || r == 2;
+      box.Q1 = single ? x(m) : Average(x(m), x(m + 1));
+      box.Q3 = single ? x(m2) : Average(x(m2 - 1), x(m2));
+      break;
+    }
+    case QuartileMethod::HingesWithoutMedian: {
+      const int64_t r = n % 4;
+      const int64_t m = r == 0 ? n / 4 : r == 1 ? (n - 1) / 4 : r == 2 ? (n + 2) / 4 : (n + 1) / 4;
+      const int64_t m2 = n + 1 - m;
+      const bool single = r == 2 || r == 3;
+      // n = 1 has no half without the median: m = 0 reads the first value,
+      // m2 = 2 the last, so both quartiles are the one value.
+      box.Q1 = single ? x(m) : Average(x(m), x(m + 1));
+      box.Q3 = single ? x(m2) : Average(x(m2 - 1), x(m2));
+      break;
+    }
+    case QuartileMethod::DataPoint:
+    default: {
+      const int64_t m = n / 4;
+      const int64_t m3 = 3 * n / 4;
+      const bool even = n % 4 == 0;
+      box.Q1 = even ? Average(x(m), x(m + 1)) : x(m + 1);
+      box.Q3 = even ? Average(x(m3), x(m3 + 1)) : x(m3 + 1);
+      break;
+    }
+  }
+}
+
+std::vector<Real> OneVarStats::ComputeQuantiles(int q, const OrderMethods& methods) const {
+  if (q < 2) return {};
+  std::vector<Real> out(static_cast<std::size_t>(q), 0);
+  const int64_t n = count_;
+  const int method = static_cast<int>(methods.Quantiles);
+  const bool onNPlusOne = method <= 2;
+  for (int i = 1; i < q; ++i) {
+    if (onNPlusOne && q == 4) {
+      out[i] = i == 1 ? Stats.Box.Q1 : i == 2 ? Stats.Box.Median : Stats.Box.Q3;
+      continue;
+    }
+    const int64_t a = i * (onNPlusOne ? n + 1 : n);
+    const int64_t f = a % q;
+    const int64_t b = std::min(a / q, n);
+    const Real lo = OrderValue(b);  // position 0 reads the first value
+    const Real hi = b < n ? OrderValue(b + 1) : lo;
+    const Real interpolated = (hi * f + lo * (q - f)) / q;
+    Real v = interpolated;
+    switch (methods.Quantiles) {
+      case QuantileMethod::Interpolate:
+        v = interpolated;
+        break;
+      case QuantileMethod::RoundUp:
+        v = f > 0 ? hi : interpolated;
+        break;
+      case QuantileMethod::RoundNearest:
+        v = 2 * f >= q ? hi : lo;
+        break;
+      case QuantileMethod::DataPoint:
+        v = f == 0 ? Average(lo, hi) : hi;
+        break;
+      case QuantileMethod::TieToLower:
+        v = lo;
+        break;
+      case QuantileMethod::TieToUpper:
+        v = hi;
+        break;
+    }
+    out[i] = v;
+  }
+  return out;
+}
+
+BoxRecord OneVarStats::ComputeBoxRecord(std::vector<Real>& outliers) {
+  outliers.clear();
+  BoxRecord& box = Stats.Box;
+  const Real iqr = box.Q3 - box.Q1;
+  const Real lowFence = box.Q1 - 1.5L * iqr;
+  const Real highFence = box.Q3 + 1.5L * iqr;
+  // Grouped values of frequency 0 are not data: they are neither outliers
+  // nor whisker ends.
+  auto present = [&](std::size_t i) { return !grouped_ || frequencies_[i] > 0; };
+  const std::size_t size = values_.size();
+  box.WhiskerLow = box.Min;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (!present(i)) continue;
+    if (values_[i] < lowFence) {
+      outliers.push_back(values_[i]);
+      continue;
+    }
+    box.WhiskerLow = values_[i];
+    break;
+  }
+  box.WhiskerHigh = box.Max;
+  for (std::size_t i = size; i-- > 0;) {
+    if (!present(i)) continue;
+    if (values_[i] > highFence) {
+      outliers.push_back(values_[i]);
+      continue;
+    }
+    box.WhiskerHigh = values_[i];
+    break;
+  }
+  return box;
+}
