@@ -86,6 +86,7 @@ bool CellActive(const CellArray& cells, const ActiveChoice& given, int row, int 
 
 MsgCode OneVarStats::ExtractActiveValues(const CellArray& cells, const ActiveChoice& given) {
   const ActiveChoice choice = ValidChoice(cells, given);
+  sorted_ = false;
   values_.clear();
   frequencies_.clear();
   cumulative_.clear();
@@ -174,14 +175,69 @@ MsgCode OneVarStats::ComputeSummaryStats(const CellArray& cells, const ActiveCho
   } catch (const std::bad_alloc&) {
     return msg::NoMoreRoom;
   }
-  const std::size_t pairs = values_.size();
-  auto weight = [&](std::size_t i) -> Real { return grouped_ ? frequencies_[i] : 1; };
-  // Work on the values divided by about their largest magnitude, so that neither
-  // the sums nor the squares leave the range of the reals.
+  sorted_ = true;
+  return ComputeFromSorted(methods);
+}
+
+bool OneVarStats::ReplaceValue(Real oldValue, Real newValue, const OrderMethods& methods,
+                               MsgCode& code) {
+  if (grouped_ || !sorted_ || !std::isfinite(newValue)) return false;
+  const auto from = std::lower_bound(values_.begin(), values_.end(), oldValue);
+  if (from == values_.end() || !(*from == oldValue)) return false;
+  // Move the values between the old and the new place by one.
+  if (newValue > oldValue) {
+    const auto to = std::lower_bound(from + 1, values_.end(), newValue);
+    std::move(from + 1, to, from);
+    *(to - 1) = newValue;
+  } else {
+    const auto to = std::upper_bound(values_.begin(), from, newValue);
+    std::move_backward(to, from, from + 1);
+    *to = newValue;
+  }
+  code = ComputeFromSorted(methods);
+  return true;
+}
+
+namespace {
+
+// Mean, sum of squared deviations and sum of absolute deviations of
+// values / scale, weighted. Two passes: the compensated sum gives the mean,
+// then the deviations about it; their own sum corrects what rounding is
+// left in the mean.
+template <class Weight>
+void DeviationSums(const std::vector<Real>& values, Weight weight, Real inv, Real n, Real& mean,
+                   Real& squares, Real& absolute) {
+  const std::size_t size = values.size();
+  Sum sum;
+  for (std::size_t i = 0; i < size; ++i) sum.Add(weight(i) * (values[i] * inv));
+  mean = sum.Value() / n;
+  Real dev = 0;
+  Real sq = 0;
+  Real ab = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const Real w = weight(i);
+    const Real d = values[i] * inv - mean;
+    dev += w * d;
+    sq += w * d * d;
+    ab += w * std::fabs(d);
+  }
+  squares = std::max(Real{0}, sq - dev * dev / n);
+  absolute = ab;
+}
+
+}  // namespace
+
+MsgCode OneVarStats::ComputeFromSorted(const OrderMethods& methods) {
+  // Work on the values divided by a power of two near their largest
+  // magnitude (an exact division), so that neither the sums nor the squares
+  // leave the range of the reals.
   Real scale = 0;
-  for (std::size_t i = 0; i < pairs; ++i)
-    if (weight(i) > 0) scale = std::max(scale, std::fabs(values_[i]));
-  // A power of two, so that the division is exact.
+  if (!grouped_) {
+    if (!values_.empty()) scale = std::max(std::fabs(values_.front()), std::fabs(values_.back()));
+  } else {
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      if (frequencies_[i] > 0) scale = std::max(scale, std::fabs(values_[i]));
+  }
   int exponent = 0;
   std::frexp(scale, &exponent);
   scale = scale > 0 ? std::ldexp(Real{1}, exponent) : 1;
@@ -191,24 +247,17 @@ MsgCode OneVarStats::ComputeSummaryStats(const CellArray& cells, const ActiveCho
     inv = 1;
   }
   const Real n = static_cast<Real>(count_);
-  Sum sum;
-  for (std::size_t i = 0; i < pairs; ++i) sum.Add(weight(i) * (values_[i] * inv));
-  const Real mean = sum.Value() / n;
-  // Second pass about the mean; the sum of the deviations corrects what
-  // rounding is left in the mean.
-  Sum dev;
-  Sum squares;
-  Sum absolute;
-  for (std::size_t i = 0; i < pairs; ++i) {
-    const Real w = weight(i);
-    if (w == 0) continue;
-    const Real d = values_[i] * inv - mean;
-    dev.Add(w * d);
-    squares.Add(w * d * d);
-    absolute.Add(w * std::fabs(d));
-  }
-  const Real ss = std::max(Real{0}, squares.Value() - dev.Value() * dev.Value() / n);
-  const Real sd = std::sqrt(ss / n);
+  Real mean = 0;
+  Real squares = 0;
+  Real absolute = 0;
+  if (grouped_)
+    DeviationSums(
+        values_, [&](std::size_t i) { return static_cast<Real>(frequencies_[i]); }, inv, n, mean,
+        squares, absolute);
+  else
+    DeviationSums(
+        values_, [](std::size_t) { return Real{1}; }, inv, n, mean, squares, absolute);
+  const Real sd = std::sqrt(squares / n);
 
   Stats.Count = static_cast<int32_t>(count_);
   Stats.Mean = mean * scale;
@@ -221,7 +270,7 @@ MsgCode OneVarStats::ComputeSummaryStats(const CellArray& cells, const ActiveCho
   }
   Stats.SdN = sd * scale;
   Stats.SdN1 = count_ < 2 ? 0 : Stats.SdN * std::sqrt(n / (n - 1));
-  Stats.MeanAbsDev = absolute.Value() / n * scale;
+  Stats.MeanAbsDev = absolute / n * scale;
   ComputeFiveNumberSummary(methods);
   return msg::Ok;
 }

@@ -122,6 +122,14 @@ class OneVarStats {
   MsgCode ComputeSummaryStats(const CellArray& cells, const ActiveChoice& choice,
                               const OrderMethods& methods);
 
+  // A cell edit inside ungrouped active data: oldValue, one of the sorted
+  // values, becomes newValue, and the statistics follow without sorting
+  // again (what ComputeSummaryStats of the edited table gives, in a fraction
+  // of its time). False, with nothing changed, when the data are grouped,
+  // not sorted by a summary, or oldValue is not among them; the caller then
+  // computes everything anew.
+  bool ReplaceValue(Real oldValue, Real newValue, const OrderMethods& methods, MsgCode& code);
+
   // The k-th smallest active value. Positions below 1 give the smallest
   // and positions above n the largest value, so small samples whose rules
   // point before the first value read the first one.
@@ -155,6 +163,9 @@ class OneVarStats {
 
  private:
   void SortValues();
+  // The statistics of the sorted values.
+  MsgCode ComputeFromSorted(const OrderMethods& methods);
+  bool sorted_ = false;
 
   bool grouped_ = false;
   int32_t activeRows_ = 0;

@@ -240,3 +240,47 @@ TEST(OneVarGrouping, NarrowClassesKeepTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameStats(const UniStats& a, const UniStats& b) {
+  const BoxRecord &x = a.Box, &y = b.Box;
+  return a.Count == b.Count && a.Mean == b.Mean && a.SdN == b.SdN && a.SdN1 == b.SdN1 &&
+         a.MeanAbsDev == b.MeanAbsDev && x.Min == y.Min && x.Q1 == y.Q1 && x.Median == y.Median &&
+         x.Q3 == y.Q3 && x.Max == y.Max && x.Level == y.Level;
+}
+
+TEST(OneVarSummary, CellEditGivesWhatAFullComputationGives) {
+  // Edits up, down, onto equal values, beyond both ends and back to a
+  // single value, each checked against the whole computation.
+  std::vector<Real> cells;
+  for (int i = 0; i < 200; ++i) cells.push_back((i * 37) % 101 / 4.0L);
+  OrderMethods m;
+  m.Quartiles = QuartileMethod::Tukey;
+  OneVarStats edited;
+  ASSERT_EQ(edited.ComputeSummaryStats(Column(cells), {}, m), msg::Ok);
+  const struct {
+    int row;
+    Real value;
+  } edits[] = {{0, 3.5L}, {5, 25}, {17, -40}, {17, 400}, {99, cells[3]}, {3, 0}, {150, 12.25L}};
+  for (const auto& e : edits) {
+    MsgCode code = -1;
+    ASSERT_TRUE(edited.ReplaceValue(cells[e.row], e.value, m, code));
+    cells[e.row] = e.value;
+    OneVarStats full;
+    EXPECT_EQ(code, full.ComputeSummaryStats(Column(cells), {}, m));
+    EXPECT_EQ(edited.Values(), full.Values()) << e.row;
+    EXPECT_TRUE(SameStats(edited.Stats, full.Stats)) << e.row;
+  }
+  MsgCode code = -1;
+  EXPECT_FALSE(edited.ReplaceValue(1234.5L, 1, m, code)) << "not among the values";
+  EXPECT_FALSE(edited.ReplaceValue(cells[0], std::numeric_limits<Real>::infinity(), m, code));
+  ActiveChoice grouped;
+  grouped.Grouped = true;
+  const std::vector<Real> pairs{1, 2, 2, 3};
+  ASSERT_EQ(edited.ComputeSummaryStats(CellArray::RowMajor(pairs.data(), 2, 2), grouped, m),
+            msg::Ok);
+  EXPECT_FALSE(edited.ReplaceValue(1, 5, m, code)) << "grouped data are computed anew";
+}
+
+}  // namespace
