@@ -77,6 +77,22 @@ std::string OverallStatsText(const UniStats& stats, const ActiveChoice& choice, 
   return text;
 }
 
+MsgCode ReadQuantileCount(std::string_view typed, int& q) {
+  std::size_t i = 0;
+  while (i < typed.size() && (typed[i] == ' ' || typed[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < typed.size() && (typed[i] == '+' || typed[i] == '-')) negative = typed[i++] == '-';
+  long long value = 0;
+  for (; i < typed.size() && typed[i] >= '0' && typed[i] <= '9'; ++i) {
+    value = value * 10 + (typed[i] - '0');
+    if (value > kMaxQuantileCount) break;  // already out of bounds; no overflow
+  }
+  if (negative) value = -value;
+  if (value < kMinQuantileCount || value > kMaxQuantileCount) return msg::OutOfBounds;
+  q = static_cast<int>(value);
+  return msg::Ok;
+}
+
 std::string QuantileListText(const std::vector<Real>& quantiles,
                              const NumberFormatter& formatWinNumber) {
   std::string text;

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/msgcodes.h"
 #include "core/real.h"
 #include "onevar/grouping.h"
 #include "onevar/onevar_stats.h"
@@ -25,6 +27,14 @@ inline constexpr int16_t kOverallLabelIds[19] = {-130, 0,   131, 132, 133, 134, 
 // Every value column is wide enough for its largest value.
 std::string OverallStatsText(const UniStats& stats, const ActiveChoice& choice, int decimals,
                              const StringLoader& strings, const NumberFormatter& formatWinNumber);
+
+inline constexpr int kMinQuantileCount = 2;
+inline constexpr int kMaxQuantileCount = 1000;
+
+// The number of quantiles typed in the Quantiles dialog: the whole number
+// at the start of the text (blanks and a sign allowed, anything after it
+// ignored, no number reading as 0); msg::OutOfBounds unless 2..1000.
+MsgCode ReadQuantileCount(std::string_view typed, int& q);
 
 // One line per quantile i = 1 .. q - 1 of ComputeQuantiles' result.
 std::string QuantileListText(const std::vector<Real>& quantiles,

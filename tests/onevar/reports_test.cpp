@@ -119,6 +119,26 @@ TEST(OneVarQuantileList, NumbersAndSigns) {
   EXPECT_EQ(lines[9], "10.   5.50");
 }
 
+TEST(OneVarQuantileList, TypedCount) {
+  const struct {
+    const char* typed;
+    MsgCode code;
+    int q;
+  } cases[] = {{"4", msg::Ok, 4},
+               {" 1000", msg::Ok, 1000},
+               {"12abc", msg::Ok, 12},
+               {"1", msg::OutOfBounds, 7},
+               {"1001", msg::OutOfBounds, 7},
+               {"-5", msg::OutOfBounds, 7},
+               {"abc", msg::OutOfBounds, 7},
+               {"99999999999999999999999", msg::OutOfBounds, 7}};
+  for (const auto& c : cases) {
+    int q = 7;
+    EXPECT_EQ(ReadQuantileCount(c.typed, q), c.code) << c.typed;
+    EXPECT_EQ(q, c.q) << c.typed;
+  }
+}
+
 // Classes of width 0.5 from 0 to 3, ten values, one outside.
 struct BoundsTable {
   OneVarStats stats = Summary({0, 0.5L, 1, 1 - 1e-14L, 1.5L, 1.5L, 2.2L, 2.5L, 2.99L, 3});
