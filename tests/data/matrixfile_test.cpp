@@ -110,7 +110,9 @@ TEST(MatrixFile, HandBuiltFileReadsFieldByFieldAndWritesBackTheSameBytes) {
   EXPECT_EQ(a.functions[2].text, "X^2+1");
   EXPECT_EQ(a.functions[3].colour, DefaultSlotColour(3));
   for (int i = 1; i < 26; ++i) {
-    if (i != 13 + 2) EXPECT_FALSE(t.plots[i]) << i;
+    if (i != 13 + 2) {
+      EXPECT_FALSE(t.plots[i]) << i;
+    }
   }
   ASSERT_TRUE(t.plots[13 + 2]);
   EXPECT_EQ(t.plots[15]->zColumns[0], 3);
