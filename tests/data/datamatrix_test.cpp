@@ -71,8 +71,8 @@ TEST(ScatterInventories, PlotsFunctionsAndColumnRenumbering) {
   inv.SwapColumns(0, 1);
   EXPECT_EQ(inv.functions[1].columnCode, 1024);
   EXPECT_EQ(inv.functions[2].columnCode, -1024);
-  EXPECT_EQ(inv.functions[3].columnCode,
-            1);  // the last one too: 1024 became 0 + 1024 * ... swapped
+  // The last one too: the typed function's 1024 (x 0, y 1) is swapped.
+  EXPECT_EQ(inv.functions[3].columnCode, 1);
   EXPECT_EQ(inv.xColumns[0], 0);
   const int drop[] = {0};
   inv.DeleteFunctions(drop, 1);
