@@ -131,11 +131,17 @@ std::string MatrixTextReport(const DataMatrix& table, int fieldWidth, int window
     for (int c = 0; c < table.Cols(); ++c) {
       int d = ColumnDecimals(table.Record(c));
       if (d < 0) d = windowDecimals;
+      // A number wider than the field keeps all its digits: cut, it would
+      // read as another number.
       std::string field = FormatCell(table.At(r, c), d);
-      PadLeft(fieldWidth, field, ' ');
+      if (static_cast<int>(field.size()) < fieldWidth) PadLeft(fieldWidth, field, ' ');
       out += field + "  ";
     }
     out += "\r\n";
+  }
+  if (out.size() > kTextReportLimit) {
+    code = msg::NoMoreRoom;
+    return std::string();
   }
   return out;
 }
