@@ -71,6 +71,7 @@ std::vector<std::uint8_t> ReadPlain(const std::string& path) {
 
 void OpenMatrixFile(benchmark::State& state) {
   FuncLang lang;
+  FilePath();  // made once, outside the timing
   for (auto _ : state) {
     const std::vector<std::uint8_t> bytes = ReadPlain(FilePath());
     DataMatrix t(lang, true);
@@ -82,6 +83,7 @@ void OpenMatrixFile(benchmark::State& state) {
 }
 
 void ReadSameBytesPlain(benchmark::State& state) {
+  FilePath();
   for (auto _ : state) benchmark::DoNotOptimize(ReadPlain(FilePath()).data());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FileBytes().size()));
 }
