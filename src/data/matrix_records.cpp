@@ -70,6 +70,15 @@ ColumnKind ChooseColumnKind(const ColumnRecord& record) {
   return ColumnKind::Decimals;
 }
 
+std::int32_t DecimalsCodeFromText(std::string_view text, int windowDecimals) {
+  const std::size_t point = text.find('.');
+  const std::int64_t places =
+      point == std::string_view::npos ? 0 : static_cast<std::int64_t>(text.size() - point - 1);
+  if (places == windowDecimals) return 0;
+  // Beyond 15 places the code would mean nothing: the window's decimals.
+  return places <= 15 ? static_cast<std::int32_t>(places + 1) : 0;
+}
+
 void InitUndoStep(UndoStep& node, std::int32_t kind) {
   node.kind = kind;
   node.savedCells.clear();

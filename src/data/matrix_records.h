@@ -63,6 +63,10 @@ void CopyColumnRecord(ColumnRecord& destination, const ColumnRecord& source);
 // Decimal places of the code 1..16 (0..15); negative: the window's decimals.
 int ColumnDecimals(const ColumnRecord& record);
 ColumnKind ChooseColumnKind(const ColumnRecord& record);
+// The decimals code a typed cell text gives its column: the number of
+// characters after the first '.', none when there is no point; 0 (the
+// window's decimals) when that equals windowDecimals, else that number + 1.
+std::int32_t DecimalsCodeFromText(std::string_view text, int windowDecimals);
 
 // One node of a data table's undo stack.
 struct UndoStep {

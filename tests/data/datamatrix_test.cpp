@@ -43,6 +43,9 @@ TEST(ColumnRecords, DecimalsCorrelationAndIntegerChecks) {
     rec.SetDecimalsCode(code);
     EXPECT_EQ(ColumnDecimals(rec), d) << code;
   }
+  for (auto [text, code] : {std::pair{"3.25", 3}, {"17", 1}, {"1.23456", 0}, {"2*1.5", 2}}) {
+    EXPECT_EQ(DecimalsCodeFromText(text, 5), code) << text;
+  }
   const Real x[] = {1, 2, 3, 4, 5}, y[] = {2, 4, 5, 4, 5};
   EXPECT_NEAR(static_cast<double>(PearsonCorrelation(x, y, 5)), std::sqrt(0.6), 1e-15);
   const Real vx[] = {2, 2, 2}, vy[] = {1, 5, 9};
