@@ -1,0 +1,36 @@
+// Feeds arbitrary bytes to the matrix-file reader, as a one- and as a
+// multi-variable table. Whatever it accepts must write out and read back
+// to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "data/matrixfile.h"
+#include "interp/funclang.h"
+
+namespace {
+// Stops long formula loops after a small budget, as a user pressing Q would.
+bool StopAfterBudget(void* context) {
+  auto* polls = static_cast<int*>(context);
+  return ++*polls > 4;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static FuncLang lang;
+  int polls = 0;
+  lang.SetStopPoll(StopAfterBudget, &polls);
+  for (const bool multi : {false, true}) {
+    DataMatrix table(lang, multi);
+    MatrixFileLook look;
+    if (DecodeMatrixFile(data, size, look, table) > 0) continue;
+    const std::vector<std::uint8_t> once = EncodeMatrixFile(look, table);
+    DataMatrix again(lang, multi);
+    MatrixFileLook lookAgain;
+    polls = 0;
+    if (DecodeMatrixFile(once.data(), once.size(), lookAgain, again) > 0) std::abort();
+    if (EncodeMatrixFile(lookAgain, again) != once) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,255 @@
+#include "data/matrixtext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/numbers.h"
+#include "core/strings.h"
+#include "data/datamatrix.h"
+#include "interp/funclang.h"
+
+namespace {
+
+struct Item {
+  int line;
+  int position;
+  Real value;
+};
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A token's value; false when it does not evaluate. Two decimal points
+// make no number here, whatever an expression would make of them.
+bool EvaluateToken(std::string_view token, FuncLang& lang, Real& value) {
+  if (std::count(token.begin(), token.end(), '.') > 1) return false;
+  if (token.size() >= static_cast<std::size_t>(FuncLang::kTextBuffer)) return false;
+  const std::string text(token);
+  ExprNode* held = lang.Tree;
+  bool seen = false;
+  const bool ok = lang.EvaluateCell(text.c_str(), &value, &seen);
+  lang.Tree = held;
+  return ok && std::isfinite(value);
+}
+
+}  // namespace
+
+MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariable,
+                        ParsedMatrix& out) {
+  // The scanners walk a NUL-terminated text; an embedded NUL ends it.
+  const std::string buffer(text.substr(0, text.find('\0')));
+  std::vector<Item> items;
+  int lines = 1, inLine = 0, cols = 0;
+  const char* p = buffer.c_str();
+  while ((p = FindNextNumber(p, lines, inLine)) != nullptr) {
+    bool digit = false;
+    const char* end = SkipNumber(p, digit);
+    Real value = 0;
+    if (digit &&
+        EvaluateToken(std::string_view(p, static_cast<std::size_t>(end - p)), lang, value)) {
+      ++inLine;
+      items.push_back({lines, inLine, value});
+      cols = std::max(cols, inLine);
+    }
+    p = end;
+  }
+  const int rows = inLine == 0 ? lines - 1 : lines;
+  if (rows <= 0 || cols <= 0 || items.empty()) return msg::Inconsistent;
+  if (const MsgCode code = DataMatrix::CheckCellCount(rows, cols)) return code;
+
+  ParsedMatrix parsed;
+  parsed.rows = rows;
+  parsed.cols = cols;
+  parsed.cells.assign(static_cast<std::size_t>(rows) * cols, 0);
+  for (const Item& it : items)
+    parsed.cells[static_cast<std::size_t>(it.line - 1) * cols + (it.position - 1)] = it.value;
+  parsed.records.resize(static_cast<std::size_t>(cols));
+  std::vector<std::string> headings;
+  parsed.headingsFound = ParseHeadings(buffer, cols, headings);
+  for (int c = 0; c < cols; ++c) {
+    std::string heading;
+    if (parsed.headingsFound)
+      heading = headings[static_cast<std::size_t>(c)];
+    else
+      heading = multiVariable ? "vbl " + std::to_string(c + 1) : "data";
+    InitColumnRecord(parsed.records[static_cast<std::size_t>(c)], heading);
+  }
+  out = std::move(parsed);
+  return msg::Ok;
+}
+
+bool ParseHeadings(std::string_view text, int cols, std::vector<std::string>& headings) {
+  const std::size_t feed = text.find('\n');
+  if (feed == std::string_view::npos) return false;
+  const std::string_view line = text.substr(0, feed);
+  if (std::none_of(line.begin(), line.end(), IsLetter)) return false;
+  headings.assign(static_cast<std::size_t>(std::max(cols, 0)), std::string());
+  std::size_t i = 0;
+  for (int c = 0; c < cols; ++c) {
+    while (i < line.size() && !IsLetter(line[i])) ++i;
+    if (i >= line.size()) break;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    headings[static_cast<std::size_t>(c)] =
+        std::string(line.substr(start, std::min<std::size_t>(i - start, kHeadingSize - 1)));
+  }
+  return true;
+}
+
+namespace {
+
+// A value with d decimal places; whole numbers beyond the int range keep
+// their digits. Undefined values are empty.
+std::string FormatCell(Real v, int d) {
+  if (std::isnan(v)) return std::string();
+  if (d > 0) return FormatFixed(v, d + 2, d);
+  if (std::fabs(v) > std::numeric_limits<std::int32_t>::max()) return FormatFixed(v, 0, 0);
+  return std::to_string(RoundToInt(v));
+}
+
+}  // namespace
+
+std::string MatrixTextReport(const DataMatrix& table, int fieldWidth, int windowDecimals,
+                             MsgCode& code) {
+  const std::int64_t lineLength = std::int64_t{table.Cols()} * (fieldWidth + 2) + 2;
+  if (lineLength * (std::int64_t{table.Rows()} + 1) > static_cast<std::int64_t>(kTextReportLimit)) {
+    code = msg::NoMoreRoom;
+    return std::string();
+  }
+  code = msg::Ok;
+  std::string out;
+  for (int c = 0; c < table.Cols(); ++c) {
+    std::string h = table.Record(c).heading;
+    PadLeft(fieldWidth, h, ' ');
+    out += h + "  ";
+  }
+  out += "\r\n";
+  for (int r = 0; r < table.Rows(); ++r) {
+    for (int c = 0; c < table.Cols(); ++c) {
+      int d = ColumnDecimals(table.Record(c));
+      if (d < 0) d = windowDecimals;
+      // A number wider than the field keeps all its digits: cut, it would
+      // read as another number.
+      std::string field = FormatCell(table.At(r, c), d);
+      if (static_cast<int>(field.size()) < fieldWidth) PadLeft(fieldWidth, field, ' ');
+      out += field + "  ";
+    }
+    out += "\r\n";
+  }
+  if (out.size() > kTextReportLimit) {
+    code = msg::NoMoreRoom;
+    return std::string();
+  }
+  return out;
+}
+
+std::string EscapeTeX(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+      case '%':
+      case '_':
+      case '#':
+      case '$':
+        out += '\\';
+        out += c;
+        break;
+      case '{':
+        out += "$\\{$";
+        break;
+      case '}':
+        out += "$\\}$";
+        break;
+      case '~':
+        out += "\\~{}";
+        break;
+      case '^':
+        out += "\\^{}";
+        break;
+      case '\\':
+        out += "$\\backslash$";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string MatrixTeX(const DataMatrix& table, const TeXOptions& o) {
+  static const char* const kOpen[4] = {"", "\\left(", "\\left[", "\\left\\vert"};
+  static const char* const kClose[4] = {"", "\\right)", "\\right]", "\\right\\vert"};
+  static const char kLetters[3] = {'l', 'c', 'r'};
+  const int delimiter = o.delimiter >= 0 && o.delimiter <= 3 ? o.delimiter : 0;
+  const int align = o.alignment >= 0 && o.alignment <= 2 ? o.alignment : 0;
+  const std::string crlf = "\r\n";
+  const auto number = [&](int r, int c) {
+    const Real v = table.At(r, c);
+    return std::isnan(v) ? std::string() : FormatFixed(v, o.fieldWidth, o.decimals);
+  };
+  std::string out;
+  switch (o.mode) {
+    case TeXMode::TeXMatrix:
+      out += std::string(kOpen[delimiter]) + "\\matrix{" + crlf;
+      for (int r = 0; r < table.Rows(); ++r) {
+        for (int c = 0; c < table.Cols(); ++c) {
+          if (c > 0) out += "&";
+          const std::string x = number(r, c);
+          out += align == 0 ? x + "\\hfill" : align == 1 ? x : "\\hfill " + x;
+        }
+        out += "\\cr" + crlf;
+      }
+      out += std::string("}") + kClose[delimiter] + crlf;
+      break;
+    case TeXMode::TeXTable: {
+      const Real indent = std::clamp<Real>(std::isnan(o.indent) ? 0 : o.indent, 0, 10);
+      out +=
+          "\\settabs\\+" +
+          std::string(
+              static_cast<std::size_t>(std::max(0, RoundToInt((o.fieldWidth + 2) * indent))), '8') +
+          "&";
+      for (int c = 0; c < table.Cols(); ++c)
+        out += std::string(static_cast<std::size_t>(std::max(0, o.fieldWidth + 2)), '8') + "&";
+      out += "\\cr" + crlf;
+      const auto entry = [align](const std::string& t) {
+        return align == 0   ? t + "\\hfill&"
+               : align == 1 ? "\\hfill " + t + "\\hfill&"
+                            : "\\hfill " + t + "&";
+      };
+      out += "\\+&";
+      for (int c = 0; c < table.Cols(); ++c) out += entry(EscapeTeX(table.Record(c).heading));
+      out += "\\cr" + crlf;
+      for (int r = 0; r < table.Rows(); ++r) {
+        out += "\\+&";
+        for (int c = 0; c < table.Cols(); ++c) out += entry(number(r, c));
+        out += "\\cr" + crlf;
+      }
+      break;
+    }
+    case TeXMode::LaTeXMatrix:
+    case TeXMode::LaTeXTable: {
+      const bool matrix = o.mode == TeXMode::LaTeXMatrix;
+      const std::string letters(static_cast<std::size_t>(table.Cols()), kLetters[align]);
+      out += "\\[" + crlf;
+      out += matrix ? std::string(kOpen[delimiter]) + "\\begin{array}{"
+                    : std::string("\\begin{tabular}{");
+      out += letters + "}" + crlf;
+      for (int r = 0; r < table.Rows(); ++r) {
+        for (int c = 0; c < table.Cols(); ++c) {
+          if (c > 0) out += " & ";
+          out += number(r, c);
+        }
+        out += " \\\\" + crlf;
+      }
+      out +=
+          matrix ? std::string("\\end{array} ") + kClose[delimiter] : std::string("\\end{tabular}");
+      out += crlf + "\\]" + crlf;
+      break;
+    }
+  }
+  return out;
+}

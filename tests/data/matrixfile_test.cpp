@@ -1,0 +1,318 @@
+// The matrix file against hand-built files laid out by
+// tests/fixtures/data/make_matrix_files.py from the file's offset tables.
+#include "data/matrixfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "interp/funclang.h"
+
+namespace {
+
+std::vector<std::uint8_t> Fixture(const char* name) {
+  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/data/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Offsets in multi_v11.fma (4 x 4 cells; see the script).
+constexpr std::size_t kMatrixHeaderAt = 1102;
+constexpr std::size_t kCellsAt = kMatrixHeaderAt + 80;
+constexpr std::size_t kRecordsAt = kCellsAt + 16 * 10;
+constexpr std::size_t kRecord2At = kRecordsAt + 29 + 29;   // "cum", kind 4
+constexpr std::size_t kRecord3At = kRecord2At + 33;        // "twice", kind 2
+constexpr std::size_t kLettersAt = kRecord3At + 306;       // int16 13
+constexpr std::size_t kInventoryAAt = kLettersAt + 2 + 4;  // 2-D plot A
+constexpr std::size_t kSlot2TextAt = kInventoryAAt + 430 + 4 + 292 + 36;
+
+void PutI32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+}
+
+struct Reader {
+  FuncLang lang;
+  DataMatrix table{lang, true};
+  MatrixFileLook look;
+  MsgCode Read(const std::vector<std::uint8_t>& bytes) {
+    return DecodeMatrixFile(bytes.data(), bytes.size(), look, table);
+  }
+};
+
+}  // namespace
+
+TEST(MatrixFile, HandBuiltFileReadsFieldByFieldAndWritesBackTheSameBytes) {
+  const std::vector<std::uint8_t> bytes = Fixture("multi_v11.fma");
+  Reader f;
+  ASSERT_EQ(f.Read(bytes), kReadWithSettings);
+  EXPECT_EQ(f.look.version, 11);
+  EXPECT_EQ(f.look.head.header.placement.width, 640);
+  EXPECT_EQ(f.look.head.fonts.pointSizes[3], 11);
+  EXPECT_EQ(f.look.head.fonts.logFonts[2].Face(), "Arial");
+  EXPECT_EQ(f.look.head.colorRoles[14], 14);
+  EXPECT_EQ(f.look.head.palette[5], 0x050505);
+  EXPECT_EQ(f.look.fieldWidth, 10);
+  EXPECT_EQ(f.look.decimals, 3);
+  EXPECT_FALSE(f.look.scientific);
+  EXPECT_EQ(f.look.backgrounds, (std::array<std::int16_t, 4>{34, 19, 19, 19}));
+  EXPECT_EQ(f.look.notebook, "Heights of the class\r\nmeasured in May");
+  EXPECT_EQ(f.look.settings.ints, MatrixSettings::Defaults().ints);
+  EXPECT_EQ(f.look.settings.reals, MatrixSettings::Defaults().reals);
+
+  const DataMatrix& t = f.table;
+  ASSERT_EQ(t.Rows(), 4);
+  ASSERT_EQ(t.Cols(), 4);
+  const Real expected[4][4] = {
+      {1, 10, 1, 0}, {2, 20.5L, 3, 43}, {3, 30, 6, 63}, {4, -1.25L, 10, 1.5L}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(t.At(r, c), expected[r][c]) << r << "," << c;
+  EXPECT_EQ(t.Record(0).heading, "height");
+  EXPECT_EQ(t.Record(0).DecimalsCode(), 3);
+  EXPECT_EQ(ColumnDecimals(t.Record(0)), 2);
+  EXPECT_EQ(t.Record(1).DecimalsCode(), 0);
+  EXPECT_EQ(t.Record(2).sumSource, 0);
+  EXPECT_FALSE(t.Record(2).formulaTree);
+  const ColumnRecord& twice = t.Record(3);
+  EXPECT_EQ(twice.formulaText, "2*A+I");
+  EXPECT_TRUE(twice.formulaTree);
+  EXPECT_EQ(twice.sourceColumns['A' - 64], 1);
+  EXPECT_EQ(twice.sumSource, -1);
+  EXPECT_EQ(twice.firstFormulaRow, 1);
+
+  ASSERT_TRUE(t.plots[0]);
+  const ScatterInventory& a = *t.plots[0];
+  EXPECT_EQ(a.plotCount, 2);
+  EXPECT_EQ(a.yColumns[1], 3);
+  EXPECT_EQ(a.xColumns[2], -1);
+  EXPECT_EQ(a.restrictionColumns[0], 2);
+  EXPECT_EQ(a.upperBounds[0], 100);
+  EXPECT_EQ(a.upperBounds[5], 1);
+  EXPECT_EQ(a.correlations[0], 0.5L);
+  EXPECT_EQ(a.reserved, 3);
+  EXPECT_EQ(a.reservedBlock[14], 14);
+  EXPECT_EQ(a.showRSquared, 1);
+  EXPECT_EQ(a.showFunctions, 1);
+  EXPECT_EQ(a.reservedReal, 0.95L);
+  ASSERT_EQ(a.functionCount, 2);
+  EXPECT_TRUE(a.functions[0].tree);  // M*X+B, built, not stored
+  EXPECT_EQ(a.functions[1].degree, 2);
+  EXPECT_EQ(a.functions[1].type, 1);
+  EXPECT_EQ(a.functions[1].columnCode, 1024);
+  EXPECT_EQ(a.functions[1].colour, 7);
+  EXPECT_EQ(a.functions[1].rSquared, 0.75L);
+  EXPECT_EQ(a.functions[2].type, 0);
+  EXPECT_EQ(a.functions[2].text, "X^2+1");
+  EXPECT_EQ(a.functions[3].colour, DefaultSlotColour(3));
+  for (int i = 1; i < 26; ++i) {
+    if (i != 13 + 2) {
+      EXPECT_FALSE(t.plots[i]) << i;
+    }
+  }
+  ASSERT_TRUE(t.plots[13 + 2]);
+  EXPECT_EQ(t.plots[15]->zColumns[0], 3);
+  EXPECT_EQ(t.plots[15]->functions[1].text, "X+Y");
+
+  EXPECT_EQ(EncodeMatrixFile(f.look, f.table), bytes);
+}
+
+TEST(MatrixFile, OneVariableFileAndTheOtherKindOfTable) {
+  const std::vector<std::uint8_t> bytes = Fixture("one_v11.fma");
+  FuncLang lang;
+  DataMatrix one(lang, false);
+  MatrixFileLook look;
+  ASSERT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), look, one), kReadWithSettings);
+  EXPECT_EQ(one.Rows(), 2);
+  EXPECT_EQ(one.At(1, 1), 1000000);
+  EXPECT_EQ(ColumnDecimals(one.Record(1)), 1);
+  EXPECT_EQ(ColumnDecimals(one.Record(2)), -1);  // code 17: the window's decimals
+  EXPECT_EQ(EncodeMatrixFile(look, one), bytes);
+
+  Reader multi;
+  const int before = multi.table.Rows();
+  EXPECT_EQ(multi.Read(bytes), msg::Inconsistent);
+  EXPECT_EQ(multi.table.Rows(), before);
+  EXPECT_EQ(
+      DecodeMatrixFile(Fixture("multi_v11.fma").data(), Fixture("multi_v11.fma").size(), look, one),
+      msg::Inconsistent);
+}
+
+TEST(MatrixFile, OlderVersionsConvert) {
+  Reader v9;
+  ASSERT_EQ(v9.Read(Fixture("multi_v9.fma")), kReadWithSettings);
+  EXPECT_EQ(v9.look.version, 9);
+  EXPECT_EQ(v9.look.backgrounds, (std::array<std::int16_t, 4>{9, 19, 19, 19}));  // by 25
+  const ScatterInventory& a = *v9.table.plots[0];
+  for (int p = 1; p < kMaxPlots; ++p) EXPECT_EQ(a.xColumns[p], a.xColumns[0]) << p;
+  EXPECT_EQ(a.functions[1].colour, DefaultSlotColour(1));
+  EXPECT_EQ(a.functions[1].columnCode, 1 * 1024 + 0);
+  EXPECT_EQ(a.functions[1].text, "");  // a fit's text was not stored
+  EXPECT_EQ(a.functions[2].text, "X^2+1");
+  EXPECT_EQ(v9.table.plots[15]->functionCount, 0);  // 3-D functions from version 10 on
+
+  Reader v5;
+  ASSERT_EQ(v5.Read(Fixture("multi_v5.fma")), kReadWithSettings);
+  const ScatterInventory& b = *v5.table.plots[0];
+  const int x0 = b.xColumns[0], y0 = b.yColumns[0];
+  EXPECT_EQ(b.functions[1].columnCode, -(1024 * y0 + x0));  // stored 1025
+  EXPECT_EQ(b.functions[2].columnCode, -(1024 * y0 + x0));
+  // Written back, an old file is a file of today: read again, same table.
+  Reader again;
+  const std::vector<std::uint8_t> now = EncodeMatrixFile(v5.look, v5.table);
+  ASSERT_EQ(again.Read(now), kReadWithSettings);
+  EXPECT_EQ(again.look.version, 11);
+  EXPECT_EQ(again.table.plots[0]->functions[1].columnCode, -(1024 * y0 + x0));
+  EXPECT_EQ(EncodeMatrixFile(again.look, again.table), now);
+}
+
+TEST(MatrixFile, RefusedFilesLeaveTheTableAsItWas) {
+  const std::vector<std::uint8_t> good = Fixture("multi_v11.fma");
+  using Edit = void (*)(std::vector<std::uint8_t>&);
+  struct Case {
+    const char* what;
+    Edit edit;
+    MsgCode code;
+  };
+  const Case cases[] = {
+      {"empty", [](auto& b) { b.clear(); }, msg::IncompatibleVersions},
+      {"other kind", [](auto& b) { PutI32(b, 0, 9); }, msg::IncompatibleVersions},
+      {"version 0", [](auto& b) { PutI32(b, 4, 0); }, msg::IncompatibleVersions},
+      {"version 12", [](auto& b) { PutI32(b, 4, 12); }, msg::IncompatibleVersions},
+      {"ends in the matrix header", [](auto& b) { b.resize(kMatrixHeaderAt + 40); },
+       msg::Inconsistent},
+      {"ends in the cells", [](auto& b) { b.resize(kCellsAt + 55); }, msg::Inconsistent},
+      {"ends in the records", [](auto& b) { b.resize(kRecord3At + 100); }, msg::Inconsistent},
+      {"ends in an inventory", [](auto& b) { b.resize(kInventoryAAt + 200); }, msg::Inconsistent},
+      {"ends in the settings", [](auto& b) { b.resize(b.size() - 30); }, msg::Inconsistent},
+      {"ends before the picture lists", [](auto& b) { b.resize(b.size() - 1); }, msg::Inconsistent},
+      {"negative rows", [](auto& b) { PutI32(b, kMatrixHeaderAt, -4); }, msg::Inconsistent},
+      {"zero columns", [](auto& b) { PutI32(b, kMatrixHeaderAt + 4, 0); }, msg::Inconsistent},
+      {"more cells than the file holds", [](auto& b) { PutI32(b, kMatrixHeaderAt, 100000); },
+       msg::Inconsistent},
+      {"cells beyond the second limit", [](auto& b) { PutI32(b, kMatrixHeaderAt, 1 << 30); },
+       msg::TooLarge},
+      {"one-variable flag", [](auto& b) { PutI32(b, kMatrixHeaderAt + 40, 0); }, msg::Inconsistent},
+      {"negative field width", [](auto& b) { PutI32(b, kMatrixHeaderAt + 16, -3); },
+       msg::Inconsistent},
+      {"negative backgrounds", [](auto& b) { PutI32(b, kMatrixHeaderAt + 48, -1); },
+       msg::Inconsistent},
+      {"unterminated heading", [](auto& b) { std::memset(&b[kRecordsAt], 'x', 21); },
+       msg::Inconsistent},
+      {"sum source outside", [](auto& b) { PutI32(b, kRecord2At + 29, 4); }, msg::Inconsistent},
+      {"formula that does not compile", [](auto& b) { std::memcpy(&b[kRecord3At + 25], "2*(", 4); },
+       msg::Inconsistent},
+      {"unterminated formula", [](auto& b) { std::memset(&b[kRecord3At + 25], 'A', 61); },
+       msg::Inconsistent},
+      {"negative letter count",
+       [](auto& b) {
+         b[kLettersAt] = 0xff;
+         b[kLettersAt + 1] = 0xff;
+       },
+       msg::Inconsistent},
+      {"nine plots", [](auto& b) { PutI32(b, kInventoryAAt, 9); }, msg::Inconsistent},
+      {"active plot beyond the count", [](auto& b) { PutI32(b, kInventoryAAt + 4, 2); },
+       msg::Inconsistent},
+      {"x column outside", [](auto& b) { PutI32(b, kInventoryAAt + 8, 4); }, msg::Inconsistent},
+      {"restriction column outside", [](auto& b) { PutI32(b, kInventoryAAt + 104, -2); },
+       msg::Inconsistent},
+      {"function of an unknown type", [](auto& b) { PutI32(b, kInventoryAAt + 434 + 16, 9); },
+       msg::Inconsistent},
+      {"function text unterminated", [](auto& b) { std::memset(&b[kSlot2TextAt], 'X', 256); },
+       msg::Inconsistent},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes = good;
+    c.edit(bytes);
+    Reader f;
+    f.table.EditHeading(0, "kept");
+    const std::vector<Real> cells = f.table.Cells();
+    const int rows = f.table.Rows(), cols = f.table.Cols();
+    f.look.notebook = "mine";
+    EXPECT_EQ(f.Read(bytes), c.code) << c.what;
+    EXPECT_EQ(f.table.Rows(), rows) << c.what;
+    EXPECT_EQ(f.table.Cols(), cols) << c.what;
+    EXPECT_EQ(std::memcmp(f.table.Cells().data(), cells.data(), cells.size() * sizeof(Real)), 0)
+        << c.what;
+    EXPECT_EQ(f.table.Record(0).heading, "kept") << c.what;
+    EXPECT_EQ(f.table.UndoDepth(), 1u) << c.what;
+    EXPECT_EQ(f.look.notebook, "mine") << c.what;
+  }
+}
+
+TEST(MatrixFile, FormulaWithRunningSumKeepsBothAndUndoStartsAfresh) {
+  Reader f;
+  ASSERT_EQ(f.Read(Fixture("multi_v11.fma")), kReadWithSettings);
+  ASSERT_EQ(f.table.SetFormula(1, "A*3"), 0);
+  f.table.Record(1).sumSource = 0;
+  f.table.Record(1).SetDecimalsCode(2);
+  f.table.RecalcAll();
+  const std::vector<std::uint8_t> bytes = EncodeMatrixFile(f.look, f.table);
+  Reader g;
+  g.table.EditHeading(0, "x");
+  ASSERT_EQ(g.Read(bytes), kReadWithSettings);
+  EXPECT_EQ(g.table.UndoDepth(), 0u);
+  const ColumnRecord& rec = g.table.Record(1);
+  EXPECT_EQ(rec.formulaText, "A*3");
+  EXPECT_EQ(rec.sumSource, 0);
+  EXPECT_EQ(rec.DecimalsCode(), 2);
+  EXPECT_EQ(rec.sourceColumns[0], 0);
+  EXPECT_EQ(g.table.At(3, 1), 10);  // the running sum wins over the formula
+  EXPECT_EQ(EncodeMatrixFile(g.look, g.table), bytes);
+}
+
+namespace {
+
+// A window's sections: two text lists and a picture list of each format.
+class FilledSections : public MatrixFileSections {
+ public:
+  void WriteGraphTexts(ByteWriter& w) const override {
+    w.I16(2);
+    w.I16(1);
+    w.Zeros(kTextItemRecordSize);
+    w.I16(0);
+  }
+  void WriteGraphPictures(ByteWriter& w) const override {
+    w.I16(2);
+    w.I16(-1);  // one picture with its anchor block
+    w.Zeros(81);
+    w.I32(3);
+    w.Zeros(3);
+    w.I16(1);  // older format, no anchor block
+    w.Zeros(41);
+    w.I32(0);
+  }
+  void WriteGraphSettings(ByteWriter& w) const override { w.I32(77); }
+  bool ReadGraphSettings(ByteReader& r, bool) override {
+    seen = r.I32();
+    return !r.Failed();
+  }
+  std::int32_t seen = 0;
+};
+
+}  // namespace
+
+TEST(MatrixFile, SectionsOfTheWindowsAreReadUnderTheConditionTheyWereWrittenUnder) {
+  FuncLang lang;
+  DataMatrix table(lang, false);
+  MatrixFileLook look;
+  FilledSections mine;
+  for (const std::int32_t flag : {kMatrixMarker, 1, 0}) {
+    look.settings.ints[19] = flag;
+    const std::vector<std::uint8_t> bytes = EncodeMatrixFile(look, table, &mine);
+    DataMatrix back(lang, false);
+    MatrixFileLook lookBack;
+    FilledSections theirs;
+    EXPECT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), lookBack, back, &theirs),
+              kReadWithSettings)
+        << flag;
+    EXPECT_EQ(theirs.seen, 77) << flag;
+    // The base reader skips the lists whole.
+    EXPECT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), lookBack, back), kReadWithSettings)
+        << flag;
+  }
+}
