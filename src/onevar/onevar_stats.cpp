@@ -309,7 +309,7 @@ void OneVarStats::ComputeFiveNumberSummary(const OrderMethods& methods) {
         const int64_t k = static_cast<int64_t>(whole);
         const Real lo = x(k);  // position 0 reads the first value
         const Real hi = k < n ? x(k + 1) : lo;
-        Real q = lo + f * (hi - lo);
+        Real q = std::clamp(lo + f * (hi - lo), lo, hi);
         if (methods.Quantiles == QuantileMethod::RoundUp && f > 0) q = hi;
         if (methods.Quantiles == QuantileMethod::RoundNearest) q = f >= 0.5L ? hi : lo;
         (i == 0 ? box.Q1 : box.Q3) = q;
@@ -364,7 +364,8 @@ std::vector<Real> OneVarStats::ComputeQuantiles(int q, const OrderMethods& metho
     const int64_t b = std::min(a / q, n);
     const Real lo = OrderValue(b);  // position 0 reads the first value
     const Real hi = b < n ? OrderValue(b + 1) : lo;
-    const Real interpolated = (hi * f + lo * (q - f)) / q;
+    // Rounding of products of extreme values must not leave [lo, hi].
+    const Real interpolated = std::clamp((hi * f + lo * (q - f)) / q, lo, hi);
     Real v = interpolated;
     switch (methods.Quantiles) {
       case QuantileMethod::Interpolate:

@@ -40,7 +40,10 @@ MsgCode MakeStemplot(StemplotState& state, const OneVarStats& data, bool splitSt
   const BoxRecord& box = data.Stats.Box;
   const Real range = box.Max - box.Min;
   if (box.Min < 0) return msg::Inconsistent;
-  if (!(range >= 1e-16L)) return msg::NotEnoughVariation;
+  // No spread against the values' own size (as the summary judges it), so
+  // samples of any scale get their stems.
+  if (!(range > 1e-15L * std::max(std::fabs(box.Min), std::fabs(box.Max))) || !(range > 0))
+    return msg::NotEnoughVariation;
   const int sample = state.StemSample < 1 || !doubleStems ? 1 : 2;
 
   // Only values present in the data make leaves (grouped values of

@@ -23,7 +23,8 @@ struct StemplotState {
 };
 
 // Builds the stemplot of a current summary into text (lines end in CR LF).
-// Returns msg::NotEnoughVariation when the values have no range,
+// Returns msg::NotEnoughVariation when the values have no range (against
+// their magnitude),
 // msg::Inconsistent for a negative value, msg::TooLarge when one stem holds
 // more than 128 equal leaves or the values need more digits than a stem
 // can hold; on a failure state and text are left as they were.

@@ -199,6 +199,7 @@ TEST(OneVarStemplot, ScalesAndLeaves) {
       {{12, 15, 21, 28, 33}, true, msg::Ok, "1|2\r\n1|5\r\n2|1\r\n2|8\r\n3|3\r\n3|\r\n"},
       // Leaves all 0 at the first scale: one digit less.
       {{0.012L, 0.031L, 0.019L}, false, msg::Ok, "1|29\r\n2|\r\n3|1\r\n"},
+      {{1e-20L, 2.5e-20L, 4e-20L}, false, msg::Ok, "1|0\r\n2|5\r\n3|\r\n4|0\r\n"},
       // Beyond 32 bits the stems keep their digits.
       {{1e12L, 1e12L + 15, 1e12L + 27},
        false,
