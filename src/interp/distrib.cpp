@@ -1,10 +1,11 @@
 #include "interp/distrib.h"
-#include "core/mathconst.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "core/mathconst.h"
 
 namespace {
 constexpr Real kEps = LDBL_EPSILON;
@@ -125,70 +126,68 @@ Real NormalUpper(Real x) {
 }
 
 // Finds w in (wMin, wMax) where the monotone value V(w) meets target > 0.
-// eval(w, &v, &dens) gives V and |dV/dw|. Newton steps in ln w on ln V,
-// kept inside a bracket that bisection shrinks whenever Newton stalls, so
-// the search ends after a bounded number of evaluations.
+// eval(w, &v, &dens, &ell) gives V, |dV/dw| and the log-derivative of the
+// density, d ln|dV/dw| / dw, so that Halley steps in ln w on ln V converge
+// cubically from a good start. Every evaluation narrows a bracket; a step
+// that leaves it, or fails to halve the residual, gives way to bisection
+// (or to a widening search while one side is still open), so the search
+// ends after a bounded number of evaluations. It stops on the residual of
+// ln V: once it is small, the one Halley step that follows is exact to the
+// last digit, and the tail need not be evaluated again.
 template <class Eval>
 Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real wMax) {
   auto below = [&](Real v) { return rising ? v < target : v > target; };
-  Real w = std::fmin(std::fmax(w0, wMin), wMax);
-  Real v, dens;
-  eval(w, &v, &dens);
-  if (v == target) return w;
-  Real lo, hi;  // below(V(lo)), !below(V(hi))
-  if (below(v)) {
-    lo = w;
-    Real factor = 2;
-    for (;;) {
-      hi = lo > wMax / factor ? wMax : lo * factor;
-      Real vh, dh;
-      eval(hi, &vh, &dh);
-      if (!below(vh)) break;
-      if (hi >= wMax) return wMax;
-      lo = hi, w = hi, v = vh, dens = dh;
-      factor = factor > 1e30L ? factor : factor * factor;
-    }
-  } else {
-    hi = w;
-    Real factor = 2;
-    for (;;) {
-      lo = hi < wMin * factor ? wMin : hi / factor;
-      Real vl, dl;
-      eval(lo, &vl, &dl);
-      if (below(vl)) break;
-      if (lo <= wMin) return wMin;
-      hi = lo, w = lo, v = vl, dens = dl;
-      factor = factor > 1e30L ? factor : factor * factor;
-    }
-  }
+  const Real sign = rising ? 1 : -1;
   const Real lnTarget = std::log(target);
-  Real lastStep = kInf;
-  for (int iter = 0; iter < 400; ++iter) {
-    Real next = kNaN;
-    if (v > 0 && dens > 0) {
-      const Real slope = (rising ? 1 : -1) * dens * w / v;  // d ln V / d ln w
-      const Real step = -(std::log(v) - lnTarget) / slope;
-      // A step below the rounding of the tail itself: w is the answer.
-      if (std::fabs(step) <= 8 * kEps) return w;
-      if (std::fabs(step) < 0.5L * lastStep) {
-        next = w * std::exp(step);
-        lastStep = std::fabs(step);
-      }
-    }
-    if (!(next > lo && next < hi)) {
-      next = (hi > 4 * lo && lo > 0) ? std::sqrt(lo) * std::sqrt(hi) : lo + (hi - lo) / 2;
-      lastStep = kInf;
-      if (!(next > lo && next < hi)) return next;  // bracket at the resolution
-    }
-    const Real prev = w;
-    w = next;
-    eval(w, &v, &dens);
+  Real w = std::fmin(std::fmax(w0, wMin), wMax);
+  Real lo = wMin, hi = wMax;
+  bool loSet = false, hiSet = false;
+  Real lastResidual = kInf, factor = 4;
+  for (int iter = 0; iter < 600; ++iter) {
+    Real v, dens, ell;
+    eval(w, &v, &dens, &ell);
     if (v == target) return w;
     if (below(v))
-      lo = w;
+      lo = w, loSet = true;
     else
-      hi = w;
-    if (std::fabs(w - prev) <= 2 * kEps * w || hi - lo <= 2 * kEps * hi) return w;
+      hi = w, hiSet = true;
+    Real next = kNaN;
+    Real g = kInf;
+    if (v > 0 && std::isfinite(v)) {
+      g = std::log(v) - lnTarget;
+      // Within the rounding of the tail itself: w is the answer.
+      if (std::fabs(g) <= 2 * kEps) return w;
+      if (dens > 0 && std::fabs(g) < 0.5L * lastResidual) {
+        const Real g1 = sign * dens * w / v;  // d ln V / d ln w
+        const Real g2 = g1 * (1 + w * ell) - g1 * g1;
+        const Real h = g * g2 / (2 * g1 * g1);
+        Real step = -g / g1;
+        if (std::isfinite(h) && std::fabs(h) < 0.5L) step /= 1 - h;
+        if (std::fabs(step) <= 2 * kEps) return w;
+        if (std::fabs(step) < 700) next = w * std::exp(step);
+        // Cubic convergence: from a residual this small the step lands on
+        // the root to the last digit.
+        if (std::fabs(g) < 1e-7L && next > lo && next < hi) return next;
+      }
+    }
+    lastResidual = std::fabs(g);
+    if (!(next > lo && next < hi) || (loSet && next <= lo) || (hiSet && next >= hi)) {
+      lastResidual = kInf;
+      if (!hiSet) {
+        if (w >= wMax) return wMax;
+        next = w > wMax / factor ? wMax : w * factor;
+        factor = factor > 1e30L ? factor : factor * factor;
+      } else if (!loSet) {
+        if (w <= wMin) return wMin;
+        next = w < wMin * factor ? wMin : w / factor;
+        factor = factor > 1e30L ? factor : factor * factor;
+      } else {
+        next = (hi > 4 * lo && lo > 0) ? std::sqrt(lo) * std::sqrt(hi) : lo + (hi - lo) / 2;
+        if (!(next > lo && next < hi)) return next;  // bracket at the resolution
+      }
+    }
+    if (loSet && hiSet && hi - lo <= 2 * kEps * hi) return w;
+    w = next;
   }
   return w;
 }
@@ -220,13 +219,33 @@ void FPoint(Real f, Real m, Real n, Real* x, Real* y) {
   }
 }
 
-// Upper tail of t at t >= 0 with its density.
+// ln(a·B(a, 1/2)) for a = df/2: the log of x^a / I_x(df/2, 1/2) as x -> 0.
+Real LogStudentBeta(Real df) {
+  const Real a = df / 2;
+  return std::lgamma(a + 1) + std::lgamma(0.5L) - std::lgamma(a + 0.5L);
+}
+
+// Below this value of ln(df/t²) the beta ratio of the t tail is its leading
+// term x^a/(a·B(a, 1/2)) to the last digit, and x itself may underflow.
+constexpr Real kLogTinyPoint = -11000;
+
+// Upper tail of t.
 Real StudentUpper(Real t, Real df) {
   if (df == 1) return std::atan2(1.0L, t) / Pi;
+  if (t > 1e100L) {
+    // Far out, where df/t² can leave the range: work in logarithms.
+    const Real lx = std::log(df) - 2 * std::log(t);
+    if (lx < kLogTinyPoint) return std::exp(df / 2 * lx - LogStudentBeta(df)) / 2;
+  }
   Real x, y, lower, upper;
   StudentPoint(t, df, &x, &y);
   BetaRatios(df / 2, 0.5L, x, y, &lower, &upper);
   return t >= 0 ? lower / 2 : 1 - lower / 2;
+}
+
+// d ln f / dt for the t density f.
+Real StudentLogSlope(Real t, Real df) {
+  return t == 0 ? 0 : -(df + 1) / (t + df / t);
 }
 
 void ChiSqRatios(Real x, int df, Real* lower, Real* upper) {
@@ -352,11 +371,131 @@ Real NormalDensity(Real x) {
   return InvSqrtTwoPi * std::exp(-hi * hi / 2) * std::exp(-(hi * lo + lo * lo / 2));
 }
 
+namespace {
+// P(0 < Z < x) for x >= 0, accurate in relative terms however small x is.
+Real NormalHalfArea(Real x) {
+  return 0.5L * std::erf(x / Sqrt2);
+}
+
+// Ten-point Gauss-Legendre rule on [a, b]. On an interval no wider than
+// about 1/max(1, |a|, |b|) the density changes too little for the rule to
+// miss any digit, and no tail is subtracted from another.
+Real NormalDensityIntegral(Real a, Real b) {
+  static constexpr Real node[] = {
+      0.1488743389816312108848260011297200L, 0.4333953941292471907992659431657842L,
+      0.6794095682990244062343273651148736L, 0.8650633666889845107320966884234930L,
+      0.9739065285171717200779640120844521L};
+  static constexpr Real weight[] = {
+      0.2955242247147528701738929946513383L, 0.2692667193099963550912269215694694L,
+      0.2190863625159820439955349342281632L, 0.1494513491505805931457763396576973L,
+      0.0666713443086881375935688098933318L};
+  const Real c = (a + b) / 2, h = (b - a) / 2;
+  Real s = 0;
+  for (int i = 0; i < 5; ++i)
+    s += weight[i] * (NormalDensity(c - h * node[i]) + NormalDensity(c + h * node[i]));
+  return s * h;
+}
+
+// Wichura's algorithm AS 241 (PPND16): z with P(Z < z) = p, relative error
+// about 1e-16 for p down to 1e-300. q = p - 0.5 is passed exactly, r the
+// smaller of p and 1 - p.
+Real NormalQuantileStart(Real q, Real r) {
+  if (std::fabs(q) <= 0.425L) {
+    const Real s = 0.180625L - q * q;
+    return q *
+           (((((((2509.0809287301226727L * s + 33430.575583588128105L) * s +
+                 67265.770927008700853L) *
+                    s +
+                45921.953931549871457L) *
+                   s +
+               13731.693765509461125L) *
+                  s +
+              1971.5909503065514427L) *
+                 s +
+             133.14166789178437745L) *
+                s +
+            3.387132872796366608L) /
+           (((((((5226.495278852854561L * s + 28729.085735721942674L) * s + 39307.89580009271061L) *
+                    s +
+                21213.794301586595867L) *
+                   s +
+               5394.1960214247511077L) *
+                  s +
+              687.1870074920579083L) *
+                 s +
+             42.313330701600911252L) *
+                s +
+            1);
+  }
+  Real s = std::sqrt(-std::log(r));
+  Real z;
+  if (s <= 5) {
+    s -= 1.6L;
+    z = (((((((7.7454501427834140764e-4L * s + 0.0227238449892691845833L) * s +
+              0.24178072517745061177L) *
+                 s +
+             1.27045825245236838258L) *
+                s +
+            3.64784832476320460504L) *
+               s +
+           5.7694972214606914055L) *
+              s +
+          4.6303378461565452959L) *
+             s +
+         1.42343711074968357734L) /
+        (((((((1.05075007164441684324e-9L * s + 5.475938084995344946e-4L) * s +
+              0.0151986665636164571966L) *
+                 s +
+             0.14810397642748007459L) *
+                s +
+            0.68976733498510000455L) *
+               s +
+           1.6763848301838038494L) *
+              s +
+          2.05319162663775882187L) *
+             s +
+         1);
+  } else {
+    s -= 5;
+    z = (((((((2.01033439929228813265e-7L * s + 2.71155556874348757815e-5L) * s +
+              0.0012426609473880784386L) *
+                 s +
+             0.026532189526576123093L) *
+                s +
+            0.29656057182850489123L) *
+               s +
+           1.7848265399172913358L) *
+              s +
+          5.4637849111641143699L) *
+             s +
+         6.6579046435011037772L) /
+        (((((((2.04426310338993978564e-15L * s + 1.4215117583164458887e-7L) * s +
+              1.8463183175100546818e-5L) *
+                 s +
+             7.868691311456132591e-4L) *
+                s +
+            0.0148753612908506148525L) *
+               s +
+           0.13692988092273580531L) *
+              s +
+          0.59983220655588793769L) *
+             s +
+         1);
+  }
+  return q < 0 ? -z : z;
+}
+}  // namespace
+
 Real NormalBetween(Real a, Real b, int) {
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
   if (b < a) return -NormalBetween(b, a);
+  if ((b - a) * std::fmax(1, std::fmax(std::fabs(a), std::fabs(b))) <= 1)
+    return NormalDensityIntegral(a, b);
+  // The halves on either side of 0 never cancel; on one side subtract the
+  // smaller tails.
+  if (a < 0 && b > 0) return NormalHalfArea(-a) + NormalHalfArea(b);
   if (a >= 0) return NormalUpper(a) - NormalUpper(b);
-  if (b <= 0) return NormalUpper(-b) - NormalUpper(-a);
-  return 1 - NormalUpper(-a) - NormalUpper(b);
+  return NormalUpper(-b) - NormalUpper(-a);
 }
 
 Real NormalTail(Real x, int) {
@@ -370,23 +509,24 @@ Real NormalInverse(Real p, bool* aborted, int) {
   if (p >= 1) return -kInf;
   if (p == 0.5L) return 0;
   if (p > 0.5L) return -NormalInverse(1 - p);  // 1 - p is exact here
-  // Start from the rational approximation of Abramowitz and Stegun 26.2.23
-  // (error below 4.5e-4), then Halley steps on the upper tail.
-  const Real t = std::sqrt(-2 * std::log(p));
-  Real z = t - (2.515517L + 0.802853L * t + 0.010328L * t * t) /
-                   (1 + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t);
-  for (int i = 0; i < 50; ++i) {
-    const Real q = NormalUpper(z);
-    const Real d = NormalDensity(z);
-    if (!(d > 0)) break;
-    const Real u = (q - p) / d;
+  // Near the centre solve P(0 < Z < z) = 0.5 - p, which is exact and keeps
+  // the digits of a small z; further out the upper tail P(Z > z) = p.
+  // Halley steps from Wichura's start; its error of about 1e-16 leaves one
+  // step to the last digit, except below 1e-300, where it is rougher.
+  const Real d = 0.5L - p;
+  const bool central = d <= 0.425L;
+  Real z = -NormalQuantileStart(-d, p);
+  for (int i = 0; i < 60; ++i) {
+    const Real dens = NormalDensity(z);
+    if (!(dens > 0)) break;
+    const Real res = central ? d - NormalHalfArea(z) : NormalUpper(z) - p;
+    const Real rel = std::fabs(res) / (central ? d : p);
+    if (rel <= kEps) break;
+    const Real u = res / dens;
     const Real next = z + u / (1 - z * u / 2);
     if (!std::isfinite(next)) break;
-    // Cubic convergence: once a step is within a few roundings, the next
-    // would only follow the rounding noise of the tail.
-    const bool done = std::fabs(next - z) <= 8 * kEps * std::fabs(next);
     z = next;
-    if (done) break;
+    if (rel < 1e-7L) break;
   }
   return z;
 }
@@ -442,19 +582,40 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
   if (p == 0.5L) return 0;
   if (p > 0.5L) return -StudentInverse(1 - p, df, C, n);
   if (df > kNormalDf) return NormalInverse(p);
-  if (df == 1) return 1 / std::tan(Pi * p);
-  // Start from the larger of the Cornish-Fisher and the power-law tail
-  // approximations.
-  const Real z = NormalInverse(p);
-  const Real cf = z + (z * z * z + z) / (4 * df);
-  const Real lnPower =
-      (std::log(StudentConstant(df)) + (df - 1) / 2 * std::log(df) - std::log(p)) / df;
-  const Real start = lnPower < 11000 ? std::fmax(cf, std::exp(lnPower)) : cf;
-  auto eval = [df](Real t, Real* v, Real* d) {
+  const Real d = 0.5L - p;  // exact for p >= 0.25
+  if (df == 1) return p > 0.25L ? std::tan(Pi * d) : 1 / std::tan(Pi * p);
+  // The far tail is x^a/(2a·B(a, 1/2)) with x = df/t², a = df/2, solved in
+  // logarithms: for small df the quantile may lie beyond the range.
+  const Real lnDf = std::log(df);
+  const Real lnPower = lnDf / 2 - (Ln2 + std::log(p) + LogStudentBeta(df)) / df;
+  if (lnDf - 2 * lnPower < -50) return std::exp(lnPower);  // +inf past the range
+  // Cornish-Fisher to the fourth order, or the power law when it is larger
+  // (small df, small p).
+  const Real z = NormalInverse(p), z2 = z * z;
+  const Real g1 = (z2 + 1) * z / 4;
+  const Real g2 = ((5 * z2 + 16) * z2 + 3) * z / 96;
+  const Real g3 = (((3 * z2 + 19) * z2 + 17) * z2 - 15) * z / 384;
+  const Real g4 = ((((79 * z2 + 776) * z2 + 1482) * z2 - 1920) * z2 - 945) * z / 92160;
+  const Real cf = z + (g1 + (g2 + (g3 + g4 / df) / df) / df) / df;
+  Real start = lnPower < 11000 ? std::exp(lnPower) : LDBL_MAX;
+  if (df >= 3 || !(start > cf)) start = cf > 0 ? cf : z;
+  if (p > 0.25L) {
+    // Near the centre solve P(0 < T < t) = 0.5 - p, which keeps the digits
+    // of a small t.
+    auto eval = [df](Real t, Real* v, Real* dens, Real* ell) {
+      *v = StudentArea(t, df, 0);
+      *dens = StudentDensity(t, df);
+      *ell = StudentLogSlope(t, df);
+    };
+    return SolveMonotone(eval, d, true, start, LDBL_TRUE_MIN, LDBL_MAX);
+  }
+  auto eval = [df](Real t, Real* v, Real* dens, Real* ell) {
     *v = StudentUpper(t, df);
-    *d = StudentDensity(t, df);
+    *dens = StudentDensity(t, df);
+    *ell = StudentLogSlope(t, df);
   };
-  return SolveMonotone(eval, p, false, start, LDBL_TRUE_MIN, LDBL_MAX);
+  const Real t = SolveMonotone(eval, p, false, start, LDBL_TRUE_MIN, LDBL_MAX);
+  return t >= LDBL_MAX ? kInf : t;
 }
 
 // --- Chi-square -----------------------------------------------------------
@@ -516,11 +677,12 @@ Real ChiSqInverse(Real p, Real, Real, int df, bool* aborted, int) {
     const Real lower = 1 - p;
     start = 2 * std::exp((std::log(lower) + std::lgamma(k / 2 + 1)) * 2 / k);
   }
-  auto eval = [df, upper](Real x, Real* v, Real* d) {
+  auto eval = [df, upper](Real x, Real* v, Real* d, Real* ell) {
     Real lo, up;
     ChiSqRatios(x, df, &lo, &up);
     *v = upper ? up : lo;
     *d = ChiSqDensityAt(x, df);
+    *ell = (df / 2.0L - 1) / x - 0.5L;
   };
   return SolveMonotone(eval, target, !upper, start, LDBL_TRUE_MIN, LDBL_MAX);
 }
@@ -562,22 +724,48 @@ Real FInverse(Real p, Real, Real, int m, int n, int) {
   if (m < 1 || n < 1 || std::isnan(p)) return kNaN;
   if (p <= 0) return Exp42;  // the language's growth bound
   if (p >= 1) return 0;
+  // For p above 1/2, q = 1 - p is exact; below, the closed forms take p.
   const Real q = 1 - p;
   if (m == 1 && n == 1) {
-    const Real c = 1 / std::tan(p * Pi / 2);  // tan(q·π/2)
+    const Real c = p <= 0.5L ? 1 / std::tan(p * Pi / 2) : std::tan(q * Pi / 2);
     return c * c;
   }
-  if (m == 2 && n == 1) return (1 / p - 1) * (1 / p + 1) / 2;
-  if (m == 1 && n == 2) return 2 * q * q / (p * (2 - p));
+  if (m == 2 && n == 1)
+    return p <= 0.5L ? (1 / p - 1) * (1 / p + 1) / 2 : q * (1 + p) / (2 * p * p);
+  if (m == 1 && n == 2) return 2 * q * q / (p * (1 + q));
   const bool upper = p <= 0.5L;
   const Real target = upper ? p : q;
-  auto eval = [m, n, upper](Real x, Real* v, Real* d) {
+  const Real rm = m, rn = n;
+  // Paulson's cube-root approximation; where it has no solution (a far
+  // tail with a small df), the leading term of the beta ratio on that side.
+  const Real z = NormalInverse(p);
+  const Real a = 2 / (9 * rm), b = 2 / (9 * rn);
+  const Real den = (1 - b) * (1 - b) - b * z * z;
+  const Real disc = a * (1 - b) * (1 - b) + b * (1 - a) * (1 - a) - a * b * z * z;
+  Real start = kNaN;
+  if (den > 0.05L && disc >= 0) {
+    const Real u = ((1 - a) * (1 - b) + z * std::sqrt(disc)) / den;
+    start = u * u * u;
+  }
+  if (!(start > 0) || !std::isfinite(start)) {
+    const Real lnB = std::lgamma(rm / 2) + std::lgamma(rn / 2) - std::lgamma((rm + rn) / 2);
+    if (upper) {
+      const Real y = std::exp((std::log(target * rn / 2) + lnB) * 2 / rn);
+      start = rn * (1 - y) / (rm * y);
+    } else {
+      const Real x = std::exp((std::log(target * rm / 2) + lnB) * 2 / rm);
+      start = rn * x / (rm * (1 - x));
+    }
+    if (!(start > 0) || !std::isfinite(start)) start = 1;
+  }
+  auto eval = [rm, rn, upper](Real x, Real* v, Real* d, Real* ell) {
     Real lo, up;
-    FRatios(x, m, n, &lo, &up);
+    FRatios(x, int(rm), int(rn), &lo, &up);
     *v = upper ? up : lo;
-    *d = FDensityAt(x, m, n);
+    *d = FDensityAt(x, int(rm), int(rn));
+    *ell = (rm / 2 - 1) / x - (rm + rn) / 2 / (rn / rm + x);
   };
-  return SolveMonotone(eval, target, !upper, 1, LDBL_TRUE_MIN, LDBL_MAX);
+  return SolveMonotone(eval, target, !upper, start, LDBL_TRUE_MIN, LDBL_MAX);
 }
 
 Real BetaQuantile(Real a, Real b, Real q) {
@@ -588,11 +776,12 @@ Real BetaQuantile(Real a, Real b, Real q) {
   const bool lowerSide = q <= 0.5L;
   const Real ta = lowerSide ? a : b, tb = lowerSide ? b : a;
   const Real target = lowerSide ? q : 1 - q;
-  auto eval = [ta, tb](Real w, Real* v, Real* d) {
+  auto eval = [ta, tb](Real w, Real* v, Real* d, Real* ell) {
     Real lo, up;
     BetaRatios(ta, tb, w, 1 - w, &lo, &up);
     *v = lo;
     *d = BetaDensity(ta, tb, w, 1 - w);
+    *ell = (ta - 1) / w - (tb - 1) / (1 - w);
   };
   const Real w = SolveMonotone(eval, target, true, ta / (ta + tb), LDBL_TRUE_MIN, 1);
   return lowerSide ? w : 1 - w;
