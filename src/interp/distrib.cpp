@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/mathconst.h"
+#include "interp/fastmath.h"
 
 namespace {
 constexpr Real kEps = LDBL_EPSILON;
@@ -25,8 +26,29 @@ constexpr Real kNormalDf = 1e25L;
 // ln Γ(n + 1) - ((n + ½) ln n - n + ln √(2π)): the error of Stirling's
 // formula. Small arguments take the log-gamma directly (no cancellation
 // worth the name there); larger ones the asymptotic series.
+Real StirlingErrorDirect(Real n) {
+  return std::lgamma(n + 1) - (n + 0.5L) * FastLog(n) + n - LnSqrtTwoPi;
+}
+
+// The parameters of the distributions with whole degrees of freedom are
+// halves of whole numbers: their small Stirling errors are computed once.
+struct HalfStirlingTable {
+  Real value[31];
+  HalfStirlingTable() {
+    value[0] = 0;
+    for (int k = 1; k <= 30; ++k) value[k] = StirlingErrorDirect(k / 2.0L);
+  }
+};
+
 Real StirlingError(Real n) {
-  if (n <= 15) return std::lgamma(n + 1) - (n + 0.5L) * std::log(n) + n - LnSqrtTwoPi;
+  if (n <= 15) {
+    const Real twice = 2 * n;
+    if (twice >= 1 && twice == static_cast<int>(twice)) {
+      static const HalfStirlingTable table;
+      return table.value[static_cast<int>(twice)];
+    }
+    return StirlingErrorDirect(n);
+  }
   static constexpr Real c[] = {1.0L / 12,          1.0L / 360,       1.0L / 1260,
                                1.0L / 1680,        1.0L / 1188,      691.0L / 360360,
                                1.0L / 156,         3617.0L / 122400, 43867.0L / 244188,
@@ -54,15 +76,15 @@ Real Bd0(Real x, Real m) {
     return s;
   }
   const Real r = x / m;
-  const Real lr = std::isfinite(r) && r > 0 ? std::log(r) : std::log(x) - std::log(m);
+  const Real lr = std::isfinite(r) && r > 0 ? FastLog(r) : FastLog(x) - FastLog(m);
   return x * lr + m - x;
 }
 
 // x^k e^(-x) / Γ(k + 1).
 Real PoissonDensity(Real k, Real x) {
   if (x <= 0) return k == 0 ? 1 : 0;
-  if (k == 0) return std::exp(-x);
-  return std::exp(-StirlingError(k) - Bd0(k, x)) / std::sqrt(2 * Pi * k);
+  if (k == 0) return FastExp(-x);
+  return FastExp(-StirlingError(k) - Bd0(k, x)) / std::sqrt(2 * Pi * k);
 }
 
 // Γ(a + b + 1) / (Γ(a + 1) Γ(b + 1)) p^a q^b with q = 1 - p.
@@ -70,12 +92,12 @@ Real BinomialAB(Real a, Real b, Real p, Real q) {
   const Real n = a + b;
   if (p <= 0) return a == 0 ? 1 : 0;
   if (q <= 0) return b == 0 ? 1 : 0;
-  if (a == 0) return std::exp(p < 0.1L ? -Bd0(n, n * q) - n * p : n * std::log(q));
-  if (b == 0) return std::exp(q < 0.1L ? -Bd0(n, n * p) - n * q : n * std::log(p));
+  if (a == 0) return FastExp(p < 0.1L ? -Bd0(n, n * q) - n * p : n * FastLog(q));
+  if (b == 0) return FastExp(q < 0.1L ? -Bd0(n, n * p) - n * q : n * FastLog(p));
   const Real lc =
       StirlingError(n) - StirlingError(a) - StirlingError(b) - Bd0(a, n * p) - Bd0(b, n * q);
-  const Real lf = LnTwoPi + std::log(a) + std::log(b) - std::log(n);
-  return std::exp(lc - 0.5L * lf);
+  const Real lf = LnTwoPi + FastLog(a) + FastLog(b) - FastLog(n);
+  return FastExp(lc - 0.5L * lf);
 }
 
 // Beta(a, b) density at x (y = 1 - x).
@@ -138,7 +160,7 @@ template <class Eval>
 Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real wMax) {
   auto below = [&](Real v) { return rising ? v < target : v > target; };
   const Real sign = rising ? 1 : -1;
-  const Real lnTarget = std::log(target);
+  const Real lnTarget = FastLog(target);
   Real w = std::fmin(std::fmax(w0, wMin), wMax);
   Real lo = wMin, hi = wMax;
   bool loSet = false, hiSet = false;
@@ -154,7 +176,7 @@ Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real
     Real next = kNaN;
     Real g = kInf;
     if (v > 0 && std::isfinite(v)) {
-      g = std::log(v) - lnTarget;
+      g = FastLog(v) - lnTarget;
       // Within the rounding of the tail itself: w is the answer.
       if (std::fabs(g) <= 2 * kEps) return w;
       if (dens > 0 && std::fabs(g) < 0.5L * lastResidual) {
@@ -164,7 +186,7 @@ Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real
         Real step = -g / g1;
         if (std::isfinite(h) && std::fabs(h) < 0.5L) step /= 1 - h;
         if (std::fabs(step) <= 2 * kEps) return w;
-        if (std::fabs(step) < 700) next = w * std::exp(step);
+        if (std::fabs(step) < 700) next = w * FastExp(step);
         // Cubic convergence: from a residual this small the step lands on
         // the root to the last digit.
         if (std::fabs(g) < 1e-7L && next > lo && next < hi) return next;
@@ -234,8 +256,8 @@ Real StudentUpper(Real t, Real df) {
   if (df == 1) return std::atan2(1.0L, t) / Pi;
   if (t > 1e100L) {
     // Far out, where df/t² can leave the range: work in logarithms.
-    const Real lx = std::log(df) - 2 * std::log(t);
-    if (lx < kLogTinyPoint) return std::exp(df / 2 * lx - LogStudentBeta(df)) / 2;
+    const Real lx = FastLog(df) - 2 * FastLog(t);
+    if (lx < kLogTinyPoint) return FastExp(df / 2 * lx - LogStudentBeta(df)) / 2;
   }
   Real x, y, lower, upper;
   StudentPoint(t, df, &x, &y);
@@ -254,7 +276,7 @@ void ChiSqRatios(Real x, int df, Real* lower, Real* upper) {
     *upper = std::erfc(r);
     *lower = std::erf(r);
   } else if (df == 2) {
-    *upper = std::exp(-x / 2);
+    *upper = FastExp(-x / 2);
     *lower = -std::expm1(-x / 2);
   } else {
     GammaRatios(df / 2.0L, x / 2, lower, upper);
@@ -363,12 +385,12 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
 Real NormalDensity(Real x) {
   x = std::fabs(x);
   if (!(x < 65536)) return std::isnan(x) ? x : 0;
-  if (x < 8) return InvSqrtTwoPi * std::exp(-x * x / 2);
+  if (x < 8) return InvSqrtTwoPi * FastExp(-x * x / 2);
   // Further out x² is split exactly, so that the far tails keep their
   // precision.
   const Real hi = std::round(x * 65536) / 65536;
   const Real lo = x - hi;
-  return InvSqrtTwoPi * std::exp(-hi * hi / 2) * std::exp(-(hi * lo + lo * lo / 2));
+  return InvSqrtTwoPi * FastExp(-hi * hi / 2) * FastExp(-(hi * lo + lo * lo / 2));
 }
 
 namespace {
@@ -427,7 +449,7 @@ Real NormalQuantileStart(Real q, Real r) {
                 s +
             1);
   }
-  Real s = std::sqrt(-std::log(r));
+  Real s = std::sqrt(-FastLog(r));
   Real z;
   if (s <= 5) {
     s -= 1.6L;
@@ -536,12 +558,19 @@ Real NormalInverse(Real p, bool* aborted, int) {
 Real StudentDensity(Real x, Real df) {
   if (!(df > 0) || std::isnan(x)) return kNaN;
   if (df > kNormalDf) return NormalDensity(x);
-  const Real t = -Bd0(df / 2, (df + 1) / 2) + StirlingError((df + 1) / 2) - StirlingError(df / 2);
+  // The log of the density at 0 (less ln √(2π)) depends on df alone; a
+  // search calls this many times with one df, so the last one is kept.
+  thread_local Real lastDf = kNaN, lastTerm = 0;
+  if (df != lastDf) {
+    lastTerm = -Bd0(df / 2, (df + 1) / 2) + StirlingError((df + 1) / 2) - StirlingError(df / 2);
+    lastDf = df;
+  }
+  const Real t = lastTerm;
   const Real ax = std::fabs(x);
   const Real x2n = (ax / df) * ax;
   Real u, scale;
   if (x2n > 1 / kEps) {
-    const Real lx = std::log(ax) - std::log(df) / 2;
+    const Real lx = FastLog(ax) - FastLog(df) / 2;
     u = df * lx;
     scale = std::sqrt(df) / ax;
   } else if (x2n > 0.2L) {
@@ -551,7 +580,7 @@ Real StudentDensity(Real x, Real df) {
     u = -Bd0(df / 2, (df + ax * ax) / 2) + ax * ax / 2;
     scale = 1 / std::sqrt(1 + x2n);
   }
-  return std::exp(t - u) * InvSqrtTwoPi * scale;
+  return FastExp(t - u) * InvSqrtTwoPi * scale;
 }
 
 Real StudentConstant(Real df) {
@@ -586,9 +615,9 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
   if (df == 1) return p > 0.25L ? std::tan(Pi * d) : 1 / std::tan(Pi * p);
   // The far tail is x^a/(2a·B(a, 1/2)) with x = df/t², a = df/2, solved in
   // logarithms: for small df the quantile may lie beyond the range.
-  const Real lnDf = std::log(df);
-  const Real lnPower = lnDf / 2 - (Ln2 + std::log(p) + LogStudentBeta(df)) / df;
-  if (lnDf - 2 * lnPower < -50) return std::exp(lnPower);  // +inf past the range
+  const Real lnDf = FastLog(df);
+  const Real lnPower = lnDf / 2 - (Ln2 + FastLog(p) + LogStudentBeta(df)) / df;
+  if (lnDf - 2 * lnPower < -50) return FastExp(lnPower);  // +inf past the range
   // Cornish-Fisher to the fourth order, or the power law when it is larger
   // (small df, small p).
   const Real z = NormalInverse(p), z2 = z * z;
@@ -597,7 +626,7 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
   const Real g3 = (((3 * z2 + 19) * z2 + 17) * z2 - 15) * z / 384;
   const Real g4 = ((((79 * z2 + 776) * z2 + 1482) * z2 - 1920) * z2 - 945) * z / 92160;
   const Real cf = z + (g1 + (g2 + (g3 + g4 / df) / df) / df) / df;
-  Real start = lnPower < 11000 ? std::exp(lnPower) : LDBL_MAX;
+  Real start = lnPower < 11000 ? FastExp(lnPower) : LDBL_MAX;
   if (df >= 3 || !(start > cf)) start = cf > 0 ? cf : z;
   if (p > 0.25L) {
     // Near the centre solve P(0 < T < t) = 0.5 - p, which keeps the digits
@@ -623,14 +652,14 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
 Real ChiSqLogConstant(int df, bool* aborted) {
   if (aborted) *aborted = false;
   if (df < 1) return kNaN;
-  return df / 2.0L * std::log(2.0L) + std::lgamma(df / 2.0L);
+  return df / 2.0L * FastLog(2.0L) + std::lgamma(df / 2.0L);
 }
 
 Real ChiSqLowerBound(int df, Real K, int decimals) {
   if (df < 1 || std::isnan(K)) return 0;
-  const Real limit = -(decimals + 2) * std::log(10.0L);
+  const Real limit = -(decimals + 2) * FastLog(10.0L);
   Real r = df;
-  for (int i = 0; i < 100000 && !(limit > (df * std::log(r) - r) / 2 - K); ++i) r *= 0.99L;
+  for (int i = 0; i < 100000 && !(limit > (df * FastLog(r) - r) / 2 - K); ++i) r *= 0.99L;
   return r;
 }
 
@@ -665,7 +694,7 @@ Real ChiSqInverse(Real p, Real, Real, int df, bool* aborted, int) {
   if (df < 1 || std::isnan(p)) return kNaN;
   if (p <= 0) return kInf;
   if (p >= 1) return 0;
-  if (df == 2) return -2 * std::log(p);
+  if (df == 2) return -2 * FastLog(p);
   const bool upper = p <= 0.5L;
   const Real target = upper ? p : 1 - p;
   // Wilson-Hilferty start; near zero the leading term of the lower tail.
@@ -675,7 +704,7 @@ Real ChiSqInverse(Real p, Real, Real, int df, bool* aborted, int) {
   Real start = k * h * h * h;
   if (!(start > 0.05L * k)) {
     const Real lower = 1 - p;
-    start = 2 * std::exp((std::log(lower) + std::lgamma(k / 2 + 1)) * 2 / k);
+    start = 2 * FastExp((FastLog(lower) + std::lgamma(k / 2 + 1)) * 2 / k);
   }
   auto eval = [df, upper](Real x, Real* v, Real* d, Real* ell) {
     Real lo, up;
@@ -696,7 +725,7 @@ bool FLogConstant(int m, int n, Real* Kf, Real* L) {
     return false;
   }
   *L = std::lgamma((m + static_cast<Real>(n)) / 2) - std::lgamma(m / 2.0L) - std::lgamma(n / 2.0L);
-  *Kf = *L + (m * std::log(static_cast<Real>(m)) + n * std::log(static_cast<Real>(n))) / 2;
+  *Kf = *L + (m * FastLog(static_cast<Real>(m)) + n * FastLog(static_cast<Real>(n))) / 2;
   return std::isfinite(*Kf);
 }
 
@@ -750,10 +779,10 @@ Real FInverse(Real p, Real, Real, int m, int n, int) {
   if (!(start > 0) || !std::isfinite(start)) {
     const Real lnB = std::lgamma(rm / 2) + std::lgamma(rn / 2) - std::lgamma((rm + rn) / 2);
     if (upper) {
-      const Real y = std::exp((std::log(target * rn / 2) + lnB) * 2 / rn);
+      const Real y = FastExp((FastLog(target * rn / 2) + lnB) * 2 / rn);
       start = rn * (1 - y) / (rm * y);
     } else {
-      const Real x = std::exp((std::log(target * rm / 2) + lnB) * 2 / rm);
+      const Real x = FastExp((FastLog(target * rm / 2) + lnB) * 2 / rm);
       start = rn * x / (rm * (1 - x));
     }
     if (!(start > 0) || !std::isfinite(start)) start = 1;
