@@ -251,36 +251,45 @@ Real LogStudentBeta(Real df) {
 // term x^a/(a·B(a, 1/2)) to the last digit, and x itself may underflow.
 constexpr Real kLogTinyPoint = -11000;
 
-// Upper tail of t.
-Real StudentUpper(Real t, Real df) {
-  if (df == 1) return std::atan2(1.0L, t) / Pi;
-  if (t > 1e100L) {
-    // Far out, where df/t² can leave the range: work in logarithms.
-    const Real lx = FastLog(df) - 2 * FastLog(t);
-    if (lx < kLogTinyPoint) return FastExp(df / 2 * lx - LogStudentBeta(df)) / 2;
+void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* d);
+void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real* w0);
+
+// Upper tail of t, and when dens is given the density there: with
+// x = df/(df + t²) the density is x^a y^b/B(a, b) / t, the factor that the
+// beta ratio computes anyway.
+Real StudentUpper(Real t, Real df, Real* dens = nullptr) {
+  if (df == 1 || t > 1e100L || t <= 0) {
+    if (dens) *dens = StudentDensity(t, df);
+    if (df == 1) return std::atan2(1.0L, t) / Pi;
+    if (t > 1e100L) {
+      // Far out, where df/t² can leave the range: work in logarithms.
+      const Real lx = FastLog(df) - 2 * FastLog(t);
+      if (lx < kLogTinyPoint) return FastExp(df / 2 * lx - LogStudentBeta(df)) / 2;
+    }
   }
-  Real x, y, lower, upper;
+  Real x, y, lower, upper, w0;
   StudentPoint(t, df, &x, &y);
-  BetaRatios(df / 2, 0.5L, x, y, &lower, &upper);
+  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+  if (dens && t > 0) *dens = w0 / t;
   return t >= 0 ? lower / 2 : 1 - lower / 2;
+}
+
+// P(0 < T < t) for t > 0 with the density there, as StudentUpper.
+Real StudentCentral(Real t, Real df, Real* dens) {
+  if (df == 1 || !(t > 0) || t > 1e100L) {
+    *dens = StudentDensity(t, df);
+    return StudentArea(t, df, 0);
+  }
+  Real x, y, lower, upper, w0;
+  StudentPoint(t, df, &x, &y);
+  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+  *dens = w0 / t;
+  return upper / 2;
 }
 
 // d ln f / dt for the t density f.
 Real StudentLogSlope(Real t, Real df) {
   return t == 0 ? 0 : -(df + 1) / (t + df / t);
-}
-
-void ChiSqRatios(Real x, int df, Real* lower, Real* upper) {
-  if (df == 1) {
-    const Real r = std::sqrt(x / 2);
-    *upper = std::erfc(r);
-    *lower = std::erf(r);
-  } else if (df == 2) {
-    *upper = FastExp(-x / 2);
-    *lower = -std::expm1(-x / 2);
-  } else {
-    GammaRatios(df / 2.0L, x / 2, lower, upper);
-  }
 }
 
 Real ChiSqDensityAt(Real x, int df) {
@@ -289,10 +298,32 @@ Real ChiSqDensityAt(Real x, int df) {
   return PoissonDensity(a - 1, x / 2) / 2;
 }
 
-void FRatios(Real f, int m, int n, Real* lower, Real* upper) {
-  Real x, y;
+// Both tails at x, and when dens is given the density there (from the
+// factor (x/2)^a e^(-x/2)/Γ(a + 1) of the gamma ratios: times a/x).
+void ChiSqRatios(Real x, int df, Real* lower, Real* upper, Real* dens = nullptr) {
+  if (df == 1) {
+    const Real r = std::sqrt(x / 2);
+    *upper = std::erfc(r);
+    *lower = std::erf(r);
+    if (dens) *dens = ChiSqDensityAt(x, df);
+  } else if (df == 2) {
+    *upper = FastExp(-x / 2);
+    *lower = -std::expm1(-x / 2);
+    if (dens) *dens = *upper / 2;
+  } else {
+    Real d;
+    GammaRatiosD(df / 2.0L, x / 2, lower, upper, &d);
+    if (dens) *dens = x > 0 ? d * (df / 2.0L) / x : ChiSqDensityAt(x, df);
+  }
+}
+
+// Both tails at f, and when dens is given the density there: x^a y^b/B(a, b)
+// divided by f.
+void FRatios(Real f, int m, int n, Real* lower, Real* upper, Real* dens = nullptr) {
+  Real x, y, w0;
   FPoint(f, m, n, &x, &y);
-  BetaRatios(m / 2.0L, n / 2.0L, x, y, lower, upper);
+  BetaRatiosW(m / 2.0L, n / 2.0L, x, y, lower, upper, &w0);
+  if (dens) *dens = f > 0 ? w0 / f : 0;
 }
 
 Real FDensityAt(Real f, int m, int n) {
@@ -309,6 +340,14 @@ Real BinomialDensity(Real k, Real n, Real p, Real q) {
 }
 
 void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
+  Real d;
+  GammaRatiosD(a, x, lower, upper, &d);
+}
+
+namespace {
+// The gamma ratios with their factor d = x^a e^-x / Γ(a + 1).
+void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* dOut) {
+  *dOut = 0;
   if (!(a > 0) || std::isnan(x)) {
     *lower = *upper = kNaN;
     return;
@@ -322,6 +361,7 @@ void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
     return;
   }
   const Real d = PoissonDensity(a, x);  // x^a e^-x / Γ(a + 1)
+  *dOut = d;
   if (x < a + 1) {
     Real sum = 1, term = 1;
     for (long n = 1, end = MaxTerms(a); n < end; ++n) {
@@ -354,7 +394,9 @@ void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
   *lower = 1 - *upper;
 }
 
-void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
+// The beta ratios with their factor w0 = x^a y^b / B(a, b).
+void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real* w0) {
+  *w0 = 0;
   if (!(a > 0) || !(b > 0) || std::isnan(x) || std::isnan(y)) {
     *lower = *upper = kNaN;
     return;
@@ -370,7 +412,8 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
   const bool swap = x > (a + 1) / (a + b + 2);
   if (swap) std::swap(a, b), std::swap(x, y);
   // x^a y^b / B(a, b) times the continued fraction.
-  const Real w = BinomialAB(a, b, x, y) * (a * b / (a + b)) * BetaFractionXY(a, b, x, y);
+  *w0 = BinomialAB(a, b, x, y) * (a * b / (a + b));
+  const Real w = *w0 * BetaFractionXY(a, b, x, y);
   if (swap) {
     *upper = w;
     *lower = 1 - w;
@@ -378,6 +421,12 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
     *lower = w;
     *upper = 1 - w;
   }
+}
+}  // namespace
+
+void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
+  Real w0;
+  BetaRatiosW(a, b, x, y, lower, upper, &w0);
 }
 
 // --- Normal ---------------------------------------------------------------
@@ -620,7 +669,7 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
   if (lnDf - 2 * lnPower < -50) return FastExp(lnPower);  // +inf past the range
   // Cornish-Fisher to the fourth order, or the power law when it is larger
   // (small df, small p).
-  const Real z = NormalInverse(p), z2 = z * z;
+  const Real z = NormalQuantileStart(d, p), z2 = z * z;
   const Real g1 = (z2 + 1) * z / 4;
   const Real g2 = ((5 * z2 + 16) * z2 + 3) * z / 96;
   const Real g3 = (((3 * z2 + 19) * z2 + 17) * z2 - 15) * z / 384;
@@ -632,15 +681,13 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
     // Near the centre solve P(0 < T < t) = 0.5 - p, which keeps the digits
     // of a small t.
     auto eval = [df](Real t, Real* v, Real* dens, Real* ell) {
-      *v = StudentArea(t, df, 0);
-      *dens = StudentDensity(t, df);
+      *v = StudentCentral(t, df, dens);
       *ell = StudentLogSlope(t, df);
     };
     return SolveMonotone(eval, d, true, start, LDBL_TRUE_MIN, LDBL_MAX);
   }
   auto eval = [df](Real t, Real* v, Real* dens, Real* ell) {
-    *v = StudentUpper(t, df);
-    *dens = StudentDensity(t, df);
+    *v = StudentUpper(t, df, dens);
     *ell = StudentLogSlope(t, df);
   };
   const Real t = SolveMonotone(eval, p, false, start, LDBL_TRUE_MIN, LDBL_MAX);
@@ -699,7 +746,7 @@ Real ChiSqInverse(Real p, Real, Real, int df, bool* aborted, int) {
   const Real target = upper ? p : 1 - p;
   // Wilson-Hilferty start; near zero the leading term of the lower tail.
   const Real k = df;
-  const Real z = NormalInverse(p);
+  const Real z = NormalQuantileStart(0.5L - p, std::fmin(p, 1 - p));
   const Real h = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
   Real start = k * h * h * h;
   if (!(start > 0.05L * k)) {
@@ -708,9 +755,8 @@ Real ChiSqInverse(Real p, Real, Real, int df, bool* aborted, int) {
   }
   auto eval = [df, upper](Real x, Real* v, Real* d, Real* ell) {
     Real lo, up;
-    ChiSqRatios(x, df, &lo, &up);
+    ChiSqRatios(x, df, &lo, &up, d);
     *v = upper ? up : lo;
-    *d = ChiSqDensityAt(x, df);
     *ell = (df / 2.0L - 1) / x - 0.5L;
   };
   return SolveMonotone(eval, target, !upper, start, LDBL_TRUE_MIN, LDBL_MAX);
@@ -767,7 +813,7 @@ Real FInverse(Real p, Real, Real, int m, int n, int) {
   const Real rm = m, rn = n;
   // Paulson's cube-root approximation; where it has no solution (a far
   // tail with a small df), the leading term of the beta ratio on that side.
-  const Real z = NormalInverse(p);
+  const Real z = NormalQuantileStart(0.5L - p, std::fmin(p, 1 - p));
   const Real a = 2 / (9 * rm), b = 2 / (9 * rn);
   const Real den = (1 - b) * (1 - b) - b * z * z;
   const Real disc = a * (1 - b) * (1 - b) + b * (1 - a) * (1 - a) - a * b * z * z;
@@ -789,9 +835,8 @@ Real FInverse(Real p, Real, Real, int m, int n, int) {
   }
   auto eval = [rm, rn, upper](Real x, Real* v, Real* d, Real* ell) {
     Real lo, up;
-    FRatios(x, int(rm), int(rn), &lo, &up);
+    FRatios(x, int(rm), int(rn), &lo, &up, d);
     *v = upper ? up : lo;
-    *d = FDensityAt(x, int(rm), int(rn));
     *ell = (rm / 2 - 1) / x - (rm + rn) / 2 / (rn / rm + x);
   };
   return SolveMonotone(eval, target, !upper, start, LDBL_TRUE_MIN, LDBL_MAX);
