@@ -94,10 +94,15 @@ Real BinomialAB(Real a, Real b, Real p, Real q) {
   if (q <= 0) return b == 0 ? 1 : 0;
   if (a == 0) return FastExp(p < 0.1L ? -Bd0(n, n * q) - n * p : n * FastLog(q));
   if (b == 0) return FastExp(q < 0.1L ? -Bd0(n, n * p) - n * q : n * FastLog(p));
-  const Real lc =
-      StirlingError(n) - StirlingError(a) - StirlingError(b) - Bd0(a, n * p) - Bd0(b, n * q);
-  const Real lf = LnTwoPi + FastLog(a) + FastLog(b) - FastLog(n);
-  return FastExp(lc - 0.5L * lf);
+  // The terms of a and b alone; a search or a table calls this many times
+  // with one pair of parameters, so the last pair's are kept.
+  thread_local Real lastA = kNaN, lastB = kNaN, lastTerm = 0;
+  if (a != lastA || b != lastB) {
+    lastTerm = StirlingError(n) - StirlingError(a) - StirlingError(b) -
+               0.5L * (LnTwoPi + FastLog(a) + FastLog(b) - FastLog(n));
+    lastA = a, lastB = b;
+  }
+  return FastExp(lastTerm - Bd0(a, n * p) - Bd0(b, n * q));
 }
 
 // Beta(a, b) density at x (y = 1 - x).
@@ -116,14 +121,17 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   Real n = 0, p = 1, s = a + 1;
   Real an = 0, bn = 1, anp1 = 1, bnp1 = c / c1;
   Real r = c1 / c;
+  // Divisions are the slow part of each step: the reciprocals are shared.
+  const Real ia = 1 / a;
   for (long i = 0, end = MaxTerms(std::fmax(a, b)); i < end; ++i) {
     n += 1;
-    Real t = n / a;
+    Real t = n * ia;
     const Real w = n * (b - n) * x;
-    Real e = a / s;
+    const Real is = 1 / s;
+    Real e = a * is;
     const Real alpha = p * (p + c0) * e * e * (w * x);
     e = (t + 1) / (c1 + t + t);
-    const Real beta = n + w / s + e * (c + n * yp1);
+    const Real beta = n + w * is + e * (c + n * yp1);
     p = t + 1;
     s += 2;
     t = alpha * an + beta * anp1;
@@ -133,10 +141,11 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
     bn = bnp1;
     bnp1 = t;
     const Real r0 = r;
-    r = anp1 / bnp1;
+    const Real inv = 1 / bnp1;
+    r = anp1 * inv;
     if (std::fabs(r - r0) <= kEps * r) break;
-    an /= bnp1;
-    bn /= bnp1;
+    an *= inv;
+    bn *= inv;
     anp1 = r;
     bnp1 = 1;
   }
@@ -411,9 +420,22 @@ void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real*
   }
   const bool swap = x > (a + 1) / (a + b + 2);
   if (swap) std::swap(a, b), std::swap(x, y);
-  // x^a y^b / B(a, b) times the continued fraction.
+  // x^a y^b / B(a, b) times, for a small x, the series
+  // (1/a)·Σ (a + b)_j/(a + 1)_j x^j of positive terms, else the continued
+  // fraction.
   *w0 = BinomialAB(a, b, x, y) * (a * b / (a + b));
-  const Real w = *w0 * BetaFractionXY(a, b, x, y);
+  Real w;
+  if (x * (a + b) <= 0.2L * (a + 1)) {
+    Real sum = 1, term = 1;
+    for (int j = 0; j < 200; ++j) {
+      term *= x * (a + b + j) / (a + 1 + j);
+      sum += term;
+      if (term <= sum * kEps / 4) break;
+    }
+    w = *w0 * sum / a;
+  } else {
+    w = *w0 * BetaFractionXY(a, b, x, y);
+  }
   if (swap) {
     *upper = w;
     *lower = 1 - w;
