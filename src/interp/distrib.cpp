@@ -491,87 +491,97 @@ Real NormalDensityIntegral(Real a, Real b) {
 
 // Wichura's algorithm AS 241 (PPND16): z with P(Z < z) = p, relative error
 // about 1e-16 for p down to 1e-300. q = p - 0.5 is passed exactly, r the
-// smaller of p and 1 - p.
-Real NormalQuantileStart(Real q, Real r) {
-  if (std::fabs(q) <= 0.425L) {
-    const Real s = 0.180625L - q * q;
+// smaller of p and 1 - p. Double precision suffices for a start.
+template <class T>
+T NormalQuantileStart(T q, T r);
+
+// The start in double precision where p allows it.
+Real NormalStart(Real q, Real r) {
+  if (r > 1e-300L) return NormalQuantileStart<double>(double(q), double(r));
+  return NormalQuantileStart<Real>(q, r);
+}
+template <class T>
+T NormalQuantileStart(T q, T r) {
+  if (std::fabs(q) <= T(0.425L)) {
+    const T s = T(0.180625L) - q * q;
     return q *
-           (((((((2509.0809287301226727L * s + 33430.575583588128105L) * s +
-                 67265.770927008700853L) *
+           (((((((T(2509.0809287301226727L) * s + T(33430.575583588128105L)) * s +
+                 T(67265.770927008700853L)) *
                     s +
-                45921.953931549871457L) *
+                T(45921.953931549871457L)) *
                    s +
-               13731.693765509461125L) *
+               T(13731.693765509461125L)) *
                   s +
-              1971.5909503065514427L) *
+              T(1971.5909503065514427L)) *
                  s +
-             133.14166789178437745L) *
+             T(133.14166789178437745L)) *
                 s +
-            3.387132872796366608L) /
-           (((((((5226.495278852854561L * s + 28729.085735721942674L) * s + 39307.89580009271061L) *
+            T(3.387132872796366608L)) /
+           (((((((T(5226.495278852854561L) * s + T(28729.085735721942674L)) * s +
+                 T(39307.89580009271061L)) *
                     s +
-                21213.794301586595867L) *
+                T(21213.794301586595867L)) *
                    s +
-               5394.1960214247511077L) *
+               T(5394.1960214247511077L)) *
                   s +
-              687.1870074920579083L) *
+              T(687.1870074920579083L)) *
                  s +
-             42.313330701600911252L) *
+             T(42.313330701600911252L)) *
                 s +
             1);
   }
-  Real s = std::sqrt(-FastLog(r));
-  Real z;
+  T s = std::sqrt(-std::log(r));
+  T z;
   if (s <= 5) {
-    s -= 1.6L;
-    z = (((((((7.7454501427834140764e-4L * s + 0.0227238449892691845833L) * s +
-              0.24178072517745061177L) *
+    s -= T(1.6L);
+    z = (((((((T(7.7454501427834140764e-4L) * s + T(0.0227238449892691845833L)) * s +
+              T(0.24178072517745061177L)) *
                  s +
-             1.27045825245236838258L) *
+             T(1.27045825245236838258L)) *
                 s +
-            3.64784832476320460504L) *
+            T(3.64784832476320460504L)) *
                s +
-           5.7694972214606914055L) *
+           T(5.7694972214606914055L)) *
               s +
-          4.6303378461565452959L) *
+          T(4.6303378461565452959L)) *
              s +
-         1.42343711074968357734L) /
-        (((((((1.05075007164441684324e-9L * s + 5.475938084995344946e-4L) * s +
-              0.0151986665636164571966L) *
+         T(1.42343711074968357734L)) /
+        (((((((T(1.05075007164441684324e-9L) * s + T(5.475938084995344946e-4L)) * s +
+              T(0.0151986665636164571966L)) *
                  s +
-             0.14810397642748007459L) *
+             T(0.14810397642748007459L)) *
                 s +
-            0.68976733498510000455L) *
+            T(0.68976733498510000455L)) *
                s +
-           1.6763848301838038494L) *
+           T(1.6763848301838038494L)) *
               s +
-          2.05319162663775882187L) *
+          T(2.05319162663775882187L)) *
              s +
          1);
   } else {
     s -= 5;
-    z = (((((((2.01033439929228813265e-7L * s + 2.71155556874348757815e-5L) * s +
-              0.0012426609473880784386L) *
+    z = (((((((T(2.01033439929228813265e-7L) * s + T(2.71155556874348757815e-5L)) * s +
+              T(0.0012426609473880784386L)) *
                  s +
-             0.026532189526576123093L) *
+             T(0.026532189526576123093L)) *
                 s +
-            0.29656057182850489123L) *
+            T(0.29656057182850489123L)) *
                s +
-           1.7848265399172913358L) *
+           T(1.7848265399172913358L)) *
               s +
-          5.4637849111641143699L) *
+          T(5.4637849111641143699L)) *
              s +
-         6.6579046435011037772L) /
-        (((((((2.04426310338993978564e-15L * s + 1.4215117583164458887e-7L) * s +
-              1.8463183175100546818e-5L) *
+         T(6.6579046435011037772L)) /
+        (((((((T(2.04426310338993978564e-15L) * s + T(1.4215117583164458887e-7L)) * s +
+              T(1.8463183175100546818e-5L)) *
                  s +
-             7.868691311456132591e-4L) *
+             T(7.868691311456132591e-4L)) *
                 s +
-            0.0148753612908506148525L) *
+            T(0.0148753612908506148525L)) *
                s +
-           0.13692988092273580531L) *
+           T(0.13692988092273580531L)) *
               s +
-          0.59983220655588793769L) *
+          T(0.59983220655588793769L)) *
              s +
          1);
   }
@@ -608,9 +618,12 @@ Real NormalInverse(Real p, bool* aborted, int) {
   // step to the last digit, except below 1e-300, where it is rougher.
   const Real d = 0.5L - p;
   const bool central = d <= 0.425L;
-  Real z = -NormalQuantileStart(-d, p);
+  Real z = NormalStart(d, p);
   for (int i = 0; i < 60; ++i) {
-    const Real dens = NormalDensity(z);
+    // The density only scales the step, which is tiny by the last one:
+    // double precision serves while it does not underflow.
+    const Real dens =
+        z < 37 ? Real(0.398942280401432677939946 * std::exp(-double(z * z) / 2)) : NormalDensity(z);
     if (!(dens > 0)) break;
     const Real res = central ? d - NormalHalfArea(z) : NormalUpper(z) - p;
     const Real rel = std::fabs(res) / (central ? d : p);
@@ -691,7 +704,7 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
   if (lnDf - 2 * lnPower < -50) return FastExp(lnPower);  // +inf past the range
   // Cornish-Fisher to the fourth order, or the power law when it is larger
   // (small df, small p).
-  const Real z = NormalQuantileStart(d, p), z2 = z * z;
+  const Real z = NormalStart(d, p), z2 = z * z;
   const Real g1 = (z2 + 1) * z / 4;
   const Real g2 = ((5 * z2 + 16) * z2 + 3) * z / 96;
   const Real g3 = (((3 * z2 + 19) * z2 + 17) * z2 - 15) * z / 384;
@@ -768,7 +781,7 @@ Real ChiSqInverse(Real p, Real, Real, int df, bool* aborted, int) {
   const Real target = upper ? p : 1 - p;
   // Wilson-Hilferty start; near zero the leading term of the lower tail.
   const Real k = df;
-  const Real z = NormalQuantileStart(0.5L - p, std::fmin(p, 1 - p));
+  const Real z = NormalStart(0.5L - p, std::fmin(p, 1 - p));
   const Real h = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
   Real start = k * h * h * h;
   if (!(start > 0.05L * k)) {
@@ -835,7 +848,7 @@ Real FInverse(Real p, Real, Real, int m, int n, int) {
   const Real rm = m, rn = n;
   // Paulson's cube-root approximation; where it has no solution (a far
   // tail with a small df), the leading term of the beta ratio on that side.
-  const Real z = NormalQuantileStart(0.5L - p, std::fmin(p, 1 - p));
+  const Real z = NormalStart(0.5L - p, std::fmin(p, 1 - p));
   const Real a = 2 / (9 * rm), b = 2 / (9 * rn);
   const Real den = (1 - b) * (1 - b) - b * z * z;
   const Real disc = a * (1 - b) * (1 - b) + b * (1 - a) * (1 - a) - a * b * z * z;
