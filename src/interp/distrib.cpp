@@ -382,6 +382,19 @@ void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* dOut) {
     *upper = 1 - *lower;
     return;
   }
+  if (a <= 50 && a == std::floor(a)) {
+    // Whole a: Q(a, x) = e^-x Σ_{k<a} x^k/k!, a finite sum of positive
+    // terms, taken from the largest, x^(a-1) e^-x/(a-1)! = d·a/x, down.
+    const Real ix = 1 / x;
+    Real sum = 1, term = 1;
+    for (Real k = a - 1; k > 0; k -= 1) {
+      term *= k * ix;
+      sum += term;
+    }
+    *upper = d * a * ix * sum;
+    *lower = 1 - *upper;
+    return;
+  }
   // Q(a, x) = e^-x x^a / Γ(a) · 1/(x + 1 - a - 1(1 - a)/(x + 3 - a - ...)).
   Real b = x + 1 - a;
   Real c = 1 / kTiny;
