@@ -267,13 +267,16 @@ void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real*
 // x = df/(df + t²) the density is x^a y^b/B(a, b) / t, the factor that the
 // beta ratio computes anyway.
 Real StudentUpper(Real t, Real df, Real* dens = nullptr) {
-  if (df == 1 || t > 1e100L || t <= 0) {
+  if (df == 1 || !(t > 0 && t < 1e100L)) {
     if (dens) *dens = StudentDensity(t, df);
     if (df == 1) return std::atan2(1.0L, t) / Pi;
-    if (t > 1e100L) {
+    if (std::fabs(t) > 1e100L) {
       // Far out, where df/t² can leave the range: work in logarithms.
-      const Real lx = FastLog(df) - 2 * FastLog(t);
-      if (lx < kLogTinyPoint) return FastExp(df / 2 * lx - LogStudentBeta(df)) / 2;
+      const Real lx = FastLog(df) - 2 * FastLog(std::fabs(t));
+      if (lx < kLogTinyPoint) {
+        const Real far = FastExp(df / 2 * lx - LogStudentBeta(df)) / 2;
+        return t > 0 ? far : 1 - far;
+      }
     }
   }
   Real x, y, lower, upper, w0;
@@ -689,6 +692,7 @@ Real StudentArea(Real x, Real df, Real, int) {
   if (x <= 0) return 0;
   if (df > kNormalDf) return NormalBetween(0, x);
   if (df == 1) return std::atan(x) / Pi;
+  if (x > 1e100L) return 0.5L - StudentUpper(x, df);  // far out, in logarithms
   Real bx, by, lower, upper;
   StudentPoint(x, df, &bx, &by);
   BetaRatios(df / 2, 0.5L, bx, by, &lower, &upper);
