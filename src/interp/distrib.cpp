@@ -63,17 +63,12 @@ Real StirlingError(Real n) {
 // x ln(x/m) + m - x without cancellation when x is close to m.
 Real Bd0(Real x, Real m) {
   if (std::fabs(x - m) < 0.1L * (x + m)) {
-    Real v = (x - m) / (x + m);
-    Real s = (x - m) * v;
-    Real ej = 2 * x * v;
-    v *= v;
-    for (int j = 1; j < 10000; ++j) {
-      ej *= v;
-      const Real s1 = s + ej / (2 * j + 1);
-      if (s1 == s) break;
-      s = s1;
-    }
-    return s;
+    // (x - m)·v + 2x·Σ v^(2j+1)/(2j + 1) with v = (x - m)/(x + m), |v| < 0.1:
+    // ten terms reach below the last digit.
+    const Real v = (x - m) / (x + m), w = v * v;
+    Real poly = 1.0L / 21;
+    for (int j = 9; j >= 1; --j) poly = poly * w + 1.0L / (2 * j + 1);
+    return (x - m) * v + 2 * x * v * w * poly;
   }
   const Real r = x / m;
   const Real lr = std::isfinite(r) && r > 0 ? FastLog(r) : FastLog(x) - FastLog(m);
