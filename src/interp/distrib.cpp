@@ -188,16 +188,17 @@ Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real
         const Real g2 = g1 * (1 + w * ell) - g1 * g1;
         const Real h = g * g2 / (2 * g1 * g1);
         Real step = -g / g1;
-        if (std::isfinite(h) && std::fabs(h) < 0.5L) step /= 1 - h;
+        const bool halley = std::isfinite(h) && std::fabs(h) < 0.5L;
+        if (halley) step /= 1 - h;
         if (std::fabs(step) <= 2 * kEps) return w;
         if (std::fabs(step) < 700) next = w * FastExp(step);
-        // Cubic convergence: from a residual this small the step lands on
-        // the root to the last digit.
-        if (std::fabs(g) < 1e-7L && next > lo && next < hi) return next;
+        // Cubic convergence: from a residual this small the Halley step
+        // lands on the root to the last digit.
+        if (halley && std::fabs(g) < 1e-7L && next > lo && next < hi) return next;
       }
     }
     lastResidual = std::fabs(g);
-    if (!(next > lo && next < hi) || (loSet && next <= lo) || (hiSet && next >= hi)) {
+    if (!(next > lo && next < hi)) {
       lastResidual = kInf;
       if (!hiSet) {
         if (w >= wMax) return wMax;
