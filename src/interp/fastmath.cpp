@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
+              "the tables and the bit layout below are those of the 80-bit extended format");
+
 // Tables made by tests/fixtures/num/make_fastmath_tables.py.
 namespace {
 
