@@ -1,10 +1,12 @@
 #include "interp/distrib.h"
-#include "core/mathconst.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "core/mathconst.h"
+#include "interp/fastmath.h"
 
 namespace {
 constexpr Real kEps = LDBL_EPSILON;
@@ -24,8 +26,29 @@ constexpr Real kNormalDf = 1e25L;
 // ln Γ(n + 1) - ((n + ½) ln n - n + ln √(2π)): the error of Stirling's
 // formula. Small arguments take the log-gamma directly (no cancellation
 // worth the name there); larger ones the asymptotic series.
+Real StirlingErrorDirect(Real n) {
+  return std::lgamma(n + 1) - (n + 0.5L) * FastLog(n) + n - LnSqrtTwoPi;
+}
+
+// The parameters of the distributions with whole degrees of freedom are
+// halves of whole numbers: their small Stirling errors are computed once.
+struct HalfStirlingTable {
+  Real value[31];
+  HalfStirlingTable() {
+    value[0] = 0;
+    for (int k = 1; k <= 30; ++k) value[k] = StirlingErrorDirect(k / 2.0L);
+  }
+};
+
 Real StirlingError(Real n) {
-  if (n <= 15) return std::lgamma(n + 1) - (n + 0.5L) * std::log(n) + n - LnSqrtTwoPi;
+  if (n <= 15) {
+    const Real twice = 2 * n;
+    if (twice >= 1 && twice == static_cast<int>(twice)) {
+      static const HalfStirlingTable table;
+      return table.value[static_cast<int>(twice)];
+    }
+    return StirlingErrorDirect(n);
+  }
   static constexpr Real c[] = {1.0L / 12,          1.0L / 360,       1.0L / 1260,
                                1.0L / 1680,        1.0L / 1188,      691.0L / 360360,
                                1.0L / 156,         3617.0L / 122400, 43867.0L / 244188,
@@ -40,28 +63,23 @@ Real StirlingError(Real n) {
 // x ln(x/m) + m - x without cancellation when x is close to m.
 Real Bd0(Real x, Real m) {
   if (std::fabs(x - m) < 0.1L * (x + m)) {
-    Real v = (x - m) / (x + m);
-    Real s = (x - m) * v;
-    Real ej = 2 * x * v;
-    v *= v;
-    for (int j = 1; j < 10000; ++j) {
-      ej *= v;
-      const Real s1 = s + ej / (2 * j + 1);
-      if (s1 == s) break;
-      s = s1;
-    }
-    return s;
+    // (x - m)·v + 2x·Σ v^(2j+1)/(2j + 1) with v = (x - m)/(x + m), |v| < 0.1:
+    // ten terms reach below the last digit.
+    const Real v = (x - m) / (x + m), w = v * v;
+    Real poly = 1.0L / 21;
+    for (int j = 9; j >= 1; --j) poly = poly * w + 1.0L / (2 * j + 1);
+    return (x - m) * v + 2 * x * v * w * poly;
   }
   const Real r = x / m;
-  const Real lr = std::isfinite(r) && r > 0 ? std::log(r) : std::log(x) - std::log(m);
+  const Real lr = std::isfinite(r) && r > 0 ? FastLog(r) : FastLog(x) - FastLog(m);
   return x * lr + m - x;
 }
 
 // x^k e^(-x) / Γ(k + 1).
 Real PoissonDensity(Real k, Real x) {
   if (x <= 0) return k == 0 ? 1 : 0;
-  if (k == 0) return std::exp(-x);
-  return std::exp(-StirlingError(k) - Bd0(k, x)) / std::sqrt(2 * Pi * k);
+  if (k == 0) return FastExp(-x);
+  return FastExp(-StirlingError(k) - Bd0(k, x)) / std::sqrt(2 * Pi * k);
 }
 
 // Γ(a + b + 1) / (Γ(a + 1) Γ(b + 1)) p^a q^b with q = 1 - p.
@@ -69,12 +87,17 @@ Real BinomialAB(Real a, Real b, Real p, Real q) {
   const Real n = a + b;
   if (p <= 0) return a == 0 ? 1 : 0;
   if (q <= 0) return b == 0 ? 1 : 0;
-  if (a == 0) return std::exp(p < 0.1L ? -Bd0(n, n * q) - n * p : n * std::log(q));
-  if (b == 0) return std::exp(q < 0.1L ? -Bd0(n, n * p) - n * q : n * std::log(p));
-  const Real lc =
-      StirlingError(n) - StirlingError(a) - StirlingError(b) - Bd0(a, n * p) - Bd0(b, n * q);
-  const Real lf = LnTwoPi + std::log(a) + std::log(b) - std::log(n);
-  return std::exp(lc - 0.5L * lf);
+  if (a == 0) return FastExp(p < 0.1L ? -Bd0(n, n * q) - n * p : n * FastLog(q));
+  if (b == 0) return FastExp(q < 0.1L ? -Bd0(n, n * p) - n * q : n * FastLog(p));
+  // The terms of a and b alone; a search or a table calls this many times
+  // with one pair of parameters, so the last pair's are kept.
+  thread_local Real lastA = kNaN, lastB = kNaN, lastTerm = 0;
+  if (a != lastA || b != lastB) {
+    lastTerm = StirlingError(n) - StirlingError(a) - StirlingError(b) -
+               0.5L * (LnTwoPi + FastLog(a) + FastLog(b) - FastLog(n));
+    lastA = a, lastB = b;
+  }
+  return FastExp(lastTerm - Bd0(a, n * p) - Bd0(b, n * q));
 }
 
 // Beta(a, b) density at x (y = 1 - x).
@@ -93,14 +116,17 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   Real n = 0, p = 1, s = a + 1;
   Real an = 0, bn = 1, anp1 = 1, bnp1 = c / c1;
   Real r = c1 / c;
+  // Divisions are the slow part of each step: the reciprocals are shared.
+  const Real ia = 1 / a;
   for (long i = 0, end = MaxTerms(std::fmax(a, b)); i < end; ++i) {
     n += 1;
-    Real t = n / a;
+    Real t = n * ia;
     const Real w = n * (b - n) * x;
-    Real e = a / s;
+    const Real is = 1 / s;
+    Real e = a * is;
     const Real alpha = p * (p + c0) * e * e * (w * x);
     e = (t + 1) / (c1 + t + t);
-    const Real beta = n + w / s + e * (c + n * yp1);
+    const Real beta = n + w * is + e * (c + n * yp1);
     p = t + 1;
     s += 2;
     t = alpha * an + beta * anp1;
@@ -110,10 +136,11 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
     bn = bnp1;
     bnp1 = t;
     const Real r0 = r;
-    r = anp1 / bnp1;
+    const Real inv = 1 / bnp1;
+    r = anp1 * inv;
     if (std::fabs(r - r0) <= kEps * r) break;
-    an /= bnp1;
-    bn /= bnp1;
+    an *= inv;
+    bn *= inv;
     anp1 = r;
     bnp1 = 1;
   }
@@ -125,70 +152,69 @@ Real NormalUpper(Real x) {
 }
 
 // Finds w in (wMin, wMax) where the monotone value V(w) meets target > 0.
-// eval(w, &v, &dens) gives V and |dV/dw|. Newton steps in ln w on ln V,
-// kept inside a bracket that bisection shrinks whenever Newton stalls, so
-// the search ends after a bounded number of evaluations.
+// eval(w, &v, &dens, &ell) gives V, |dV/dw| and the log-derivative of the
+// density, d ln|dV/dw| / dw, so that Halley steps in ln w on ln V converge
+// cubically from a good start. Every evaluation narrows a bracket; a step
+// that leaves it, or fails to halve the residual, gives way to bisection
+// (or to a widening search while one side is still open), so the search
+// ends after a bounded number of evaluations. It stops on the residual of
+// ln V: once it is small, the one Halley step that follows is exact to the
+// last digit, and the tail need not be evaluated again.
 template <class Eval>
 Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real wMax) {
   auto below = [&](Real v) { return rising ? v < target : v > target; };
+  const Real sign = rising ? 1 : -1;
+  const Real lnTarget = FastLog(target);
   Real w = std::fmin(std::fmax(w0, wMin), wMax);
-  Real v, dens;
-  eval(w, &v, &dens);
-  if (v == target) return w;
-  Real lo, hi;  // below(V(lo)), !below(V(hi))
-  if (below(v)) {
-    lo = w;
-    Real factor = 2;
-    for (;;) {
-      hi = lo > wMax / factor ? wMax : lo * factor;
-      Real vh, dh;
-      eval(hi, &vh, &dh);
-      if (!below(vh)) break;
-      if (hi >= wMax) return wMax;
-      lo = hi, w = hi, v = vh, dens = dh;
-      factor = factor > 1e30L ? factor : factor * factor;
-    }
-  } else {
-    hi = w;
-    Real factor = 2;
-    for (;;) {
-      lo = hi < wMin * factor ? wMin : hi / factor;
-      Real vl, dl;
-      eval(lo, &vl, &dl);
-      if (below(vl)) break;
-      if (lo <= wMin) return wMin;
-      hi = lo, w = lo, v = vl, dens = dl;
-      factor = factor > 1e30L ? factor : factor * factor;
-    }
-  }
-  const Real lnTarget = std::log(target);
-  Real lastStep = kInf;
-  for (int iter = 0; iter < 400; ++iter) {
-    Real next = kNaN;
-    if (v > 0 && dens > 0) {
-      const Real slope = (rising ? 1 : -1) * dens * w / v;  // d ln V / d ln w
-      const Real step = -(std::log(v) - lnTarget) / slope;
-      // A step below the rounding of the tail itself: w is the answer.
-      if (std::fabs(step) <= 8 * kEps) return w;
-      if (std::fabs(step) < 0.5L * lastStep) {
-        next = w * std::exp(step);
-        lastStep = std::fabs(step);
-      }
-    }
-    if (!(next > lo && next < hi)) {
-      next = (hi > 4 * lo && lo > 0) ? std::sqrt(lo) * std::sqrt(hi) : lo + (hi - lo) / 2;
-      lastStep = kInf;
-      if (!(next > lo && next < hi)) return next;  // bracket at the resolution
-    }
-    const Real prev = w;
-    w = next;
-    eval(w, &v, &dens);
+  Real lo = wMin, hi = wMax;
+  bool loSet = false, hiSet = false;
+  Real lastResidual = kInf, factor = 4;
+  for (int iter = 0; iter < 600; ++iter) {
+    Real v, dens, ell;
+    eval(w, &v, &dens, &ell);
     if (v == target) return w;
     if (below(v))
-      lo = w;
+      lo = w, loSet = true;
     else
-      hi = w;
-    if (std::fabs(w - prev) <= 2 * kEps * w || hi - lo <= 2 * kEps * hi) return w;
+      hi = w, hiSet = true;
+    Real next = kNaN;
+    Real g = kInf;
+    if (v > 0 && std::isfinite(v)) {
+      g = FastLog(v) - lnTarget;
+      // Within the rounding of the tail itself: w is the answer.
+      if (std::fabs(g) <= 2 * kEps) return w;
+      if (dens > 0 && std::fabs(g) < 0.5L * lastResidual) {
+        const Real g1 = sign * dens * w / v;  // d ln V / d ln w
+        const Real g2 = g1 * (1 + w * ell) - g1 * g1;
+        const Real h = g * g2 / (2 * g1 * g1);
+        Real step = -g / g1;
+        const bool halley = std::isfinite(h) && std::fabs(h) < 0.5L;
+        if (halley) step /= 1 - h;
+        if (std::fabs(step) <= 2 * kEps) return w;
+        if (std::fabs(step) < 700) next = w * FastExp(step);
+        // Cubic convergence: from a residual this small the Halley step
+        // lands on the root to the last digit.
+        if (halley && std::fabs(g) < 1e-7L && next > lo && next < hi) return next;
+      }
+    }
+    lastResidual = std::fabs(g);
+    if (!(next > lo && next < hi)) {
+      lastResidual = kInf;
+      if (!hiSet) {
+        if (w >= wMax) return wMax;
+        next = w > wMax / factor ? wMax : w * factor;
+        factor = factor > 1e30L ? factor : factor * factor;
+      } else if (!loSet) {
+        if (w <= wMin) return wMin;
+        next = w < wMin * factor ? wMin : w / factor;
+        factor = factor > 1e30L ? factor : factor * factor;
+      } else {
+        next = (hi > 4 * lo && lo > 0) ? std::sqrt(lo) * std::sqrt(hi) : lo + (hi - lo) / 2;
+        if (!(next > lo && next < hi)) return next;  // bracket at the resolution
+      }
+    }
+    if (loSet && hiSet && hi - lo <= 2 * kEps * hi) return w;
+    w = next;
   }
   return w;
 }
@@ -220,26 +246,58 @@ void FPoint(Real f, Real m, Real n, Real* x, Real* y) {
   }
 }
 
-// Upper tail of t at t >= 0 with its density.
-Real StudentUpper(Real t, Real df) {
-  if (df == 1) return std::atan2(1.0L, t) / Pi;
-  Real x, y, lower, upper;
+// ln(a·B(a, 1/2)) for a = df/2: the log of x^a / I_x(df/2, 1/2) as x -> 0.
+Real LogStudentBeta(Real df) {
+  const Real a = df / 2;
+  return std::lgamma(a + 1) + std::lgamma(0.5L) - std::lgamma(a + 0.5L);
+}
+
+// Below this value of ln(df/t²) the beta ratio of the t tail is its leading
+// term x^a/(a·B(a, 1/2)) to the last digit, and x itself may underflow.
+constexpr Real kLogTinyPoint = -11000;
+
+void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* d);
+void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real* w0);
+
+// Upper tail of t, and when dens is given the density there: with
+// x = df/(df + t²) the density is x^a y^b/B(a, b) / t, the factor that the
+// beta ratio computes anyway.
+Real StudentUpper(Real t, Real df, Real* dens = nullptr) {
+  if (df == 1 || !(t > 0 && t < 1e100L)) {
+    if (dens) *dens = StudentDensity(t, df);
+    if (df == 1) return std::atan2(1.0L, t) / Pi;
+    if (std::fabs(t) > 1e100L) {
+      // Far out, where df/t² can leave the range: work in logarithms.
+      const Real lx = FastLog(df) - 2 * FastLog(std::fabs(t));
+      if (lx < kLogTinyPoint) {
+        const Real far = FastExp(df / 2 * lx - LogStudentBeta(df)) / 2;
+        return t > 0 ? far : 1 - far;
+      }
+    }
+  }
+  Real x, y, lower, upper, w0;
   StudentPoint(t, df, &x, &y);
-  BetaRatios(df / 2, 0.5L, x, y, &lower, &upper);
+  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+  if (dens && t > 0) *dens = w0 / t;
   return t >= 0 ? lower / 2 : 1 - lower / 2;
 }
 
-void ChiSqRatios(Real x, int df, Real* lower, Real* upper) {
-  if (df == 1) {
-    const Real r = std::sqrt(x / 2);
-    *upper = std::erfc(r);
-    *lower = std::erf(r);
-  } else if (df == 2) {
-    *upper = std::exp(-x / 2);
-    *lower = -std::expm1(-x / 2);
-  } else {
-    GammaRatios(df / 2.0L, x / 2, lower, upper);
+// P(0 < T < t) for t > 0 with the density there, as StudentUpper.
+Real StudentCentral(Real t, Real df, Real* dens) {
+  if (df == 1 || !(t > 0) || t > 1e100L) {
+    *dens = StudentDensity(t, df);
+    return StudentArea(t, df, 0);
   }
+  Real x, y, lower, upper, w0;
+  StudentPoint(t, df, &x, &y);
+  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+  *dens = w0 / t;
+  return upper / 2;
+}
+
+// d ln f / dt for the t density f.
+Real StudentLogSlope(Real t, Real df) {
+  return t == 0 ? 0 : -(df + 1) / (t + df / t);
 }
 
 Real ChiSqDensityAt(Real x, int df) {
@@ -248,10 +306,32 @@ Real ChiSqDensityAt(Real x, int df) {
   return PoissonDensity(a - 1, x / 2) / 2;
 }
 
-void FRatios(Real f, int m, int n, Real* lower, Real* upper) {
-  Real x, y;
+// Both tails at x, and when dens is given the density there (from the
+// factor (x/2)^a e^(-x/2)/Γ(a + 1) of the gamma ratios: times a/x).
+void ChiSqRatios(Real x, int df, Real* lower, Real* upper, Real* dens = nullptr) {
+  if (df == 1) {
+    const Real r = std::sqrt(x / 2);
+    *upper = std::erfc(r);
+    *lower = std::erf(r);
+    if (dens) *dens = ChiSqDensityAt(x, df);
+  } else if (df == 2) {
+    *upper = FastExp(-x / 2);
+    *lower = -std::expm1(-x / 2);
+    if (dens) *dens = *upper / 2;
+  } else {
+    Real d;
+    GammaRatiosD(df / 2.0L, x / 2, lower, upper, &d);
+    if (dens) *dens = x > 0 ? d * (df / 2.0L) / x : ChiSqDensityAt(x, df);
+  }
+}
+
+// Both tails at f, and when dens is given the density there: x^a y^b/B(a, b)
+// divided by f.
+void FRatios(Real f, int m, int n, Real* lower, Real* upper, Real* dens = nullptr) {
+  Real x, y, w0;
   FPoint(f, m, n, &x, &y);
-  BetaRatios(m / 2.0L, n / 2.0L, x, y, lower, upper);
+  BetaRatiosW(m / 2.0L, n / 2.0L, x, y, lower, upper, &w0);
+  if (dens) *dens = f > 0 ? w0 / f : 0;
 }
 
 Real FDensityAt(Real f, int m, int n) {
@@ -268,6 +348,14 @@ Real BinomialDensity(Real k, Real n, Real p, Real q) {
 }
 
 void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
+  Real d;
+  GammaRatiosD(a, x, lower, upper, &d);
+}
+
+namespace {
+// The gamma ratios with their factor d = x^a e^-x / Γ(a + 1).
+void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* dOut) {
+  *dOut = 0;
   if (!(a > 0) || std::isnan(x)) {
     *lower = *upper = kNaN;
     return;
@@ -281,6 +369,7 @@ void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
     return;
   }
   const Real d = PoissonDensity(a, x);  // x^a e^-x / Γ(a + 1)
+  *dOut = d;
   if (x < a + 1) {
     Real sum = 1, term = 1;
     for (long n = 1, end = MaxTerms(a); n < end; ++n) {
@@ -290,6 +379,19 @@ void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
     }
     *lower = d * sum;
     *upper = 1 - *lower;
+    return;
+  }
+  if (a <= 50 && a == std::floor(a)) {
+    // Whole a: Q(a, x) = e^-x Σ_{k<a} x^k/k!, a finite sum of positive
+    // terms, taken from the largest, x^(a-1) e^-x/(a-1)! = d·a/x, down.
+    const Real ix = 1 / x;
+    Real sum = 1, term = 1;
+    for (Real k = a - 1; k > 0; k -= 1) {
+      term *= k * ix;
+      sum += term;
+    }
+    *upper = d * a * ix * sum;
+    *lower = 1 - *upper;
     return;
   }
   // Q(a, x) = e^-x x^a / Γ(a) · 1/(x + 1 - a - 1(1 - a)/(x + 3 - a - ...)).
@@ -313,7 +415,9 @@ void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
   *lower = 1 - *upper;
 }
 
-void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
+// The beta ratios with their factor w0 = x^a y^b / B(a, b).
+void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real* w0) {
+  *w0 = 0;
   if (!(a > 0) || !(b > 0) || std::isnan(x) || std::isnan(y)) {
     *lower = *upper = kNaN;
     return;
@@ -328,8 +432,22 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
   }
   const bool swap = x > (a + 1) / (a + b + 2);
   if (swap) std::swap(a, b), std::swap(x, y);
-  // x^a y^b / B(a, b) times the continued fraction.
-  const Real w = BinomialAB(a, b, x, y) * (a * b / (a + b)) * BetaFractionXY(a, b, x, y);
+  // x^a y^b / B(a, b) times, for a small x, the series
+  // (1/a)·Σ (a + b)_j/(a + 1)_j x^j of positive terms, else the continued
+  // fraction.
+  *w0 = BinomialAB(a, b, x, y) * (a * b / (a + b));
+  Real w;
+  if (x * (a + b) <= 0.2L * (a + 1)) {
+    Real sum = 1, term = 1;
+    for (int j = 0; j < 200; ++j) {
+      term *= x * (a + b + j) / (a + 1 + j);
+      sum += term;
+      if (term <= sum * kEps / 4) break;
+    }
+    w = *w0 * sum / a;
+  } else {
+    w = *w0 * BetaFractionXY(a, b, x, y);
+  }
   if (swap) {
     *upper = w;
     *lower = 1 - w;
@@ -338,25 +456,161 @@ void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
     *upper = 1 - w;
   }
 }
+}  // namespace
+
+void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper) {
+  Real w0;
+  BetaRatiosW(a, b, x, y, lower, upper, &w0);
+}
 
 // --- Normal ---------------------------------------------------------------
 
 Real NormalDensity(Real x) {
   x = std::fabs(x);
   if (!(x < 65536)) return std::isnan(x) ? x : 0;
-  if (x < 8) return InvSqrtTwoPi * std::exp(-x * x / 2);
+  if (x < 8) return InvSqrtTwoPi * FastExp(-x * x / 2);
   // Further out x² is split exactly, so that the far tails keep their
   // precision.
   const Real hi = std::round(x * 65536) / 65536;
   const Real lo = x - hi;
-  return InvSqrtTwoPi * std::exp(-hi * hi / 2) * std::exp(-(hi * lo + lo * lo / 2));
+  return InvSqrtTwoPi * FastExp(-hi * hi / 2) * FastExp(-(hi * lo + lo * lo / 2));
 }
 
+namespace {
+// P(0 < Z < x) for x >= 0, accurate in relative terms however small x is.
+Real NormalHalfArea(Real x) {
+  return 0.5L * std::erf(x / Sqrt2);
+}
+
+// Ten-point Gauss-Legendre rule on [a, b]. On an interval no wider than
+// about 1/max(1, |a|, |b|) the density changes too little for the rule to
+// miss any digit, and no tail is subtracted from another.
+Real NormalDensityIntegral(Real a, Real b) {
+  static constexpr Real node[] = {
+      0.1488743389816312108848260011297200L, 0.4333953941292471907992659431657842L,
+      0.6794095682990244062343273651148736L, 0.8650633666889845107320966884234930L,
+      0.9739065285171717200779640120844521L};
+  static constexpr Real weight[] = {
+      0.2955242247147528701738929946513383L, 0.2692667193099963550912269215694694L,
+      0.2190863625159820439955349342281632L, 0.1494513491505805931457763396576973L,
+      0.0666713443086881375935688098933318L};
+  const Real c = (a + b) / 2, h = (b - a) / 2;
+  Real s = 0;
+  for (int i = 0; i < 5; ++i)
+    s += weight[i] * (NormalDensity(c - h * node[i]) + NormalDensity(c + h * node[i]));
+  return s * h;
+}
+
+// Wichura's algorithm AS 241 (PPND16): z with P(Z < z) = p, relative error
+// about 1e-16 for p down to 1e-300. q = p - 0.5 is passed exactly, r the
+// smaller of p and 1 - p. Double precision suffices for a start.
+template <class T>
+T NormalQuantileStart(T q, T r);
+
+// The start in double precision where p allows it.
+Real NormalStart(Real q, Real r) {
+  if (r > 1e-300L) return NormalQuantileStart<double>(double(q), double(r));
+  return NormalQuantileStart<Real>(q, r);
+}
+template <class T>
+T NormalQuantileStart(T q, T r) {
+  if (std::fabs(q) <= T(0.425L)) {
+    const T s = T(0.180625L) - q * q;
+    return q *
+           (((((((T(2509.0809287301226727L) * s + T(33430.575583588128105L)) * s +
+                 T(67265.770927008700853L)) *
+                    s +
+                T(45921.953931549871457L)) *
+                   s +
+               T(13731.693765509461125L)) *
+                  s +
+              T(1971.5909503065514427L)) *
+                 s +
+             T(133.14166789178437745L)) *
+                s +
+            T(3.387132872796366608L)) /
+           (((((((T(5226.495278852854561L) * s + T(28729.085735721942674L)) * s +
+                 T(39307.89580009271061L)) *
+                    s +
+                T(21213.794301586595867L)) *
+                   s +
+               T(5394.1960214247511077L)) *
+                  s +
+              T(687.1870074920579083L)) *
+                 s +
+             T(42.313330701600911252L)) *
+                s +
+            1);
+  }
+  T s = std::sqrt(-std::log(r));
+  T z;
+  if (s <= 5) {
+    s -= T(1.6L);
+    z = (((((((T(7.7454501427834140764e-4L) * s + T(0.0227238449892691845833L)) * s +
+              T(0.24178072517745061177L)) *
+                 s +
+             T(1.27045825245236838258L)) *
+                s +
+            T(3.64784832476320460504L)) *
+               s +
+           T(5.7694972214606914055L)) *
+              s +
+          T(4.6303378461565452959L)) *
+             s +
+         T(1.42343711074968357734L)) /
+        (((((((T(1.05075007164441684324e-9L) * s + T(5.475938084995344946e-4L)) * s +
+              T(0.0151986665636164571966L)) *
+                 s +
+             T(0.14810397642748007459L)) *
+                s +
+            T(0.68976733498510000455L)) *
+               s +
+           T(1.6763848301838038494L)) *
+              s +
+          T(2.05319162663775882187L)) *
+             s +
+         1);
+  } else {
+    s -= 5;
+    z = (((((((T(2.01033439929228813265e-7L) * s + T(2.71155556874348757815e-5L)) * s +
+              T(0.0012426609473880784386L)) *
+                 s +
+             T(0.026532189526576123093L)) *
+                s +
+            T(0.29656057182850489123L)) *
+               s +
+           T(1.7848265399172913358L)) *
+              s +
+          T(5.4637849111641143699L)) *
+             s +
+         T(6.6579046435011037772L)) /
+        (((((((T(2.04426310338993978564e-15L) * s + T(1.4215117583164458887e-7L)) * s +
+              T(1.8463183175100546818e-5L)) *
+                 s +
+             T(7.868691311456132591e-4L)) *
+                s +
+            T(0.0148753612908506148525L)) *
+               s +
+           T(0.13692988092273580531L)) *
+              s +
+          T(0.59983220655588793769L)) *
+             s +
+         1);
+  }
+  return q < 0 ? -z : z;
+}
+}  // namespace
+
 Real NormalBetween(Real a, Real b, int) {
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
   if (b < a) return -NormalBetween(b, a);
+  if ((b - a) * std::fmax(1, std::fmax(std::fabs(a), std::fabs(b))) <= 1)
+    return NormalDensityIntegral(a, b);
+  // The halves on either side of 0 never cancel; on one side subtract the
+  // smaller tails.
+  if (a < 0 && b > 0) return NormalHalfArea(-a) + NormalHalfArea(b);
   if (a >= 0) return NormalUpper(a) - NormalUpper(b);
-  if (b <= 0) return NormalUpper(-b) - NormalUpper(-a);
-  return 1 - NormalUpper(-a) - NormalUpper(b);
+  return NormalUpper(-b) - NormalUpper(-a);
 }
 
 Real NormalTail(Real x, int) {
@@ -370,23 +624,27 @@ Real NormalInverse(Real p, bool* aborted, int) {
   if (p >= 1) return -kInf;
   if (p == 0.5L) return 0;
   if (p > 0.5L) return -NormalInverse(1 - p);  // 1 - p is exact here
-  // Start from the rational approximation of Abramowitz and Stegun 26.2.23
-  // (error below 4.5e-4), then Halley steps on the upper tail.
-  const Real t = std::sqrt(-2 * std::log(p));
-  Real z = t - (2.515517L + 0.802853L * t + 0.010328L * t * t) /
-                   (1 + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t);
-  for (int i = 0; i < 50; ++i) {
-    const Real q = NormalUpper(z);
-    const Real d = NormalDensity(z);
-    if (!(d > 0)) break;
-    const Real u = (q - p) / d;
+  // Near the centre solve P(0 < Z < z) = 0.5 - p, which is exact and keeps
+  // the digits of a small z; further out the upper tail P(Z > z) = p.
+  // Halley steps from Wichura's start; its error of about 1e-16 leaves one
+  // step to the last digit, except below 1e-300, where it is rougher.
+  const Real d = 0.5L - p;
+  const bool central = d <= 0.425L;
+  Real z = NormalStart(d, p);
+  for (int i = 0; i < 60; ++i) {
+    // The density only scales the step, which is tiny by the last one:
+    // double precision serves while it does not underflow.
+    const Real dens =
+        z < 37 ? Real(0.398942280401432677939946 * std::exp(-double(z * z) / 2)) : NormalDensity(z);
+    if (!(dens > 0)) break;
+    const Real res = central ? d - NormalHalfArea(z) : NormalUpper(z) - p;
+    const Real rel = std::fabs(res) / (central ? d : p);
+    if (rel <= kEps) break;
+    const Real u = res / dens;
     const Real next = z + u / (1 - z * u / 2);
     if (!std::isfinite(next)) break;
-    // Cubic convergence: once a step is within a few roundings, the next
-    // would only follow the rounding noise of the tail.
-    const bool done = std::fabs(next - z) <= 8 * kEps * std::fabs(next);
     z = next;
-    if (done) break;
+    if (rel < 1e-7L) break;
   }
   return z;
 }
@@ -396,12 +654,19 @@ Real NormalInverse(Real p, bool* aborted, int) {
 Real StudentDensity(Real x, Real df) {
   if (!(df > 0) || std::isnan(x)) return kNaN;
   if (df > kNormalDf) return NormalDensity(x);
-  const Real t = -Bd0(df / 2, (df + 1) / 2) + StirlingError((df + 1) / 2) - StirlingError(df / 2);
+  // The log of the density at 0 (less ln √(2π)) depends on df alone; a
+  // search calls this many times with one df, so the last one is kept.
+  thread_local Real lastDf = kNaN, lastTerm = 0;
+  if (df != lastDf) {
+    lastTerm = -Bd0(df / 2, (df + 1) / 2) + StirlingError((df + 1) / 2) - StirlingError(df / 2);
+    lastDf = df;
+  }
+  const Real t = lastTerm;
   const Real ax = std::fabs(x);
   const Real x2n = (ax / df) * ax;
   Real u, scale;
   if (x2n > 1 / kEps) {
-    const Real lx = std::log(ax) - std::log(df) / 2;
+    const Real lx = FastLog(ax) - FastLog(df) / 2;
     u = df * lx;
     scale = std::sqrt(df) / ax;
   } else if (x2n > 0.2L) {
@@ -411,7 +676,7 @@ Real StudentDensity(Real x, Real df) {
     u = -Bd0(df / 2, (df + ax * ax) / 2) + ax * ax / 2;
     scale = 1 / std::sqrt(1 + x2n);
   }
-  return std::exp(t - u) * InvSqrtTwoPi * scale;
+  return FastExp(t - u) * InvSqrtTwoPi * scale;
 }
 
 Real StudentConstant(Real df) {
@@ -423,6 +688,7 @@ Real StudentArea(Real x, Real df, Real, int) {
   if (x <= 0) return 0;
   if (df > kNormalDf) return NormalBetween(0, x);
   if (df == 1) return std::atan(x) / Pi;
+  if (x > 1e100L) return 0.5L - StudentUpper(x, df);  // far out, in logarithms
   Real bx, by, lower, upper;
   StudentPoint(x, df, &bx, &by);
   BetaRatios(df / 2, 0.5L, bx, by, &lower, &upper);
@@ -442,19 +708,38 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
   if (p == 0.5L) return 0;
   if (p > 0.5L) return -StudentInverse(1 - p, df, C, n);
   if (df > kNormalDf) return NormalInverse(p);
-  if (df == 1) return 1 / std::tan(Pi * p);
-  // Start from the larger of the Cornish-Fisher and the power-law tail
-  // approximations.
-  const Real z = NormalInverse(p);
-  const Real cf = z + (z * z * z + z) / (4 * df);
-  const Real lnPower =
-      (std::log(StudentConstant(df)) + (df - 1) / 2 * std::log(df) - std::log(p)) / df;
-  const Real start = lnPower < 11000 ? std::fmax(cf, std::exp(lnPower)) : cf;
-  auto eval = [df](Real t, Real* v, Real* d) {
-    *v = StudentUpper(t, df);
-    *d = StudentDensity(t, df);
+  const Real d = 0.5L - p;  // exact for p >= 0.25
+  if (df == 1) return p > 0.25L ? std::tan(Pi * d) : 1 / std::tan(Pi * p);
+  // The far tail is x^a/(2a·B(a, 1/2)) with x = df/t², a = df/2, solved in
+  // logarithms: for small df the quantile may lie beyond the range.
+  const Real lnDf = FastLog(df);
+  const Real lnPower = lnDf / 2 - (Ln2 + FastLog(p) + LogStudentBeta(df)) / df;
+  if (lnDf - 2 * lnPower < -50) return FastExp(lnPower);  // +inf past the range
+  // Cornish-Fisher to the fourth order, or the power law when it is larger
+  // (small df, small p).
+  const Real z = NormalStart(d, p), z2 = z * z;
+  const Real g1 = (z2 + 1) * z / 4;
+  const Real g2 = ((5 * z2 + 16) * z2 + 3) * z / 96;
+  const Real g3 = (((3 * z2 + 19) * z2 + 17) * z2 - 15) * z / 384;
+  const Real g4 = ((((79 * z2 + 776) * z2 + 1482) * z2 - 1920) * z2 - 945) * z / 92160;
+  const Real cf = z + (g1 + (g2 + (g3 + g4 / df) / df) / df) / df;
+  Real start = lnPower < 11000 ? FastExp(lnPower) : LDBL_MAX;
+  if (df >= 3 || !(start > cf)) start = cf > 0 ? cf : z;
+  if (p > 0.25L) {
+    // Near the centre solve P(0 < T < t) = 0.5 - p, which keeps the digits
+    // of a small t.
+    auto eval = [df](Real t, Real* v, Real* dens, Real* ell) {
+      *v = StudentCentral(t, df, dens);
+      *ell = StudentLogSlope(t, df);
+    };
+    return SolveMonotone(eval, d, true, start, LDBL_TRUE_MIN, LDBL_MAX);
+  }
+  auto eval = [df](Real t, Real* v, Real* dens, Real* ell) {
+    *v = StudentUpper(t, df, dens);
+    *ell = StudentLogSlope(t, df);
   };
-  return SolveMonotone(eval, p, false, start, LDBL_TRUE_MIN, LDBL_MAX);
+  const Real t = SolveMonotone(eval, p, false, start, LDBL_TRUE_MIN, LDBL_MAX);
+  return t >= LDBL_MAX ? kInf : t;
 }
 
 // --- Chi-square -----------------------------------------------------------
@@ -462,14 +747,14 @@ Real StudentInverse(Real p, Real df, Real C, int n) {
 Real ChiSqLogConstant(int df, bool* aborted) {
   if (aborted) *aborted = false;
   if (df < 1) return kNaN;
-  return df / 2.0L * std::log(2.0L) + std::lgamma(df / 2.0L);
+  return df / 2.0L * FastLog(2.0L) + std::lgamma(df / 2.0L);
 }
 
 Real ChiSqLowerBound(int df, Real K, int decimals) {
   if (df < 1 || std::isnan(K)) return 0;
-  const Real limit = -(decimals + 2) * std::log(10.0L);
+  const Real limit = -(decimals + 2) * FastLog(10.0L);
   Real r = df;
-  for (int i = 0; i < 100000 && !(limit > (df * std::log(r) - r) / 2 - K); ++i) r *= 0.99L;
+  for (int i = 0; i < 100000 && !(limit > (df * FastLog(r) - r) / 2 - K); ++i) r *= 0.99L;
   return r;
 }
 
@@ -504,23 +789,23 @@ Real ChiSqInverse(Real p, Real, Real, int df, bool* aborted, int) {
   if (df < 1 || std::isnan(p)) return kNaN;
   if (p <= 0) return kInf;
   if (p >= 1) return 0;
-  if (df == 2) return -2 * std::log(p);
+  if (df == 2) return -2 * FastLog(p);
   const bool upper = p <= 0.5L;
   const Real target = upper ? p : 1 - p;
   // Wilson-Hilferty start; near zero the leading term of the lower tail.
   const Real k = df;
-  const Real z = NormalInverse(p);
+  const Real z = NormalStart(0.5L - p, std::fmin(p, 1 - p));
   const Real h = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
   Real start = k * h * h * h;
   if (!(start > 0.05L * k)) {
     const Real lower = 1 - p;
-    start = 2 * std::exp((std::log(lower) + std::lgamma(k / 2 + 1)) * 2 / k);
+    start = 2 * FastExp((FastLog(lower) + std::lgamma(k / 2 + 1)) * 2 / k);
   }
-  auto eval = [df, upper](Real x, Real* v, Real* d) {
+  auto eval = [df, upper](Real x, Real* v, Real* d, Real* ell) {
     Real lo, up;
-    ChiSqRatios(x, df, &lo, &up);
+    ChiSqRatios(x, df, &lo, &up, d);
     *v = upper ? up : lo;
-    *d = ChiSqDensityAt(x, df);
+    *ell = (df / 2.0L - 1) / x - 0.5L;
   };
   return SolveMonotone(eval, target, !upper, start, LDBL_TRUE_MIN, LDBL_MAX);
 }
@@ -534,7 +819,7 @@ bool FLogConstant(int m, int n, Real* Kf, Real* L) {
     return false;
   }
   *L = std::lgamma((m + static_cast<Real>(n)) / 2) - std::lgamma(m / 2.0L) - std::lgamma(n / 2.0L);
-  *Kf = *L + (m * std::log(static_cast<Real>(m)) + n * std::log(static_cast<Real>(n))) / 2;
+  *Kf = *L + (m * FastLog(static_cast<Real>(m)) + n * FastLog(static_cast<Real>(n))) / 2;
   return std::isfinite(*Kf);
 }
 
@@ -562,22 +847,47 @@ Real FInverse(Real p, Real, Real, int m, int n, int) {
   if (m < 1 || n < 1 || std::isnan(p)) return kNaN;
   if (p <= 0) return Exp42;  // the language's growth bound
   if (p >= 1) return 0;
+  // For p above 1/2, q = 1 - p is exact; below, the closed forms take p.
   const Real q = 1 - p;
   if (m == 1 && n == 1) {
-    const Real c = 1 / std::tan(p * Pi / 2);  // tan(q·π/2)
+    const Real c = p <= 0.5L ? 1 / std::tan(p * Pi / 2) : std::tan(q * Pi / 2);
     return c * c;
   }
-  if (m == 2 && n == 1) return (1 / p - 1) * (1 / p + 1) / 2;
-  if (m == 1 && n == 2) return 2 * q * q / (p * (2 - p));
+  if (m == 2 && n == 1)
+    return p <= 0.5L ? (1 / p - 1) * (1 / p + 1) / 2 : q * (1 + p) / (2 * p * p);
+  if (m == 1 && n == 2) return 2 * q * q / (p * (1 + q));
   const bool upper = p <= 0.5L;
   const Real target = upper ? p : q;
-  auto eval = [m, n, upper](Real x, Real* v, Real* d) {
+  const Real rm = m, rn = n;
+  // Paulson's cube-root approximation; where it has no solution (a far
+  // tail with a small df), the leading term of the beta ratio on that side.
+  const Real z = NormalStart(0.5L - p, std::fmin(p, 1 - p));
+  const Real a = 2 / (9 * rm), b = 2 / (9 * rn);
+  const Real den = (1 - b) * (1 - b) - b * z * z;
+  const Real disc = a * (1 - b) * (1 - b) + b * (1 - a) * (1 - a) - a * b * z * z;
+  Real start = kNaN;
+  if (den > 0.05L && disc >= 0) {
+    const Real u = ((1 - a) * (1 - b) + z * std::sqrt(disc)) / den;
+    start = u * u * u;
+  }
+  if (!(start > 0) || !std::isfinite(start)) {
+    const Real lnB = std::lgamma(rm / 2) + std::lgamma(rn / 2) - std::lgamma((rm + rn) / 2);
+    if (upper) {
+      const Real y = FastExp((FastLog(target * rn / 2) + lnB) * 2 / rn);
+      start = rn * (1 - y) / (rm * y);
+    } else {
+      const Real x = FastExp((FastLog(target * rm / 2) + lnB) * 2 / rm);
+      start = rn * x / (rm * (1 - x));
+    }
+    if (!(start > 0) || !std::isfinite(start)) start = 1;
+  }
+  auto eval = [rm, rn, upper](Real x, Real* v, Real* d, Real* ell) {
     Real lo, up;
-    FRatios(x, m, n, &lo, &up);
+    FRatios(x, int(rm), int(rn), &lo, &up, d);
     *v = upper ? up : lo;
-    *d = FDensityAt(x, m, n);
+    *ell = (rm / 2 - 1) / x - (rm + rn) / 2 / (rn / rm + x);
   };
-  return SolveMonotone(eval, target, !upper, 1, LDBL_TRUE_MIN, LDBL_MAX);
+  return SolveMonotone(eval, target, !upper, start, LDBL_TRUE_MIN, LDBL_MAX);
 }
 
 Real BetaQuantile(Real a, Real b, Real q) {
@@ -588,11 +898,12 @@ Real BetaQuantile(Real a, Real b, Real q) {
   const bool lowerSide = q <= 0.5L;
   const Real ta = lowerSide ? a : b, tb = lowerSide ? b : a;
   const Real target = lowerSide ? q : 1 - q;
-  auto eval = [ta, tb](Real w, Real* v, Real* d) {
+  auto eval = [ta, tb](Real w, Real* v, Real* d, Real* ell) {
     Real lo, up;
     BetaRatios(ta, tb, w, 1 - w, &lo, &up);
     *v = lo;
     *d = BetaDensity(ta, tb, w, 1 - w);
+    *ell = (ta - 1) / w - (tb - 1) / (1 - w);
   };
   const Real w = SolveMonotone(eval, target, true, ta / (ta + tb), LDBL_TRUE_MIN, 1);
   return lowerSide ? w : 1 - w;

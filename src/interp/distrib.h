@@ -3,7 +3,8 @@
 // probabilities, densities and inverses, accurate to the extended precision
 // across the whole range. Tails come from incomplete gamma and beta ratios
 // that deliver each tail directly (a small tail is never formed as 1 - p),
-// and inverses are safeguarded Newton iterations that always terminate.
+// and inverses are safeguarded Halley iterations from close starting
+// approximations that always terminate.
 //
 // The step-count arguments (`n`, `steps`) and the log constants (`K`, `Kf`,
 // `L`) and lower cut `c` are kept for the callers, which compute and pass
@@ -28,7 +29,8 @@ Real StudentDensity(Real x, Real df);
 Real StudentArea(Real x, Real df, Real C, int n = 0);
 // P(T > x).
 Real StudentTail(Real x, Real df, Real C, int n = 0);
-// t with P(T > t) = p (negative for p > 0.5); +inf for p <= 0, -inf for p >= 1.
+// t with P(T > t) = p (negative for p > 0.5); +inf for p <= 0, -inf for p >= 1,
+// and ±inf where the quantile lies beyond the extended range (df far below 1).
 Real StudentInverse(Real p, Real df, Real C, int n = 0);
 
 // Chi-square with df >= 1 degrees of freedom.

@@ -1,5 +1,7 @@
 #include "interp/regress.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -91,6 +93,40 @@ int InvertMatrix(const Real* A, Real* Inv, int n, Real* det) {
   return 0;
 }
 
+namespace {
+// Householder QR of the count × q column-major matrix a, applied alike to
+// the extra columns w (count values each). On return a holds R above the
+// diagonal, rdiag its diagonal. The rank follows the factorisation: column j
+// is dependent on the earlier ones when what is left of it after their
+// reflections is within the rounding of the factorisation itself, a few
+// units of the last place times the number of rows. Returns the first
+// dependent column, or -1.
+int HouseholderQR(Real* a, int count, int q, Real* rdiag, std::vector<Real*> w = {}) {
+  const Real tol = 8 * std::max(count, q) * LDBL_EPSILON;
+  for (int j = 0; j < q; ++j) {
+    Real* col = a + static_cast<size_t>(j) * count;
+    Real full = 0, norm = 0;
+    for (int i = 0; i < count; ++i) full += col[i] * col[i];
+    for (int i = j; i < count; ++i) norm += col[i] * col[i];
+    norm = std::sqrt(norm);
+    if (!(norm > tol * std::sqrt(full))) return j;
+    const Real alpha = col[j] > 0 ? -norm : norm;
+    col[j] -= alpha;  // v = x - alpha·e_j, with vᵀv = -2·alpha·v_j
+    const Real vtv = -2 * alpha * col[j];
+    auto reflect = [&](Real* u) {
+      Real dot = 0;
+      for (int i = j; i < count; ++i) dot += col[i] * u[i];
+      const Real f = 2 * dot / vtv;
+      for (int i = j; i < count; ++i) u[i] -= f * col[i];
+    };
+    for (int k = j + 1; k < q; ++k) reflect(a + static_cast<size_t>(k) * count);
+    for (Real* u : w) reflect(u);
+    rdiag[j] = alpha;
+  }
+  return -1;
+}
+}  // namespace
+
 int SolveNormalEquations(const Real* y, const Real* X, int count, int p, Real* b,
                          Real* inverseDiagonal) {
   const int q = p + 1;
@@ -101,28 +137,7 @@ int SolveNormalEquations(const Real* y, const Real* X, int count, int p, Real* b
     for (int j = 0; j < q; ++j) a[static_cast<size_t>(j) * count + i] = X[i * q + j];
   std::vector<Real> qty(y, y + count);
   std::vector<Real> rdiag(q);
-  for (int j = 0; j < q; ++j) {
-    Real* col = &a[static_cast<size_t>(j) * count];
-    Real full = 0, norm = 0;
-    for (int i = 0; i < count; ++i) full += col[i] * col[i];
-    for (int i = j; i < count; ++i) norm += col[i] * col[i];
-    norm = std::sqrt(norm);
-    // A column that the earlier ones explain to the last 16 digits counts as
-    // dependent, as a vanishing pivot of XᵀX would.
-    if (!(norm > kEps * std::sqrt(full))) return msg::PositiveValue;
-    const Real alpha = col[j] > 0 ? -norm : norm;
-    col[j] -= alpha;  // v = x - alpha·e_j, with vᵀv = -2·alpha·v_j
-    const Real vtv = -2 * alpha * col[j];
-    auto reflect = [&](Real* w) {
-      Real dot = 0;
-      for (int i = j; i < count; ++i) dot += col[i] * w[i];
-      const Real f = 2 * dot / vtv;
-      for (int i = j; i < count; ++i) w[i] -= f * col[i];
-    };
-    for (int k = j + 1; k < q; ++k) reflect(&a[static_cast<size_t>(k) * count]);
-    reflect(qty.data());
-    rdiag[j] = alpha;
-  }
+  if (HouseholderQR(a.data(), count, q, rdiag.data(), {qty.data()}) >= 0) return msg::PositiveValue;
   auto R = [&](int i, int j) { return i == j ? rdiag[i] : a[static_cast<size_t>(j) * count + i]; };
   for (int i = q - 1; i >= 0; --i) {
     Real s = qty[i];
@@ -201,26 +216,29 @@ int CoefficientFactors(Real* out, const int* cols, int m, const Real* data, int 
   if (count < 1 || stride < 1) return msg::Inconsistent;
   for (int k = 0; k < m; ++k)
     if (cols[k] < 0 || cols[k] >= stride) return msg::Inconsistent;
-  std::vector<Real> v(count), design(static_cast<size_t>(count) * m), coef(m);
+  // (1 - R²ₖ)·SSₖ is the residual sum of squares of variable k on the
+  // intercept and the others: the square of the last diagonal entry of R
+  // when the variable comes last in a QR factorisation. The others being
+  // dependent makes the regression singular (14); the variable itself
+  // being dependent on them, a combination of the others (6).
+  std::vector<Real> a(static_cast<size_t>(count) * (m + 1)), rdiag(m + 1);
   for (int k = 0; k < m; ++k) {
-    for (int i = 0; i < count; ++i) v[i] = data[cols[k] + static_cast<size_t>(stride) * i];
-    const Real ss = Deviations(v.data(), count, MeanOf(v.data(), count));
-    // d = (1 - R²)·SS is the residual sum of squares of v on the others.
-    Real d = ss;
-    if (m > 1) {
-      for (int i = 0; i < count; ++i) {
-        Real* row = &design[static_cast<size_t>(i) * m];
-        row[0] = 1;
-        int c = 1;
-        for (int j = 0; j < m; ++j)
-          if (j != k) row[c++] = data[cols[j] + static_cast<size_t>(stride) * i];
-      }
-      const int code = SolveNormalEquations(v.data(), design.data(), count, m - 1, coef.data());
-      if (code != 0) return code;
-      d = ResidualSumSquares(v.data(), design.data(), count, m - 1, coef.data());
+    for (int i = 0; i < count; ++i) a[i] = 1;
+    int c = 1;
+    for (int j = 0; j < m; ++j) {
+      if (j == k) continue;
+      for (int i = 0; i < count; ++i)
+        a[static_cast<size_t>(c) * count + i] = data[cols[j] + static_cast<size_t>(stride) * i];
+      ++c;
     }
-    if (!(d > kEps * ss) || !(d > 0)) return msg::Inconsistent;
-    out[k] = std::sqrt(1 / d);
+    for (int i = 0; i < count; ++i)
+      a[static_cast<size_t>(m) * count + i] = data[cols[k] + static_cast<size_t>(stride) * i];
+    // Fewer observations than terms: the others cannot be separated.
+    if (count < m) return msg::PositiveValue;
+    const int dependent = HouseholderQR(a.data(), count, std::min(count, m + 1), rdiag.data());
+    if (dependent >= 0 && dependent < m) return msg::PositiveValue;
+    if (dependent == m || count == m) return msg::Inconsistent;
+    out[k] = 1 / std::fabs(rdiag[m]);
   }
   return 0;
 }

@@ -21,7 +21,8 @@ int InvertMatrix(const Real* A, Real* Inv, int n, Real* det);
 // Least-squares coefficients b (p + 1 of them) of y on X, by a Householder
 // QR factorisation of X (the normal equations are never formed, so nearly
 // collinear columns keep their accuracy). 14 when the columns are linearly
-// dependent (b is then untouched). When inverseDiagonal is given it
+// dependent: a column that the earlier ones leave within the rounding of the
+// factorisation (b is then untouched). When inverseDiagonal is given it
 // receives the p + 1 diagonal entries of (XᵀX)⁻¹.
 int SolveNormalEquations(const Real* y, const Real* X, int count, int p, Real* b,
                          Real* inverseDiagonal = nullptr);
@@ -42,7 +43,8 @@ Real RSquared(const Real* y, const Real* X, int count, int p, const Real* b);
 // c + stride·i): out[k] = 1/√((1 - R²ₖ)·SSₖ), R²ₖ of the variable regressed
 // on the others. Returns 0, 14 from a singular regression, or 6 when a
 // variable is a linear combination of the others (or a column lies outside
-// the stride).
+// the stride). Both follow the rank of a QR factorisation, so a fit that is
+// ill-conditioned but well defined gets its factors.
 int CoefficientFactors(Real* out, const int* cols, int m, const Real* data, int count, int stride);
 
 // P(X = k) for X binomial(n, p); 0 below e^-31.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "interp/distrib.h"
 #include "core/mathconst.h"
+#include "interp/distrib.h"
 
 namespace {
 
@@ -47,6 +47,7 @@ std::vector<RefRow> LoadTable() {
 }
 
 Real RelErr(Real got, Real want) {
+  if (std::isinf(want)) return got == want ? 0 : INFINITY;
   if (want == 0) return std::fabs(got);
   return std::fabs(got - want) / std::fabs(want);
 }
@@ -63,6 +64,7 @@ Real Evaluate(const RefRow& r) {
   if (r.kind == "norm_tail") return NormalTail(x, 2000);
   if (r.kind == "norm_dens") return NormalDensity(x);
   if (r.kind == "norm_inv") return NormalInverse(x);
+  if (r.kind == "norm_between") return NormalBetween(q[0], x);
   if (r.kind == "t_tail") return StudentTail(x, q[0], cs, 2000);
   if (r.kind == "t_dens") return StudentDensity(x, q[0]);
   if (r.kind == "t_inv") return StudentInverse(x, q[0], cs, 2000);
@@ -84,6 +86,10 @@ Real UpperTail(const RefRow& r, Real x) {
   return FTail(x, 0, 0, int(q[0]), int(q[1]));
 }
 
+Real q0(const RefRow& r) {
+  return r.params.empty() ? 0 : r.params[0];
+}
+
 bool IsInverse(const std::string& kind) {
   return kind.size() > 4 && kind.substr(kind.size() - 4) == "_inv";
 }
@@ -97,12 +103,17 @@ TEST(NumDistrib, MatchesReferenceTable) {
     // Far tails: a probability (or, for inverses, the level asked) below 1e-10.
     const bool far =
         IsInverse(r.kind) ? (r.input < 1e-10L || r.input > 1 - 1e-10L) : r.ref < 1e-10L;
-    const Real tol = far ? 1e-13L : 1e-15L;
+    Real tol = far ? 1e-13L : 1e-15L;
+    // A t quantile for df below 1 moves by 1/df times the relative change
+    // of p: the logarithm of p alone costs |ln p|·ε/df.
+    if (r.kind == "t_inv" && q0(r) < 1)
+      tol = std::fmax(tol, 4 * LDBL_EPSILON * (1 + std::fabs(std::log(r.input))) / q0(r));
     const Real err = RelErr(got, r.ref);
     worst[r.kind] = std::fmax(worst[r.kind], err);
     EXPECT_LE(err, tol) << r.line << "  got " << static_cast<double>(got);
-    if (IsInverse(r.kind)) {
-      // Round trip through the tail, on the tail that is the smaller one.
+    // Round trip through the tail, on the tail that is the smaller one (a
+    // lower tail far below 1e-3 cannot be read back from an upper tail).
+    if (IsInverse(r.kind) && std::isfinite(got) && r.input < 1 - 1e-3L) {
       const Real p = r.input;
       const Real back = UpperTail(r, got);
       const Real rt = p <= 0.5L ? RelErr(back, p) : RelErr(1 - back, 1 - p);
@@ -181,4 +192,23 @@ TEST(NumDistrib, InversesTerminateEverywhere) {
   EXPECT_TRUE(std::isnan(FTail(3, 0, 0, 0, 4)));
 }
 
+}  // namespace
+
+namespace {
+// Fewer degrees of freedom mean heavier tails: each quantile grows as df
+// falls, until it passes the extended range and becomes +inf.
+TEST(NumDistrib, StudentInverseGrowsAsDfFalls) {
+  for (Real p : {0.3L, 0.05L, 1e-5L, 1e-300L}) {
+    Real prev = 0;
+    for (Real df = 2; df > 5e-5L; df *= 0.83L) {
+      const Real t = StudentInverse(p, df, 0);
+      ASSERT_FALSE(std::isnan(t));
+      EXPECT_GT(t, prev) << double(p) << " " << double(df);
+      if (std::isinf(t)) break;
+      prev = t;
+    }
+    EXPECT_EQ(StudentInverse(p, 1e-5L, 0), INFINITY) << double(p);
+    EXPECT_EQ(StudentInverse(1 - p, 1e-5L, 0), -INFINITY) << double(p);
+  }
+}
 }  // namespace

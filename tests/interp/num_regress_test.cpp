@@ -194,6 +194,37 @@ TEST(NumRegress, CoefficientFactorsCodes) {
   EXPECT_LE(std::fabs(out[0] - 1 / std::sqrt(30.0L)), 1e-19L);
 }
 
+// A degree-10 polynomial on x in [-8.75, -3.25], shaped like NIST's Filip
+// problem: every power is nearly a combination of the others (1 - R² down
+// to 1e-18) yet the fit is well defined. The factors must follow the rank
+// of the factorisation and match the exact values (make_polyfit_ref.py).
+TEST(NumRegress, CoefficientFactorsOfAnIllConditionedPolynomial) {
+  const int n = 82, m = 10;
+  std::vector<Real> data;
+  for (int i = 0; i < n; ++i) {
+    const Real x = -(13 + (7 * i) % 23) / 4.0L;
+    Real v = 1;
+    for (int k = 1; k <= m; ++k) data.push_back(v *= x);
+  }
+  const auto ref = ReadColumn("num/polyfit_factors.txt");
+  ASSERT_EQ(ref.size(), size_t(m));
+  int cols[m];
+  for (int k = 0; k < m; ++k) cols[k] = k;
+  Real out[m];
+  ASSERT_EQ(CoefficientFactors(out, cols, m, data.data(), n, m), 0);
+  for (int k = 0; k < m; ++k) EXPECT_GE(Lre(out[k], ref[k]), 10) << "power " << k + 1;
+  double worst = 99;
+  for (int k = 0; k < m; ++k) worst = std::fmin(worst, Lre(out[k], ref[k]));
+  std::printf("polynomial factors: %.1f correct digits at worst\n", worst);
+  // The same fit with x⁵ replaced by an exact combination of x and x²:
+  // truly collinear columns are still refused.
+  for (int i = 0; i < n; ++i) data[i * m + 4] = 3 * data[i * m] - data[i * m + 1];
+  EXPECT_EQ(CoefficientFactors(out, cols, m, data.data(), n, m), msg::Inconsistent);
+  // Listed first, x³ is regressed on a dependent set: the regression is singular.
+  const int first[] = {2, 0, 1, 4};
+  EXPECT_EQ(CoefficientFactors(out, first, 4, data.data(), n, m), msg::PositiveValue);
+}
+
 TEST(NumRegress, BinomialAndBeta) {
   EXPECT_EQ(BinomialProb(10, 10, 1), 1);
   EXPECT_EQ(BinomialProb(10, 3, 1), 0);
