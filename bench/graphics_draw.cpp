@@ -85,6 +85,28 @@ void GraphLayer(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * kCount);
 }
 
+// The same pixel lines and squares through the platform's drawing context
+// alone: the difference to GraphLayer is the cost of the graph layer itself.
+void PlatformDC(benchmark::State& state) {
+  BenchWin w;
+  const Picture& pic = MakePicture(w);
+  ui::Bitmap bitmap(kWidth, kHeight);
+  ui::BitmapDC dc(bitmap);
+  dc.SelectPen({ui::kBlack, 1, ui::PenStyle::Solid});
+  for (auto _ : state) {
+    for (const QLine& l : pic.lines) dc.Line(l.x1(), l.y1(), l.x2(), l.y2());
+    for (const QPoint& c : pic.squares) {
+      const ui::Point sq[5] = {{c.x() - 3, c.y() - 3},
+                               {c.x() + 3, c.y() - 3},
+                               {c.x() + 3, c.y() + 3},
+                               {c.x() - 3, c.y() + 3},
+                               {c.x() - 3, c.y() - 3}};
+      dc.Polyline(sq);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kCount);
+}
+
 void BareQPainter(benchmark::State& state) {
   BenchWin w;
   const Picture& pic = MakePicture(w);
@@ -104,6 +126,7 @@ void BareQPainter(benchmark::State& state) {
 }
 
 BENCHMARK(GraphLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlatformDC)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareQPainter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
