@@ -2,6 +2,7 @@
 // Guarded special functions of the function language, shared with the
 // numerical distributions. Each reports an undefined point instead of an
 // infinity or a meaningless value.
+#include "core/mathconst.h"
 #include "core/real.h"
 
 // Status of LogGamma: 0 gamma and log-gamma set, 1 only the log-gamma (the
@@ -33,4 +34,6 @@ bool GuardedFact(Real b, Real tolerance, Real* out);
 bool GuardedBinom(Real a, Real b, Real* out);
 
 // The growth bound e^42 of the language (also the value of PINF).
-Real GrowthBound();
+constexpr Real GrowthBound() {
+  return Exp42;
+}
