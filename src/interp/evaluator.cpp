@@ -629,6 +629,15 @@ inline bool PowInteger(Real a, Real b, Real& r) {
   if (!(std::fabs(a) <= kIntBound)) return false;
   return IntegerPower(b, RoundToIntLang(a), &r);
 }
+inline bool MulValues(Real a, Real b, Real& r) {
+  return GuardedProduct(a, b, &r);
+}
+inline bool DivValues(Real a, Real b, Real& r) {
+  return GuardedQuotient(a, b, &r);
+}
+inline bool PowValues(Real a, Real b, Real& r) {
+  return Power(a, b, &r);
+}
 inline bool MaxValues(Real a, Real b, Real& r) {
   r = a > b ? a : b;
   return true;
@@ -825,8 +834,9 @@ class ProgramBuilder {
     const std::size_t length = code_.size() - start;
     std::vector<Real> stack(length + 1);
     Real* sp = stack.data();
-    const bool ok = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp);
-    const Real value = ok ? sp[-1] : 0;
+    Real top = 0;
+    const bool ok = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, top);
+    const Real value = ok ? top : 0;
     if (!tau) {
       code_.resize(start);
       code_.push_back(ok ? MakeOp(kConst, value) : MakeOp(kFail));
@@ -863,33 +873,41 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
     return true;
   }
   Real* sp = program.stack_.data();
+  Real v = 0;
   const LangOp* code = program.code_.data();
-  if (!Exec(code, code + program.code_.size(), sp)) return false;
-  const Real v = sp[-1];
+  if (!Exec(code, code + program.code_.size(), sp, v)) return false;
   if (!std::isfinite(v)) return false;
   *out = v;
   return true;
 }
 
-// The interpreter loop. Loops run their bodies through a nested call, so
-// the depth of C++ calls is the depth of nested loops, not of the tree.
-bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop) {
+// The interpreter loop. The top of the stack is kept in `top`, out of
+// memory, so that a chain of operations on one value never stores and
+// reloads it; a push spills the old top to the memory part, which therefore
+// holds one entry (the first, unused) more than the depth below the top.
+// Loops run their bodies through a nested call, so the depth of C++ calls is
+// the depth of nested loops, not of the tree.
+bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& topValue) {
   Real* sp = stackTop;
+  Real top = topValue;
   const Real* vars = Values;
   for (; pc < end; ++pc) {
     switch (pc->code) {
       case kConst:
-        *sp++ = pc->value;
+        *sp++ = top;
+        top = pc->value;
         break;
       case kVar:
-        *sp++ = vars[pc->arg];
+        *sp++ = top;
+        top = vars[pc->arg];
         break;
       case kFail:
         return false;
       case kTauConst:
         if (Tolerance == pc[1].value) {
           if (!pc->token) return false;
-          *sp++ = pc->value;
+          *sp++ = top;
+          top = pc->value;
           pc += 1 + pc->arg;
         } else {
           ++pc;  // past the data; the code that follows computes the value
@@ -897,65 +915,76 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop) {
         break;
       case kTauData:
         break;
-#define MORVANTA_BINARY(name, compute)                         \
-  case name: {                                                 \
-    const Real a = sp[-2], b = sp[-1];                         \
-    --sp;                                                      \
-    if (!compute(a, b, sp[-1])) return false;                  \
-    break;                                                     \
-  }                                                            \
-  case name##C:                                                \
-    if (!compute(sp[-1], pc->value, sp[-1])) return false;     \
-    break;                                                     \
-  case name##V:                                                \
-    if (!compute(sp[-1], vars[pc->arg], sp[-1])) return false; \
-    break;                                                     \
-  case name##RC:                                               \
-    if (!compute(pc->value, sp[-1], sp[-1])) return false;     \
-    break;                                                     \
-  case name##RV:                                               \
-    if (!compute(vars[pc->arg], sp[-1], sp[-1])) return false; \
+#define MORVANTA_BINARY(name, compute)                   \
+  case name: {                                           \
+    const Real a = *--sp;                                \
+    if (!compute(a, top, top)) return false;             \
+    break;                                               \
+  }                                                      \
+  case name##C:                                          \
+    if (!compute(top, pc->value, top)) return false;     \
+    break;                                               \
+  case name##V:                                          \
+    if (!compute(top, vars[pc->arg], top)) return false; \
+    break;                                               \
+  case name##RC:                                         \
+    if (!compute(pc->value, top, top)) return false;     \
+    break;                                               \
+  case name##RV:                                         \
+    if (!compute(vars[pc->arg], top, top)) return false; \
     break;
         MORVANTA_BINARY(kAdd, AddValues)
         MORVANTA_BINARY(kSub, SubValues)
-        MORVANTA_BINARY(kMul, [](Real a, Real b, Real& r) { return GuardedProduct(a, b, &r); })
-        MORVANTA_BINARY(kDiv, [](Real a, Real b, Real& r) { return GuardedQuotient(a, b, &r); })
-        MORVANTA_BINARY(kPow, [](Real a, Real b, Real& r) { return Power(a, b, &r); })
+        MORVANTA_BINARY(kMul, MulValues)
+        MORVANTA_BINARY(kDiv, DivValues)
+        MORVANTA_BINARY(kPow, PowValues)
         MORVANTA_BINARY(kIPow, PowInteger)
         MORVANTA_BINARY(kMax, MaxValues)
         MORVANTA_BINARY(kMin, MinValues)
 #undef MORVANTA_BINARY
       case kIPowN:
-        if (!IntegerPower(sp[-1], pc->arg, &sp[-1])) return false;
+        if (!IntegerPower(top, pc->arg, &top)) return false;
         break;
       case kUnary: {
-        const Real b = sp[-1];
-        sp[-1] = 0;
-        if (!ComputeValue(pc->token, 0, b, 0, Tolerance, vars, sp[-1])) return false;
+        const Real b = top;
+        top = 0;
+        if (!ComputeValue(pc->token, 0, b, 0, Tolerance, vars, top)) return false;
         break;
       }
       case kGeneral: {
-        Real a = 0, b = 0, c = 0;
-        if (pc->aux & kHasSecond) b = *--sp;
-        if (pc->aux & kHasThird) c = *--sp;
-        if (pc->aux & kHasFirst) a = *--sp;
+        // Operands come off in the reverse of their order: second, third, first.
+        Real operand[3] = {0, 0, 0};  // first, third, second
+        for (int k = 2; k >= 0; --k) {
+          if (!(pc->aux & (1 << k))) continue;
+          operand[k] = top;
+          top = *--sp;
+        }
         Real r = 0;
-        if (!ComputeValue(pc->token, a, b, c, Tolerance, vars, r)) return false;
-        *sp++ = r;
+        if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
+          return false;
+        *sp++ = top;
+        top = r;
         break;
       }
       case kLoop: {
-        if (pc->aux & kHasThird) --sp;
-        const Real a = pc->aux & kHasFirst ? *--sp : 0;
-        if (!RunLoop(pc, a, sp)) return false;
+        if (pc->aux & kHasThird) top = *--sp;
+        Real a = 0;
+        if (pc->aux & kHasFirst) {
+          a = top;
+          top = *--sp;
+        }
+        if (!RunLoop(pc, a, sp, top)) return false;
         pc += pc->arg;
         break;
       }
       case kIter: {
-        const Real b = pc->aux & kHasSecond ? *--sp : 0;
-        if (pc->aux & kHasThird) --sp;
-        const Real a = pc->aux & kHasFirst ? *--sp : 0;
-        if (!RunIter(pc, a, b, sp)) return false;
+        Real operand[3] = {0, 0, 0};  // first, third, second
+        for (int k = 2; k >= 0; --k) {
+          if (!(pc->aux & (1 << k))) continue;
+          operand[k] = top;
+          top = *--sp;
+        }
+        if (!RunIter(pc, operand[0], operand[2], sp, top)) return false;
         break;
       }
       default:
@@ -963,10 +992,12 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop) {
     }
   }
   stackTop = sp;
+  topValue = top;
   return true;
 }
 
-bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp) {
+// The loops push their result on the stack whose top is `top`.
+bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
   const int slot = LangVariableSlot(CounterSlot);
   if (slot == 0) return false;
   Values[slot] = CounterStart;
@@ -978,9 +1009,9 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp) {
   while (Values[slot] < a + 0.0001L) {
     if (!Poll()) return false;
     work_ += static_cast<std::uint64_t>(op->arg);
-    Real* top = sp;
-    if (!Exec(body, bodyEnd, top)) return false;
-    const Real v = top[-1];
+    Real* bodySp = sp;
+    Real v = top;
+    if (!Exec(body, bodyEnd, bodySp, v)) return false;
     if (sum) {
       run += v;
       if (!std::isfinite(run)) return false;
@@ -989,38 +1020,41 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp) {
     }
     Values[slot] += 1;
   }
-  *sp++ = run;
+  *sp++ = top;
+  top = run;
   return true;
 }
 
-bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp) {
+bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top) {
   if (!(a >= 0 && a <= kIntBound)) return false;
   const int k = RoundToIntLang(a);
   Real& x = Values['X' - 64];
+  Real iterate = b;
   if (k == 0) {
-    *sp++ = x;
-    return true;
+    iterate = x;
+  } else if (!(op->aux & kHasSecond)) {
+    return false;
   }
-  if (!(op->aux & kHasSecond)) return false;
   const Real saved = x;
   const LangOp* body = op - op->arg;
-  Real iterate = b;
   for (int i = 1; i < k; ++i) {
     x = iterate;
-    Real* top = sp;
     if (!Poll()) {
       x = saved;
       return false;
     }
     work_ += static_cast<std::uint64_t>(op->arg);
-    if (!Exec(body, op, top)) {
+    Real* bodySp = sp;
+    Real v = top;
+    if (!Exec(body, op, bodySp, v)) {
       x = saved;
       return false;
     }
-    iterate = top[-1];
+    iterate = v;
   }
   x = saved;
-  *sp++ = iterate;
+  *sp++ = top;
+  top = iterate;
   return true;
 }
 

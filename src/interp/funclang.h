@@ -140,9 +140,9 @@ class FuncLang {
   bool Poll();
   bool EvalLoop(ExprNode* node, Real a);
   bool EvalIter(ExprNode* node, Real a, Real b);
-  bool Exec(const LangOp* pc, const LangOp* end, Real*& sp);
-  bool RunLoop(const LangOp* op, Real a, Real*& sp);
-  bool RunIter(const LangOp* op, Real a, Real b, Real*& sp);
+  bool Exec(const LangOp* pc, const LangOp* end, Real*& sp, Real& top);
+  bool RunLoop(const LangOp* op, Real a, Real*& sp, Real& top);
+  bool RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top);
   template <class Eval>
   std::int16_t Bisect(Eval eval, int slot, Real a, Real b, Real* out);
   void SimplifyPowers(ExprNode* node);

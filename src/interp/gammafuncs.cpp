@@ -26,27 +26,6 @@ Real GammaOneTwo(Real y) {
 }
 }  // namespace
 
-// Integer part toward zero of |a| < 2^62 without the library's truncation,
-// whose switches of the x87 rounding mode dominate the evaluator's loops:
-// adding and removing 1.5·2^63 rounds to the nearest integer.
-Real TruncSmall(Real a) {
-  constexpr Real kMagic = 0x1.8p63L;
-  volatile Real shifted = a + kMagic;  // kept apart so the two steps are not merged
-  Real i = shifted - kMagic;
-  if (a >= 0 ? i > a : i < a) i += a >= 0 ? -1 : 1;
-  return i;
-}
-
-int RoundToIntLang(Real x) {
-  if (std::isnan(x)) return 0;
-  const int s = x >= 0 ? 1 : -1;
-  const Real a = std::fabs(x);
-  if (a > 2147483647.0L) return s * 2147483647;
-  Real i = TruncSmall(a);
-  if (a - i > 0.5L) i += 1;
-  return s * static_cast<int>(std::lrint(i));
-}
-
 void LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
   if (!(x >= 1e-13L)) {  // also refuses NaN
     *status = kLogGammaInvalid;

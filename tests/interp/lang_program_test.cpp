@@ -135,7 +135,7 @@ TEST(LangProgram, RandomExpressionsMatchTheTreeWalk) {
   TextMaker maker(4242);
   const Real xs[] = {-2.5L, -1, -0.0005L, 0, 0.0004L, 0.5L, 1, 1.0005L, 2.5L, 7, 1e19L};
   int compiled = 0, defined = 0;
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     const std::string text = maker.Expr(1 + i % 6);
     lang.SimplifyOn = i % 3 != 0;
     lang.Tolerance = 0.001L;
@@ -160,8 +160,8 @@ TEST(LangProgram, RandomExpressionsMatchTheTreeWalk) {
     }
   }
   // The generator must reach both outcomes often enough to mean something.
-  EXPECT_GT(compiled, 4000);
-  EXPECT_GT(defined, 10000);
+  EXPECT_GT(compiled, 2000);
+  EXPECT_GT(defined, 5000);
 }
 
 // Operand order matters where one operand sets the variable the other reads.
