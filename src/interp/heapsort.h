@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -69,6 +70,46 @@ inline bool ToOrdered(Real x, OrderedReal* out) {
   return true;
 }
 
+// The real an ordered integer came from; a zero comes back as +0.
+inline Real FromOrdered(const OrderedReal& o) {
+  std::uint64_t mant;
+  std::uint16_t se;
+  if (o.hi & 0x8000u) {
+    se = static_cast<std::uint16_t>(o.hi & 0x7fffu);
+    mant = o.lo;
+  } else {
+    se = static_cast<std::uint16_t>(~o.hi);
+    mant = ~o.lo;
+  }
+  Real x = 0;
+  std::memcpy(&x, &mant, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &se, 2);
+  return x;
+}
+
+// Storage for a 1-based heap of n entries whose entry 4j starts a 64-byte
+// line. The entries are written before they are read, so the storage is
+// not cleared first (for a million keys that cost a quarter of the sort).
+template <class Entry>
+class HeapStorage {
+  static_assert(std::is_trivially_default_constructible_v<Entry> && 64 % sizeof(Entry) == 0);
+
+ public:
+  explicit HeapStorage(int n)
+      : raw_(new unsigned char[(static_cast<std::size_t>(n) + 1) * sizeof(Entry) + 64]) {
+    void* p = raw_.get();
+    std::size_t space = (static_cast<std::size_t>(n) + 1) * sizeof(Entry) + 64;
+    p = std::align(64, (static_cast<std::size_t>(n) + 1) * sizeof(Entry), p, space);
+    heap_ = static_cast<Entry*>(p);
+    std::uninitialized_default_construct_n(heap_, static_cast<std::size_t>(n) + 1);
+  }
+  Entry* Heap() { return heap_; }
+
+ private:
+  std::unique_ptr<unsigned char[]> raw_;
+  Entry* heap_;
+};
+
 // The sort proper on a 1-based heap of entries with a `pos` field.
 template <class Entry>
 class Heap {
@@ -96,6 +137,9 @@ class Heap {
     int e = k;
     int j = 2 * k;
     do {
+      // The grandchildren, one cache line when entries are 16 bytes and the
+      // heap is aligned, are fetched while the children are compared.
+      if (4 * j <= n) __builtin_prefetch(&h_[4 * j]);
       if (j < n && Before(h_[j + 1], h_[j])) ++j;
       if (Before(h_[j], c)) {
         h_[e] = h_[j];
@@ -129,7 +173,11 @@ class HeapSortKeys {
     if (n < 0) n = 0;
     index_.assign(static_cast<std::size_t>(n) + 1, 0);
     if constexpr (std::is_same_v<Key, Real>) {
-      if (SortOrdered(n)) return;
+      heapsort_detail::HeapStorage<heapsort_detail::OrderedReal> storage(n);
+      if (SortOrdered(n, storage.Heap())) {
+        for (int i = 1; i <= n; ++i) index_[i] = storage.Heap()[i].pos;
+        return;
+      }
     }
     SortPairs<heapsort_detail::Pair<Key>>(n, [this](int i, auto* e) { e->key = keys_[i]; });
   }
@@ -137,6 +185,20 @@ class HeapSortKeys {
   // out[i] = the i-th key in order; the sorter is emptied. out may be the
   // caller's input array.
   void SortValues(Key* out) {
+    if constexpr (std::is_same_v<Key, Real>) {
+      // The sorted keys come straight from the heap, without a gather
+      // through the index; only zeros are read back, for their sign.
+      heapsort_detail::HeapStorage<heapsort_detail::OrderedReal> storage(count_);
+      if (SortOrdered(count_, storage.Heap())) {
+        const heapsort_detail::OrderedReal* heap = storage.Heap();
+        for (int i = 0; i < count_; ++i) {
+          const auto& e = heap[i + 1];
+          out[i] = e.lo == 0 && e.hi == 0x8000u ? keys_[e.pos] : heapsort_detail::FromOrdered(e);
+        }
+        Release();
+        return;
+      }
+    }
     SortIndex(count_);
     for (int i = 0; i < count_; ++i) out[i] = keys_[index_[i + 1]];
     Release();
@@ -188,17 +250,14 @@ class HeapSortKeys {
     for (int i = 1; i <= n; ++i) index_[i] = heap[i].pos;
   }
 
-  // The 16-byte form for real keys; false (nothing done) when a key has no
-  // ordered integer form.
-  bool SortOrdered(int n) {
-    using heapsort_detail::OrderedReal;
-    std::vector<OrderedReal> heap(static_cast<std::size_t>(n) + 1);
+  // Sorts the 16-byte form of the first n real keys in heap[1..n]; false
+  // when a key has no ordered integer form.
+  bool SortOrdered(int n, heapsort_detail::OrderedReal* heap) {
     for (int i = 0; i < n; ++i) {
       if (!heapsort_detail::ToOrdered(keys_[i], &heap[i + 1])) return false;
       heap[i + 1].pos = i;
     }
-    heapsort_detail::Heap<OrderedReal>(heap.data(), order_).Sort(n);
-    for (int i = 1; i <= n; ++i) index_[i] = heap[i].pos;
+    heapsort_detail::Heap<heapsort_detail::OrderedReal>(heap, order_).Sort(n);
     return true;
   }
 

@@ -199,7 +199,15 @@ TEST(NumSort, PairHeapKeepsTheIndexedOrder) {
     // A NaN takes the path on the reals themselves; the order must not change.
     if (trial % 8 == 7 && n > 0) keys[gen() % n] = nan;
     for (bool asc : {true, false}) {
-      ASSERT_EQ(PairOrder(keys, asc), IndexedOrder(keys, asc)) << trial << " " << asc;
+      const auto want = IndexedOrder(keys, asc);
+      ASSERT_EQ(PairOrder(keys, asc), want) << trial << " " << asc;
+      // The sorted values keep every bit, the sign of a zero included.
+      RealSorter s;
+      s.Init(keys.data(), n, asc);
+      std::vector<Real> values(n);
+      s.SortValues(values.data());
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(std::memcmp(&values[i], &keys[want[i]], 10), 0) << trial << " " << i;
       ASSERT_EQ(PairOrder(ikeys, asc), IndexedOrder(ikeys, asc)) << trial;
       ASSERT_EQ(PairOrder(ukeys, asc), IndexedOrder(ukeys, asc)) << trial;
     }
