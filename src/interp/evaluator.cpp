@@ -733,7 +733,9 @@ int StackEffect(const LangOp& op) {
 }  // namespace
 
 // Emits a tree's program: operands in the tree walk's order, the operation
-// after them; then folds what has no variables by running it once.
+// after them; then folds what has no variables by running it once. The walk
+// keeps its own stack of nodes, so that a tree thousands of levels deep (a
+// long chain of powers) needs no deep C++ recursion.
 class ProgramBuilder {
  public:
   ProgramBuilder(FuncLang& lang, std::vector<LangOp>& code) : lang_(lang), code_(code) {}
@@ -742,67 +744,144 @@ class ProgramBuilder {
     bool pure = true;     // no variables, loops or RAND
     bool tau = false;     // the value depends on the tolerance
     bool writes = false;  // sets a variable (SUM, PROD)
+    void Add(const Info& child) {
+      pure = pure && child.pure;
+      tau = tau || child.tau;
+      writes = writes || child.writes;
+    }
   };
 
-  Info Emit(const ExprNode* n) {
-    const std::size_t start = code_.size();
+  void Emit(const ExprNode* root) {
+    std::vector<Frame> stack;
+    stack.push_back(Frame{root});
+    Info done;  // what the node finished last reports to its parent
+    bool childDone = false;
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (childDone) {
+        f.info.Add(done);
+        if (f.stage == 3) f.secondInfo = done;
+        childDone = false;
+      }
+      const ExprNode* next = nullptr;
+      bool finished = false;
+      while (!next && !finished) {
+        switch (f.stage) {
+          case 0:
+            f.start = code_.size();
+            if (Begin(f)) {
+              finished = true;
+            } else {
+              f.stage = 1;
+              next = f.node->first;
+            }
+            break;
+          case 1:
+            f.stage = 2;
+            next = f.node->third;
+            break;
+          case 2:
+            if (!BeforeSecond(f)) {
+              finished = true;
+            } else {
+              f.stage = 3;
+              next = f.node->second;
+            }
+            break;
+          default:
+            Finish(f);
+            finished = true;
+            break;
+        }
+      }
+      if (finished) {
+        done = f.info;
+        childDone = true;
+        stack.pop_back();
+      } else {
+        stack.push_back(Frame{next});  // f is not used after this
+      }
+    }
+  }
+
+ private:
+  struct Frame {
+    const ExprNode* node;
+    int stage = 0;  // 0 new; 1 first, 2 third, 3 second under way or done
+    std::size_t start = 0;
+    std::size_t mark = 0;  // where the second's code starts, or the loop operation
     Info info;
+    Info secondInfo;
+  };
+
+  static bool IsJoin(TokenCode t) { return t >= tok::JOINX && t <= tok::JOINU; }
+
+  // Leaves are emitted at once (true); other nodes get their flags.
+  bool Begin(Frame& f) {
+    const ExprNode* n = f.node;
     const TokenCode t = n->token;
+    f.info = Info{};
     if (t == tok::Number) {
       code_.push_back(MakeOp(kConst, n->value));
-      return info;
+      return true;
     }
     const bool letter = t >= 'A' && t <= 'Z';
-    const int mask =
-        (n->first ? kHasFirst : 0) | (n->third ? kHasThird : 0) | (n->second ? kHasSecond : 0);
-    if (letter && mask == 0) {
+    if (letter && !n->first && !n->second && !n->third) {
       code_.push_back(MakeOp(kVar, 0, t - 64));
-      info.pure = false;
-      return info;
+      f.info.pure = false;
+      return true;
     }
-    info.tau = TauToken(t);
-    info.pure = !letter && t != tok::RAND && !(t >= tok::JOINX && t <= tok::JOINU);
-    auto add = [&info](const Info& child) {
-      info.pure = info.pure && child.pure;
-      info.tau = info.tau || child.tau;
-      info.writes = info.writes || child.writes;
-    };
+    f.info.tau = TauToken(t);
+    f.info.pure = !letter && t != tok::RAND && !IsJoin(t) && t != tok::SUM && t != tok::PROD &&
+                  t != tok::ITER;
+    f.info.writes = t == tok::SUM || t == tok::PROD;
+    return false;
+  }
+
+  static int Mask(const ExprNode* n) {
+    return (n->first ? kHasFirst : 0) | (n->third ? kHasThird : 0) | (n->second ? kHasSecond : 0);
+  }
+
+  // Between the third operand and the second: a loop's operation goes here.
+  // False when the node is finished (a SUM or PROD without a body).
+  bool BeforeSecond(Frame& f) {
+    const ExprNode* n = f.node;
+    const TokenCode t = n->token;
     if (t == tok::SUM || t == tok::PROD) {
-      info.pure = false;
-      info.writes = true;
-      if (n->first) add(Emit(n->first));
-      if (n->third) add(Emit(n->third));
       if (!n->second) {
         code_.push_back(MakeOp(kFail));  // no body: undefined, N untouched
-        return info;
+        return false;
       }
-      const std::size_t loop = code_.size();
-      code_.push_back(MakeOp(kLoop, 0, 0, mask & (kHasFirst | kHasThird), t));
-      add(Emit(n->second));
-      code_[loop].arg = static_cast<std::int32_t>(code_.size() - loop - 1);
-      return info;
+      f.mark = code_.size();
+      code_.push_back(MakeOp(kLoop, 0, 0, Mask(n) & (kHasFirst | kHasThird), t));
+      return true;
+    }
+    f.mark = code_.size();
+    return true;
+  }
+
+  void Finish(Frame& f) {
+    const ExprNode* n = f.node;
+    const TokenCode t = n->token;
+    const int mask = Mask(n);
+    if (t == tok::SUM || t == tok::PROD) {
+      code_[f.mark].arg = static_cast<std::int32_t>(code_.size() - f.mark - 1);
+      return;
     }
     if (t == tok::ITER) {
-      info.pure = false;
-      if (n->first) add(Emit(n->first));
-      if (n->third) add(Emit(n->third));
-      const std::size_t body = code_.size();
-      if (n->second) add(Emit(n->second));
-      code_.push_back(MakeOp(kIter, 0, static_cast<int>(code_.size() - body), mask, t));
-      return info;
+      code_.push_back(MakeOp(kIter, 0, static_cast<int>(code_.size() - f.mark), mask, t));
+      return;
     }
     const int binary = BinaryForm(t);
+    const std::size_t start = f.start;
     if (binary && mask == (kHasFirst | kHasSecond)) {
-      add(Emit(n->first));
-      const std::size_t second = code_.size();
-      const Info s = Emit(n->second);
-      add(s);
+      const std::size_t second = f.mark;
       if (code_.size() == second + 1 && IsSingleOperand(code_.back())) {
         const LangOp b = code_.back();
         code_.pop_back();
         code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
       } else if (second == start + 1 && IsSingleOperand(code_[start]) &&
-                 (code_[start].code == kConst || !s.writes)) {
+                 (code_[start].code == kConst || !f.secondInfo.writes)) {
         // The first operand is read after the second is computed, which
         // changes nothing unless the second sets a variable.
         const LangOp a = code_[start];
@@ -815,17 +894,13 @@ class ProgramBuilder {
         code_.push_back(MakeOp(binary));
       }
     } else {
-      if (n->first) add(Emit(n->first));
-      if (n->third) add(Emit(n->third));
-      if (n->second) add(Emit(n->second));
-      const bool unary = mask == kHasSecond && !letter && !(t >= tok::JOINX && t <= tok::JOINU);
+      const bool letter = t >= 'A' && t <= 'Z';
+      const bool unary = mask == kHasSecond && !letter && !IsJoin(t);
       code_.push_back(unary ? MakeOp(kUnary, 0, 0, mask, t) : MakeOp(kGeneral, 0, 0, mask, t));
     }
-    if (info.pure) Fold(start, info.tau);
-    return info;
+    if (f.info.pure) Fold(start, f.info.tau);
   }
 
- private:
   // Runs code from start to the end once and puts its outcome in its place:
   // the value, or an operation that fails. A value that depends on the
   // tolerance keeps its code behind it, run instead when the tolerance has

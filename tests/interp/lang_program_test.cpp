@@ -217,6 +217,23 @@ TEST(LangProgram, ConstantPartsFoldOnce) {
   EXPECT_EQ(v, 3);
 }
 
+// The longest texts nest thousands of levels deep; making the program must
+// not need a deep C++ stack (the sanitizer build has a large frame per level).
+TEST(LangProgram, DeepTrees) {
+  FuncLang lang;
+  std::string powers, sums;
+  for (int i = 0; i < 2400; ++i) powers += "X^";
+  powers += "X";
+  for (int i = 0; i < 1200; ++i) sums += "(1+";
+  sums += "X" + std::string(1200, ')');
+  for (const std::string& text : {powers, sums}) {
+    ASSERT_EQ(lang.Compile(text), 0);
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    for (Real x : {0.5L, 1.0L, 2.0L}) ExpectSame(lang, tree.get(), program, x, text.substr(0, 20));
+  }
+}
+
 TEST(LangProgram, FindRootAndEmptyPrograms) {
   FuncLang lang;
   lang.RootTolerance = 1e-15L;
