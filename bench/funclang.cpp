@@ -1,5 +1,7 @@
 // Compile time and evaluations per second of typical expressions of the
-// function language, side by side with muparser on the same expressions.
+// function language, side by side with muparser on the same expressions
+// (doubles there, 80-bit reals here). Run with
+// --benchmark_enable_random_interleaving=true and repetitions; compare medians.
 #include "interp/funclang.h"
 
 #include <benchmark/benchmark.h>
@@ -32,8 +34,9 @@ std::string MuTaylor() {
 const Expr& ExprAt(int i) {
   static const Expr kExprs[] = {
       {"(A^2/SIN(2*PI/B))-A/2", "(a^2/sin(2*_pi/b))-a/2"},
-      {"JOINX(X|1,2*X)", "x<1 ? x : 2*x"},
+      {"((3*X+2)*X-5)*X+1", "((3*x+2)*x-5)*x+1"},
       {"SUM(20,X^N/FACT(N))", MuTaylor()},
+      {"JOINX(X|1,2*X)", "x<1 ? x : 2*x"},
   };
   return kExprs[i];
 }
@@ -75,6 +78,27 @@ void BM_EvalLang(benchmark::State& state) {
   lang.Values['B' - 64] = 3;
   if (lang.Compile(text) != 0) state.SkipWithError("compile failed");
   ExprTreePtr tree(lang.TakeTree());
+  LangProgram program = lang.MakeProgram(tree.get());
+  Real x = -2, v = 0;
+  for (auto _ : state) {
+    lang.Values['X' - 64] = x;
+    lang.Run(program, &v);
+    benchmark::DoNotOptimize(v);
+    x += 0.001L;
+    if (x > 2) x = -2;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The tree walk the program replaced, for comparison.
+void BM_EvalLangTree(benchmark::State& state) {
+  FuncLang lang;
+  const char* text = ExprAt(static_cast<int>(state.range(0))).lang;
+  state.SetLabel(text);
+  lang.Values['A' - 64] = 1.5L;
+  lang.Values['B' - 64] = 3;
+  if (lang.Compile(text) != 0) state.SkipWithError("compile failed");
+  ExprTreePtr tree(lang.TakeTree());
   Real x = -2;
   for (auto _ : state) {
     lang.Values['X' - 64] = x;
@@ -101,10 +125,11 @@ void BM_EvalMuparser(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_CompileLang)->DenseRange(0, 2);
-BENCHMARK(BM_CompileMuparser)->DenseRange(0, 2);
-BENCHMARK(BM_EvalLang)->DenseRange(0, 2);
-BENCHMARK(BM_EvalMuparser)->DenseRange(0, 2);
+BENCHMARK(BM_CompileLang)->DenseRange(0, 3);
+BENCHMARK(BM_CompileMuparser)->DenseRange(0, 3);
+BENCHMARK(BM_EvalLang)->DenseRange(0, 3);
+BENCHMARK(BM_EvalLangTree)->DenseRange(0, 3);
+BENCHMARK(BM_EvalMuparser)->DenseRange(0, 3);
 
 }  // namespace
 

@@ -189,13 +189,12 @@ bool FuncLang::EvalNode(ExprNode* n) {
   return ComputeNode(n);
 }
 
-bool FuncLang::ComputeNode(ExprNode* n) {
-  const Real a = n->first ? n->first->value : 0;
-  const Real c = n->third ? n->third->value : 0;
-  const TokenCode t = n->token;
-  const Real b = n->second && t != tok::SUM && t != tok::PROD ? n->second->value : 0;
-  const Real tau = Tolerance;
-  Real& r = n->value;
+namespace {
+// The value of a node other than the loops from its operands' values a, b
+// and c; false when undefined. r is left alone for tokens without a value
+// (the caller has set it to 0).
+inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Real* values,
+                         Real& r) {
   switch (t) {
     case tok::Add:
       r = a + b;
@@ -241,11 +240,6 @@ bool FuncLang::ComputeNode(ExprNode* n) {
     case tok::MIN:
       r = a < b ? a : b;
       return true;
-    case tok::ITER:
-      return EvalIter(n, a, b);
-    case tok::SUM:
-    case tok::PROD:
-      return EvalLoop(n, a);
     case tok::RAND:
       r = (2 * RandomReal(0, 1) - 1) * b;
       return true;
@@ -367,15 +361,27 @@ bool FuncLang::ComputeNode(ExprNode* n) {
     case tok::JOINR:
     case tok::JOINU: {
       static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
-      const Real v = Values[kSwitch[t - tok::JOINX] - 64];
+      const Real v = values[kSwitch[t - tok::JOINX] - 64];
       if (!(std::fabs(v - c) >= tau)) return false;
       r = v < c ? a : b;
       return true;
     }
     default:
-      if (t >= 'A' && t <= 'Z') r = Values[t - 64];
+      if (t >= 'A' && t <= 'Z') r = values[t - 64];
       return true;
   }
+}
+
+}  // namespace
+
+bool FuncLang::ComputeNode(ExprNode* n) {
+  const Real a = n->first ? n->first->value : 0;
+  const Real c = n->third ? n->third->value : 0;
+  const TokenCode t = n->token;
+  if (t == tok::SUM || t == tok::PROD) return EvalLoop(n, a);
+  const Real b = n->second ? n->second->value : 0;
+  if (t == tok::ITER) return EvalIter(n, a, b);
+  return ComputeValue(t, a, b, c, Tolerance, Values, n->value);
 }
 
 bool FuncLang::EvalLoop(ExprNode* n, Real a) {
@@ -436,26 +442,40 @@ bool FuncLang::EvalAt(ExprNode* tree, int v, Real x, Real* out) {
 std::int16_t FuncLang::FindRoot(ExprNode* tree, int v, Real a, Real b, Real* out) {
   const int slot = LangVariableSlot(v);
   if (slot == 0 || !tree) return 1;
+  return Bisect(
+      [&](Real* value) {
+        if (!EvalTree(tree)) return false;
+        *value = tree->value;
+        return true;
+      },
+      slot, a, b, out);
+}
+
+// Bisection with eval(&value) giving the function at the current value of
+// the variable in slot.
+template <class Eval>
+std::int16_t FuncLang::Bisect(Eval eval, int slot, Real a, Real b, Real* out) {
   const Real saved = Values[slot];
   bool found = false;
   std::int16_t result = 1;
   bool aPositive = false;
+  Real f = 0;
   Values[slot] = a;
-  if (EvalTree(tree)) {
+  if (eval(&f)) {
     result = 0;
-    if (std::fabs(tree->value) < kEpsilon) {
+    if (std::fabs(f) < kEpsilon) {
       *out = a;
       found = true;
     }
-    aPositive = tree->value > 0;
+    aPositive = f > 0;
   }
   Values[slot] = b;
   bool bPositive = false;
-  if (!EvalTree(tree)) {
+  if (!eval(&f)) {
     result = 1;
   } else {
-    bPositive = tree->value > 0;
-    if (std::fabs(tree->value) < kEpsilon) {
+    bPositive = f > 0;
+    if (std::fabs(f) < kEpsilon) {
       *out = b;
       found = true;
     }
@@ -465,11 +485,11 @@ std::int16_t FuncLang::FindRoot(ExprNode* tree, int v, Real a, Real b, Real* out
     const Real m = (a + b) / 2;
     *out = m;
     Values[slot] = m;
-    if (!EvalTree(tree)) {
+    if (!eval(&f)) {
       result = 1;
       break;
     }
-    if ((tree->value > 0) != aPositive) {
+    if ((f > 0) != aPositive) {
       b = m;
     } else {
       a = m;
@@ -492,12 +512,13 @@ int FuncLang::EvalText(std::string_view text, Real* out) {
     Tree = kept;
     return code;
   }
-  ExprNode* tree = Tree;
+  ExprTreePtr tree(Tree);
   Tree = kept;
-  const bool ok = EvalTree(tree);
-  if (ok) *out = tree->value;
-  FreeExprTree(tree);
-  return ok ? msg::Ok : msg::CannotUnderstand;
+  LangProgram program = MakeProgram(tree.get());
+  Real v = 0;
+  if (!Run(program, &v)) return msg::CannotUnderstand;
+  *out = v;
+  return msg::Ok;
 }
 
 int FuncLang::EvaluateInt(const char* text, int lo, int hi, int* out) {
@@ -559,4 +580,568 @@ Real FuncLang::RandomStudent(Real df) {
     const Real u = RandomReal(0, 1);
     if (u < std::pow(1 + t * t / df, -(df + 1) / 2)) return t;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The flat program.
+
+namespace {
+
+// Operation codes. A binary operation comes in five forms: both operands on
+// the stack (the plain name), the second a constant (C) or a variable (V)
+// and the first on the stack, or the first a constant (RC) or a variable
+// (RV) with the second on the stack.
+#define MORVANTA_BINARY_FORMS(name) name, name##C, name##V, name##RC, name##RV
+enum OpCode : std::uint8_t {
+  kConst,
+  kVar,
+  kFail,
+  kTauConst,  // a folded value that holds while the tolerance is the one folded with
+  kTauData,
+  MORVANTA_BINARY_FORMS(kAdd),
+  MORVANTA_BINARY_FORMS(kSub),
+  MORVANTA_BINARY_FORMS(kMul),
+  MORVANTA_BINARY_FORMS(kDiv),
+  MORVANTA_BINARY_FORMS(kPow),
+  MORVANTA_BINARY_FORMS(kIPow),  // a the exponent, b the base
+  MORVANTA_BINARY_FORMS(kMax),
+  MORVANTA_BINARY_FORMS(kMin),
+  kIPowN,    // the integer power of the top, with a fixed exponent
+  kUnary,    // a one-argument token on the top
+  kGeneral,  // any token, with the operands that aux names
+  kLoop,     // SUM or PROD; the body (arg operations) follows
+  kIter,     // the body (arg operations) precedes
+};
+#undef MORVANTA_BINARY_FORMS
+
+// Which operands a node has, in the order they are pushed.
+constexpr int kHasFirst = 1, kHasThird = 2, kHasSecond = 4;
+
+inline bool AddValues(Real a, Real b, Real& r) {
+  r = a + b;
+  return std::isfinite(r);
+}
+inline bool SubValues(Real a, Real b, Real& r) {
+  r = a - b;
+  return std::isfinite(r);
+}
+inline bool PowInteger(Real a, Real b, Real& r) {
+  if (!(std::fabs(a) <= kIntBound)) return false;
+  return IntegerPower(b, RoundToIntLang(a), &r);
+}
+inline bool MulValues(Real a, Real b, Real& r) {
+  return GuardedProduct(a, b, &r);
+}
+inline bool DivValues(Real a, Real b, Real& r) {
+  return GuardedQuotient(a, b, &r);
+}
+inline bool PowValues(Real a, Real b, Real& r) {
+  return Power(a, b, &r);
+}
+inline bool MaxValues(Real a, Real b, Real& r) {
+  r = a > b ? a : b;
+  return true;
+}
+inline bool MinValues(Real a, Real b, Real& r) {
+  r = a < b ? a : b;
+  return true;
+}
+
+bool TauToken(TokenCode t) {
+  switch (t) {
+    case tok::COTH:
+    case tok::CSCH:
+    case tok::INT:
+    case tok::FRAC:
+    case tok::FLOOR:
+    case tok::CEIL:
+    case tok::SGN:
+    case tok::HVS:
+    case tok::FACT:
+    case tok::JOINX:
+    case tok::JOINT:
+    case tok::JOINR:
+    case tok::JOINU:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The plain form of a binary token, or 0 when it has none.
+int BinaryForm(TokenCode t) {
+  switch (t) {
+    case tok::Add:
+      return kAdd;
+    case tok::Sub:
+      return kSub;
+    case tok::Mul:
+      return kMul;
+    case tok::Div:
+      return kDiv;
+    case tok::Pow:
+      return kPow;
+    case tok::POW:
+      return kIPow;
+    case tok::MAX:
+      return kMax;
+    case tok::MIN:
+      return kMin;
+    default:
+      return 0;
+  }
+}
+
+LangOp MakeOp(int code, Real value = 0, int arg = 0, int aux = 0, TokenCode token = 0) {
+  LangOp op;
+  op.code = static_cast<std::uint8_t>(code);
+  op.value = value;
+  op.arg = arg;
+  op.aux = aux;
+  op.token = token;
+  return op;
+}
+
+bool IsSingleOperand(const LangOp& op) {
+  return op.code == kConst || op.code == kVar;
+}
+
+// The change of stack depth an operation makes as the code is read in
+// order (a loop's body follows its operation and pushes its own value).
+int StackEffect(const LangOp& op) {
+  const int popped = __builtin_popcount(static_cast<unsigned>(op.aux));
+  switch (op.code) {
+    case kConst:
+    case kVar:
+    case kFail:
+      return 1;
+    case kTauConst:
+    case kTauData:
+    case kIPowN:
+    case kUnary:
+      return 0;
+    case kGeneral:
+    case kIter:
+      return 1 - popped;
+    case kLoop:
+      return -popped;
+    default:
+      return (op.code - kAdd) % 5 == 0 ? -1 : 0;
+  }
+}
+
+}  // namespace
+
+// Emits a tree's program: operands in the tree walk's order, the operation
+// after them; then folds what has no variables by running it once. The walk
+// keeps its own stack of nodes, so that a tree thousands of levels deep (a
+// long chain of powers) needs no deep C++ recursion.
+class ProgramBuilder {
+ public:
+  ProgramBuilder(FuncLang& lang, std::vector<LangOp>& code) : lang_(lang), code_(code) {}
+
+  struct Info {
+    bool pure = true;     // no variables, loops or RAND
+    bool tau = false;     // the value depends on the tolerance
+    bool writes = false;  // sets a variable (SUM, PROD)
+    void Add(const Info& child) {
+      pure = pure && child.pure;
+      tau = tau || child.tau;
+      writes = writes || child.writes;
+    }
+  };
+
+  void Emit(const ExprNode* root) {
+    std::vector<Frame> stack;
+    stack.push_back(Frame{root});
+    Info done;  // what the node finished last reports to its parent
+    bool childDone = false;
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (childDone) {
+        f.info.Add(done);
+        if (f.stage == 3) f.secondInfo = done;
+        childDone = false;
+      }
+      const ExprNode* next = nullptr;
+      bool finished = false;
+      while (!next && !finished) {
+        switch (f.stage) {
+          case 0:
+            f.start = code_.size();
+            if (Begin(f)) {
+              finished = true;
+            } else {
+              f.stage = 1;
+              next = f.node->first;
+            }
+            break;
+          case 1:
+            f.stage = 2;
+            next = f.node->third;
+            break;
+          case 2:
+            if (!BeforeSecond(f)) {
+              finished = true;
+            } else {
+              f.stage = 3;
+              next = f.node->second;
+            }
+            break;
+          default:
+            Finish(f);
+            finished = true;
+            break;
+        }
+      }
+      if (finished) {
+        done = f.info;
+        childDone = true;
+        stack.pop_back();
+      } else {
+        stack.push_back(Frame{next});  // f is not used after this
+      }
+    }
+  }
+
+ private:
+  struct Frame {
+    const ExprNode* node;
+    int stage = 0;  // 0 new; 1 first, 2 third, 3 second under way or done
+    std::size_t start = 0;
+    std::size_t mark = 0;  // where the second's code starts, or the loop operation
+    Info info;
+    Info secondInfo;
+  };
+
+  static bool IsJoin(TokenCode t) { return t >= tok::JOINX && t <= tok::JOINU; }
+
+  // Leaves are emitted at once (true); other nodes get their flags.
+  bool Begin(Frame& f) {
+    const ExprNode* n = f.node;
+    const TokenCode t = n->token;
+    f.info = Info{};
+    if (t == tok::Number) {
+      code_.push_back(MakeOp(kConst, n->value));
+      return true;
+    }
+    const bool letter = t >= 'A' && t <= 'Z';
+    if (letter && !n->first && !n->second && !n->third) {
+      code_.push_back(MakeOp(kVar, 0, t - 64));
+      f.info.pure = false;
+      return true;
+    }
+    f.info.tau = TauToken(t);
+    f.info.pure = !letter && t != tok::RAND && !IsJoin(t) && t != tok::SUM && t != tok::PROD &&
+                  t != tok::ITER;
+    f.info.writes = t == tok::SUM || t == tok::PROD;
+    return false;
+  }
+
+  static int Mask(const ExprNode* n) {
+    return (n->first ? kHasFirst : 0) | (n->third ? kHasThird : 0) | (n->second ? kHasSecond : 0);
+  }
+
+  // Between the third operand and the second: a loop's operation goes here.
+  // False when the node is finished (a SUM or PROD without a body).
+  bool BeforeSecond(Frame& f) {
+    const ExprNode* n = f.node;
+    const TokenCode t = n->token;
+    if (t == tok::SUM || t == tok::PROD) {
+      if (!n->second) {
+        code_.push_back(MakeOp(kFail));  // no body: undefined, N untouched
+        return false;
+      }
+      f.mark = code_.size();
+      code_.push_back(MakeOp(kLoop, 0, 0, Mask(n) & (kHasFirst | kHasThird), t));
+      return true;
+    }
+    f.mark = code_.size();
+    return true;
+  }
+
+  void Finish(Frame& f) {
+    const ExprNode* n = f.node;
+    const TokenCode t = n->token;
+    const int mask = Mask(n);
+    if (t == tok::SUM || t == tok::PROD) {
+      code_[f.mark].arg = static_cast<std::int32_t>(code_.size() - f.mark - 1);
+      return;
+    }
+    if (t == tok::ITER) {
+      code_.push_back(MakeOp(kIter, 0, static_cast<int>(code_.size() - f.mark), mask, t));
+      return;
+    }
+    const int binary = BinaryForm(t);
+    const std::size_t start = f.start;
+    if (binary && mask == (kHasFirst | kHasSecond)) {
+      const std::size_t second = f.mark;
+      if (code_.size() == second + 1 && IsSingleOperand(code_.back())) {
+        const LangOp b = code_.back();
+        code_.pop_back();
+        code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
+      } else if (second == start + 1 && IsSingleOperand(code_[start]) &&
+                 (code_[start].code == kConst || !f.secondInfo.writes)) {
+        // The first operand is read after the second is computed, which
+        // changes nothing unless the second sets a variable.
+        const LangOp a = code_[start];
+        code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(start));
+        if (binary == kIPow && a.code == kConst && std::fabs(a.value) <= kIntBound)
+          code_.push_back(MakeOp(kIPowN, 0, RoundToIntLang(a.value)));
+        else
+          code_.push_back(MakeOp(binary + (a.code == kConst ? 3 : 4), a.value, a.arg));
+      } else {
+        code_.push_back(MakeOp(binary));
+      }
+    } else {
+      const bool letter = t >= 'A' && t <= 'Z';
+      const bool unary = mask == kHasSecond && !letter && !IsJoin(t);
+      code_.push_back(unary ? MakeOp(kUnary, 0, 0, mask, t) : MakeOp(kGeneral, 0, 0, mask, t));
+    }
+    if (f.info.pure) Fold(start, f.info.tau);
+  }
+
+  // Runs code from start to the end once and puts its outcome in its place:
+  // the value, or an operation that fails. A value that depends on the
+  // tolerance keeps its code behind it, run instead when the tolerance has
+  // changed since.
+  void Fold(std::size_t start, bool tau) {
+    const std::size_t length = code_.size() - start;
+    std::vector<Real> stack(length + 1);
+    Real* sp = stack.data();
+    Real top = 0;
+    const bool ok = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, top);
+    const Real value = ok ? top : 0;
+    if (!tau) {
+      code_.resize(start);
+      code_.push_back(ok ? MakeOp(kConst, value) : MakeOp(kFail));
+      return;
+    }
+    const LangOp guard[2] = {
+        MakeOp(kTauConst, value, static_cast<int>(length), 0, ok ? 1 : 0),
+        MakeOp(kTauData, lang_.Tolerance),
+    };
+    code_.insert(code_.begin() + static_cast<std::ptrdiff_t>(start), guard, guard + 2);
+  }
+
+  FuncLang& lang_;
+  std::vector<LangOp>& code_;
+};
+
+LangProgram FuncLang::MakeProgram(const ExprNode* tree) {
+  LangProgram p;
+  if (!tree) return p;
+  ProgramBuilder(*this, p.code_).Emit(tree);
+  int depth = 0, deepest = 1;
+  for (const LangOp& op : p.code_) {
+    depth += StackEffect(op);
+    if (depth > deepest) deepest = depth;
+  }
+  p.stack_.assign(static_cast<std::size_t>(deepest) + 1, 0);
+  return p;
+}
+
+bool FuncLang::Run(LangProgram& program, Real* out) {
+  stopped_ = false;
+  if (program.code_.empty()) {
+    *out = 0;
+    return true;
+  }
+  Real* sp = program.stack_.data();
+  Real v = 0;
+  const LangOp* code = program.code_.data();
+  if (!Exec(code, code + program.code_.size(), sp, v)) return false;
+  if (!std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+// The interpreter loop. The top of the stack is kept in `top`, out of
+// memory, so that a chain of operations on one value never stores and
+// reloads it; a push spills the old top to the memory part, which therefore
+// holds one entry (the first, unused) more than the depth below the top.
+// Loops run their bodies through a nested call, so the depth of C++ calls is
+// the depth of nested loops, not of the tree.
+bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& topValue) {
+  Real* sp = stackTop;
+  Real top = topValue;
+  const Real* vars = Values;
+  for (; pc < end; ++pc) {
+    switch (pc->code) {
+      case kConst:
+        *sp++ = top;
+        top = pc->value;
+        break;
+      case kVar:
+        *sp++ = top;
+        top = vars[pc->arg];
+        break;
+      case kFail:
+        return false;
+      case kTauConst:
+        if (Tolerance == pc[1].value) {
+          if (!pc->token) return false;
+          *sp++ = top;
+          top = pc->value;
+          pc += 1 + pc->arg;
+        } else {
+          ++pc;  // past the data; the code that follows computes the value
+        }
+        break;
+      case kTauData:
+        break;
+#define MORVANTA_BINARY(name, compute)                   \
+  case name: {                                           \
+    const Real a = *--sp;                                \
+    if (!compute(a, top, top)) return false;             \
+    break;                                               \
+  }                                                      \
+  case name##C:                                          \
+    if (!compute(top, pc->value, top)) return false;     \
+    break;                                               \
+  case name##V:                                          \
+    if (!compute(top, vars[pc->arg], top)) return false; \
+    break;                                               \
+  case name##RC:                                         \
+    if (!compute(pc->value, top, top)) return false;     \
+    break;                                               \
+  case name##RV:                                         \
+    if (!compute(vars[pc->arg], top, top)) return false; \
+    break;
+        MORVANTA_BINARY(kAdd, AddValues)
+        MORVANTA_BINARY(kSub, SubValues)
+        MORVANTA_BINARY(kMul, MulValues)
+        MORVANTA_BINARY(kDiv, DivValues)
+        MORVANTA_BINARY(kPow, PowValues)
+        MORVANTA_BINARY(kIPow, PowInteger)
+        MORVANTA_BINARY(kMax, MaxValues)
+        MORVANTA_BINARY(kMin, MinValues)
+#undef MORVANTA_BINARY
+      case kIPowN:
+        if (!IntegerPower(top, pc->arg, &top)) return false;
+        break;
+      case kUnary: {
+        const Real b = top;
+        top = 0;
+        if (!ComputeValue(pc->token, 0, b, 0, Tolerance, vars, top)) return false;
+        break;
+      }
+      case kGeneral: {
+        // Operands come off in the reverse of their order: second, third, first.
+        Real operand[3] = {0, 0, 0};  // first, third, second
+        for (int k = 2; k >= 0; --k) {
+          if (!(pc->aux & (1 << k))) continue;
+          operand[k] = top;
+          top = *--sp;
+        }
+        Real r = 0;
+        if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
+          return false;
+        *sp++ = top;
+        top = r;
+        break;
+      }
+      case kLoop: {
+        if (pc->aux & kHasThird) top = *--sp;
+        Real a = 0;
+        if (pc->aux & kHasFirst) {
+          a = top;
+          top = *--sp;
+        }
+        if (!RunLoop(pc, a, sp, top)) return false;
+        pc += pc->arg;
+        break;
+      }
+      case kIter: {
+        Real operand[3] = {0, 0, 0};  // first, third, second
+        for (int k = 2; k >= 0; --k) {
+          if (!(pc->aux & (1 << k))) continue;
+          operand[k] = top;
+          top = *--sp;
+        }
+        if (!RunIter(pc, operand[0], operand[2], sp, top)) return false;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  stackTop = sp;
+  topValue = top;
+  return true;
+}
+
+// The loops push their result on the stack whose top is `top`.
+bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
+  const int slot = LangVariableSlot(CounterSlot);
+  if (slot == 0) return false;
+  Values[slot] = CounterStart;
+  if (!(std::fabs(a) <= kIntBound) || std::fabs(a - RoundToIntLang(a)) > 1e-9L) return false;
+  const bool sum = op->token == tok::SUM;
+  const LangOp* body = op + 1;
+  const LangOp* bodyEnd = body + op->arg;
+  Real run = sum ? 0 : 1;
+  while (Values[slot] < a + 0.0001L) {
+    if (!Poll()) return false;
+    work_ += static_cast<std::uint64_t>(op->arg);
+    Real* bodySp = sp;
+    Real v = top;
+    if (!Exec(body, bodyEnd, bodySp, v)) return false;
+    if (sum) {
+      run += v;
+      if (!std::isfinite(run)) return false;
+    } else if (!GuardedProduct(run, v, &run)) {
+      return false;
+    }
+    Values[slot] += 1;
+  }
+  *sp++ = top;
+  top = run;
+  return true;
+}
+
+bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top) {
+  if (!(a >= 0 && a <= kIntBound)) return false;
+  const int k = RoundToIntLang(a);
+  Real& x = Values['X' - 64];
+  Real iterate = b;
+  if (k == 0) {
+    iterate = x;
+  } else if (!(op->aux & kHasSecond)) {
+    return false;
+  }
+  const Real saved = x;
+  const LangOp* body = op - op->arg;
+  for (int i = 1; i < k; ++i) {
+    x = iterate;
+    if (!Poll()) {
+      x = saved;
+      return false;
+    }
+    work_ += static_cast<std::uint64_t>(op->arg);
+    Real* bodySp = sp;
+    Real v = top;
+    if (!Exec(body, op, bodySp, v)) {
+      x = saved;
+      return false;
+    }
+    iterate = v;
+  }
+  x = saved;
+  *sp++ = top;
+  top = iterate;
+  return true;
+}
+
+bool FuncLang::EvalAt(LangProgram& program, int v, Real x, Real* out) {
+  const int slot = LangVariableSlot(v);
+  if (slot == 0) return false;
+  Values[slot] = x;
+  return Run(program, out);
+}
+
+std::int16_t FuncLang::FindRoot(LangProgram& program, int v, Real a, Real b, Real* out) {
+  const int slot = LangVariableSlot(v);
+  if (slot == 0 || program.Empty()) return 1;
+  return Bisect([&](Real* value) { return Run(program, value); }, slot, a, b, out);
 }

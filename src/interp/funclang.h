@@ -17,6 +17,32 @@
 // "cannot understand".
 int LangDisplayCode(int code);
 
+// A compiled tree as a flat program over a small value stack: operands are
+// pushed in the tree walk's order (first, third, second) and each operation
+// replaces them by its result. SUM and PROD keep their body after the loop
+// operation, ITER before it, and both run the body in place. Sub-expressions
+// without variables are computed once when the program is made. The tree
+// stays the source of truth; a program is made again after the tree changes.
+struct LangOp {
+  Real value = 0;        // a constant operand
+  std::int32_t arg = 0;  // a variable slot, a length to skip, an exponent
+  std::int32_t aux = 0;  // which operands a general operation has
+  TokenCode token = 0;
+  std::uint8_t code = 0;
+};
+
+class LangProgram {
+ public:
+  bool Empty() const { return code_.empty(); }
+  // The number of operations, for the tests of folding.
+  int Size() const { return static_cast<int>(code_.size()); }
+
+ private:
+  friend class FuncLang;
+  std::vector<LangOp> code_;
+  std::vector<Real> stack_;  // sized when made, so that a run allocates nothing
+};
+
 // Asked at a cheap rate during long loops (SUM, PROD, ITER); returning true
 // stops the evaluation, which then reports an undefined point.
 using StopPoll = bool (*)(void* context);
@@ -73,6 +99,14 @@ class FuncLang {
   // 1 undefined, 115 no sign change, -1 an end is a zero.
   std::int16_t FindRoot(ExprNode* tree, int v, Real a, Real b, Real* out);
 
+  // The program of a tree (an empty program for null), and its runs: the
+  // same results, bit for bit, as EvalTree and the two calls above on the
+  // tree it was made from. A run sets no node values.
+  LangProgram MakeProgram(const ExprNode* tree);
+  bool Run(LangProgram& program, Real* out);
+  bool EvalAt(LangProgram& program, int v, Real x, Real* out);
+  std::int16_t FindRoot(LangProgram& program, int v, Real a, Real b, Real* out);
+
   // Compile, evaluate, free: 0 with out set, the compiler's code, or 1 when
   // the value is undefined. A tree held in Tree is left in place.
   int EvalText(const char* text, Real* out);
@@ -100,11 +134,17 @@ class FuncLang {
   bool Stopped() const { return stopped_; }
 
  private:
+  friend class ProgramBuilder;
   bool EvalNode(ExprNode* node);
   [[gnu::noinline]] bool ComputeNode(ExprNode* node);
   bool Poll();
   bool EvalLoop(ExprNode* node, Real a);
   bool EvalIter(ExprNode* node, Real a, Real b);
+  bool Exec(const LangOp* pc, const LangOp* end, Real*& sp, Real& top);
+  bool RunLoop(const LangOp* op, Real a, Real*& sp, Real& top);
+  bool RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top);
+  template <class Eval>
+  std::int16_t Bisect(Eval eval, int slot, Real a, Real b, Real* out);
   void SimplifyPowers(ExprNode* node);
   void SimplifyReciprocals(ExprNode* node);
   void Fold(ExprNode* node);

@@ -1,8 +1,9 @@
 #include "interp/gammafuncs.h"
-#include "core/mathconst.h"
 
 #include <cmath>
 #include <cstdint>
+
+#include "core/mathconst.h"
 
 namespace {
 constexpr Real kEpsilon = 1e-16L;
@@ -24,29 +25,6 @@ Real GammaOneTwo(Real y) {
   return SqrtTwoPi * p / (1 + 1 / (24 * s + d - 0.5L));
 }
 }  // namespace
-
-Real GrowthBound() { return Exp42; }
-
-// Integer part toward zero of |a| < 2^62 without the library's truncation,
-// whose switches of the x87 rounding mode dominate the evaluator's loops:
-// adding and removing 1.5·2^63 rounds to the nearest integer.
-Real TruncSmall(Real a) {
-  constexpr Real kMagic = 0x1.8p63L;
-  volatile Real shifted = a + kMagic;  // kept apart so the two steps are not merged
-  Real i = shifted - kMagic;
-  if (a >= 0 ? i > a : i < a) i += a >= 0 ? -1 : 1;
-  return i;
-}
-
-int RoundToIntLang(Real x) {
-  if (std::isnan(x)) return 0;
-  const int s = x >= 0 ? 1 : -1;
-  const Real a = std::fabs(x);
-  if (a > 2147483647.0L) return s * 2147483647;
-  Real i = TruncSmall(a);
-  if (a - i > 0.5L) i += 1;
-  return s * static_cast<int>(std::lrint(i));
-}
 
 void LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
   if (!(x >= 1e-13L)) {  // also refuses NaN
@@ -88,18 +66,28 @@ bool GuardedGamma(Real b, Real* out) {
   return true;
 }
 
+namespace {
+// 0! .. 20!: exact in the 64-bit mantissa, and 21! is the first factorial
+// past the growth bound, so the table gives what the guarded product loop
+// r = i·r gave, bit for bit.
+struct Factorials {
+  Real v[21];
+  constexpr Factorials() : v() {
+    v[0] = 1;
+    for (int i = 1; i <= 20; ++i) v[i] = i * v[i - 1];
+  }
+};
+constexpr Factorials kFactorials;
+static_assert(kFactorials.v[19] <= Exp42 && kFactorials.v[20] > Exp42);
+}  // namespace
+
 bool GuardedFact(Real b, Real tolerance, Real* out) {
   if (!(std::fabs(b) <= 32767)) return false;
   const Real frac = b - TruncSmall(b);
   if (std::fabs(frac - 0.5L) <= tolerance) return false;
   const int n = RoundToIntLang(b);
-  const Real bound = GrowthBound();
-  Real r = 1;
-  for (int i = 1; i <= n; ++i) {
-    if (r > bound) return false;
-    r = i * r;
-  }
-  *out = r;
+  if (n > 20) return false;  // the product passes the bound before the step to 21
+  *out = n <= 0 ? 1 : kFactorials.v[n];
   return true;
 }
 

@@ -2,6 +2,10 @@
 // Guarded special functions of the function language, shared with the
 // numerical distributions. Each reports an undefined point instead of an
 // infinity or a meaningless value.
+#include <cmath>
+#include <cstdint>
+
+#include "core/mathconst.h"
 #include "core/real.h"
 
 // Status of LogGamma: 0 gamma and log-gamma set, 1 only the log-gamma (the
@@ -15,11 +19,35 @@ void LogGamma(Real x, Real* gamma, Real* logGamma, int* status);
 // The log-gamma alone; NaN for x below 1e-13.
 Real LogGamma(Real x);
 
+// The integer nearest to a (ties to even, the unit's default rounding), for
+// |a| < 2^62, straight from the number unit: the library's rounding calls
+// switch its rounding mode and dominated the evaluator's loops, and a
+// round trip of the 80-bit value through memory stalls.
+inline std::int64_t NearestSmall(Real a) {
+  std::int64_t n;
+  asm("fistpll %0" : "=m"(n) : "t"(a) : "st");
+  return n;
+}
+
+// The integer part of a, toward zero, for |a| < 2^62.
+inline Real TruncSmall(Real a) {
+  Real i = static_cast<Real>(NearestSmall(a));
+  if (a >= 0 ? i > a : i < a) i += a >= 0 ? -1 : 1;
+  return i;
+}
+
 // The language's rounding: half-way values round toward zero, the result is
 // clamped to ±2147483647 and NaN gives 0.
-int RoundToIntLang(Real x);
-// The integer part of a, toward zero, for |a| < 2^62.
-Real TruncSmall(Real a);
+inline int RoundToIntLang(Real x) {
+  if (std::isnan(x)) return 0;
+  const int s = x >= 0 ? 1 : -1;
+  const Real a = std::fabs(x);
+  if (a > 2147483647.0L) return s * 2147483647;
+  std::int64_t n = NearestSmall(a);
+  if (static_cast<Real>(n) > a) --n;
+  if (a - static_cast<Real>(n) > 0.5L) ++n;
+  return s * static_cast<int>(n);
+}
 
 // GAMMA(b): false when LogGamma's status is not 0.
 bool GuardedGamma(Real b, Real* out);
@@ -33,4 +61,6 @@ bool GuardedFact(Real b, Real tolerance, Real* out);
 bool GuardedBinom(Real a, Real b, Real* out);
 
 // The growth bound e^42 of the language (also the value of PINF).
-Real GrowthBound();
+constexpr Real GrowthBound() {
+  return Exp42;
+}

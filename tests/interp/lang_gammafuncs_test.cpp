@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,6 +107,23 @@ TEST(LangSpecial, Rounding) {
   } cases[] = {{0.5L, 0},   {0.51L, 1},         {-1.5L, -1},          {2.5L, 2},
                {-2.5L, -2}, {3e9L, 2147483647}, {-3e9L, -2147483647}, {NAN, 0}};
   for (const auto& c : cases) EXPECT_EQ(RoundToIntLang(c.x), c.n) << static_cast<double>(c.x);
+  // Against the library's truncation, near integers and half-integers of
+  // every size the loops and guards use.
+  std::mt19937_64 gen(7);
+  for (int i = 0; i < 200000; ++i) {
+    const int bits = int(gen() % 62);
+    const long double whole = std::ldexp(static_cast<long double>(gen() >> 2), bits - 62);
+    const long double nudge[] = {0, 0.5L, -0.5L, 1e-12L, -1e-12L, 0.5L + 1e-12L};
+    long double x = std::trunc(whole) + nudge[gen() % 6];
+    if (gen() % 2) x = -x;
+    ASSERT_EQ(TruncSmall(x), std::trunc(x)) << static_cast<double>(x);
+    if (std::fabs(x) <= 2147483647.0L) {
+      const long double t =
+          std::trunc(std::fabs(x)) + (std::fabs(x) - std::trunc(std::fabs(x)) > 0.5L);
+      ASSERT_EQ(RoundToIntLang(x), (x >= 0 ? 1 : -1) * static_cast<int>(t))
+          << static_cast<double>(x);
+    }
+  }
 }
 
 }  // namespace

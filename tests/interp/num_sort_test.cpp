@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -132,6 +134,95 @@ TEST(NumSort, SortRows) {
   EXPECT_TRUE(s.SortRows(untouched, 4, 2, 1));
   EXPECT_EQ(untouched[1], 10);
   EXPECT_EQ(untouched[7], 30);
+}
+
+// The sort as it was before the heap held (key, position) pairs: the
+// sift reaches every key through the index. Orders must match it exactly.
+template <class Key>
+std::vector<int> IndexedOrder(const std::vector<Key>& keys, bool order) {
+  const int count = int(keys.size());
+  std::vector<int> index(count + 1);
+  for (int i = 0; i < count; ++i) index[i + 1] = i;
+  auto before = [&](Key x, Key y) { return (x > y) == order; };
+  auto sift = [&](int k, int n) {
+    const int c = index[k];
+    int e = k, j = 2 * k;
+    do {
+      if (j < n && before(keys[index[j + 1]], keys[index[j]])) ++j;
+      if (before(keys[index[j]], keys[c])) {
+        index[e] = index[j];
+        index[j] = c;
+      }
+      e = j;
+      j = 2 * e;
+    } while (j < n);
+  };
+  int n = count;
+  for (int m = n / 2; m >= 2; --m) sift(m, n);
+  for (; n > 1; --n) {
+    sift(1, n);
+    std::swap(index[1], index[n]);
+  }
+  return std::vector<int>(index.begin() + 1, index.end());
+}
+
+template <class Key>
+std::vector<int> PairOrder(std::vector<Key> keys, bool ascending) {
+  HeapSortKeys<Key> s;
+  s.Init(keys.data(), int(keys.size()), ascending);
+  std::vector<int> out(keys.size());
+  s.SortOrder(out.data());
+  return out;
+}
+
+TEST(NumSort, PairHeapKeepsTheIndexedOrder) {
+  std::mt19937_64 gen(2024);
+  const Real inf = std::numeric_limits<Real>::infinity();
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  const Real tiny = std::numeric_limits<Real>::denorm_min();
+  // Values whose ordered-integer form must agree with the real comparison:
+  // signed zeros, denormals, infinities, both signs of every magnitude.
+  const Real pool[] = {0.0L, -0.0L, tiny,    -tiny,    3 * tiny, 1e-4940L, -1e-4940L, 1,    -1,
+                       1.5L, -1.5L, 1e4000L, -1e4000L, inf,      -inf,     0.1L,      -0.1L};
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = trial < 20 ? trial : int(gen() % 600);
+    const int kind = trial % 4;
+    std::vector<Real> keys(n);
+    std::vector<int64_t> ikeys(n);
+    std::vector<uint32_t> ukeys(n);
+    for (int i = 0; i < n; ++i) {
+      const int spread = kind == 0 ? 4 : kind == 1 ? 30 : 100000;  // many ties, or few
+      ikeys[i] = int64_t(gen() % spread) - spread / 2;
+      ukeys[i] = uint32_t(gen() % spread);
+      keys[i] = kind == 3 ? pool[gen() % std::size(pool)] : ikeys[i] / 3.0L;
+    }
+    // A NaN takes the path on the reals themselves; the order must not change.
+    if (trial % 8 == 7 && n > 0) keys[gen() % n] = nan;
+    for (bool asc : {true, false}) {
+      const auto want = IndexedOrder(keys, asc);
+      ASSERT_EQ(PairOrder(keys, asc), want) << trial << " " << asc;
+      // The sorted values keep every bit, the sign of a zero included.
+      RealSorter s;
+      s.Init(keys.data(), n, asc);
+      std::vector<Real> values(n);
+      s.SortValues(values.data());
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(std::memcmp(&values[i], &keys[want[i]], 10), 0) << trial << " " << i;
+      ASSERT_EQ(PairOrder(ikeys, asc), IndexedOrder(ikeys, asc)) << trial;
+      ASSERT_EQ(PairOrder(ukeys, asc), IndexedOrder(ukeys, asc)) << trial;
+    }
+  }
+}
+
+TEST(NumSort, UnnormalKeysSortAsTheNumberUnitComparesThem) {
+  // A key read from a damaged file may be an encoding the number unit calls
+  // invalid (an unnormal: exponent set, integer bit clear). Every comparison
+  // with it is false, exactly as when the sort read the key through the index.
+  Real bad;
+  const unsigned char bytes[16] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xff, 0x3f};
+  std::memcpy(&bad, bytes, sizeof bad);
+  std::vector<Real> keys = {2, bad, -1, 5, 0, bad, 3};
+  for (bool asc : {true, false}) EXPECT_EQ(PairOrder(keys, asc), IndexedOrder(keys, asc));
 }
 
 template <class T>
