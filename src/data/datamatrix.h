@@ -110,6 +110,8 @@ class DataMatrix {
   // their values. True when any row failed. Every command that changes
   // cells recomputes them, so they never show stale values.
   bool RecalcColumn(int c);
+  // All derived columns, each after the derived columns it reads; columns
+  // that read themselves round a loop are undefined.
   bool RecalcAll();
   // Compiles text as column c's formula; 0, or the compiler's code with
   // the record unchanged. An empty text removes the formula.
@@ -163,6 +165,8 @@ class DataMatrix {
   }
   std::string DefaultHeading(int c, const char* base) const;
   void RestoreStep(UndoStep& step);
+  // The derived columns whose values column c reads.
+  std::vector<int> DerivedSources(int c) const;
   template <class Map>
   void RenumberSources(Map map);
 

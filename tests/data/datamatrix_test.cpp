@@ -145,6 +145,32 @@ TEST(DerivedColumns, RunningSumsLagsLeadsRowNumbersAndUndefinedRows) {
   EXPECT_EQ(t.At(4, 1), sum);
 }
 
+TEST(DerivedColumns, EachAfterWhatItReadsAndLoopsUndefined) {
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  Fill(t, 4, 6, std::vector<Real>(24, 0));
+  for (int r = 0; r < 4; ++r) t.At(r, 0) = r + 1;  // 1 2 3 4
+  ASSERT_EQ(t.SetFormula(1, "10*B"), 0);           // reads the running sum to its right
+  t.Record(1).sourceColumns['B' - 64] = 2;
+  t.Record(2).sumSource = 0;
+  t.Record(3).sumSource = 3;             // a sum of itself
+  ASSERT_EQ(t.SetFormula(4, "A+1"), 0);  // reads its own row: a loop
+  t.Record(4).sourceColumns['A' - 64] = 4;
+  ASSERT_EQ(t.SetFormula(5, "A+I"), 0);  // reads its own row above: a sequence
+  t.Record(5).sourceColumns['A' - 64] = 5;
+  t.Record(5).rowOffsets['A' - 64] = -1;
+  EXPECT_TRUE(t.RecalcAll());
+  const std::vector<Real> once = t.Cells();
+  EXPECT_EQ(Column(t, 1), (std::vector<Real>{10, 30, 60, 100}));
+  EXPECT_EQ(Column(t, 5), (std::vector<Real>{1, 3, 6, 10}));
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_TRUE(std::isnan(t.At(r, 3))) << r;
+    EXPECT_TRUE(std::isnan(t.At(r, 4))) << r;
+  }
+  t.RecalcAll();
+  for (std::size_t i = 0; i < once.size(); ++i) EXPECT_TRUE(SameBits(t.Cells()[i], once[i])) << i;
+}
+
 TEST(EditingCommands, RowsColumnsAndTheirLimits) {
   FuncLang lang;
   DataMatrix t(lang, true);
