@@ -242,6 +242,21 @@ TEST(EditingCommands, LastColumnRemovalIsUndoneAndRestrictionsFollowTheColumns) 
   ASSERT_EQ(t.CmInsertColumn(1), 0);  // with plots: appended at the end
   EXPECT_EQ(t.Cols(), 5);
   EXPECT_EQ(t.plots[0]->restrictionColumns[0], 3);
+
+  // The multi-variable window's own steps: an appended column, and the
+  // cells and record of a column it rewrites.
+  const std::vector<Real> before = t.Cells();
+  const Real appended[] = {7, 8, 9};
+  t.PushUndo(undo::AppendColumn, 0, t.Cols());
+  t.InsertColumns(t.Cols(), t.Cols(), appended);
+  EXPECT_EQ(Column(t, 5), (std::vector<Real>{7, 8, 9}));
+  t.PushUndo(undo::ColumnCells, 1, 1);
+  t.At(0, 1) = -1;
+  t.Record(1).heading = "residuals";
+  ASSERT_TRUE(t.Undo());
+  EXPECT_EQ(t.Record(1).heading, "vbl 2");
+  ASSERT_TRUE(t.Undo());
+  EXPECT_EQ(t.Cells(), before);
 }
 
 TEST(EditingCommands, ShapesSortsAndFills) {
