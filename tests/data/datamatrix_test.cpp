@@ -171,6 +171,25 @@ TEST(DerivedColumns, EachAfterWhatItReadsAndLoopsUndefined) {
   for (std::size_t i = 0; i < once.size(); ++i) EXPECT_TRUE(SameBits(t.Cells()[i], once[i])) << i;
 }
 
+TEST(DerivedColumns, FormulasFollowTheirColumnsThroughInsertionsAndExchanges) {
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  Fill(t, 2, 3, {0, 1, 5, 0, 2, 7});
+  ASSERT_EQ(t.SetFormula(0, "B*2"), 0);
+  t.Record(0).sourceColumns['B' - 64] = 2;
+  t.RecalcAll();
+  ASSERT_FALSE(t.AppendsColumn());  // a derived column 0 does not count
+  ASSERT_EQ(t.CmInsertColumn(2), 0);
+  EXPECT_EQ(t.Record(0).sourceColumns['B' - 64], 3);
+  EXPECT_EQ(Column(t, 0), (std::vector<Real>{10, 14}));
+  ASSERT_EQ(t.CmExchangeColumns(4, 2), 0);
+  EXPECT_EQ(t.Record(0).sourceColumns['B' - 64], 1);
+  EXPECT_EQ(Column(t, 0), (std::vector<Real>{10, 14}));
+  ASSERT_TRUE(t.Undo());
+  ASSERT_TRUE(t.Undo());
+  EXPECT_EQ(t.Record(0).sourceColumns['B' - 64], 2);
+}
+
 TEST(EditingCommands, RowsColumnsAndTheirLimits) {
   FuncLang lang;
   DataMatrix t(lang, true);
