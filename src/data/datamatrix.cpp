@@ -22,8 +22,14 @@ DataMatrix::DataMatrix(FuncLang& lang, bool multiVariable)
 
 void DataMatrix::Assign(int rows, int cols, std::vector<Real> cells,
                         std::vector<ColumnRecord> records) {
-  rows_ = rows;
-  cols_ = cols;
+  SetTable(rows, cols, std::move(cells), std::move(records));
+  undo_.clear();
+}
+
+void DataMatrix::SetTable(int rows, int cols, std::vector<Real> cells,
+                          std::vector<ColumnRecord> records) {
+  rows_ = rows > 0 ? rows : 1;  // the table always has a cell
+  cols_ = cols > 0 ? cols : 1;
   cells_ = std::move(cells);
   records_ = std::move(records);
   cells_.resize(static_cast<std::size_t>(rows_) * cols_, 0);
@@ -594,5 +600,5 @@ void DataMatrix::ReplaceFromText(int rows, int cols, std::vector<Real> cells,
                                  std::vector<ColumnRecord> records) {
   PushUndo(undo::Reshape, 0, 0);
   DiscardPlots();
-  Assign(rows, cols, std::move(cells), std::move(records));
+  SetTable(rows, cols, std::move(cells), std::move(records));
 }

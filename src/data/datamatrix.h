@@ -65,8 +65,9 @@ class DataMatrix {
   ColumnRecord& Record(int c) { return records_[c]; }
   const ColumnRecord& Record(int c) const { return records_[c]; }
 
-  // Replaces the table without an undo step (a file read, a new window).
-  // cells must hold rows * cols values, records cols records.
+  // Replaces the table without an undo step (a new window); the undo
+  // stack is emptied, as its steps describe the table that is gone. cells
+  // are cut or padded to rows * cols values, records to cols records.
   void Assign(int rows, int cols, std::vector<Real> cells, std::vector<ColumnRecord> records);
   // Takes other's table and plots (a staging copy that was read and
   // checked in full); the undo stack starts empty, as its steps describe
@@ -164,6 +165,7 @@ class DataMatrix {
            static_cast<std::size_t>(c);
   }
   std::string DefaultHeading(int c, const char* base) const;
+  void SetTable(int rows, int cols, std::vector<Real> cells, std::vector<ColumnRecord> records);
   void RestoreStep(UndoStep& step);
   // The derived columns whose values column c reads.
   std::vector<int> DerivedSources(int c) const;
