@@ -101,6 +101,10 @@ std::vector<std::uint8_t> EncodeMatrixFile(const MatrixFileLook& look, const Dat
   static const MatrixFileSections kBase;
   if (!sections) sections = &kBase;
   ByteWriter w;
+  // Header part, matrix header, cells, records at their largest, and room
+  // for the rest.
+  w.Reserve(kSettingsHeaderPartSize + 4 * kMatrixHeaderWords + table.Cells().size() * 10 +
+            table.Records().size() * 310 + 65536);
   SettingsHeaderPart head = look.head;
   head.header.kind = KindNumber(WindowFileKind::MatrixFile);
   head.header.version = kWindowVersion;
