@@ -103,6 +103,16 @@ void SaveMatrixFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FileBytes().size()));
 }
 
+// The bytes alone, without the file: what the save adds to the platform's
+// atomic write.
+void EncodeMatrixFileBytes(benchmark::State& state) {
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  FillTable(t, kRows, kCols);
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeMatrixFile(MatrixFileLook{}, t).data());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FileBytes().size()));
+}
+
 void WriteSameBytesPlain(benchmark::State& state) {
   const auto& bytes = FileBytes();
   const std::string path = TempPath("plain.fma");
@@ -184,6 +194,7 @@ void StdSortRows(benchmark::State& state) {
 BENCHMARK(OpenMatrixFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSameBytesPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveMatrixFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeMatrixFileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteSameBytesPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecalcFormulaColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecalcPlainLoop)->Unit(benchmark::kMillisecond);

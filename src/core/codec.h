@@ -45,6 +45,10 @@ class ByteWriter {
   }
   void Zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }
 
+  // Room for n bytes in all, so a large record is laid out without
+  // growing the buffer step by step.
+  void Reserve(std::size_t n) { bytes_.reserve(n); }
+
   const std::vector<std::uint8_t>& Data() const { return bytes_; }
   std::size_t Size() const { return bytes_.size(); }
 

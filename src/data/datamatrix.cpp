@@ -22,8 +22,14 @@ DataMatrix::DataMatrix(FuncLang& lang, bool multiVariable)
 
 void DataMatrix::Assign(int rows, int cols, std::vector<Real> cells,
                         std::vector<ColumnRecord> records) {
-  rows_ = rows;
-  cols_ = cols;
+  SetTable(rows, cols, std::move(cells), std::move(records));
+  undo_.clear();
+}
+
+void DataMatrix::SetTable(int rows, int cols, std::vector<Real> cells,
+                          std::vector<ColumnRecord> records) {
+  rows_ = rows > 0 ? rows : 1;  // the table always has a cell
+  cols_ = cols > 0 ? cols : 1;
   cells_ = std::move(cells);
   records_ = std::move(records);
   cells_.resize(static_cast<std::size_t>(rows_) * cols_, 0);
@@ -257,11 +263,70 @@ bool DataMatrix::RecalcColumn(int c) {
   return failed;
 }
 
+namespace {
+
+void CollectLetters(const ExprNode* node, std::array<bool, kLetterSlots>& used) {
+  for (; node; node = node->second) {
+    if (node->token >= 'A' && node->token <= 'Z') used[node->token - 64] = true;
+    CollectLetters(node->first, used);
+    CollectLetters(node->third, used);
+  }
+}
+
+}  // namespace
+
+std::vector<int> DataMatrix::DerivedSources(int c) const {
+  const ColumnRecord& rec = records_[c];
+  std::vector<int> out;
+  const auto add = [&](int s) {
+    if (s >= 0 && s < cols_ && records_[s].IsDerived()) out.push_back(s);
+  };
+  if (rec.sumSource >= 0) {
+    add(rec.sumSource);  // a running sum of itself reads its own old values
+    return out;
+  }
+  std::array<bool, kLetterSlots> used{};
+  CollectLetters(rec.formulaTree.get(), used);
+  used['I' - 64] = false;  // the row number
+  for (int v = 1; v <= 26; ++v) {
+    if (!used[v]) continue;
+    const int s = rec.sourceColumns[v];
+    // Earlier rows of its own column are already new when a row reads them.
+    if (s == c && rec.rowOffsets[v] < 0) continue;
+    add(s);
+  }
+  return out;
+}
+
 bool DataMatrix::RecalcAll() {
+  // Each derived column after the derived columns it reads, so one pass
+  // gives the same values as any number of passes. Columns that read
+  // themselves, directly or round a loop, have no value: undefined.
+  std::vector<int> pending(static_cast<std::size_t>(cols_), 0);
+  std::vector<std::vector<int>> readers(static_cast<std::size_t>(cols_));
+  std::vector<int> ready;
+  int derived = 0;
+  for (int c = 0; c < cols_; ++c) {
+    if (!records_[c].IsDerived()) continue;
+    ++derived;
+    for (int s : DerivedSources(c)) {
+      ++pending[c];
+      readers[s].push_back(c);
+    }
+    if (pending[c] == 0) ready.push_back(c);
+  }
   bool failed = false;
+  for (std::size_t i = 0; i < ready.size(); ++i) {
+    const int c = ready[i];
+    failed = RecalcColumn(c) || failed;
+    for (int r : readers[c])
+      if (--pending[r] == 0) ready.push_back(r);
+  }
+  if (static_cast<int>(ready.size()) == derived) return failed;
   for (int c = 0; c < cols_; ++c)
-    if (records_[c].IsDerived()) failed = RecalcColumn(c) || failed;
-  return failed;
+    if (records_[c].IsDerived() && pending[c] > 0)
+      for (int r = 0; r < rows_; ++r) At(r, c) = kUndefined;
+  return true;
 }
 
 MsgCode DataMatrix::SetFormula(int c, std::string_view text) {
@@ -535,5 +600,5 @@ void DataMatrix::ReplaceFromText(int rows, int cols, std::vector<Real> cells,
                                  std::vector<ColumnRecord> records) {
   PushUndo(undo::Reshape, 0, 0);
   DiscardPlots();
-  Assign(rows, cols, std::move(cells), std::move(records));
+  SetTable(rows, cols, std::move(cells), std::move(records));
 }

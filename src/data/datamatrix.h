@@ -65,8 +65,9 @@ class DataMatrix {
   ColumnRecord& Record(int c) { return records_[c]; }
   const ColumnRecord& Record(int c) const { return records_[c]; }
 
-  // Replaces the table without an undo step (a file read, a new window).
-  // cells must hold rows * cols values, records cols records.
+  // Replaces the table without an undo step (a new window); the undo
+  // stack is emptied, as its steps describe the table that is gone. cells
+  // are cut or padded to rows * cols values, records to cols records.
   void Assign(int rows, int cols, std::vector<Real> cells, std::vector<ColumnRecord> records);
   // Takes other's table and plots (a staging copy that was read and
   // checked in full); the undo stack starts empty, as its steps describe
@@ -110,6 +111,8 @@ class DataMatrix {
   // their values. True when any row failed. Every command that changes
   // cells recomputes them, so they never show stale values.
   bool RecalcColumn(int c);
+  // All derived columns, each after the derived columns it reads; columns
+  // that read themselves round a loop are undefined.
   bool RecalcAll();
   // Compiles text as column c's formula; 0, or the compiler's code with
   // the record unchanged. An empty text removes the formula.
@@ -162,7 +165,10 @@ class DataMatrix {
            static_cast<std::size_t>(c);
   }
   std::string DefaultHeading(int c, const char* base) const;
+  void SetTable(int rows, int cols, std::vector<Real> cells, std::vector<ColumnRecord> records);
   void RestoreStep(UndoStep& step);
+  // The derived columns whose values column c reads.
+  std::vector<int> DerivedSources(int c) const;
   template <class Map>
   void RenumberSources(Map map);
 

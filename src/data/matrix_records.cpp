@@ -227,10 +227,12 @@ void ScatterInventory::AddFunction(std::string_view text, ExprTreePtr tree) {
 
 void ScatterInventory::AddFit(int type, int degree) {
   if (!CanAddFunction() || functions.size() < kFunctionSlots) return;
+  if (activePlot < 0 || activePlot >= kMaxPlots) activePlot = 0;
   EvalContext& slot = functions[++functionCount];
   slot.degree = degree;
   slot.type = type;
-  slot.columnCode = xColumns[activePlot] + 1024 * yColumns[activePlot];
+  const std::int64_t code = xColumns[activePlot] + std::int64_t{1024} * yColumns[activePlot];
+  slot.columnCode = static_cast<std::int32_t>(code);
 }
 
 void ScatterInventory::AddMedianFit(int type, int degree) {

@@ -101,6 +101,10 @@ std::vector<std::uint8_t> EncodeMatrixFile(const MatrixFileLook& look, const Dat
   static const MatrixFileSections kBase;
   if (!sections) sections = &kBase;
   ByteWriter w;
+  // Header part, matrix header, cells, records at their largest, and room
+  // for the rest.
+  w.Reserve(kSettingsHeaderPartSize + 4 * kMatrixHeaderWords + table.Cells().size() * 10 +
+            table.Records().size() * 310 + 65536);
   SettingsHeaderPart head = look.head;
   head.header.kind = KindNumber(WindowFileKind::MatrixFile);
   head.header.version = kWindowVersion;
@@ -168,13 +172,16 @@ bool ReadFunctionSlot(ByteReader& r, EvalContext& slot, int i, bool alwaysText,
   InitEvalContext(slot, i);
   DecodeEvalContextRecord(r, slot);
   if (twoD && version <= 9) {
-    slot.columnCode = ((slot.columnCode + 1023) / 1024) * 1024 + x0;
+    // In 64 bits: a damaged code must not wrap into a plausible one.
+    std::int64_t code = ((std::int64_t{slot.columnCode} + 1023) / 1024) * 1024 + x0;
     slot.colour = DefaultSlotColour(i);
     if (version <= 5) {
-      const bool positive = slot.columnCode > 0;
-      slot.columnCode = y0 * 1024 + x0;
-      if (positive) slot.columnCode = -slot.columnCode;
+      const bool positive = code > 0;
+      code = std::int64_t{y0} * 1024 + x0;
+      if (positive) code = -code;
     }
+    if (!InRange(code, -kSecondCellLimit, kSecondCellLimit)) return false;
+    slot.columnCode = static_cast<std::int32_t>(code);
   }
   if (alwaysText || allTextWord == kMatrixMarker || slot.type == 0)
     if (!ReadTerminatedText(r, kFunctionTextSize, slot.text)) return false;
@@ -269,7 +276,6 @@ MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileL
   DataMatrix staging(table.Lang(), table.MultiVariable());
   staging.Assign(static_cast<int>(rows), static_cast<int>(cols), std::move(cells), {});
   staging.SetDefaultHeadings();
-  std::vector<bool> recompute(static_cast<std::size_t>(cols), false);
   if (words[6] != 0) {
     for (int c = 0; c < cols; ++c) {
       ColumnRecord& rec = staging.Record(c);
@@ -281,11 +287,9 @@ MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileL
         rec.formulaText.clear();
         if (staging.SetFormula(c, text) != 0) return msg::Inconsistent;
       }
-      recompute[static_cast<std::size_t>(c)] = kind >= 1 && kind <= 4;
     }
   }
-  for (int c = 0; c < cols; ++c)
-    if (recompute[static_cast<std::size_t>(c)]) staging.RecalcColumn(c);
+  staging.RecalcAll();
 
   if (fileMulti) {
     const std::int16_t letters = r.I16();

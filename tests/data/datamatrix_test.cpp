@@ -145,6 +145,51 @@ TEST(DerivedColumns, RunningSumsLagsLeadsRowNumbersAndUndefinedRows) {
   EXPECT_EQ(t.At(4, 1), sum);
 }
 
+TEST(DerivedColumns, EachAfterWhatItReadsAndLoopsUndefined) {
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  Fill(t, 4, 6, std::vector<Real>(24, 0));
+  for (int r = 0; r < 4; ++r) t.At(r, 0) = r + 1;  // 1 2 3 4
+  ASSERT_EQ(t.SetFormula(1, "10*B"), 0);           // reads the running sum to its right
+  t.Record(1).sourceColumns['B' - 64] = 2;
+  t.Record(2).sumSource = 0;
+  t.Record(3).sumSource = 3;             // a sum of itself
+  ASSERT_EQ(t.SetFormula(4, "A+1"), 0);  // reads its own row: a loop
+  t.Record(4).sourceColumns['A' - 64] = 4;
+  ASSERT_EQ(t.SetFormula(5, "A+I"), 0);  // reads its own row above: a sequence
+  t.Record(5).sourceColumns['A' - 64] = 5;
+  t.Record(5).rowOffsets['A' - 64] = -1;
+  EXPECT_TRUE(t.RecalcAll());
+  const std::vector<Real> once = t.Cells();
+  EXPECT_EQ(Column(t, 1), (std::vector<Real>{10, 30, 60, 100}));
+  EXPECT_EQ(Column(t, 5), (std::vector<Real>{1, 3, 6, 10}));
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_TRUE(std::isnan(t.At(r, 3))) << r;
+    EXPECT_TRUE(std::isnan(t.At(r, 4))) << r;
+  }
+  t.RecalcAll();
+  for (std::size_t i = 0; i < once.size(); ++i) EXPECT_TRUE(SameBits(t.Cells()[i], once[i])) << i;
+}
+
+TEST(DerivedColumns, FormulasFollowTheirColumnsThroughInsertionsAndExchanges) {
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  Fill(t, 2, 3, {0, 1, 5, 0, 2, 7});
+  ASSERT_EQ(t.SetFormula(0, "B*2"), 0);
+  t.Record(0).sourceColumns['B' - 64] = 2;
+  t.RecalcAll();
+  ASSERT_FALSE(t.AppendsColumn());  // a derived column 0 does not count
+  ASSERT_EQ(t.CmInsertColumn(2), 0);
+  EXPECT_EQ(t.Record(0).sourceColumns['B' - 64], 3);
+  EXPECT_EQ(Column(t, 0), (std::vector<Real>{10, 14}));
+  ASSERT_EQ(t.CmExchangeColumns(4, 2), 0);
+  EXPECT_EQ(t.Record(0).sourceColumns['B' - 64], 1);
+  EXPECT_EQ(Column(t, 0), (std::vector<Real>{10, 14}));
+  ASSERT_TRUE(t.Undo());
+  ASSERT_TRUE(t.Undo());
+  EXPECT_EQ(t.Record(0).sourceColumns['B' - 64], 2);
+}
+
 TEST(EditingCommands, RowsColumnsAndTheirLimits) {
   FuncLang lang;
   DataMatrix t(lang, true);
@@ -216,6 +261,21 @@ TEST(EditingCommands, LastColumnRemovalIsUndoneAndRestrictionsFollowTheColumns) 
   ASSERT_EQ(t.CmInsertColumn(1), 0);  // with plots: appended at the end
   EXPECT_EQ(t.Cols(), 5);
   EXPECT_EQ(t.plots[0]->restrictionColumns[0], 3);
+
+  // The multi-variable window's own steps: an appended column, and the
+  // cells and record of a column it rewrites.
+  const std::vector<Real> before = t.Cells();
+  const Real appended[] = {7, 8, 9};
+  t.PushUndo(undo::AppendColumn, 0, t.Cols());
+  t.InsertColumns(t.Cols(), t.Cols(), appended);
+  EXPECT_EQ(Column(t, 5), (std::vector<Real>{7, 8, 9}));
+  t.PushUndo(undo::ColumnCells, 1, 1);
+  t.At(0, 1) = -1;
+  t.Record(1).heading = "residuals";
+  ASSERT_TRUE(t.Undo());
+  EXPECT_EQ(t.Record(1).heading, "vbl 2");
+  ASSERT_TRUE(t.Undo());
+  EXPECT_EQ(t.Cells(), before);
 }
 
 TEST(EditingCommands, ShapesSortsAndFills) {
