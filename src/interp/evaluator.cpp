@@ -753,7 +753,7 @@ class ProgramBuilder {
 
   void Emit(const ExprNode* root) {
     std::vector<Frame> stack;
-    stack.push_back(Frame{root});
+    stack.push_back(Frame{root, 0, 0, 0, {}, {}});
     Info done;  // what the node finished last reports to its parent
     bool childDone = false;
     while (!stack.empty()) {
@@ -799,7 +799,7 @@ class ProgramBuilder {
         childDone = true;
         stack.pop_back();
       } else {
-        stack.push_back(Frame{next});  // f is not used after this
+        stack.push_back(Frame{next, 0, 0, 0, {}, {}});  // f is not used after this
       }
     }
   }

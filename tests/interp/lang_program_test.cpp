@@ -247,7 +247,9 @@ TEST(LangProgram, FindRootAndEmptyPrograms) {
       const int treeCode = lang.FindRoot(tree.get(), 'X', ends.first, ends.second, &fromTree);
       EXPECT_EQ(lang.FindRoot(program, 'X', ends.first, ends.second, &fromProgram), treeCode)
           << text;
-      if (treeCode == 0) EXPECT_TRUE(SameBits(fromTree, fromProgram)) << text;
+      if (treeCode == 0) {
+        EXPECT_TRUE(SameBits(fromTree, fromProgram)) << text;
+      }
       EXPECT_EQ(lang.Values['X' - 64], 7);
     }
   }
