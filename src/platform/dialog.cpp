@@ -157,7 +157,10 @@ bool Dialog::Build() {
   EnsureQtApp();
   InstallInputFilter();
   const DialogTemplate& t = m.tmpl;
-  m.host = new DialogHost(&d, ParentWidget(m.parent));
+  // A modal dialog stays with the window the user sees; a modeless one lives
+  // and dies with its owner.
+  QWidget* owner = m.modal ? BoxOwnerWidget(m.parent) : ParentWidget(m.parent);
+  m.host = new DialogHost(&d, owner);
   DialogHost* h = m.host;
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (t.Has("NOCLOSE")) flags &= ~Qt::WindowCloseButtonHint;
@@ -174,7 +177,7 @@ bool Dialog::Build() {
   h->setWindowTitle(ToQString(t.caption));
   // Template coordinates are relative to the owner's drawing area.
   QPoint origin(0, 0);
-  if (QWidget* pw = ParentWidget(m.parent)) origin = pw->mapToGlobal(QPoint(0, 0));
+  if (owner) origin = owner->mapToGlobal(QPoint(0, 0));
   h->move(origin + px(t.x, t.y));
   m.radios = std::make_unique<RadioGrouper>(h);
   ControlEvents ev;
@@ -208,7 +211,7 @@ bool Dialog::Build() {
 
 void Dialog::Show() {
   if (!impl_->host) return;
-  impl_->host->show();
+  ShowUnminimized(impl_->host);
   impl_->host->raise();
   impl_->host->activateWindow();
 }
