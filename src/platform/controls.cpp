@@ -342,7 +342,7 @@ void Control::SetText(std::string_view text) {
   const QString s = ToQString(text);
   if (auto* l = qobject_cast<QLabel*>(widget_)) {
     l->setProperty(kRawText, s);
-    l->setText(MnemonicFreeText(s));
+    l->setText(MnemonicFreeText(FromSystemLines(text)));
   } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
     e->setText(e->maxLength() > 0 ? s.left(e->maxLength()) : s);
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {

@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 #include <cstdio>
 #include <map>
@@ -297,8 +298,29 @@ Control* Dialog::GetItem(int id) {
   return it == impl_->controls.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// A text that needs more lines than its label holds makes the label, and the
+// dialog with it, taller; what stands below the label moves down. No box
+// shows part of its text.
+void GrowLabelToFit(QWidget* dialog, QLabel* label) {
+  const int need = label->heightForWidth(label->width());
+  const int grow = need - label->height();
+  if (grow <= 0 || !dialog) return;
+  const int bottom = label->y() + label->height();
+  for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != label && w->y() >= bottom) w->move(w->x(), w->y() + grow);
+  label->resize(label->width(), need);
+  dialog->setFixedSize(dialog->width(), dialog->height() + grow);
+}
+
+}  // namespace
+
 void Dialog::SetItemText(int id, std::string_view text) {
-  if (Control* c = GetItem(id)) c->SetText(text);
+  Control* c = GetItem(id);
+  if (!c) return;
+  c->SetText(text);
+  if (auto* label = qobject_cast<QLabel*>(c->Widget())) GrowLabelToFit(impl_->host, label);
 }
 
 std::string Dialog::GetItemText(int id) const {
