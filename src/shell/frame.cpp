@@ -140,8 +140,21 @@ void TStatFrame::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
     Maximize();
   }
   if (!PendingCommandLine().empty()) OpenDataFile(TakePendingCommandLine());
-  if (firstPaint && tips && !tips->hidden) tips->SetActive();
+  if (firstPaint && tips && !tips->hidden) {
+    tips->SetActive();
+    tipsTakeFocus_ = true;
+  }
   firstPaint = false;
+}
+
+void TStatFrame::EvActivate(bool active) {
+  ui::Window::EvActivate(active);
+  // The frame's own activation may come after its first paint: the tips
+  // shown at start are the active window all the same, so Esc closes them.
+  if (active && tipsTakeFocus_) {
+    tipsTakeFocus_ = false;
+    if (tips && tips->IsVisible()) tips->SetActive();
+  }
 }
 
 bool TStatFrame::CanClose() {

@@ -179,7 +179,9 @@ TEST_F(XFrameTest, TipsShownAtStartAreActiveAndEscCloses) {
   ASSERT_NE(f.Tips(), nullptr);
   QWidget* tips = f.Tips()->Host();
   ASSERT_NE(tips, nullptr);
-  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == tips; }));
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == tips; }))
+      << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                       : std::string("no active window"));
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : tips, &esc);
   EXPECT_TRUE(WaitFor([&] { return !tips->isVisible(); }));

@@ -66,6 +66,40 @@ bool StartServer() {
   return true;
 }
 
+// Windows mapped before the manager runs are never focused by it: wait,
+// bounded, until it announces itself on the root window. xprop -spy holds a
+// connection meanwhile, so the server (-terminate) never sees its last
+// client leave.
+void WaitForManager() {
+  if (!OnPath("xprop")) return;
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const pid_t spy = fork();
+  if (spy == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    execlp("xprop", "xprop", "-root", "-spy", "_NET_SUPPORTING_WM_CHECK",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string seen;
+  pollfd p{fds[0], POLLIN, 0};
+  while (spy > 0 && seen.find("window id") == std::string::npos && poll(&p, 1, 5000) > 0) {
+    char chunk[256];
+    const ssize_t n = read(fds[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    seen.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  if (spy > 0) {
+    kill(spy, SIGTERM);
+    waitpid(spy, nullptr, 0);
+  }
+}
+
 void StartManager() {
   if (!OnPath("openbox")) return;
   g_manager = fork();
@@ -93,6 +127,7 @@ int main(int argc, char** argv) {
   if (!testing::GTEST_FLAG(list_tests) && OnPath("Xvfb") && StartServer()) {
     g_ready = true;
     StartManager();
+    WaitForManager();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
   const int rc = RUN_ALL_TESTS();
