@@ -189,6 +189,12 @@ void WindowHost::changeEvent(QEvent* e) {
     window_->EvActivate(isActiveWindow());
   } else if (e->type() == QEvent::WindowStateChange && isMinimized()) {
     window_->EvSize(kSizeMinimized, Size{0, 0});
+  } else if (e->type() == QEvent::WindowStateChange &&
+             (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized)) {
+    // Back from the task bar at the same size: no resize tells the window,
+    // which laid itself out for a size of 0 when it was minimised.
+    window_->EvSize(isMaximized() ? kSizeMaximized : kSizeRestored,
+                    Size{canvas_->width(), canvas_->height()});
   }
 }
 

@@ -206,6 +206,10 @@ TEST_F(XFrameTest, HelpAndTipsComeBackFromMinimised) {
         << c.command;
     EXPECT_TRUE(WaitFor([&] { return c.host->isActiveWindow(); })) << c.command;
   }
+  // The text fills the window again (minimised, it was laid out for no size).
+  const ui::Rect client = help->GetClientRect();
+  EXPECT_GE(help->Edit()->Widget()->width(), client.right - client.left);
+  EXPECT_GE(help->Edit()->Widget()->height(), client.bottom - client.top);
 }
 
 TEST(XDisplay, PlacementSurvivesAStoreAndRestoreInEveryState) {
