@@ -104,7 +104,8 @@ void TPreTextWin::SetupWindow() {
 
 void TPreTextWin::EvSize(int sizeType, ui::Size size) {
   TFontWin::EvSize(sizeType, size);
-  if (edit) edit->MoveWindow(-1, -1, size.cx + 2, size.cy + 2);
+  // A minimised window keeps its layout for when it comes back.
+  if (edit && sizeType != ui::kSizeMinimized) edit->MoveWindow(-1, -1, size.cx + 2, size.cy + 2);
 }
 
 void TPreTextWin::EvActivate(bool active) {
