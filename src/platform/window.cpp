@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "platform/app.h"
@@ -140,8 +142,21 @@ QWidget* HostWidget(Window* w) {
 void ShowUnminimized(QWidget* w) {
   // A minimised window comes back in the state it had (maximised or normal);
   // a window not shown yet keeps the state its placement gave it.
-  if (w->isVisible() && w->isMinimized())
+  if (w->isVisible() && w->isMinimized()) {
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    // An activation asked for before the window manager has restored the
+    // window is lost: ask again once it is back.
+    if (QWindow* handle = w->windowHandle()) {
+      auto once = std::make_shared<QMetaObject::Connection>();
+      *once = QObject::connect(handle, &QWindow::windowStateChanged, w,
+                               [w, once](Qt::WindowState state) {
+                                 if (state == Qt::WindowMinimized) return;
+                                 QObject::disconnect(*once);
+                                 w->raise();
+                                 w->activateWindow();
+                               });
+    }
+  }
   w->show();
 }
 
