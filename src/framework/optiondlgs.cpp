@@ -63,7 +63,7 @@ const char* FormatTemplateName(std::int32_t fields) {
     case 19:
       return "FWDPTAB";
     default:
-      return "FMTANY";  // every control; the dialog hides those not asked for
+      return "DP";
   }
 }
 
@@ -156,7 +156,14 @@ bool TFWDlg::CanClose() {
   in.scientific = IsDlgButtonChecked(kIdScientificCheck) != 0;
   in.timesTen = IsDlgButtonChecked(kIdTimesTenCheck) != 0;
   in.tabbed = IsDlgButtonChecked(kIdTabbedRadio) != 0;
-  const MsgCode code = ApplyFormatInput(fields_, in, window_->numberFormat);
+  // Only what the template lets the user type is read.
+  std::int32_t present = 0;
+  if (GetItem(kIdDecimalsEdit)) present |= FmtDecimals;
+  if (GetItem(kIdWidthEdit)) present |= FmtWidth;
+  if (GetItem(kIdScientificCheck)) present |= FmtScientific;
+  if (GetItem(kIdTimesTenCheck)) present |= FmtTimesTen;
+  if (GetItem(kIdTabbedRadio)) present |= FmtTabbed;
+  const MsgCode code = ApplyFormatInput(fields_ & present, in, window_->numberFormat);
   if (code != 0) {
     window_->ShowMsg(code);
     return false;

@@ -50,8 +50,11 @@ TPreTextWin::TPreTextWin(ui::Window* parent, std::string_view caption, std::stri
   fileData->defaultExt = "TXT";
   fileData->flags = ui::kOfnHideReadOnly | ui::kOfnFileMustExist;
   fileData->fileName = std::string(fileName.substr(0, kNameChars - 1));
-  // A font chosen for reading is not part of the text.
+  // A font chosen for reading, or margins for printing, are not part of the
+  // text; the print format asks for the two offsets only.
   fontsMarkModified = false;
+  formatMarksModified = false;
+  printSpecs.dialogMode = 0;
 }
 
 TPreTextWin::~TPreTextWin() = default;
@@ -101,7 +104,8 @@ void TPreTextWin::SetupWindow() {
 
 void TPreTextWin::EvSize(int sizeType, ui::Size size) {
   TFontWin::EvSize(sizeType, size);
-  if (edit) edit->MoveWindow(-1, -1, size.cx + 2, size.cy + 2);
+  // A minimised window keeps its layout for when it comes back.
+  if (edit && sizeType != ui::kSizeMinimized) edit->MoveWindow(-1, -1, size.cx + 2, size.cy + 2);
 }
 
 void TPreTextWin::EvActivate(bool active) {
@@ -113,10 +117,9 @@ void TPreTextWin::EvControlNotify(int id, int code) {
   if (id != kTextControlId || code != ui::kNotifyChange || showing || !edit) return;
   // The text must fit the buffer (and, for the notebook, its length field):
   // what goes over is refused here rather than lost when the file is written.
-  std::string now = edit->GetText();
-  if (now.size() > capacity) {
+  if (static_cast<std::size_t>(edit->GetTextLength()) > capacity) {
     std::size_t start = 0, end = 0;
-    buffer = CutWindowText(now, capacity);
+    buffer = CutWindowText(edit->GetText(), capacity);
     int s = 0, e = 0;
     edit->GetSelection(s, e);
     start = std::min<std::size_t>(static_cast<std::size_t>(s), buffer.size());
@@ -130,6 +133,13 @@ void TPreTextWin::EvControlNotify(int id, int code) {
     return;
   }
   textModified = modified = true;
+}
+
+void TPreTextWin::EvClose() {
+  if (Owner())
+    Hide();
+  else
+    CloseWindow();
 }
 
 bool TPreTextWin::CanClose() {
@@ -390,13 +400,13 @@ void TPreTextWin::CmMinusSigns() {
     return;
   }
   ReadControlText();
-  const std::string before = buffer;
   DashesToChar(buffer, static_cast<char>(code));
-  const bool changed = buffer != before || textModified;
+  // Longer dashes are a way of showing the text, not an edit: only the
+  // user's own changes still ask to be saved.
+  const bool wasModified = textModified;
   ShowText();
-  // New minus signs are a change the user may want to save.
-  textModified = changed;
-  modified = modified || changed;
+  textModified = wasModified;
+  modified = modified || wasModified;
 }
 
 void TPreTextWin::CmSearchHelp() {

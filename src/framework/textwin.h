@@ -57,7 +57,8 @@ long FindInText(std::string_view text, std::string_view needle, std::size_t star
 // accented letters included).
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-// The typed minus-sign code: 2..255 as a plain decimal integer, else -1.
+// The typed minus-sign code: 2..255 as a plain decimal integer (blanks
+// around it allowed), else -1.
 int ParseMinusCode(std::string_view typed);
 
 // Positions of a text with CR LF line ends (the buffer) and of the same
@@ -101,6 +102,9 @@ class TPreTextWin : public TFontWin {
   void EvSize(int sizeType, ui::Size size) override;
   void EvControlNotify(int id, int code) override;
   void EvActivate(bool active) override;
+  // The close box hides an owned text window, as Close does: its owner keeps
+  // a pointer to it and shows it again.
+  void EvClose() override;
 
   // Virtual operations of the layer, in slot order.
   bool CanClose() override;  // asks to save a modified text

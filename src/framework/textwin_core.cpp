@@ -52,6 +52,8 @@ long FindInText(std::string_view text, std::string_view needle, std::size_t star
 }
 
 int ParseMinusCode(std::string_view typed) {
+  while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t')) typed.remove_prefix(1);
+  while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.remove_suffix(1);
   if (typed.empty() || typed.size() > 9) return -1;
   int value = 0;
   const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), value);

@@ -1,8 +1,12 @@
 #include "platform/clock.h"
 
+#include <QDate>
+#include <QLocale>
 #include <chrono>
 #include <ctime>
 #include <optional>
+
+#include "platform/text.h"
 
 namespace ui {
 namespace {
@@ -47,6 +51,13 @@ std::int64_t CalendarSeconds() {
 }
 
 std::string LongDate(const LocalTime& t) {
+  const QDate date(t.year, t.month, t.day);
+  if (date.isValid()) {
+    QLocale locale = QLocale::system();
+    // The C locale states no preference: the long date of US English.
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return FromQString(locale.toString(date, QLocale::LongFormat));
+  }
   std::string s;
   if (t.dayOfWeek >= 0 && t.dayOfWeek < 7) s += std::string(kDays[t.dayOfWeek]) + ", ";
   if (t.month >= 1 && t.month <= 12) s += std::string(kMonths[t.month - 1]) + " ";

@@ -19,7 +19,8 @@ struct LocalTime {
 LocalTime GetLocalTime();
 // Seconds since 1970-01-01 UTC.
 std::int64_t CalendarSeconds();
-// "Monday, December 14, 2026".
+// The date in the system locale's long form ("Monday, December 14, 2026"
+// where the locale states none).
 std::string LongDate();
 std::string LongDate(const LocalTime& t);
 

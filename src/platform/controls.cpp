@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
+#include <algorithm>
 
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -46,27 +48,74 @@ std::string ToSystemLines(const QString& text) {
   return out;
 }
 
-// The limit counts a line end as two characters (CR LF), as the texts the
-// control hands out do.
+const char* const kChangeStart = "morvantaChangeStart";
+const char* const kChangeEnd = "morvantaChangeEnd";
+
+// Length as the control's texts count it: a line end is two characters
+// (CR LF). Counted from the document's sizes, never from its text, so a key
+// typed into a long text costs the same as into a short one.
+int SystemLength(const QTextDocument* d) {
+  return d->characterCount() - 1 + (d->blockCount() - 1);
+}
+
+// Remembers where the last change put its characters, so that what goes
+// over the limit is taken from what was typed or pasted, not from the end
+// of the text.
+void WatchChanges(QObject* e, QTextDocument* d) {
+  QObject::connect(d, &QTextDocument::contentsChange, e, [e](int pos, int, int added) {
+    e->setProperty(kChangeStart, pos);
+    e->setProperty(kChangeEnd, pos + added);
+  });
+}
+
+// Refuses what goes over the limit: the newest characters go first, then,
+// when a lowered limit asks for more, the end of the text.
 template <class Edit>
 void EnforceLimit(Edit* e) {
   const int limit = e->property(kLimit).toInt();
   if (limit <= 0) return;
-  const QString t = e->toPlainText();
-  qsizetype keep = 0;
-  for (int used = 0; keep < t.size(); ++keep) {
-    used += t[keep] == QChar('\n') ? 2 : 1;
-    if (used > limit) break;
-  }
-  if (keep == t.size()) return;
+  QTextDocument* d = e->document();
+  int over = SystemLength(d) - limit;
+  if (over <= 0) return;
   const QSignalBlocker block(e);
-  QTextCursor c = e->textCursor();
-  const int pos = std::min(c.position(), static_cast<int>(keep));
-  e->setPlainText(t.left(keep));
-  c = e->textCursor();
-  c.setPosition(pos);
-  e->setTextCursor(c);
+  const int last = d->characterCount() - 1;  // the final paragraph mark is not text
+  const auto cutBack = [&](int from, int stop) {
+    int cut = from;
+    while (over > 0 && cut > stop) {
+      --cut;
+      over -= d->characterAt(cut) == QChar::ParagraphSeparator ? 2 : 1;
+    }
+    if (cut == from) return;
+    QTextCursor c(d);
+    c.setPosition(cut);
+    c.setPosition(from, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+  };
+  const int end = std::clamp(e->property(kChangeEnd).toInt(), 0, last);
+  const int start = std::clamp(e->property(kChangeStart).toInt(), 0, end);
+  cutBack(end, start);
+  if (over > 0) cutBack(d->characterCount() - 1, 0);
 }
+
+// X11's middle click pastes the primary selection; when no program owns it,
+// Qt 6.4's text control crashes inside its own paste of the empty mime data
+// it is handed. The edits take plain text only, so they paste it themselves.
+template <class Base>
+class GuardedTextEdit : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override {
+    return source && source->hasText();
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source && source->hasText()) this->insertPlainText(source->text());
+  }
+};
+
+using PlainEdit = GuardedTextEdit<QPlainTextEdit>;
+using RichEdit = GuardedTextEdit<QTextEdit>;
 
 }  // namespace
 
@@ -122,7 +171,7 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
     case ControlKind::kEdit:
       if (t.Has("MULTILINE") && t.Has("CENTER")) {
         // Only the rich text editor centres lines.
-        auto* e = new QTextEdit(parent);
+        auto* e = new RichEdit(parent);
         e->setAcceptRichText(false);
         e->setProperty(kCrLf, true);
         QTextOption centred(Qt::AlignHCenter);
@@ -130,16 +179,18 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
         e->document()->setDefaultTextOption(centred);
         e->setPlainText(FromSystemLines(t.text));
         e->setReadOnly(t.Has("READONLY"));
+        WatchChanges(e, e->document());
         QObject::connect(e, &QTextEdit::textChanged, e, [e, id, events] {
           EnforceLimit(e);
           if (events.notify) events.notify(id, kNotifyChange);
         });
         w = e;
       } else if (t.Has("MULTILINE")) {
-        auto* e = new QPlainTextEdit(parent);
+        auto* e = new PlainEdit(parent);
         e->setProperty(kCrLf, true);
         e->setPlainText(FromSystemLines(t.text));
         e->setReadOnly(t.Has("READONLY"));
+        WatchChanges(e, e->document());
         QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, id, events] {
           EnforceLimit(e);
           if (events.notify) events.notify(id, kNotifyChange);
@@ -160,11 +211,12 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
       }
       break;
     case ControlKind::kRichEdit: {
-      auto* e = new QTextEdit(parent);
+      auto* e = new RichEdit(parent);
       e->setAcceptRichText(false);
       e->setProperty(kCrLf, true);
       e->setPlainText(FromSystemLines(t.text));
       e->setReadOnly(t.Has("READONLY"));
+      WatchChanges(e, e->document());
       QObject::connect(e, &QTextEdit::textChanged, e, [e, id, events] {
         EnforceLimit(e);
         if (events.notify) events.notify(id, kNotifyChange);
@@ -290,7 +342,7 @@ void Control::SetText(std::string_view text) {
   const QString s = ToQString(text);
   if (auto* l = qobject_cast<QLabel*>(widget_)) {
     l->setProperty(kRawText, s);
-    l->setText(MnemonicFreeText(s));
+    l->setText(MnemonicFreeText(FromSystemLines(text)));
   } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
     e->setText(e->maxLength() > 0 ? s.left(e->maxLength()) : s);
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
@@ -306,6 +358,12 @@ void Control::SetText(std::string_view text) {
   } else if (widget_) {
     widget_->setWindowTitle(s);
   }
+}
+
+int Control::GetTextLength() const {
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) return SystemLength(p->document());
+  if (auto* r = qobject_cast<QTextEdit*>(widget_)) return SystemLength(r->document());
+  return static_cast<int>(GetText().size());
 }
 
 std::string Control::GetText() const {

@@ -45,6 +45,8 @@ class Control {
 
   void SetText(std::string_view text);
   std::string GetText() const;
+  // Length of GetText() without building it (a line end counts two).
+  int GetTextLength() const;
   void Enable(bool on);
   bool IsEnabled() const;
   void Show(bool on);

@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 #include <cstdio>
 #include <map>
@@ -157,7 +158,10 @@ bool Dialog::Build() {
   EnsureQtApp();
   InstallInputFilter();
   const DialogTemplate& t = m.tmpl;
-  m.host = new DialogHost(&d, ParentWidget(m.parent));
+  // A modal dialog stays with the window the user sees; a modeless one lives
+  // and dies with its owner.
+  QWidget* owner = m.modal ? BoxOwnerWidget(m.parent) : ParentWidget(m.parent);
+  m.host = new DialogHost(&d, owner);
   DialogHost* h = m.host;
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (t.Has("NOCLOSE")) flags &= ~Qt::WindowCloseButtonHint;
@@ -174,7 +178,7 @@ bool Dialog::Build() {
   h->setWindowTitle(ToQString(t.caption));
   // Template coordinates are relative to the owner's drawing area.
   QPoint origin(0, 0);
-  if (QWidget* pw = ParentWidget(m.parent)) origin = pw->mapToGlobal(QPoint(0, 0));
+  if (owner) origin = owner->mapToGlobal(QPoint(0, 0));
   h->move(origin + px(t.x, t.y));
   m.radios = std::make_unique<RadioGrouper>(h);
   ControlEvents ev;
@@ -208,7 +212,7 @@ bool Dialog::Build() {
 
 void Dialog::Show() {
   if (!impl_->host) return;
-  impl_->host->show();
+  ShowUnminimized(impl_->host);
   impl_->host->raise();
   impl_->host->activateWindow();
 }
@@ -294,8 +298,29 @@ Control* Dialog::GetItem(int id) {
   return it == impl_->controls.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// A text that needs more lines than its label holds makes the label, and the
+// dialog with it, taller; what stands below the label moves down. No box
+// shows part of its text.
+void GrowLabelToFit(QWidget* dialog, QLabel* label) {
+  const int need = label->heightForWidth(label->width());
+  const int grow = need - label->height();
+  if (grow <= 0 || !dialog) return;
+  const int bottom = label->y() + label->height();
+  for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != label && w->y() >= bottom) w->move(w->x(), w->y() + grow);
+  label->resize(label->width(), need);
+  dialog->setFixedSize(dialog->width(), dialog->height() + grow);
+}
+
+}  // namespace
+
 void Dialog::SetItemText(int id, std::string_view text) {
-  if (Control* c = GetItem(id)) c->SetText(text);
+  Control* c = GetItem(id);
+  if (!c) return;
+  c->SetText(text);
+  if (auto* label = qobject_cast<QLabel*>(c->Widget())) GrowLabelToFit(impl_->host, label);
 }
 
 std::string Dialog::GetItemText(int id) const {

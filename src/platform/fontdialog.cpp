@@ -1,12 +1,19 @@
 #include "platform/fontdialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleValidator>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -51,46 +58,118 @@ bool ChooseFontDialog(Window* owner, FontChoice& choice) {
   detail::EnsureGuiApp();
   const int dpi = GetScreenMetrics().dpiY;
   const bool effects = choice.effects;
-  QWidget* host = owner ? HostWidget(owner) : nullptr;
-  QDialog dialog(host ? host : QApplication::activeWindow());
-  dialog.setWindowTitle(FromCp1252(choice.caption));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* fonts = new QFontDialog(&dialog);
-  fonts->setWindowFlags(Qt::Widget);
-  fonts->setOptions(QFontDialog::NoButtons);
-  fonts->setCurrentFont(StartFont(choice, dpi));
-  layout->addWidget(fonts);
+  const QFont start = StartFont(choice, dpi);
+  const QString startFamily = QFontInfo(start).family();
+  const int startStyle = (choice.font.weight >= 700 ? 2 : 0) + (choice.font.italic ? 1 : 0);
+  const int startTenths = std::max(1, static_cast<int>(std::lround(start.pointSizeF() * 10)));
 
+  // A plain dialog of our own: Qt's font chooser, embedded, opened on
+  // another style of the family and took Enter for itself.
+  QWidget* host = owner ? BoxOwnerWidget(owner) : QApplication::activeWindow();
+  QDialog dialog(host);
+  dialog.setWindowTitle(FromCp1252(choice.caption));
+  auto* layout = new QGridLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("Font:"), &dialog), 0, 0);
+  layout->addWidget(new QLabel(QStringLiteral("Style:"), &dialog), 0, 1);
+  layout->addWidget(new QLabel(QStringLiteral("Size:"), &dialog), 0, 2);
+  auto* families = new QListWidget(&dialog);
+  families->setObjectName(QStringLiteral("family"));
+  families->addItems(QFontDatabase::families());
+  const QList<QListWidgetItem*> found = families->findItems(startFamily, Qt::MatchFixedString);
+  if (!found.isEmpty()) families->setCurrentItem(found.first());
+  layout->addWidget(families, 1, 0);
+  auto* styles = new QListWidget(&dialog);
+  styles->setObjectName(QStringLiteral("style"));
+  styles->addItems({QStringLiteral("Regular"), QStringLiteral("Italic"), QStringLiteral("Bold"),
+                    QStringLiteral("Bold Italic")});
+  styles->setCurrentRow(startStyle);
+  layout->addWidget(styles, 1, 1);
+  auto* sizes = new QComboBox(&dialog);
+  sizes->setObjectName(QStringLiteral("size"));
+  sizes->setEditable(true);
+  for (int pt : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    sizes->addItem(QString::number(pt));
+  sizes->setValidator(new QDoubleValidator(1, 1638, 1, sizes));
+  sizes->setEditText(QLocale::c().toString(startTenths / 10.0, 'g', 5));
+  layout->addWidget(sizes, 1, 2, Qt::AlignTop);
+
+  QCheckBox* underline = nullptr;
+  QCheckBox* strikeOut = nullptr;
   Color color = choice.color;
   if (effects) {
-    auto* colorButton = new QPushButton(QStringLiteral("Colour ..."), &dialog);
+    // Only fonts that draw them offer underline, strike-out and colour.
+    auto* box = new QGroupBox(QStringLiteral("Effects"), &dialog);
+    auto* boxLayout = new QVBoxLayout(box);
+    underline = new QCheckBox(QStringLiteral("Underline"), box);
+    underline->setChecked(choice.font.underline);
+    strikeOut = new QCheckBox(QStringLiteral("Strikeout"), box);
+    strikeOut->setChecked(choice.font.strikeOut);
+    auto* colorButton = new QPushButton(QStringLiteral("Colour ..."), box);
+    colorButton->setAutoDefault(false);
     SwatchButton(colorButton, color);
-    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&, colorButton] {
       const QColor picked = QColorDialog::getColor(ToQColor(color), &dialog);
       if (picked.isValid()) {
         color = FromQColor(picked);
         SwatchButton(colorButton, color);
       }
     });
-    layout->addWidget(colorButton);
+    boxLayout->addWidget(underline);
+    boxLayout->addWidget(strikeOut);
+    boxLayout->addWidget(colorButton);
+    layout->addWidget(box, 2, 0, 1, 3);
   }
+  auto* sample = new QLabel(QStringLiteral("AaBbYyZz 0123"), &dialog);
+  sample->setMinimumHeight(48);
+  sample->setAlignment(Qt::AlignCenter);
+  layout->addWidget(sample, 3, 0, 1, 3);
+  const auto current = [&] {
+    QFont f = start;
+    if (families->currentItem()) f.setFamily(families->currentItem()->text());
+    const int row = std::max(0, styles->currentRow());
+    f.setWeight(row >= 2 ? QFont::Bold : QFont::Normal);
+    f.setItalic(row % 2 == 1);
+    bool ok = false;
+    const double pt = QLocale::c().toDouble(sizes->currentText(), &ok);
+    if (ok && pt > 0) f.setPointSizeF(pt);
+    if (underline) f.setUnderline(underline->isChecked());
+    if (strikeOut) f.setStrikeOut(strikeOut->isChecked());
+    return f;
+  };
+  const auto preview = [&] { sample->setFont(current()); };
+  QObject::connect(families, &QListWidget::currentRowChanged, &dialog, preview);
+  QObject::connect(styles, &QListWidget::currentRowChanged, &dialog, preview);
+  QObject::connect(sizes, &QComboBox::currentTextChanged, &dialog, preview);
+  preview();
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(buttons, 4, 0, 1, 3);
+  families->setFocus();
   if (dialog.exec() != QDialog::Accepted) return false;
 
-  const QFont chosen = fonts->currentFont();
-  const int tenths = std::max(1, static_cast<int>(std::lround(chosen.pointSizeF() * 10)));
+  // What the user left alone stays exactly as it was.
+  const QFont chosen = current();
   Font f = choice.font;
-  f.face = ToCp1252(chosen.family()).substr(0, kFaceNameSize - 1);
-  f.height = -MulDiv(tenths, dpi, 720);
-  f.pitchAndFamily = QFontInfo(chosen).fixedPitch() ? 0x31 : 0x02;
-  f.weight = chosen.weight();
-  f.italic = chosen.italic();
+  int tenths = choice.pointSizeTenths > 0 ? choice.pointSizeTenths : startTenths;
+  const int chosenTenths = std::max(1, static_cast<int>(std::lround(chosen.pointSizeF() * 10)));
+  if (chosenTenths != startTenths) {
+    tenths = chosenTenths;
+    f.height = -MulDiv(tenths, dpi, 720);
+  }
+  if (families->currentItem() && families->currentItem()->text() != startFamily) {
+    f.face = ToCp1252(chosen.family()).substr(0, kFaceNameSize - 1);
+    f.pitchAndFamily = QFontInfo(chosen).fixedPitch() ? 0x31 : 0x02;
+  }
+  if (styles->currentRow() != startStyle) {
+    f.weight = chosen.bold() ? 700 : 400;
+    f.italic = chosen.italic();
+  }
   if (effects) {
-    f.underline = chosen.underline();
-    f.strikeOut = chosen.strikeOut();
+    f.underline = underline->isChecked();
+    f.strikeOut = strikeOut->isChecked();
   }
   if (f.face != "Symbol" && f.charSet == kSymbolCharset) f.charSet = kAnsiCharset;
   choice.font = f;

@@ -21,7 +21,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   if (g_hook) return g_hook(std::string(text), std::string(caption), flags);
   EnsureQtApp();
   InstallInputFilter();
-  QMessageBox box(HostWidget(owner));
+  QMessageBox box(BoxOwnerWidget(owner));
   box.setWindowTitle(ToQString(caption));
   box.setText(ToQString(text));
   box.setTextFormat(Qt::PlainText);

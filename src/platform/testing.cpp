@@ -1,5 +1,6 @@
 #include "platform/testing.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -48,6 +49,13 @@ void SimulateKeyPress(Window* w, int vk, bool ctrl, bool shift, bool alt) {
     text = QChar('0' + (vk - kVkNumpad0));
   }
   QCoreApplication::postEvent(host, new QKeyEvent(QEvent::KeyPress, QtKeyOf(vk), mods, text));
+}
+
+void SimulateCloseBox(Window* w) {
+  QWidget* host = HostWidget(w);
+  if (!host) return;
+  QCloseEvent close;
+  QCoreApplication::sendEvent(host, &close);
 }
 
 }  // namespace ui

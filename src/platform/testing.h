@@ -12,4 +12,8 @@ class Window;
 // Backspace, Tab; no text for arrows, F-keys and the like.
 void SimulateKeyPress(Window* w, int vk, bool ctrl = false, bool shift = false, bool alt = false);
 
+// A click on w's title-bar close box; the close runs once pending events are
+// handled (ProcessPendingEvents).
+void SimulateCloseBox(Window* w);
+
 }  // namespace ui

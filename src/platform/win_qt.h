@@ -67,18 +67,28 @@ class WindowHost : public QMainWindow {
   void Detach() { window_ = nullptr; }
   Canvas* GetCanvas() const { return canvas_; }
   std::uint32_t BackgroundColor() const;
+  // The frame rectangle (position of the frame, size of the window) the
+  // window has in the normal state, kept by the platform itself: Qt's normal
+  // geometry is a client rectangle once shown and a frame one before.
+  QRect NormalRect() const { return normal_; }
+  void SetNormalRect(const QRect& r);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
  private:
+  void NoteNormalRect();
+
   Window* window_;
   Canvas* canvas_;
+  QRect normal_;
+  QRect previousNormal_;
 };
 
 class DialogHost : public QDialog {
@@ -100,5 +110,12 @@ bool IsLiveWindow(const Window* w);
 // The system window behind a Qt widget (null when none).
 Window* WindowOf(QWidget* w);
 QWidget* HostWidget(Window* w);
+// The widget a modal box of w belongs to: the nearest window up w's owner
+// chain that the user can see, else the active window. A box that belongs
+// to a hidden window could be minimised with no way back, while every
+// window ignores input.
+QWidget* BoxOwnerWidget(Window* w);
+// Shows a top-level widget, restoring it when it is minimised.
+void ShowUnminimized(QWidget* w);
 
 }  // namespace ui

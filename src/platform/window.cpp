@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -9,12 +10,15 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "platform/app.h"
@@ -135,6 +139,34 @@ QWidget* HostWidget(Window* w) {
   return w ? w->Host() : nullptr;
 }
 
+void ShowUnminimized(QWidget* w) {
+  // A minimised window comes back in the state it had (maximised or normal);
+  // a window not shown yet keeps the state its placement gave it.
+  if (w->isVisible() && w->isMinimized()) {
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    // An activation asked for before the window manager has restored the
+    // window is lost: ask again once it is back.
+    if (QWindow* handle = w->windowHandle()) {
+      auto once = std::make_shared<QMetaObject::Connection>();
+      *once = QObject::connect(handle, &QWindow::windowStateChanged, w,
+                               [w, once](Qt::WindowState state) {
+                                 if (state == Qt::WindowMinimized) return;
+                                 QObject::disconnect(*once);
+                                 w->raise();
+                                 w->activateWindow();
+                               });
+    }
+  }
+  w->show();
+}
+
+QWidget* BoxOwnerWidget(Window* w) {
+  for (; w; w = w->Owner())
+    if (QWidget* host = w->Host(); host && host->isVisible()) return host;
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
+}
+
 std::uint32_t WindowHost::BackgroundColor() const {
   return window_ ? window_->impl_->background : kWhite;
 }
@@ -148,19 +180,48 @@ void WindowHost::closeEvent(QCloseEvent* e) {
   });
 }
 
+void WindowHost::SetNormalRect(const QRect& r) {
+  previousNormal_ = normal_;
+  normal_ = r;
+}
+
+void WindowHost::NoteNormalRect() {
+  if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+  const QRect now(pos(), size());
+  if (now != normal_) SetNormalRect(now);
+}
+
 void WindowHost::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange &&
+      (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) &&
+      normal_ == QRect(pos(), size()) && previousNormal_.isValid()) {
+    // The window manager moved the window before it told the new state.
+    normal_ = previousNormal_;
+  }
   if (!window_) return;
   if (e->type() == QEvent::ActivationChange) {
     window_->EvActivate(isActiveWindow());
   } else if (e->type() == QEvent::WindowStateChange && isMinimized()) {
     window_->EvSize(kSizeMinimized, Size{0, 0});
+  } else if (e->type() == QEvent::WindowStateChange &&
+             (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized)) {
+    // Back from the task bar at the same size: no resize tells the window,
+    // which laid itself out for a size of 0 when it was minimised.
+    window_->EvSize(isMaximized() ? kSizeMaximized : kSizeRestored,
+                    Size{canvas_->width(), canvas_->height()});
   }
 }
 
 void WindowHost::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
+  NoteNormalRect();
   if (window_) window_->EvMove(Point{x(), y()});
+}
+
+void WindowHost::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  NoteNormalRect();
 }
 
 void WindowHost::timerEvent(QTimerEvent* e) {
@@ -380,12 +441,7 @@ Placement Window::GetPlacement() const {
   p.zoomed = h->isMaximized();
   p.minimized = h->isMinimized();
   QRect r(h->pos(), h->size());
-  if ((p.zoomed || p.minimized) && h->normalGeometry().isValid()) {
-    // normalGeometry is the client-side rectangle; keep the frame's corner.
-    const QRect n = h->normalGeometry();
-    const QPoint frameOffset = h->geometry().topLeft() - h->pos();
-    r = QRect(n.topLeft() - frameOffset, n.size());
-  }
+  if ((p.zoomed || p.minimized) && h->NormalRect().isValid()) r = h->NormalRect();
   p.x = r.x();
   p.y = r.y();
   p.width = r.width();
@@ -400,6 +456,7 @@ void Window::SetPlacement(const Placement& p) {
   if (visible && (h->isMaximized() || h->isMinimized())) h->showNormal();
   h->move(p.x, p.y);
   h->resize(std::max(1, p.width), std::max(1, p.height));
+  h->SetNormalRect(QRect(p.x, p.y, std::max(1, p.width), std::max(1, p.height)));
   Qt::WindowStates state = Qt::WindowNoState;
   if (p.zoomed) state = Qt::WindowMaximized;
   if (p.minimized) state = Qt::WindowMinimized;
@@ -410,6 +467,8 @@ void Window::MoveWindow(int x, int y, int width, int height) {
   if (!impl_->host) return;
   impl_->host->move(x, y);
   impl_->host->resize(std::max(1, width), std::max(1, height));
+  if (!(impl_->host->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+    impl_->host->SetNormalRect(QRect(x, y, std::max(1, width), std::max(1, height)));
 }
 
 Rect Window::GetWindowRect() const {
@@ -426,7 +485,7 @@ Rect Window::GetClientRect() const {
 
 void Window::Show() {
   if (!impl_->host) return;
-  impl_->host->show();
+  ShowUnminimized(impl_->host);
   impl_->host->raise();
   impl_->host->activateWindow();
 }

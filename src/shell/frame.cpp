@@ -5,6 +5,7 @@
 #include "core/cmdline.h"
 #include "core/msgcodes.h"
 #include "framework/settingsfile.h"
+#include "framework/textwin.h"
 #include "framework/tfilemsgwin.h"
 #include "framework/tzelwin.h"
 #include "platform/files.h"
@@ -23,6 +24,7 @@ namespace {
 // later (plots, reports, its companion copy).
 constexpr int kDataReserveOneVar = 6;
 constexpr int kDataReserveMultiVar = 5;
+constexpr int kFixedPitchTextSlot = 6;
 
 }  // namespace
 
@@ -73,7 +75,8 @@ void TStatFrame::SetupWindow() {
   CheckOptionItems();
   DragAcceptFiles(true);
 
-  serviceWindow = std::make_unique<TZELWin>(nullptr, "noname.fma");
+  // The frame owns the helper: the boxes it shows belong to the frame.
+  serviceWindow = std::make_unique<TZELWin>(this, "noname.fma");
   serviceWindow->SetAutoDelete(false);
   serviceWindow->version = kWindowVersion;
   serviceWindow->fileData = std::make_unique<ui::FileDialogData>();
@@ -84,6 +87,9 @@ void TStatFrame::SetupWindow() {
   serviceWindow->Create();
   serviceWindow->windowFileKind = KindNumber(WindowFileKind::MatrixFile);
   serviceWindow->Hide();
+  // The program's help is laid out in columns: it needs a fixed-pitch font.
+  if (TPreTextWin* help = static_cast<TZELWin*>(serviceWindow.get())->HelpWindow())
+    help->SetFontSlot(kFixedPitchTextSlot);
 
   tipsPosition = {placement.x + 50, placement.y + 80};
   bool show = true;
@@ -134,8 +140,21 @@ void TStatFrame::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
     Maximize();
   }
   if (!PendingCommandLine().empty()) OpenDataFile(TakePendingCommandLine());
-  if (firstPaint && tips && !tips->hidden) tips->SetActive();
+  if (firstPaint && tips && !tips->hidden) {
+    tips->SetActive();
+    tipsTakeFocus_ = true;
+  }
   firstPaint = false;
+}
+
+void TStatFrame::EvActivate(bool active) {
+  ui::Window::EvActivate(active);
+  // The frame's own activation may come after its first paint: the tips
+  // shown at start are the active window all the same, so Esc closes them.
+  if (active && tipsTakeFocus_) {
+    tipsTakeFocus_ = false;
+    if (tips && tips->IsVisible()) tips->SetActive();
+  }
 }
 
 bool TStatFrame::CanClose() {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/placement.h"
+#include "framework/window_slots.h"
 #include "platform/instance.h"
 #include "platform/types.h"
 #include "platform/window.h"
-#include "framework/window_slots.h"
 
 class TFileMsgWin;
 class TTipsDlg;
@@ -34,6 +34,7 @@ class TStatFrame : public ui::Window {
   bool CanClose() override;
   void Destroy() override;
   void EvDropFiles(const std::vector<std::string>& paths) override;
+  void EvActivate(bool active) override;
 
   // Finds a slot for a window that demands reserve more free slots for the
   // windows it opens later, and names it when title is empty (titleSize is
@@ -67,6 +68,10 @@ class TStatFrame : public ui::Window {
   std::int32_t untitledCounter = 0;
 
  private:
+  // The tips shown at start take the focus from the frame once the window
+  // manager has activated the frame itself.
+  bool tipsTakeFocus_ = false;
+
   void CmOpenWindow(int command);
   void CeOpenWindow(ui::CommandEnabler& ce);
   void CmOneVarData() { OpenUniWin(""); }

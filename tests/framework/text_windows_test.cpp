@@ -13,6 +13,7 @@
 
 #include "common/message_log.h"
 #include "common/pdf_pages.h"
+#include "framework/optiondlgs.h"
 #include "framework/textwin.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -192,19 +193,30 @@ TEST(TextWindows, FindSelectsTheMatch) {
 TEST(TextWindows, MinusSigns) {
   Hooks hooks;
   TextWin w(nullptr, "w", "", "x-y\r\n-1", 4);
-  hooks.Type("150");
+  hooks.Type(" 150 ");  // blanks around the code are allowed
   w->DispatchCommand(kCmTextMinusSigns);
   EXPECT_EQ(w->ReadControlText(),
             "x\x96y\r\n\x96"
             "1");
+  // Nothing the user typed: closing asks nothing.
+  EXPECT_FALSE(w->TextModified());
+  EXPECT_FALSE(w->modified);
+  // The user's own edits still ask to be saved after the command.
+  w->Edit()->SetSelection(0, 0);
+  w->Edit()->ReplaceSelection("e");
+  hooks.Type("151");
+  w->DispatchCommand(kCmTextMinusSigns);
   EXPECT_TRUE(w->TextModified());
+  EXPECT_EQ(w->ReadControlText(),
+            "ex\x96y\r\n\x96"
+            "1");
   for (const char* bad : {"1", "256", "abc"}) {
     hooks.Type(bad);
     w->DispatchCommand(kCmTextMinusSigns);
     EXPECT_EQ(hooks.messages.back(), ui::LoadString(401)) << bad;  // "cannot understand"
   }
   EXPECT_EQ(w->ReadControlText(),
-            "x\x96y\r\n\x96"
+            "ex\x96y\r\n\x96"
             "1");
 }
 
@@ -231,6 +243,44 @@ TEST(TextWindows, NotebookTakesNoMoreThanItsLengthField) {
   note->RefreshCaption();
   EXPECT_EQ(note->GetCaption(), "notebook [data]");
   EXPECT_TRUE(note->CanClose());
+}
+
+TEST(TextWindows, AFullTextRefusesWhatIsTypedAndKeepsItsEnd) {
+  Hooks hooks;
+  const std::string full =
+      std::string(kTextWinChars / 2 - 1, 'a') + "\r\n" + std::string(kTextWinChars / 2 - 1, 'z');
+  TextWin w(nullptr, "w", "", full, 4);
+  ASSERT_EQ(w->ReadControlText(), full);
+  w->Edit()->SetSelection(10, 10);
+  w->Edit()->ReplaceSelection("typed");
+  EXPECT_EQ(w->Edit()->GetText(), full);
+  w->Edit()->SetSelection(10, 12);  // two characters out: a line end fits again
+  w->Edit()->ReplaceSelection("\r\nxyz");
+  std::string expect = full;
+  expect.replace(10, 2, "\r\n");
+  EXPECT_EQ(w->Edit()->GetText(), expect);
+  EXPECT_EQ(w->Edit()->GetTextLength(), static_cast<int>(kTextWinChars));
+}
+
+TEST(TextWindows, OffsetsAskOnlyForOffsetsAndLeaveTheTextUnmodified) {
+  Hooks hooks;
+  TextWin w(nullptr, "w", "", "report", 4);
+  std::vector<int> shown;
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    for (const ui::ControlTemplate& c : d.Template().controls)
+      if (c.id > 0 && d.GetItem(c.id) && d.GetItem(c.id)->IsVisible() &&
+          (c.kind == ui::ControlKind::kEdit || c.kind == ui::ControlKind::kCheckBox ||
+           c.kind == ui::ControlKind::kRadio))
+        shown.push_back(c.id);
+    d.SetItemText(213, "2.54");  // horizontal offset, cm
+    d.ClickButton(1);
+  });
+  w->DispatchCommand(kCmPrintFormat);
+  EXPECT_EQ(shown, (std::vector<int>{213, 214}));  // the two offsets
+  EXPECT_NEAR(static_cast<double>(w->printSpecs.offsetX), 1.0, 1e-9);
+  EXPECT_FALSE(w->modified);
+  EXPECT_FALSE(w->TextModified());
+  EXPECT_TRUE(w->CanClose());  // nothing to save
 }
 
 TEST(TextWindows, PrintsPagesToPdf) {

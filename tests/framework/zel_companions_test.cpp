@@ -10,10 +10,12 @@
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
 #include "framework/window_slots.h"
+#include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -128,4 +130,54 @@ TEST(ZelCompanions, ClosingForGoodFreesTheSlotOnce) {
   for (int i = 0; i < kWindowSlotCount; ++i)
     EXPECT_EQ(WindowSlots[static_cast<std::size_t>(i)], i == 7 ? kSlotFree : kSlotWindow) << i;
   WindowSlots.fill(kSlotFree);
+}
+
+namespace {
+
+// Notes its own deletion, so a test can close it with the close box.
+class GoneWin : public CompWin {
+ public:
+  GoneWin(bool* gone) : CompWin(true), gone_(gone) {}
+  ~GoneWin() override { *gone_ = true; }
+
+ private:
+  bool* gone_;
+};
+
+}  // namespace
+
+TEST(ZelCompanions, CloseBoxOfACompanionOnlyHidesIt) {
+  Hooks hooks(89);  // No to the save question: the owner closes
+  bool gone = false;
+  auto* w = new GoneWin(&gone);
+  ASSERT_TRUE(w->Create());
+  w->Show();
+  w->helpNames[0] = "PROGHELP";
+  TPreTextWin* help = w->HelpWindow();
+  TPreTextWin* data = w->DataWindow();
+  TNoteWin* note = w->Notebook();
+  ui::Window* colours = nullptr;
+  w->DispatchCommand(kCmHelpMain);
+  w->DispatchCommand(kCmNotebook);
+  w->DispatchCommand(kCmColorRoleFirst + 2);
+  colours = w->ColorWindow();
+  data->Show();
+  const std::vector<ui::Window*> companions{help, data, note, colours};
+  for (ui::Window* c : companions) {
+    ASSERT_TRUE(c->IsVisible());
+    ui::SimulateCloseBox(c);
+  }
+  ui::ProcessPendingEvents();
+  for (ui::Window* c : companions) EXPECT_FALSE(c->IsVisible());
+  EXPECT_EQ(w->HelpWindow(), help);
+  EXPECT_EQ(w->Notebook(), note);
+
+  // The owner goes on using them, then closes for good with its close box.
+  w->DispatchCommand(kCmHelpMain);
+  EXPECT_TRUE(help->IsVisible());
+  w->DispatchCommand(kCmNotebook);
+  EXPECT_TRUE(note->IsVisible());
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(gone);
 }

@@ -62,11 +62,16 @@ TEST(ZelDialogs, DecimalPlacesBounds) {
       {"text reads as 0", 1, "abc", "", false, "", 0, 7},
       {"width below the minimum", 2, "", "2", false, "out of bounds", 5, 7},
       {"decimals alone widen the field", 1, "9", "", false, "", 9, 11},
+      {"fields outside the table ask for decimal places", 7, "3", "", true, "", 3, 7},
   };
   for (const Case& c : cases) {
     Win w;
     w->numberFormat.formatDialogFields = c.fields;
     Hooks hooks([&](ui::Dialog& d) {
+      // The template holds just the edits it labels.
+      if (c.fields == 7) {
+        EXPECT_EQ(d.Template().name, "DP");
+      }
       if (d.GetItem(211)) d.SetItemText(211, c.decimals);
       if (d.GetItem(212)) d.SetItemText(212, c.width);
       if (d.GetItem(271)) d.CheckDlgButton(271, c.scientific);

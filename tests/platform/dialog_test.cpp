@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
 #include "platform/app.h"
 #include "platform/win_qt.h"
 #include "platform/window.h"
@@ -179,6 +184,56 @@ TEST(DialogModal, SizeFollowsDialogUnitsAndPositionIsKept) {
   });
   EXPECT_EQ(d.Execute(), 1);
   EXPECT_EQ(d.lastPosition, (ui::Point{10, 20}));
+}
+
+TEST(DialogModal, MessageBoxesGrowToHoldTheirWholeText) {
+  // Up to the four lines of the text windows' search help, in every box.
+  const std::string one = "Type the text to look for; the search ignores case.";
+  const std::string four = one + "\r\n" + one + "\r\n" + one + "\r\n" + one;
+  for (const char* name : {"OKMBOX", "YNMBOX", "YNCMBOX"}) {
+    for (const std::string& text : {one, four}) {
+      HookGuard hook([&](ui::Dialog& d) {
+        QWidget* box = d.Host();
+        const int heightBefore = box->height();
+        d.SetItemText(231, text);
+        auto* label = qobject_cast<QLabel*>(d.GetItem(231)->Widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+        EXPECT_EQ(label->text().count('\n'), text == one ? 0 : 3) << name;
+        const int labelBottom = label->y() + label->height();
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+          EXPECT_GE(b->y(), labelBottom) << name << " " << b->text().toStdString();
+        if (text == one) {
+          EXPECT_EQ(box->height(), heightBefore) << name;
+        }
+        d.EndDialog(1);
+      });
+      ui::Dialog d(nullptr, name);
+      EXPECT_EQ(d.Execute(), 1);
+    }
+  }
+}
+
+TEST(DialogModal, NumberEditsTakeWhatTheDialogsRead) {
+  // The seed dialog reads a minus sign (and refuses a negative seed with a
+  // message); the number formats read any text as a decimal integer.
+  for (const char* name : {"DP", "FW", "FWDP", "DPSN", "FWDPSN", "FWDPTAB", "SRAND"}) {
+    HookGuard hook([&](ui::Dialog& d) {
+      for (const ui::ControlTemplate& c : d.Template().controls) {
+        if (c.kind != ControlKind::kEdit || c.Has("READONLY")) continue;
+        d.SetItemText(c.id, "");
+        QWidget* edit = d.GetItem(c.id)->Widget();
+        for (QChar typed : QStringLiteral("-0 ")) {
+          QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+          QApplication::sendEvent(edit, &key);
+        }
+        EXPECT_EQ(d.GetItemText(c.id), "-0 ") << name << " " << c.id;
+      }
+      d.EndDialog(1);
+    });
+    ui::Dialog d(nullptr, name);
+    EXPECT_EQ(d.Execute(), 1) << name;
+  }
 }
 
 TEST(DialogModeless, LivesUntilItsWindowIsDestroyed) {

@@ -1,7 +1,17 @@
-// The font dialog's test hook: windows' font commands are tested through it.
+// The font dialog: its test hook, through which the windows' font commands
+// are tested, and the real dialog driven as a user would.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
+
 #include "platform/fontdialog.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -25,6 +35,74 @@ TEST(DrawFontDialog, HookAnswersInPlaceOfTheDialog) {
   ui::SetFontDialogHook([](ui::FontChoice&) { return false; });
   EXPECT_FALSE(ui::ChooseFontDialog(nullptr, choice));
   ui::SetFontDialogHook({});
+}
+
+// Opens the real dialog on choice and lets act use it once it shows; a
+// dialog act leaves open is cancelled, so a test never hangs.
+bool RunDialog(ui::FontChoice& choice, const std::function<void(QDialog&)>& act) {
+  QTimer::singleShot(0, [&] {
+    QElapsedTimer clock;
+    clock.start();
+    while (!QApplication::activeModalWidget() && clock.elapsed() < 3000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    act(*dialog);
+    QTimer::singleShot(500, dialog, [dialog] { dialog->reject(); });
+  });
+  return ui::ChooseFontDialog(nullptr, choice);
+}
+
+void PressEnter(QDialog& d) {
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(target, &press);
+}
+
+TEST(DrawFontDialog, OpensOnTheWindowsFontAndEnterKeepsIt) {
+  ui::SetFontDialogHook({});
+  struct Case {
+    const char* face;
+    int weight;
+    bool italic;
+  };
+  const int dpi = ui::GetScreenMetrics().dpiY;
+  for (const Case& c : {Case{"Times New Roman", 400, false}, Case{"Courier New", 700, true},
+                        Case{"Arial", 400, true}, Case{"DejaVu Serif", 700, false}}) {
+    ui::FontChoice choice;
+    choice.font = ui::FontFromPoints(c.face, 12, dpi);
+    choice.font.weight = c.weight;
+    choice.font.italic = c.italic;
+    choice.pointSizeTenths = 120;
+    choice.caption = "Text font";
+    const ui::FontChoice before = choice;
+    EXPECT_TRUE(RunDialog(choice, PressEnter)) << c.face;  // Enter means OK
+    EXPECT_EQ(choice.font, before.font) << c.face;
+    EXPECT_EQ(choice.pointSizeTenths, 120) << c.face;
+  }
+}
+
+TEST(DrawFontDialog, UnderlineAndStrikeoutOnlyWhereTheyApply) {
+  ui::SetFontDialogHook({});
+  for (bool effects : {false, true}) {
+    ui::FontChoice choice;
+    choice.effects = effects;
+    int offered = 0;
+    EXPECT_TRUE(RunDialog(choice, [&](QDialog& d) {
+      for (QCheckBox* box : d.findChildren<QCheckBox*>()) {
+        if (!box->isVisibleTo(&d)) continue;
+        const QString text = box->text().remove('&');
+        if (text.contains("Underline") || text.contains("Strikeout")) {
+          ++offered;
+          box->setChecked(true);
+        }
+      }
+      d.accept();
+    }));
+    EXPECT_EQ(offered, effects ? 2 : 0);
+    EXPECT_EQ(choice.font.underline, effects);
+    EXPECT_EQ(choice.font.strikeOut, effects);
+  }
 }
 
 }  // namespace

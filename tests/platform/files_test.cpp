@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/clock.h"
 
@@ -75,6 +78,31 @@ TEST(AtomicWrite, ReplacesWholeFilesAndLeavesNoTemporaries) {
   ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
   EXPECT_EQ(bytes, "x");
   EXPECT_FALSE(ui::ReadWholeFile(home + "/missing", bytes));
+}
+
+TEST(Clock, LongDateFollowsTheSystemLocale) {
+  ui::LocalTime t;
+  t.year = 2026, t.month = 12, t.day = 14, t.dayOfWeek = 1;
+  // The system locale is read once per process: this test runs itself again
+  // under a German locale and reads the date the second run prints.
+  if (getenv("MORVANTA_PRINT_LONG_DATE")) {
+    std::printf("LONGDATE[%s]\n", ui::LongDate(t).c_str());
+    return;
+  }
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string command = "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 MORVANTA_PRINT_LONG_DATE=1 '" +
+                              std::string(self) +
+                              "' --gtest_filter=Clock.LongDateFollowsTheSystemLocale 2>/dev/null";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string out;
+  char chunk[256];
+  while (std::fgets(chunk, sizeof chunk, run)) out += chunk;
+  pclose(run);
+  const std::size_t at = out.find("LONGDATE[");
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.substr(at + 9, out.find(']', at) - at - 9), "Montag, 14. Dezember 2026");
 }
 
 TEST(Clock, OverrideFixesTimeAndLongDate) {

@@ -1,3 +1,12 @@
 # The hand-over test starts the real program twice.
 add_dependencies(test_shell morvanta)
 target_compile_definitions(test_shell PRIVATE MORVANTA_PROGRAM="$<TARGET_FILE:morvanta>")
+# Tests that need a real X display (X11's primary selection, window
+# managers, modal boxes over their owners): their program starts a private
+# Xvfb itself and skips when Xvfb is not installed.
+file(GLOB x11_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/shell/x11/*.cpp)
+add_executable(test_shell_x11 ${x11_tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
+target_link_libraries(test_shell_x11 PRIVATE morvanta_shell GTest::gtest GTest::gmock)
+target_include_directories(test_shell_x11 PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+add_test(NAME test_shell_x11 COMMAND test_shell_x11)
+set_tests_properties(test_shell_x11 PROPERTIES TIMEOUT 120)

@@ -368,5 +368,6 @@ TEST_F(FrameTest, HelpCommandShowsTheProgramHelp) {
   ASSERT_NE(service->HelpWindow(), nullptr);
   EXPECT_TRUE(service->HelpWindow()->IsVisible());
   EXPECT_EQ(service->HelpWindow()->Text(), CutHelpText(*ui::FindHelpText("PROGHELP")));
+  EXPECT_EQ(service->HelpWindow()->FontSlot(), 6);  // fixed pitch: its columns line up
   EXPECT_TRUE(messages.empty());
 }

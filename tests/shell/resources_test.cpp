@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,7 +138,7 @@ TEST(ShellResources, QuotedTextsAndTipsAreThere) {
                          {43, "cancel"},          {62, "hmm ..."},
                          {298, "about Morvanta"}, {309, "Comments and suggestions welcome"},
                          {999, "STATICON"},       {1440, "version compiled"},
-                         {1448, "August"}};
+                         {1448, "August"},        {86, "current value of x"}};
   for (const Case& c : quoted) EXPECT_EQ(ui::LoadString(c.id), c.text) << c.id;
   for (int id = 300; id <= 308; ++id) EXPECT_FALSE(ui::LoadString(id).empty()) << id;
   for (int id = 1800; id <= 1829; ++id) {
@@ -152,3 +154,58 @@ TEST(ShellResources, QuotedTextsAndTipsAreThere) {
 }
 
 }  // namespace
+
+namespace {
+
+const ui::MenuItem* FindItem(const std::vector<ui::MenuItem>& items, int id) {
+  for (const ui::MenuItem& item : items) {
+    if (item.kind == ui::MenuItem::Kind::kItem && item.id == id) return &item;
+    if (const ui::MenuItem* inner = FindItem(item.items, id)) return inner;
+  }
+  return nullptr;
+}
+
+// Every popup's mnemonics, so that a key press picks one item.
+void CheckMnemonics(const std::vector<ui::MenuItem>& items, const std::string& path) {
+  std::map<char, std::string> taken;
+  for (const ui::MenuItem& item : items) {
+    if (item.kind == ui::MenuItem::Kind::kSeparator) continue;
+    const std::size_t amp = item.text.find('&');
+    if (amp != std::string::npos && amp + 1 < item.text.size()) {
+      const char key =
+          static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[amp + 1])));
+      EXPECT_EQ(taken.count(key), 0u)
+          << path << ": '" << key << "' for " << item.text << " and " << taken[key];
+      taken[key] = item.text;
+    }
+    CheckMnemonics(item.items, path + " > " + item.text);
+  }
+}
+
+}  // namespace
+
+TEST(ShellResources, MainMenuMnemonicsAreTheNamedOnesAndNeverShared) {
+  const ui::MenuResource* menu = ui::FindMenu("STATMENU");
+  ASSERT_NE(menu, nullptr);
+  struct Case {
+    int id;
+    const char* text;
+  };
+  const Case named[] = {{403, "&Multi-var data\tF2"},
+                        {418, "&Roll dice"},
+                        {419, "&Deal cards"},
+                        {420, "&Craps"},
+                        {421, "&Sample candy"},
+                        {422, "&Flip coins"},
+                        {437, "&Success"},
+                        {454, "&Run of successes"},
+                        {456, "&Overlapping runs"},
+                        {457, "S&equence"},
+                        {458, "P&enney-Ante"}};
+  for (const Case& c : named) {
+    const ui::MenuItem* item = FindItem(menu->items, c.id);
+    ASSERT_NE(item, nullptr) << c.id;
+    EXPECT_EQ(item->text, c.text) << c.id;
+  }
+  CheckMnemonics(menu->items, "STATMENU");
+}

@@ -1,0 +1,253 @@
+// What only a real X display shows: the middle-click paste of the primary
+// selection, modal boxes over the window that asked for them, minimised
+// windows brought back, and the tips dialog active at start.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "framework/textwin.h"
+#include "framework/tzelwin.h"
+#include "framework/window_slots.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/resources.h"
+#include "platform/win_qt.h"
+#include "shell/frame.h"
+#include "shell/frame_settings.h"
+#include "shell/main_menu.h"
+#include "shell/tips_dlg.h"
+#include "shell/x11/xserver.h"
+
+namespace {
+
+// Handles events until done() holds or ms milliseconds have passed.
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void MiddleClick(QWidget* target) {
+  const QPointF at(10, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::MiddleButton,
+                    Qt::MiddleButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::MiddleButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+QWidget* Viewport(QWidget* edit) {
+  if (auto* r = qobject_cast<QTextEdit*>(edit)) return r->viewport();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(edit)) return p->viewport();
+  return edit;
+}
+
+}  // namespace
+
+TEST(XDisplay, MiddleClickPastesOnlyAPrimarySelectionThatExists) {
+  REQUIRE_X_DISPLAY();
+  // Every kind of multi-line edit: the text windows' rich edit and the
+  // dialogs' plain and centred edits.
+  auto* w = new TPreTextWin(nullptr, "text", "", "", 4);
+  w->Create();
+  w->Show();
+  ui::ControlTemplate plain;
+  plain.kind = ui::ControlKind::kEdit;
+  plain.id = 501;
+  plain.cx = 100;
+  plain.cy = 40;
+  plain.flags = {"MULTILINE"};
+  ui::ControlTemplate centred = plain;
+  centred.id = 502;
+  centred.y = 50;
+  centred.flags = {"MULTILINE", "CENTER"};
+  const std::vector<ui::Control*> edits{w->Edit(), w->CreateControl(plain),
+                                        w->CreateControl(centred)};
+  ASSERT_TRUE(WaitFor([&] { return HostWidget(w)->isVisible(); }));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  ASSERT_TRUE(clipboard->supportsSelection());
+  for (ui::Control* e : edits) {
+    ASSERT_NE(e, nullptr);
+    e->SetText("kept");
+    clipboard->clear(QClipboard::Selection);  // no program owns the selection
+    QApplication::processEvents();
+    MiddleClick(Viewport(e->Widget()));
+    EXPECT_EQ(e->GetText(), "kept") << e->Id();
+    clipboard->setText("pasted ", QClipboard::Selection);
+    e->SetSelection(0, 0);
+    MiddleClick(Viewport(e->Widget()));
+    EXPECT_NE(e->GetText().find("pasted"), std::string::npos) << e->Id();
+  }
+  w->Destroy();
+  delete w;
+  ui::ProcessPendingEvents();
+}
+
+namespace {
+
+class XFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_X_DISPLAY();
+    WindowSlots.fill(kSlotFree);
+  }
+  void TearDown() override {
+    if (frame_) {
+      ui::SetMessageBoxHook([](const std::string&, const std::string&, unsigned) { return 1; });
+      frame_->CloseWindow();
+      delete frame_;
+      ui::SetMessageBoxHook({});
+    }
+    ui::ProcessPendingEvents();
+  }
+  TStatFrame& Start() {
+    frame_ = new TStatFrame(nullptr, kFrameTitle);
+    frame_->SetAutoDelete(false);
+    frame_->Create();
+    frame_->Show();
+    frame_->UpdateWindow();
+    EXPECT_TRUE(WaitFor([&] { return HostWidget(frame_)->isVisible(); }));
+    return *frame_;
+  }
+  // Runs command, and while the modal box it opens runs, what. The box is
+  // then closed with Esc.
+  void WithModalBox(int command, const std::function<void(QWidget*)>& what) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      what(box);
+      QTimer::singleShot(0, box, [box] { box->close(); });
+    });
+    frame_->DispatchCommand(command);
+    EXPECT_TRUE(seen);
+  }
+  TStatFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(XFrameTest, BoxesBelongToTheVisibleWindowThatAskedForThem) {
+  TStatFrame& f = Start();
+  QWidget* frameHost = HostWidget(&f);
+  const auto ownedByFrame = [&](QWidget* box) {
+    EXPECT_EQ(box->parentWidget(), frameHost);
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), frameHost->windowHandle());
+  };
+  WithModalBox(kCmAbout, ownedByFrame);
+  // A message box the frame's hidden helper shows: a file that is no matrix.
+  const std::string path = std::string(getenv("MORVANTA_HOME")) + "/plain.fma";
+  { std::ofstream(path) << "not a matrix"; }
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    ownedByFrame(box);
+    QTimer::singleShot(0, box, [box] { box->close(); });
+  });
+  f.OpenDataFile(path);
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(XFrameTest, TipsShownAtStartAreActiveAndEscCloses) {
+  TStatFrame& f = Start();
+  ASSERT_NE(f.Tips(), nullptr);
+  QWidget* tips = f.Tips()->Host();
+  ASSERT_NE(tips, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == tips; }))
+      << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                       : std::string("no active window"));
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : tips, &esc);
+  EXPECT_TRUE(WaitFor([&] { return !tips->isVisible(); }));
+}
+
+TEST_F(XFrameTest, HelpAndTipsComeBackFromMinimised) {
+  TStatFrame& f = Start();
+  f.DispatchCommand(kCmHelp);
+  TPreTextWin* help = static_cast<TZELWin*>(f.ServiceWindow())->HelpWindow();
+  ASSERT_NE(help, nullptr);
+  struct Case {
+    int command;
+    QWidget* host;
+  };
+  for (const Case& c : {Case{kCmHelp, HostWidget(help)}, Case{kCmTips, f.Tips()->Host()}}) {
+    f.DispatchCommand(c.command);
+    ASSERT_TRUE(WaitFor([&] { return c.host->isVisible(); })) << c.command;
+    c.host->showMinimized();
+    ASSERT_TRUE(WaitFor([&] { return c.host->isMinimized(); })) << c.command;
+    f.DispatchCommand(c.command);
+    EXPECT_TRUE(WaitFor([&] { return !c.host->isMinimized() && c.host->isVisible(); }))
+        << c.command;
+    EXPECT_TRUE(WaitFor([&] { return c.host->isActiveWindow(); })) << c.command;
+  }
+  // The text fills the window again (minimised, it was laid out for no size).
+  const ui::Rect client = help->GetClientRect();
+  EXPECT_GE(help->Edit()->Widget()->width(), client.right - client.left);
+  EXPECT_GE(help->Edit()->Widget()->height(), client.bottom - client.top);
+}
+
+TEST(XDisplay, PlacementSurvivesAStoreAndRestoreInEveryState) {
+  REQUIRE_X_DISPLAY();
+  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no window states";
+  struct Case {
+    const char* name;
+    bool zoomed;
+    bool minimized;
+  };
+  const ui::Placement normal{100, 120, 400, 300, false, false};
+  for (const Case& c : {Case{"normal", false, false}, Case{"maximised", true, false},
+                        Case{"minimised", false, true}}) {
+    ui::Placement want = normal;
+    want.zoomed = c.zoomed;
+    want.minimized = c.minimized;
+    // Closed in that state three times over: the stored placement stays put.
+    ui::Placement stored = want;
+    for (int round = 0; round < 3; ++round) {
+      auto* w = new ui::Window(nullptr, "placement");
+      w->SetAutoDelete(false);
+      w->Create();
+      w->SetPlacement(stored);
+      w->Show();
+      QWidget* host = HostWidget(w);
+      if (c.zoomed) w->Maximize();
+      if (c.minimized) w->Minimize();
+      EXPECT_TRUE(WaitFor([&] {
+        return host->isVisible() && host->isMaximized() == c.zoomed &&
+               host->isMinimized() == c.minimized;
+      })) << c.name;
+      // The window manager settles the frame before the state counts.
+      WaitFor([] { return false; }, 200);
+      stored = w->GetPlacement();
+      EXPECT_EQ(stored, want) << c.name << " round " << round;
+      w->Destroy();
+      delete w;
+      ui::ProcessPendingEvents();
+    }
+  }
+}

@@ -1,0 +1,139 @@
+// The tests of this program need a real X display: main starts a private
+// Xvfb (and openbox, for the window states only a window manager keeps)
+// before the first window exists, and the tests skip when Xvfb is absent.
+#include "shell/x11/xserver.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+bool g_ready = false;
+pid_t g_server = -1;
+pid_t g_manager = -1;
+
+bool OnPath(const char* program) {
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Starts Xvfb on a free display; Xvfb writes the number it took to the pipe
+// once it accepts clients. -terminate ends it when the last client leaves,
+// so it never outlives this program.
+bool StartServer() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  g_server = fork();
+  if (g_server == 0) {
+    close(fds[0]);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", "-terminate", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (g_server < 0) return false;
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  // Bounded: a server that does not come up within 10 s is taken as absent.
+  while (poll(&p, 1, 10000) > 0) {
+    char c = 0;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) return false;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  return true;
+}
+
+// Windows mapped before the manager runs are never focused by it: wait,
+// bounded, until it announces itself on the root window. xprop -spy holds a
+// connection meanwhile, so the server (-terminate) never sees its last
+// client leave.
+void WaitForManager() {
+  if (!OnPath("xprop")) return;
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const pid_t spy = fork();
+  if (spy == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    execlp("xprop", "xprop", "-root", "-spy", "_NET_SUPPORTING_WM_CHECK",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string seen;
+  pollfd p{fds[0], POLLIN, 0};
+  while (spy > 0 && seen.find("window id") == std::string::npos && poll(&p, 1, 5000) > 0) {
+    char chunk[256];
+    const ssize_t n = read(fds[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    seen.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  if (spy > 0) {
+    kill(spy, SIGTERM);
+    waitpid(spy, nullptr, 0);
+  }
+}
+
+void StartManager() {
+  if (!OnPath("openbox")) return;
+  g_manager = fork();
+  if (g_manager == 0) {
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+}  // namespace
+
+bool XDisplayReady() {
+  return g_ready;
+}
+
+bool XWindowManagerRunning() {
+  return g_manager > 0;
+}
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (!testing::GTEST_FLAG(list_tests) && OnPath("Xvfb") && StartServer()) {
+    g_ready = true;
+    StartManager();
+    WaitForManager();
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+  const int rc = RUN_ALL_TESTS();
+  if (g_manager > 0) {
+    kill(g_manager, SIGTERM);
+    waitpid(g_manager, nullptr, 0);
+  }
+  return rc;
+}
