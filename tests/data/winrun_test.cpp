@@ -50,8 +50,8 @@ TEST(Winrun, DrawsAxesPiTicksAndAPolarGrid) {
   const std::string png = dir + "/grid.png";
   const std::string log =
       RunWinrun("graph --size 400x300 --out " + png +
-          " --cmd 320 --set 271=1 --set 251=1 --set 272=1 --set 276=1 --set 213=0"
-          " --set 277=1 --set 212=PI/2 --set 281=0 --set 280=1 --set 218=12 --click 91");
+                " --cmd 320 --set 271=1 --set 251=1 --set 272=1 --set 276=1 --set 213=0"
+                " --set 277=1 --set 212=PI/2 --set 281=0 --set 280=1 --set 218=12 --click 91");
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
 
   // ImageMagick reads the file as a 400 x 300 picture.
