@@ -19,7 +19,10 @@ int ClampedPixel(Real a, int extent, bool* inside) {
     px = extent + 1;
     in = false;
   } else if (a >= 0) {
-    px = RoundToInt(a);
+    // RoundToInt's rule (an exact half toward zero) for 0 <= a <= extent,
+    // without its general range checks: this runs for every point drawn.
+    px = static_cast<int>(a);
+    if (a - px > 0.5L) ++px;
     // Pixel `extent` lies beyond the drawing (0 .. extent - 1): a value that
     // rounds there is drawn where it falls but does not count as inside.
     in = px <= extent - 1;

@@ -236,3 +236,42 @@ TEST(Axes, AxisNamesAndArrowheads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Axes, LabelsOnTheBorderStandAboveTheLowerEdge) {
+  AxesFixture f;
+  f.w->scaleFlags = kScaleX | kScaleOnBorder;
+  f.w->labelPlaces = {0, 0};
+  RecordingDC dc;
+  f.Draw(dc);
+  ASSERT_EQ(dc.texts.size(), 8u);
+  const int bottom = f.w->drawHeight - 1;
+  for (const auto& t : dc.texts) {
+    // Bottom of the text 4 pixels above the last row, inside the drawing.
+    EXPECT_EQ(t.at.y + 14, bottom - 4) << t.text;
+  }
+}
+
+TEST(Axes, QuadrantOneGridStartsTheAxesAtTheOrigin) {
+  AxesFixture f;
+  f.w->gridFlags = kGridRectangular | kGridQuadrant1;
+  RecordingDC dc;
+  f.Draw(dc);
+  const int col = f.w->WorldToPixelX(0);
+  const int row = f.w->WorldToPixelY(0);
+  bool xAxis = false;
+  for (const auto& s : dc.segments) {
+    if (s.a.y == row && s.b.y == row && s.b.x > f.w->drawWidth - 5) {
+      EXPECT_EQ(s.a.x, col);
+      xAxis = true;
+    }
+    // No tick left of the origin.
+    if (Vertical(s)) {
+      EXPECT_GE(s.a.x, col);
+    }
+  }
+  EXPECT_TRUE(xAxis);
+}
+
+}  // namespace
