@@ -206,8 +206,10 @@ void TBasWin::UpdateMenuChecks(bool redrawMenuBar) {
   TFuncWin::UpdateMenuChecks(redrawMenuBar);
 }
 
+// Here the overlaid axes and the box (562) are alternatives: 109 chooses
+// the axes, 562 the box.
 void TBasWin::ToggleAxes() {
-  axesOn = !axesOn;
+  axesOn = true;
   UpdateMenuChecks(false);
   RepaintPicture();
 }

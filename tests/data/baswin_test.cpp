@@ -229,7 +229,8 @@ TEST(BasWin, TogglesAndGreyedExports) {
   w->DispatchCommand(kCmOpaque);
   EXPECT_EQ(w->BackMode, kOpaque);
   w->DispatchCommand(kCmOverlayAxes);
-  EXPECT_TRUE(w->axesOn);
+  w->DispatchCommand(kCmOverlayAxes);
+  EXPECT_TRUE(w->axesOn) << "109 chooses the axes, it does not toggle them";
   w->DispatchCommand(kCmBox);
   EXPECT_FALSE(w->axesOn) << "the box and the overlaid axes are alternatives";
   w->DispatchCommand(kCmTextMode);
