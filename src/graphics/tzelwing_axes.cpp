@@ -134,8 +134,8 @@ void TZELWing::DrawGridMarks(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec
   (void)styleCode;
   if (!gridDots) return;
   const WorldRect& win = dataBoxInUse ? dataBox : worldWindow;
-  const int hx = static_cast<int>(std::fabs(halfMark.x) * pixelsPerUnit.x);
-  const int hy = static_cast<int>(std::fabs(halfMark.y) * pixelsPerUnit.y);
+  const int hx = PixelSpan(halfMark.x * pixelsPerUnit.x);
+  const int hy = PixelSpan(halfMark.y * pixelsPerUnit.y);
   const int g = 2 * pen.width - 2;
   PenScope scope(dc, pen);
   for (long long r = yFirstTick; r <= yLastTick; ++r) {
@@ -185,6 +185,7 @@ void TZELWing::DrawPolarGrid(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec
   if (polarSectors < 1) return;
   const Real s = 2 * Pi / polarSectors;
   if (inside) a1 = 2 * Pi;
+  if (!std::isfinite(a0) || !std::isfinite(a1)) return;
   long long k0 = static_cast<long long>(std::floor(a0 / s)) + 1;
   const long long k1 = static_cast<long long>(std::floor(a1 / s));
   if (k0 == 1 && axesKind % 2 == 0) k0 = 0;
@@ -279,7 +280,7 @@ void TZELWing::DrawXAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush,
       EpsComment("x-ticks begin");
       int py = 0;
       WorldToPixelYClip(0, py);
-      const int t = static_cast<int>(std::fabs(halfTick.y) * pixelsPerUnit.y);
+      const int t = PixelSpan(halfTick.y * pixelsPerUnit.y);
       int top = py - t - 1;
       int bottom = py + t;
       if (dataBoxInUse) {
@@ -350,7 +351,7 @@ void TZELWing::DrawYAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush,
       EpsComment("y-ticks begin");
       int px = 0;
       WorldToPixelXClip(0, px);
-      const int t = static_cast<int>(std::fabs(halfTick.x) * pixelsPerUnit.x);
+      const int t = PixelSpan(halfTick.x * pixelsPerUnit.x);
       int left = px - t;
       int right = px + t + 1;
       if (dataBoxInUse) {

@@ -34,6 +34,12 @@ int ClampedPixel(Real a, int extent, bool* inside) {
   return px;
 }
 
+int PixelSpan(Real pixels) {
+  const Real a = std::fabs(pixels);
+  if (!(a < (1 << 20))) return std::isnan(a) ? 0 : 1 << 20;
+  return static_cast<int>(a);
+}
+
 namespace {
 
 struct Crossing {

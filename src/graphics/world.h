@@ -18,6 +18,11 @@ Real UnitsPerPixelFor(Real halfWidth, int pixels);
 // pixel is one of 0 .. extent - 1; a NaN counts as left and outside.
 int ClampedPixel(Real a, int extent, bool* inside = nullptr);
 
+// A length in pixels (a tick or mark half-size), truncated: 0 for a value
+// that is not a number, at most 2^20 so that a degenerate view (zero width,
+// infinite scale) never makes an out-of-range integer.
+int PixelSpan(Real pixels);
+
 // Cuts the segment p..q to the closed rectangle (left, right, bottom, top).
 // False, with p and q unchanged, when nothing of it lies inside. With
 // wholeLine the result is the chord of the infinite line through p and q.

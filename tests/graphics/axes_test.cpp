@@ -275,3 +275,40 @@ TEST(Axes, QuadrantOneGridStartsTheAxesAtTheOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+// Views a damaged settings file or an endless zoom could leave: the whole
+// coordinate system and the primitives draw without a fault (the sanitizer
+// build checks every conversion).
+TEST(Axes, DegenerateViewsDrawHarmlessly) {
+  struct Case {
+    const char* what;
+    Point2 centre, halfWidths;
+  } cases[] = {
+      {"zero width", {0, 0}, {0, 0}},
+      {"not a number", {NAN, 0}, {5, NAN}},
+      {"infinite", {0, 0}, {INFINITY, INFINITY}},
+      {"huge", {1e4000L, -1e4000L}, {1e-4000L, 1e-4000L}},
+  };
+  for (const Case& c : cases) {
+    AxesFixture f;
+    f.w->gridFlags = 127;
+    f.w->gridDots = true;
+    f.w->arrowsOn = true;
+    f.w->axisNamesOn = true;
+    f.w->scaleFlags = 3;
+    f.w->xPi = true;
+    f.w->centre = c.centre;
+    f.w->halfWidths = c.halfWidths;
+    f.w->ApplyView();
+    RecordingDC dc;
+    f.Draw(dc);
+    f.w->DrawMarkerWorld(dc, {1, 1}, kMarkCross, 3);
+    f.w->LineWorld(dc, {-1, -1}, {1e4000L, NAN}, true);
+    f.w->ArcWorld(dc, {0, 0}, 1e4000L, 0, 1);
+    SUCCEED() << c.what;
+  }
+}
+
+}  // namespace
