@@ -288,3 +288,77 @@ TEST(BasWin, SectorsAndArcPoints) {
   EXPECT_EQ(bmp.GetPixel(w->WorldToPixelX(2.5L), w->WorldToPixelY(2.5L)), ui::kWhite)
       << "outside the arc";
 }
+
+namespace {
+
+// Keeps the polygons and comments an export would write.
+struct PolygonSink : ExportSink {
+  void TeXRule(Point2, Point2) override {}
+  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
+  void TeXSymbol(Point2, int, bool) override {}
+  void TeXArrow(Point2, Point2, bool) override {}
+  void TeXFrame() override {}
+  void TeXLineStyle(int) override {}
+  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
+  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
+  void SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int,
+                  ColorRef outline) override {
+    svg.push_back({points.begin(), points.end()});
+    svgNoFill = noFill;
+    svgFill = fill;
+    svgOutline = outline;
+  }
+  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
+  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
+  void EpsPolygon(std::span<const Point2> points, bool, ColorRef fill, int, ColorRef) override {
+    eps.push_back({points.begin(), points.end()});
+    epsFill = fill;
+  }
+  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
+  void EpsComment(std::string_view text) override { comments.emplace_back(text); }
+
+  std::vector<std::vector<ui::Point>> svg;
+  std::vector<std::vector<Point2>> eps;
+  std::vector<std::string> comments;
+  bool svgNoFill = true;
+  ColorRef svgFill = 0, svgOutline = 0, epsFill = 0;
+};
+
+}  // namespace
+
+TEST(BasWin, SectorsAndFramesGoToTheOpenExport) {
+  Win w;
+  PolygonSink sink;
+  w->exportSink = &sink;
+  ui::Bitmap bmp(w->drawWidth, w->drawHeight, ui::kWhite);
+  ui::BitmapDC dc(bmp);
+
+  w->svgExport = true;
+  w->FillSector(dc, {0, 0}, {3, 0}, 1, 12);
+  ASSERT_EQ(sink.svg.size(), 1u);
+  EXPECT_GE(sink.svg[0].size(), 5u) << "arc points and the centre";
+  EXPECT_EQ(sink.svg[0].back().x, w->WorldToPixelX(0)) << "the centre closes the sector";
+  EXPECT_EQ(sink.svgFill, w->PaletteColor(12));
+  EXPECT_FALSE(sink.svgNoFill);
+  EXPECT_EQ(bmp.GetPixel(w->WorldToPixelX(2), w->WorldToPixelY(0.5L)), ui::kWhite)
+      << "nothing on the device meanwhile";
+
+  w->svgExport = false;
+  w->epsExport = true;
+  w->FillSector(dc, {0, 0}, {3, 0}, 1, 12);
+  ASSERT_EQ(sink.eps.size(), 1u);
+  EXPECT_EQ(sink.comments.back(), "begin sector fill");
+  EXPECT_EQ(sink.eps[0].back().x, 0.0L);
+
+  // The plot frame: on the device and, as one rectangle, in the export.
+  w->SetDataBox({-2, -2}, {2, 2});
+  w->DrawPlotFrame(dc);
+  ASSERT_EQ(sink.eps.size(), 2u);
+  ASSERT_EQ(sink.eps[1].size(), 4u);
+  EXPECT_NEAR(double(sink.eps[1][0].x), -2, 2 * double(w->unitsPerPixel.x));
+  EXPECT_NEAR(double(sink.eps[1][2].y), -2, 2 * double(w->unitsPerPixel.y));
+  EXPECT_EQ(sink.epsFill, w->RoleColor(kRoleInterior));
+  EXPECT_EQ(bmp.GetPixel(w->dataBoxPixels.left, w->dataBoxPixels.top + 5),
+            w->RoleColor(kRoleFrame));
+  w->exportSink = nullptr;
+}
