@@ -114,6 +114,10 @@ void Window::AttachDialog(Dialog* d) {
     impl_->dialogs.push_back(d);
 }
 
+const std::vector<Dialog*>& Window::Dialogs() const {
+  return impl_->dialogs;
+}
+
 void Window::DetachDialog(Dialog* d) {
   auto& v = impl_->dialogs;
   v.erase(std::remove(v.begin(), v.end(), d), v.end());

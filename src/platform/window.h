@@ -183,6 +183,8 @@ class Window : public CommandTarget {
   // Modeless dialogs of this window: destroyed (virtual Destroy) with it.
   void AttachDialog(class Dialog* d);
   void DetachDialog(class Dialog* d);
+  // The modeless dialogs attached now, oldest first (harnesses answer them).
+  const std::vector<class Dialog*>& Dialogs() const;
 
  private:
   struct Impl;

@@ -1,0 +1,116 @@
+// winrun from outside, as its README shows it: a graph window with axes,
+// ticks in multiples of pi and a polar grid, drawn offscreen into a PNG.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/tbaswin.h"
+#include "platform/bitmap.h"
+
+namespace {
+
+// Whether some pixel within r of (x, y) has colour c.
+bool Near(const ui::Bitmap& b, double x, double y, ui::Color c, int r = 1) {
+  const int cx = static_cast<int>(std::lround(x)), cy = static_cast<int>(std::lround(y));
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx)
+      if (ui::PlainColor(b.GetPixel(cx + dx, cy + dy)) == ui::PlainColor(c)) return true;
+  return false;
+}
+
+bool AnyIn(const ui::Bitmap& b, int left, int top, int right, int bottom, ui::Color c) {
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      if (ui::PlainColor(b.GetPixel(x, y)) == ui::PlainColor(c)) return true;
+  return false;
+}
+
+std::string RunWinrun(const std::string& args) {
+  const std::string cmd = std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    if (status != 0) out += "\nexit status " + std::to_string(status);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Winrun, DrawsAxesPiTicksAndAPolarGrid) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string png = dir + "/grid.png";
+  const std::string log =
+      RunWinrun("graph --size 400x300 --out " + png +
+                " --cmd 320 --set 271=1 --set 251=1 --set 272=1 --set 276=1 --set 213=0"
+                " --set 277=1 --set 212=PI/2 --set 281=0 --set 280=1 --set 218=12 --click 91");
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+
+  // ImageMagick reads the file as a 400 x 300 picture.
+  const std::string identify = "identify -format '%w %h' " + png + " 2>&1";
+  std::string size;
+  if (FILE* p = popen(identify.c_str(), "r")) {
+    char buf[64] = {};
+    if (std::fgets(buf, sizeof buf, p)) size = buf;
+    EXPECT_EQ(pclose(p), 0) << size;
+  }
+  EXPECT_EQ(size, "400 300");
+
+  ui::Bitmap b;
+  ASSERT_TRUE(b.Load(png));
+  ASSERT_EQ(b.Width(), 400);
+  ASSERT_EQ(b.Height(), 300);
+
+  // The colours of a graph window of this kind.
+  TBasWin colours(nullptr, "colours");
+  const ui::Color background = colours.RoleColor(0);
+  const ui::Color axes = colours.RoleColor(3);
+  const ui::Color grid = colours.RoleColor(10);
+  ASSERT_NE(axes, grid);
+
+  // x from -5 to 5 over pixels 0..399; y from -3.75 to 3.75 over 0..299.
+  const double ppu = 399.0 / 10;
+  const double ox = 5 * ppu, oy = 3.75 * (299.0 / 7.5);
+  auto px = [&](double x) { return ox + x * ppu; };
+  auto py = [&](double y) { return oy - y * (299.0 / 7.5); };
+
+  EXPECT_TRUE(Near(b, px(-4), py(0), axes)) << "x axis";
+  EXPECT_TRUE(Near(b, px(0), py(3), axes)) << "y axis";
+  // Circles every pi/2 around the origin, rays every 30 degrees.
+  const double pi = 3.14159265358979323846;
+  for (double r : {pi / 2, pi}) {
+    EXPECT_TRUE(Near(b, px(r * std::cos(pi / 4)), py(r * std::sin(pi / 4)), grid)) << r;
+    EXPECT_TRUE(Near(b, px(r * std::cos(-0.8 * pi)), py(r * std::sin(-0.8 * pi)), grid)) << r;
+  }
+  EXPECT_TRUE(Near(b, px(3 * std::cos(pi / 3)), py(3 * std::sin(pi / 3)), grid)) << "60 degrees";
+  EXPECT_TRUE(Near(b, px(3 * std::cos(5 * pi / 6)), py(3 * std::sin(5 * pi / 6)), grid))
+      << "150 degrees";
+  EXPECT_EQ(ui::PlainColor(b.GetPixel(static_cast<int>(px(2.3 * std::cos(pi / 12))),
+                                      static_cast<int>(py(2.3 * std::sin(pi / 12))))),
+            ui::PlainColor(background))
+      << "between circles and rays";
+
+  // Ticks at multiples of pi/2 (not at the integers), labels under them.
+  EXPECT_TRUE(Near(b, px(pi / 2), py(0) - 3, axes, 0)) << "tick at pi/2";
+  EXPECT_FALSE(AnyIn(b, int(px(1)) - 1, int(py(0)) - 4, int(px(1)) + 1, int(py(0)) - 2, axes))
+      << "no tick at 1";
+  EXPECT_TRUE(
+      AnyIn(b, int(px(pi / 2)) - 12, int(py(0)) + 4, int(px(pi / 2)) + 12, int(py(0)) + 24, axes))
+      << "a label under pi/2";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Winrun, RefusesWhatItCannotDo) {
+  EXPECT_NE(RunWinrun("nosuchkind").find("usage"), std::string::npos);
+  EXPECT_NE(RunWinrun("grid --cmd 111").find("command 111 is greyed"), std::string::npos)
+      << "Last window with nothing to go back to";
+  EXPECT_NE(RunWinrun("grid --cmd 107 --set 211=1").find("opened no dialog"), std::string::npos);
+}

@@ -1,0 +1,220 @@
+// winrun: opens one window of a given kind offscreen, sizes it, runs menu
+// commands in order, answers the dialogs they open, and writes the window's
+// picture as a PNG file. See tools/README.md.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kinds.h"
+#include "platform/app.h"
+#include "platform/bitmap.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Step {
+  int command = 0;
+  std::vector<std::pair<int, std::string>> sets;
+  std::vector<int> clicks;
+};
+
+struct Options {
+  const WinrunKind* kind = nullptr;
+  int width = 400;
+  int height = 300;
+  std::string out;
+  bool show = false;
+  std::vector<Step> steps;
+};
+
+int Usage(const char* why) {
+  if (why) std::fprintf(stderr, "winrun: %s\n", why);
+  std::fprintf(stderr,
+               "usage: winrun KIND [--size WxH] [--out FILE.png] [--show]\n"
+               "              [--cmd ID [--set ID=VALUE]... [--click ID]...]...\n"
+               "kinds:\n");
+  for (const WinrunKind& k : WinrunKinds())
+    std::fprintf(stderr, "  %-8s %s\n", k.name, k.description);
+  return 2;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end || v < -1000000 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// Sets a control as the user would: text for edits, 0/1 for check boxes and
+// radio buttons, the item index for lists and combo boxes, the position for
+// scroll bars; the dialog hears of the change as from the user.
+bool SetControl(ui::Dialog& d, int id, const std::string& value) {
+  ui::Control* c = d.GetItem(id);
+  if (!c) {
+    std::fprintf(stderr, "winrun: the dialog has no control %d\n", id);
+    return false;
+  }
+  int n = 0;
+  switch (c->Kind()) {
+    case ui::ControlKind::kCheckBox:
+    case ui::ControlKind::kRadio:
+      // A click, as the user gives it, when the box is not as asked.
+      if (!ParseInt(value, n)) return false;
+      if ((c->GetCheck() == ui::kChecked) != (n != 0)) c->Click();
+      if ((c->GetCheck() == ui::kChecked) != (n != 0)) d.CheckDlgButton(id, n);
+      return true;
+    case ui::ControlKind::kComboBox:
+    case ui::ControlKind::kListBox:
+      if (!ParseInt(value, n)) return false;
+      c->SetSelIndex(n);
+      d.EvControlNotify(id, ui::kNotifySelChange);
+      return true;
+    case ui::ControlKind::kScrollBar:
+      if (!ParseInt(value, n)) return false;
+      d.EvScroll(id, ui::kSbThumbPosition, n);
+      return true;
+    default:
+      d.SetItemText(id, value);
+      return true;
+  }
+}
+
+bool Answer(ui::Dialog& d, const Step& step) {
+  for (const auto& [id, value] : step.sets)
+    if (!SetControl(d, id, value)) return false;
+  for (int id : step.clicks) d.ClickButton(id);
+  return true;
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  if (argc < 2) return false;
+  for (const WinrunKind& k : WinrunKinds())
+    if (std::string(argv[1]) == k.name) o.kind = &k;
+  if (!o.kind) return false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--show") {
+      o.show = true;
+    } else if (a == "--size" && hasValue) {
+      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 1 ||
+          o.height < 1 || o.width > 8000 || o.height > 8000)
+        return false;
+    } else if (a == "--out" && hasValue) {
+      o.out = argv[++i];
+    } else if (a == "--cmd" && hasValue) {
+      Step s;
+      if (!ParseInt(argv[++i], s.command)) return false;
+      o.steps.push_back(s);
+    } else if (a == "--set" && hasValue && !o.steps.empty()) {
+      const std::string v = argv[++i];
+      const auto eq = v.find('=');
+      int id = 0;
+      if (eq == std::string::npos || !ParseInt(v.substr(0, eq), id)) return false;
+      o.steps.back().sets.emplace_back(id, v.substr(eq + 1));
+    } else if (a == "--click" && hasValue && !o.steps.empty()) {
+      int id = 0;
+      if (!ParseInt(argv[++i], id)) return false;
+      o.steps.back().clicks.push_back(id);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool show = false;
+  for (int i = 1; i < argc; ++i) show = show || std::string(argv[i]) == "--show";
+  if (!show) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ui::Application app(argc, argv);
+  Options o;
+  if (!ParseArgs(argc, argv, o)) return Usage(argc < 2 ? nullptr : "cannot read the arguments");
+
+  // Message boxes would wait for a user: they are written out instead.
+  if (!o.show)
+    ui::SetMessageBoxHook([](const std::string& text, const std::string&, unsigned) {
+      std::fprintf(stderr, "message: %s\n", text.c_str());
+      return static_cast<int>(ui::kIdOk);
+    });
+
+  ui::Window* w = o.kind->make();
+  if (!w->Create()) {
+    std::fprintf(stderr, "winrun: the window could not be made\n");
+    return 1;
+  }
+  w->Show();
+  // The frame around the drawing area settles once the window is laid out:
+  // correct the size asked of the window until the drawing area fits.
+  ui::ProcessPendingEvents();
+  ui::Rect frame = w->GetWindowRect();
+  ui::Rect client = w->GetClientRect();
+  int askW = o.width + frame.Width() - client.Width();
+  int askH = o.height + frame.Height() - client.Height();
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    w->MoveWindow(frame.left, frame.top, askW, askH);
+    ui::ProcessPendingEvents();
+    client = w->GetClientRect();
+    if (client.Width() == o.width && client.Height() == o.height) break;
+    askW += o.width - client.Width();
+    askH += o.height - client.Height();
+  }
+  ui::ProcessPendingEvents();
+
+  int status = 0;
+  for (const Step& step : o.steps) {
+    bool answered = step.sets.empty() && step.clicks.empty();
+    ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+      if (!answered) {
+        answered = true;
+        if (!Answer(d, step)) status = 1;
+        if (step.clicks.empty()) d.ClickButton(ui::kIdOk);
+      }
+    });
+    if (!w->IsMenuItemEnabled(step.command)) {
+      std::fprintf(stderr, "winrun: command %d is greyed\n", step.command);
+      status = 1;
+    } else {
+      w->DispatchCommand(step.command);
+    }
+    ui::Dialog::SetModalHook({});
+    ui::ProcessPendingEvents();
+    if (!answered) {
+      // A modeless dialog: the newest one shown.
+      ui::Dialog* target = nullptr;
+      for (ui::Dialog* d : w->Dialogs())
+        if (d->IsVisible()) target = d;
+      if (!target) {
+        std::fprintf(stderr, "winrun: command %d opened no dialog to answer\n", step.command);
+        status = 1;
+      } else if (!Answer(*target, step)) {
+        status = 1;
+      }
+      ui::ProcessPendingEvents();
+    }
+    w->UpdateWindow();
+  }
+
+  if (o.show) {
+    app.SetMainWindow(w);
+    return app.Run();
+  }
+  w->Invalidate(false);
+  w->UpdateWindow();
+  if (!o.out.empty()) {
+    const ui::Bitmap* picture = w->Layer();
+    if (!picture || picture->IsNull() || !picture->Save(o.out)) {
+      std::fprintf(stderr, "winrun: cannot write %s\n", o.out.c_str());
+      status = 1;
+    }
+  }
+  w->Destroy();
+  delete w;
+  return status;
+}
