@@ -287,6 +287,27 @@ TEST(ChiSquareTables, TwoWayReportLayout) {
   EXPECT_EQ(lines.back(), Load(513));
 }
 
+TEST(ChiSquareTables, OneWayAndNormalityReportLayout) {
+  const Real dice[] = {8, 10, 12, 10, 9, 10, 11, 10, 6, 10, 14, 10};
+  ChiSquareResult r;
+  ASSERT_EQ(ChiSquareOneWay(CellArray::RowMajor(dice, 6, 2), Load, r), msg::Ok);
+  auto lines = Lines(r.Report);
+  EXPECT_EQ(lines[1], "  1:    8   10.00");  // two-digit counts: columns of 5 and 8
+  EXPECT_EQ(lines[8], "sample size = 60");
+  EXPECT_EQ(lines[9], "chi-square value = 4.2000");
+  EXPECT_EQ(lines[11], "tail probability = 0.5210");
+
+  const OneVarDataset& d = Sets().at("normal37");
+  OneVarStats stats;
+  Grouping g;
+  ApplyDefaultGrouping(g, stats, stats.ComputeSummaryStats(d.Cells(), d.choice, {}), d.rows);
+  ASSERT_EQ(PearsonNormalityTest(d.Cells(), d.choice, {}, g, Load, r), msg::Ok);
+  lines = Lines(r.Report);
+  EXPECT_EQ(lines[0], "  group  freq    prob  expected");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2].substr(0, 13), "      1     6");
+}
+
 // --- Analysis of variance ------------------------------------------------------
 
 struct AnovaCase {
