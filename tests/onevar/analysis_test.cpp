@@ -438,7 +438,9 @@ TEST(QuantilePlot, NormalOrderMediansAgreeWithQbeta) {
     const auto got = NormalOrderMedians(n);
     ASSERT_EQ(got.size(), want.size());
     for (int j = 0; j < n; ++j) EXPECT_NEAR(double(got[j]), double(want[j]), 1e-9) << n << " " << j;
-    if (n % 2) EXPECT_EQ(got[n / 2], 0);
+    if (n % 2) {
+      EXPECT_EQ(got[n / 2], 0);
+    }
   }
   EXPECT_EQ(NormalOrderMedians(1), std::vector<Real>{0});
 }
