@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "common/full_disk.h"
 #include "platform/clock.h"
 
 namespace {
@@ -75,6 +76,27 @@ TEST(AtomicWrite, ReplacesWholeFilesAndLeavesNoTemporaries) {
   ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
   EXPECT_EQ(bytes, "x");
   EXPECT_FALSE(ui::ReadWholeFile(home + "/missing", bytes));
+}
+
+TEST(AtomicWrite, FullDiskKeepsTheOldFileAndFails) {
+  FullDisk disk;
+  ASSERT_TRUE(disk.Valid());
+  const std::string path = disk.Dir() + "notes.txt";
+  // Below the size of the write buffer: every byte is still buffered when
+  // the write call returns, and only the flush meets the full disk.
+  const std::string old(3000, 'o');
+  ASSERT_TRUE(ui::WriteFileAtomic(path, old));
+  disk.Fill();
+  for (const std::size_t size : {std::size_t{1}, std::size_t{12000}, std::size_t{16384}})
+    EXPECT_FALSE(ui::WriteFileAtomic(path, std::string(size, 'n'))) << size;
+  disk.Free();
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, old);
+  EXPECT_EQ(disk.Names(), std::vector<std::string>{"notes.txt"});
+  ASSERT_TRUE(ui::WriteFileAtomic(path, "new"));
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "new");
 }
 
 TEST(Clock, OverrideFixesTimeAndLongDate) {
