@@ -268,3 +268,27 @@ TEST(ZelSettings, FullDiskKeepsTheOldSettingsFile) {
   EXPECT_EQ(disk.Names(), std::vector<std::string>{"norm.ini"});
   setenv("MORVANTA_HOME", home.c_str(), 1);
 }
+
+TEST(ZelSettings, RememberedNameIsCutWithItsLastByteNul) {
+  for (const std::size_t length :
+       {std::size_t{254}, std::size_t{255}, std::size_t{256}, std::size_t{300}}) {
+    std::string name(length, 'p');
+    for (std::size_t i = 0; i < length; ++i) name[i] = static_cast<char>('A' + i % 26);
+    auto* w = new SettingsWin(false);
+    ASSERT_TRUE(w->Create());
+    w->names[0] = name;
+    Close(w);
+    const std::string bytes = ReadHome("norm.ini");
+    ASSERT_EQ(bytes.size(), kSettingsFileSize) << length;
+    const std::string field = bytes.substr(kSettingsFileSize - kRememberedNameSize);
+    const std::size_t kept = std::min<std::size_t>(length, 255);
+    EXPECT_EQ(field.substr(0, kept), name.substr(0, kept)) << length;
+    EXPECT_EQ(field[255], '\0') << length;
+    EXPECT_EQ(field.find_first_not_of('\0', kept), std::string::npos) << length;
+    auto* again = new SettingsWin(true);
+    ASSERT_TRUE(again->Create());
+    EXPECT_EQ(again->names[0], name.substr(0, kept)) << length;
+    again->writeFlag = false;
+    Close(again);
+  }
+}
