@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     // On any screen that can hold the smallest frame, the placement the
     // frame takes lies on it.
-    for (const auto [w, h] : {std::pair{1280, 1024}, std::pair{150, 102}, std::pair{640, 480}}) {
+    for (const auto& [w, h] : {std::pair{1280, 1024}, std::pair{150, 102}, std::pair{640, 480}}) {
       WindowPlacement p = settings->placement;
       ValidateFramePlacement(p, w, h);
       if (!PlacementFitsScreen(p, w, h)) std::abort();
