@@ -106,18 +106,21 @@ function(morvanta_fuzzers)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     set(work ${PROJECT_BINARY_DIR}/fuzz-work/${name})
-    # The kept corpus holds every input that once crashed: run it first as a
-    # regression test, then fuzz for a fixed short time from it.
+    # The kept corpus holds every input that once crashed or found new code:
+    # run it first as a regression test, then fuzz for a fixed short time on
+    # a copy of it, so new inputs land in the build folder and never in the
+    # sources (scripts/fuzz merges them into the kept corpus on request).
     if(EXISTS ${corpus})
       add_test(NAME fuzz_${name}_regressions COMMAND fuzz_${name} -runs=0 ${corpus})
+      set_tests_properties(fuzz_${name}_regressions PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
-    set(seed "")
+    set(copy "")
     if(EXISTS ${corpus})
-      set(seed "'${corpus}'")
+      set(copy "&& cp -R '${corpus}/.' '${work}/corpus/'")
     endif()
     add_test(NAME fuzz_${name}
       COMMAND sh -c
-        "rm -rf '${work}' && mkdir -p '${work}' && '$<TARGET_FILE:fuzz_${name}>' -max_total_time=${MORVANTA_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${work}' ${seed}")
+        "rm -rf '${work}' && mkdir -p '${work}/corpus' '${work}/crashes' ${copy} && '$<TARGET_FILE:fuzz_${name}>' -max_total_time=${MORVANTA_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix='${work}/crashes/' '${work}/corpus'")
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()

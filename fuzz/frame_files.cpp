@@ -7,18 +7,30 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/placement.h"
 #include "shell/data_file.h"
 #include "shell/frame_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
   if (auto settings = DecodeFrameSettings(bytes)) {
-    const auto again = DecodeFrameSettings(EncodeFrameSettings(*settings));
-    if (!again || EncodeFrameSettings(*again) != EncodeFrameSettings(*settings)) std::abort();
-    ValidateFramePlacement(settings->placement, 1280, 1024);
-    ValidateFramePlacement(settings->placement, 0, 0);
+    // The 19 bytes it read encode back to themselves: nothing is lost or
+    // changed between one start and the next.
+    if (EncodeFrameSettings(*settings) !=
+        std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + kFrameSettingsSize))
+      std::abort();
+    // On any screen that can hold the smallest frame, the placement the
+    // frame takes lies on it.
+    for (const auto& [w, h] : {std::pair{1280, 1024}, std::pair{150, 102}, std::pair{640, 480}}) {
+      WindowPlacement p = settings->placement;
+      ValidateFramePlacement(p, w, h);
+      if (!PlacementFitsScreen(p, w, h)) std::abort();
+    }
+    WindowPlacement tiny = settings->placement;
+    ValidateFramePlacement(tiny, 0, 0);
   }
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   DataFileMessage(InspectMatrixFile(in));

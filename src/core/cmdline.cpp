@@ -1,5 +1,8 @@
 #include "core/cmdline.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 std::string pending;
 
@@ -30,4 +33,24 @@ std::string TakePendingCommandLine() {
   std::string s;
   s.swap(pending);
   return s;
+}
+
+std::string EncodeHandOver(std::string_view text) {
+  const std::string_view cut = text.substr(0, kCommandLineMaxChars);
+  std::string out;
+  const auto n = static_cast<std::uint32_t>(cut.size());
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+  out.append(cut);
+  return out;
+}
+
+bool DecodeHandOver(std::string_view bytes, std::string* text) {
+  if (bytes.size() < 4) return false;
+  std::uint32_t n = 0;
+  for (int i = 0; i < 4; ++i)
+    n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  const std::size_t want = std::min<std::size_t>(n, kCommandLineMaxChars);
+  if (bytes.size() < 4 + want) return false;
+  text->assign(bytes.substr(4, want));
+  return true;
 }

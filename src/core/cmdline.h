@@ -19,3 +19,13 @@ void SetPendingCommandLine(std::string_view text);  // cut at 255 characters
 const std::string& PendingCommandLine();
 // Returns the pending command line and empties it.
 std::string TakePendingCommandLine();
+
+// The message a second start sends the running instance: the text's length
+// as 4 bytes, little-endian, then the text, cut at 255 characters.
+std::string EncodeHandOver(std::string_view text);
+// The longest message a receiver ever needs to read.
+inline constexpr std::size_t kHandOverMaxBytes = 4 + kCommandLineMaxChars;
+// Reads a message from the bytes received so far: false while more are
+// needed. A longer length than 255 announces a text that was cut: the first
+// 255 bytes are the text and anything after them is never read.
+bool DecodeHandOver(std::string_view bytes, std::string* text);

@@ -50,7 +50,10 @@ std::string RunStatusText(int kind, int a, int b) {
       }
       break;
     case 12:
-      text += " " + std::to_string(a) + "/" + std::to_string(b);
+      text += ' ';
+      text += std::to_string(a);
+      text += '/';
+      text += std::to_string(b);
       break;
     default:
       break;

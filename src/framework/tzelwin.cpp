@@ -149,8 +149,13 @@ void TZELWin::ApplySettingsHeader(const SettingsHeaderPart& head) {
   colorsRemembered = h.colorsRemembered != 0;
   printSpecs.xUnit = XUnitFromHundredths(h.xUnitHundredths);
   printSpecs.width = HundredthsToInches(h.printedWidthHundredths);
-  printSpecs.offsetX = HundredthsToInches(h.offsetXHundredths);
-  printSpecs.offsetY = HundredthsToInches(h.offsetYHundredths);
+  // Offsets come from files that anyone may have written: kept to what the
+  // print-format dialog accepts at the low end and to a page of any size at
+  // the high end, so the layout's pixel arithmetic cannot overflow.
+  printSpecs.offsetX = std::clamp(HundredthsToInches(h.offsetXHundredths), kMinPrintOffsetInches,
+                                  kMaxPrintOffsetInches);
+  printSpecs.offsetY = std::clamp(HundredthsToInches(h.offsetYHundredths), kMinPrintOffsetInches,
+                                  kMaxPrintOffsetInches);
   printSpecs.frameImage = h.framed != 0;
   printSpecs.colorPrinter = h.colorPrinter != 0;
   ApplyRecord(head.fonts, fontSlots);

@@ -40,6 +40,10 @@ inline constexpr int kCmMillisecondDelay = 112;
 inline constexpr int kCmAfterSaveQuery = 78;
 
 inline constexpr int kMaxPrintFiles = 12;
+// The range print offsets (inches) are read into: the smallest the
+// print-format dialog accepts, and far more than any page.
+inline constexpr Real kMinPrintOffsetInches = 0.25L;
+inline constexpr Real kMaxPrintOffsetInches = 1000;
 
 // The sizes typed in the image-size dialog. Texts ending in "@" (longer
 // than one character) are pixels, else centimetres. Returns 0 with the new

@@ -11,6 +11,9 @@ namespace {
 
 constexpr Real kEpsilon = 1e-16L;
 constexpr unsigned char kSquared = 0xB2;  // "²" in the program's single-byte text
+// The code the language's own texts give "²", from the code page they were
+// first written in: texts saved with it compile the same.
+constexpr unsigned char kSquaredOld = 253;
 
 bool IsUpper(int c) {
   return c >= 'A' && c <= 'Z';
@@ -33,7 +36,7 @@ int Normalise(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == ' ' || c == '\t') continue;
-    if (c == kSquared) {
+    if (c == kSquared || c == kSquaredOld) {
       out += "^2";
     } else if (c == 0xC2 && i + 1 < text.size() &&
                static_cast<unsigned char>(text[i + 1]) == kSquared) {

@@ -549,16 +549,21 @@ bool FuncLang::EvaluateCell(const char* text, Real* out, bool* sawSeparator) {
   return true;
 }
 
+// Rejection loops give up after this many tries and return the centre, as
+// the normal pair does after its own limit: a sound generator needs a few
+// tries, and a near-zero df or a broken generator must not hang the program.
+constexpr int kMaxVariateTries = 1000000;
+
 Real FuncLang::RandomNormal() {
-  Real x2, s;
-  do {
+  for (int tries = 0; tries < kMaxVariateTries; ++tries) {
     const Real u1 = RandomReal(0, 1);
     const Real u2 = RandomReal(0, 1);
     const Real x1 = 2 * u1 - 1;
-    x2 = 2 * u2 - 1;
-    s = x1 * x1 + x2 * x2;
-  } while (!(s > 0 && s <= 1));
-  return x2 * std::sqrt(-2 * std::log(s) / s);
+    const Real x2 = 2 * u2 - 1;
+    const Real s = x1 * x1 + x2 * x2;
+    if (s > 0 && s <= 1) return x2 * std::sqrt(-2 * std::log(s) / s);
+  }
+  return 0;
 }
 
 Point2 FuncLang::RandomNormalPair(Real a, Real b, Real c) {
@@ -575,11 +580,12 @@ Point2 FuncLang::RandomNormalPair(Real a, Real b, Real c) {
 
 Real FuncLang::RandomStudent(Real df) {
   if (!(df > 0)) return 0;  // no distribution; the loop below would not end
-  for (;;) {
+  for (int tries = 0; tries < kMaxVariateTries; ++tries) {
     const Real t = RandomReal(-10, 10);
     const Real u = RandomReal(0, 1);
     if (u < std::pow(1 + t * t / df, -(df + 1) / 2)) return t;
   }
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,8 +48,12 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
   // QSaveFile writes beside the target and renames only after a complete write.
   QSaveFile file(p);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  // commit() of Qt 6.4 renames even when the bytes still in its buffer
+  // could not be written (a full disk): flush and sync first, and check both,
+  // so a failed write never replaces the old file with a short one.
   if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
+          static_cast<qint64>(bytes.size()) ||
+      !file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
     file.cancelWriting();
     return false;
   }

@@ -7,28 +7,16 @@
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 
+#include "core/cmdline.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/win_qt.h"
 
 // Hand-over protocol: the second instance sends a 4-byte little-endian length
-// and that many bytes of Windows-1252 text; the first answers one byte once it
-// has handled the text.
+// and that many bytes of Windows-1252 text; the first answers one byte as soon
+// as it has the whole text, and handles it afterwards.
 namespace ui {
-namespace {
-
-QByteArray Frame(std::string_view text) {
-  const std::string_view cut = text.substr(0, kHandOverMaxChars);
-  QByteArray out;
-  const auto n = static_cast<std::uint32_t>(cut.size());
-  for (int i = 0; i < 4; ++i) out.append(static_cast<char>((n >> (8 * i)) & 0xFF));
-  out.append(cut.data(), static_cast<qsizetype>(cut.size()));
-  return out;
-}
-
-}  // namespace
 
 std::string InstanceServerName() {
   const QByteArray dir = QByteArray::fromStdString(WindowsDir());
@@ -52,7 +40,8 @@ bool HandOverToRunningInstance(std::string_view text, int timeoutMs) {
   if (!socket.waitForConnected(std::min(timeoutMs, 1000))) return false;
   // From here on an instance is running: whatever happens, this one exits.
   const QDeadlineTimer deadline(timeoutMs);
-  socket.write(Frame(text));
+  const std::string message = EncodeHandOver(text.substr(0, kHandOverMaxChars));
+  socket.write(message.data(), static_cast<qint64>(message.size()));
   while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
   while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState &&
@@ -105,26 +94,20 @@ bool InstanceServer::Listen(std::function<void(const std::string&)> onText) {
           s->readAll();
           return;
         }
-        if (s->bytesAvailable() < 4) return;
-        const QByteArray head = s->peek(4);
-        std::uint32_t n = 0;
-        for (int i = 0; i < 4; ++i)
-          n |= static_cast<std::uint32_t>(static_cast<unsigned char>(head[i])) << (8 * i);
-        // Longer texts are cut, never stored whole.
-        const qint64 want = std::min<qint64>(n, kHandOverMaxChars);
-        if (s->bytesAvailable() < 4 + want) return;
-        s->read(4);
-        const QByteArray body = s->read(want);
+        std::string text;
+        const QByteArray head = s->peek(static_cast<qint64>(kHandOverMaxBytes));
+        if (!DecodeHandOver(
+                std::string_view(head.constData(), static_cast<std::size_t>(head.size())), &text))
+          return;
+        s->read(4 + static_cast<qint64>(text.size()));
         s->setProperty("morvantaDone", true);
-        const std::string text(body.constData(), static_cast<std::size_t>(body.size()));
-        QPointer<QLocalSocket> sock(s);
-        PostTask([handler, sock, text] {
+        // Acknowledged on receipt: handling may show a message box and wait
+        // for the user, and the second start must not wait with it.
+        s->write("\1", 1);
+        s->flush();
+        s->disconnectFromServer();
+        PostTask([handler, text] {
           if (auto fn = handler.lock(); fn && *fn) (*fn)(text);
-          if (sock && sock->state() == QLocalSocket::ConnectedState) {
-            sock->write("\1", 1);
-            sock->flush();
-            sock->disconnectFromServer();
-          }
         });
       });
     }

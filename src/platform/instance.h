@@ -16,7 +16,7 @@ inline constexpr std::size_t kHandOverMaxChars = 255;
 std::string InstanceServerName();
 
 // Second instance: when an instance is running, sends it text (cut to 255
-// characters) and waits until it has handled it, at most timeoutMs; returns
+// characters) and waits until it has received it, at most timeoutMs; returns
 // true (the caller exits 0). Returns false when no instance answers.
 bool HandOverToRunningInstance(std::string_view text, int timeoutMs = 3000);
 

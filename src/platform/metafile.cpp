@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/screen.h"
 #include "platform/svg_dc.h"
@@ -74,18 +75,32 @@ std::vector<std::string> Metafile::Describe() const {
   std::vector<std::string> lines;
   for (const MetaRecord& r : records_) {
     std::string s = Info(r.op).name;
+    // Appended piece by piece: "literal" + std::string temporaries make
+    // g++ 12 at -O3 warn falsely (-Wrestrict) inside the library.
+    auto add = [&s](std::string_view piece) {
+      s += ' ';
+      s.append(piece);
+    };
+    auto quoted = [&s](std::string_view text) {
+      s += " \"";
+      s.append(text);
+      s += '"';
+    };
     switch (r.op) {
       case MetaOp::SelectPen:
-        s += " " + Hex(r.pen.color) + " " + std::to_string(r.pen.width) + " " +
-             std::to_string(static_cast<int>(r.pen.style));
+        add(Hex(r.pen.color));
+        add(std::to_string(r.pen.width));
+        add(std::to_string(static_cast<int>(r.pen.style)));
         break;
       case MetaOp::SelectBrush:
       case MetaOp::FillRect:
-        s += " " + std::to_string(static_cast<int>(r.brush.style)) + " " + Hex(r.brush.color);
+        add(std::to_string(static_cast<int>(r.brush.style)));
+        add(Hex(r.brush.color));
         break;
       case MetaOp::SelectFont:
-        s += " \"" + r.font.face + "\" " + std::to_string(r.font.height) + " " +
-             std::to_string(r.font.escapement);
+        quoted(r.font.face);
+        add(std::to_string(r.font.height));
+        add(std::to_string(r.font.escapement));
         break;
       case MetaOp::SetTextColor:
       case MetaOp::SetBkColor:
@@ -98,10 +113,14 @@ std::vector<std::string> Metafile::Describe() const {
       const bool colour =
           (i == 0 && (r.op == MetaOp::SetTextColor || r.op == MetaOp::SetBkColor)) ||
           (i == 2 && r.op == MetaOp::SetPixel);
-      s += " " + (colour ? Hex(static_cast<Color>(r.v[i])) : std::to_string(r.v[i]));
+      add(colour ? Hex(static_cast<Color>(r.v[i])) : std::to_string(r.v[i]));
     }
-    for (const Point& p : r.points) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-    if (r.op == MetaOp::TextOut) s += " \"" + r.text + "\"";
+    for (const Point& p : r.points) {
+      add(std::to_string(p.x));
+      s += ',';
+      s += std::to_string(p.y);
+    }
+    if (r.op == MetaOp::TextOut) quoted(r.text);
     lines.push_back(std::move(s));
   }
   return lines;

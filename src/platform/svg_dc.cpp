@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "core/mathconst.h"
 #include "platform/draw_qt.h"
 #include "platform/screen.h"
-#include "core/mathconst.h"
 
 namespace ui {
 
@@ -114,7 +114,7 @@ std::string SvgDC::Finish() {
 void SvgDC::SetClipRect(const Rect& rect) {
   DC::SetClipRect(rect);
   const Rect& r = state_.clip;
-  impl_->clipId = "c" + std::to_string(++impl_->clipCount);
+  impl_->clipId = std::string(1, 'c') += std::to_string(++impl_->clipCount);
   impl_->defs << "<clipPath id=\"" << impl_->clipId << "\"><rect x=\"" << r.left << "\" y=\""
               << r.top << "\" width=\"" << std::max(0, r.Width()) << "\" height=\""
               << std::max(0, r.Height()) << "\"/></clipPath>\n";
@@ -217,7 +217,12 @@ void SvgDC::LineTo(int x, int y) {
 namespace {
 std::string PointList(std::span<const Point> points, double o) {
   std::string s;
-  for (const Point& p : points) s += (s.empty() ? "" : " ") + Num(p.x + o) + "," + Num(p.y + o);
+  for (const Point& p : points) {
+    if (!s.empty()) s += ' ';
+    s += Num(p.x + o);
+    s += ',';
+    s += Num(p.y + o);
+  }
   return s;
 }
 }  // namespace

@@ -1,10 +1,16 @@
 #include "platform/testing.h"
 
 #include <QCloseEvent>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 
+#include "platform/dialog.h"
 #include "platform/keys.h"
+#include "platform/msgbox.h"
 #include "platform/win_qt.h"
 
 namespace ui {
@@ -56,6 +62,54 @@ void SimulateCloseBox(Window* w) {
   if (!host) return;
   QCloseEvent close;
   QCoreApplication::sendEvent(host, &close);
+}
+
+bool AnswerModal(ModalAnswer how, int id) {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box) return false;
+  switch (how) {
+    case ModalAnswer::kEscape: {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+      QCoreApplication::sendEvent(box, &press);
+      return true;
+    }
+    case ModalAnswer::kCloseBox:
+      box->close();
+      return true;
+    case ModalAnswer::kButton:
+      break;
+  }
+  if (auto* m = qobject_cast<QMessageBox*>(box)) {
+    const QMessageBox::StandardButton b = id == kIdOk       ? QMessageBox::Ok
+                                          : id == kIdCancel ? QMessageBox::Cancel
+                                          : id == kIdYes    ? QMessageBox::Yes
+                                          : id == kIdNo     ? QMessageBox::No
+                                                            : QMessageBox::NoButton;
+    QAbstractButton* button = m->button(b);
+    if (!button) return false;
+    button->click();
+    return true;
+  }
+  if (auto* h = dynamic_cast<DialogHost*>(box); h && h->HostedDialog()) {
+    if (!h->HostedDialog()->GetItem(id)) return false;
+    h->HostedDialog()->ClickButton(id);
+    return true;
+  }
+  return false;
+}
+
+void AnswerNextModal(ModalAnswer how, int id) {
+  EnsureQtApp();
+  auto* timer = new QTimer;
+  auto* tries = new int(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, how, id] {
+    if (!QApplication::activeModalWidget() && ++*tries < 500) return;
+    timer->stop();
+    delete tries;
+    timer->deleteLater();
+    AnswerModal(how, id);
+  });
+  timer->start(10);
 }
 
 }  // namespace ui

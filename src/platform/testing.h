@@ -16,4 +16,14 @@ void SimulateKeyPress(Window* w, int vk, bool ctrl = false, bool shift = false, 
 // handled (ProcessPendingEvents).
 void SimulateCloseBox(Window* w);
 
+// The real modal box or dialog that is running now (a message box, or a
+// dialog's Execute), answered as a user answers it: kButton presses the
+// button with that id (a message box's kIdOk, kIdCancel, kIdYes or kIdNo, a
+// dialog's control id). False when none runs or it has no such button.
+enum class ModalAnswer { kButton, kEscape, kCloseBox };
+bool AnswerModal(ModalAnswer how, int id = 0);
+// Answers the next modal box that opens, from inside its own loop; one that
+// does not open within a few seconds is not waited for any longer.
+void AnswerNextModal(ModalAnswer how, int id = 0);
+
 }  // namespace ui

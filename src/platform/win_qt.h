@@ -95,6 +95,7 @@ class DialogHost : public QDialog {
  public:
   DialogHost(Dialog* dialog, QWidget* parent);
   void Detach() { dialog_ = nullptr; }
+  Dialog* HostedDialog() const { return dialog_; }
   void reject() override;  // Escape and the close box: command 2
 
  private:

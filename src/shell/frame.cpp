@@ -1,5 +1,6 @@
 #include "shell/frame.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/cmdline.h"
@@ -243,8 +244,15 @@ void TStatFrame::OpenDataFile(const std::string& path) {
   BringToTop();
   if (check == DataFileCheck::kOneVariable) {
     if (serviceWindow) serviceWindow->SetFileName(path);
-    std::ifstream in(ui::NativePath(path), std::ios::binary);
-    check = InspectMatrixFile(in);
+    // A named pipe, a device or a folder is no matrix file, and opening one
+    // may block forever: only regular files are opened.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ui::NativePath(path), ec)) {
+      std::ifstream in(ui::NativePath(path), std::ios::binary);
+      check = InspectMatrixFile(in);
+    } else {
+      check = DataFileCheck::kBadVersion;
+    }
   }
   if (const int code = DataFileMessage(check)) {
     ShowServiceMessage(code);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/full_disk.h"
 #include "common/message_log.h"
 #include "common/pdf_pages.h"
 #include "framework/optiondlgs.h"
@@ -146,6 +147,32 @@ TEST(TextWindows, FailedSaveIsReportedAndLeavesNoFile) {
   ASSERT_EQ(hooks.messages.size(), 1u);
   EXPECT_EQ(hooks.messages[0], ui::LoadString(412));  // "cannot save file"
   EXPECT_FALSE(ui::FileExists(hooks.fileAnswer));
+}
+
+TEST(TextWindows, SaveOnAFullDiskKeepsTheOldFileAndSaysSo) {
+  FullDisk disk;
+  ASSERT_TRUE(disk.Valid());
+  Hooks hooks;
+  const std::string path = disk.Dir() + "notes.txt";
+  TextWin w(nullptr, "w", "", "old text", 4);
+  hooks.fileAnswer = path;
+  w->DispatchCommand(kCmSaveAs);
+  ASSERT_EQ(ReadBytes(path), std::string("old text\0", 9));
+  w->Edit()->SetSelection(0, 0);
+  w->Edit()->ReplaceSelection(std::string(12000, 'n'));
+  ASSERT_TRUE(w->CanSave());
+  disk.Fill();
+  w->DispatchCommand(kCmSave);
+  disk.Free();
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{ui::LoadString(412)});  // "cannot save file"
+  EXPECT_EQ(ReadBytes(path), std::string("old text\0", 9));
+  EXPECT_EQ(disk.Names(), std::vector<std::string>{"notes.txt"});
+  EXPECT_TRUE(w->CanSave());  // the edit is still unsaved
+  // Once there is room again, the same command saves it.
+  hooks.messages.clear();
+  w->DispatchCommand(kCmSave);
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_EQ(ReadBytes(path).size(), 12000u + 9u);
 }
 
 TEST(TextWindows, SearchNextAndRestart) {

@@ -112,6 +112,34 @@ TEST(ZelCompanions, NotebookMarksTheWindowAndTravelsInTheDataFile) {
   }
 }
 
+TEST(ZelCompanions, NotebookOfTheLongestLengthSurvivesSaveAndReopen) {
+  Hooks hooks(2);
+  const std::string path = ui::WindowsDir() + "long-notes.bin";
+  // The length field holds 32766; a text one longer (a paste from
+  // elsewhere) is cut to it, never dropped or wrapped round.
+  for (const std::size_t length : {kNoteWinChars - 1, kNoteWinChars, kNoteWinChars + 1}) {
+    std::string text(length, 'n');
+    for (std::size_t i = 0; i < length; i += 97) text[i] = static_cast<char>('a' + i % 26);
+    auto* w = new CompWin(true);
+    ASSERT_TRUE(w->Create());
+    w->Notebook()->SetText(text);
+    w->openFile.open(ui::NativePath(path), std::ios::out | std::ios::binary | std::ios::trunc);
+    EXPECT_TRUE(w->WriteNotebook()) << length;
+    w->openFile.close();
+    auto* other = new CompWin(true);
+    ASSERT_TRUE(other->Create());
+    other->openFile.open(ui::NativePath(path), std::ios::in | std::ios::binary);
+    EXPECT_TRUE(other->ReadNotebook()) << length;
+    other->openFile.close();
+    EXPECT_TRUE(other->Notebook()->Text() == text.substr(0, kNoteWinChars)) << length;
+    for (CompWin* x : {w, other}) {
+      x->modified = false;
+      x->Destroy();
+      delete x;
+    }
+  }
+}
+
 TEST(ZelCompanions, ClosingForGoodFreesTheSlotOnce) {
   WindowSlots.fill(kSlotWindow);
   for (int slot : {7, kWindowSlotNone, 40}) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/full_disk.h"
 #include "common/message_log.h"
+#include "core/numbers.h"
 #include "framework/tzelwin.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -206,4 +208,87 @@ TEST(ZelSettings, DataFileHeaderPart) {
   }
   writer->writeFlag = false;
   Close(writer);
+}
+
+TEST(ZelSettings, PrintOffsetsFromAFileAreKeptInRange) {
+  const std::string full = Fixture("full.ini");
+  auto word = [](std::int32_t v) {
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      b[i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    return b;
+  };
+  struct Case {
+    std::int32_t stored;
+    Real inches;
+  } cases[] = {
+      {INT32_MIN, 0.25L}, {-100, 0.25L},  {0, 0.25L},        {25, 0.25L},
+      {150, 1.5L},        {100000, 1000}, {INT32_MAX, 1000},
+  };
+  ui::DeviceCaps caps;
+  caps.logPixelsX = caps.logPixelsY = 600;
+  caps.physicalOffsetX = 100;
+  caps.physicalOffsetY = 50;
+  for (const Case& c : cases) {
+    std::string bytes = full;
+    bytes.replace(44, 4, word(c.stored));
+    bytes.replace(48, 4, word(c.stored));
+    ASSERT_TRUE(ui::WriteFileAtomic(ui::WindowsDir() + "norm.ini", bytes));
+    MessageLog log;
+    auto* w = new SettingsWin(true);
+    ASSERT_TRUE(w->Create());
+    EXPECT_TRUE(w->settingsRead) << c.stored;
+    EXPECT_EQ(w->printSpecs.offsetX, c.inches) << c.stored;
+    EXPECT_EQ(w->printSpecs.offsetY, c.inches) << c.stored;
+    const PrintLayout l = ComputePrintLayout(3, 400, 300, w->printSpecs, caps);
+    EXPECT_EQ(l.x0, RoundToInt(600 * c.inches) - 100) << c.stored;
+    EXPECT_EQ(l.y0, RoundToInt(600 * c.inches) - 50) << c.stored;
+    w->writeFlag = false;
+    Close(w);
+  }
+}
+
+TEST(ZelSettings, FullDiskKeepsTheOldSettingsFile) {
+  FullDisk disk;
+  ASSERT_TRUE(disk.Valid());
+  const char* saved = std::getenv("MORVANTA_HOME");
+  const std::string home = saved ? saved : "";
+  setenv("MORVANTA_HOME", disk.Dir().c_str(), 1);
+  const std::string full = Fixture("full.ini");
+  ASSERT_TRUE(ui::WriteFileAtomic(ui::WindowsDir() + "norm.ini", full));
+  MessageLog log;
+  auto* w = new SettingsWin(true);
+  ASSERT_TRUE(w->Create());
+  w->colorRoles[3] = 2;  // a change the closing window would store
+  disk.Fill();
+  Close(w);  // nothing shown: the window closes as usual
+  disk.Free();
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_TRUE(ReadHome("norm.ini") == full);
+  EXPECT_EQ(disk.Names(), std::vector<std::string>{"norm.ini"});
+  setenv("MORVANTA_HOME", home.c_str(), 1);
+}
+
+TEST(ZelSettings, RememberedNameIsCutWithItsLastByteNul) {
+  for (const std::size_t length :
+       {std::size_t{254}, std::size_t{255}, std::size_t{256}, std::size_t{300}}) {
+    std::string name(length, 'p');
+    for (std::size_t i = 0; i < length; ++i) name[i] = static_cast<char>('A' + i % 26);
+    auto* w = new SettingsWin(false);
+    ASSERT_TRUE(w->Create());
+    w->names[0] = name;
+    Close(w);
+    const std::string bytes = ReadHome("norm.ini");
+    ASSERT_EQ(bytes.size(), kSettingsFileSize) << length;
+    const std::string field = bytes.substr(kSettingsFileSize - kRememberedNameSize);
+    const std::size_t kept = std::min<std::size_t>(length, 255);
+    EXPECT_EQ(field.substr(0, kept), name.substr(0, kept)) << length;
+    EXPECT_EQ(field[255], '\0') << length;
+    EXPECT_EQ(field.find_first_not_of('\0', kept), std::string::npos) << length;
+    auto* again = new SettingsWin(true);
+    ASSERT_TRUE(again->Create());
+    EXPECT_EQ(again->names[0], name.substr(0, kept)) << length;
+    again->writeFlag = false;
+    Close(again);
+  }
 }

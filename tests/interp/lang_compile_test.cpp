@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "interp/funclang.h"
 #include "core/mathconst.h"
+#include "interp/funclang.h"
 
 namespace {
 
@@ -69,6 +69,8 @@ TEST(LangCompile, GrammarValues) {
       {"x sin(x)", 1, std::sin(1.0L)},
       {"X²", 3, 9},
       {"X\xB2", 3, 9},
+      {"X\xFD", 3, 9},       // the older code of the same character
+      {"X\xFD\xB2", 2, 16},  // X^2^2, right-associative: X^4
       {"1.2.3", 0, 1.2L},
       {".5X", 4, 2},
       {"SQ(X)", 4, 16},

@@ -240,4 +240,50 @@ TEST(LangEval, CodesWithoutTextShowAsCannotUnderstand) {
   EXPECT_EQ(LangDisplayCode(6), 6);
 }
 
+TEST(LangEval, LimitsHoldAtTheirExactBoundary) {
+  // The trigonometric bound 5e18 is the last argument SIN, COS, SEC, CSC and
+  // COT take; TAN stops just below it.
+  const Real bound = 5e18L;
+  const Real above = std::nextafter(bound, INFINITY);
+  const Real below = std::nextafter(bound, 0.0L);
+  struct Case {
+    const char* text;
+    Real x;
+    bool defined;
+  } cases[] = {
+      {"SIN(X)", bound, true},   {"SIN(X)", -bound, true}, {"SIN(X)", above, false},
+      {"SIN(X)", -above, false}, {"COS(X)", bound, true},  {"COS(X)", above, false},
+      {"TAN(X)", bound, false},  {"TAN(X)", below, true},  {"TAN(X)", -bound, false},
+      {"SEC(X)", above, false},  {"CSC(X)", above, false}, {"COT(X)", above, false},
+  };
+  FuncLang lang;
+  for (const Case& c : cases) {
+    ASSERT_EQ(lang.Compile(c.text), 0);
+    ExprTreePtr tree(lang.TakeTree());
+    Real v = 0;
+    EXPECT_EQ(lang.EvalAt(tree.get(), 'X', c.x, &v), c.defined)
+        << c.text << " at " << static_cast<double>(c.x);
+  }
+  // Zero to a fractional power goes by the logarithm floor -5000, so
+  // 0^0.5 is e^-2500 and 0^-0.5 is e^2500, not 0 and undefined; a whole
+  // negative power of zero divides by zero.
+  const struct {
+    const char* text;
+    bool defined;
+    Real value;
+  } powers[] = {
+      {"0^0.5", true, std::exp(-2500.0L)},
+      {"0^-0.5", true, std::exp(2500.0L)},
+      {"0^2", true, 0},
+      {"0^-2", false, 0},
+      {"0^2.5", true, 0},
+      {"0^-2.5", false, 0},
+  };
+  for (const auto& p : powers) {
+    Real v = -1;
+    EXPECT_EQ(lang.EvalText(p.text, &v) == 0, p.defined) << p.text;
+    EXPECT_LE(std::fabs(v - p.value), 1e-15L * std::fabs(p.value)) << p.text;
+  }
+}
+
 }  // namespace

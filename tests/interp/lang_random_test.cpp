@@ -105,6 +105,17 @@ TEST(LangRandom, NormalPairGivesUpAfterItsLimit) {
   EXPECT_EQ(RandomState(), expected);
 }
 
+TEST(LangRandom, RejectionLoopsEndEvenWhenNearlyNothingIsAccepted) {
+  // With df near 0 almost every try is rejected: the draw still ends (the
+  // sampled kernel is about sqrt(df)/|t|), with a value in [-10, 10].
+  FuncLang lang;
+  SeedRandom(11);
+  for (const Real df : {1e-30L, 1e-300L, 1e-4000L}) {
+    const Real t = lang.RandomStudent(df);
+    EXPECT_LE(std::fabs(t), 10) << static_cast<double>(df);
+  }
+}
+
 TEST(LangRandom, RandInTheLanguage) {
   FuncLang lang;
   SeedRandom(1);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/full_disk.h"
 #include "platform/clock.h"
 
 namespace {
@@ -103,6 +104,27 @@ TEST(Clock, LongDateFollowsTheSystemLocale) {
   const std::size_t at = out.find("LONGDATE[");
   ASSERT_NE(at, std::string::npos) << out;
   EXPECT_EQ(out.substr(at + 9, out.find(']', at) - at - 9), "Montag, 14. Dezember 2026");
+}
+
+TEST(AtomicWrite, FullDiskKeepsTheOldFileAndFails) {
+  FullDisk disk;
+  ASSERT_TRUE(disk.Valid());
+  const std::string path = disk.Dir() + "notes.txt";
+  // Below the size of the write buffer: every byte is still buffered when
+  // the write call returns, and only the flush meets the full disk.
+  const std::string old(3000, 'o');
+  ASSERT_TRUE(ui::WriteFileAtomic(path, old));
+  disk.Fill();
+  for (const std::size_t size : {std::size_t{1}, std::size_t{12000}, std::size_t{16384}})
+    EXPECT_FALSE(ui::WriteFileAtomic(path, std::string(size, 'n'))) << size;
+  disk.Free();
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, old);
+  EXPECT_EQ(disk.Names(), std::vector<std::string>{"notes.txt"});
+  ASSERT_TRUE(ui::WriteFileAtomic(path, "new"));
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "new");
 }
 
 TEST(Clock, OverrideFixesTimeAndLongDate) {

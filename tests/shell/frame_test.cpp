@@ -2,15 +2,23 @@
 // command id, by dialog control, by files in the settings directory.
 #include "shell/frame.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/full_disk.h"
 #include "core/cmdline.h"
 #include "framework/dialogs.h"
 #include "framework/optiondlgs.h"
@@ -276,6 +284,37 @@ TEST_F(FrameTest, FilesFromOutsideOpenByExtensionAndHeader) {
             (std::vector<std::string>{"multi " + dir + "/multi.FMA", "uni " + dir + "/uni.fma"}));
 }
 
+TEST_F(FrameTest, NamedPipesAndFoldersAreRefusedWithoutOpeningThem) {
+  RecordingFrame& f = Start();
+  const std::string fifo = home_ + "/pipe.fma";
+  const std::string folder = home_ + "/folder.fma";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(folder);
+  // Opening a pipe for reading waits for a writer: one arrives after a
+  // while, so that a program that opens the pipe fails here and not by the
+  // runner's timeout.
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 300 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  const std::string incompatible = ui::LoadString(408);
+  for (const std::string& path : {fifo, folder}) {
+    messages.clear();
+    const auto start = std::chrono::steady_clock::now();
+    f.OpenDataFile(path);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000) << path;
+    EXPECT_EQ(messages, std::vector<std::string>{incompatible}) << path;
+  }
+  done = true;
+  writer.join();
+  EXPECT_TRUE(f.opened.empty());
+}
+
 TEST_F(FrameTest, HandOverOpensOnlyTextsLongerThanOneCharacter) {
   RecordingFrame& f = Start();
   const std::string path = home_ + "/uni.fma";
@@ -331,6 +370,37 @@ TEST_F(FrameTest, TipsStepAndRememberWhetherToShowAtStart) {
   EXPECT_FALSE(again.Tips()->IsVisible());
   EXPECT_TRUE(again.Tips()->hidden);
   EXPECT_EQ(again.Tips()->IsDlgButtonChecked(kTipShowAtStartId), ui::kUnchecked);
+}
+
+TEST_F(FrameTest, FullDiskKeepsTheOldSettingsAndTipFiles) {
+  FullDisk disk;
+  ASSERT_TRUE(disk.Valid());
+  setenv("MORVANTA_HOME", disk.Dir().c_str(), 1);
+  const std::vector<std::uint8_t> settings = EncodeFrameSettings({{300, 200, 400, 300, 0}, 1, 0});
+  {
+    std::ofstream(disk.Dir() + kFrameSettingsName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(settings.data()),
+               static_cast<std::streamsize>(settings.size()));
+    std::ofstream(disk.Dir() + kTipFileName, std::ios::binary).put('\1');
+  }
+  RecordingFrame& f = Start();
+  f.MoveWindow(310, 220, 500, 350);
+  disk.Fill();
+  // Both files are written without a message: what matters is that the
+  // old ones survive whole.
+  f.Tips()->ClickButton(kTipShowAtStartId);
+  ASSERT_TRUE(Close());
+  disk.Free();
+  auto read = [&](const std::string& name) {
+    std::ifstream in(disk.Dir() + name, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(kFrameSettingsName), settings);
+  EXPECT_EQ(read(kTipFileName), std::vector<std::uint8_t>{1});
+  auto names = disk.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{kFrameSettingsName, kTipFileName}));
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(FrameTest, AboutBoxShowsOnceAndHoldsTheFrameOpen) {

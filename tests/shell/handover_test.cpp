@@ -23,13 +23,16 @@ namespace {
 
 const std::string kFixtures = std::string(MORVANTA_FIXTURES) + "/shell/";
 
-// A generous bound for a slow sanitizer build; a healthy run answers in
-// well under a second. Reaching it fails the test instead of hanging it.
-constexpr int kWaitMs = 60000;
+// A generous bound on everything one instance says, for a slow sanitizer
+// build; a healthy run answers in well under a second. Reaching it fails the
+// test instead of hanging it, and a missing line costs no more than the
+// budget that is left.
+constexpr int kBudgetMs = 30000;
 
 class Instance {
  public:
-  Instance(const std::string& home, const std::vector<std::string>& args) {
+  Instance(const std::string& home, const std::vector<std::string>& args)
+      : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(kBudgetMs)) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -70,7 +73,6 @@ class Instance {
 
   // The next trace line; "<timeout>" or "<end>" when none comes.
   std::string NextLine() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     for (;;) {
       const std::size_t nl = buffer_.find('\n');
       if (nl != std::string::npos) {
@@ -79,7 +81,7 @@ class Instance {
         return line;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
+          deadline_ - std::chrono::steady_clock::now());
       if (left.count() <= 0) return "<timeout>";
       pollfd p{out_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -106,6 +108,7 @@ class Instance {
   std::vector<std::string> lines;
 
  private:
+  std::chrono::steady_clock::time_point deadline_;
   pid_t pid_ = -1;
   int out_ = -1;
   std::string buffer_;
@@ -159,6 +162,38 @@ TEST_F(HandOver, SecondStartGivesItsPathToTheFirstAndExits) {
   EXPECT_EQ(first.NextLine(), "received " + kFixtures + "multi.FMA");
   EXPECT_EQ(first.NextLine(), "raised");
   EXPECT_EQ(first.NextLine(), "open-multi " + kFixtures + "multi.FMA");
+}
+
+TEST_F(HandOver, SecondStartExitsAtOnceWhileTheFirstShowsItsMessage) {
+  Instance first(home_, {});
+  ASSERT_TRUE(first.Started());
+  ASSERT_EQ(first.NextLine(), "ready");
+  // A plain second start, which the first handles at once: the time it
+  // takes to start and end a program is the yardstick for the one below.
+  auto timed = [&](const std::vector<std::string>& args) {
+    const auto start = std::chrono::steady_clock::now();
+    Instance i(home_, args);
+    EXPECT_EQ(i.Wait(), 0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+  };
+  const auto plain = timed({});
+  EXPECT_EQ(first.NextLine(), "received");
+
+  // A missing matrix file: the first shows "incompatible versions!" in a
+  // message box that nobody closes. The second start has its answer on
+  // receipt and ends as fast as the plain one, not after its timeout.
+  const std::string path = home_ + "/missing.fma";
+  const auto missing = timed({path});
+  EXPECT_EQ(first.NextLine(), "received " + path);
+  EXPECT_EQ(first.NextLine(), "raised");
+  EXPECT_EQ(first.NextLine(), "message 8");
+  EXPECT_LT(missing - plain, 500) << "plain " << plain << " ms, missing file " << missing << " ms";
+  // While the box is up, a further start is answered at once too; the
+  // first opens its request once the box is closed.
+  const auto again = timed({home_ + "/other.fma"});
+  EXPECT_LT(again - plain, 500) << "plain " << plain << " ms, while the box is up " << again;
 }
 
 TEST_F(HandOver, SecondStartNeverWaitsLongForAFirstThatDoesNotAnswer) {

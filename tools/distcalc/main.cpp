@@ -5,8 +5,10 @@
 // error, and the exit status is then 1. See tools/README.md for the verbs.
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,11 +20,13 @@
 
 namespace {
 
+// A finite number: "nan", "inf" and numbers beyond the extended range
+// (1e999999) are not read as values.
 bool ToReal(const std::string& s, Real* out) {
   errno = 0;
   char* end = nullptr;
   *out = std::strtold(s.c_str(), &end);
-  return end != s.c_str() && *end == '\0';
+  return end != s.c_str() && *end == '\0' && std::isfinite(*out);
 }
 
 bool ToInt(const std::string& s, int lo, int* out) {
@@ -36,17 +40,33 @@ bool ToInt(const std::string& s, int lo, int* out) {
 
 struct Verb {
   const char* name;
-  const char* args;  // r: real, d: int >= 1, k: int >= 0
+  // r: real, p: probability in [0, 1], x: real >= 0, d: int >= 1, k: int >= 0
+  const char* args;
 };
 
 const Verb kVerbs[] = {
-    {"normal-tail", "r"},     {"normal-between", "rr"}, {"normal-inverse", "r"},
+    {"normal-tail", "r"},     {"normal-between", "rr"}, {"normal-inverse", "p"},
     {"normal-density", "r"},  {"t-tail", "rr"},         {"t-area", "rr"},
-    {"t-inverse", "rr"},      {"t-density", "rr"},      {"chisq-tail", "dr"},
-    {"chisq-between", "drr"}, {"chisq-inverse", "dr"},  {"chisq-density", "dr"},
-    {"f-tail", "ddr"},        {"f-inverse", "ddr"},     {"f-density", "ddr"},
-    {"beta-cdf", "ddr"},      {"beta-inverse", "ddr"},  {"binomial", "kkr"},
+    {"t-inverse", "rp"},      {"t-density", "rr"},      {"chisq-tail", "dx"},
+    {"chisq-between", "drr"}, {"chisq-inverse", "dp"},  {"chisq-density", "dr"},
+    {"f-tail", "ddr"},        {"f-inverse", "ddp"},     {"f-density", "ddr"},
+    {"beta-cdf", "ddr"},      {"beta-inverse", "ddp"},  {"binomial", "kkp"},
 };
+
+const char* KindText(char kind) {
+  switch (kind) {
+    case 'p':
+      return " (a probability from 0 to 1)";
+    case 'x':
+      return " (a number >= 0)";
+    case 'd':
+      return " (a whole number >= 1)";
+    case 'k':
+      return " (a whole number >= 0)";
+    default:
+      return " (a finite number)";
+  }
+}
 
 // Evaluates one line; false with a message when it cannot.
 bool Run(const std::string& line, Real* result, std::string* error) {
@@ -70,14 +90,26 @@ bool Run(const std::string& line, Real* result, std::string* error) {
   Real r[3] = {0, 0, 0};
   int n[3] = {0, 0, 0};
   for (size_t i = 0; i < kinds.size(); ++i) {
-    const bool ok = kinds[i] == 'r'   ? ToReal(words[i], &r[i])
-                    : kinds[i] == 'd' ? ToInt(words[i], 1, &n[i])
-                                      : ToInt(words[i], 0, &n[i]);
+    bool ok = false;
+    switch (kinds[i]) {
+      case 'd':
+        ok = ToInt(words[i], 1, &n[i]);
+        break;
+      case 'k':
+        ok = ToInt(words[i], 0, &n[i]);
+        break;
+      case 'p':
+        ok = ToReal(words[i], &r[i]) && r[i] >= 0 && r[i] <= 1;
+        break;
+      case 'x':
+        ok = ToReal(words[i], &r[i]) && r[i] >= 0;
+        break;
+      default:
+        ok = ToReal(words[i], &r[i]);
+    }
     if (!ok) {
       *error = "cannot read argument " + std::to_string(i + 1) + " '" + words[i] + "'" +
-               (kinds[i] == 'r'   ? ""
-                : kinds[i] == 'd' ? " (a whole number >= 1)"
-                                  : " (a whole number >= 0)");
+               KindText(kinds[i]);
       return false;
     }
   }
@@ -144,6 +176,10 @@ bool RunStream(std::istream& in, const std::string& source) {
     }
   }
   std::fflush(stdout);
+  if (in.bad()) {
+    std::fprintf(stderr, "error: %s: read error\n", source.c_str());
+    ok = false;
+  }
   return ok;
 }
 
@@ -153,6 +189,13 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (argc < 2) return RunStream(std::cin, "stdin") ? 0 : 1;
   for (int i = 1; i < argc; ++i) {
+    // A folder opens as a stream that reads as empty: refused by name.
+    std::error_code ec;
+    if (std::filesystem::is_directory(argv[i], ec)) {
+      std::fprintf(stderr, "error: %s is a folder\n", argv[i]);
+      ok = false;
+      continue;
+    }
     std::ifstream in(argv[i]);
     if (!in) {
       std::fprintf(stderr, "error: cannot open %s\n", argv[i]);

@@ -1,15 +1,54 @@
 // Reads lines from standard input: "A=expression" sets a variable, any other
 // non-empty line is evaluated; prints each value with 19 significant digits,
-// or "error N" with the language's message code.
+// or "error N" with the language's message code. With --max-seconds S, a line
+// whose evaluation runs longer than S seconds is stopped, as the program's
+// stop key stops it, and prints "stopped".
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "interp/funclang.h"
 
-int main() {
+namespace {
+
+struct TimeLimit {
+  std::chrono::steady_clock::time_point end;
+  bool reached = false;  // the current line was stopped
+};
+
+bool PastTimeLimit(void* context) {
+  auto* limit = static_cast<TimeLimit*>(context);
+  if (std::chrono::steady_clock::now() >= limit->end) limit->reached = true;
+  return limit->reached;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: evalexpr [--max-seconds S]  (S > 0; lines on standard input)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double maxSeconds = 0;  // 0: no limit
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--max-seconds") != 0 || a + 1 >= argc) return Usage();
+    char* end = nullptr;
+    maxSeconds = std::strtod(argv[++a], &end);
+    if (end == argv[a] || *end != '\0' || !std::isfinite(maxSeconds) || maxSeconds <= 0 ||
+        maxSeconds > 1e6)
+      return Usage();
+  }
   FuncLang lang;
+  TimeLimit limit;
+  if (maxSeconds > 0) lang.SetStopPoll(PastTimeLimit, &limit);
+  const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(maxSeconds));
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -24,8 +63,12 @@ int main() {
       i = j + 1;
     }
     Real value = 0;
+    limit.end = std::chrono::steady_clock::now() + budget;
+    limit.reached = false;
     const int code = lang.EvalText(std::string_view(line).substr(i), &value);
-    if (code != 0) {
+    if (limit.reached) {
+      std::printf("stopped\n");
+    } else if (code != 0) {
       std::printf("error %d\n", code);
     } else if (variable) {
       lang.Values[variable - 64] = value;

@@ -1,0 +1,91 @@
+// distcalc and evalexpr run as programs: what they print, and their exit
+// status, for good lines and for every kind of bad input.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs "program args" with input on standard input.
+Result RunTool(const std::string& program, const std::string& args, const std::string& input) {
+  char pattern[] = "/tmp/morvanta-tool-XXXXXX";
+  if (!mkdtemp(pattern)) return {};
+  const std::string dir = pattern;
+  std::ofstream(dir + "/in", std::ios::binary) << input;
+  const std::string command =
+      "'" + program + "' " + args + " <'" + dir + "/in' >'" + dir + "/out' 2>'" + dir + "/err'";
+  const int raw = std::system(command.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadAll(dir + "/out");
+  r.err = ReadAll(dir + "/err");
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+TEST(Distcalc, ValuesThatAreNoValuesAreErrorLines) {
+  // Each bad line gives one error line, no value, and exit status 1; the
+  // good line after it still runs.
+  const char* bad[] = {
+      "normal-inverse 1.5",   "normal-inverse -0.01", "normal-inverse nan", "t-inverse 5 NaN",
+      "chisq-inverse 3 2",    "f-inverse 2 3 -1",     "beta-inverse 2 3 7", "binomial 10 3 1.01",
+      "normal-tail 1e999999", "normal-tail -inf",     "t-tail 1e99999 1",   "chisq-tail 3 -1",
+      "chisq-tail 3 -1e-30",  "chisq-tail 3 inf",
+  };
+  for (const char* line : bad) {
+    const Result r = RunTool(DISTCALC, "", std::string(line) + "\nnormal-tail 0\n");
+    EXPECT_EQ(r.status, 1) << line;
+    EXPECT_EQ(r.out, "0.5000000000000000000\n") << line;
+    EXPECT_EQ(r.err.rfind("error: stdin:1: ", 0), 0u) << line << ": " << r.err;
+  }
+  // The edges of the ranges are values.
+  const Result r = RunTool(DISTCALC, "", "chisq-tail 3 0\nbinomial 4 4 1\nbinomial 4 0 0\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1.000000000000000000\n1.000000000000000000\n1.000000000000000000\n");
+}
+
+TEST(Distcalc, AFolderOrAMissingFileIsAnError) {
+  const std::string dir = std::filesystem::temp_directory_path();
+  for (const std::string& arg : {dir, dir + "/no-such-morvanta-file"}) {
+    const Result r = RunTool(DISTCALC, "'" + arg + "'", "");
+    EXPECT_EQ(r.status, 1) << arg;
+    EXPECT_TRUE(r.out.empty()) << arg;
+    EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << arg << ": " << r.err;
+  }
+}
+
+TEST(Evalexpr, MaxSecondsStopsALongLineAndTheNextRuns) {
+  const std::string input = "SUM(99999999,SUM(99999999,N))\n1+1\nX=3\nX\xB2\n";
+  const auto start = std::chrono::steady_clock::now();
+  const Result r = RunTool(EVALEXPR, "--max-seconds 0.2", input);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "stopped\n2\n9\n");
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(took).count(), 10);
+  // A limit that is not a positive number is refused before any input.
+  for (const char* args : {"--max-seconds", "--max-seconds 0", "--max-seconds -1",
+                           "--max-seconds nan", "--max-seconds 2x", "--seconds 1"}) {
+    const Result bad = RunTool(EVALEXPR, args, "1+1\n");
+    EXPECT_EQ(bad.status, 2) << args;
+    EXPECT_TRUE(bad.out.empty()) << args;
+  }
+}
+
+}  // namespace
