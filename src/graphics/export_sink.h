@@ -1,0 +1,42 @@
+#pragma once
+#include <span>
+#include <string_view>
+
+#include "framework/palette.h"
+#include "geometry/point2.h"
+#include "platform/types.h"
+
+// Where the drawing primitives send their elements while an export flag of
+// the window is set. The writers (EPS, SVG, PiCTeX) implement it and the
+// export protocol attaches the open writer to the window for one export;
+// without one attached, an export flag writes nothing. Points are world
+// units unless named pixels; colours are RGB words; styles are the
+// line-style codes of graphics/world.h.
+class ExportSink {
+ public:
+  virtual ~ExportSink() = default;
+
+  // PiCTeX.
+  virtual void TeXRule(Point2 a, Point2 b) = 0;
+  virtual void TeXPut(std::string_view text, std::string_view letters, Point2 p, bool math) = 0;
+  virtual void TeXSymbol(Point2 p, int size, bool circle) = 0;
+  virtual void TeXArrow(Point2 from, Point2 to, bool solid) = 0;
+  virtual void TeXFrame() = 0;
+  virtual void TeXLineStyle(int styleCode) = 0;
+
+  // SVG.
+  virtual void SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) = 0;
+  virtual void SvgCrossPath(ui::Point centre, int halfSize, ColorRef color, int width) = 0;
+  virtual void SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
+                          ColorRef outline) = 0;
+  virtual void SvgText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+                       int vAlign, const ColorRef* background) = 0;
+
+  // EPS.
+  virtual void EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) = 0;
+  virtual void EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef fill, int width,
+                          ColorRef outline) = 0;
+  virtual void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+                       int vAlign, const ColorRef* background) = 0;
+  virtual void EpsComment(std::string_view text) = 0;
+};

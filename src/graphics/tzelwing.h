@@ -1,0 +1,447 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/msgcodes.h"
+#include "core/real.h"
+#include "framework/palette.h"
+#include "framework/tzelwin.h"
+#include "geometry/point2.h"
+#include "graphics/export_sink.h"
+#include "graphics/ticks.h"
+#include "graphics/world.h"
+#include "platform/dc.h"
+#include "platform/pen.h"
+#include "platform/types.h"
+
+// The graph layer of every plot window: world coordinates and views, the
+// drawing primitives, grid, axes and tick labels, and the view and axis
+// commands. Coordinates are world units (Point2 of extended reals) unless a
+// pixel is named; pixel values include the drawing origin.
+
+// Commands of the layer.
+inline constexpr int kCmAxesPenScreen = 100;
+inline constexpr int kCmAxesPenPrinted = 101;
+inline constexpr int kCmExportSvg = 87;
+inline constexpr int kCmExportEps = 85;
+inline constexpr int kCmExportTeX = 70;
+inline constexpr int kCmExportBmp = 374;
+inline constexpr int kCmSolidArrows = 110;
+inline constexpr int kCmZoomFactor = 108;
+inline constexpr int kCmMinusSign = 92;
+inline constexpr int kCmOverlayAxes = 109;
+inline constexpr int kCmShiftLeft = 322;
+inline constexpr int kCmShiftRight = 323;
+inline constexpr int kCmShiftDown = 324;
+inline constexpr int kCmShiftUp = 325;
+inline constexpr int kCmShiftPercent = 321;
+
+// Strings of the layer.
+inline constexpr int kStrMinusCaption = 3;   // "lengthen hyphens"
+inline constexpr int kStrMinusPrompt = 4;    // "ASCII value of new minus sign"
+inline constexpr int kStrInput = 5;          // "input"
+inline constexpr int kStrTickNote = 14;      // "tick interval changed"
+inline constexpr int kStrPrinterPen = 15;    // "printer pen width"
+inline constexpr int kStrDisplayPen = 16;    // "display pen width"
+inline constexpr int kStrZoomFactor = 17;    // "dilation factor"
+inline constexpr int kStrShiftPercent = 18;  // "shift percentage"
+
+// Font slots of the coordinate system.
+inline constexpr int kTickLabelFontSlot = 1;
+inline constexpr int kAxisNameFontSlot = 5;
+// Colour roles of the coordinate system.
+inline constexpr int kRoleBackground = 0;
+inline constexpr int kRoleAxes = 3;
+inline constexpr int kRoleGridlines = 10;
+
+// Bits of ScaleFlags and GridFlags.
+inline constexpr int kScaleX = 1;
+inline constexpr int kScaleY = 2;
+inline constexpr int kScaleOnBorder = 4;
+inline constexpr int kGridQuadrant1 = 1;
+inline constexpr int kGridQuadrant2 = 2;
+inline constexpr int kGridQuadrant3 = 4;
+inline constexpr int kGridQuadrant4 = 8;
+inline constexpr int kGridRectangular = 16;
+inline constexpr int kGridPolar = 32;
+inline constexpr int kGridDotted = 64;
+
+// AxesKind values.
+inline constexpr int kAxesNone = 0;
+inline constexpr int kAxesX = 1;
+inline constexpr int kAxesY = 2;
+inline constexpr int kAxesBoth = 3;
+inline constexpr int kAxesPolar = 4;
+
+inline constexpr std::size_t kAxisNameChars = 20;  // with the NUL
+
+// The shape code of a point marker (0..12 on a device; 13, lines across the
+// whole drawing, only in the SVG and EPS writers).
+enum MarkerKind : int {
+  kMarkFilledSquare = 0,
+  kMarkFilledCircle = 1,
+  kMarkTriangleUp = 2,
+  kMarkTriangleDown = 3,
+  kMarkTriangleRight = 4,
+  kMarkTriangleLeft = 5,
+  kMarkPlusInSquare = 6,
+  kMarkSquare = 7,
+  kMarkCross = 8,
+  kMarkPlus = 9,
+  kMarkCrossInSquare = 10,
+  kMarkArrowDown = 11,
+  kMarkArrowUp = 12,
+  kMarkAcross = 13,
+};
+
+// One view of the window: the Last-window stack holds them, and the grid
+// dialog edits the window through one. Memory only.
+struct ViewRecord {
+  // In free-aspect mode the corners (xmin, xmax, ymin, ymax); otherwise the
+  // centre x, centre y and the half-widths x and y.
+  std::array<Real, 4> frame{};
+  Real aspect = 1;
+  std::int16_t scaleFlags = 0;
+  std::int16_t gridFlags = 0;
+  std::int16_t polarSectors = 0;
+  std::int16_t tickLength = 0;
+  std::int16_t arrowLength = 0;
+  std::int16_t axesKind = 0;
+  std::int16_t suffixCharCode = 0;
+  bool freeAspect = false;  // which meaning frame has
+  bool gridDots = false;
+  bool ticksOn = false;
+  bool axisNamesOn = false;
+  bool axesOn = false;
+  bool arrowsOn = false;
+  bool originMark = false;
+  bool userCorners = false;
+  bool xLabelsWithAxis = false;
+  bool yLabelsWithAxis = false;
+  Point2 tickInterval{};
+  std::array<std::int16_t, 2> labelPlaces{};
+  std::array<std::int16_t, 2> labelFrequency{};
+  bool xPi = false;
+  bool yPi = false;
+};
+
+// A pixel rectangle whose bounds belong to it.
+struct PixelBox {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+};
+
+class TZELWing : public TZELWin {
+ public:
+  TZELWing(ui::Window* parent, std::string_view caption);
+  ~TZELWing() override;
+
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+
+  // Overrides of the layers below.
+  void SetupWindow() override;                         // then the view for the client size
+  void Destroy() override;                             // empties the view stack first
+  void UpdateMenuChecks(bool redrawMenuBar) override;  // 110, 109, 92
+  void UpdateLayout() override;                        // then scales and clip region
+  Real PrintWidth() override;
+  void DrawFrame(ui::DC& dc) override;
+
+  // --- Virtual operations of the layer, in slot order ---
+  // 1: op 1 pushes the current view, 0 empties the stack, -1 pops the newest
+  // view into the window (without applying it); then UpdateMenuChecks.
+  virtual void ViewStack(int op);
+  // 2: command 111: back to the newest stacked view.
+  virtual void LastWindow();
+  // 3: makes corners, centre, half-widths, aspect and scales consistent.
+  virtual void ApplyView();
+  // 4: commands 106 and 107: by ZoomFactor around the centre.
+  virtual void Zoom(bool out);
+  // 5: a fixed-aspect (aspect 1) view of half-width hx around (cx, cy).
+  virtual void SetViewCentre(Real cx, Real cy, Real hx);
+  // 6: a view by centre and half-widths, free or fixed aspect.
+  virtual void SetViewRect(Real cx, Real cy, Real hx, Real hy, bool free);
+  virtual void ViewCentred();      // 7: nothing
+  virtual void ViewRectChanged();  // 8: nothing
+  // 9: mouse position to world.
+  virtual void PixelToWorld(ui::Point p, Point2& out);
+  // 10: a typed number: 0 and the value, or a message code. The base reads
+  // a plain decimal number (0 when there is none) and always succeeds.
+  virtual MsgCode EvalText(std::string_view text, Real& out);
+  // 11: sets the tick-index ranges before the axes and grid are drawn; the
+  // base does nothing and returns 0.
+  virtual int AdjustTicks();
+  virtual int ReservedA();  // 12: 0
+  // 13: command 109: overlay axes on or off (a Last-window entry first).
+  virtual void ToggleAxes();
+  // 14: commands 322..325: dx and dy are fractions of the width and height.
+  virtual void ShiftView(Real dx, Real dy);
+  // 15: a view typed in the view dialog (ignored while ViewLocked).
+  virtual void ApplyViewDlg(Point2 centre, Point2 halfWidths, bool free);
+  virtual void SaveView(ViewRecord& v);           // 16
+  virtual void RestoreView(const ViewRecord& v);  // 17: no ApplyView
+  // 18: rectangular grid lines.
+  virtual void DrawGridLines(ui::DC& dc, const ui::Pen& majorPen, const ui::Pen& minorPen,
+                             const PenSpec& majorSpec, int majorStyle, const PenSpec& minorSpec,
+                             int minorStyle);
+  virtual int ReservedB();  // 19: 0
+  // 20: command 110.
+  virtual void ToggleSolidArrows();
+  virtual void CeSolidArrows(ui::CommandEnabler& ce);  // 21: GridDialogKind < 3
+  virtual void CeShiftLeft(ui::CommandEnabler& ce);    // 22..25: ShiftAllowed
+  virtual void CeShiftRight(ui::CommandEnabler& ce);
+  virtual void CeShiftUp(ui::CommandEnabler& ce);
+  virtual void CeShiftDown(ui::CommandEnabler& ce);
+  // 26..30: export pages (one page, index 0).
+  virtual bool DrawTeXPage(ui::DC& dc, int page);      // true, draws nothing
+  virtual bool DrawSvgPage(ui::DC& dc, int page);      // true, draws nothing
+  virtual bool DrawEpsPage(ui::DC& dc, int page);      // true, draws nothing
+  virtual int PagesFromParams(std::string_view text);  // 0
+  virtual int PageCount();                             // 0
+  // 31: one x tick label at p; false when it was left out.
+  virtual bool DrawXTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef textColor, int mode,
+                              const ColorRef* background);
+  virtual void AddBmpMenuItem();  // 32: nothing
+  // 33..43: the export protocol's hooks.
+  virtual bool DrawBmpPage(int page);  // true
+  virtual bool WriteBmpPages();        // true
+  virtual bool PrepareBmp();           // true
+  virtual void SetPageParams(std::string_view text);
+  virtual bool WriteEpsPages();   // true
+  virtual bool WriteTeXPages();   // true
+  virtual bool WriteSvgPages();   // true
+  virtual bool PrepareEps();      // true
+  virtual bool PrepareSvg();      // true
+  virtual bool PrepareTeX();      // true
+  virtual bool BeginEpsHeader();  // true
+
+  // --- Coordinate conversions ---
+  Real WorldToPixelXReal(Real x) const;  // unrounded, not clamped
+  Real WorldToPixelYReal(Real y) const;
+  int WorldToPixelX(Real x) const;  // clamped to one pixel beyond the drawing
+  int WorldToPixelY(Real y) const;
+  bool WorldToPixelXClip(Real x, int& px) const;  // and whether it is inside
+  bool WorldToPixelYClip(Real y, int& py) const;
+  bool WorldToPixel(Point2 p, ui::Point& out) const;
+  Real PixelToWorldX(int px) const;
+  Real PixelToWorldY(int py) const;
+  void WorldRectToPixels(const WorldRect& r, ui::Rect& out) const;
+  void PixelRectToWorld(const ui::Rect& r, WorldRect& out) const;
+  // In the closed data box while it is in use, else in the closed window.
+  bool InsideWorld(Point2 p) const;
+  // Within DataBoxPixels (bounds included); always true without the box.
+  bool InsideDataBox(ui::Point p) const;
+  bool RectInsideDataBox(const ui::Rect& r) const;
+
+  // --- Views ---
+  void UpdateScales();
+  void SetView(Real cx, Real cy, Real hx, Real hy, bool free);
+  void UpdateTickSizes();
+  void SetDataBox(Point2 low, Point2 high);
+  void RescaleDataBox();
+  bool ViewStackEmpty() const { return viewStack.empty(); }
+  std::size_t ViewStackDepth() const { return viewStack.size(); }
+
+  // --- Drawing primitives ---
+  // DevicePen for the device and PenWidthSetting.
+  void DevicePenWidth(const ui::DC& dc);
+  int PenWidthFor(const ui::DC& dc, int w) const;
+  // A pen of a palette entry with the layer's width rules and a line-style
+  // code (graphics/world.h).
+  ui::Pen MakeStylePen(const PenSpec& spec, int styleCode) const;
+  // A pen of an RGB colour; style is the device's own.
+  ui::Pen MakePen(ColorRef color, int width, ui::PenStyle style) const;
+  void DrawMarker(ui::DC& dc, int x, int y, int kind, int s) const;
+  void DrawMarkerWorld(ui::DC& dc, Point2 p, int kind, int s) const;
+  bool DrawParallelogram(ui::DC& dc, int x, int y, int ax, int ay, int bx, int by) const;
+  bool LineWorld(ui::DC& dc, Point2 p, Point2 q, bool clip) const;
+  bool ClipToWindow(Point2& p, Point2& q) const;
+  bool ClipRangeToDataBox(bool horizontal, Point2& low, Point2& high) const;
+  bool ArcWorld(ui::DC& dc, Point2 c, Real r, Real a0, Real a1) const;
+  bool ArrowBarbs(Point2 d, Real length, Point2& barb1, Point2& barb2) const;
+  void DrawArrowHead(ui::DC& dc, Point2 barb1, Point2 tip, Point2 barb2, bool solid, PenSpec pen,
+                     int styleCode);
+  // Places text at p by the alignments (-1, 0, 1); box is its pixel box and
+  // p becomes the world point of its top-left corner. True when it fits the
+  // drawing area. Hyphens are replaced while MinusOn.
+  bool PlaceText(ui::DC& dc, std::string& text, Point2& p, int hAlign, int vAlign,
+                 ui::Rect& box) const;
+  void PutTextTopLeft(ui::DC& dc, std::string_view text, const ui::Rect& box, ColorRef color,
+                      int fontSlot, const ColorRef* background);
+  // The one way a drawing writes a text at a pixel point: to the open export
+  // format while a flag is set, else on the device context as selected.
+  void PutText(ui::DC& dc, int x, int y, std::string_view text, ColorRef color, int fontSlot,
+               int hAlign, int vAlign, const ColorRef* background, bool math);
+
+  // --- Grid, axes and tick labels ---
+  void DrawAxesAndGrid(ui::DC& dc);
+  void DrawTickLabels(ui::DC& dc);
+  void DrawGridMarks(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec, int styleCode);
+  void DrawPolarGrid(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec, int styleCode);
+  void DrawXAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush, const PenSpec& spec,
+                 int styleCode);
+  void DrawYAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush, const PenSpec& spec,
+                 int styleCode);
+  void DrawAxisNames(ui::DC& dc);
+  void DrawXTickLabels(ui::DC& dc);
+  void DrawYTickLabels(ui::DC& dc);
+  bool DrawYTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef textColor, int mode,
+                      const ColorRef* background);
+  std::string FormatXTick(Real x) const;
+  std::string FormatYTick(Real y) const;
+  void ShowTickNote(ui::DC& dc);
+  void RefreshGrid();
+  // Whether the x (y) axis is drawn: on, of its kind, and y = 0 (x = 0)
+  // inside the drawing and the data box.
+  bool XAxisShown() const;
+  bool YAxisShown() const;
+  // The first tick index drawn on an axis (the quadrant-I grid and the
+  // polar kind leave out the negative side and the centre).
+  long long FirstTickShown(bool xAxis) const;
+  // Where the label of a tick value stands: below the x axis (left of the
+  // y axis), or on the window's or data box's border with the scale there.
+  Point2 BorderLabelPoint(bool xAxis, Real value) const;
+
+  // --- Export dispatch points (the writers fill them in) ---
+  void TeXRule(Point2 a, Point2 b, bool onlyInside);
+  void TeXPut(std::string_view text, std::string_view letters, Point2 p, bool math);
+  void TeXSymbol(Point2 p, int size, bool circle);
+  void TeXArrow(Point2 from, Point2 to, bool solid);
+  void SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode);
+  void SvgCrossPath(ui::Point centre, int halfSize, ColorRef color, int width);
+  void SvgText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+               int vAlign, const ColorRef* background);
+  void EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode);
+  void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+               int vAlign, const ColorRef* background);
+  void EpsComment(std::string_view text);
+  bool Exporting() const { return texExport || svgExport || epsExport; }
+
+  // Pen widths typed in the one-line dialog: false when nothing changed.
+  bool InputPenWidth(std::int16_t& width, int promptId);
+
+  // --- Fields, in declaration order, with their defaults ---
+  std::int16_t scaleFlags = 0;
+  std::int16_t gridFlags = 15;
+  std::int16_t polarSectors = 12;
+  std::int16_t tickNoteState = kTickNoteNone;
+  std::int16_t tickNoteColor = 5;
+  std::int16_t piCharCode = 112;
+  std::int16_t suffixCharCode = 176;
+  std::array<std::int16_t, 2> distCharCodes{109, 115};  // kept for the distribution windows
+  std::int16_t labelBackRole = 0;
+  std::int32_t gridDialogKind = 0;
+  Point2 centre{0, 0};
+  Point2 halfWidths{5, 5};
+  Point2 unitsPerPixel{1, 1};
+  Point2 pixelsPerUnit{1, 1};
+  Point2 tickInterval{1, 1};
+  Point2 tickOrigin{0, 0};
+  Point2 dataLow{};
+  Point2 dataHigh{};
+  Point2 dataMid{};
+  Point2 dataHalfSize{};
+  Point2 dataSize{};
+  WorldRect worldWindow{-5, 5, -5, 5};
+  WorldRect dataBox{-5, 5, -5, 5};
+  PixelBox dataBoxPixels{};
+  PixelBox dataBoxPixelsCopy{};
+  std::int32_t dataBoxWidth = 0;
+  std::int32_t dataBoxHeight = 0;
+  std::int32_t xFirstTick = 0;
+  std::int32_t yLastTick = 0;
+  std::int32_t xLastTick = 0;
+  std::int32_t yFirstTick = 0;
+  Real aspect = 1;
+  Real zoomFactor = 1.1L;
+  Real shiftFraction = 0.01L;
+  std::array<std::string, 3> axisNames{"x", "y", "z"};  // at most 19 characters each
+  std::int16_t tickLength = 10;
+  std::int16_t arrowLength = 7;
+  std::int16_t axesKind = kAxesBoth;
+  bool gridDots = false;
+  bool dataBoxInUse = false;
+  bool ticksOn = true;
+  bool yTicksOn = true;
+  bool axisNamesOn = false;
+  bool axesOn = false;
+  bool arrowsOn = false;
+  bool originMark = false;
+  bool userCorners = false;
+  bool solidArrows = false;
+  bool freeAspect = false;
+  bool texExport = false;  // the export flags
+  bool svgExport = false;
+  bool epsExport = false;
+  bool texAllowed = true;
+  bool epsAllowed = true;
+  bool svgAllowed = true;
+  bool shiftAllowed = true;
+  bool xLabelsWithAxis = false;
+  bool yLabelsWithAxis = false;
+  bool viewLocked = false;
+  std::array<std::int16_t, 2> labelPlaces{1, 1};
+  std::array<std::int16_t, 2> labelFrequency{1, 1};
+  Point2 halfTick{};
+  Point2 halfMark{};
+  Point2 unitsPerPixelCopy{};
+  std::int16_t markSize = 5;
+  Real arrowLengthWorld = 0;
+  Real arrowSpread = 0.9L;
+  std::int16_t penWidthSetting = 2;
+  std::int32_t devicePen = 1;
+  bool labelsOnTop = true;
+  bool gridRefresh = false;
+  bool pictureValid = false;
+  std::int16_t axesPenScreen = 1;
+  std::int16_t axesPenPrinted = 2;
+  std::int16_t gridPenScreen = 1;
+  std::int16_t gridPenPrinted = 2;
+  bool minusOn = false;
+  std::int16_t minusCharCode = 150;
+  bool xPi = false;
+  bool yPi = false;
+  // The time-plot windows name their axes t and x in the grid dialog.
+  bool timePlotLabels = false;
+  // The open export writer while an export flag is set (not owned).
+  ExportSink* exportSink = nullptr;
+
+ protected:
+  void CmAxesPenPrinted();
+  void CmAxesPenScreen();
+  void CmExportSvg();
+  void CmExportEps();
+  void CmExportTeX();
+  void CmExportBmp();
+  void CmSolidArrows() { ToggleSolidArrows(); }
+  void CmZoomFactor();
+  void CmMinusSign();
+  void CmOverlayAxes() { ToggleAxes(); }
+  void CmShiftLeft() { ShiftView(-shiftFraction, 0); }
+  void CmShiftRight() { ShiftView(shiftFraction, 0); }
+  void CmShiftDown() { ShiftView(0, -shiftFraction); }
+  void CmShiftUp() { ShiftView(0, shiftFraction); }
+  void CmShiftPercent();
+  // The exports stay greyed until their writers exist.
+  void CeExportTeX(ui::CommandEnabler& ce);
+  void CeExportSvg(ui::CommandEnabler& ce);
+  void CeExportEps(ui::CommandEnabler& ce);
+  void CeExportBmp(ui::CommandEnabler& ce);
+  void CeSolidArrowsMap(ui::CommandEnabler& ce) { CeSolidArrows(ce); }
+  void CeShiftLeftMap(ui::CommandEnabler& ce) { CeShiftLeft(ce); }
+  void CeShiftRightMap(ui::CommandEnabler& ce) { CeShiftRight(ce); }
+  void CeShiftUpMap(ui::CommandEnabler& ce) { CeShiftUp(ce); }
+  void CeShiftDownMap(ui::CommandEnabler& ce) { CeShiftDown(ce); }
+  // Settings changed: marks the window modified.
+  void MarkSettingsModified() { modified = true; }
+  // Redraw after a change of the picture's look.
+  void RedrawPicture();
+
+  // Newest view last.
+  std::vector<ViewRecord> viewStack;
+};
