@@ -303,8 +303,8 @@ class ThinLines {
       }
       return;
     }
-    // An image shared with a copy, or of another format: through the
-    // painter, which draws on the buffer it began with.
+    // Images of other formats go through the painter. (Qt copies an image
+    // that is being painted on rather than share it, so the buffer is ours.)
     painter_.save();
     if (mix_ == Rop2::Not)
       painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
