@@ -31,7 +31,7 @@ __extension__ typedef __int128 Wide;
 // the direction the line is drawn in.
 bool OnSegment(Point a, Point b, int x, int y) {
   if (x == b.x && y == b.y) return false;
-  const bool xMajor = std::llabs(Wide(b.x) - a.x) >= std::llabs(Wide(b.y) - a.y);
+  const bool xMajor = std::llabs(b.x - (long long)a.x) >= std::llabs(b.y - (long long)a.y);
   Point lo = a, hi = b;
   if ((xMajor ? b.x < a.x : b.y < a.y)) std::swap(lo, hi);
   const Wide p = xMajor ? x : y, q = xMajor ? y : x;
