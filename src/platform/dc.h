@@ -202,6 +202,8 @@ class PainterDC : public DC {
   explicit PainterDC(std::unique_ptr<Engine> engine);
 
  private:
+  bool StrokeThin(std::span<const Point> points, bool closed);
+
   std::unique_ptr<Engine> engine_;
 };
 

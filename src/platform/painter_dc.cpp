@@ -168,17 +168,192 @@ class Drawing {
   bool rasterOps_;
 };
 
+// Thin pens on bitmaps are rasterised here rather than by Qt: Qt's aliased
+// lines cover the half-open span from the smaller to the larger coordinate,
+// so leftward and upward lines lose their start pixel and gain their end
+// pixel. Here every segment draws its start pixel and each pixel up to, not
+// including, its end pixel, whatever its direction. The pixels of a segment
+// depend only on its two ends (the steps are taken from the end with the
+// smaller major coordinate), so a line and its reverse cover the same pixels
+// apart from their ends.
+class ThinLines {
+ public:
+  ThinLines(QImage& image, QPainter& painter, const DCState& s) : painter_(painter) {
+    const QRgb pen = ToQColor(s.pen.color).rgb();
+    const QRgb bk = ToQColor(s.bkColor).rgb();
+    mix_ = s.rop2;
+    on_ = pen;
+    for (qreal len : DashPattern(s.pen.style)) {
+      for (int i = 0; i < int(len); ++i) pattern_.push_back(onPart_);
+      onPart_ = !onPart_;
+    }
+    // The gaps of a styled pen take the background colour in opaque mode.
+    paintGaps_ = s.bkMode == BkMode::Opaque && s.rop2 == Rop2::CopyPen;
+    gap_ = bk;
+    clip_ = image.rect();
+    if (s.clipped) clip_ &= QRect(s.clip.left, s.clip.top, s.clip.Width(), s.clip.Height());
+    const auto f = image.format();
+    direct_ = (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+               f == QImage::Format_ARGB32_Premultiplied) &&
+              image.isDetached();
+    if (direct_) {
+      bits_ = image.bits();
+      stride_ = image.bytesPerLine();
+    }
+  }
+
+  // Whether this drawing can be done here: thin pens on 32-bit images.
+  static bool Handles(const QImage* image, const Pen& pen) {
+    return image && !image->isNull() && pen.width <= 1;
+  }
+
+  // The segment a to b without b; the pen's pattern runs on from the
+  // previous segment.
+  void Segment(Point a, Point b) {
+    const long long x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+    const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+    const long long a0 = xMajor ? x0 : y0, a1 = xMajor ? x1 : y1;
+    const long long b0 = xMajor ? y0 : x0, b1 = xMajor ? y1 : x1;
+    const long long n = std::llabs(a1 - a0);
+    if (n == 0) return;  // nothing between a point and itself
+    const long long base = drawn_;
+    drawn_ += n;
+    // Steps run from the end with the smaller major coordinate; the minor
+    // offset at step i is i*m/n rounded, halves away from that end.
+    const bool reversed = a1 < a0;
+    const long long ca = reversed ? a1 : a0, cb = reversed ? b1 : b0, eb = reversed ? b0 : b1;
+    const int sign = eb >= cb ? 1 : -1;
+    const long long m = std::llabs(eb - cb);
+
+    long long lo = reversed ? 1 : 0, hi = reversed ? n : n - 1;
+    const QRect& c = clip_;
+    if (c.isEmpty()) return;
+    const long long majLo = xMajor ? c.left() : c.top(), majHi = xMajor ? c.right() : c.bottom();
+    const long long minLo = xMajor ? c.top() : c.left(), minHi = xMajor ? c.bottom() : c.right();
+    lo = std::max(lo, majLo - ca);
+    hi = std::min(hi, majHi - ca);
+    const long long oLo = sign > 0 ? minLo - cb : cb - minHi;
+    const long long oHi = sign > 0 ? minHi - cb : cb - minLo;
+    if (m == 0) {
+      if (oLo > 0 || oHi < 0) return;
+    } else {
+      lo = std::max(lo, CeilDiv(Wide(2) * n * oLo - n, Wide(2) * m));
+      hi = std::min(hi, CeilDiv(Wide(2) * n * oHi + n, Wide(2) * m) - 1);
+    }
+    if (lo > hi) return;
+
+    // Coordinates span up to 2^32, so the products need more than 64 bits.
+    const Wide start = Wide(2) * lo * m + n;
+    const long long q = static_cast<long long>(start / (2 * n));
+    long long r = static_cast<long long>(start % (2 * n));
+    int major = int(ca + lo), minor = int(cb + sign * q);
+    const int period = int(pattern_.size());
+    int phase = 0;
+    if (period) {
+      // The pattern counts pixels in drawing order from the segment's start.
+      const long long k = base + (reversed ? n - lo : lo);
+      phase = int(k % period);
+    }
+    for (long long i = lo; i <= hi; ++i) {
+      bool on = true;
+      if (period) {
+        on = pattern_[phase];
+        if (reversed)
+          phase = phase == 0 ? period - 1 : phase - 1;
+        else
+          phase = phase + 1 == period ? 0 : phase + 1;
+      }
+      if (on || paintGaps_) {
+        if (xMajor)
+          Plot(major, minor, on ? on_ : gap_);
+        else
+          Plot(minor, major, on ? on_ : gap_);
+      }
+      ++major;
+      r += 2 * m;
+      if (r >= 2 * n) {
+        r -= 2 * n;
+        minor += sign;
+      }
+    }
+  }
+
+ private:
+  __extension__ typedef __int128 Wide;
+
+  static long long CeilDiv(Wide a, Wide b) {  // b > 0; the result fits, being clamped
+    const Wide q = a >= 0 ? (a + b - 1) / b : -((-a) / b);
+    const Wide limit = Wide(1) << 40;
+    return static_cast<long long>(q < -limit ? -limit : q > limit ? limit : q);
+  }
+
+  void Plot(int x, int y, QRgb color) {
+    if (direct_) {
+      QRgb& d = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x];
+      switch (mix_) {
+        case Rop2::CopyPen:
+          d = color;
+          break;
+        case Rop2::Not:
+          d = ~d | 0xff000000u;
+          break;
+        case Rop2::XorPen:
+          d = (d ^ color) | 0xff000000u;
+          break;
+      }
+      return;
+    }
+    // Images of other formats go through the painter. (Qt copies an image
+    // that is being painted on rather than share it, so the buffer is ours.)
+    painter_.save();
+    if (mix_ == Rop2::Not)
+      painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
+    else if (mix_ == Rop2::XorPen)
+      painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.fillRect(QRect(x, y, 1, 1), QColor::fromRgb(color));
+    painter_.restore();
+  }
+
+  QPainter& painter_;
+  Rop2 mix_ = Rop2::CopyPen;
+  QRgb on_ = 0, gap_ = 0;
+  bool onPart_ = true;
+  bool paintGaps_ = false;
+  std::vector<bool> pattern_;
+  QRect clip_;
+  bool direct_ = false;
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
+  long long drawn_ = 0;
+};
+
 }  // namespace
 
+// Thin pens on bitmaps go through ThinLines; wide pens and printers are
+// stroked by Qt. Returns false when Qt must stroke.
+bool PainterDC::StrokeThin(std::span<const Point> points, bool closed) {
+  QImage* image = engine_->image;
+  if (!engine_->painter || !ThinLines::Handles(image, state_.pen)) return false;
+  if (state_.pen.style == PenStyle::Null) return true;
+  ThinLines lines(*image, *engine_->painter, state_);
+  for (std::size_t i = 1; i < points.size(); ++i) lines.Segment(points[i - 1], points[i]);
+  if (closed && points.size() > 1) lines.Segment(points.back(), points.front());
+  return true;
+}
+
 void PainterDC::LineTo(int x, int y) {
-  QPainterPath path(QPointF(state_.position.x, state_.position.y));
-  path.lineTo(x, y);
-  Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
+  const Point ends[2] = {state_.position, {x, y}};
+  if (!StrokeThin(ends, false)) {
+    QPainterPath path(QPointF(state_.position.x, state_.position.y));
+    path.lineTo(x, y);
+    Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
+  }
   state_.position = {x, y};
 }
 
 void PainterDC::Polyline(std::span<const Point> points) {
   if (points.size() < 2) return;
+  if (StrokeThin(points, false)) return;
   QPainterPath path(QPointF(points[0].x, points[0].y));
   for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
   Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
@@ -192,7 +367,7 @@ void PainterDC::Polygon(std::span<const Point> points) {
   path.closeSubpath();
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
   d.Fill(path);
-  d.Stroke(path);
+  if (!StrokeThin(points, true)) d.Stroke(path);
 }
 
 void PainterDC::Rectangle(int left, int top, int right, int bottom) {
