@@ -39,6 +39,7 @@ constexpr int kStrUnsorted = 836;
 
 constexpr int kSortWindowFileKind = 14641;
 constexpr std::size_t kHelpChars = 100000;
+constexpr int kSummaryFontSlot = 2;  // Courier New 10
 constexpr int kItemTextSize = 21;
 constexpr int kSearchTextSize = 41;
 
@@ -113,7 +114,8 @@ void TSortWin::SetupWindow() {
   helpWin->hidden = true;
 
   const std::string summary = ui::LoadString(kStrSummary, kNameChars - 1);
-  summaryWin = new TCompanionTextWin(this, summary, summary, "", textFontSlot);
+  // The report's columns line up only in a fixed-pitch font.
+  summaryWin = new TCompanionTextWin(this, summary, summary, "", kSummaryFontSlot);
   summaryWin->Create();
   summaryWin->ui::Window::Hide();
   summaryWin->hidden = true;
