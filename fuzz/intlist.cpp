@@ -3,11 +3,14 @@
 // leave the text and the list as they were.
 #include "interp/intlist.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "onevar/sortwin.h"
 
 namespace {
 template <class T>
@@ -27,6 +30,29 @@ void Feed(const std::string& data, size_t chunk, int (*parse)(std::vector<T>*, s
     if (got < 0) text.clear();  // a caller drops the chunk it refuses
   }
 }
+// The window's reader over the same text: both passes agree, the list is
+// never longer than counted, and sorting and statistics take any list.
+void Read(const std::string& data, size_t chunk, int kind) {
+  auto source = [&data, chunk](size_t& pos) {
+    return [&data, chunk, &pos](char* buf, size_t n) -> long {
+      const size_t k = std::min({n, chunk, data.size() - pos});
+      data.copy(buf, k, pos);
+      pos += k;
+      return static_cast<long>(k);
+    };
+  };
+  size_t p1 = 0, p2 = 0;
+  long count = 0;
+  const ReadOutcome counted = CountIntegers(kind, source(p1), {}, count);
+  IntegerList list;
+  const ReadOutcome read = ReadIntegers(kind, source(p2), {}, count, list);
+  if (counted != read) std::abort();
+  if (read == ReadOutcome::kDone && list.Count() != count) std::abort();
+  if (list.Count() > count) std::abort();
+  SortList(list, true);
+  const IntListStats s = ComputeIntListStats(list);
+  if (list.Count() > 0 && (!s.sorted || s.sd != s.sd || s.sd < 0)) std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Feed<uint32_t>(text, chunk, ParseUInt32List);
   Feed<int64_t>(text, chunk, ParseInt64List);
   Feed<uint64_t>(text, chunk, ParseUInt64List);
+  for (int kind = 0; kind < 4; ++kind) Read(text, chunk, kind);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include "onevar/sortwin.h"
+
 namespace {
 
 // Reserves: simulations keep 5 slots for their result windows, the
@@ -69,7 +71,13 @@ const MainMenuRow* FindMainMenuRow(int command) {
   return nullptr;
 }
 
+namespace {
+TFileMsgWin* MakeSortWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return new TSortWin(settings.parent, title, settings.slot);
+}
+}  // namespace
+
 const FrameWindowMakers& SpecialWindowMakers() {
-  static const FrameWindowMakers makers{nullptr, nullptr, nullptr};
+  static const FrameWindowMakers makers{nullptr, nullptr, MakeSortWin};
   return makers;
 }
