@@ -188,6 +188,10 @@ class TSortWin : public TTextWin {
   using TTextWin::SetCaption;
   // Typing in the section changes no item: nothing to save on closing.
   bool CanClose() override { return true; }
+  // The frame is this window's parent but keeps no pointer to it, so its
+  // close box closes it for good and frees its slot (owned text windows only
+  // hide).
+  void EvClose() override { CloseWindow(); }
 
   // Opens a file of the kind without the dialog (File > Open after it).
   void OpenList(int kind, const std::string& path);
