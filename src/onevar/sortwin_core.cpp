@@ -12,6 +12,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/msgcodes.h"
 #include "interp/heapsort.h"
 #include "interp/intlist.h"
 #include "onevar/sortwin.h"
@@ -241,20 +242,20 @@ int ParseSearchValue(int kind, std::string_view text, std::int64_t& asSigned,
                      std::uint64_t& asUnsigned) {
   bool negative = false, overflow = false;
   std::uint64_t m = 0;
-  if (!Decimal(Trim(text), negative, m, overflow)) return 1;
-  if (overflow) return 17;
+  if (!Decimal(Trim(text), negative, m, overflow)) return msg::CannotUnderstand;
+  if (overflow) return msg::OutOfBounds;
   const bool isSigned = IsSignedKind(kind);
   const bool wide = kind == kIntUnsigned64 || kind == kIntSigned64;
   if (!isSigned) {
-    if (negative && m != 0) return 17;
-    if (!wide && m > std::numeric_limits<std::uint32_t>::max()) return 17;
+    if (negative && m != 0) return msg::OutOfBounds;
+    if (!wide && m > std::numeric_limits<std::uint32_t>::max()) return msg::OutOfBounds;
     asUnsigned = m;
     asSigned = 0;
     return 0;
   }
   const std::uint64_t maxPos =
       wide ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int32_t>::max();
-  if (m > (negative ? maxPos + 1 : maxPos)) return 17;
+  if (m > (negative ? maxPos + 1 : maxPos)) return msg::OutOfBounds;
   asSigned = negative ? (m == maxPos + 1 ? (wide ? std::numeric_limits<std::int64_t>::min()
                                                  : std::numeric_limits<std::int32_t>::min())
                                          : -static_cast<std::int64_t>(m))
