@@ -428,10 +428,7 @@ class TZELWing : public TZELWin {
   void CmShiftUp() { ShiftView(0, shiftFraction); }
   void CmShiftPercent();
   // The exports stay greyed until their writers exist.
-  void CeExportTeX(ui::CommandEnabler& ce);
-  void CeExportSvg(ui::CommandEnabler& ce);
-  void CeExportEps(ui::CommandEnabler& ce);
-  void CeExportBmp(ui::CommandEnabler& ce);
+  void CeExportGreyed(ui::CommandEnabler& ce);
   void CeSolidArrowsMap(ui::CommandEnabler& ce) { CeSolidArrows(ce); }
   void CeShiftLeftMap(ui::CommandEnabler& ce) { CeShiftLeft(ce); }
   void CeShiftRightMap(ui::CommandEnabler& ce) { CeShiftRight(ce); }
