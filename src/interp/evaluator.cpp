@@ -736,6 +736,16 @@ int StackEffect(const LangOp& op) {
   }
 }
 
+// Takes the operands flagged in aux off the stack into operand (first,
+// third, second), the last one pushed being in top.
+void PopOperands(std::int32_t aux, Real*& sp, Real& top, Real (&operand)[3]) {
+  for (int k = 2; k >= 0; --k) {
+    if (!(aux & (1 << k))) continue;
+    operand[k] = top;
+    top = *--sp;
+  }
+}
+
 }  // namespace
 
 // Emits a tree's program: operands in the tree walk's order, the operation
@@ -1035,11 +1045,7 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
       case kGeneral: {
         // Operands come off in the reverse of their order: second, third, first.
         Real operand[3] = {0, 0, 0};  // first, third, second
-        for (int k = 2; k >= 0; --k) {
-          if (!(pc->aux & (1 << k))) continue;
-          operand[k] = top;
-          top = *--sp;
-        }
+        PopOperands(pc->aux, sp, top, operand);
         Real r = 0;
         if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
           return false;
@@ -1060,11 +1066,7 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
       }
       case kIter: {
         Real operand[3] = {0, 0, 0};  // first, third, second
-        for (int k = 2; k >= 0; --k) {
-          if (!(pc->aux & (1 << k))) continue;
-          operand[k] = top;
-          top = *--sp;
-        }
+        PopOperands(pc->aux, sp, top, operand);
         if (!RunIter(pc, operand[0], operand[2], sp, top)) return false;
         break;
       }
