@@ -23,6 +23,14 @@ bool GuardedProduct(Real a, Real b, Real* out) {
   return true;
 }
 
+// One term of a SUM (added) or PROD (multiplied); false when the running
+// value leaves the finite or the guarded range.
+bool Accumulate(bool sum, Real v, Real& run) {
+  if (!sum) return GuardedProduct(run, v, &run);
+  run += v;
+  return std::isfinite(run);
+}
+
 bool GuardedQuotient(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
   if (!(std::fabs(a) <= bound) || !(std::fabs(b) >= kEpsilon)) return false;
@@ -394,12 +402,7 @@ bool FuncLang::EvalLoop(ExprNode* n, Real a) {
   while (Values[slot] < a + 0.0001L) {
     if (!Poll() || !EvalNode(n->second)) return false;
     const Real v = n->second->value;
-    if (sum) {
-      run += v;
-      if (!std::isfinite(run)) return false;
-    } else if (!GuardedProduct(run, v, &run)) {
-      return false;
-    }
+    if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
   }
   n->value = run;
@@ -1095,12 +1098,7 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
     Real* bodySp = sp;
     Real v = top;
     if (!Exec(body, bodyEnd, bodySp, v)) return false;
-    if (sum) {
-      run += v;
-      if (!std::isfinite(run)) return false;
-    } else if (!GuardedProduct(run, v, &run)) {
-      return false;
-    }
+    if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
   }
   *sp++ = top;
