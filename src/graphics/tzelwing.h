@@ -290,6 +290,7 @@ class TZELWing : public TZELWin {
   void DrawAxisNames(ui::DC& dc);
   void DrawXTickLabels(ui::DC& dc);
   void DrawYTickLabels(ui::DC& dc);
+  void DrawTickLabelRow(ui::DC& dc, bool xAxis, bool onBorder);
   bool DrawYTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef textColor, int mode,
                       const ColorRef* background);
   std::string FormatXTick(Real x) const;
