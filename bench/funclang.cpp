@@ -70,14 +70,19 @@ void BM_CompileMuparser(benchmark::State& state) {
   }
 }
 
-void BM_EvalLang(benchmark::State& state) {
-  FuncLang lang;
+// The case's expression compiled with A and B set, labelled with its text.
+ExprTreePtr CompileForEval(benchmark::State& state, FuncLang& lang) {
   const char* text = ExprAt(static_cast<int>(state.range(0))).lang;
   state.SetLabel(text);
   lang.Values['A' - 64] = 1.5L;
   lang.Values['B' - 64] = 3;
   if (lang.Compile(text) != 0) state.SkipWithError("compile failed");
-  ExprTreePtr tree(lang.TakeTree());
+  return ExprTreePtr(lang.TakeTree());
+}
+
+void BM_EvalLang(benchmark::State& state) {
+  FuncLang lang;
+  ExprTreePtr tree = CompileForEval(state, lang);
   LangProgram program = lang.MakeProgram(tree.get());
   Real x = -2, v = 0;
   for (auto _ : state) {
@@ -93,12 +98,7 @@ void BM_EvalLang(benchmark::State& state) {
 // The tree walk the program replaced, for comparison.
 void BM_EvalLangTree(benchmark::State& state) {
   FuncLang lang;
-  const char* text = ExprAt(static_cast<int>(state.range(0))).lang;
-  state.SetLabel(text);
-  lang.Values['A' - 64] = 1.5L;
-  lang.Values['B' - 64] = 3;
-  if (lang.Compile(text) != 0) state.SkipWithError("compile failed");
-  ExprTreePtr tree(lang.TakeTree());
+  ExprTreePtr tree = CompileForEval(state, lang);
   Real x = -2;
   for (auto _ : state) {
     lang.Values['X' - 64] = x;

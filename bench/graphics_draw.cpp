@@ -72,12 +72,21 @@ const Picture& MakePicture(const BenchWin& w) {
   return pic;
 }
 
+// The off-screen bitmap both drawing-context cases draw on, with a black
+// one-pixel pen.
+struct Canvas {
+  ui::Bitmap bitmap;
+  ui::BitmapDC dc;
+  Canvas() : bitmap(kWidth, kHeight), dc(bitmap) {
+    dc.SelectPen({ui::kBlack, 1, ui::PenStyle::Solid});
+  }
+};
+
 void GraphLayer(benchmark::State& state) {
   BenchWin w;
   const Picture& pic = MakePicture(w);
-  ui::Bitmap bitmap(kWidth, kHeight);
-  ui::BitmapDC dc(bitmap);
-  dc.SelectPen({ui::kBlack, 1, ui::PenStyle::Solid});
+  Canvas canvas;
+  ui::BitmapDC& dc = canvas.dc;
   for (auto _ : state) {
     for (int i = 0; i < kCount; ++i) w.LineWorld(dc, pic.from[i], pic.to[i], true);
     for (const Point2& m : pic.marks) w.DrawMarkerWorld(dc, m, kMarkSquare, 3);
@@ -90,9 +99,8 @@ void GraphLayer(benchmark::State& state) {
 void PlatformDC(benchmark::State& state) {
   BenchWin w;
   const Picture& pic = MakePicture(w);
-  ui::Bitmap bitmap(kWidth, kHeight);
-  ui::BitmapDC dc(bitmap);
-  dc.SelectPen({ui::kBlack, 1, ui::PenStyle::Solid});
+  Canvas canvas;
+  ui::BitmapDC& dc = canvas.dc;
   for (auto _ : state) {
     for (const QLine& l : pic.lines) dc.Line(l.x1(), l.y1(), l.x2(), l.y2());
     for (const QPoint& c : pic.squares) {

@@ -50,6 +50,19 @@ int ClampDecimals(int decimals) {
 
 constexpr Real kIntLimit = 2147483647;
 
+// whole(i, f) applied to |x| split into its whole part i and fraction f,
+// with x's sign; NaN gives 0 and a size beyond int gives +-INT_MAX.
+template <class Whole>
+int SignedToInt(Real x, Whole whole) {
+  if (std::isnan(x)) return 0;
+  const int s = x >= 0 ? 1 : -1;
+  const Real a = std::fabs(x);
+  if (a > kIntLimit) return s * INT_MAX;
+  Real i;
+  const Real f = std::modf(a, &i);
+  return s * whole(i, f);
+}
+
 }  // namespace
 
 std::string FormatFixed(Real x, int width, int decimals) {
@@ -96,24 +109,15 @@ bool ParseReal(Real& out, std::string_view text) {
 }
 
 int RoundToInt(Real x) {
-  if (std::isnan(x)) return 0;
-  const int s = x >= 0 ? 1 : -1;
-  const Real a = std::fabs(x);
-  if (a > kIntLimit) return s * INT_MAX;
-  Real i;
-  const Real f = std::modf(a, &i);
-  if (f > 0.5L) i += 1;
-  return s * static_cast<int>(i + 0.01L);
+  return SignedToInt(x, [](Real i, Real f) {
+    if (f > 0.5L) i += 1;
+    return static_cast<int>(i + 0.01L);
+  });
 }
 
 int CeilToInt(Real x) {
-  if (std::isnan(x)) return 0;
-  const int s = x >= 0 ? 1 : -1;
-  const Real a = std::fabs(x);
-  if (a > kIntLimit) return s * INT_MAX;
-  Real i;
-  const Real f = std::modf(a, &i);
-  return s * (static_cast<int>(i + 0.0001L) + (f > 1e-8L ? 1 : 0));
+  return SignedToInt(
+      x, [](Real i, Real f) { return static_cast<int>(i + 0.0001L) + (f > 1e-8L ? 1 : 0); });
 }
 
 int Gcd(int a, int b) {

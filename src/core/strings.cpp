@@ -33,6 +33,16 @@ void PadRight(int width, std::string& text, char fill) {
     text.resize(w);
 }
 
+std::string WidenLeft(const std::string& text, int width) {
+  const int n = static_cast<int>(text.size());
+  return n >= width ? text : std::string(width - n, ' ') + text;
+}
+
+std::string WidenRight(const std::string& text, int width) {
+  const int n = static_cast<int>(text.size());
+  return n >= width ? text : text + std::string(width - n, ' ');
+}
+
 void AppendTitleLine(std::string& text, char fill, int width, const char* title) {
   const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
   std::string line;

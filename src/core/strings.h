@@ -19,6 +19,10 @@ int AppendChar(std::string& text, char c);
 void PadLeft(int width, std::string& text, char fill);
 // Shorter than width: fill characters appended up to width; otherwise cut.
 void PadRight(int width, std::string& text, char fill);
+// Blanks in front of (WidenLeft) or after (WidenRight) text up to width; a
+// longer text is kept whole, so no digit of a count is lost to a column.
+std::string WidenLeft(const std::string& text, int width);
+std::string WidenRight(const std::string& text, int width);
 // Appends a line of width characters and CR LF: fill characters, and with a
 // title "fff title ffff" with the title centred (a title too long for the
 // line gets no fill; one longer than width + 7 characters is cut there).

@@ -226,6 +226,17 @@ void TPreTextWin::SearchNext() {
   if (!FindText(lastSearch.c_str(), false)) ShowMsg(msg::CouldNotFind);
 }
 
+void TPreTextWin::ShowHelpText(std::string_view text, const char* findText) {
+  SetText(text);
+  Show();
+  hidden = false;
+  if (findText && *findText) {
+    restartSearch = true;
+    lastSearch = findText;
+    FindText(findText, true);
+  }
+}
+
 bool TPreTextWin::FindText(const char* text, bool matchCase) {
   if (!text || !*text) return false;
   ReadControlText();

@@ -125,6 +125,9 @@ class TPreTextWin : public TFontWin {
 
   // Fills the buffer (cut to the window's capacity) and shows it.
   void SetText(std::string_view text);
+  // Shows a help text and brings the window up, with the first occurrence
+  // of findText (when given) selected.
+  void ShowHelpText(std::string_view text, const char* findText);
   // Reads the control's text into the buffer and returns it.
   const std::string& ReadControlText();
   // The buffer as last shown or read back.

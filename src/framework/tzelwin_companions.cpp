@@ -110,12 +110,5 @@ void TZELWin::ShowHelp(const char* topic, const char* findText) {
     ShowMsg(code);
     return;
   }
-  helpWin->SetText(text);
-  helpWin->Show();
-  helpWin->hidden = false;
-  if (findText && *findText) {
-    helpWin->restartSearch = true;
-    helpWin->lastSearch = findText;
-    helpWin->FindText(findText, true);
-  }
+  helpWin->ShowHelpText(text, findText);
 }

@@ -32,10 +32,10 @@ const ui::MessageMapBase& TZELWing::Map() {
                                                 {kCmShiftDown, &TZELWing::CmShiftDown},
                                                 {kCmShiftUp, &TZELWing::CmShiftUp},
                                                 {kCmShiftPercent, &TZELWing::CmShiftPercent},
-                                                {kCmExportTeX, &TZELWing::CeExportTeX},
-                                                {kCmExportSvg, &TZELWing::CeExportSvg},
-                                                {kCmExportEps, &TZELWing::CeExportEps},
-                                                {kCmExportBmp, &TZELWing::CeExportBmp},
+                                                {kCmExportTeX, &TZELWing::CeExportGreyed},
+                                                {kCmExportSvg, &TZELWing::CeExportGreyed},
+                                                {kCmExportEps, &TZELWing::CeExportGreyed},
+                                                {kCmExportBmp, &TZELWing::CeExportGreyed},
                                                 {kCmSolidArrows, &TZELWing::CeSolidArrowsMap},
                                                 {kCmShiftLeft, &TZELWing::CeShiftLeftMap},
                                                 {kCmShiftRight, &TZELWing::CeShiftRightMap},
@@ -382,16 +382,7 @@ void TZELWing::CmExportSvg() {}
 void TZELWing::CmExportEps() {}
 void TZELWing::CmExportTeX() {}
 void TZELWing::CmExportBmp() {}
-void TZELWing::CeExportTeX(ui::CommandEnabler& ce) {
-  ce.Enable(false);
-}
-void TZELWing::CeExportSvg(ui::CommandEnabler& ce) {
-  ce.Enable(false);
-}
-void TZELWing::CeExportEps(ui::CommandEnabler& ce) {
-  ce.Enable(false);
-}
-void TZELWing::CeExportBmp(ui::CommandEnabler& ce) {
+void TZELWing::CeExportGreyed(ui::CommandEnabler& ce) {
   ce.Enable(false);
 }
 

@@ -290,6 +290,7 @@ class TZELWing : public TZELWin {
   void DrawAxisNames(ui::DC& dc);
   void DrawXTickLabels(ui::DC& dc);
   void DrawYTickLabels(ui::DC& dc);
+  void DrawTickLabelRow(ui::DC& dc, bool xAxis, bool onBorder);
   bool DrawYTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef textColor, int mode,
                       const ColorRef* background);
   std::string FormatXTick(Real x) const;
@@ -428,10 +429,7 @@ class TZELWing : public TZELWin {
   void CmShiftUp() { ShiftView(0, shiftFraction); }
   void CmShiftPercent();
   // The exports stay greyed until their writers exist.
-  void CeExportTeX(ui::CommandEnabler& ce);
-  void CeExportSvg(ui::CommandEnabler& ce);
-  void CeExportEps(ui::CommandEnabler& ce);
-  void CeExportBmp(ui::CommandEnabler& ce);
+  void CeExportGreyed(ui::CommandEnabler& ce);
   void CeSolidArrowsMap(ui::CommandEnabler& ce) { CeSolidArrows(ce); }
   void CeShiftLeftMap(ui::CommandEnabler& ce) { CeShiftLeft(ce); }
   void CeShiftRightMap(ui::CommandEnabler& ce) { CeShiftRight(ce); }

@@ -301,20 +301,7 @@ void TZELWing::DrawXAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush,
       EpsComment("x-ticks end");
     }
   }
-  if (xLabelsWithAxis && (shown || onBorder)) {
-    const ColorRef color = ContrastColor(colorRoles[kRoleAxes]);
-    const ColorRef back = RoleColor(dataBoxInUse && onBorder ? kRoleBackground : labelBackRole);
-    const bool yShown = YAxisShown();
-    for (long long r = FirstTickShown(true); r <= xLastTick; ++r) {
-      if (!MultipleOf(r, labelFrequency[0])) continue;
-      const Real x = tickOrigin.x + r * tickInterval.x;
-      if (std::fabs(x) <= 1e-13L && yShown && gridDialogKind < 1) continue;
-      const bool box = dataBoxInUse;
-      if (gridDialogKind >= 1) dataBoxInUse = false;
-      DrawXTickLabel(dc, BorderLabelPoint(true, x), onBorder, color, 1, &back);
-      dataBoxInUse = box;
-    }
-  }
+  if (xLabelsWithAxis && (shown || onBorder)) DrawTickLabelRow(dc, true, onBorder);
 }
 
 void TZELWing::DrawYAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush,
@@ -372,20 +359,7 @@ void TZELWing::DrawYAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush,
       EpsComment("y-ticks end");
     }
   }
-  if (yLabelsWithAxis && yTicksOn && (shown || onBorder)) {
-    const ColorRef color = ContrastColor(colorRoles[kRoleAxes]);
-    const ColorRef back = RoleColor(dataBoxInUse && onBorder ? kRoleBackground : labelBackRole);
-    const bool xShown = XAxisShown();
-    for (long long r = FirstTickShown(false); r <= yLastTick; ++r) {
-      if (!MultipleOf(r, labelFrequency[1])) continue;
-      const Real y = tickOrigin.y + r * tickInterval.y;
-      if (std::fabs(y) <= 1e-13L && xShown && gridDialogKind < 1) continue;
-      const bool box = dataBoxInUse;
-      if (gridDialogKind >= 1) dataBoxInUse = false;
-      DrawYTickLabel(dc, BorderLabelPoint(false, y), onBorder, color, 1, &back);
-      dataBoxInUse = box;
-    }
-  }
+  if (yLabelsWithAxis && yTicksOn && (shown || onBorder)) DrawTickLabelRow(dc, false, onBorder);
 }
 
 // --- Labels ---
@@ -411,37 +385,35 @@ void TZELWing::DrawTickLabels(ui::DC& dc) {
 void TZELWing::DrawXTickLabels(ui::DC& dc) {
   if (!(scaleFlags & kScaleX)) return;
   const bool onBorder = scaleFlags & kScaleOnBorder;
-  const ColorRef color = ContrastColor(colorRoles[kRoleAxes]);
-  const ColorRef back = RoleColor(dataBoxInUse && onBorder ? kRoleBackground : labelBackRole);
-  const bool xShown = XAxisShown();
-  const bool yShown = YAxisShown();
-  if (!xShown && !onBorder) return;
-  for (long long r = FirstTickShown(true); r <= xLastTick; ++r) {
-    if (!MultipleOf(r, labelFrequency[0])) continue;
-    const Real x = tickOrigin.x + r * tickInterval.x;
-    if (!(std::fabs(x) > 1e-13L || !yShown || gridDialogKind > 0)) continue;
-    const bool box = dataBoxInUse;
-    if (gridDialogKind > 0) dataBoxInUse = false;
-    DrawXTickLabel(dc, BorderLabelPoint(true, x), onBorder, color, 1, &back);
-    dataBoxInUse = box;
-  }
+  if (!XAxisShown() && !onBorder) return;
+  DrawTickLabelRow(dc, true, onBorder);
 }
 
 void TZELWing::DrawYTickLabels(ui::DC& dc) {
   if (!(scaleFlags & kScaleY) || !yTicksOn) return;
   const bool onBorder = scaleFlags & kScaleOnBorder;
+  if (!YAxisShown() && !onBorder) return;
+  DrawTickLabelRow(dc, false, onBorder);
+}
+
+// Every labelled tick of one axis. The label at 0 is left out where the
+// other axis is shown (it would sit on that axis), except when
+// gridDialogKind > 0: then every label is drawn, none clipped to the data box.
+void TZELWing::DrawTickLabelRow(ui::DC& dc, bool xAxis, bool onBorder) {
   const ColorRef color = ContrastColor(colorRoles[kRoleAxes]);
   const ColorRef back = RoleColor(dataBoxInUse && onBorder ? kRoleBackground : labelBackRole);
-  const bool xShown = XAxisShown();
-  const bool yShown = YAxisShown();
-  if (!yShown && !onBorder) return;
-  for (long long r = FirstTickShown(false); r <= yLastTick; ++r) {
-    if (!MultipleOf(r, labelFrequency[1])) continue;
-    const Real y = tickOrigin.y + r * tickInterval.y;
-    if (!(std::fabs(y) > 1e-13L || !xShown || gridDialogKind > 0)) continue;
+  const bool otherShown = xAxis ? YAxisShown() : XAxisShown();
+  const long long last = xAxis ? xLastTick : yLastTick;
+  for (long long r = FirstTickShown(xAxis); r <= last; ++r) {
+    if (!MultipleOf(r, labelFrequency[xAxis ? 0 : 1])) continue;
+    const Real v = xAxis ? tickOrigin.x + r * tickInterval.x : tickOrigin.y + r * tickInterval.y;
+    if (std::fabs(v) <= 1e-13L && otherShown && gridDialogKind < 1) continue;
     const bool box = dataBoxInUse;
-    if (gridDialogKind > 0) dataBoxInUse = false;
-    DrawYTickLabel(dc, BorderLabelPoint(false, y), onBorder, color, 1, &back);
+    if (gridDialogKind >= 1) dataBoxInUse = false;
+    if (xAxis)
+      DrawXTickLabel(dc, BorderLabelPoint(true, v), onBorder, color, 1, &back);
+    else
+      DrawYTickLabel(dc, BorderLabelPoint(false, v), onBorder, color, 1, &back);
     dataBoxInUse = box;
   }
 }

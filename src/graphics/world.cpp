@@ -79,21 +79,25 @@ bool ClipSegmentToRect(Real left, Real right, Real bottom, Real top, Point2& p, 
   if (pIn) list.Insert(p, 0);
   const Real dx = q.x - p.x;
   const Real dy = q.y - p.y;
+  // Where the line crosses a vertical (x = edge) or horizontal (y = edge)
+  // side, kept when the crossing lies on the side itself.
+  const auto crossVertical = [&](Real edge) {
+    const Real t = (edge - p.x) / dx;
+    const Real y = p.y + t * dy;
+    if (y >= bottom && y <= top) list.Insert({edge, y}, t);
+  };
+  const auto crossHorizontal = [&](Real edge) {
+    const Real t = (edge - p.y) / dy;
+    const Real x = p.x + t * dx;
+    if (x >= left && x <= right) list.Insert({x, edge}, t);
+  };
   if (std::fabs(dx) > 1e-16L) {
-    Real t = (right - p.x) / dx;
-    Real y = p.y + t * dy;
-    if (y >= bottom && y <= top) list.Insert({right, y}, t);
-    t = (left - p.x) / dx;
-    y = p.y + t * dy;
-    if (y >= bottom && y <= top) list.Insert({left, y}, t);
+    crossVertical(right);
+    crossVertical(left);
   }
   if (std::fabs(dy) > 1e-16L) {
-    Real t = (top - p.y) / dy;
-    Real x = p.x + t * dx;
-    if (x >= left && x <= right) list.Insert({x, top}, t);
-    t = (bottom - p.y) / dy;
-    x = p.x + t * dx;
-    if (x >= left && x <= right) list.Insert({x, bottom}, t);
+    crossHorizontal(top);
+    crossHorizontal(bottom);
   }
   if (list.count == 0) return false;
   if (qIn) list.Insert(q, 1);

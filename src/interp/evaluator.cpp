@@ -23,6 +23,14 @@ bool GuardedProduct(Real a, Real b, Real* out) {
   return true;
 }
 
+// One term of a SUM (added) or PROD (multiplied); false when the running
+// value leaves the finite or the guarded range.
+bool Accumulate(bool sum, Real v, Real& run) {
+  if (!sum) return GuardedProduct(run, v, &run);
+  run += v;
+  return std::isfinite(run);
+}
+
 bool GuardedQuotient(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
   if (!(std::fabs(a) <= bound) || !(std::fabs(b) >= kEpsilon)) return false;
@@ -394,12 +402,7 @@ bool FuncLang::EvalLoop(ExprNode* n, Real a) {
   while (Values[slot] < a + 0.0001L) {
     if (!Poll() || !EvalNode(n->second)) return false;
     const Real v = n->second->value;
-    if (sum) {
-      run += v;
-      if (!std::isfinite(run)) return false;
-    } else if (!GuardedProduct(run, v, &run)) {
-      return false;
-    }
+    if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
   }
   n->value = run;
@@ -736,6 +739,16 @@ int StackEffect(const LangOp& op) {
   }
 }
 
+// Takes the operands flagged in aux off the stack into operand (first,
+// third, second), the last one pushed being in top.
+void PopOperands(std::int32_t aux, Real*& sp, Real& top, Real (&operand)[3]) {
+  for (int k = 2; k >= 0; --k) {
+    if (!(aux & (1 << k))) continue;
+    operand[k] = top;
+    top = *--sp;
+  }
+}
+
 }  // namespace
 
 // Emits a tree's program: operands in the tree walk's order, the operation
@@ -1035,11 +1048,7 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
       case kGeneral: {
         // Operands come off in the reverse of their order: second, third, first.
         Real operand[3] = {0, 0, 0};  // first, third, second
-        for (int k = 2; k >= 0; --k) {
-          if (!(pc->aux & (1 << k))) continue;
-          operand[k] = top;
-          top = *--sp;
-        }
+        PopOperands(pc->aux, sp, top, operand);
         Real r = 0;
         if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
           return false;
@@ -1060,11 +1069,7 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
       }
       case kIter: {
         Real operand[3] = {0, 0, 0};  // first, third, second
-        for (int k = 2; k >= 0; --k) {
-          if (!(pc->aux & (1 << k))) continue;
-          operand[k] = top;
-          top = *--sp;
-        }
+        PopOperands(pc->aux, sp, top, operand);
         if (!RunIter(pc, operand[0], operand[2], sp, top)) return false;
         break;
       }
@@ -1093,12 +1098,7 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
     Real* bodySp = sp;
     Real v = top;
     if (!Exec(body, bodyEnd, bodySp, v)) return false;
-    if (sum) {
-      run += v;
-      if (!std::isfinite(run)) return false;
-    } else if (!GuardedProduct(run, v, &run)) {
-      return false;
-    }
+    if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
   }
   *sp++ = top;

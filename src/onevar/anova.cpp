@@ -3,20 +3,12 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/strings.h"
 #include "interp/distrib.h"
 
 namespace {
 
 constexpr const char* kEol = "\r\n";
-
-std::string Left(const std::string& text, int width) {
-  const int n = static_cast<int>(text.size());
-  return n >= width ? text : std::string(width - n, ' ') + text;
-}
-std::string Right(const std::string& text, int width) {
-  const int n = static_cast<int>(text.size());
-  return n >= width ? text : text + std::string(width - n, ' ');
-}
 
 // The analysis of the groups' values; meanMiddle puts each group's mean on
 // its box's middle line (the unbalanced form) instead of its median.
@@ -158,29 +150,30 @@ std::string AnovaReportText(const AnovaRecord& record, const std::vector<std::st
 
   const int64_t dfw = record.N - record.K;
   std::string out = strings(870) + " [" + fileName + "]" + kEol + kEol;
-  out += Right(strings(871), Lw) + Left(strings(879), Z) + Left(strings(875), C) +
-         Left(strings(876), C) + Left(strings(834), C) + Left(strings(877), C) + kEol;
-  out += Right(strings(872), Lw) + Left(std::to_string(record.K - 1), Z) +
-         Left(fixed((record.K - 1) * record.MSB, 1), C) + Left(fixed(record.MSB, 1), C) +
-         Left(fixed(record.F, 2), C) + Left(FormatFixed(record.P, 6, 4), C) + kEol;
-  out += Right(strings(873), Lw) + Left(std::to_string(dfw), Z) +
-         Left(fixed(static_cast<Real>(dfw) * record.MSW, 1), C) + Left(fixed(record.MSW, 1), C) +
+  out += WidenRight(strings(871), Lw) + WidenLeft(strings(879), Z) + WidenLeft(strings(875), C) +
+         WidenLeft(strings(876), C) + WidenLeft(strings(834), C) + WidenLeft(strings(877), C) +
          kEol;
-  out += Right(strings(874), Lw) + Left(std::to_string(record.N - 1), Z) +
-         Left(fixed((record.K - 1) * record.MSB + static_cast<Real>(dfw) * record.MSW, 1), C) +
+  out += WidenRight(strings(872), Lw) + WidenLeft(std::to_string(record.K - 1), Z) +
+         WidenLeft(fixed((record.K - 1) * record.MSB, 1), C) + WidenLeft(fixed(record.MSB, 1), C) +
+         WidenLeft(fixed(record.F, 2), C) + WidenLeft(FormatFixed(record.P, 6, 4), C) + kEol;
+  out += WidenRight(strings(873), Lw) + WidenLeft(std::to_string(dfw), Z) +
+         WidenLeft(fixed(static_cast<Real>(dfw) * record.MSW, 1), C) +
+         WidenLeft(fixed(record.MSW, 1), C) + kEol;
+  out += WidenRight(strings(874), Lw) + WidenLeft(std::to_string(record.N - 1), Z) +
+         WidenLeft(fixed((record.K - 1) * record.MSB + static_cast<Real>(dfw) * record.MSW, 1), C) +
          kEol + kEol;
 
   const std::string groupHead =
-      Right(strings(872), Lw) + Left(strings(878), Z) + Left(strings(783), C) +
-      Left(strings(347), C) + "     " + strings(386) + " (" +
+      WidenRight(strings(872), Lw) + WidenLeft(strings(878), Z) + WidenLeft(strings(783), C) +
+      WidenLeft(strings(347), C) + "     " + strings(386) + " (" +
       std::to_string(static_cast<int>(std::lround(kAnovaLevel * 100))) + "%)";
   out += groupHead + kEol;
   for (int i = 0; i < record.K; ++i) {
     const AnovaGroup& g = record.Groups[i];
     const Real sd = g.Variance < 1e-13L ? 0 : std::sqrt(g.Variance);
-    out += Right(label(i), Lw) + Left(std::to_string(g.Size), Z) + Left(fixed(g.Mean, 3), C) +
-           Left(fixed(sd, 3), C) + "     " + "  " + fixed(g.Low, 2) + " < " + strings(783) + " < " +
-           fixed(g.High, 2) + kEol;
+    out += WidenRight(label(i), Lw) + WidenLeft(std::to_string(g.Size), Z) +
+           WidenLeft(fixed(g.Mean, 3), C) + WidenLeft(fixed(sd, 3), C) + "     " + "  " +
+           fixed(g.Low, 2) + " < " + strings(783) + " < " + fixed(g.High, 2) + kEol;
   }
   out += std::string(kEol) + strings(347) + " [" + strings(812) +
          "] = " + fixed(std::sqrt(record.MSW), 3) + kEol + kEol;

@@ -3,22 +3,13 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/strings.h"
 #include "interp/distrib.h"
 
 namespace {
 
 constexpr const char* kEol = "\r\n";
 
-// Blanks in front up to width; a longer text is kept whole, so no digit of
-// a count is ever lost to the column width.
-std::string Left(const std::string& text, int width) {
-  const int n = static_cast<int>(text.size());
-  return n >= width ? text : std::string(width - n, ' ') + text;
-}
-std::string Right(const std::string& text, int width) {
-  const int n = static_cast<int>(text.size());
-  return n >= width ? text : text + std::string(width - n, ' ');
-}
 // A whole number of any size, as "%d" would write it.
 std::string Whole(Real x) {
   return FormatFixed(x, 1, 0);
@@ -101,13 +92,13 @@ MsgCode PearsonNormalityTest(const CellArray& cells, const ActiveChoice& choice,
   ChiSquareResult r;
   r.SampleSize = n;
   std::string& out = r.Report;
-  out += Left(strings(339), 7) + Left(strings(145), 6) + Left(strings(778), 8) +
-         Left(strings(366), 10) + kEol + kEol;
+  out += WidenLeft(strings(339), 7) + WidenLeft(strings(145), 6) + WidenLeft(strings(778), 8) +
+         WidenLeft(strings(366), 10) + kEol + kEol;
   for (int i = 0; i < m; ++i) {
     const Real O = observed[i];
     const Real E = expected[i];
-    out += Left(std::to_string(i + 1), 7) + Left(std::to_string(observed[i]), 6) +
-           Left(FormatFixed(E / n, 5, 3), 8) + Left(FormatFixed(E, 7, 2), 10);
+    out += WidenLeft(std::to_string(i + 1), 7) + WidenLeft(std::to_string(observed[i]), 6) +
+           WidenLeft(FormatFixed(E / n, 5, 3), 8) + WidenLeft(FormatFixed(E, 7, 2), 10);
     if (observed[i] < 5) {
       out += "  [" + strings(145) + " < 5]";
       r.SmallCounts = true;
@@ -154,8 +145,8 @@ MsgCode ChiSquareOneWay(const CellArray& cells, const StringLoader& strings,
   for (int i = 0; i < cells.rows; ++i) {
     const Real O = std::nearbyint(cells.At(i, 0));
     if (O < 5) r.SmallCounts = true;
-    out += Left(std::to_string(i + 1), 3) + ":" + Left(Whole(O), D + 3) +
-           Left(FormatFixed(cells.At(i, 1), 4, 2), D + 6) + kEol;
+    out += WidenLeft(std::to_string(i + 1), 3) + ":" + WidenLeft(Whole(O), D + 3) +
+           WidenLeft(FormatFixed(cells.At(i, 1), 4, 2), D + 6) + kEol;
   }
   out += kEol;
   AppendSummary(out, strings, r, true);
@@ -203,16 +194,16 @@ MsgCode ChiSquareTwoWay(const CellArray& cells, const StringLoader& strings,
   std::string& out = r.Report;
   out += kEol;
   for (int i = 0; i < rows; ++i) {
-    out += Left(std::to_string(i + 1), 3) + ":";
+    out += WidenLeft(std::to_string(i + 1), 3) + ":";
     for (int j = 0; j < cols; ++j) {
       const std::size_t at = static_cast<std::size_t>(i) * cols + j;
-      out += Right(Left(Whole(O[at]), D + 3) + " (" + FormatFixed(E[at], 4, 2) + ")", W);
+      out += WidenRight(WidenLeft(Whole(O[at]), D + 3) + " (" + FormatFixed(E[at], 4, 2) + ")", W);
     }
-    out += Left(Whole(rowTotal[i]), D + 6) + kEol;
+    out += WidenLeft(Whole(rowTotal[i]), D + 6) + kEol;
   }
   out += "    ";
-  for (int j = 0; j < cols; ++j) out += Right(Left(Whole(colTotal[j]), D + 3), W);
-  out += Left(Whole(T), D + 6) + kEol + kEol;
+  for (int j = 0; j < cols; ++j) out += WidenRight(WidenLeft(Whole(colTotal[j]), D + 3), W);
+  out += WidenLeft(Whole(T), D + 6) + kEol + kEol;
   AppendSummary(out, strings, r, false);
   // Small expected cells make the chi-square approximation doubtful: the
   // probability is still given, with the warning under it.

@@ -194,41 +194,38 @@ void TSortWin::OpenList(int kind, const std::string& path) {
     ui::Window::SetCaption(caption);
     if (code > 0) ShowMsg(code);
   };
+  // A read that stopped short says why (a cancel says nothing).
+  auto stopped = [&](ReadOutcome outcome) {
+    switch (outcome) {
+      case ReadOutcome::kOutOfRange:
+        fail(msg::OutOfBounds);
+        return true;
+      case ReadOutcome::kReadError:
+        fail(msg::CannotOpen);
+        return true;
+      case ReadOutcome::kEmpty:
+        fail(msg::NothingToDo);
+        return true;
+      case ReadOutcome::kCancelled:
+        fail(0);
+        return true;
+      default:
+        return false;
+    }
+  };
   std::error_code ec;
   const auto size = std::filesystem::file_size(ui::NativePath(path), ec);
   if (!ec && size <= 1) return fail(msg::NothingToDo);
 
   const StopPoll stop = [this] { return PollQuit(); };
   long count = 0;
-  switch (CountIntegers(kind, FileSource(f), stop, count)) {
-    case ReadOutcome::kOutOfRange:
-      return fail(msg::OutOfBounds);
-    case ReadOutcome::kReadError:
-      return fail(msg::CannotOpen);
-    case ReadOutcome::kEmpty:
-      return fail(msg::NothingToDo);
-    case ReadOutcome::kCancelled:
-      return fail(0);
-    default:
-      break;
-  }
+  if (stopped(CountIntegers(kind, FileSource(f), stop, count))) return;
   if (count > std::numeric_limits<int>::max() - 16) return fail(msg::LowMemory);
   std::rewind(f);
   // The new list is built beside the old one, so a file that changed
   // since counting leaves the old list as it was.
   IntegerList fresh;
-  switch (ReadIntegers(kind, FileSource(f), stop, count, fresh)) {
-    case ReadOutcome::kOutOfRange:
-      return fail(msg::OutOfBounds);
-    case ReadOutcome::kReadError:
-      return fail(msg::CannotOpen);
-    case ReadOutcome::kEmpty:
-      return fail(msg::NothingToDo);
-    case ReadOutcome::kCancelled:
-      return fail(0);
-    default:
-      break;
-  }
+  if (stopped(ReadIntegers(kind, FileSource(f), stop, count, fresh))) return;
   list = std::move(fresh);
   sectionSize = SectionSizeFor(kind);
   listPath = path;
@@ -355,12 +352,5 @@ void TSortWin::ShowHelp(const char* topic, const char* findText) {
     ShowMsg(code);
     return;
   }
-  helpWin->SetText(text);
-  helpWin->Show();
-  helpWin->hidden = false;
-  if (findText && *findText) {
-    helpWin->restartSearch = true;
-    helpWin->lastSearch = findText;
-    helpWin->FindText(findText, true);
-  }
+  helpWin->ShowHelpText(text, findText);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/textwin.h"
@@ -39,28 +40,26 @@ struct IntegerList {
   // Calls f with the current kind's array.
   template <class F>
   decltype(auto) Visit(F&& f) {
-    switch (kind) {
-      case kIntUnsigned32:
-        return f(u32);
-      case kIntUnsigned64:
-        return f(u64);
-      case kIntSigned64:
-        return f(s64);
-      default:
-        return f(s32);
-    }
+    return VisitOf(*this, std::forward<F>(f));
   }
   template <class F>
   decltype(auto) Visit(F&& f) const {
-    switch (kind) {
+    return VisitOf(*this, std::forward<F>(f));
+  }
+
+ private:
+  // One switch for both constnesses of Visit.
+  template <class Self, class F>
+  static decltype(auto) VisitOf(Self& self, F&& f) {
+    switch (self.kind) {
       case kIntUnsigned32:
-        return f(u32);
+        return f(self.u32);
       case kIntUnsigned64:
-        return f(u64);
+        return f(self.u64);
       case kIntSigned64:
-        return f(s64);
+        return f(self.s64);
       default:
-        return f(s32);
+        return f(self.s32);
     }
   }
 };

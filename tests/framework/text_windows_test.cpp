@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
 #include "common/full_disk.h"
 #include "common/message_log.h"
 #include "common/pdf_pages.h"
+#include "common/typing_hooks.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
 #include "platform/controls.h"
@@ -25,42 +27,7 @@
 
 namespace {
 
-std::string Home() {
-  const char* h = std::getenv("MORVANTA_HOME");
-  return h ? std::string(h) + "/" : std::string("./");
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Message boxes, file dialogs and modal dialogs answered without a screen.
-struct Hooks : MessageLog {
-  Hooks() {
-    ui::SetFileDialogHook([this](bool, ui::FileDialogData& d) {
-      if (fileAnswer.empty()) return false;
-      d.fileName = fileAnswer;
-      return true;
-    });
-  }
-  ~Hooks() {
-    ui::SetFileDialogHook({});
-    ui::Dialog::SetModalHook({});
-  }
-  // Answers the next one-line input with text (OK).
-  void Type(const std::string& text) {
-    ui::Dialog::SetModalHook([text](ui::Dialog& d) {
-      d.SetItemText(211, text);
-      d.ClickButton(1);
-    });
-  }
-  std::string fileAnswer;
-};
+using Hooks = TypingHooks;
 
 template <class W>
 struct Open {

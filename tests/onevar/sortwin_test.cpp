@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
 #include "common/message_log.h"
+#include "common/typing_hooks.h"
 #include "framework/window_slots.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -24,20 +26,6 @@
 namespace {
 
 const std::string kFixtures = std::string(MORVANTA_FIXTURES) + "/intlist/";
-
-std::string Home() {
-  const char* h = std::getenv("MORVANTA_HOME");
-  return h ? std::string(h) + "/" : std::string("./");
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Text fed in chunks of a fixed size.
 ChunkSource Chunks(const std::string& text, std::size_t size) {
@@ -363,26 +351,7 @@ TEST(IntegerLists, WritingReplacesTheFileOnlyWhenComplete) {
 
 // --- The window ---
 
-struct Hooks : MessageLog {
-  Hooks() {
-    ui::SetFileDialogHook([this](bool, ui::FileDialogData& d) {
-      if (fileAnswer.empty()) return false;
-      d.fileName = fileAnswer;
-      return true;
-    });
-  }
-  ~Hooks() {
-    ui::SetFileDialogHook({});
-    ui::Dialog::SetModalHook({});
-  }
-  void Type(const std::string& text) {
-    ui::Dialog::SetModalHook([text](ui::Dialog& d) {
-      d.SetItemText(211, text);
-      d.ClickButton(1);
-    });
-  }
-  std::string fileAnswer;
-};
+using Hooks = TypingHooks;
 
 struct SortWindow {
   SortWindow() : w(new TSortWin(nullptr, "noname1.txt", 3)) {

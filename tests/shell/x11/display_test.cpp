@@ -132,6 +132,10 @@ class XFrameTest : public ::testing::Test {
   // Runs command, and while the modal box it opens runs, what. The box is
   // then closed with Esc.
   void WithModalBox(int command, const std::function<void(QWidget*)>& what) {
+    WithModalBox([&] { frame_->DispatchCommand(command); }, what);
+  }
+  // The same for a modal box that start opens.
+  void WithModalBox(const std::function<void()>& start, const std::function<void(QWidget*)>& what) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
       WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
@@ -141,7 +145,7 @@ class XFrameTest : public ::testing::Test {
       what(box);
       QTimer::singleShot(0, box, [box] { box->close(); });
     });
-    frame_->DispatchCommand(command);
+    start();
     EXPECT_TRUE(seen);
   }
   TStatFrame* frame_ = nullptr;
@@ -161,17 +165,7 @@ TEST_F(XFrameTest, BoxesBelongToTheVisibleWindowThatAskedForThem) {
   // A message box the frame's hidden helper shows: a file that is no matrix.
   const std::string path = std::string(getenv("MORVANTA_HOME")) + "/plain.fma";
   { std::ofstream(path) << "not a matrix"; }
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    seen = true;
-    ownedByFrame(box);
-    QTimer::singleShot(0, box, [box] { box->close(); });
-  });
-  f.OpenDataFile(path);
-  EXPECT_TRUE(seen);
+  WithModalBox([&] { f.OpenDataFile(path); }, ownedByFrame);
 }
 
 TEST_F(XFrameTest, TipsShownAtStartAreActiveAndEscCloses) {
