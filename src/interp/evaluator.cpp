@@ -190,6 +190,29 @@ bool FuncLang::EvalNode(ExprNode* n) {
 }
 
 namespace {
+// The one-operand functions that the program runs without the general
+// dispatch below.
+inline bool SinValue(Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  r = Sin(b);
+  return true;
+}
+inline bool CosValue(Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  r = Cos(b);
+  return true;
+}
+inline bool ExpValue(Real b, Real& r) {
+  if (!(b < kExpBound)) return false;
+  r = b <= -kExpBound ? 0 : std::exp(b);
+  return true;
+}
+inline bool SqrtValue(Real b, Real& r) {
+  if (!(b >= 0)) return false;
+  r = std::sqrt(b);
+  return true;
+}
+
 // The value of a node other than the loops from its operands' values a, b
 // and c; false when undefined. r is left alone for tokens without a value
 // (the caller has set it to 0).
@@ -244,13 +267,9 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       r = (2 * RandomReal(0, 1) - 1) * b;
       return true;
     case tok::SIN:
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      r = Sin(b);
-      return true;
+      return SinValue(b, r);
     case tok::COS:
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      r = Cos(b);
-      return true;
+      return CosValue(b, r);
     case tok::TAN: {
       if (!(std::fabs(b) < kTrigBound)) return false;
       const Real cb = Cos(b);
@@ -285,18 +304,14 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       r = std::acos(b);
       return true;
     case tok::EXP:
-      if (!(b < kExpBound)) return false;
-      r = b <= -kExpBound ? 0 : std::exp(b);
-      return true;
+      return ExpValue(b, r);
     case tok::LN:
     case tok::LOG:
       if (!(b >= kEpsilon)) return false;
       r = t == tok::LN ? std::log(b) : std::log10(b);
       return true;
     case tok::SQRT:
-      if (!(b >= 0)) return false;
-      r = std::sqrt(b);
-      return true;
+      return SqrtValue(b, r);
     case tok::ABS:
       r = std::fabs(b);
       return true;
@@ -623,14 +638,15 @@ enum OpCode : std::uint8_t {
   kFused,
 };
 
-#define MORVANTA_FUSE_FIRSTS(M)                                                            \
-  M(Var, 0)                                                                                \
-  M(Const, 1) M(AddC, 2) M(AddV, 3) M(SubC, 4) M(SubV, 5) M(MulC, 6) M(MulV, 7) M(DivC, 8) \
-      M(DivV, 9)
+#define MORVANTA_FUSE_FIRSTS(M) \
+  M(Var, 0)                     \
+  M(Const, 1)                   \
+  M(AddC, 2) M(AddV, 3) M(SubC, 4) M(SubV, 5) M(MulC, 6) M(MulV, 7) M(DivC, 8) M(DivV, 9)
 #define MORVANTA_FUSE_SECONDS(F, i, M)                                                 \
   M(F, i, AddC, 0)                                                                     \
-  M(F, i, AddV, 1) M(F, i, SubC, 2) M(F, i, SubV, 3) M(F, i, MulC, 4) M(F, i, MulV, 5) \
-      M(F, i, DivC, 6) M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9)
+  M(F, i, AddV, 1)                                                                     \
+  M(F, i, SubC, 2) M(F, i, SubV, 3) M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) \
+      M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9)
 constexpr int kFuseFirsts = 10, kFuseSeconds = 10;
 static_assert(kFused + kFuseFirsts * kFuseSeconds <= 256);
 
@@ -1102,8 +1118,34 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
         break;
       }
       case kUnary: {
+        // The common functions skip the general dispatch, which passes four
+        // 80-bit operands through memory.
         Real r = 0;
-        if (!ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r)) return false;
+        bool ok;
+        switch (pc->token) {
+          case tok::SIN:
+            ok = SinValue(top, r);
+            break;
+          case tok::COS:
+            ok = CosValue(top, r);
+            break;
+          case tok::EXP:
+            ok = ExpValue(top, r);
+            break;
+          case tok::SQRT:
+            ok = SqrtValue(top, r);
+            break;
+          case tok::SQ:
+            ok = GuardedProduct(top, top, &r);
+            break;
+          case tok::FACT:
+            ok = GuardedFact(top, Tolerance, &r);
+            break;
+          default:
+            ok = ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r);
+            break;
+        }
+        if (!ok) return false;
         top = r;
         break;
       }
