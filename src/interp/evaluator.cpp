@@ -198,6 +198,29 @@ bool FuncLang::EvalNode(ExprNode* n) {
 }
 
 namespace {
+// The one-operand functions that the program runs without the general
+// dispatch below.
+inline bool SinValue(Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  r = Sin(b);
+  return true;
+}
+inline bool CosValue(Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  r = Cos(b);
+  return true;
+}
+inline bool ExpValue(Real b, Real& r) {
+  if (!(b < kExpBound)) return false;
+  r = b <= -kExpBound ? 0 : std::exp(b);
+  return true;
+}
+inline bool SqrtValue(Real b, Real& r) {
+  if (!(b >= 0)) return false;
+  r = std::sqrt(b);
+  return true;
+}
+
 // The value of a node other than the loops from its operands' values a, b
 // and c; false when undefined. r is left alone for tokens without a value
 // (the caller has set it to 0).
@@ -252,13 +275,9 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       r = (2 * RandomReal(0, 1) - 1) * b;
       return true;
     case tok::SIN:
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      r = Sin(b);
-      return true;
+      return SinValue(b, r);
     case tok::COS:
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      r = Cos(b);
-      return true;
+      return CosValue(b, r);
     case tok::TAN: {
       if (!(std::fabs(b) < kTrigBound)) return false;
       const Real cb = Cos(b);
@@ -293,18 +312,14 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       r = std::acos(b);
       return true;
     case tok::EXP:
-      if (!(b < kExpBound)) return false;
-      r = b <= -kExpBound ? 0 : std::exp(b);
-      return true;
+      return ExpValue(b, r);
     case tok::LN:
     case tok::LOG:
       if (!(b >= kEpsilon)) return false;
       r = t == tok::LN ? std::log(b) : std::log10(b);
       return true;
     case tok::SQRT:
-      if (!(b >= 0)) return false;
-      r = std::sqrt(b);
-      return true;
+      return SqrtValue(b, r);
     case tok::ABS:
       r = std::fabs(b);
       return true;
@@ -620,7 +635,48 @@ enum OpCode : std::uint8_t {
   kGeneral,  // any token, with the operands that aux names
   kLoop,     // SUM or PROD; the body (arg operations) follows
   kIter,     // the body (arg operations) precedes
+  // A pair of operations run as one: the first of the pair carries the code
+  // and its own operand, the second keeps its operand in place and is
+  // stepped over. Jumps may still land on the second, which runs alone.
+  kFused,
 };
+
+#define MORVANTA_FUSE_FIRSTS(M) \
+  M(Var, 0)                     \
+  M(Const, 1)                   \
+  M(AddC, 2) M(AddV, 3) M(SubC, 4) M(SubV, 5) M(MulC, 6) M(MulV, 7) M(DivC, 8) M(DivV, 9)
+#define MORVANTA_FUSE_SECONDS(F, i, M)                                                 \
+  M(F, i, AddC, 0)                                                                     \
+  M(F, i, AddV, 1)                                                                     \
+  M(F, i, SubC, 2) M(F, i, SubV, 3) M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) \
+      M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9)
+constexpr int kFuseFirsts = 10, kFuseSeconds = 10;
+static_assert(kFused + kFuseFirsts * kFuseSeconds <= 256);
+
+// The place of an operation among the firsts or the seconds of a pair; -1
+// when it is not one.
+int FuseFirst(int code) {
+  switch (code) {
+#define MORVANTA_CASE(name, i) \
+  case k##name:                \
+    return i;
+    MORVANTA_FUSE_FIRSTS(MORVANTA_CASE)
+#undef MORVANTA_CASE
+    default:
+      return -1;
+  }
+}
+int FuseSecond(int code) {
+  switch (code) {
+#define MORVANTA_CASE(F, i, name, j) \
+  case k##name:                      \
+    return j;
+    MORVANTA_FUSE_SECONDS(, 0, MORVANTA_CASE)
+#undef MORVANTA_CASE
+    default:
+      return -1;
+  }
+}
 #undef MORVANTA_BINARY_FORMS
 
 // Which operands a node has, in the order they are pushed.
@@ -947,6 +1003,28 @@ class ProgramBuilder {
   std::vector<LangOp>& code_;
 };
 
+namespace {
+// Marks pairs of operations to run as one. A pair never spans the end of a
+// loop's body, where a nested run stops; the ops keep their places, so the
+// lengths that loops and folded values skip stay right.
+void FusePairs(std::vector<LangOp>& code) {
+  const std::size_t n = code.size();
+  std::vector<bool> endsBody(n + 1, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (code[i].code == kLoop) endsBody[i + 1 + static_cast<std::size_t>(code[i].arg)] = true;
+    if (code[i].code == kIter) endsBody[i] = true;
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (endsBody[i + 1]) continue;
+    const int first = FuseFirst(code[i].code);
+    const int second = FuseSecond(code[i + 1].code);
+    if (first < 0 || second < 0) continue;
+    code[i].code = static_cast<std::uint8_t>(kFused + first * kFuseSeconds + second);
+    ++i;  // the second is not the first of another pair
+  }
+}
+}  // namespace
+
 LangProgram FuncLang::MakeProgram(const ExprNode* tree) {
   LangProgram p;
   if (!tree) return p;
@@ -957,6 +1035,7 @@ LangProgram FuncLang::MakeProgram(const ExprNode* tree) {
     if (depth > deepest) deepest = depth;
   }
   p.stack_.assign(static_cast<std::size_t>(deepest) + 1, 0);
+  FusePairs(p.code_);
   return p;
 }
 
@@ -1009,23 +1088,32 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
         break;
       case kTauData:
         break;
-#define MORVANTA_BINARY(name, compute)                   \
-  case name: {                                           \
-    const Real a = *--sp;                                \
-    if (!compute(a, top, top)) return false;             \
-    break;                                               \
-  }                                                      \
-  case name##C:                                          \
-    if (!compute(top, pc->value, top)) return false;     \
-    break;                                               \
-  case name##V:                                          \
-    if (!compute(top, vars[pc->arg], top)) return false; \
-    break;                                               \
-  case name##RC:                                         \
-    if (!compute(pc->value, top, top)) return false;     \
-    break;                                               \
-  case name##RV:                                         \
-    if (!compute(vars[pc->arg], top, top)) return false; \
+// Results go through a fresh local: were `top` or `sp` passed by address to
+// a call, the compiler would keep them in memory for the whole loop, and an
+// 80-bit store and reload costs more than most operations here.
+#define MORVANTA_APPLY(compute, x, y)     \
+  {                                       \
+    Real r_ = 0;                          \
+    if (!compute(x, y, r_)) return false; \
+    top = r_;                             \
+  }
+#define MORVANTA_BINARY(name, compute)          \
+  case name: {                                  \
+    const Real a = *--sp;                       \
+    MORVANTA_APPLY(compute, a, top)             \
+    break;                                      \
+  }                                             \
+  case name##C:                                 \
+    MORVANTA_APPLY(compute, top, pc->value)     \
+    break;                                      \
+  case name##V:                                 \
+    MORVANTA_APPLY(compute, top, vars[pc->arg]) \
+    break;                                      \
+  case name##RC:                                \
+    MORVANTA_APPLY(compute, pc->value, top)     \
+    break;                                      \
+  case name##RV:                                \
+    MORVANTA_APPLY(compute, vars[pc->arg], top) \
     break;
         MORVANTA_BINARY(kAdd, AddValues)
         MORVANTA_BINARY(kSub, SubValues)
@@ -1036,13 +1124,42 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
         MORVANTA_BINARY(kMax, MaxValues)
         MORVANTA_BINARY(kMin, MinValues)
 #undef MORVANTA_BINARY
-      case kIPowN:
-        if (!IntegerPower(top, pc->arg, &top)) return false;
+      case kIPowN: {
+        Real r = 0;
+        if (!IntegerPower(top, pc->arg, &r)) return false;
+        top = r;
         break;
+      }
       case kUnary: {
-        const Real b = top;
-        top = 0;
-        if (!ComputeValue(pc->token, 0, b, 0, Tolerance, vars, top)) return false;
+        // The common functions skip the general dispatch, which passes four
+        // 80-bit operands through memory.
+        Real r = 0;
+        bool ok;
+        switch (pc->token) {
+          case tok::SIN:
+            ok = SinValue(top, r);
+            break;
+          case tok::COS:
+            ok = CosValue(top, r);
+            break;
+          case tok::EXP:
+            ok = ExpValue(top, r);
+            break;
+          case tok::SQRT:
+            ok = SqrtValue(top, r);
+            break;
+          case tok::SQ:
+            ok = GuardedProduct(top, top, &r);
+            break;
+          case tok::FACT:
+            ok = GuardedFact(top, Tolerance, &r);
+            break;
+          default:
+            ok = ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r);
+            break;
+        }
+        if (!ok) return false;
+        top = r;
         break;
       }
       case kGeneral: {
@@ -1063,16 +1180,53 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
           a = top;
           top = *--sp;
         }
-        if (!RunLoop(pc, a, sp, top)) return false;
+        Real* loopSp = sp;
+        Real loopTop = top;
+        if (!RunLoop(pc, a, loopSp, loopTop)) return false;
+        sp = loopSp;
+        top = loopTop;
         pc += pc->arg;
         break;
       }
       case kIter: {
         Real operand[3] = {0, 0, 0};  // first, third, second
         PopOperands(pc->aux, sp, top, operand);
-        if (!RunIter(pc, operand[0], operand[2], sp, top)) return false;
+        // Locals, so the running stack top need not live in memory here.
+        Real* iterSp = sp;
+        Real iterTop = top;
+        if (!RunIter(pc, operand[0], operand[2], iterSp, iterTop)) return false;
+        sp = iterSp;
+        top = iterTop;
         break;
       }
+#define MORVANTA_STEP_Var(p) \
+  *sp++ = top;               \
+  top = vars[(p)->arg];
+#define MORVANTA_STEP_Const(p) \
+  *sp++ = top;                 \
+  top = (p)->value;
+#define MORVANTA_STEP_C(compute, p) MORVANTA_APPLY(compute, top, (p)->value)
+#define MORVANTA_STEP_V(compute, p) MORVANTA_APPLY(compute, top, vars[(p)->arg])
+#define MORVANTA_STEP_AddC(p) MORVANTA_STEP_C(AddValues, p)
+#define MORVANTA_STEP_AddV(p) MORVANTA_STEP_V(AddValues, p)
+#define MORVANTA_STEP_SubC(p) MORVANTA_STEP_C(SubValues, p)
+#define MORVANTA_STEP_SubV(p) MORVANTA_STEP_V(SubValues, p)
+#define MORVANTA_STEP_MulC(p) MORVANTA_STEP_C(MulValues, p)
+#define MORVANTA_STEP_MulV(p) MORVANTA_STEP_V(MulValues, p)
+#define MORVANTA_STEP_DivC(p) MORVANTA_STEP_C(DivValues, p)
+#define MORVANTA_STEP_DivV(p) MORVANTA_STEP_V(DivValues, p)
+#define MORVANTA_STEP_PowC(p) MORVANTA_STEP_C(PowValues, p)
+#define MORVANTA_STEP_PowV(p) MORVANTA_STEP_V(PowValues, p)
+#define MORVANTA_PAIR(F, i, S, j)                    \
+  case kFused + (i)*kFuseSeconds + (j):              \
+    MORVANTA_STEP_##F(pc) MORVANTA_STEP_##S(pc + 1); \
+    ++pc;                                            \
+    break;
+#define MORVANTA_ROW(F, i) MORVANTA_FUSE_SECONDS(F, i, MORVANTA_PAIR)
+        MORVANTA_FUSE_FIRSTS(MORVANTA_ROW)
+#undef MORVANTA_ROW
+#undef MORVANTA_PAIR
+#undef MORVANTA_APPLY
       default:
         return false;
     }
