@@ -7,6 +7,7 @@
 
 #include "core/mathconst.h"
 #include "interp/fastmath.h"
+#include "interp/normaltail.h"
 
 namespace {
 constexpr Real kEps = LDBL_EPSILON;
@@ -148,7 +149,7 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
 }
 
 Real NormalUpper(Real x) {
-  return 0.5L * std::erfc(x / Sqrt2);
+  return NormalUpperTail(x);
 }
 
 // Finds w in (wMin, wMax) where the monotone value V(w) meets target > 0.
@@ -479,7 +480,7 @@ Real NormalDensity(Real x) {
 namespace {
 // P(0 < Z < x) for x >= 0, accurate in relative terms however small x is.
 Real NormalHalfArea(Real x) {
-  return 0.5L * std::erf(x / Sqrt2);
+  return NormalCentralArea(x);
 }
 
 // Ten-point Gauss-Legendre rule on [a, b]. On an interval no wider than

@@ -1,0 +1,12 @@
+#pragma once
+// The upper tail of the standard normal distribution and its central area in
+// the extended format, by piecewise polynomials for Mills' ratio
+// (tests/fixtures/num/make_normal_tail_tables.py): within a few units of the
+// last place over the whole range, the far tail into the subnormal numbers
+// included, and several times faster than the C library's long double erfc.
+#include "core/real.h"
+
+// P(Z > z). NaN gives NaN.
+Real NormalUpperTail(Real z);
+// P(0 < Z < z) (negative for z < 0), accurate in relative terms however small z is.
+Real NormalCentralArea(Real z);

@@ -1,0 +1,71 @@
+// The extended upper normal tail and central area against mpmath over their
+// whole range (tests/fixtures/num/make_normal_tail_ref.py), in units of the
+// last place of the extended format, the subnormal far tail included.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "interp/normaltail.h"
+
+namespace {
+
+// |got - want| in units of the last place of want (subnormals included).
+double Ulps(Real got, Real want) {
+  const Real a = std::fabs(want);
+  const Real ulp = a < LDBL_MIN ? LDBL_TRUE_MIN : std::ldexp(1.0L, std::ilogb(a) - 63);
+  return static_cast<double>(std::fabs(got - want) / ulp);
+}
+
+TEST(NumNormalTail, WithinFourUlpsOverTheWholeRange) {
+  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/num/normal_tail_ref.tsv");
+  std::string line;
+  int rows = 0, subnormal = 0;
+  double worstTail = 0, worstArea = 0;
+  while (std::getline(in, line)) {
+    std::stringstream ss(line);
+    std::string kind, x, ref;
+    if (!(ss >> kind >> x >> ref)) continue;
+    const Real input = std::strtold(x.c_str(), nullptr);
+    const Real want = std::strtold(ref.c_str(), nullptr);
+    const bool isTail = kind == "tail";
+    const Real got = isTail ? NormalUpperTail(input) : NormalCentralArea(input);
+    const double u = Ulps(got, want);
+    (isTail ? worstTail : worstArea) = std::fmax(isTail ? worstTail : worstArea, u);
+    EXPECT_LE(u, 4.0) << line << "  got " << static_cast<double>(got);
+    // The central area is odd.
+    if (!isTail) {
+      EXPECT_EQ(NormalCentralArea(-input), -got) << line;
+    }
+    if (want != 0 && std::fabs(want) < LDBL_MIN) ++subnormal;
+    ++rows;
+  }
+  ASSERT_GT(rows, 3000);
+  EXPECT_GE(subnormal, 15);
+  std::printf("worst: tail %.3f ulp, area %.3f ulp\n", worstTail, worstArea);
+}
+
+TEST(NumNormalTail, SpecialValues) {
+  EXPECT_EQ(NormalUpperTail(0), 0.5L);
+  EXPECT_EQ(NormalUpperTail(INFINITY), 0);
+  EXPECT_EQ(NormalUpperTail(-INFINITY), 1);
+  EXPECT_EQ(NormalUpperTail(1e4000L), 0);
+  EXPECT_EQ(NormalUpperTail(-1e4000L), 1);
+  EXPECT_TRUE(std::isnan(NormalUpperTail(NAN)));
+  EXPECT_EQ(NormalCentralArea(0), 0);
+  EXPECT_EQ(NormalCentralArea(INFINITY), 0.5L);
+  EXPECT_EQ(NormalCentralArea(-INFINITY), -0.5L);
+  EXPECT_TRUE(std::isnan(NormalCentralArea(NAN)));
+  // Monotone across the ends of the pieces, where a fit could step.
+  for (Real z = 0; z < 20; z += 1.0L / 16) {
+    const Real below = std::nextafter(z, -INFINITY), above = std::nextafter(z, INFINITY);
+    EXPECT_GE(NormalUpperTail(below), NormalUpperTail(z)) << double(z);
+    EXPECT_GE(NormalUpperTail(z), NormalUpperTail(above)) << double(z);
+  }
+}
+
+}  // namespace
