@@ -213,7 +213,9 @@ int TZELWin::ReadSettingsHeader() {
         ByteReader r(bytes);
         SettingsHeaderPart head;
         code = DecodeSettingsHeader(r, windowFileKind, head);
-        if (code == 0 && head.header.version > 0) {
+        // A version above ours is a file of a later program: refused like
+        // any other unreadable header, never taken with fields we do not know.
+        if (code == 0 && head.header.version > 0 && head.header.version <= kWindowVersion) {
           extraSettingsSets = head.header.extraSets;
           ApplySettingsHeader(head);
           return head.header.version;

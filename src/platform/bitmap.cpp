@@ -135,7 +135,14 @@ Bitmap Bitmap::FromPng(const unsigned char* data, std::size_t size) {
   QImage image;
   if (data && size > 0 && size <= static_cast<std::size_t>(INT32_MAX))
     image.loadFromData(data, static_cast<int>(size), "PNG");
-  return BitmapFromImage(image);
+  if (image.isNull()) return Bitmap();
+  // Only the pixels are kept: a file's density and text chunks would be
+  // written again altered (a damaged density does not survive the trip), so
+  // a picture would not read back as itself.
+  const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+  return BitmapFromImage(QImage(pixels.constBits(), pixels.width(), pixels.height(),
+                                pixels.bytesPerLine(), QImage::Format_RGB32)
+                             .copy());
 }
 
 }  // namespace ui

@@ -314,7 +314,7 @@ void SvgDC::TextOut(int x, int y, std::string_view text) {
   std::string group =
       "<g transform=\"translate(" + std::to_string(x) + " " + std::to_string(y) + ")";
   if (state_.font.escapement % 3600 != 0)
-    group += " rotate(" + Num(-state_.font.escapement / 10.0) + ")";
+    group += " rotate(" + Num(-static_cast<double>(state_.font.escapement) / 10.0) + ")";
   group += "\"";
   if (!impl_->clipId.empty()) group += " clip-path=\"url(#" + impl_->clipId + ")\"";
   impl_->body << group << ">";
