@@ -11,15 +11,9 @@
 #include <string>
 
 #include "interp/normaltail.h"
+#include "interp/ulps.h"
 
 namespace {
-
-// |got - want| in units of the last place of want (subnormals included).
-double Ulps(Real got, Real want) {
-  const Real a = std::fabs(want);
-  const Real ulp = a < LDBL_MIN ? LDBL_TRUE_MIN : std::ldexp(1.0L, std::ilogb(a) - 63);
-  return static_cast<double>(std::fabs(got - want) / ulp);
-}
 
 TEST(NumNormalTail, WithinFourUlpsOverTheWholeRange) {
   std::ifstream in(std::string(MORVANTA_FIXTURES) + "/num/normal_tail_ref.tsv");
