@@ -16,21 +16,15 @@
 namespace {
 
 TEST(NumFastMath, WithinOneUlpOverTheWholeRange) {
-  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/num/fastmath_ref.tsv");
-  std::string line;
   int rows = 0;
   double worstExp = 0, worstLog = 0;
-  while (std::getline(in, line)) {
-    std::stringstream ss(line);
-    std::string kind, x, ref;
-    if (!(ss >> kind >> x >> ref)) continue;
-    const Real input = std::strtold(x.c_str(), nullptr);
-    const Real want = std::strtold(ref.c_str(), nullptr);
-    const bool isExp = kind == "exp";
-    const Real got = isExp ? FastExp(input) : FastLog(input);
-    const double u = Ulps(got, want);
+  for (const ReferenceRow& r :
+       ReadReferenceRows(std::string(MORVANTA_FIXTURES) + "/num/fastmath_ref.tsv")) {
+    const bool isExp = r.kind == "exp";
+    const Real got = isExp ? FastExp(r.input) : FastLog(r.input);
+    const double u = Ulps(got, r.want);
     (isExp ? worstExp : worstLog) = std::fmax(isExp ? worstExp : worstLog, u);
-    EXPECT_LE(u, 1.0) << line << "  got " << std::hexfloat << static_cast<double>(got);
+    EXPECT_LE(u, 1.0) << r.line << "  got " << std::hexfloat << static_cast<double>(got);
     ++rows;
   }
   ASSERT_GT(rows, 4000);
@@ -51,8 +45,7 @@ TEST(NumFastMath, SpecialValues) {
   EXPECT_TRUE(std::isnan(FastLog(NAN)));
   // Exact powers of two: e·ln 2 to the last place.
   for (int e : {-16445, -16382, -1, 1, 64, 16383})
-    EXPECT_LE(Ulps(FastLog(std::ldexp(1.0L, e)), e * 0.6931471805599453094172321214581765681L),
-              1.0)
+    EXPECT_LE(Ulps(FastLog(std::ldexp(1.0L, e)), e * 0.6931471805599453094172321214581765681L), 1.0)
         << e;
 }
 

@@ -16,26 +16,20 @@
 namespace {
 
 TEST(NumNormalTail, WithinFourUlpsOverTheWholeRange) {
-  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/num/normal_tail_ref.tsv");
-  std::string line;
   int rows = 0, subnormal = 0;
   double worstTail = 0, worstArea = 0;
-  while (std::getline(in, line)) {
-    std::stringstream ss(line);
-    std::string kind, x, ref;
-    if (!(ss >> kind >> x >> ref)) continue;
-    const Real input = std::strtold(x.c_str(), nullptr);
-    const Real want = std::strtold(ref.c_str(), nullptr);
-    const bool isTail = kind == "tail";
-    const Real got = isTail ? NormalUpperTail(input) : NormalCentralArea(input);
-    const double u = Ulps(got, want);
+  for (const ReferenceRow& r :
+       ReadReferenceRows(std::string(MORVANTA_FIXTURES) + "/num/normal_tail_ref.tsv")) {
+    const bool isTail = r.kind == "tail";
+    const Real got = isTail ? NormalUpperTail(r.input) : NormalCentralArea(r.input);
+    const double u = Ulps(got, r.want);
     (isTail ? worstTail : worstArea) = std::fmax(isTail ? worstTail : worstArea, u);
-    EXPECT_LE(u, 4.0) << line << "  got " << static_cast<double>(got);
+    EXPECT_LE(u, 4.0) << r.line << "  got " << static_cast<double>(got);
     // The central area is odd.
     if (!isTail) {
-      EXPECT_EQ(NormalCentralArea(-input), -got) << line;
+      EXPECT_EQ(NormalCentralArea(-r.input), -got) << r.line;
     }
-    if (want != 0 && std::fabs(want) < LDBL_MIN) ++subnormal;
+    if (r.want != 0 && std::fabs(r.want) < LDBL_MIN) ++subnormal;
     ++rows;
   }
   ASSERT_GT(rows, 3000);
