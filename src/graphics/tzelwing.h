@@ -321,6 +321,15 @@ class TZELWing : public TZELWin {
   void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                int vAlign, const ColorRef* background);
   void EpsComment(std::string_view text);
+  // The first element of every EPS and SVG page: the background colour over
+  // the whole drawing, framed in palette entry 0 when the frame option is on.
+  void ExportBackground();
+  // The EPS header and footer and the EPS state below, for the drawing
+  // rectangle, the screen's resolution and the world window as they are now.
+  void MakeEpsHeader(int pages);
+  // The SVG header and footer for a picture of width x height pixels; the
+  // hatch-pattern count starts again at 0.
+  void MakeSvgHeader(int pages, int width, int height);
   bool Exporting() const { return texExport || svgExport || epsExport; }
 
   // Pen widths typed in the one-line dialog: false when nothing changed.
@@ -411,6 +420,26 @@ class TZELWing : public TZELWin {
   bool timePlotLabels = false;
   // The open export writer while an export flag is set (not owned).
   ExportSink* exportSink = nullptr;
+  // Export settings of the EPS and SVG writers (texts are Windows-1252).
+  std::string epsCreator = "Morvanta";  // %%Creator; window classes put their own
+  std::string svgTitle = "Morvanta";    // the title element
+  std::int32_t exportPages = 1;
+  std::int32_t pageDigits = 1;
+  // Built by MakeEpsHeader.
+  std::string epsHeader;
+  std::string epsFooter;
+  Real epsPointsPerPixel = 0.75L;
+  Real epsWidthPt = 0;
+  Real epsHeightPt = 0;
+  Real epsScaleX = 1;  // points per world unit
+  Real epsScaleY = 1;
+  std::array<std::string, 5> epsDash{};  // "[...] 0 setdash" of line styles 0..4
+  // Built by MakeSvgHeader.
+  std::string svgHeader;
+  std::string svgFooter;
+  std::int32_t svgWidth = 400;
+  std::int32_t svgHeight = 400;
+  std::uint16_t svgPatternCount = 0;
 
  protected:
   void CmAxesPenPrinted();

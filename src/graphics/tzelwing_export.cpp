@@ -1,0 +1,100 @@
+// The headers of the EPS and SVG files and the background of their pages.
+#include <array>
+#include <cmath>
+
+#include "core/numbers.h"
+#include "export/psformat.h"
+#include "export/xmlformat.h"
+#include "graphics/tzelwing.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+
+namespace {
+// The integer part, plus 1 when a fraction remains; kept to what a
+// bounding box can hold.
+long long RoundUp(Real v) {
+  if (!(v > 0)) return 0;
+  if (v > 1e9L) return 1000000000;
+  const auto n = static_cast<long long>(v);
+  return v > n ? n + 1 : n;
+}
+}  // namespace
+
+void TZELWing::MakeEpsHeader(int pages) {
+  BeginEpsHeader();
+  exportPages = pages;
+  pageDigits = 1;
+  const int dpi = ui::GetScreenMetrics().dpiX > 0 ? ui::GetScreenMetrics().dpiX : 96;
+  epsPointsPerPixel = 72.0L / dpi;
+  const int w = drawWidth;
+  const int h = drawHeight;
+  const Real widthPt = (w - 1) * epsPointsPerPixel;
+  const Real heightPt = w > 1 ? (h - 1) * widthPt / (w - 1) : (h - 1) * epsPointsPerPixel;
+  for (int style = 0; style < 5; ++style) epsDash[style] = PsDashText(style, epsPointsPerPixel);
+  const long long wPt = RoundUp(widthPt);
+  const long long hPt = RoundUp(heightPt);
+  epsWidthPt = wPt;
+  epsHeightPt = hPt;
+  const Real spanX = 2 * halfWidths.x;
+  const Real spanY = 2 * halfWidths.y;
+  epsScaleX = spanX != 0 && std::isfinite(spanX) ? wPt / spanX : 1;
+  epsScaleY = spanY != 0 && std::isfinite(spanY) ? hPt / spanY : 1;
+
+  std::string name = FileName();
+  const auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const std::string crlf = "\r\n";
+  epsHeader = "%!PS-Adobe-3.0 EPSF-3.0" + crlf;
+  epsHeader += "%%BoundingBox: 0 0 " + std::to_string(wPt) + " " + std::to_string(hPt) + crlf;
+  epsHeader += "%%Creator: (" + PsCommentText(epsCreator) + ")" + crlf;
+  epsHeader += "%%Title: (" + PsCommentText(name) + ")" + crlf;
+  epsHeader += "%%CreationDate:(" + PsCommentText(ui::LongDate()) + ")" + crlf;
+  epsHeader += "%%Pages: 1" + crlf;
+  epsHeader += "%%EndComments" + crlf;
+  epsHeader += "%%BeginProlog" + crlf;
+  epsHeader += PsProlog();
+  epsHeader += "%%EndProlog" + crlf;
+  epsHeader += "%%Page: 1 1" + crlf;
+  epsHeader += "MvDict begin" + crlf;
+  // Nothing is inked outside the bounding box, not even the background's
+  // extra pixel or half a thick line at the border.
+  epsHeader += "0 0 " + std::to_string(wPt) + " " + std::to_string(hPt) + " rectclip" + crlf;
+  epsHeader += "0.32 setlinewidth" + crlf;
+  epsFooter = "end" + crlf + "showpage" + crlf + "%%EOF" + crlf;
+}
+
+void TZELWing::MakeSvgHeader(int pages, int width, int height) {
+  exportPages = pages;
+  pageDigits = 1;
+  svgPatternCount = 0;
+  svgWidth = width;
+  svgHeight = height;
+  const std::string crlf = "\r\n";
+  const std::string w = std::to_string(width);
+  const std::string h = std::to_string(height);
+  svgHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>" + crlf;
+  svgHeader += "<svg version=\"1.1\"" + crlf;
+  svgHeader += "baseProfile=\"full\"" + crlf;
+  svgHeader += "width=\"" + w + "\" height=\"" + h + "\"" + crlf;
+  svgHeader += "viewBox=\"0 0 " + w + " " + h + "\" preserveAspectRatio=\"defer\"" + crlf;
+  svgHeader += "xmlns=\"http://www.w3.org/2000/svg\"" + crlf;
+  svgHeader += "xmlns:xlink=\"http://www.w3.org/1999/xlink\"" + crlf;
+  svgHeader += "xmlns:ev=\"http://www.w3.org/2001/xml-events\">" + crlf;
+  svgHeader += "<title>" + XmlEscape(svgTitle) + "</title>" + crlf;
+  svgFooter = "</svg>" + crlf;
+}
+
+void TZELWing::ExportBackground() {
+  if (!exportSink) return;
+  const ColorRef back = RoleColor(kRoleBackground);
+  const ColorRef frame = PaletteColor(0);
+  const bool framed = printSpecs.frameImage;
+  if (epsExport) {
+    const WorldRect& w = worldWindow;
+    exportSink->EpsRect({w.xmin, w.ymax + unitsPerPixel.y}, {w.xmax + unitsPerPixel.x, w.ymin},
+                        false, back, framed ? 1 : -1, frame, 0, false);
+  }
+  if (svgExport)
+    exportSink->SvgRect(0, 0, drawWidth, drawHeight, false, back, 1, framed ? frame : back, 0, 0,
+                        0);
+}
