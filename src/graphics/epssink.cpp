@@ -383,8 +383,12 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, in
 }
 
 void EpsSink::EpsComment(std::string_view text) {
-  // One comment line, whatever the text holds.
+  // One comment line, whatever the text holds: a line end (CR, LF and also
+  // form feed) would let the rest run as code.
   std::string line = "% ";
-  for (const char ch : text) line += (ch == '\r' || ch == '\n') ? ' ' : ch;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    line += c >= 32 && c < 127 ? ch : '?';
+  }
   Line(line);
 }

@@ -35,7 +35,10 @@ void TZELWing::DrawAxesAndGrid(ui::DC& dc) {
   const bool blackWhite = printing && !printSpecs.colorPrinter;
   const int mult = metafileMode ? penMultiplier : 1;
 
-  const int axesIndex = blackWhite ? 0 : colorRoles[kRoleAxes];
+  int axesIndex = blackWhite ? 0 : colorRoles[kRoleAxes];
+  // The entry the screen shows (ContrastColor's choice), so that the
+  // writers, which take the pen's entry, draw the axes in the same colour.
+  if (!printing && axesIndex == colorRoles[kRoleBackground]) axesIndex = axesIndex == 0 ? 1 : 0;
   const ColorRef axesColor = blackWhite ? PaletteColor(0) : ContrastColor(axesIndex);
   const int axesWidth = (printing ? axesPenPrinted : axesPenScreen) * mult;
   const ui::Pen axesPen{axesColor, axesWidth, ui::PenStyle::Solid};

@@ -76,7 +76,10 @@ void TZELWing::MakeSvgHeader(int pages, int width, int height) {
   svgHeader += "<svg version=\"1.1\"" + crlf;
   svgHeader += "baseProfile=\"full\"" + crlf;
   svgHeader += "width=\"" + w + "\" height=\"" + h + "\"" + crlf;
-  svgHeader += "viewBox=\"0 0 " + w + " " + h + "\" preserveAspectRatio=\"defer\"" + crlf;
+  // "defer" alone is no valid value (readers then draw nothing): it needs
+  // the alignment, here the default one.
+  svgHeader +=
+      "viewBox=\"0 0 " + w + " " + h + "\" preserveAspectRatio=\"defer xMidYMid meet\"" + crlf;
   svgHeader += "xmlns=\"http://www.w3.org/2000/svg\"" + crlf;
   svgHeader += "xmlns:xlink=\"http://www.w3.org/1999/xlink\"" + crlf;
   svgHeader += "xmlns:ev=\"http://www.w3.org/2001/xml-events\">" + crlf;

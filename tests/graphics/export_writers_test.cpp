@@ -1,15 +1,9 @@
-// The EPS and SVG writers: their headers, the elements they write, and a
-// picture of every primitive checked by the programs that read the files
-// (Ghostscript, xmllint, rsvg-convert) against the window's own picture.
+// The EPS and SVG writers: their headers and the elements they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,37 +16,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-// Runs a command with its output (both streams) in a file; the exit code
-// and the output.
-[[maybe_unused]] std::pair<int, std::string> Run(const std::string& command) {
-  const fs::path log =
-      fs::temp_directory_path() / ("mv_export_" + std::to_string(::getpid()) + ".log");
-  const int rc = std::system((command + " >" + log.string() + " 2>&1").c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  fs::remove(log);
-  return {rc, text.str()};
-}
-
-struct TempDir {
-  TempDir() {
-    path = fs::temp_directory_path() / ("mv_export_" + std::to_string(::getpid()));
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
-};
-
-[[maybe_unused]] void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
 }
 
 // One element written with the window's writer of the format.
@@ -111,7 +76,7 @@ TEST(SvgWriter, HeaderHoldsSizeViewBoxAndEscapedTitle) {
   const std::string& h = w->svgHeader;
   EXPECT_EQ(h.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n", 0), 0u);
   EXPECT_TRUE(Has(h, "width=\"640\" height=\"480\"\r\n"));
-  EXPECT_TRUE(Has(h, "viewBox=\"0 0 640 480\" preserveAspectRatio=\"defer\"\r\n"));
+  EXPECT_TRUE(Has(h, "viewBox=\"0 0 640 480\" preserveAspectRatio=\"defer xMidYMid meet\"\r\n"));
   EXPECT_TRUE(Has(h, "xmlns=\"http://www.w3.org/2000/svg\""));
   EXPECT_TRUE(Has(h, "<title>x&lt;3 &amp; &#233;</title>\r\n"));
   EXPECT_EQ(w->svgPatternCount, 0);
