@@ -4,11 +4,35 @@
 
 #include "core/numbers.h"
 
+namespace {
+
+// Thousandths as "%.3f" writes them ("-12.500", "0.020"); at least the five
+// characters of the writers' field width.
+std::string Thousandths(long long m) {
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  const bool negative = m < 0;
+  unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(m) : m;
+  for (int i = 0; i < 3; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (negative) *--p = '-';
+  return std::string(p, end);
+}
+
+}  // namespace
+
 std::string PsCoord(Real v) {
   if (std::isnan(v)) v = 0;
   if (v > kPsCoordLimit) v = kPsCoordLimit;
   if (v < -kPsCoordLimit) v = -kPsCoordLimit;
-  return FormatFixed(v, 5, 3);
+  // Within the limit the thousandths fit easily; the C library's long
+  // double conversion would cost most of a writer's time.
+  return Thousandths(std::llround(v * 1000));
 }
 
 std::string PsLineWidth(int penWidth) {
@@ -16,8 +40,9 @@ std::string PsLineWidth(int penWidth) {
 }
 
 std::string PsColorLine(ColorRef c) {
-  return FormatFixed(RedValue(c) / 255.0L, 5, 3) + " " + FormatFixed(GreenValue(c) / 255.0L, 5, 3) +
-         " " + FormatFixed(BlueValue(c) / 255.0L, 5, 3) + " setrgbcolor";
+  // c / 255 to three places; c x 2000 is even and never a tie.
+  auto part = [](int v) { return Thousandths((v * 2000LL + 255) / 510); };
+  return part(RedValue(c)) + " " + part(GreenValue(c)) + " " + part(BlueValue(c)) + " setrgbcolor";
 }
 
 std::string PsString(std::string_view text) {
