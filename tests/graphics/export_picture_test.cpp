@@ -392,6 +392,16 @@ TEST(ExportPicture, SvgStaysWellFormedWhateverTheTextsHold) {
   for (int slot : {0, 1, 6}) sink.SvgText({10, 50}, all, 0, slot, 1, 1, nullptr);
   const ui::Point tri[3] = {{0, 0}, {50, 0}, {0, 50}};
   for (int hatch = 1; hatch <= 7; ++hatch) sink.SvgPolygonHatch(tri, false, 0xFF, 1, 0, hatch);
+  // The shapes the picture leaves out: every marker, rounded and hatched
+  // rectangles, the circle forms and dashed arcs.
+  for (int kind = 0; kind <= 14; ++kind) sink.SvgMarker({20 + 5 * kind, 20}, kind, 3, 0xFF0000);
+  sink.SvgRect(5, 60, 40, 30, false, 0xFF, 2, 0, 6, 6, 4);
+  sink.SvgRect(50, 60, 40, 30, true, 0xFF, -1, 0, 0, 0, 0);
+  const ColorRef c = 0x00FF00;
+  sink.SvgCircle({70, 70}, 10, &c, nullptr, 1, 2);
+  sink.SvgCircle({70, 70}, 12, nullptr, &c, 3, 0);
+  for (int style = 0; style < 6; ++style)
+    sink.SvgArc({0, 0}, 1 + style * 0.3L, -1, 5.5L, PenSpec{4, 1, 0}, style);
   const fs::path file = files.Write("bytes.svg", pic.w->svgHeader + body + pic.w->svgFooter);
   const auto [rc, log] = files.Run("xmllint --noout " + file.string());
   EXPECT_EQ(rc, 0) << log;
@@ -400,8 +410,9 @@ TEST(ExportPicture, SvgStaysWellFormedWhateverTheTextsHold) {
   EXPECT_EQ(rrc, 0) << rlog;
 }
 
-// Every byte in a text, in every kind of font, leaves Ghostscript content.
-TEST(ExportPicture, EpsTextsWithEveryByteRunCleanly) {
+// Every byte in a text, in every kind of font, and every further shape leave
+// Ghostscript content.
+TEST(ExportPicture, EpsTextsWithEveryByteAndEveryShapeRunCleanly) {
   Picture pic;
   Files files;
   std::string all;
@@ -410,9 +421,26 @@ TEST(ExportPicture, EpsTextsWithEveryByteRunCleanly) {
   EpsSink sink(*pic.win, body);
   pic.w->epsCreator = all;
   pic.w->MakeEpsHeader(1);
+  const ColorRef back = 0xFFFF00;
   for (int slot = 0; slot < kFontSlotCount; ++slot)
-    sink.EpsText({10, 100}, all, 0, slot, 1, 1, nullptr);
+    sink.EpsText({10, 100}, all, 0, slot, 1, 1, slot % 2 ? &back : nullptr);
   sink.EpsComment(all);
+  // The shapes the picture leaves out: every marker, rounded and dotted
+  // rectangles, the circle forms with dots, and dashed arcs.
+  for (int kind = 0; kind <= 14; ++kind) sink.EpsMarker({-5 + 0.5L * kind, 3}, kind, 3, 0xFF);
+  sink.EpsRect({-5, -1}, {-2, -3}, false, 0xFF, 2, 0, 0.5L, false);
+  sink.EpsRect({-1, -1}, {2, -3}, false, 0xFF, 1, 0, 0, true);
+  sink.EpsRectPixels(300, 250, 60, 40, true, 0, 1, 0xFF, 8, false);
+  const ColorRef c = 0x00FF00;
+  sink.EpsCircleColors({3, 1}, 1, 1, &c, &back, true);
+  sink.EpsCircleColors({3, 1}, 0.5L, 1, &c, nullptr, true);
+  sink.EpsCirclePixels({100, 100}, 10, 2, nullptr, &c, false);
+  sink.EpsCircle({0, 0}, 0.3L, c, true);
+  for (int style = 0; style < 6; ++style)
+    sink.EpsArc({0, 0}, 1 + style * 0.3L, -1, 5.5L, PenSpec{4, 1, 0}, style);
+  sink.EpsLineColor({-6, -6}, {1e30L, 1e30L}, ColorPen{0, 2, 3});
+  const Point2 open[3] = {{0, 0}, {1, 2}, {2, 0}};
+  sink.EpsStrokePolyline(open, 0, 1);
   const fs::path file = files.Write("bytes.eps", pic.w->epsHeader + body + pic.w->epsFooter);
   const auto [rc, log] =
       files.Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + file.string());
