@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,38 +50,43 @@ std::string FilePath() {
   return "/tmp/bench_export_writers_" + std::to_string(::getpid());
 }
 
-// Returns false when the file could not be written whole.
-bool WriteFile(const std::string& bytes) {
+// Returns false when the file could not be written whole. The page writer
+// puts header, body and footer one after the other, as here.
+bool WriteFile(std::initializer_list<const std::string*> parts) {
   std::FILE* f = std::fopen(FilePath().c_str(), "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  bool ok = true;
+  for (const std::string* s : parts)
+    ok = ok && std::fwrite(s->data(), 1, s->size(), f) == s->size();
   return std::fclose(f) == 0 && ok;
 }
 
-std::string SvgFile(BenchWin& w) {
+// The page body; the header and footer are the window's.
+std::string SvgBody(BenchWin& w) {
   w.MakeSvgHeader(1, kWidth, kHeight);
   std::string body;
   SvgSink sink(w, body);
   for (int i = 0; i < kCount; ++i)
     sink.SvgMarkerWorld(Marks()[i], i % 13, 3, w.PaletteColor(1 + i % 8));
-  return w.svgHeader + body + w.svgFooter;
+  return body;
 }
 
-std::string EpsFile(BenchWin& w) {
+std::string EpsBody(BenchWin& w) {
   w.MakeEpsHeader(1);
   std::string body;
   EpsSink sink(w, body);
   for (int i = 0; i < kCount; ++i) sink.EpsMarker(Marks()[i], i % 13, 3, w.PaletteColor(1 + i % 8));
-  return w.epsHeader + body + w.epsFooter;
+  return body;
 }
 
 void SvgWriter(benchmark::State& state) {
   BenchWin w;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string file = SvgFile(w);
-    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
-    bytes = file.size();
+    const std::string body = SvgBody(w);
+    if (!WriteFile({&w.svgHeader, &body, &w.svgFooter}))
+      state.SkipWithError("cannot write the file");
+    bytes = w.svgHeader.size() + body.size() + w.svgFooter.size();
   }
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["file_MB"] = bytes / 1e6;
@@ -88,9 +94,10 @@ void SvgWriter(benchmark::State& state) {
 
 void SvgFwriteFloor(benchmark::State& state) {
   BenchWin w;
-  const std::string file = SvgFile(w);
+  const std::string body = SvgBody(w);
+  const std::string file = w.svgHeader + body + w.svgFooter;
   for (auto _ : state)
-    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
+    if (!WriteFile({&file})) state.SkipWithError("cannot write the file");
   state.SetBytesProcessed(state.iterations() * file.size());
 }
 
@@ -98,9 +105,10 @@ void EpsWriter(benchmark::State& state) {
   BenchWin w;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string file = EpsFile(w);
-    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
-    bytes = file.size();
+    const std::string body = EpsBody(w);
+    if (!WriteFile({&w.epsHeader, &body, &w.epsFooter}))
+      state.SkipWithError("cannot write the file");
+    bytes = w.epsHeader.size() + body.size() + w.epsFooter.size();
   }
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["file_MB"] = bytes / 1e6;
@@ -108,9 +116,10 @@ void EpsWriter(benchmark::State& state) {
 
 void EpsFwriteFloor(benchmark::State& state) {
   BenchWin w;
-  const std::string file = EpsFile(w);
+  const std::string body = EpsBody(w);
+  const std::string file = w.epsHeader + body + w.epsFooter;
   for (auto _ : state)
-    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
+    if (!WriteFile({&file})) state.SkipWithError("cannot write the file");
   state.SetBytesProcessed(state.iterations() * file.size());
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 // Thousandths as "%.3f" writes them ("-12.500", "0.020"); at least the five
 // characters of the writers' field width.
-std::string Thousandths(long long m) {
+void AppendThousandths(std::string& out, long long m) {
   char buf[32];
   char* end = buf + sizeof buf;
   char* p = end;
@@ -21,28 +21,43 @@ std::string Thousandths(long long m) {
     u /= 10;
   } while (u != 0);
   if (negative) *--p = '-';
-  return std::string(p, end);
+  out.append(p, end);
 }
 
 }  // namespace
 
-std::string PsCoord(Real v) {
+void AppendPsCoord(std::string& out, Real v) {
   if (std::isnan(v)) v = 0;
   if (v > kPsCoordLimit) v = kPsCoordLimit;
   if (v < -kPsCoordLimit) v = -kPsCoordLimit;
   // Within the limit the thousandths fit easily; the C library's long
   // double conversion would cost most of a writer's time.
-  return Thousandths(std::llround(v * 1000));
+  AppendThousandths(out, std::llround(v * 1000));
+}
+
+std::string PsCoord(Real v) {
+  std::string s;
+  AppendPsCoord(s, v);
+  return s;
 }
 
 std::string PsLineWidth(int penWidth) {
   return FormatFixed(penWidth * 0.32L, 4, 2);
 }
 
-std::string PsColorLine(ColorRef c) {
+void AppendPsColorLine(std::string& out, ColorRef c) {
   // c / 255 to three places; c x 2000 is even and never a tie.
-  auto part = [](int v) { return Thousandths((v * 2000LL + 255) / 510); };
-  return part(RedValue(c)) + " " + part(GreenValue(c)) + " " + part(BlueValue(c)) + " setrgbcolor";
+  for (const int v : {RedValue(c), GreenValue(c), BlueValue(c)}) {
+    AppendThousandths(out, (v * 2000LL + 255) / 510);
+    out += ' ';
+  }
+  out += "setrgbcolor";
+}
+
+std::string PsColorLine(ColorRef c) {
+  std::string s;
+  AppendPsColorLine(s, c);
+  return s;
 }
 
 std::string PsString(std::string_view text) {

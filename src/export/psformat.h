@@ -14,10 +14,13 @@ inline constexpr Real kPsCoordLimit = 1e6L;
 
 // A coordinate or radius in points, "%5.3f"; clamped to the limit, NaN as 0.
 std::string PsCoord(Real v);
+// The same appended to out, for writers that build long pages.
+void AppendPsCoord(std::string& out, Real v);
 // The line width of a pen, "%4.2f" of width x 0.32.
 std::string PsLineWidth(int penWidth);
 // "r g b setrgbcolor", each component "%5.3f" of its byte / 255.
 std::string PsColorLine(ColorRef c);
+void AppendPsColorLine(std::string& out, ColorRef c);
 // A PostScript string literal with its parentheses: backslash and both
 // parentheses escaped, bytes outside printable ASCII as three-digit octal
 // escapes, so any Windows-1252 text reaches the font's encoding unchanged.

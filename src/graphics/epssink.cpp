@@ -31,15 +31,27 @@ std::string EpsSink::Radius(Real r) const {
   return PsCoord(r * w_.epsScaleX);
 }
 
+void EpsSink::PtLine(Point2 p, std::string_view rest) {
+  AppendPsCoord(out_, (p.x - w_.worldWindow.xmin) * w_.epsScaleX);
+  out_ += ' ';
+  AppendPsCoord(out_, (p.y - w_.worldWindow.ymin) * w_.epsScaleY);
+  out_ += rest;
+  out_ += "\r\n";
+}
+
+void EpsSink::ColorLine(ColorRef c) {
+  AppendPsColorLine(out_, c);
+  out_ += "\r\n";
+}
+
 Point2 EpsSink::World(ui::Point p) const {
   return {w_.PixelToWorldX(p.x), w_.PixelToWorldY(p.y)};
 }
 
 void EpsSink::Path(std::span<const Point2> points, bool closed) {
   Line("newpath");
-  for (std::size_t i = 0; i < points.size(); ++i)
-    Line(Pt(points[i]) + (i == 0 ? " moveto" : " lineto"));
-  if (closed && !points.empty()) Line(Pt(points[0]) + " lineto");
+  for (std::size_t i = 0; i < points.size(); ++i) PtLine(points[i], i == 0 ? " moveto" : " lineto");
+  if (closed && !points.empty()) PtLine(points[0], " lineto");
 }
 
 void EpsSink::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
@@ -49,12 +61,12 @@ void EpsSink::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
 
 void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   if (pen.style < 0 || pen.style > 4) return;
-  Line(PsColorLine(pen.color));
+  ColorLine(pen.color);
   Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
   Line(w_.epsDash[pen.style].empty() ? std::string(kSolid) : w_.epsDash[pen.style]);
   Line("newpath");
-  Line(Pt(a) + " moveto");
-  Line(Pt(b) + " lineto");
+  PtLine(a, " moveto");
+  PtLine(b, " lineto");
   Line("stroke");
 }
 
@@ -73,9 +85,9 @@ void EpsSink::EpsStrokePath(std::span<const Point2> points, ColorRef color, int 
   for (std::size_t i = 0; i < points.size(); ++i) {
     const bool move = letters.empty() ? i == 0 : (i >= letters.size() || letters[i] == 'M');
     // A path always begins with a move, whatever its first letter.
-    Line(Pt(points[i]) + (move || i == 0 ? " moveto" : " lineto"));
+    PtLine(points[i], move || i == 0 ? " moveto" : " lineto");
   }
-  Line(PsColorLine(color));
+  ColorLine(color);
   Line(PsLineWidth(AtLeastOne(width)) + " setlinewidth");
   Line(kSolid);
   Line("stroke");
@@ -89,13 +101,13 @@ void EpsSink::EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef f
   Path(points, true);
   Line("gsave");
   if (!noFill) {
-    Line(PsColorLine(fill));
+    ColorLine(fill);
     Line("fill");
   }
   Line("grestore");
   if (width > 0) {
     Line(kSolid);
-    Line(PsColorLine(outline));
+    ColorLine(outline);
     Line(PsLineWidth(width) + " setlinewidth");
     Line("stroke");
   }
@@ -111,7 +123,7 @@ void EpsSink::DotsInRect(Point2 a, Point2 b, ColorRef color) {
   const Real spanY = std::fabs(b.y - a.y) - 0.2L * sy;
   // Far more dots than pixels would only mean a damaged scale.
   if (spanX / (2.6L * sx) > 1e5L || spanY / (2.6L * sy) > 1e5L) return;
-  Line(PsColorLine(color));
+  ColorLine(color);
   for (Real v = 1.3L * sy; v <= spanY; v += 2.6L * sy)
     for (Real u = 1.3L * sx; u <= spanX; u += 2.6L * sx)
       Line("newpath " + Pt({a.x + dirX * u, a.y + dirY * v}) + " " + Radius(0.4L * sx) +
@@ -123,7 +135,7 @@ void EpsSink::Dots(Point2 c, Real halfW, Real, bool, ColorRef color) {
   const Real sy = std::fabs(w_.unitsPerPixel.y);
   if (!(s > 0) || !(sy > 0) || halfW / (2.6L * s) > 1e5L) return;
   const Real limit = (halfW - 0.4L * s) * (halfW - 0.4L * s);
-  Line(PsColorLine(color));
+  ColorLine(color);
   // The disc is round on the page: v runs in x units and maps to y by the
   // page's scales.
   const Real yPerX = w_.epsScaleX / w_.epsScaleY;
@@ -152,28 +164,28 @@ void EpsSink::EpsRect(Point2 a, Point2 b, bool noFill, ColorRef fill, int width,
   if (radius > 1e-13L && ry <= (y1 - y0) / 2) {
     const std::string r = Radius(rx);
     Line("newpath");
-    Line(Pt({x1, y1 - ry}) + " moveto");
+    PtLine({x1, y1 - ry}, " moveto");
     Line(Pt({x1 - rx, y1 - ry}) + " " + r + " 0 90 arc");
-    Line(Pt({x0 + rx, y1}) + " lineto");
+    PtLine({x0 + rx, y1}, " lineto");
     Line(Pt({x0 + rx, y1 - ry}) + " " + r + " 90 180 arc");
-    Line(Pt({x0, y0 + ry}) + " lineto");
+    PtLine({x0, y0 + ry}, " lineto");
     Line(Pt({x0 + rx, y0 + ry}) + " " + r + " 180 270 arc");
-    Line(Pt({x1 - rx, y0}) + " lineto");
+    PtLine({x1 - rx, y0}, " lineto");
     Line(Pt({x1 - rx, y0 + ry}) + " " + r + " 270 360 arc");
-    Line(Pt({x1, y1 - ry}) + " lineto");
+    PtLine({x1, y1 - ry}, " lineto");
   } else {
     const std::array<Point2, 4> corners{a, Point2{b.x, a.y}, b, Point2{a.x, b.y}};
     Path(corners, true);
   }
   Line("gsave");
   if (!noFill && !dotted) {
-    Line(PsColorLine(fill));
+    ColorLine(fill);
     Line("fill");
   }
   Line("grestore");
   if (width > 0) {
     Line(kSolid);
-    Line(PsColorLine(outline));
+    ColorLine(outline);
     Line(PsLineWidth(width) + " setlinewidth");
     Line("stroke");
   }
@@ -190,10 +202,14 @@ void EpsSink::EpsCircle(Point2 c, Real r, ColorRef color, bool white) {
   Line("newpath");
   Line(Pt(c) + " " + Radius(r) + " 0 360 arc");
   Line("gsave");
-  Line(white ? "1.0 setgray" : PsColorLine(color));
+  if (white) {
+    Line("1.0 setgray");
+  } else {
+    ColorLine(color);
+  }
   Line("fill");
   Line("grestore");
-  Line(PsColorLine(color));
+  ColorLine(color);
   Line("stroke");
 }
 
@@ -207,7 +223,7 @@ void EpsSink::EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill,
     Line(arc);
     Line(PsLineWidth(width) + " setlinewidth");
     Line(kSolid);
-    Line(PsColorLine(*outline));
+    ColorLine(*outline);
     Line("stroke");
     return;
   }
@@ -217,20 +233,20 @@ void EpsSink::EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill,
   Line(arc);
   if (!outline) {
     if (!dotted) {
-      Line(PsColorLine(*fill));
+      ColorLine(*fill);
       Line("fill");
     }
     return;
   }
   Line("gsave");
   if (!dotted) {
-    Line(PsColorLine(*fill));
+    ColorLine(*fill);
     Line("fill");
   }
   Line("grestore");
   Line(PsLineWidth(width) + " setlinewidth");
   Line(kSolid);
-  Line(PsColorLine(*outline));
+  ColorLine(*outline);
   Line("stroke");
 }
 
@@ -321,7 +337,7 @@ void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
 
 void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) {
   if (styleCode < 0 || styleCode > 4 || !(r > 0)) return;
-  Line(PsColorLine(w_.PaletteColor(pen.index)));
+  ColorLine(w_.PaletteColor(pen.index));
   Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
   Line(w_.epsDash[styleCode].empty() ? std::string(kSolid) : w_.epsDash[styleCode]);
   // The world circle is an ellipse on the page when the scales differ: the
@@ -375,9 +391,9 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, in
   const int size = std::clamp(w_.fontSlots.pointSize[fontSlot], 1, 10000);
   Line("/" + name + " /" + fallback + " MvFindFont");
   Line(std::to_string(size) + " scalefont setfont");
-  Line(Pt(World(box.baseline)) + " moveto");
+  PtLine(World(box.baseline), " moveto");
   if (angle != 0) Line(std::to_string(angle / 10) + " rotate");
-  Line(PsColorLine(color));
+  ColorLine(color);
   Line(PsString(text) + " show");
   if (angle != 0) Line(std::to_string(-(angle / 10)) + " rotate");
 }

@@ -57,6 +57,9 @@ class EpsSink : public ExportSink {
  private:
   // "x y" in points of a world point.
   std::string Pt(Point2 p) const;
+  // Appends "x y" and then the rest of the line.
+  void PtLine(Point2 p, std::string_view rest);
+  void ColorLine(ColorRef c);
   std::string Radius(Real r) const;
   Point2 World(ui::Point p) const;
   void Line(std::string_view text);
