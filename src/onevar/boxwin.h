@@ -46,6 +46,16 @@ class TBoxWin : public TBasWin {
   // The pixel row of box i's centre, and its ends as drawn.
   int BoxCentreY(int i) const { return WorldToPixelY(-(i + 1)); }
 
+  // An owner that keeps a pointer to the window sets closeHides: the close
+  // box then only hides it, and the owner destroys it with itself.
+  bool closeHides = false;
+  void EvClose() override {
+    if (closeHides)
+      Hide();
+    else
+      TBasWin::EvClose();
+  }
+
   // --- Overrides ---
   int DrawPicture(ui::DC& dc) override;
   bool DrawSvgPage(ui::DC& dc, int page) override;

@@ -85,6 +85,16 @@ class THisWin : public TBasWin {
   // Label metrics in the frame-text font for rows label rows.
   void ComputeMargins(std::string_view label, int rows);
 
+  // An owner that keeps a pointer to the window sets closeHides: the close
+  // box then only hides it, and the owner destroys it with itself.
+  bool closeHides = false;
+  void EvClose() override {
+    if (closeHides)
+      Hide();
+    else
+      TBasWin::EvClose();
+  }
+
   // --- Overrides ---
   int DrawPicture(ui::DC& dc) override;
   bool DrawSvgPage(ui::DC& dc, int page) override;

@@ -31,6 +31,16 @@ class TPieWin : public TBasWin {
   void SetCounts(const std::vector<int32_t>& counts, int64_t total);
   std::vector<PieSector> Sectors() const { return PieSectors(counts_, total_, LabelMode); }
 
+  // An owner that keeps a pointer to the window sets closeHides: the close
+  // box then only hides it, and the owner destroys it with itself.
+  bool closeHides = false;
+  void EvClose() override {
+    if (closeHides)
+      Hide();
+    else
+      TBasWin::EvClose();
+  }
+
   // --- Overrides ---
   int DrawPicture(ui::DC& dc) override;
   bool DrawSvgPage(ui::DC& dc, int page) override;

@@ -12,11 +12,8 @@ MsgCode ComputeColumnPictures(const std::vector<Real>& values, int groups,
   const CellArray cells = CellArray::RowMajor(values.data(), static_cast<int>(values.size()), 1);
   const MsgCode code = out.Stats.ComputeSummaryStats(cells, {}, methods);
   if (code != 0 && code != msg::NotEnoughVariation) return code;
+  if (groups > 0) out.Classes.GroupCount = std::clamp(groups, kMinGroupCount, kMaxGroupCount);
   ApplyDefaultGrouping(out.Classes, out.Stats, code, cells.rows);
-  if (groups > 0) {
-    out.Classes.GroupCount = std::clamp(groups, kMinGroupCount, kMaxGroupCount);
-    out.Classes.UpdateClassWidth();
-  }
   const MsgCode counted = CountGroupFrequencies(out.Classes, out.Stats, out.Frequencies);
   out.Outliers.clear();
   out.Box = out.Stats.ComputeBoxRecord(out.Outliers);

@@ -95,6 +95,7 @@ void TTimWin::ComputeExtremes() {
   if (dataValid) DataExtremes = {low, high};
   Corners = DataExtremes;
   userCorners = false;
+  cornersChanged_ = false;
 }
 
 int TTimWin::CheckCorners(Point2* lower, Point2* upper) {
@@ -187,6 +188,8 @@ void TTimWin::RestoreLayout() {
 }
 
 int TTimWin::DrawPicture(ui::DC& dc) {
+  // Without series the picture is the background alone.
+  if (series_.empty()) return 0;
   Layout();
   if (!laidOut_ || drawWidth <= 9 || drawHeight <= 9) return 0;
   DrawPage(dc, false);

@@ -42,6 +42,16 @@ class TTimWin : public TBasWin {
   void ComputeExtremes();
   const std::vector<TimeSeries>& Series() const { return series_; }
 
+  // An owner that keeps a pointer to the window sets closeHides: the close
+  // box then only hides it, and the owner destroys it with itself.
+  bool closeHides = false;
+  void EvClose() override {
+    if (closeHides)
+      Hide();
+    else
+      TBasWin::EvClose();
+  }
+
   // --- Overrides ---
   int CheckCorners(Point2* lower, Point2* upper) override;
   void LastWindow() override;
