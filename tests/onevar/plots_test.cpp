@@ -400,8 +400,13 @@ TEST(BoxWin, RowsPercentsAndLabels) {
   for (const auto& s : dc.shapes) rects += s.kind == "rectangle";
   EXPECT_EQ(rects, 2);
   const int q1 = w->WorldToPixelX(2), yc = w->BoxCentreY(1);
-  for (const auto& s : dc.segments)
-    if (s.a.y == yc && s.b.y == yc && s.b.x == q1) EXPECT_EQ(s.a.x, q1);
+  int whiskers = 0;
+  for (const auto& s : dc.segments) {
+    if (s.a.y != yc || s.b.y != yc || s.b.x != q1) continue;
+    EXPECT_EQ(s.a.x, q1);
+    ++whiskers;
+  }
+  EXPECT_EQ(whiskers, 1);
 
   // Interval mode labels the middle three below and draws no outliers.
   const std::vector<std::vector<Real>> lists{{-1}, {}};
