@@ -283,6 +283,9 @@ void TTimWin::DrawSeries(ui::DC& dc, int s) {
     colOpen = false;
   };
 
+  const Real xmin = worldWindow.xmin, ymax = worldWindow.ymax;
+  const Real ppuX = pixelsPerUnit.x, ppuY = pixelsPerUnit.y;
+  const double originX = drawOriginX + 0.5, originY = drawOriginY + 0.5;
   std::vector<ui::Point> marks;
   Point2 prev{};
   bool prevInside = false;
@@ -292,7 +295,10 @@ void TTimWin::DrawSeries(ui::DC& dc, int s) {
     const bool in = inside(x, y);
     ui::Point p{};
     if (in) {
-      p = {RoundToInt(WorldToPixelXReal(x)), RoundToInt(WorldToPixelYReal(y))};
+      // Inside the view the pixel is a small positive number: double
+      // precision and rounding by adding a half are exact enough.
+      p = {static_cast<int>(static_cast<double>((x - xmin) * ppuX) + originX),
+           static_cast<int>(static_cast<double>((ymax - y) * ppuY) + originY)};
       if (firstMark(p)) marks.push_back(p);
     }
     if (connect && j > 0) {
