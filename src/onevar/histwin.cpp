@@ -139,7 +139,12 @@ void THisWin::LayoutBars() {
     return;
   // No bar above zero still gets a y range, so the empty histogram is laid
   // out without a zero-height world.
-  const Real top = MaxCount > 0 ? MaxCount : 1;
+  Real top = MaxCount > 0 ? MaxCount : 1;
+  // The whole normal curve is shown: its peak may stand above the tallest
+  // bar.
+  if (NormalOverlay && OverlayValid && !Cumulative() && lang.Values['A' - 64] > top &&
+      std::isfinite(lang.Values['A' - 64]))
+    top = lang.Values['A' - 64];
   const Point2 low{-m, -0.08L * top};
   const Point2 high{BarCount + m, 1.08L * top};
   const Real dx = (high.x - low.x) / (plotWidth - 1);
@@ -237,6 +242,12 @@ void THisWin::DrawBars(ui::DC& dc) {
       plotdraw::Rect(*this, dc, {x0, y, x1, base}, barColor, outline, scale, true);
     else
       plotdraw::Rect(*this, dc, {x0, y, x1 + 1, base + 1}, barColor, outline, scale, false);
+  }
+  // The labels after all bars, so that no bar covers its neighbour's label.
+  for (int32_t i = 0; i < BarCount; ++i) {
+    const int32_t c = counts[static_cast<std::size_t>(i)];
+    const int x0 = WorldToPixelX(i), x1 = WorldToPixelX(i + 1);
+    const int y = WorldToPixelY(c);
     const std::string top = TopBarLabel(TopLabels, c, Total, TopDecimals);
     if (!top.empty())
       plotdraw::Text(*this, dc, top, (x0 + x1) / 2, y, 0, 1, kBarLabelFontSlot, labelColor,

@@ -216,6 +216,14 @@ TEST(HistWin, LayoutMarginsAndOddInputs) {
   w->DrawPicture(dc);
   EXPECT_NEAR(static_cast<double>(w->dataBox.xmin), -0.7, 1e-12);
   EXPECT_NEAR(static_cast<double>(w->dataBox.xmax), 2.7, 1e-12);
+  // The normal curve is shown whole, even where it rises above the bars.
+  HistogramInput peaked = Bars({3, 1});
+  peaked.Overlay = {10, 1, 0.5L, true};
+  w->SetHistogram(peaked);
+  w->NormalOverlay = true;
+  w->DrawPicture(dc);
+  EXPECT_NEAR(static_cast<double>(w->dataBox.ymax), 1.08 * 10, 1e-12);
+  w->NormalOverlay = false;
   // Pointer positions read in data units.
   w->SetHistogram(Bars({3, 1}, 10, 5));
   w->DrawPicture(dc);
