@@ -179,6 +179,9 @@ void TTimWin::Layout() {
   SetDataBox(low, high);
   dataBoxInUse = true;
   cornersChanged_ = false;
+  // The corners dialog proposes the rectangle shown, which keeps every
+  // point and so is accepted as it stands.
+  if (!userCorners) Corners = {low, high};
   laidOut_ = true;
 }
 

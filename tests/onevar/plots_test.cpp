@@ -495,6 +495,11 @@ TEST(TimWin, ExtremesCornersAndOrigin) {
   EXPECT_LE(shown.xmin, 0);
   EXPECT_GT(shown.xmin, -1);
   EXPECT_TRUE(Has(dc.TextStrings(), "x"));  // the legend
+  // The corners dialog proposes the rectangle shown: OK keeps it.
+  Answers a({});
+  w->DispatchCommand(kCmCorners);
+  EXPECT_TRUE(a.messages.empty());
+  EXPECT_TRUE(w->userCorners);
 }
 
 // A long connected series is drawn with a few points per pixel column: in
