@@ -676,3 +676,95 @@ TEST(PlotWinrun, KindsDrawFilesOfNumbers) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
   std::filesystem::remove_all(dir);
 }
+
+// --- Exports -----------------------------------------------------------------
+
+namespace {
+
+// Keeps what the drawing sends to an export file.
+struct CountingSink : ExportSink {
+  void TeXRule(Point2, Point2) override {}
+  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
+  void TeXSymbol(Point2, int, bool) override {}
+  void TeXArrow(Point2, Point2, bool) override {}
+  void TeXFrame() override {}
+  void TeXLineStyle(int) override {}
+  void SvgLine(Point2, Point2, const PenSpec&, int) override { ++lines; }
+  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
+  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {
+    ++polygons;
+  }
+  void SvgText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
+    texts.emplace_back(t);
+  }
+  void EpsLine(Point2, Point2, const PenSpec&, int) override { ++lines; }
+  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override { ++polygons; }
+  void EpsText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
+    texts.emplace_back(t);
+  }
+  void EpsComment(std::string_view) override {}
+  int lines = 0;
+  int polygons = 0;
+  std::vector<std::string> texts;
+};
+
+// The page of each format through the window's export operation: what it
+// sends to the sink, and that it draws nothing on the device.
+template <class T>
+CountingSink Export(T* w, bool svg) {
+  CountingSink sink;
+  w->exportSink = &sink;
+  (svg ? w->svgExport : w->epsExport) = true;
+  RecordingDC dc;
+  EXPECT_TRUE(svg ? w->DrawSvgPage(dc, 0) : w->DrawEpsPage(dc, 0));
+  w->svgExport = w->epsExport = false;
+  w->exportSink = nullptr;
+  // The base's plot frame draws on the device as well; nothing else does.
+  EXPECT_LE(dc.shapes.size(), 1u);
+  EXPECT_TRUE(dc.segments.empty() && dc.texts.empty());
+  return sink;
+}
+
+}  // namespace
+
+TEST(PlotExports, PagesGoToTheSinkOnly) {
+  for (bool svg : {true, false}) {
+    SCOPED_TRACE(svg ? "svg" : "eps");
+    Win<THisWin> h;
+    h->SetHistogram(Bars({2, 0, 5}));
+    h->TopLabels = 2;
+    h->PolygonOverlay = true;
+    RecordingDC screen;
+    h->DrawPicture(screen);
+    CountingSink hs = Export(h.w, svg);
+    EXPECT_GE(hs.polygons, 3 + 5);  // the frame, three bars, five vertices
+    EXPECT_GE(hs.lines, 4);
+    EXPECT_TRUE(Has(hs.texts, "5"));
+
+    Win<TBoxWin> b;
+    const BoxRecord box{1, 2, 3, 4, 9, 0.5L, 1, 5};
+    const std::vector<Real> out{9};
+    b->SetBoxes(std::span(&box, 1), std::span(&out, 1));
+    b->DrawPicture(screen);
+    CountingSink bs = Export(b.w, svg);
+    EXPECT_EQ(bs.polygons, 2);  // the box and the outlier
+    EXPECT_TRUE(Has(bs.texts, "3.0000"));
+
+    Win<TTimWin> t;
+    const std::vector<Real> values{1, 4, 2};
+    t->SetSeries({{"x", values}});
+    t->connect = true;
+    t->DrawPicture(screen);
+    CountingSink ts = Export(t.w, svg);
+    EXPECT_GE(ts.polygons, 3 + 1);  // the markers and the legend's
+    EXPECT_GE(ts.lines, 2);
+    EXPECT_TRUE(Has(ts.texts, "x"));
+
+    Win<TPieWin> p;
+    p->SetCounts({1, 3}, 4);
+    p->DrawPicture(screen);
+    CountingSink ps = Export(p.w, svg);
+    EXPECT_EQ(ps.polygons, 2);
+    EXPECT_EQ(ps.texts, (std::vector<std::string>{"25.0%", "75.0%"}));
+  }
+}
