@@ -171,9 +171,11 @@ TEST(HistWin, TopAndBottomLabels) {
   w->BottomLabels = 2;
   RecordingDC dc;
   w->DrawPicture(dc);
-  for (const auto& [text, x] : {std::pair<std::string, int>{"0.0", w->WorldToPixelX(0)},
-                                {"4.0", w->WorldToPixelX(2)},
-                                {"6.0", w->WorldToPixelX(3)}}) {
+  for (const auto& label : {std::pair<std::string, int>{"0.0", w->WorldToPixelX(0)},
+                            {"4.0", w->WorldToPixelX(2)},
+                            {"6.0", w->WorldToPixelX(3)}}) {
+    const std::string& text = label.first;
+    const int x = label.second;
     const auto t = std::find_if(dc.texts.begin(), dc.texts.end(),
                                 [&](const RecordingDC::Text& r) { return r.text == text; });
     ASSERT_NE(t, dc.texts.end()) << text;
