@@ -770,3 +770,19 @@ TEST(PlotExports, PagesGoToTheSinkOnly) {
     EXPECT_EQ(ps.texts, (std::vector<std::string>{"25.0%", "75.0%"}));
   }
 }
+
+// Every help topic the plot windows' Help menus name has its text.
+TEST(PlotWindows, HelpTopicsExist) {
+  Win<THistWindow> h;
+  Win<TBoxWin> b;
+  Win<TTimWin> t;
+  Win<TPieWin> p;
+  for (TBasWin* w : std::initializer_list<TBasWin*>{h.w, b.w, t.w, p.w})
+    for (std::size_t i : {0, 2, 3, 4, 5}) {
+      if (w->helpNames[i].empty()) continue;
+      std::string text;
+      EXPECT_EQ(w->LoadHelpText(w->helpNames[i].c_str(), text, kHelpBufferChars), 0)
+          << w->helpNames[i];
+      EXPECT_GT(text.size(), 200u) << w->helpNames[i];
+    }
+}
