@@ -672,6 +672,15 @@ TEST(PlotWinrun, KindsDrawFilesOfNumbers) {
     EXPECT_EQ(status, 0) << kind << "\n" << log;
     EXPECT_EQ(RunCommand("identify -format '%w %h' " + png, status), "320 240") << kind;
   }
+  // The number-of-groups dialog regroups the histogram, and refuses 301.
+  const std::string data = " --data " + (dir / "data.txt").string();
+  EXPECT_EQ(RunCommand(winrun + "histogram" + data + " --cmd 531 --set 211=20 --click 1", status)
+                .find("message:"),
+            std::string::npos);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(RunCommand(winrun + "histogram" + data + " --cmd 531 --set 211=301 --click 1", status)
+                .find("message: out of bounds"),
+            std::string::npos);
   const std::string log =
       RunCommand(winrun + "histogram --data " + (dir / "bad.txt").string(), status);
   EXPECT_NE(log.find("line 2: \"x4\" is not a number"), std::string::npos) << log;

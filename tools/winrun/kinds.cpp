@@ -3,6 +3,8 @@
 // from (parent, title).
 #include "kinds.h"
 
+#include <memory>
+
 #include "data/tbaswin.h"
 #include "graphics/tgridwin.h"
 #include "onevar/boxwin.h"
@@ -83,11 +85,50 @@ bool FirstColumn(const std::string& text, ColumnPictures& out, std::string& erro
 // The series and the columns they read stay with the window.
 std::vector<std::vector<Real>> seriesColumns;
 
+// The histogram keeps its column, so that the number-of-groups dialog
+// (command 531, as in the data window) regroups it.
+class HistogramView : public THistWindow {
+ public:
+  using THistWindow::THistWindow;
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map() {
+    static const ui::MessageMap<HistogramView> map(&THistWindow::Map(),
+                                                   {{kCmNumberOfGroups, &HistogramView::CmGroups}});
+    return map;
+  }
+  void SetColumn(std::vector<Real> values) {
+    values_ = std::move(values);
+    RegroupData(1, 0);
+  }
+  void RegroupData(int, int) override {
+    ColumnPictures p;
+    const MsgCode code = ComputeColumnPictures(values_, GroupCount, {}, p);
+    if (code != 0 && code != msg::NotEnoughVariation && code != msg::LeavesOutPoints) return;
+    GroupCount = p.Classes.GroupCount;
+    SetHistogram(HistogramInputFor(p.Stats.Stats, p.Classes, p.Frequencies, "data"));
+    UpdateWindow();
+  }
+
+ private:
+  static constexpr int kCmNumberOfGroups = 531;
+  void CmGroups() {
+    if (!groups_) {
+      groups_ = std::make_unique<TNumGrpDlg>(this);
+      groups_->Create();
+    }
+    groups_->SetRange(std::min(2 * GroupCount, kMaxGroupCount));
+    groups_->Show();
+  }
+  std::vector<Real> values_;
+  std::unique_ptr<TNumGrpDlg> groups_;
+};
+
 bool LoadHistogram(ui::Window* w, const std::string& text, std::string& error) {
   ColumnPictures p;
   if (!FirstColumn(text, p, error)) return false;
-  static_cast<THistWindow*>(w)->SetHistogram(
-      HistogramInputFor(p.Stats.Stats, p.Classes, p.Frequencies, "data"));
+  std::vector<std::vector<Real>> columns;
+  ReadNumberColumns(text, columns, error);
+  static_cast<HistogramView*>(w)->SetColumn(columns[0]);
   return true;
 }
 
@@ -137,8 +178,8 @@ const WinrunKind kKinds[] = {
      &Make<GraphView>},
     {"histogram",
      "histogram of the first column of --data: labels, cumulative view, normal and "
-     "polygon overlays (Edit menu)",
-     &Make<THistWindow>, &LoadHistogram},
+     "polygon overlays (Edit menu), number of groups (531)",
+     &Make<HistogramView>, &LoadHistogram},
     {"boxplot", "box plot, one box per column of --data (up to 10)", &Make<TBoxWin>, &LoadBoxes},
     {"timeplot", "time plot, one series per column of --data (up to 8)", &Make<TTimWin>,
      &LoadSeries},
