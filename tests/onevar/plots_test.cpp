@@ -418,6 +418,12 @@ TEST(BoxWin, RowsPercentsAndLabels) {
   }
   EXPECT_EQ(whiskers, 1);
 
+  // An interval chart's window fits its rows: a x (8 x boxes + 5) / 2 (within
+  // what the platform's frame and menu bar settle to).
+  w->FitWindowHeight();
+  ui::ProcessPendingEvents();
+  EXPECT_NEAR(w->GetClientRect().Height(), (2 * w->rowHeight / 3) * (8 * 2 + 5) / 2, 6);
+
   // Interval mode labels the middle three below and draws no outliers.
   const std::vector<std::vector<Real>> lists{{-1}, {}};
   w->SetBoxes(boxes, lists);
