@@ -83,6 +83,10 @@ void TTimWin::Destroy() {
 
 void TTimWin::SetSeries(std::vector<TimeSeries> series) {
   if (series.size() > kMaxSeries) series.resize(kMaxSeries);
+  // The legend shares the left margin with the scale: a long name would
+  // leave no room for the plot.
+  for (TimeSeries& s : series)
+    if (s.Name.size() > kSeriesNameChars) s.Name.resize(kSeriesNameChars);
   series_ = std::move(series);
   ComputeExtremes();
   RepaintPicture();

@@ -10,6 +10,7 @@
 #include "data/tbaswin.h"
 
 inline constexpr int kMaxSeries = 8;
+inline constexpr std::size_t kSeriesNameChars = 20;
 inline constexpr int kTimeWindowFileKind = 81;
 inline constexpr int kTimeFontSlot = 3;
 inline constexpr int kRoleIcons = 8;
