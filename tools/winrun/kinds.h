@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 
 namespace ui {
 class Window;
@@ -11,6 +12,10 @@ struct WinrunKind {
   const char* name;
   const char* description;
   ui::Window* (*make)();
+  // Kinds drawn from data: hands the text of --data to the window made by
+  // make (after it was created); false with the reason when the text does
+  // not give what the window draws. Null for kinds without data.
+  bool (*load)(ui::Window* w, const std::string& text, std::string& error) = nullptr;
 };
 
 std::span<const WinrunKind> WinrunKinds();

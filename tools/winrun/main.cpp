@@ -3,6 +3,8 @@
 // picture as a PNG file. See tools/README.md.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ struct Options {
   int width = 400;
   int height = 300;
   std::string out;
+  std::string data;  // the --data file
   bool show = false;
   std::vector<Step> steps;
 };
@@ -33,7 +36,7 @@ struct Options {
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "winrun: %s\n", why);
   std::fprintf(stderr,
-               "usage: winrun KIND [--size WxH] [--out FILE.png] [--show]\n"
+               "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
                "              [--cmd ID [--set ID=VALUE]... [--click ID]...]...\n"
                "kinds:\n");
   for (const WinrunKind& k : WinrunKinds())
@@ -104,6 +107,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 1 ||
           o.height < 1 || o.width > 8000 || o.height > 8000)
         return false;
+    } else if (a == "--data" && hasValue) {
+      o.data = argv[++i];
     } else if (a == "--out" && hasValue) {
       o.out = argv[++i];
     } else if (a == "--cmd" && hasValue) {
@@ -148,6 +153,23 @@ int main(int argc, char** argv) {
   if (!w->Create()) {
     std::fprintf(stderr, "winrun: the window could not be made\n");
     return 1;
+  }
+  if (!o.data.empty()) {
+    std::string text, error;
+    std::ifstream in(o.data, std::ios::binary);
+    if (!o.kind->load)
+      error = std::string("the kind ") + o.kind->name + " draws no data";
+    else if (!in)
+      error = "cannot read the file";
+    else
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (error.empty() && !o.kind->load(w, text, error) && error.empty()) error = "unreadable";
+    if (!error.empty()) {
+      std::fprintf(stderr, "winrun: %s: %s\n", o.data.c_str(), error.c_str());
+      w->Destroy();
+      delete w;
+      return 2;
+    }
   }
   w->Show();
   // The frame around the drawing area settles once the window is laid out:

@@ -1,0 +1,123 @@
+#include "onevar/plotdraw.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/mathconst.h"
+#include "core/numbers.h"
+
+namespace plotdraw {
+
+namespace {
+
+bool ToExport(const TBasWin& w) {
+  return w.exportSink && (w.svgExport || w.epsExport);
+}
+
+Point2 World(const TBasWin& w, ui::Point p) {
+  return {w.PixelToWorldX(p.x), w.PixelToWorldY(p.y)};
+}
+
+}  // namespace
+
+void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen) {
+  if (ToExport(w)) {
+    if (!w.ClipToWindow(a, b)) return;
+    if (w.svgExport) w.SvgLine(a, b, pen, 0);
+    if (w.epsExport) w.EpsLine(a, b, pen, 0);
+    return;
+  }
+  const ui::Pen old = dc.SelectPen(w.MakeStylePen(pen, 0));
+  w.LineWorld(dc, a, b, true);
+  dc.SelectPen(old);
+}
+
+void PixelLine(TBasWin& w, ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen) {
+  if (ToExport(w)) {
+    Line(w, dc, World(w, a), World(w, b), pen);
+    return;
+  }
+  const ui::Pen old = dc.SelectPen(w.MakeStylePen(pen, 0));
+  dc.Line(a.x, a.y, b.x, b.y);
+  dc.SelectPen(old);
+}
+
+void Rect(TBasWin& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, int width,
+          bool hollow) {
+  if (ToExport(w)) {
+    if (w.svgExport) {
+      const std::array<ui::Point, 4> p{
+          {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}}};
+      w.exportSink->SvgPolygon(p, hollow, fill, width, outline);
+    }
+    if (w.epsExport) {
+      const std::array<Point2, 4> p{World(w, {r.left, r.top}), World(w, {r.right, r.top}),
+                                    World(w, {r.right, r.bottom}), World(w, {r.left, r.bottom})};
+      w.exportSink->EpsPolygon(p, hollow, fill, width, outline);
+    }
+    return;
+  }
+  const ui::Pen oldPen = dc.SelectPen(ui::Pen{outline, width});
+  const ui::Brush oldBrush =
+      dc.SelectBrush(hollow ? ui::Brush::HollowBrush() : ui::Brush::SolidOf(fill));
+  dc.Rectangle(r.left, r.top, r.right, r.bottom);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
+}
+
+void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef color) {
+  if (ToExport(w)) {
+    // The writers take markers as the outline they fill: a square, or an
+    // octagon for the round ones.
+    const Real s = size;
+    std::array<ui::Point, 8> px{};
+    std::size_t n = 4;
+    if (kind == kMarkFilledCircle) {
+      n = 8;
+      for (std::size_t k = 0; k < n; ++k) {
+        const Real a = Pi * (2 * static_cast<Real>(k) + 1) / 8;
+        px[k] = {p.x + RoundToInt(s * std::cos(a)), p.y - RoundToInt(s * std::sin(a))};
+      }
+    } else {
+      px = {{{p.x - size, p.y - size},
+             {p.x + size, p.y - size},
+             {p.x + size, p.y + size},
+             {p.x - size, p.y + size}}};
+    }
+    const bool hollow = kind == kMarkSquare || kind == kMarkPlusInSquare ||
+                        kind == kMarkCrossInSquare || kind == kMarkCross || kind == kMarkPlus;
+    if (w.svgExport) w.exportSink->SvgPolygon(std::span(px.data(), n), hollow, color, 1, color);
+    if (w.epsExport) {
+      std::array<Point2, 8> wp{};
+      for (std::size_t k = 0; k < n; ++k) wp[k] = World(w, px[k]);
+      w.exportSink->EpsPolygon(std::span(wp.data(), n), hollow, color, 1, color);
+    }
+    return;
+  }
+  const ui::Pen oldPen = dc.SelectPen(ui::Pen{color, 1});
+  const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(color));
+  w.DrawMarker(dc, p.x, p.y, kind, size);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
+}
+
+ui::Size TextSize(TBasWin& w, ui::DC& dc, std::string_view text, int fontSlot) {
+  const ui::Font old = dc.SelectFont(w.SlotFont(fontSlot));
+  const ui::Size size = dc.GetTextExtent(text);
+  dc.SelectFont(old);
+  return size;
+}
+
+ui::Rect Text(TBasWin& w, ui::DC& dc, std::string_view text, int x, int y, int hAlign, int vAlign,
+              int fontSlot, ColorRef color, const ColorRef* background) {
+  const ui::Font old = dc.SelectFont(w.SlotFont(fontSlot));
+  const ui::Size ext = dc.GetTextExtent(text);
+  const int left = x + (hAlign - 1) * ext.cx / 2;
+  const int top = y - (vAlign + 1) * ext.cy / 2;
+  const ui::Rect box{left, top, left + ext.cx, top + ext.cy};
+  w.PutTextTopLeft(dc, text, box, color, fontSlot, background);
+  dc.SelectFont(old);
+  return box;
+}
+
+}  // namespace plotdraw

@@ -1,0 +1,31 @@
+#pragma once
+// Drawing steps the one-variable plot windows share: each goes to the open
+// export file while an export flag of the window is set, else to the
+// device context, so the screen picture and the exported page are drawn by
+// the same code.
+#include <span>
+#include <string_view>
+
+#include "data/tbaswin.h"
+
+namespace plotdraw {
+
+// A world line in a palette pen (clipped to the window on screen).
+void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen);
+// A pixel line in a palette pen.
+void PixelLine(TBasWin& w, ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen);
+// A pixel rectangle (left, top) .. (right, bottom), filled with fill and
+// outlined with outline (width in pixels); hollow leaves the inside alone.
+void Rect(TBasWin& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, int width,
+          bool hollow);
+// A point marker of kind at pixel p in a colour.
+void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef color);
+// Text placed by the alignments of TZELWing::PlaceText (h: 1 left, 0 centre,
+// -1 right of x; v: -1 top, 0 middle, 1 bottom at y) in a font slot; opaque
+// on background when one is given. Returns the text's pixel box.
+ui::Rect Text(TBasWin& w, ui::DC& dc, std::string_view text, int x, int y, int hAlign, int vAlign,
+              int fontSlot, ColorRef color, const ColorRef* background);
+// Width and height of a text in a font slot on dc.
+ui::Size TextSize(TBasWin& w, ui::DC& dc, std::string_view text, int fontSlot);
+
+}  // namespace plotdraw

@@ -1,0 +1,803 @@
+// The one-variable plot windows: histogram, box plot, time plot and pie
+// chart, drawn into a recording device and checked against R's numbers
+// (the tables of tests/fixtures/onevar, made by make_refs.R and
+// make_analysis_refs.R beside them) and against their own geometry.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/message_log.h"
+#include "graphics/recording_dc.h"
+#include "onevar/boxwin.h"
+#include "onevar/histwin.h"
+#include "onevar/onevar_fixture.h"
+#include "onevar/piewin.h"
+#include "onevar/plotinputs.h"
+#include "onevar/timwin.h"
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/testing.h"
+
+namespace {
+
+template <class T>
+struct Win {
+  explicit Win(int width = 420, int height = 320) : w(new T(nullptr, "plot")) {
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->Create();
+    w->Show();
+    w->MoveWindow(0, 0, width, height);
+    ui::ProcessPendingEvents();
+  }
+  ~Win() {
+    w->Destroy();
+    delete w;
+  }
+  T* operator->() const { return w; }
+  T* w;
+};
+
+// Answers the next modal dialogs with these texts in edits 211.. (OK).
+struct Answers : MessageLog {
+  explicit Answers(std::vector<std::string> texts) {
+    ui::Dialog::SetModalHook([texts](ui::Dialog& d) {
+      for (std::size_t i = 0; i < texts.size(); ++i) d.SetItemText(211 + int(i), texts[i]);
+      d.ClickButton(1);
+    });
+  }
+  ~Answers() { ui::Dialog::SetModalHook({}); }
+};
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at; (at = line.find('|', from)) != std::string::npos; from = at + 1)
+    parts.push_back(line.substr(from, at - from));
+  parts.push_back(line.substr(from));
+  return parts;
+}
+
+const std::map<std::string, OneVarDataset>& Sets() {
+  static const auto sets = LoadDatasets();
+  return sets;
+}
+
+HistogramInput Bars(std::vector<int32_t> counts, Real start = 0, Real width = 1) {
+  HistogramInput in;
+  in.Counts = std::move(counts);
+  for (int32_t c : in.Counts) in.Total += c;
+  in.ClassStart = start;
+  in.ClassWidth = width;
+  in.ClassEnd = start + width * static_cast<Real>(in.Counts.size());
+  return in;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& t) {
+  return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+// The centre of a recorded marker ellipse.
+ui::Point Centre(const RecordingDC::Shape& s) {
+  return {(s.points[0].x + s.points[1].x - 1) / 2, (s.points[0].y + s.points[1].y - 1) / 2};
+}
+
+}  // namespace
+
+// --- Histogram ---------------------------------------------------------------
+
+// Through the window, the class counts are R's (right-open classes of the
+// default grouping) and the normal overlay, evaluated by the function
+// language with the window's A, M and S, is R's n*w*dnorm at each class
+// centre with the data's mean and sd (divisor n - 1).
+TEST(HistWin, CountsAndOverlayHeightsAgreeWithR) {
+  Win<THisWin> w;
+  int checked = 0;
+  for (const std::string& line : TableLines("freq.txt")) {
+    const auto parts = Split(line);
+    const auto head = Words(parts[0]);
+    const auto it = Sets().find(head[0]);
+    if (it == Sets().end() || it->second.kind != "plain") continue;
+    SCOPED_TRACE(line);
+    ColumnPictures p;
+    const MsgCode code = ComputeColumnPictures(it->second.cells, std::stoi(head[1]), {}, p);
+    ASSERT_TRUE(code == 0 || code == msg::NotEnoughVariation) << code;
+    EXPECT_TRUE(Near(p.Classes.ClassStart, ReadReal(head[2])));
+    w->SetHistogram(HistogramInputFor(p.Stats.Stats, p.Classes, p.Frequencies, "x"));
+    const auto want = Words(parts[1]);
+    ASSERT_EQ(w->Counts().size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(w->Counts()[i], std::stoi(want[i]));
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+
+  checked = 0;
+  for (const std::string& line : TableLines("overlay.txt")) {
+    SCOPED_TRACE(line);
+    const auto parts = Split(line);
+    const auto head = Words(parts[0]);
+    ColumnPictures p;
+    ComputeColumnPictures(Sets().at(head[0]).cells, std::stoi(head[1]), {}, p);
+    ASSERT_TRUE(Near(p.Classes.ClassWidth, ReadReal(head[3])));
+    w->SetHistogram(HistogramInputFor(p.Stats.Stats, p.Classes, p.Frequencies, "x"));
+    ASSERT_TRUE(w->OverlayValid);
+    const auto want = Words(parts[1]);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      Real got = 0;
+      ASSERT_TRUE(w->lang.EvalAt(w->OverlayTree.get(), 'X', i + 0.5L, &got));
+      EXPECT_TRUE(Near(got, ReadReal(want[i]), 1e-12L)) << "class " << i;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 30);
+}
+
+TEST(HistWin, TopAndBottomLabels) {
+  Win<THisWin> w;
+  w->SetHistogram(Bars({2, 0, 5}, 0, 2));
+  struct Case {
+    int top, topDecimals, bottom;
+    std::vector<std::string> want, absent;
+  } cases[] = {
+      {2, 1, 0, {"2", "5"}, {"0.0%"}},
+      {1, 1, 0, {"28.6%", "71.4%"}, {"0.0%"}},
+      {1, 0, 0, {"29%", "71%"}, {}},
+      {0, 1, 2, {"0.0", "4.0", "6.0"}, {"2.0"}},  // nothing under the empty class
+      {0, 1, 1, {"1.0", "5.0"}, {"3.0"}},
+  };
+  for (const Case& c : cases) {
+    w->TopLabels = c.top;
+    w->TopDecimals = c.topDecimals;
+    w->BottomLabels = c.bottom;
+    RecordingDC dc;
+    w->DrawPicture(dc);
+    const auto texts = dc.TextStrings();
+    for (const auto& t : c.want) EXPECT_TRUE(Has(texts, t)) << t;
+    for (const auto& t : c.absent) EXPECT_FALSE(Has(texts, t)) << t;
+  }
+  // Division labels: the left edge of each non-empty bar, then the right
+  // edge of the last bar.
+  w->BottomLabels = 2;
+  RecordingDC dc;
+  w->DrawPicture(dc);
+  for (const auto& label : {std::pair<std::string, int>{"0.0", w->WorldToPixelX(0)},
+                            {"4.0", w->WorldToPixelX(2)},
+                            {"6.0", w->WorldToPixelX(3)}}) {
+    const std::string& text = label.first;
+    const int x = label.second;
+    const auto t = std::find_if(dc.texts.begin(), dc.texts.end(),
+                                [&](const RecordingDC::Text& r) { return r.text == text; });
+    ASSERT_NE(t, dc.texts.end()) << text;
+    EXPECT_NEAR(t->at.x + 4 * static_cast<int>(text.size()), x, 1) << text;
+  }
+}
+
+// The cumulative view shows running sums of the window's own copy: the
+// counts handed in are untouched and leaving the view restores them.
+TEST(HistWin, CumulativeViewKeepsTheCounts) {
+  Win<THistWindow> w;
+  const HistogramInput in = Bars({2, 0, 5});
+  w->SetHistogram(in);
+  w->NormalOverlay = true;
+  ASSERT_TRUE(w->IsMenuItemEnabled(kCmNormalOverlay));
+  w->DispatchCommand(kCmCumulative);
+  EXPECT_EQ(w->Counts(), (std::vector<int32_t>{2, 2, 7}));
+  EXPECT_EQ(w->MaxCount, 7);
+  EXPECT_FALSE(w->NormalOverlay);
+  EXPECT_FALSE(w->IsMenuItemEnabled(kCmNormalOverlay));
+  EXPECT_TRUE(w->IsMenuItemChecked(kCmCumulative));
+  EXPECT_EQ(in.Counts, (std::vector<int32_t>{2, 0, 5}));
+  // A regroup while cumulative: new counts, still shown as running sums.
+  w->SetHistogram(Bars({1, 1, 1, 1}));
+  EXPECT_EQ(w->Counts(), (std::vector<int32_t>{1, 2, 3, 4}));
+  w->DispatchCommand(kCmCumulative);
+  EXPECT_EQ(w->Counts(), (std::vector<int32_t>{1, 1, 1, 1}));
+  EXPECT_EQ(w->MaxCount, 1);
+  EXPECT_TRUE(w->IsMenuItemEnabled(kCmNormalOverlay));
+}
+
+TEST(HistWin, LayoutMarginsAndOddInputs) {
+  Win<THisWin> w;
+  w->SetHistogram(Bars({3, 1}));
+  RecordingDC dc;
+  w->DrawPicture(dc);
+  EXPECT_NEAR(static_cast<double>(w->dataBox.xmin), -0.5, 1e-12);
+  EXPECT_NEAR(static_cast<double>(w->dataBox.ymax), 1.08 * 3, 1e-12);
+  w->PolygonOverlay = true;
+  w->DrawPicture(dc);
+  EXPECT_NEAR(static_cast<double>(w->dataBox.xmin), -0.7, 1e-12);
+  EXPECT_NEAR(static_cast<double>(w->dataBox.xmax), 2.7, 1e-12);
+  // The normal curve is shown whole, even where it rises above the bars.
+  HistogramInput peaked = Bars({3, 1});
+  peaked.Overlay = {10, 1, 0.5L, true};
+  w->SetHistogram(peaked);
+  w->NormalOverlay = true;
+  w->DrawPicture(dc);
+  EXPECT_NEAR(static_cast<double>(w->dataBox.ymax), 1.08 * 10, 1e-12);
+  w->NormalOverlay = false;
+  // Pointer positions read in data units.
+  w->SetHistogram(Bars({3, 1}, 10, 5));
+  w->DrawPicture(dc);
+  Point2 p;
+  w->PixelToWorld({w->WorldToPixelX(1), w->WorldToPixelY(2)}, p);
+  EXPECT_NEAR(static_cast<double>(p.x), 15, 0.1);
+
+  // Empty counts, no total and a window too small draw without failing.
+  for (const auto& counts : {std::vector<int32_t>{}, std::vector<int32_t>{0, 0, 0}}) {
+    HistogramInput in = Bars(counts);
+    in.Total = 0;
+    w->TopLabels = 1;
+    w->NormalOverlay = true;
+    w->SetHistogram(in);
+    RecordingDC empty;
+    EXPECT_EQ(w->DrawPicture(empty), 0);
+    EXPECT_FALSE(Has(empty.TextStrings(), "inf%"));
+  }
+  w->MoveWindow(0, 0, 60, 40);
+  ui::ProcessPendingEvents();
+  RecordingDC tiny;
+  w->DrawPicture(tiny);
+  EXPECT_TRUE(tiny.shapes.empty());
+}
+
+TEST(HistWin, DecimalsDialogChecksItsRange) {
+  Win<THisWin> w;
+  {
+    Answers a({"5"});
+    w->DispatchCommand(kCmTopDecimals);
+    EXPECT_EQ(a.messages, std::vector<std::string>{"out of bounds"});
+  }
+  EXPECT_EQ(w->TopDecimals, 1);
+  Answers a({"3"});
+  w->DispatchCommand(kCmBottomDecimals);
+  EXPECT_EQ(w->BottomDecimals, 3);
+  EXPECT_TRUE(a.messages.empty());
+}
+
+TEST(HistWindow, SettingsSurviveInTheirFile) {
+  {
+    THistWindow* w = new THistWindow(nullptr, "h");
+    w->readFlag = false;
+    w->Create();
+    w->DispatchCommand(kCmTopFrequency);
+    w->DispatchCommand(kCmBottomDivision);
+    w->CurvePenWidth = 9;  // outside 1..6: read back as 1
+    w->Destroy();
+    delete w;
+  }
+  THistWindow* w = new THistWindow(nullptr, "h");
+  w->writeFlag = false;
+  w->Create();
+  EXPECT_TRUE(w->settingsRead);
+  EXPECT_EQ(w->TopLabels, 2);
+  EXPECT_EQ(w->BottomLabels, 2);
+  EXPECT_EQ(w->CurvePenWidth, 1);
+  EXPECT_TRUE(w->IsMenuItemChecked(kCmTopFrequency));
+  EXPECT_EQ(w->windowFileKind, 9);
+  w->Destroy();
+  delete w;
+}
+
+namespace {
+
+class GroupOwner : public TBasWin {
+ public:
+  GroupOwner(ui::Window* parent = nullptr, std::string_view title = "owner")
+      : TBasWin(parent, title) {
+    readFlag = false;
+    writeFlag = false;
+  }
+  void RegroupData(int, int) override { regroups.push_back(GroupCount); }
+  std::vector<int> regroups;
+};
+
+}  // namespace
+
+TEST(NumGrpDlg, TypedAndScrolledNumbersOfGroups) {
+  Win<GroupOwner> owner;
+  TNumGrpDlg dlg(owner.w);
+  ASSERT_TRUE(dlg.Create());
+  dlg.Show();
+  EXPECT_EQ(dlg.GetItemText(kIdGroupNumber), "11");
+  MessageLog log;
+  for (const char* bad : {"1", "301", "", "12x"}) {
+    dlg.SetItemText(kIdGroupNumber, bad);
+    dlg.ClickButton(1);
+  }
+  EXPECT_EQ(log.messages.size(), 4u);
+  EXPECT_TRUE(owner->regroups.empty());
+  EXPECT_EQ(owner->GroupCount, 11);
+  dlg.SetItemText(kIdGroupNumber, "300");
+  dlg.ClickButton(1);
+  EXPECT_EQ(owner->regroups, std::vector<int>{300});
+  // The thumb moved by the user regroups; SetRange only shows.
+  dlg.EvScroll(kIdGroupBar, ui::kSbThumbPosition, 7);
+  EXPECT_EQ(owner->regroups.back(), 7);
+  EXPECT_EQ(dlg.GetItemText(kIdGroupNumber), "7");
+  owner->GroupCount = 9;
+  dlg.SetRange(18);
+  EXPECT_EQ(dlg.GetItemText(kIdGroupNumber), "9");
+  EXPECT_EQ(owner->regroups.size(), 2u);
+  dlg.EvScroll(kIdGroupBar, ui::kSbThumbPosition, 250);  // beyond the range
+  EXPECT_EQ(owner->GroupCount, 18);
+  dlg.ClickButton(2);
+  EXPECT_FALSE(dlg.IsVisible());
+  dlg.Destroy();
+}
+
+// --- Box plot ----------------------------------------------------------------
+
+// Boxes from R's Tukey records (boxplot.stats): whiskers run from the
+// whisker ends to the quartiles, and each outlier is a marker on the box's
+// centre line at its own x.
+TEST(BoxWin, TukeyBoxesAgreeWithR) {
+  Win<TBoxWin> w;
+  int outliers = 0;
+  for (const std::string& line : TableLines("tukeybox.txt")) {
+    const auto parts = Split(line);
+    const auto head = Words(parts[0]);
+    const auto it = Sets().find(head[0]);
+    if (it->second.kind != "plain" || it->second.cells.size() < 4) continue;
+    SCOPED_TRACE(line);
+    OrderMethods m;
+    m.Quartiles = QuartileMethod::Tukey;
+    ColumnPictures p;
+    ComputeColumnPictures(it->second.cells, 0, m, p);
+    EXPECT_TRUE(Near(p.Box.WhiskerLow, ReadReal(head[1])));
+    EXPECT_TRUE(Near(p.Box.WhiskerHigh, ReadReal(head[2])));
+    w->SetBoxes(std::span(&p.Box, 1), std::span(&p.Outliers, 1));
+    w->ShowBoxPercent = false;
+    RecordingDC dc;
+    w->DrawPicture(dc);
+    const int yc = w->BoxCentreY(0);
+    const int q1 = w->WorldToPixelX(p.Box.Q1), q3 = w->WorldToPixelX(p.Box.Q3);
+    const int low = w->WorldToPixelX(ReadReal(head[1]));
+    const int high = w->WorldToPixelX(ReadReal(head[2]));
+    bool left = false, right = false;
+    for (const auto& s : dc.segments) {
+      if (s.a.y != yc || s.b.y != yc) continue;
+      left |= s.b.x == q1 && s.a.x >= low && s.a.x <= std::max(low + 3, q1);
+      right |= s.b.x == q3 && s.a.x <= high && s.a.x >= std::min(high - 3, q3);
+    }
+    EXPECT_TRUE(left && right);
+    std::vector<Real> want;
+    for (const auto& v : Words(parts[1])) want.push_back(ReadReal(v));
+    std::vector<int> drawn;
+    for (const auto& s : dc.shapes)
+      if (s.kind == "ellipse") {
+        EXPECT_EQ(Centre(s).y, yc);
+        drawn.push_back(Centre(s).x);
+      }
+    ASSERT_EQ(drawn.size(), want.size());
+    std::sort(drawn.begin(), drawn.end());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(drawn[i], w->WorldToPixelX(want[i]));
+    outliers += static_cast<int>(want.size());
+  }
+  EXPECT_GT(outliers, 2);
+}
+
+TEST(BoxWin, RowsPercentsAndLabels) {
+  Win<TBoxWin> w(500, 320);
+  BoxRecord a{0, 2, 5, 8, 10, 0.5L, 0, 10};
+  BoxRecord b{2, 2, 4, 9, 12, 0.8L, 2, 12};  // Min = Q1
+  const std::vector<BoxRecord> boxes{a, b};
+  w->SetBoxes(boxes, {});
+  EXPECT_NEAR(static_cast<double>(w->DataRect[0].y), -2.6, 1e-15);
+  EXPECT_NEAR(static_cast<double>(w->DataRect[1].y), -0.4, 1e-15);
+  EXPECT_LT(w->DataRect[0].x, 0);
+  EXPECT_GT(w->DataRect[1].x, 12);
+  RecordingDC dc;
+  w->DrawPicture(dc);
+  EXPECT_EQ(w->BoxCentreY(0), w->WorldToPixelY(-1));
+  EXPECT_EQ(w->BoxCentreY(1), w->WorldToPixelY(-2));
+  const auto texts = dc.TextStrings();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "25.0%"), 2);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "40.0%"), 2);
+  EXPECT_TRUE(Has(texts, "5.0000"));  // the median above its mark
+  // Min = Q1: the box still has its outline, the left whisker no length.
+  int rects = 0;
+  for (const auto& s : dc.shapes) rects += s.kind == "rectangle";
+  EXPECT_EQ(rects, 2);
+  const int q1 = w->WorldToPixelX(2), yc = w->BoxCentreY(1);
+  int whiskers = 0;
+  for (const auto& s : dc.segments) {
+    if (s.a.y != yc || s.b.y != yc || s.b.x != q1) continue;
+    EXPECT_EQ(s.a.x, q1);
+    ++whiskers;
+  }
+  EXPECT_EQ(whiskers, 1);
+
+  // An interval chart's window fits its rows: a x (8 x boxes + 5) / 2 (within
+  // what the platform's frame and menu bar settle to).
+  w->FitWindowHeight();
+  ui::ProcessPendingEvents();
+  EXPECT_NEAR(w->GetClientRect().Height(), (2 * w->rowHeight / 3) * (8 * 2 + 5) / 2, 6);
+
+  // Interval mode labels the middle three below and draws no outliers.
+  const std::vector<std::vector<Real>> lists{{-1}, {}};
+  w->SetBoxes(boxes, lists);
+  w->IntervalMode = true;
+  w->ShowQuantiles = false;
+  RecordingDC interval;
+  w->DrawPicture(interval);
+  for (const auto& s : interval.shapes) EXPECT_NE(s.kind, "ellipse");
+  EXPECT_TRUE(Has(interval.TextStrings(), "2.0000"));
+  EXPECT_TRUE(Has(interval.TextStrings(), "8.0000"));
+}
+
+TEST(BoxWin, CornersAndOddRecords) {
+  Win<TBoxWin> w;
+  const BoxRecord box{1, 2, 3, 4, 5, 0.5L, 1, 5};
+  w->SetBoxes(std::span(&box, 1), {});
+  {
+    Answers a({"5", "5"});
+    w->DispatchCommand(kCmBoxCorners);
+    EXPECT_EQ(a.messages, std::vector<std::string>{"inconsistent data"});
+    EXPECT_FALSE(w->userCorners);
+  }
+  {
+    Answers a({"0", "0.000001"});
+    w->DispatchCommand(kCmBoxCorners);
+    EXPECT_TRUE(a.messages.empty());
+    EXPECT_TRUE(w->userCorners);
+    EXPECT_EQ(w->Corners[1].x, 0.000001L);
+  }
+  {
+    Answers a({"0", "QQ("});
+    w->DispatchCommand(kCmBoxCorners);
+    EXPECT_EQ(a.messages.size(), 1u);
+  }
+  w->DispatchCommand(kCmAutoframe);
+  EXPECT_FALSE(w->userCorners);
+  // Equal values, values too large for the hair, more than ten boxes.
+  for (Real v : {Real(7), Real(1e12L), Real(0)}) {
+    const BoxRecord flat{v, v, v, v, v, 0.5L, v, v};
+    std::vector<BoxRecord> many(12, flat);
+    w->SetBoxes(many, {});
+    EXPECT_EQ(w->BoxCount, kMaxBoxes);
+    EXPECT_GT(w->DataRect[1].x, w->DataRect[0].x);
+    RecordingDC dc;
+    w->DrawPicture(dc);
+    EXPECT_TRUE(std::isfinite(static_cast<double>(w->unitsPerPixel.x)));
+  }
+}
+
+// --- Time plot ---------------------------------------------------------------
+
+TEST(TimWin, ExtremesCornersAndOrigin) {
+  Win<TTimWin> w;
+  RecordingDC none;
+  w->DrawPicture(none);
+  EXPECT_TRUE(none.segments.empty() && none.shapes.empty() && none.texts.empty());
+
+  const std::vector<Real> five{1, 2, 3, 4, 5}, eight{0, 1, 2, 3, 4, 5, 6, 7.5};
+  w->SetSeries({{"a", five}, {"b", eight}});
+  EXPECT_EQ(w->DataExtremes[0].x, 0);
+  EXPECT_EQ(w->DataExtremes[1].x, 7);
+  const Real tol = w->numberFormat.zeroTolerance;
+  Point2 low{-1, -1}, high{8, 7.5L + tol / 2};
+  EXPECT_EQ(w->CheckCorners(&low, &high), msg::LeavesOutPoints);
+  high.y = 7.5L + 3 * tol;
+  EXPECT_EQ(w->CheckCorners(&low, &high), 0);
+
+  std::vector<Real> rising;
+  for (int v = 100; v <= 110; ++v) rising.push_back(v);
+  w->SetSeries({{"x", rising}});
+  RecordingDC dc;
+  w->DrawPicture(dc);
+  const WorldRect shown = w->Shown();
+  EXPECT_LE(shown.ymin, 0);
+  EXPECT_GT(shown.ymax, 110);
+  EXPECT_LT(shown.ymax, 112);
+  EXPECT_LE(shown.xmin, 0);
+  EXPECT_GT(shown.xmin, -1);
+  EXPECT_TRUE(Has(dc.TextStrings(), "x"));  // the legend
+  // The corners dialog proposes the rectangle shown: OK keeps it.
+  Answers a({});
+  w->DispatchCommand(kCmCorners);
+  EXPECT_TRUE(a.messages.empty());
+  EXPECT_TRUE(w->userCorners);
+}
+
+// A long connected series is drawn with a few points per pixel column: in
+// every column the drawn line still reaches the lowest and the highest
+// point of the data there, and each pixel gets its marker once.
+TEST(TimWin, LongSeriesKeepTheirShape) {
+  Win<TTimWin> w;
+  std::mt19937 rng(5);
+  std::normal_distribution<double> step(0, 1);
+  std::vector<Real> walk(20000);
+  Real v = 0;
+  for (Real& x : walk) x = v += step(rng);
+  w->SetSeries({{"walk", walk}});
+  w->DispatchCommand(kCmConnect);
+  RecordingDC dc;
+  w->DrawPicture(dc);
+  std::map<int, std::pair<int, int>> want, got;
+  auto widen = [](std::map<int, std::pair<int, int>>& m, ui::Point p) {
+    auto [it, fresh] = m.try_emplace(p.x, p.y, p.y);
+    it->second.first = std::min(it->second.first, p.y);
+    it->second.second = std::max(it->second.second, p.y);
+  };
+  for (std::size_t j = 0; j < walk.size(); ++j)
+    widen(want, {RoundToInt(w->WorldToPixelXReal(static_cast<Real>(j))),
+                 RoundToInt(w->WorldToPixelYReal(walk[j]))});
+  std::size_t drawnPoints = 0;
+  for (const auto& s : dc.segments) {
+    widen(got, s.a);
+    widen(got, s.b);
+    ++drawnPoints;
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_LT(drawnPoints, 4 * want.size() + 8);
+  std::set<std::pair<int, int>> pixels;
+  int markers = 0;
+  for (const auto& s : dc.shapes)
+    if (s.kind == "rectangle" && s.points[1].x - s.points[0].x == 2 * w->bulletSize + 1) {
+      ++markers;
+      pixels.insert({s.points[0].x, s.points[0].y});
+    }
+  EXPECT_EQ(static_cast<std::size_t>(markers), pixels.size());
+}
+
+// --- Pie chart ---------------------------------------------------------------
+
+TEST(PieWin, SectorsLabelsAndZoom) {
+  Win<TPieWin> w(400, 400);
+  w->SetCounts({1, 1, 2}, 4);
+  RecordingDC dc;
+  w->DrawPicture(dc);
+  int polygons = 0;
+  for (const auto& s : dc.shapes) polygons += s.kind == "polygon";
+  EXPECT_EQ(polygons, 3);
+  EXPECT_EQ(dc.TextStrings(), (std::vector<std::string>{"25.0%", "25.0%", "50.0%"}));
+  // The third label stands on the bisector at 270 degrees, radius 0.57.
+  const auto& last = dc.texts[2];
+  EXPECT_NEAR(last.at.x + 20, w->WorldToPixelX(0), 1);
+  EXPECT_GT(last.at.y, w->WorldToPixelY(-0.57L));
+  EXPECT_LT(last.at.y, w->WorldToPixelY(-0.57L) + 14);
+
+  w->DispatchCommand(kCmPieFrequency);
+  RecordingDC counts;
+  w->DrawPicture(counts);
+  EXPECT_EQ(counts.TextStrings(), (std::vector<std::string>{"1", "1", "2"}));
+  w->DispatchCommand(kCmPieNothing);
+  RecordingDC bare;
+  w->DrawPicture(bare);
+  EXPECT_TRUE(bare.texts.empty());
+  EXPECT_TRUE(w->IsMenuItemChecked(kCmPieNothing));
+
+  std::vector<int32_t> classes(25, 4);
+  classes[0] = 1;
+  w->DispatchCommand(kCmPiePercent);
+  w->SetCounts(classes, 97);
+  const auto sectors = w->Sectors();
+  EXPECT_FALSE(sectors[0].Labelled);  // p = 1/97 is below 0.013
+  EXPECT_EQ(sectors[24].PaletteEntry, 25);
+
+  const Real before = w->halfWidths.x;
+  w->SetViewCentre(0, 0, 1.0L);
+  EXPECT_EQ(w->halfWidths.x, before);
+  w->DispatchCommand(kCmZoomIn);
+  EXPECT_GE(w->halfWidths.y, 1.01L);
+  // No total: no sectors, nothing divides by zero.
+  w->SetCounts({0, 0}, 0);
+  RecordingDC empty;
+  w->DrawPicture(empty);
+  EXPECT_TRUE(empty.shapes.empty());
+}
+
+// --- Owners keep pointers ----------------------------------------------------
+
+// A window whose owner keeps a pointer to it survives its close box (it
+// hides), goes on drawing for the owner and dies with the owner.
+TEST(PlotWindows, CloseBoxHidesForTheirOwner) {
+  auto* owner = new GroupOwner;
+  ASSERT_TRUE(owner->Create());
+  owner->Show();
+  auto* hist = new THistWindow(owner, "h");
+  auto* box = new TBoxWin(owner, "b");
+  auto* time = new TTimWin(owner, "t");
+  auto* pie = new TPieWin(owner, "p");
+  std::vector<TBasWin*> plots{hist, box, time, pie};
+  hist->closeHides = box->closeHides = time->closeHides = pie->closeHides = true;
+  for (TBasWin* p : plots) {
+    p->readFlag = false;
+    p->writeFlag = false;
+    ASSERT_TRUE(p->Create());
+    p->Show();
+  }
+  ui::ProcessPendingEvents();
+  for (TBasWin* p : plots) ui::SimulateCloseBox(p);
+  ui::ProcessPendingEvents();
+  for (TBasWin* p : plots) EXPECT_FALSE(p->IsVisible());
+  const std::vector<Real> values{1, 3, 2};
+  const BoxRecord record{1, 1.5L, 2, 2.5L, 3, 0.5L, 1, 3};
+  hist->SetHistogram(Bars({1, 2}));
+  box->SetBoxes(std::span(&record, 1), {});
+  time->SetSeries({{"x", values}});
+  pie->SetCounts({1, 2}, 3);
+  for (TBasWin* p : plots) {
+    p->Show();
+    p->UpdateWindow();
+  }
+  ui::ProcessPendingEvents();
+  ui::SimulateCloseBox(owner);
+  ui::ProcessPendingEvents();
+}
+
+// --- winrun ------------------------------------------------------------------
+
+namespace {
+
+std::string RunCommand(const std::string& cmd, int& status) {
+  std::string out;
+  status = -1;
+  if (FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    status = pclose(p);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Each plot kind of winrun draws a file of numbers into a PNG that
+// ImageMagick reads at the size asked; data it cannot draw stop it with
+// the reason and status 2.
+TEST(PlotWinrun, KindsDrawFilesOfNumbers) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("plots-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream data(dir / "data.txt");
+    data << "# two columns\n";
+    for (int i = 0; i < 40; ++i) data << (i * 7 % 13) + 0.5 * i << ", " << (i % 5) * 1.5 << "\n";
+    std::ofstream bad(dir / "bad.txt");
+    bad << "1 2\n3 x4\n";
+  }
+  const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
+  int status = 0;
+  for (const char* kind : {"histogram", "boxplot", "timeplot", "piechart"}) {
+    const std::string png = (dir / (std::string(kind) + ".png")).string();
+    const std::string log = RunCommand(
+        winrun + kind + " --data " + (dir / "data.txt").string() + " --size 320x240 --out " + png,
+        status);
+    EXPECT_EQ(status, 0) << kind << "\n" << log;
+    EXPECT_EQ(RunCommand("identify -format '%w %h' " + png, status), "320 240") << kind;
+  }
+  // The number-of-groups dialog regroups the histogram, and refuses 301.
+  const std::string data = " --data " + (dir / "data.txt").string();
+  EXPECT_EQ(RunCommand(winrun + "histogram" + data + " --cmd 531 --set 211=20 --click 1", status)
+                .find("message:"),
+            std::string::npos);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(RunCommand(winrun + "histogram" + data + " --cmd 531 --set 211=301 --click 1", status)
+                .find("message: out of bounds"),
+            std::string::npos);
+  const std::string log =
+      RunCommand(winrun + "histogram --data " + (dir / "bad.txt").string(), status);
+  EXPECT_NE(log.find("line 2: \"x4\" is not a number"), std::string::npos) << log;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::filesystem::remove_all(dir);
+}
+
+// --- Exports -----------------------------------------------------------------
+
+namespace {
+
+// Keeps what the drawing sends to an export file.
+struct CountingSink : ExportSink {
+  void TeXRule(Point2, Point2) override {}
+  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
+  void TeXSymbol(Point2, int, bool) override {}
+  void TeXArrow(Point2, Point2, bool) override {}
+  void TeXFrame() override {}
+  void TeXLineStyle(int) override {}
+  void SvgLine(Point2, Point2, const PenSpec&, int) override { ++lines; }
+  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
+  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {
+    ++polygons;
+  }
+  void SvgText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
+    texts.emplace_back(t);
+  }
+  void EpsLine(Point2, Point2, const PenSpec&, int) override { ++lines; }
+  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override { ++polygons; }
+  void EpsText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
+    texts.emplace_back(t);
+  }
+  void EpsComment(std::string_view) override {}
+  int lines = 0;
+  int polygons = 0;
+  std::vector<std::string> texts;
+};
+
+// The page of each format through the window's export operation: what it
+// sends to the sink, and that it draws nothing on the device.
+template <class T>
+CountingSink Export(T* w, bool svg) {
+  CountingSink sink;
+  w->exportSink = &sink;
+  (svg ? w->svgExport : w->epsExport) = true;
+  RecordingDC dc;
+  EXPECT_TRUE(svg ? w->DrawSvgPage(dc, 0) : w->DrawEpsPage(dc, 0));
+  w->svgExport = w->epsExport = false;
+  w->exportSink = nullptr;
+  // The base's plot frame draws on the device as well; nothing else does.
+  EXPECT_LE(dc.shapes.size(), 1u);
+  EXPECT_TRUE(dc.segments.empty() && dc.texts.empty());
+  return sink;
+}
+
+}  // namespace
+
+TEST(PlotExports, PagesGoToTheSinkOnly) {
+  for (bool svg : {true, false}) {
+    SCOPED_TRACE(svg ? "svg" : "eps");
+    Win<THisWin> h;
+    h->SetHistogram(Bars({2, 0, 5}));
+    h->TopLabels = 2;
+    h->PolygonOverlay = true;
+    RecordingDC screen;
+    h->DrawPicture(screen);
+    CountingSink hs = Export(h.w, svg);
+    EXPECT_GE(hs.polygons, 3 + 5);  // the frame, three bars, five vertices
+    EXPECT_GE(hs.lines, 4);
+    EXPECT_TRUE(Has(hs.texts, "5"));
+
+    Win<TBoxWin> b;
+    const BoxRecord box{1, 2, 3, 4, 9, 0.5L, 1, 5};
+    const std::vector<Real> out{9};
+    b->SetBoxes(std::span(&box, 1), std::span(&out, 1));
+    b->DrawPicture(screen);
+    CountingSink bs = Export(b.w, svg);
+    EXPECT_EQ(bs.polygons, 2);  // the box and the outlier
+    EXPECT_TRUE(Has(bs.texts, "3.0000"));
+
+    Win<TTimWin> t;
+    const std::vector<Real> values{1, 4, 2};
+    t->SetSeries({{"x", values}});
+    t->connect = true;
+    t->DrawPicture(screen);
+    CountingSink ts = Export(t.w, svg);
+    EXPECT_GE(ts.polygons, 3 + 1);  // the markers and the legend's
+    EXPECT_GE(ts.lines, 2);
+    EXPECT_TRUE(Has(ts.texts, "x"));
+
+    Win<TPieWin> p;
+    p->SetCounts({1, 3}, 4);
+    p->DrawPicture(screen);
+    CountingSink ps = Export(p.w, svg);
+    EXPECT_EQ(ps.polygons, 2);
+    EXPECT_EQ(ps.texts, (std::vector<std::string>{"25.0%", "75.0%"}));
+  }
+}
+
+// Every help topic the plot windows' Help menus name has its text.
+TEST(PlotWindows, HelpTopicsExist) {
+  Win<THistWindow> h;
+  Win<TBoxWin> b;
+  Win<TTimWin> t;
+  Win<TPieWin> p;
+  for (TBasWin* w : std::initializer_list<TBasWin*>{h.w, b.w, t.w, p.w})
+    for (std::size_t i : {0, 2, 3, 4, 5}) {
+      if (w->helpNames[i].empty()) continue;
+      std::string text;
+      EXPECT_EQ(w->LoadHelpText(w->helpNames[i].c_str(), text, kHelpBufferChars), 0)
+          << w->helpNames[i];
+      EXPECT_GT(text.size(), 200u) << w->helpNames[i];
+    }
+}
