@@ -4,6 +4,7 @@
 
 #include "framework/palette.h"
 #include "geometry/point2.h"
+#include "platform/font.h"
 #include "platform/types.h"
 
 // Where the drawing primitives send their elements while an export flag of
@@ -39,4 +40,17 @@ class ExportSink {
   virtual void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                        int vAlign, const ColorRef* background) = 0;
   virtual void EpsComment(std::string_view text) = 0;
+
+  // Texts in a font of their own (the text annotations): face, weight,
+  // italic flag and escapement from `font`, the size in points; placed by
+  // their top-left pixel, turned about it, over the background colour unless
+  // it is null. A writer that has no such texts leaves them out.
+  virtual void SvgTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                           int pointSize, const ColorRef* background) {
+    (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
+  }
+  virtual void EpsTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                           int pointSize, const ColorRef* background) {
+    (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
+  }
 };
