@@ -6,6 +6,7 @@
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
+#include "platform/dc.h"
 
 std::string TextItem::Text() const {
   const auto end = std::find(text.begin(), text.end(), '\0');
@@ -122,6 +123,8 @@ TextSides RotatedSides(int w, int h, int escapement) {
 }
 
 bool TextBoxHit(int dx, int dy, int w, int h, int escapement) {
+  // Held to the device range, the products below stay far inside 64 bits.
+  dx = ui::ClampCoord(dx), dy = ui::ClampCoord(dy), w = ui::ClampCoord(w), h = ui::ClampCoord(h);
   if (escapement % 3600 == 0) return 0 < dx && dx < w && 0 < dy && dy < h;
   const TextSides s = RotatedSides(w, h, escapement);
   const std::int64_t along = dx * s.ux + dy * s.uy;
