@@ -205,16 +205,16 @@ int main(int argc, char** argv) {
       w->EvLButtonDown(ui::kMkLButton, p0);
       w->EvMouseMove(ui::kMkLButton, p1);
       w->EvLButtonUp(0, p1);
-    }
-    if (step.kind != StepKind::kCommand && !answered) {
-      std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
-      status = 1;
-      answered = true;
     } else if (!w->IsMenuItemEnabled(step.command)) {
       std::fprintf(stderr, "winrun: command %d is greyed\n", step.command);
       status = 1;
     } else {
       w->DispatchCommand(step.command);
+    }
+    if (step.kind != StepKind::kCommand && !answered) {
+      std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
+      status = 1;
+      answered = true;
     }
     ui::Dialog::SetModalHook({});
     ui::ProcessPendingEvents();
