@@ -45,12 +45,12 @@ class ExportSink {
   // italic flag and escapement from `font`, the size in points; placed by
   // their top-left pixel, turned about it, over the background colour unless
   // it is null. A writer that has no such texts leaves them out.
-  virtual void SvgTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
-                           int pointSize, const ColorRef* background) {
+  virtual void SvgAnnotationText(ui::Point p, std::string_view text, ColorRef color,
+                                 const ui::Font& font, int pointSize, const ColorRef* background) {
     (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
   }
-  virtual void EpsTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
-                           int pointSize, const ColorRef* background) {
+  virtual void EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color,
+                                 const ui::Font& font, int pointSize, const ColorRef* background) {
     (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
   }
 };

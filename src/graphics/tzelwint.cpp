@@ -339,9 +339,9 @@ void TZELWint::DrawTexts(ui::DC& dc, TextList& list, bool transparent, int color
       if (exportSink && (svgExport || epsExport)) {
         const ColorRef* back = clear ? nullptr : &background;
         if (svgExport)
-          exportSink->SvgTextFont(at, s, color, font, t.PointSize(), back);
+          exportSink->SvgAnnotationText(at, s, color, font, t.PointSize(), back);
         else
-          exportSink->EpsTextFont(at, s, color, font, t.PointSize(), back);
+          exportSink->EpsAnnotationText(at, s, color, font, t.PointSize(), back);
       }
       dc.TextOut(at.x, at.y, s);
       // xmax and ymin are kept absolute: only the anchor is tied.

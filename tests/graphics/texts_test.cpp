@@ -104,12 +104,12 @@ struct RecordingSink : ExportSink {
   void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
   void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
   void EpsComment(std::string_view) override {}
-  void SvgTextFont(ui::Point p, std::string_view text, ColorRef, const ui::Font& font, int points,
-                   const ColorRef* background) override {
+  void SvgAnnotationText(ui::Point p, std::string_view text, ColorRef, const ui::Font& font,
+                         int points, const ColorRef* background) override {
     svg.push_back({std::string(text), font, points, background != nullptr, p});
   }
-  void EpsTextFont(ui::Point p, std::string_view text, ColorRef, const ui::Font& font, int points,
-                   const ColorRef* background) override {
+  void EpsAnnotationText(ui::Point p, std::string_view text, ColorRef, const ui::Font& font,
+                         int points, const ColorRef* background) override {
     eps.push_back({std::string(text), font, points, background != nullptr, p});
   }
   std::vector<Put> svg, eps, tex;
