@@ -106,6 +106,7 @@ void TBasWin::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
 void TBasWin::Repaint(ui::DC& dc) {
   if (CheckResize() || !LayerBitmap(0) || LayerBitmap(0)->IsNull()) ResizeView(dc);
   PaintCached(dc);
+  DrawTextDragOutline(dc);
   if (!coordText_.empty()) {
     // The coordinate read-out lies over the picture until the button is up.
     const ui::Font old = dc.SelectFont(SlotFont(kCoordinateFontSlot));
@@ -120,8 +121,11 @@ void TBasWin::Repaint(ui::DC& dc) {
 }
 
 void TBasWin::ResizeView(ui::DC& dc) {
-  // Keeps the x range: ApplyView fits the y range to the new shape.
+  // Keeps the x range: ApplyView fits the y range to the new shape, and
+  // the frame-tied texts keep their place in the frame.
+  const Point2 old = halfWidths;
   ApplyView();
+  RescaleTexts(halfWidths, old);
   MakeLayers(currentLayer, dc);
   pictureValid = false;
 }
@@ -240,7 +244,7 @@ void TBasWin::EvLButtonDown(unsigned flags, ui::Point p) {
 }
 
 void TBasWin::EvLButtonUp(unsigned flags, ui::Point p) {
-  (void)flags, (void)p;
+  TFuncWin::EvLButtonUp(flags, p);  // ends a text drag
   if (!coordCaptured_) return;
   coordCaptured_ = false;
   coordText_.clear();
@@ -249,9 +253,8 @@ void TBasWin::EvLButtonUp(unsigned flags, ui::Point p) {
 }
 
 void TBasWin::EvRButtonDown(unsigned flags, ui::Point p) {
-  // Text items and pictures are placed and edited here once their layers
-  // hold them.
-  (void)flags, (void)p;
+  (void)flags;
+  if (buttonMode == kCmTextMode) NewTextAt(p);
 }
 
 void TBasWin::ShowCoordinates(ui::Point* p) {
@@ -275,8 +278,15 @@ void TBasWin::ShowCoordinates(ui::Point* p) {
 }
 
 void TBasWin::DragObject(ui::Point p) {
-  // Nothing to drag until text items and pictures live in their layers.
-  (void)p;
+  // The drag runs on the mouse messages that follow and ends with the
+  // button; the texts of the first list lie over those of the second.
+  if (DragText(texts, p)) return;
+  DragText(texts2, p);
+}
+
+void TBasWin::RescaleTexts(Point2 newHalf, Point2 oldHalf) {
+  RescaleFrameTexts(texts, newHalf, oldHalf);
+  RescaleFrameTexts(texts2, newHalf, oldHalf);
 }
 
 // --- Commands ---

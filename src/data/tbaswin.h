@@ -134,6 +134,8 @@ class TBasWin : public TFuncWin {
   void EvLButtonDown(unsigned flags, ui::Point p) override;
   void EvLButtonUp(unsigned flags, ui::Point p) override;
   void EvRButtonDown(unsigned flags, ui::Point p) override;
+  // Frame-tied texts of both lists.
+  void RescaleTexts(Point2 newHalf, Point2 oldHalf) override;
 
   // --- Helpers ---
   // The string (at most 50 characters), then " [", the file name without

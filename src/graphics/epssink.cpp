@@ -351,14 +351,18 @@ void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
 void EpsSink::EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                       int vAlign, const ColorRef* background) {
   if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
-  EpsTextFont(p, text, color, fontSlot, hAlign, vAlign, w_.fontSlots.logFont[fontSlot].escapement,
-              background);
+  EpsTextFont(p, text, color, w_.SlotFont(fontSlot), w_.fontSlots.pointSize[fontSlot], hAlign,
+              vAlign, w_.fontSlots.logFont[fontSlot].escapement, background);
 }
 
-void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot,
-                          int hAlign, int vAlign, int angle, const ColorRef* background) {
-  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
-  const ui::Font font = w_.SlotFont(fontSlot);
+void EpsSink::EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color,
+                                 const ui::Font& font, int pointSize, const ColorRef* background) {
+  EpsTextFont(p, text, color, font, pointSize, 1, -1, font.escapement, background);
+}
+
+void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color,
+                          const ui::Font& font, int pointSize, int hAlign, int vAlign, int angle,
+                          const ColorRef* background) {
   const ExportTextBox box =
       LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
   if (background) {
@@ -388,7 +392,7 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, in
                       : (italic ? "Helvetica-Oblique" : "Helvetica");
     }
   }
-  const int size = std::clamp(w_.fontSlots.pointSize[fontSlot], 1, 10000);
+  const int size = std::clamp(pointSize, 1, 10000);
   Line("/" + name + " /" + fallback + " MvFindFont");
   Line(std::to_string(size) + " scalefont setfont");
   PtLine(World(box.baseline), " moveto");

@@ -51,8 +51,12 @@ class EpsSink : public ExportSink {
 
   // The text with an explicit font (face, point size, italic, angle in
   // tenths of a degree); EpsText takes these from the window's font slot.
-  void EpsTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
-                   int vAlign, int angle, const ColorRef* background);
+  void EpsTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                   int pointSize, int hAlign, int vAlign, int angle, const ColorRef* background);
+  // A text annotation: its own font, top-left at p, turned by the font's
+  // escapement.
+  void EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                         int pointSize, const ColorRef* background) override;
 
  private:
   // "x y" in points of a world point.

@@ -5,6 +5,7 @@
 #include "core/real.h"
 #include "framework/palette.h"
 #include "geometry/point2.h"
+#include "platform/font.h"
 #include "platform/types.h"
 
 // Where the drawing primitives send their elements while an export flag of
@@ -87,4 +88,16 @@ class ExportSink {
   virtual void EpsMarker(Point2, int /*kind*/, int /*size*/, ColorRef) {}
   virtual void EpsArc(Point2 /*centre*/, Real /*r*/, Real /*a0*/, Real /*a1*/, const PenSpec&,
                       int /*styleCode*/) {}
+  // Texts in a font of their own (the text annotations): face, weight,
+  // italic flag and escapement from `font`, the size in points; placed by
+  // their top-left pixel, turned about it, over the background colour unless
+  // it is null. A writer that has no such texts leaves them out.
+  virtual void SvgAnnotationText(ui::Point p, std::string_view text, ColorRef color,
+                                 const ui::Font& font, int pointSize, const ColorRef* background) {
+    (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
+  }
+  virtual void EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color,
+                                 const ui::Font& font, int pointSize, const ColorRef* background) {
+    (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
+  }
 };

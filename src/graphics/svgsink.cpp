@@ -290,14 +290,18 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
 void SvgSink::SvgText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                       int vAlign, const ColorRef* background) {
   if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
-  SvgTextFont(p, text, color, fontSlot, hAlign, vAlign, w_.fontSlots.logFont[fontSlot].escapement,
-              background);
+  SvgTextFont(p, text, color, w_.SlotFont(fontSlot), w_.fontSlots.pointSize[fontSlot], hAlign,
+              vAlign, w_.fontSlots.logFont[fontSlot].escapement, background);
 }
 
-void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot,
-                          int hAlign, int vAlign, int angle, const ColorRef* background) {
-  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
-  const ui::Font font = w_.SlotFont(fontSlot);
+void SvgSink::SvgAnnotationText(ui::Point p, std::string_view text, ColorRef color,
+                                 const ui::Font& font, int pointSize, const ColorRef* background) {
+  SvgTextFont(p, text, color, font, pointSize, 1, -1, font.escapement, background);
+}
+
+void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color,
+                          const ui::Font& font, int pointSize, int hAlign, int vAlign, int angle,
+                          const ColorRef* background) {
   const ExportTextBox box =
       LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
   if (background) {
@@ -315,7 +319,7 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, in
   std::string family = XmlEscape(font.face);
   const std::string drawn = ui::MappedFamily(font.face, font.pitchAndFamily);
   if (!ui::IsSymbolFont(font)) family += ", " + drawn;
-  const int size = std::clamp(w_.fontSlots.pointSize[fontSlot], 1, 10000) * 4 / 3;
+  const int size = std::clamp(pointSize, 1, 10000) * 4 / 3;
   std::string s =
       "<text" + Attr("x", Num(at.x)) + Attr("y", Num(at.y)) + Attr("font-family", family) +
       Attr("font-size", Num(size)) +

@@ -49,8 +49,12 @@ class SvgSink : public ExportSink {
 
   // The text with an explicit angle in tenths of a degree; SvgText takes it
   // from the window's font slot.
-  void SvgTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
-                   int vAlign, int angle, const ColorRef* background);
+  void SvgTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                   int pointSize, int hAlign, int vAlign, int angle, const ColorRef* background);
+  // A text annotation: its own font, top-left at p, turned by the font's
+  // escapement.
+  void SvgAnnotationText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                         int pointSize, const ColorRef* background) override;
 
  private:
   ui::Point Pixel(Point2 p) const;

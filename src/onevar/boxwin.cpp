@@ -61,6 +61,7 @@ void BoxDataRange(std::span<const BoxRecord> boxes, Real& low, Real& high) {
 }
 
 TBoxWin::TBoxWin(ui::Window* parent, std::string_view title) : TBasWin(parent, title) {
+  epsCreator = svgTitle = "Morvanta boxplot";
   helpNames[0] = "BOXVIEWHELP";
   helpNames[2] = "PROBFILEHELP";
   helpNames[3] = "BOXVIEWHELP";

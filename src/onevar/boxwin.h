@@ -46,8 +46,6 @@ class TBoxWin : public TBasWin {
   // The pixel row of box i's centre, and its ends as drawn.
   int BoxCentreY(int i) const { return WorldToPixelY(-(i + 1)); }
 
-  // The creator line of exported EPS files and the title of SVG files.
-  std::string exportTitle = "Zelkor boxplot";
   // An owner that keeps a pointer to the window sets closeHides: the close
   // box then only hides it, and the owner destroys it with itself.
   bool closeHides = false;

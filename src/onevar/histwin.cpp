@@ -67,6 +67,7 @@ std::string BottomValueLabel(Real value, int decimals) {
 // --- THisWin ---
 
 THisWin::THisWin(ui::Window* parent, std::string_view title) : TBasWin(parent, title) {
+  epsCreator = svgTitle = "Morvanta histogram";
   helpNames[0] = "HISHELP";
   helpNames[2] = "PROBFILEHELP";
   helpNames[3] = "HISHELP";

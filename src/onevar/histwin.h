@@ -85,8 +85,6 @@ class THisWin : public TBasWin {
   // Label metrics in the frame-text font for rows label rows.
   void ComputeMargins(std::string_view label, int rows);
 
-  // The creator line of exported EPS files and the title of SVG files.
-  std::string exportTitle = "Zelkor histogram";
   // An owner that keeps a pointer to the window sets closeHides: the close
   // box then only hides it, and the owner destroys it with itself.
   bool closeHides = false;

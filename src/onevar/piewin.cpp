@@ -23,6 +23,7 @@ std::string PieLabel(int mode, int32_t count, Real fraction) {
 }
 
 TPieWin::TPieWin(ui::Window* parent, std::string_view title) : TBasWin(parent, title) {
+  epsCreator = svgTitle = "Morvanta piechart";
   helpNames[0] = "BOXVIEWHELP";
   helpNames[2] = "PROBFILEHELP";
   helpNames[3] = "BOXVIEWHELP";

@@ -31,8 +31,6 @@ class TPieWin : public TBasWin {
   void SetCounts(const std::vector<int32_t>& counts, int64_t total);
   std::vector<PieSector> Sectors() const { return PieSectors(counts_, total_, LabelMode); }
 
-  // The creator line of exported EPS files and the title of SVG files.
-  std::string exportTitle = "Zelkor piechart";
   // An owner that keeps a pointer to the window sets closeHides: the close
   // box then only hides it, and the owner destroys it with itself.
   bool closeHides = false;

@@ -67,31 +67,8 @@ void Rect(TBasWin& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, i
 
 void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef color) {
   if (ToExport(w)) {
-    // The writers take markers as the outline they fill: a square, or an
-    // octagon for the round ones.
-    const Real s = size;
-    std::array<ui::Point, 8> px{};
-    std::size_t n = 4;
-    if (kind == kMarkFilledCircle) {
-      n = 8;
-      for (std::size_t k = 0; k < n; ++k) {
-        const Real a = Pi * (2 * static_cast<Real>(k) + 1) / 8;
-        px[k] = {p.x + RoundToInt(s * std::cos(a)), p.y - RoundToInt(s * std::sin(a))};
-      }
-    } else {
-      px = {{{p.x - size, p.y - size},
-             {p.x + size, p.y - size},
-             {p.x + size, p.y + size},
-             {p.x - size, p.y + size}}};
-    }
-    const bool hollow = kind == kMarkSquare || kind == kMarkPlusInSquare ||
-                        kind == kMarkCrossInSquare || kind == kMarkCross || kind == kMarkPlus;
-    if (w.svgExport) w.exportSink->SvgPolygon(std::span(px.data(), n), hollow, color, 1, color);
-    if (w.epsExport) {
-      std::array<Point2, 8> wp{};
-      for (std::size_t k = 0; k < n; ++k) wp[k] = World(w, px[k]);
-      w.exportSink->EpsPolygon(std::span(wp.data(), n), hollow, color, 1, color);
-    }
+    if (w.svgExport) w.exportSink->SvgMarker(p, kind, size, color);
+    if (w.epsExport) w.exportSink->EpsMarker(World(w, p), kind, size, color);
     return;
   }
   const ui::Pen oldPen = dc.SelectPen(ui::Pen{color, 1});

@@ -37,6 +37,7 @@ bool TimeSeriesExtremes(std::span<const TimeSeries> series, Real tolerance, Poin
 }
 
 TTimWin::TTimWin(ui::Window* parent, std::string_view title) : TBasWin(parent, title) {
+  epsCreator = svgTitle = "Morvanta time plot";
   helpNames[0] = "TIMVIEWHELP";
   helpNames[2] = "PROBFILEHELP";
   helpNames[3] = "TIMVIEWHELP";

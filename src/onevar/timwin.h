@@ -43,8 +43,6 @@ class TTimWin : public TBasWin {
   void ComputeExtremes();
   const std::vector<TimeSeries>& Series() const { return series_; }
 
-  // The creator line of exported EPS files and the title of SVG files.
-  std::string exportTitle = "Zelkor time plot";
   // An owner that keeps a pointer to the window sets closeHides: the close
   // box then only hides it, and the owner destroys it with itself.
   bool closeHides = false;

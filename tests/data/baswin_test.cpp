@@ -362,3 +362,54 @@ TEST(BasWin, SectorsAndFramesGoToTheOpenExport) {
             w->RoleColor(kRoleFrame));
   w->exportSink = nullptr;
 }
+
+// The text mode: a right click makes or edits a text (its angle is an
+// expression of the language), the left button drags it with an outline
+// painted over the cached picture, and resizing keeps frame texts in place.
+TEST(BasWin, TextModeMakesAndDragsTexts) {
+  Win w;
+  w->DispatchCommand(kCmTextMode);
+  {
+    Answers a({"note", "", "", "10*9+360"});
+    w->EvRButtonDown(ui::kMkRButton, {60, 70});
+    EXPECT_TRUE(a.messages.empty());
+  }
+  ASSERT_EQ(w->texts.size(), 1u);
+  EXPECT_EQ(w->texts[0].Text(), "note");
+  EXPECT_EQ(w->texts[0].font.escapement, 900);
+  {
+    Answers a({"more", "", "", "10*"});
+    w->EvRButtonDown(ui::kMkRButton, {200, 30});
+    EXPECT_EQ(a.messages.size(), 1u) << "the language's message, and the dialog stays";
+  }
+  ASSERT_EQ(w->texts.size(), 1u);
+
+  // A box of 40 x 10 pixels with its anchor at (60, 70), turned upwards.
+  w->texts[0].box.xmax = w->PixelToWorldX(100);
+  w->texts[0].box.ymin = w->PixelToWorldY(80);
+  w->Invalidate(false);
+  w->UpdateWindow();
+  const int pictures = w->pictures;
+  w->EvLButtonDown(ui::kMkLButton, {65, 50});
+  ASSERT_TRUE(w->DraggingText());
+  w->EvMouseMove(ui::kMkLButton, {165, 150});
+  w->UpdateWindow();
+  EXPECT_EQ(w->pictures, pictures) << "the drag paints over the cached picture";
+  EXPECT_EQ(w->Layer()->GetPixel(160, 170), ui::kBlack) << "the outline's corner";
+  w->EvLButtonUp(0, {165, 150});
+  w->UpdateWindow();
+  EXPECT_NE(w->Layer()->GetPixel(160, 170), ui::kBlack) << "and it goes with the button";
+  EXPECT_EQ(w->texts[0].box.xmin, w->PixelToWorldX(160));
+  EXPECT_EQ(w->texts[0].box.ymax, w->PixelToWorldY(170));
+
+  w->texts[0].tie = kTieFrame;
+  w->texts[0].box.xmin = 1;
+  const Real hy = w->halfWidths.y;
+  w->texts[0].box.ymax = hy / 2;
+  w->MoveWindow(0, 0, 300, 400);
+  ui::ProcessPendingEvents();
+  w->UpdateWindow();
+  EXPECT_NE(w->halfWidths.y, hy);
+  EXPECT_NEAR(static_cast<double>(w->texts[0].box.ymax / w->halfWidths.y), 0.5, 1e-12)
+      << "half way up the frame still";
+}

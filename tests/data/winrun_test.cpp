@@ -114,3 +114,25 @@ TEST(Winrun, RefusesWhatItCannotDo) {
       << "Last window with nothing to go back to";
   EXPECT_NE(RunWinrun("grid --cmd 107 --set 211=1").find("opened no dialog"), std::string::npos);
 }
+
+// A text placed with a right click in text mode, then dragged: it is drawn
+// where it was dropped and nowhere else. A right click elsewhere opens no
+// dialog outside text mode.
+TEST(Winrun, PlacesAndDragsAText) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-text-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string png = dir + "/text.png";
+  const std::string log =
+      RunWinrun("graph --size 300x200 --out " + png +
+                " --cmd 123 --rclick 40,40 --set 211=WWWW --drag 45,45,185,135");
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  ui::Bitmap b;
+  ASSERT_TRUE(b.Load(png));
+  EXPECT_TRUE(AnyIn(b, 180, 130, 230, 150, ui::kBlack)) << "the text where it was dropped";
+  EXPECT_FALSE(AnyIn(b, 30, 30, 80, 60, ui::kBlack)) << "and not where it was";
+  std::filesystem::remove_all(dir);
+
+  EXPECT_NE(RunWinrun("graph --rclick 40,40 --set 211=x").find("opened no dialog"),
+            std::string::npos);
+}

@@ -54,6 +54,7 @@ class GraphView : public TBasWin {
   int DrawPicture(ui::DC& dc) override {
     DrawAxesAndGrid(dc);
     DrawTickLabels(dc);
+    DrawTextLists(dc, BackMode == kTransparent);
     return 0;
   }
   void EditParameters() override { ShowSlider(); }
@@ -174,7 +175,8 @@ const WinrunKind kKinds[] = {
      &Make<GridView>},
     {"graph",
      "graph-and-data base: the grid window's picture through the cached layer, "
-     "corners, confidence level, pen and bullet sizes, parameter slider (623)",
+     "corners, confidence level, pen and bullet sizes, parameter slider (623), "
+     "text annotations (text mode 123, then --rclick and --drag)",
      &Make<GraphView>},
     {"histogram",
      "histogram of the first column of --data: labels, cumulative view, normal and "

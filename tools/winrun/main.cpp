@@ -17,8 +17,14 @@
 
 namespace {
 
+// What a step does: a menu command, a right click or a drag with the left
+// button, each followed by the answers to the dialog it opens.
+enum class StepKind { kCommand, kRightClick, kDrag };
+
 struct Step {
+  StepKind kind = StepKind::kCommand;
   int command = 0;
+  int points[4] = {0, 0, 0, 0};
   std::vector<std::pair<int, std::string>> sets;
   std::vector<int> clicks;
 };
@@ -36,8 +42,12 @@ struct Options {
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "winrun: %s\n", why);
   std::fprintf(stderr,
-               "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
-               "              [--cmd ID [--set ID=VALUE]... [--click ID]...]...\n"
+               "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]
+"
+               "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1
+"
+               "               [--set ID=VALUE]... [--click ID]...]...
+"
                "kinds:\n");
   for (const WinrunKind& k : WinrunKinds())
     std::fprintf(stderr, "  %-8s %s\n", k.name, k.description);
@@ -114,6 +124,18 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--cmd" && hasValue) {
       Step s;
       if (!ParseInt(argv[++i], s.command)) return false;
+      o.steps.push_back(s);
+    } else if (a == "--rclick" && hasValue) {
+      Step s;
+      s.kind = StepKind::kRightClick;
+      if (std::sscanf(argv[++i], "%d,%d", &s.points[0], &s.points[1]) != 2) return false;
+      o.steps.push_back(s);
+    } else if (a == "--drag" && hasValue) {
+      Step s;
+      s.kind = StepKind::kDrag;
+      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &s.points[0], &s.points[1], &s.points[2],
+                      &s.points[3]) != 4)
+        return false;
       o.steps.push_back(s);
     } else if (a == "--set" && hasValue && !o.steps.empty()) {
       const std::string v = argv[++i];
@@ -199,11 +221,25 @@ int main(int argc, char** argv) {
         if (step.clicks.empty()) d.ClickButton(ui::kIdOk);
       }
     });
-    if (!w->IsMenuItemEnabled(step.command)) {
+    const ui::Point p0{step.points[0], step.points[1]};
+    const ui::Point p1{step.points[2], step.points[3]};
+    if (step.kind == StepKind::kRightClick) {
+      w->EvRButtonDown(ui::kMkRButton, p0);
+      w->EvRButtonUp(0, p0);
+    } else if (step.kind == StepKind::kDrag) {
+      w->EvLButtonDown(ui::kMkLButton, p0);
+      w->EvMouseMove(ui::kMkLButton, p1);
+      w->EvLButtonUp(0, p1);
+    } else if (!w->IsMenuItemEnabled(step.command)) {
       std::fprintf(stderr, "winrun: command %d is greyed\n", step.command);
       status = 1;
     } else {
       w->DispatchCommand(step.command);
+    }
+    if (step.kind != StepKind::kCommand && !answered) {
+      std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
+      status = 1;
+      answered = true;
     }
     ui::Dialog::SetModalHook({});
     ui::ProcessPendingEvents();
