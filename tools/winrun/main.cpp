@@ -42,12 +42,9 @@ struct Options {
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "winrun: %s\n", why);
   std::fprintf(stderr,
-               "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]
-"
-               "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1
-"
-               "               [--set ID=VALUE]... [--click ID]...]...
-"
+               "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
+               "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1\n"
+               "               [--set ID=VALUE]... [--click ID]...]...\n"
                "kinds:\n");
   for (const WinrunKind& k : WinrunKinds())
     std::fprintf(stderr, "  %-8s %s\n", k.name, k.description);
