@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "graphics/tzelwing.h"
 #include "kinds.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace {
@@ -28,13 +31,67 @@ struct Options {
   std::string out;
   bool show = false;
   std::vector<Step> steps;
+  // Exports written once the commands have run: format and file.
+  std::vector<std::pair<std::string, std::string>> exports;
 };
+
+// The export command of each format's option.
+struct ExportOption {
+  const char* option;
+  int command;  // 0: not available in this build
+};
+constexpr ExportOption kExportOptions[] = {
+    {"--export-eps", kCmExportEps},
+    {"--export-svg", kCmExportSvg},
+    {"--export-tex", kCmExportTeX},
+    {"--export-bmp", kCmExportBmp},
+    {"--export-emf", 0},
+};
+
+const ExportOption* FindExportOption(const std::string& a) {
+  for (const ExportOption& e : kExportOptions)
+    if (a == e.option) return &e;
+  return nullptr;
+}
+
+// Runs the window's export command for one file, its dialogs answered with
+// the file name and the settings as they stand, an existing file replaced.
+bool Export(ui::Window* w, const std::string& option, const std::string& file) {
+  const ExportOption* e = FindExportOption(option);
+  auto* g = dynamic_cast<TZELWing*>(w);
+  if (!e || !g || e->command == 0) {
+    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
+    return false;
+  }
+  ui::SetFileDialogHook([&file](bool, ui::FileDialogData& d) {
+    d.fileName = file;
+    return true;
+  });
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(ui::kIdOk); });
+  bool saved = false;
+  ui::SetMessageBoxHook([&saved](const std::string& text, const std::string& caption, unsigned) {
+    // The result box of a written file is captioned "success".
+    if (caption == ui::LoadString(kStrExportDone)) saved = true;
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return static_cast<int>(ui::kIdOk);
+  });
+  const bool allowed = g->overwriteAllowed;
+  g->overwriteAllowed = true;
+  w->DispatchCommand(e->command);
+  g->overwriteAllowed = allowed;
+  ui::SetFileDialogHook({});
+  ui::Dialog::SetModalHook({});
+  if (!saved) std::fprintf(stderr, "winrun: %s was not written\n", file.c_str());
+  return saved;
+}
 
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "winrun: %s\n", why);
   std::fprintf(stderr,
                "usage: winrun KIND [--size WxH] [--out FILE.png] [--show]\n"
                "              [--cmd ID [--set ID=VALUE]... [--click ID]...]...\n"
+               "              [--export-eps|--export-svg|--export-tex|--export-bmp|\n"
+               "               --export-emf FILE]...\n"
                "kinds:\n");
   for (const WinrunKind& k : WinrunKinds())
     std::fprintf(stderr, "  %-8s %s\n", k.name, k.description);
@@ -104,6 +161,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 1 ||
           o.height < 1 || o.width > 8000 || o.height > 8000)
         return false;
+    } else if (FindExportOption(a) && hasValue) {
+      o.exports.emplace_back(a, argv[++i]);
     } else if (a == "--out" && hasValue) {
       o.out = argv[++i];
     } else if (a == "--cmd" && hasValue) {
@@ -214,6 +273,8 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  for (const auto& [option, file] : o.exports)
+    if (!Export(w, option, file)) status = 1;
   w->Destroy();
   delete w;
   return status;
