@@ -149,6 +149,8 @@ std::string TeXHeader(const TeXHeaderSpec& s) {
     case kLaTeXStandalone:
       // LaTeX reads pictex between its two wrappers; the box of kind 0
       // keeps the footer's closing brace matched.
+      // LaTeX has no \fiverm, which pictex draws its dots with.
+      h += "\\font\\fiverm = cmr5\r\n";
       h += "\\input prepictex\r\n\\input pictex\r\n\\input postpictex\r\n";
       h += "\\setbox" + std::to_string(s.box) + "=\\vbox{\r\n";
       break;

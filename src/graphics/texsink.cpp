@@ -28,7 +28,18 @@ void TeXSink::TeXRule(Point2 a, Point2 b) {
 void TeXSink::TeXPut(std::string_view text, std::string_view letters, Point2 p, bool math) {
   // Texts the program makes in math mode (pi multiples) are TeX already;
   // every other text is the user's and is escaped.
-  const std::string body = math ? "$" + std::string(text) + "$" : TeXEscape(text);
+  std::string body;
+  if (math) {
+    // A long minus (the minus-sign option) is math's own minus.
+    body = "$";
+    for (const char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      body += u == 0x96 || u == 0x97 ? '-' : (u < 0x80 ? c : '?');
+    }
+    body += "$";
+  } else {
+    body = TeXEscape(text);
+  }
   out_ += "\\put {" + body + "} " + std::string(letters) + " at " + Pair(p) + kTeXLineEnd;
 }
 
