@@ -1,14 +1,18 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "graphics/export_sink.h"
 
 class TZELWing;
 
-// The EPS writer: the window's primitives append PostScript to out.
+// The EPS writer: appends each element, as CR LF lines of PostScript, to
+// the page text it is given. World points map to points of the page by the
+// scales that TZELWing::MakeEpsHeader set; pixel points go through the
+// world. The PiCTeX calls and the SVG calls write nothing.
 class EpsSink : public ExportSink {
  public:
-  EpsSink(TZELWing& w, std::string& out);
+  EpsSink(TZELWing& w, std::string& out) : w_(w), out_(out) {}
 
   void TeXRule(Point2, Point2) override {}
   void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
@@ -20,12 +24,46 @@ class EpsSink : public ExportSink {
   void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
   void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
   void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
-  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
-  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsComment(std::string_view) override {}
+
+  void EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) override;
+  void EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef fill, int width,
+                  ColorRef outline) override;
+  void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+               int vAlign, const ColorRef* background) override;
+  void EpsComment(std::string_view text) override;
+
+  void EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) override;
+  void EpsLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) override;
+  void EpsStrokePolyline(std::span<const Point2> points, ColorRef color, int width) override;
+  void EpsStrokePath(std::span<const Point2> points, ColorRef color, int width,
+                     std::string_view letters) override;
+  void EpsRect(Point2 a, Point2 b, bool noFill, ColorRef fill, int width, ColorRef outline,
+               Real radius, bool dotted) override;
+  void EpsRectPixels(int left, int top, int width, int height, bool noFill, ColorRef fill,
+                     int outlineWidth, ColorRef outline, int radius, bool dotted) override;
+  void EpsCircle(Point2 c, Real r, ColorRef color, bool white) override;
+  void EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill, const ColorRef* outline,
+                       bool dotted) override;
+  void EpsCirclePixels(ui::Point c, int r, int width, const ColorRef* fill, const ColorRef* outline,
+                       bool dotted) override;
+  void EpsMarker(Point2 p, int kind, int size, ColorRef color) override;
+  void EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) override;
+
+  // The text with an explicit font (face, point size, italic, angle in
+  // tenths of a degree); EpsText takes these from the window's font slot.
+  void EpsTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+                   int vAlign, int angle, const ColorRef* background);
 
  private:
+  // "x y" in points of a world point.
+  std::string Pt(Point2 p) const;
+  std::string Radius(Real r) const;
+  Point2 World(ui::Point p) const;
+  void Line(std::string_view text);
+  void Path(std::span<const Point2> points, bool closed);
+  void Dots(Point2 c, Real halfW, Real halfH, bool disc, ColorRef color);
+  void DotsInRect(Point2 a, Point2 b, ColorRef color);
+
   TZELWing& w_;
   std::string& out_;
 };

@@ -2,6 +2,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/real.h"
 #include "framework/palette.h"
 #include "geometry/point2.h"
 #include "platform/types.h"
@@ -39,4 +40,51 @@ class ExportSink {
   virtual void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                        int vAlign, const ColorRef* background) = 0;
   virtual void EpsComment(std::string_view text) = 0;
+
+  // The further elements of the SVG and EPS writers. They draw nothing by
+  // default, so a writer of another format need not know them. Hatch kinds
+  // 1..6 fill with a pattern (SVG), 0 fills plainly. A null colour pointer
+  // means no fill or no outline. Widths are pen widths in pixels.
+
+  // SVG, in pixels of the drawing rectangle.
+  virtual void SvgLinePixels(ui::Point, ui::Point, const PenSpec&, int /*styleCode*/) {}
+  // letters: 'M' starts a new stroke at that point; empty: one polyline.
+  virtual void SvgPath(std::span<const ui::Point>, ColorRef, int /*width*/,
+                       std::string_view /*letters*/) {}
+  virtual void SvgPolygonHatch(std::span<const ui::Point>, bool /*noFill*/, ColorRef /*fill*/,
+                               int /*width*/, ColorRef /*outline*/, int /*hatch*/) {}
+  virtual void SvgRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/, bool /*noFill*/,
+                       ColorRef /*fill*/, int /*outlineWidth*/, ColorRef /*outline*/, int /*rx*/,
+                       int /*ry*/, int /*hatch*/) {}
+  virtual void SvgCircle(ui::Point, int /*r*/, const ColorRef* /*fill*/,
+                         const ColorRef* /*outline*/, int /*width*/, int /*hatch*/) {}
+  virtual void SvgEllipse(ui::Point, int /*r*/, ColorRef /*fill*/, ColorRef /*stroke*/) {}
+  virtual void SvgMarker(ui::Point, int /*kind*/, int /*size*/, ColorRef) {}
+  virtual void SvgMarkerWorld(Point2, int /*kind*/, int /*size*/, ColorRef) {}
+  // A world circle's arc from angle a0 to a1 (radians, counter-clockwise).
+  virtual void SvgArc(Point2 /*centre*/, Real /*r*/, Real /*a0*/, Real /*a1*/, const PenSpec&,
+                      int /*styleCode*/) {}
+
+  // EPS, in world units unless named pixels.
+  virtual void EpsLineColor(Point2, Point2, const ColorPen&) {}
+  virtual void EpsLinePixels(ui::Point, ui::Point, const PenSpec&, int /*styleCode*/) {}
+  virtual void EpsStrokePolyline(std::span<const Point2>, ColorRef, int /*width*/) {}
+  virtual void EpsStrokePath(std::span<const Point2>, ColorRef, int /*width*/,
+                             std::string_view /*letters*/) {}
+  // Corners a and b; radius in world units rounds the corners; dotted fills
+  // with dots instead of a plain colour.
+  virtual void EpsRect(Point2 /*a*/, Point2 /*b*/, bool /*noFill*/, ColorRef /*fill*/,
+                       int /*width*/, ColorRef /*outline*/, Real /*radius*/, bool /*dotted*/) {}
+  virtual void EpsRectPixels(int /*left*/, int /*top*/, int /*width*/, int /*height*/,
+                             bool /*noFill*/, ColorRef /*fill*/, int /*outlineWidth*/,
+                             ColorRef /*outline*/, int /*radius*/, bool /*dotted*/) {}
+  // A disc filled and outlined in the colour, or white inside with white.
+  virtual void EpsCircle(Point2, Real /*r*/, ColorRef, bool /*white*/) {}
+  virtual void EpsCircleColors(Point2, Real /*r*/, int /*width*/, const ColorRef* /*fill*/,
+                               const ColorRef* /*outline*/, bool /*dotted*/) {}
+  virtual void EpsCirclePixels(ui::Point, int /*r*/, int /*width*/, const ColorRef* /*fill*/,
+                               const ColorRef* /*outline*/, bool /*dotted*/) {}
+  virtual void EpsMarker(Point2, int /*kind*/, int /*size*/, ColorRef) {}
+  virtual void EpsArc(Point2 /*centre*/, Real /*r*/, Real /*a0*/, Real /*a1*/, const PenSpec&,
+                      int /*styleCode*/) {}
 };

@@ -1,14 +1,19 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "graphics/export_sink.h"
 
 class TZELWing;
 
-// The SVG writer: the window's primitives append SVG elements to out.
+// The SVG writer: appends each element, one CR LF line each, to the page
+// text it is given. Coordinates are whole pixels of the drawing rectangle,
+// y down; world points map through the window's view. Texts are
+// Windows-1252 and are written as escaped Unicode, so the file is always
+// well-formed UTF-8 XML. The PiCTeX calls and the EPS calls write nothing.
 class SvgSink : public ExportSink {
  public:
-  SvgSink(TZELWing& w, std::string& out);
+  SvgSink(TZELWing& w, std::string& out) : w_(w), out_(out) {}
 
   void TeXRule(Point2, Point2) override {}
   void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
@@ -16,16 +21,43 @@ class SvgSink : public ExportSink {
   void TeXArrow(Point2, Point2, bool) override {}
   void TeXFrame() override {}
   void TeXLineStyle(int) override {}
-  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
-  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
-  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
   void EpsLine(Point2, Point2, const PenSpec&, int) override {}
   void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
   void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
   void EpsComment(std::string_view) override {}
 
+  void SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) override;
+  void SvgCrossPath(ui::Point centre, int halfSize, ColorRef color, int width) override;
+  void SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
+                  ColorRef outline) override;
+  void SvgText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+               int vAlign, const ColorRef* background) override;
+
+  void SvgLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) override;
+  void SvgPath(std::span<const ui::Point> points, ColorRef color, int width,
+               std::string_view letters) override;
+  void SvgPolygonHatch(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
+                       ColorRef outline, int hatch) override;
+  void SvgRect(int x, int y, int width, int height, bool noFill, ColorRef fill, int outlineWidth,
+               ColorRef outline, int rx, int ry, int hatch) override;
+  void SvgCircle(ui::Point c, int r, const ColorRef* fill, const ColorRef* outline, int width,
+                 int hatch) override;
+  void SvgEllipse(ui::Point c, int r, ColorRef fill, ColorRef stroke) override;
+  void SvgMarker(ui::Point p, int kind, int size, ColorRef color) override;
+  void SvgMarkerWorld(Point2 p, int kind, int size, ColorRef color) override;
+  void SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) override;
+
+  // The text with an explicit angle in tenths of a degree; SvgText takes it
+  // from the window's font slot.
+  void SvgTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+                   int vAlign, int angle, const ColorRef* background);
+
  private:
+  ui::Point Pixel(Point2 p) const;
+  // The fill value: "none", the colour, or a pattern written first.
+  std::string Fill(bool noFill, ColorRef fill, ColorRef outline, int hatch);
+  void Line(std::string_view text);
+
   TZELWing& w_;
   std::string& out_;
 };

@@ -269,9 +269,6 @@ class TZELWing : public TZELWin {
   void MakeTeXHeader(int box);
   // Appends the footer of the current kind to the page text.
   void EndTeXFile(std::string& out) const;
-  // EPS and SVG headers and footers (the writers of those formats).
-  void MakeEpsHeader(int pages);
-  void MakeSvgHeader(int pages, int width, int height);
 
   // --- Coordinate conversions ---
   Real WorldToPixelXReal(Real x) const;  // unrounded, not clamped
@@ -374,6 +371,15 @@ class TZELWing : public TZELWin {
   void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                int vAlign, const ColorRef* background);
   void EpsComment(std::string_view text);
+  // The first element of every EPS and SVG page: the background colour over
+  // the whole drawing, framed in palette entry 0 when the frame option is on.
+  void ExportBackground();
+  // The EPS header and footer and the EPS state below, for the drawing
+  // rectangle, the screen's resolution and the world window as they are now.
+  void MakeEpsHeader(int pages);
+  // The SVG header and footer for a picture of width x height pixels; the
+  // hatch-pattern count starts again at 0.
+  void MakeSvgHeader(int pages, int width, int height);
   bool Exporting() const { return texExport || svgExport || epsExport; }
 
   // Pen widths typed in the one-line dialog: false when nothing changed.
@@ -464,28 +470,41 @@ class TZELWing : public TZELWin {
   bool timePlotLabels = false;
   // The open export writer while an export flag is set (not owned).
   ExportSink* exportSink = nullptr;
+  // Export settings of the EPS and SVG writers (texts are Windows-1252).
+  std::string epsCreator = "Morvanta";  // %%Creator; window classes put their own
+  std::string svgTitle = "Morvanta";    // the title element
+  std::int32_t exportPages = 1;
+  std::int32_t pageDigits = 1;
+  // Built by MakeEpsHeader.
+  std::string epsHeader;
+  std::string epsFooter;
+  Real epsPointsPerPixel = 0.75L;
+  Real epsWidthPt = 0;
+  Real epsHeightPt = 0;
+  Real epsScaleX = 1;  // points per world unit
+  Real epsScaleY = 1;
+  std::array<std::string, 5> epsDash{};  // "[...] 0 setdash" of line styles 0..4
+  // Built by MakeSvgHeader.
+  std::string svgHeader;
+  std::string svgFooter;
+  std::int32_t svgWidth = 400;
+  std::int32_t svgHeight = 400;
+  std::uint16_t svgPatternCount = 0;
 
   // --- Export settings: kept while the window lives, never stored ---
   std::int32_t pagingKind = 0;  // no window pages its exports
   std::int32_t pageParamCount = 0;
-  std::int32_t pageDigits = 1;
   bool overwriteConfirmed = false;
   std::string epsBaseName;  // string 29 "noname" until a save; never with the extension
   std::string svgBaseName;
   std::string texBaseName;
   std::string bmpBaseName;
-  std::string epsCreator = "Zelkor";  // at most 49 characters
-  std::string svgTitle = "Zelkor";    // at most 49 characters
-  std::string epsHeader, epsFooter;
-  std::string svgHeader, svgFooter;
   std::string texHeader;
   std::string epsPageParams, svgPageParams, texPageParams, bmpPageParams;
   std::int32_t epsPages = 1;
   std::int32_t svgPages = 1;
   std::int32_t texPages = 1;
   std::int32_t bmpPages = 1;
-  std::int32_t svgWidth = 400;
-  std::int32_t svgHeight = 400;
   std::int32_t texKind = 0;
   std::int32_t texBox = 1;
   Real texWidthCm = 8;

@@ -35,7 +35,10 @@ void TZELWing::DrawAxesAndGrid(ui::DC& dc) {
   const bool blackWhite = printing && !printSpecs.colorPrinter;
   const int mult = metafileMode ? penMultiplier : 1;
 
-  const int axesIndex = blackWhite ? 0 : colorRoles[kRoleAxes];
+  int axesIndex = blackWhite ? 0 : colorRoles[kRoleAxes];
+  // The entry the screen shows (ContrastColor's choice), so that the
+  // writers, which take the pen's entry, draw the axes in the same colour.
+  if (!printing && axesIndex == colorRoles[kRoleBackground]) axesIndex = axesIndex == 0 ? 1 : 0;
   const ColorRef axesColor = blackWhite ? PaletteColor(0) : ContrastColor(axesIndex);
   const int axesWidth = (printing ? axesPenPrinted : axesPenScreen) * mult;
   const ui::Pen axesPen{axesColor, axesWidth, ui::PenStyle::Solid};
@@ -150,6 +153,15 @@ void TZELWing::DrawGridMarks(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec
         TeXSymbol({x, y}, 0, false);
       } else if (svgExport) {
         SvgCrossPath(p, hx, PaletteColor(spec.index), spec.width);
+      } else if (epsExport) {
+        // The same plus as the SVG mark, so the EPS grid keeps its marks.
+        if (exportSink) {
+          const Real ux = hx * unitsPerPixel.x;
+          const std::array<Point2, 4> plus{Point2{x - ux, y}, Point2{x + ux, y},
+                                           Point2{x, y - hx * unitsPerPixel.y},
+                                           Point2{x, y + hx * unitsPerPixel.y}};
+          exportSink->EpsStrokePath(plus, PaletteColor(spec.index), spec.width, "MLML");
+        }
       } else {
         dc.Line(p.x - hx - g, p.y, p.x + hx + 1, p.y);
         dc.Line(p.x, p.y - hy - g, p.x, p.y + hy + 1);
@@ -177,7 +189,16 @@ void TZELWing::DrawPolarGrid(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec
     const long long k1 = static_cast<long long>(std::floor(d1 / step)) + 1;
     for (long long k = static_cast<long long>(std::floor(d0 / step)) + 1; k <= k1; ++k) {
       const Real r = k * step;
-      if (d0 < r && r < d1) ArcWorld(dc, Origin2, r, a0, a1);
+      if (!(d0 < r && r < d1)) continue;
+      // The writers draw the circles too, so an export shows the grid the
+      // window shows.
+      if (svgExport && exportSink) {
+        exportSink->SvgArc(Origin2, r, a0, a1, spec, styleCode);
+      } else if (epsExport && exportSink) {
+        exportSink->EpsArc(Origin2, r, a0, a1, spec, styleCode);
+      } else {
+        ArcWorld(dc, Origin2, r, a0, a1);
+      }
     }
     dc.SelectBrush(old);
   }
@@ -198,6 +219,8 @@ void TZELWing::DrawPolarGrid(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec
       continue;
     if (svgExport) {
       SvgLine(p, q, spec, styleCode);
+    } else if (epsExport) {
+      EpsLine(p, q, spec, styleCode);
     } else {
       LineWorld(dc, p, q, false);
     }

@@ -1,358 +1,103 @@
-// The export protocol every graph window shares: the commands, the save and
-// settings dialogs, the page writers and the final report. Each page is
-// built in memory and the files go to disk only once the whole export is
-// done, each through one safe write.
+// The headers of the EPS and SVG files and the background of their pages.
+#include <array>
 #include <cmath>
 
-#include "core/filenames.h"
 #include "core/numbers.h"
-#include "export/bmpfile.h"
-#include "export/pictex.h"
-#include "graphics/epssink.h"
-#include "graphics/exportdlgs.h"
-#include "graphics/svgsink.h"
-#include "graphics/texsink.h"
+#include "export/psformat.h"
+#include "export/xmlformat.h"
 #include "graphics/tzelwing.h"
-#include "platform/bitmap.h"
-#include "platform/files.h"
-#include "platform/msgbox.h"
-#include "platform/resources.h"
+#include "platform/clock.h"
 #include "platform/screen.h"
 
 namespace {
-
-int DigitsOf(int n) {
-  int d = 1;
-  while (n >= 10 && d < 6) n /= 10, ++d;
-  return d;
+// The integer part, plus 1 when a fraction remains; kept to what a
+// bounding box can hold.
+long long RoundUp(Real v) {
+  if (!(v > 0)) return 0;
+  if (v > 1e9L) return 1000000000;
+  const auto n = static_cast<long long>(v);
+  return v > n ? n + 1 : n;
 }
-
-// Whether text ends with ext, letters compared without case.
-bool EndsWithNoCase(std::string_view text, std::string_view ext) {
-  if (text.size() < ext.size()) return false;
-  const std::string_view tail = text.substr(text.size() - ext.size());
-  for (std::size_t i = 0; i < ext.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(tail[i])) !=
-        std::tolower(static_cast<unsigned char>(ext[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
-// --- Hooks of the protocol (window classes override them) ---
+void TZELWing::MakeEpsHeader(int pages) {
+  BeginEpsHeader();
+  exportPages = pages;
+  pageDigits = 1;
+  const int dpi = ui::GetScreenMetrics().dpiX > 0 ? ui::GetScreenMetrics().dpiX : 96;
+  epsPointsPerPixel = 72.0L / dpi;
+  const int w = drawWidth;
+  const int h = drawHeight;
+  const Real widthPt = (w - 1) * epsPointsPerPixel;
+  const Real heightPt = w > 1 ? (h - 1) * widthPt / (w - 1) : (h - 1) * epsPointsPerPixel;
+  for (int style = 0; style < 5; ++style) epsDash[style] = PsDashText(style, epsPointsPerPixel);
+  const long long wPt = RoundUp(widthPt);
+  const long long hPt = RoundUp(heightPt);
+  epsWidthPt = wPt;
+  epsHeightPt = hPt;
+  const Real spanX = 2 * halfWidths.x;
+  const Real spanY = 2 * halfWidths.y;
+  epsScaleX = spanX != 0 && std::isfinite(spanX) ? wPt / spanX : 1;
+  epsScaleY = spanY != 0 && std::isfinite(spanY) ? hPt / spanY : 1;
 
-bool TZELWing::DrawTeXPage(ui::DC&, int) {
-  return true;
-}
-bool TZELWing::DrawSvgPage(ui::DC&, int) {
-  return true;
-}
-bool TZELWing::DrawEpsPage(ui::DC&, int) {
-  return true;
-}
-int TZELWing::PagesFromParams(std::string_view) {
-  return 0;
-}
-int TZELWing::PageCount() {
-  return 0;
-}
-void TZELWing::AddBmpMenuItem() {}
-bool TZELWing::DrawBmpPage(int) {
-  return true;
-}
-bool TZELWing::PrepareBmp() {
-  return true;
-}
-void TZELWing::SetPageParams(std::string_view) {}
-bool TZELWing::PrepareEps() {
-  return true;
-}
-bool TZELWing::PrepareSvg() {
-  return true;
-}
-bool TZELWing::PrepareTeX() {
-  return true;
-}
-bool TZELWing::BeginEpsHeader() {
-  return true;
-}
-
-// Without a page loop of the window's own, the one page is written without
-// a stop key: an export never reports a file it did not write.
-bool TZELWing::WriteEpsPages() {
-  return WritePagesLoop(&TZELWing::WriteEpsPage, epsPages, false);
-}
-bool TZELWing::WriteTeXPages() {
-  return WritePagesLoop(&TZELWing::WriteTeXPage, texPages, false);
-}
-bool TZELWing::WriteSvgPages() {
-  return WritePagesLoop(&TZELWing::WriteSvgPage, svgPages, false);
-}
-bool TZELWing::WriteBmpPages() {
-  return WritePagesLoop(&TZELWing::WriteBmpPage, bmpPages, false);
+  std::string name = FileName();
+  const auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const std::string crlf = "\r\n";
+  epsHeader = "%!PS-Adobe-3.0 EPSF-3.0" + crlf;
+  epsHeader += "%%BoundingBox: 0 0 " + std::to_string(wPt) + " " + std::to_string(hPt) + crlf;
+  epsHeader += "%%Creator: (" + PsCommentText(epsCreator) + ")" + crlf;
+  epsHeader += "%%Title: (" + PsCommentText(name) + ")" + crlf;
+  epsHeader += "%%CreationDate:(" + PsCommentText(ui::LongDate()) + ")" + crlf;
+  epsHeader += "%%Pages: 1" + crlf;
+  epsHeader += "%%EndComments" + crlf;
+  epsHeader += "%%BeginProlog" + crlf;
+  epsHeader += PsProlog();
+  epsHeader += "%%EndProlog" + crlf;
+  epsHeader += "%%Page: 1 1" + crlf;
+  epsHeader += "MvDict begin" + crlf;
+  // Nothing is inked outside the bounding box, not even the background's
+  // extra pixel or half a thick line at the border.
+  epsHeader += "0 0 " + std::to_string(wPt) + " " + std::to_string(hPt) + " rectclip" + crlf;
+  epsHeader += "0.32 setlinewidth" + crlf;
+  epsFooter = "end" + crlf + "showpage" + crlf + "%%EOF" + crlf;
 }
 
-// --- Commands ---
-
-void TZELWing::CmExportEps() {
-  RunExport({&TZELWing::AskEpsSettings, &TZELWing::PrepareEps, &TZELWing::epsExport,
-             &TZELWing::WriteEpsPages, kStrEpsSaved, &TZELWing::epsBaseName});
+void TZELWing::MakeSvgHeader(int pages, int width, int height) {
+  exportPages = pages;
+  pageDigits = 1;
+  svgPatternCount = 0;
+  svgWidth = width;
+  svgHeight = height;
+  const std::string crlf = "\r\n";
+  const std::string w = std::to_string(width);
+  const std::string h = std::to_string(height);
+  svgHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>" + crlf;
+  svgHeader += "<svg version=\"1.1\"" + crlf;
+  svgHeader += "baseProfile=\"full\"" + crlf;
+  svgHeader += "width=\"" + w + "\" height=\"" + h + "\"" + crlf;
+  // "defer" alone is no valid value (readers then draw nothing): it needs
+  // the alignment, here the default one.
+  svgHeader +=
+      "viewBox=\"0 0 " + w + " " + h + "\" preserveAspectRatio=\"defer xMidYMid meet\"" + crlf;
+  svgHeader += "xmlns=\"http://www.w3.org/2000/svg\"" + crlf;
+  svgHeader += "xmlns:xlink=\"http://www.w3.org/1999/xlink\"" + crlf;
+  svgHeader += "xmlns:ev=\"http://www.w3.org/2001/xml-events\">" + crlf;
+  svgHeader += "<title>" + XmlEscape(svgTitle) + "</title>" + crlf;
+  svgFooter = "</svg>" + crlf;
 }
 
-void TZELWing::CmExportSvg() {
-  RunExport({&TZELWing::AskSvgSettings, &TZELWing::PrepareSvg, &TZELWing::svgExport,
-             &TZELWing::WriteSvgPages, kStrSvgSaved, &TZELWing::svgBaseName});
-}
-
-void TZELWing::CmExportTeX() {
-  RunExport({&TZELWing::AskTeXSettings, &TZELWing::PrepareTeX, &TZELWing::texExport,
-             &TZELWing::WriteTeXPages, kStrTeXSaved, &TZELWing::texBaseName});
-}
-
-void TZELWing::CmExportBmp() {
-  RunExport({&TZELWing::AskBmpSettings, &TZELWing::PrepareBmp, nullptr, &TZELWing::WriteBmpPages,
-             kStrBmpSaved, &TZELWing::bmpBaseName});
-}
-
-void TZELWing::RunExport(const ExportRoute& route) {
-  if (!(this->*route.ask)()) return;
-  if (!(this->*route.prepare)()) return;
-  const std::string caption = GetCaption();
-  exportQueue.clear();
-  if (route.flag) this->*route.flag = true;
-  bool ok = (this->*route.writePages)();
-  if (route.flag) this->*route.flag = false;
-  exportSink = nullptr;
-  ok = ok && CommitExportFiles();
-  exportQueue.clear();
-  overwriteConfirmed = false;
-  SetCaption(caption);
-  if (ok)
-    ShowExportResult(route.savedStringId, this->*route.baseName);
-  else
-    ShowMsg(msg::CannotSave);
-}
-
-// --- Settings ---
-
-bool TZELWing::AskExportName(std::string& baseName, int filterId, const char* defaultExt,
-                             std::string_view ext) {
-  ui::FileDialogData d;
-  d.fileName = baseName + std::string(ext);
-  d.filter = ui::LoadString(filterId);
-  d.defaultExt = defaultExt;
-  d.flags = ui::kOfnHideReadOnly;
-  if (!ui::GetSaveFileName(this, d) || d.fileName.empty()) return false;
-  std::string path = d.fileName;
-  // The extension is cut only at the end of the name: a folder named
-  // "x.eps" stays whole. One typed in capitals is taken as the lower-case
-  // one, and a name without it is completed, so the export always writes.
-  if (EndsWithNoCase(path, ext)) path.resize(path.size() - ext.size());
-  if (path.empty() || path.back() == '/') return false;
-  baseName = path;
-  return true;
-}
-
-bool TZELWing::AskEpsSettings() {
-  if (!AskExportName(epsBaseName, kStrEpsFilter, "EPS", ".eps")) return false;
-  pageParamCount = 0;
-  SetPageParams(epsPageParams);
-  int pages = 1;
-  if (pagingKind != 0) {
-    TSVGDlg dlg(*this, 3);
-    if (dlg.Execute() != ui::kIdOk) return false;
-    pages = dlg.pages;
+void TZELWing::ExportBackground() {
+  if (!exportSink) return;
+  const ColorRef back = RoleColor(kRoleBackground);
+  const ColorRef frame = PaletteColor(0);
+  const bool framed = printSpecs.frameImage;
+  if (epsExport) {
+    const WorldRect& w = worldWindow;
+    exportSink->EpsRect({w.xmin, w.ymax + unitsPerPixel.y}, {w.xmax + unitsPerPixel.x, w.ymin},
+                        false, back, framed ? 1 : -1, frame, 0, false);
   }
-  MakeEpsHeader(pages);
-  return true;
-}
-
-bool TZELWing::AskSvgSettings() {
-  if (!AskExportName(svgBaseName, kStrSvgFilter, "SVG", ".svg")) return false;
-  SetPageParams(svgPageParams);
-  svgWidth = drawWidth;
-  svgHeight = drawHeight;
-  TSVGDlg dlg(*this, 2);
-  if (dlg.Execute() != ui::kIdOk) return false;
-  MakeSvgHeader(dlg.pages, svgWidth, svgHeight);
-  return true;
-}
-
-bool TZELWing::AskTeXSettings() {
-  if (!AskExportName(texBaseName, kStrTeXFilter, "TEX", ".tex")) return false;
-  SetPageParams(texPageParams);
-  TTeXDlg dlg(*this);
-  if (dlg.Execute() != ui::kIdOk) return false;
-  ApplyTeXSettings(dlg.kind, dlg.box, pagingKind == 0 ? 1 : dlg.pages, dlg.widthCm, texWhitespace);
-  return true;
-}
-
-bool TZELWing::AskBmpSettings() {
-  if (!AskExportName(bmpBaseName, kStrBmpFilter, "BMP", ".bmp")) return false;
-  pageParamCount = 0;
-  SetPageParams(bmpPageParams);
-  bmpPages = 1;
-  if (pagingKind != 0) {
-    TSVGDlg dlg(*this, 1);
-    if (dlg.Execute() != ui::kIdOk) return false;
-    bmpPages = dlg.pages;
-  }
-  pageDigits = DigitsOf(bmpPages);
-  return true;
-}
-
-// --- PiCTeX header and footer ---
-
-void TZELWing::ApplyTeXSettings(int kind, int box, int pages, Real widthCm, Real whitespace) {
-  texKind = kind;
-  texBox = box;
-  texPages = pages;
-  texWidthCm = widthCm;
-  texWhitespace = whitespace;
-  texHeightCm = halfWidths.x != 0 ? widthCm * (halfWidths.y / halfWidths.x) : widthCm;
-  MakeTeXHeader(box);
-  pageDigits = DigitsOf(pages);
-}
-
-void TZELWing::MakeTeXHeader(int box) {
-  TeXHeaderSpec spec;
-  spec.kind = texKind;
-  spec.box = box;
-  const int d = numberFormat.decimals;
-  spec.decimals = d < 0 ? 0 : (d > 15 ? 15 : d);
-  const Real hx = halfWidths.x != 0 ? halfWidths.x : 1;
-  const Real hy = halfWidths.y != 0 ? halfWidths.y : 1;
-  const Real w = drawWidth > 0 ? drawWidth : 1;
-  spec.xUnitCm = texWidthCm * 0.5L / hx;
-  spec.yUnitCm = drawHeight * 0.5L * texWidthCm / (w * hy);
-  spec.xmin = worldWindow.xmin;
-  spec.xmax = worldWindow.xmax;
-  spec.ymin = worldWindow.ymin;
-  spec.ymax = worldWindow.ymax;
-  texHeader = TeXHeader(spec);
-}
-
-void TZELWing::EndTeXFile(std::string& out) const {
-  out += TeXFooter(texKind);
-}
-
-// --- Page writers ---
-
-bool TZELWing::ConfirmExportFile(const std::string& path) {
-  if (!overwriteConfirmed && !ConfirmOverwrite(path)) return false;
-  overwriteConfirmed = true;
-  return true;
-}
-
-void TZELWing::QueueExportFile(std::string path, std::string bytes) {
-  exportQueue.emplace_back(std::move(path), std::move(bytes));
-}
-
-bool TZELWing::CommitExportFiles() {
-  if (exportQueue.empty()) return false;
-  for (const auto& [path, bytes] : exportQueue)
-    if (!ui::WriteFileAtomic(path, bytes)) return false;
-  return true;
-}
-
-bool TZELWing::WriteEpsPage(ui::DC& dc, int page) {
-  std::string path = epsBaseName + ".eps";
-  if (!ConfirmExportFile(path)) return false;
-  std::string out = epsHeader;
-  bool drawn = false;
-  {
-    EpsSink sink(*this, out);
-    exportSink = &sink;
-    drawn = DrawEpsPage(dc, page);
-    exportSink = nullptr;
-  }
-  out += epsFooter;
-  if (drawn) QueueExportFile(std::move(path), std::move(out));
-  return drawn;
-}
-
-bool TZELWing::WriteSvgPage(ui::DC& dc, int page) {
-  std::string path = svgBaseName + ".svg";
-  if (!ConfirmExportFile(path)) return false;
-  std::string out = svgHeader;
-  bool drawn = false;
-  {
-    SvgSink sink(*this, out);
-    exportSink = &sink;
-    drawn = DrawSvgPage(dc, page);
-    exportSink = nullptr;
-  }
-  out += svgFooter;
-  if (drawn) QueueExportFile(std::move(path), std::move(out));
-  return drawn;
-}
-
-bool TZELWing::WriteTeXPage(ui::DC& dc, int page) {
-  std::string path = texBaseName + ".tex";
-  if (!ConfirmExportFile(path)) return false;
-  std::string out = texHeader;
-  bool drawn = false;
-  {
-    TeXSink sink(*this, out);
-    exportSink = &sink;
-    drawn = DrawTeXPage(dc, page);
-    exportSink = nullptr;
-  }
-  EndTeXFile(out);
-  if (drawn) QueueExportFile(std::move(path), std::move(out));
-  return drawn;
-}
-
-bool TZELWing::WriteBmpPage(int page) {
-  std::string path = bmpBaseName + ".bmp";
-  if (!ConfirmExportFile(path)) return false;
-  if (!DrawBmpPage(page)) return false;
-  // The picture as the window shows it: its cached layer when it has one,
-  // else what its last paint left.
-  UpdateWindow();
-  const ui::Bitmap* picture = LayerBitmap(0);
-  if (!picture || picture->IsNull() || !LayerValid(0)) picture = Layer();
-  if (!picture || picture->IsNull()) return false;
-  DibImage image;
-  image.width = picture->Width();
-  image.height = picture->Height();
-  image.bitsPerPixel = 24;
-  image.pixelsPerMeter =
-      static_cast<int>(std::lround(ui::GetScreenMetrics().dpiX * 10000.0 / 254.0));
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const ui::Color c = picture->GetPixel(x, y);
-      image.pixels[static_cast<std::size_t>(y) * image.width + x] =
-          static_cast<std::uint32_t>(ui::RedOf(c)) << 16 |
-          static_cast<std::uint32_t>(ui::GreenOf(c)) << 8 |
-          static_cast<std::uint32_t>(ui::BlueOf(c));
-    }
-  std::string bytes;
-  if (!EncodeBmp(image, bytes)) return false;
-  QueueExportFile(std::move(path), std::move(bytes));
-  return true;
-}
-
-bool TZELWing::WritePagesLoop(bool (TZELWing::*writer)(ui::DC&, int), int pages, bool pollKeys) {
-  // A memory context of the drawing size: the draw-page operations draw on
-  // it as on the screen while the format flag sends every element to the file.
-  ui::Bitmap scratch(drawWidth > 0 ? drawWidth : 1, drawHeight > 0 ? drawHeight : 1);
-  ui::BitmapDC memory(scratch);
-  bool ok = true;
-  for (int i = 0; ok && i < pages; ++i) {
-    ok = (this->*writer)(memory, i);
-    if (ok && pollKeys && PollKey() == kKeyQuit) ok = false;
-  }
-  return ok;
-}
-
-bool TZELWing::WritePagesLoop(bool (TZELWing::*writer)(int), int pages, bool pollKeys) {
-  bool ok = true;
-  for (int i = 0; ok && i < pages; ++i) {
-    ok = (this->*writer)(i);
-    if (ok && pollKeys && PollKey() == kKeyQuit) ok = false;
-  }
-  return ok;
+  if (svgExport)
+    exportSink->SvgRect(0, 0, drawWidth, drawHeight, false, back, 1, framed ? frame : back, 0, 0,
+                        0);
 }

@@ -38,6 +38,7 @@ class GridView : public TGridWin {
   bool DrawSvgPage(ui::DC& dc, int) override { return DrawExported(dc); }
   bool DrawTeXPage(ui::DC& dc, int) override { return DrawExported(dc); }
   bool DrawExported(ui::DC& dc) {
+    if (epsExport || svgExport) ExportBackground();
     DrawAxesAndGrid(dc);
     DrawTickLabels(dc);
     return true;
@@ -59,8 +60,8 @@ class GraphView : public TBasWin {
     return 0;
   }
   void EditParameters() override { ShowSlider(); }
-  bool DrawEpsPage(ui::DC& dc, int) override { return DrawPicture(dc) == 0; }
-  bool DrawSvgPage(ui::DC& dc, int) override { return DrawPicture(dc) == 0; }
+  bool DrawEpsPage(ui::DC& dc, int) override { return ExportBackground(), DrawPicture(dc) == 0; }
+  bool DrawSvgPage(ui::DC& dc, int) override { return ExportBackground(), DrawPicture(dc) == 0; }
   bool DrawTeXPage(ui::DC& dc, int) override { return DrawPicture(dc) == 0; }
 };
 

@@ -1,0 +1,132 @@
+// An SVG and an EPS file of 10^5 markers written through the writers,
+// each beside writing the same bytes to the same file with one fwrite (the
+// floor: what the disk and the C library cost without any formatting).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/epssink.h"
+#include "graphics/svgsink.h"
+#include "graphics/tzelwing.h"
+#include "platform/draw_qt.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kCount = 100000;
+
+class BenchWin : public TZELWing {
+ public:
+  BenchWin() : TZELWing(nullptr, "bench") {
+    drawWidth = kWidth;
+    drawHeight = kHeight;
+    SetWorldRect(worldWindow, -5, 5, -3.75L, 3.75L);
+    freeAspect = true;
+    halfWidths = {5, 3.75L};
+    UpdateScales();
+    UpdateTickSizes();
+  }
+};
+
+const std::vector<Point2>& Marks() {
+  static const std::vector<Point2> marks = [] {
+    std::vector<Point2> m;
+    std::mt19937_64 gen(42);
+    std::uniform_real_distribution<double> u(-4.9, 4.9);
+    for (int i = 0; i < kCount; ++i) m.push_back({u(gen), u(gen) * 0.75});
+    return m;
+  }();
+  return marks;
+}
+
+std::string FilePath() {
+  return "/tmp/bench_export_writers_" + std::to_string(::getpid());
+}
+
+// Returns false when the file could not be written whole.
+bool WriteFile(const std::string& bytes) {
+  std::FILE* f = std::fopen(FilePath().c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+std::string SvgFile(BenchWin& w) {
+  w.MakeSvgHeader(1, kWidth, kHeight);
+  std::string body;
+  SvgSink sink(w, body);
+  for (int i = 0; i < kCount; ++i)
+    sink.SvgMarkerWorld(Marks()[i], i % 13, 3, w.PaletteColor(1 + i % 8));
+  return w.svgHeader + body + w.svgFooter;
+}
+
+std::string EpsFile(BenchWin& w) {
+  w.MakeEpsHeader(1);
+  std::string body;
+  EpsSink sink(w, body);
+  for (int i = 0; i < kCount; ++i) sink.EpsMarker(Marks()[i], i % 13, 3, w.PaletteColor(1 + i % 8));
+  return w.epsHeader + body + w.epsFooter;
+}
+
+void SvgWriter(benchmark::State& state) {
+  BenchWin w;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string file = SvgFile(w);
+    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
+    bytes = file.size();
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["file_MB"] = bytes / 1e6;
+}
+
+void SvgFwriteFloor(benchmark::State& state) {
+  BenchWin w;
+  const std::string file = SvgFile(w);
+  for (auto _ : state)
+    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
+  state.SetBytesProcessed(state.iterations() * file.size());
+}
+
+void EpsWriter(benchmark::State& state) {
+  BenchWin w;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string file = EpsFile(w);
+    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
+    bytes = file.size();
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["file_MB"] = bytes / 1e6;
+}
+
+void EpsFwriteFloor(benchmark::State& state) {
+  BenchWin w;
+  const std::string file = EpsFile(w);
+  for (auto _ : state)
+    if (!WriteFile(file)) state.SkipWithError("cannot write the file");
+  state.SetBytesProcessed(state.iterations() * file.size());
+}
+
+BENCHMARK(SvgWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(SvgFwriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(EpsWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(EpsFwriteFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ui::detail::EnsureGuiApp();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove(FilePath().c_str());
+  return 0;
+}

@@ -1,0 +1,161 @@
+#include "export/psformat.h"
+
+#include <cmath>
+
+#include "core/numbers.h"
+
+namespace {
+
+// Thousandths as "%.3f" writes them ("-12.500", "0.020"); at least the five
+// characters of the writers' field width.
+std::string Thousandths(long long m) {
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  const bool negative = m < 0;
+  unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(m) : m;
+  for (int i = 0; i < 3; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (negative) *--p = '-';
+  return std::string(p, end);
+}
+
+}  // namespace
+
+std::string PsCoord(Real v) {
+  if (std::isnan(v)) v = 0;
+  if (v > kPsCoordLimit) v = kPsCoordLimit;
+  if (v < -kPsCoordLimit) v = -kPsCoordLimit;
+  // Within the limit the thousandths fit easily; the C library's long
+  // double conversion would cost most of a writer's time.
+  return Thousandths(std::llround(v * 1000));
+}
+
+std::string PsLineWidth(int penWidth) {
+  return FormatFixed(penWidth * 0.32L, 4, 2);
+}
+
+std::string PsColorLine(ColorRef c) {
+  // c / 255 to three places; c x 2000 is even and never a tie.
+  auto part = [](int v) { return Thousandths((v * 2000LL + 255) / 510); };
+  return part(RedValue(c)) + " " + part(GreenValue(c)) + " " + part(BlueValue(c)) + " setrgbcolor";
+}
+
+std::string PsString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '(';
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '(' || c == ')') {
+      out += '\\';
+      out += ch;
+    } else if (c >= 32 && c < 127) {
+      out += ch;
+    } else {
+      out += '\\';
+      out += static_cast<char>('0' + (c >> 6));
+      out += static_cast<char>('0' + ((c >> 3) & 7));
+      out += static_cast<char>('0' + (c & 7));
+    }
+  }
+  out += ')';
+  return out;
+}
+
+std::string PsFontName(std::string_view face) {
+  std::string out;
+  for (const char ch : face) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool delimiter = std::string_view("()<>[]{}/%").find(ch) != std::string_view::npos;
+    out += (c <= 32 || c >= 127 || delimiter) ? '-' : ch;
+  }
+  if (out.empty()) out = "Courier";
+  return out;
+}
+
+std::string PsCommentText(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '(' || c == ')') out += '\\';
+    out += (c >= 32 && c < 127) ? ch : '?';
+  }
+  return out;
+}
+
+std::string PsDashText(int style, Real pointsPerPixel) {
+  auto len = [pointsPerPixel](Real factor) {
+    const Real v = factor * pointsPerPixel;
+    // A product beyond any page is as good as the page itself.
+    const long long n = v < 2 ? 2 : v > 1e6L ? 1000000 : static_cast<long long>(v);
+    return n;
+  };
+  std::string nums;
+  auto add = [&nums](long long n) {
+    if (!nums.empty()) nums += ' ';
+    nums += std::to_string(n);
+  };
+  switch (style) {
+    case 1: {
+      const long long a = len(4.3L);
+      add(a);
+      add(a);
+      break;
+    }
+    case 2: {
+      const long long b = len(7.8L);
+      add(3 * b);
+      add(b);
+      break;
+    }
+    case 3: {
+      const long long c = len(2.5L);
+      for (const long long k : {1, 2, 3, 2}) add(k * c);
+      break;
+    }
+    case 4: {
+      const long long d = len(3.7L);
+      for (const long long k : {1, 1, 3, 1, 1, 1}) add(k * d);
+      break;
+    }
+    default:
+      break;
+  }
+  return "[" + nums + "] 0 setdash";
+}
+
+std::string_view PsProlog() {
+  // Windows-1252 is ISO Latin-1 with printable characters in 128..159 and
+  // the plain ASCII quote, grave and hyphen.
+  static const std::string text =
+      "/MvDict 8 dict def\r\n"
+      "MvDict begin\r\n"
+      "/MvEncoding ISOLatin1Encoding 256 array copy def\r\n"
+      "MvEncoding 39 /quotesingle put\r\n"
+      "MvEncoding 45 /hyphen put\r\n"
+      "MvEncoding 96 /grave put\r\n"
+      "MvEncoding 128 [/Euro /.notdef /quotesinglbase /florin /quotedblbase /ellipsis\r\n"
+      " /dagger /daggerdbl /circumflex /perthousand /Scaron /guilsinglleft /OE /.notdef\r\n"
+      " /Zcaron /.notdef /.notdef /quoteleft /quoteright /quotedblleft /quotedblright\r\n"
+      " /bullet /endash /emdash /tilde /trademark /scaron /guilsinglright /oe /.notdef\r\n"
+      " /zcaron /Ydieresis] putinterval\r\n"
+      "/MvFindFont {\r\n"
+      " 1 index /Font resourcestatus { pop pop pop } { exch pop } ifelse\r\n"
+      " findfont\r\n"
+      " dup /Encoding get 65 get /A eq {\r\n"
+      "  dup length dict begin\r\n"
+      "   { 1 index /FID ne { def } { pop pop } ifelse } forall\r\n"
+      "   /Encoding MvEncoding def\r\n"
+      "   currentdict\r\n"
+      "  end\r\n"
+      "  /MvFont exch definefont\r\n"
+      " } if\r\n"
+      "} bind def\r\n"
+      "end\r\n";
+  return text;
+}

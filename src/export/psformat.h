@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/real.h"
+#include "framework/palette.h"
+
+// Numbers, names and strings of the Encapsulated PostScript writer. Every
+// line a writer builds from these is plain 7-bit ASCII.
+
+// Coordinates beyond this many points are pulled back to it: far outside
+// any page, yet short enough to print ("-1000000.000").
+inline constexpr Real kPsCoordLimit = 1e6L;
+
+// A coordinate or radius in points, "%5.3f"; clamped to the limit, NaN as 0.
+std::string PsCoord(Real v);
+// The line width of a pen, "%4.2f" of width x 0.32.
+std::string PsLineWidth(int penWidth);
+// "r g b setrgbcolor", each component "%5.3f" of its byte / 255.
+std::string PsColorLine(ColorRef c);
+// A PostScript string literal with its parentheses: backslash and both
+// parentheses escaped, bytes outside printable ASCII as three-digit octal
+// escapes, so any Windows-1252 text reaches the font's encoding unchanged.
+std::string PsString(std::string_view text);
+// A font name for "/name": blanks become dashes; characters that would end
+// a PostScript name (delimiters, controls, bytes above 126) become dashes.
+std::string PsFontName(std::string_view face);
+// Text for a comment line in parentheses (%%Title, %%Creator): printable
+// ASCII only, other bytes as '?', parentheses and backslash escaped.
+std::string PsCommentText(std::string_view text);
+// The dash text of a line style 0..4 ("[3 3] 0 setdash") at p points per
+// pixel; each length is the integer part of its product, at least 2.
+std::string PsDashText(int style, Real pointsPerPixel);
+// Definitions the page body relies on, as CR LF lines: the Windows-1252
+// encoding and MvFindFont (name fallback -- font), which takes the first of
+// the two fonts that the interpreter has and gives it that encoding (a
+// symbol font keeps its own).
+std::string_view PsProlog();

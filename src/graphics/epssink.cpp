@@ -1,0 +1,394 @@
+#include "graphics/epssink.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/numbers.h"
+#include "core/strings.h"
+#include "export/psformat.h"
+#include "graphics/export_text.h"
+#include "graphics/tzelwing.h"
+
+namespace {
+constexpr std::string_view kSolid = "[] 0 setdash";
+int AtLeastOne(int width) {
+  return width == 0 ? 1 : width;
+}
+}  // namespace
+
+void EpsSink::Line(std::string_view text) {
+  out_ += text;
+  out_ += "\r\n";
+}
+
+std::string EpsSink::Pt(Point2 p) const {
+  return PsCoord((p.x - w_.worldWindow.xmin) * w_.epsScaleX) + " " +
+         PsCoord((p.y - w_.worldWindow.ymin) * w_.epsScaleY);
+}
+
+std::string EpsSink::Radius(Real r) const {
+  return PsCoord(r * w_.epsScaleX);
+}
+
+Point2 EpsSink::World(ui::Point p) const {
+  return {w_.PixelToWorldX(p.x), w_.PixelToWorldY(p.y)};
+}
+
+void EpsSink::Path(std::span<const Point2> points, bool closed) {
+  Line("newpath");
+  for (std::size_t i = 0; i < points.size(); ++i)
+    Line(Pt(points[i]) + (i == 0 ? " moveto" : " lineto"));
+  if (closed && !points.empty()) Line(Pt(points[0]) + " lineto");
+}
+
+void EpsSink::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
+  EpsLineColor(
+      a, b, ColorPen{w_.PaletteColor(pen.index), pen.width, static_cast<std::int16_t>(styleCode)});
+}
+
+void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
+  if (pen.style < 0 || pen.style > 4) return;
+  Line(PsColorLine(pen.color));
+  Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
+  Line(w_.epsDash[pen.style].empty() ? std::string(kSolid) : w_.epsDash[pen.style]);
+  Line("newpath");
+  Line(Pt(a) + " moveto");
+  Line(Pt(b) + " lineto");
+  Line("stroke");
+}
+
+void EpsSink::EpsLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) {
+  EpsLine(World(a), World(b), pen, styleCode);
+}
+
+void EpsSink::EpsStrokePolyline(std::span<const Point2> points, ColorRef color, int width) {
+  EpsStrokePath(points, color, width, {});
+}
+
+void EpsSink::EpsStrokePath(std::span<const Point2> points, ColorRef color, int width,
+                            std::string_view letters) {
+  if (points.size() < 2) return;
+  Line("newpath");
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const bool move = letters.empty() ? i == 0 : (i >= letters.size() || letters[i] == 'M');
+    // A path always begins with a move, whatever its first letter.
+    Line(Pt(points[i]) + (move || i == 0 ? " moveto" : " lineto"));
+  }
+  Line(PsColorLine(color));
+  Line(PsLineWidth(AtLeastOne(width)) + " setlinewidth");
+  Line(kSolid);
+  Line("stroke");
+}
+
+void EpsSink::EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef fill, int width,
+                         ColorRef outline) {
+  if (noFill && width < 0) return;
+  if (points.empty()) return;
+  width = AtLeastOne(width);
+  Path(points, true);
+  Line("gsave");
+  if (!noFill) {
+    Line(PsColorLine(fill));
+    Line("fill");
+  }
+  Line("grestore");
+  if (width > 0) {
+    Line(kSolid);
+    Line(PsColorLine(outline));
+    Line(PsLineWidth(width) + " setlinewidth");
+    Line("stroke");
+  }
+}
+
+void EpsSink::DotsInRect(Point2 a, Point2 b, ColorRef color) {
+  const Real sx = std::fabs(w_.unitsPerPixel.x);
+  const Real sy = std::fabs(w_.unitsPerPixel.y);
+  if (!(sx > 0) || !(sy > 0)) return;
+  const Real dirX = b.x >= a.x ? 1 : -1;
+  const Real dirY = b.y >= a.y ? 1 : -1;
+  const Real spanX = std::fabs(b.x - a.x) - 0.2L * sx;
+  const Real spanY = std::fabs(b.y - a.y) - 0.2L * sy;
+  // Far more dots than pixels would only mean a damaged scale.
+  if (spanX / (2.6L * sx) > 1e5L || spanY / (2.6L * sy) > 1e5L) return;
+  Line(PsColorLine(color));
+  for (Real v = 1.3L * sy; v <= spanY; v += 2.6L * sy)
+    for (Real u = 1.3L * sx; u <= spanX; u += 2.6L * sx)
+      Line("newpath " + Pt({a.x + dirX * u, a.y + dirY * v}) + " " + Radius(0.4L * sx) +
+           " 0 360 arc fill");
+}
+
+void EpsSink::Dots(Point2 c, Real halfW, Real, bool, ColorRef color) {
+  const Real s = std::fabs(w_.unitsPerPixel.x);
+  const Real sy = std::fabs(w_.unitsPerPixel.y);
+  if (!(s > 0) || !(sy > 0) || halfW / (2.6L * s) > 1e5L) return;
+  const Real limit = (halfW - 0.4L * s) * (halfW - 0.4L * s);
+  Line(PsColorLine(color));
+  // The disc is round on the page: v runs in x units and maps to y by the
+  // page's scales.
+  const Real yPerX = w_.epsScaleX / w_.epsScaleY;
+  for (Real v = 1.3L * s; v < halfW; v += 2.6L * s) {
+    for (Real u = 1.3L * s; u < halfW; u += 2.6L * s) {
+      if (!(u * u + v * v < limit)) continue;
+      for (const int qx : {1, -1})
+        for (const int qy : {1, -1})
+          Line("newpath " + Pt({c.x + qx * u, c.y + qy * v * yPerX}) + " " + Radius(0.4L * s) +
+               " 0 360 arc fill");
+    }
+  }
+}
+
+void EpsSink::EpsRect(Point2 a, Point2 b, bool noFill, ColorRef fill, int width, ColorRef outline,
+                      Real radius, bool dotted) {
+  if (noFill && width < 0) return;
+  width = AtLeastOne(width);
+  if (dotted && !noFill) DotsInRect(a, b, fill);
+  const Real x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+  const Real y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  // The radius is world x units; on the page it is the same in both
+  // directions, so y corners take it through the scales.
+  const Real rx = std::min(radius, (x1 - x0) / 2);
+  const Real ry = w_.epsScaleY > 0 ? rx * w_.epsScaleX / w_.epsScaleY : rx;
+  if (radius > 1e-13L && ry <= (y1 - y0) / 2) {
+    const std::string r = Radius(rx);
+    Line("newpath");
+    Line(Pt({x1, y1 - ry}) + " moveto");
+    Line(Pt({x1 - rx, y1 - ry}) + " " + r + " 0 90 arc");
+    Line(Pt({x0 + rx, y1}) + " lineto");
+    Line(Pt({x0 + rx, y1 - ry}) + " " + r + " 90 180 arc");
+    Line(Pt({x0, y0 + ry}) + " lineto");
+    Line(Pt({x0 + rx, y0 + ry}) + " " + r + " 180 270 arc");
+    Line(Pt({x1 - rx, y0}) + " lineto");
+    Line(Pt({x1 - rx, y0 + ry}) + " " + r + " 270 360 arc");
+    Line(Pt({x1, y1 - ry}) + " lineto");
+  } else {
+    const std::array<Point2, 4> corners{a, Point2{b.x, a.y}, b, Point2{a.x, b.y}};
+    Path(corners, true);
+  }
+  Line("gsave");
+  if (!noFill && !dotted) {
+    Line(PsColorLine(fill));
+    Line("fill");
+  }
+  Line("grestore");
+  if (width > 0) {
+    Line(kSolid);
+    Line(PsColorLine(outline));
+    Line(PsLineWidth(width) + " setlinewidth");
+    Line("stroke");
+  }
+}
+
+void EpsSink::EpsRectPixels(int left, int top, int width, int height, bool noFill, ColorRef fill,
+                            int outlineWidth, ColorRef outline, int radius, bool dotted) {
+  EpsRect(World({left, top}), World({left + width, top + height}), noFill, fill, outlineWidth,
+          outline, radius * std::fabs(w_.unitsPerPixel.x), dotted);
+}
+
+void EpsSink::EpsCircle(Point2 c, Real r, ColorRef color, bool white) {
+  Line("0.32 setlinewidth");
+  Line("newpath");
+  Line(Pt(c) + " " + Radius(r) + " 0 360 arc");
+  Line("gsave");
+  Line(white ? "1.0 setgray" : PsColorLine(color));
+  Line("fill");
+  Line("grestore");
+  Line(PsColorLine(color));
+  Line("stroke");
+}
+
+void EpsSink::EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill,
+                              const ColorRef* outline, bool dotted) {
+  if (!fill && !outline) return;
+  width = AtLeastOne(width);
+  const std::string arc = Pt(c) + " " + Radius(r) + " 0 360 arc";
+  if (!fill) {
+    Line("newpath");
+    Line(arc);
+    Line(PsLineWidth(width) + " setlinewidth");
+    Line(kSolid);
+    Line(PsColorLine(*outline));
+    Line("stroke");
+    return;
+  }
+  Line("% begin circle fill");
+  if (dotted) Dots(c, r, r, true, *fill);
+  Line("newpath");
+  Line(arc);
+  if (!outline) {
+    if (!dotted) {
+      Line(PsColorLine(*fill));
+      Line("fill");
+    }
+    return;
+  }
+  Line("gsave");
+  if (!dotted) {
+    Line(PsColorLine(*fill));
+    Line("fill");
+  }
+  Line("grestore");
+  Line(PsLineWidth(width) + " setlinewidth");
+  Line(kSolid);
+  Line(PsColorLine(*outline));
+  Line("stroke");
+}
+
+void EpsSink::EpsCirclePixels(ui::Point c, int r, int width, const ColorRef* fill,
+                              const ColorRef* outline, bool dotted) {
+  EpsCircleColors(World(c), r * std::fabs(w_.unitsPerPixel.x), width, fill, outline, dotted);
+}
+
+void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
+  const Real dx = size * w_.unitsPerPixel.x;
+  const Real dy = size * w_.unitsPerPixel.y;
+  const Real x = p.x;
+  const Real y = p.y;
+  auto tri = [&](Point2 a, Point2 b, Point2 c) {
+    const std::array<Point2, 3> t{a, b, c};
+    EpsPolygon(t, false, color, 1, color);
+  };
+  auto path = [&](std::initializer_list<Point2> pts, std::string_view letters) {
+    EpsStrokePath(std::span<const Point2>(pts.begin(), pts.size()), color, 2, letters);
+  };
+  const Point2 pl[4] = {{x, y - dy}, {x, y + dy}, {x - dx, y}, {x + dx, y}};
+  const Point2 cr[4] = {{x - dx, y - dy}, {x + dx, y + dy}, {x - dx, y + dy}, {x + dx, y - dy}};
+  switch (kind) {
+    case kMarkFilledSquare:
+      EpsRect({x - dx, y + dy}, {x + dx, y - dy}, false, color, 1, color, 0, false);
+      break;
+    case kMarkFilledCircle:
+      EpsCircle(p, dx, color, false);
+      break;
+    case 2:
+      tri({x - dx, y - dy}, {x + dx, y - dy}, {x, y + dy});
+      break;
+    case 3:
+      tri({x - dx, y + dy}, {x + dx, y + dy}, {x, y - dy});
+      break;
+    case 4:
+      tri({x - dx, y - dy}, {x - dx, y + dy}, {x + dx, y});
+      break;
+    case 5:
+      tri({x + dx, y - dy}, {x + dx, y + dy}, {x - dx, y});
+      break;
+    case 6:
+    case 9:
+      path({pl[0], pl[1], pl[2], pl[3]}, "MLML");
+      break;
+    case 7:
+      path({pl[0],
+            pl[1],
+            pl[2],
+            pl[3],
+            {x - dx, y - dy},
+            {x + dx, y - dy},
+            {x + dx, y + dy},
+            {x - dx, y + dy},
+            {x - dx, y - dy}},
+           "MLMLMLLLL");
+      break;
+    case 8:
+      path({cr[0], cr[1], cr[2], cr[3]}, "MLML");
+      break;
+    case 10:
+      path({cr[0],
+            cr[1],
+            cr[2],
+            cr[3],
+            {x - dx, y - dy},
+            {x - dx, y + dy},
+            {x + dx, y + dy},
+            {x + dx, y - dy},
+            {x - dx, y - dy}},
+           "MLMLMLLLL");
+      break;
+    case 11:
+      path({{x, y}, {x, y + 3 * dy}, {x, y}, {x + dx, y + dy}, {x, y}, {x - dx, y + dy}}, "MLMLML");
+      break;
+    case 12:
+      path({{x, y}, {x, y - 3 * dy}, {x, y}, {x + dx, y - dy}, {x, y}, {x - dx, y - dy}}, "MLMLML");
+      break;
+    case kMarkAcross: {
+      const WorldRect& wr = w_.worldWindow;
+      path({{x, wr.ymin}, {x, wr.ymax}, {wr.xmin, y}, {wr.xmax, y}}, "MLML");
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) {
+  if (styleCode < 0 || styleCode > 4 || !(r > 0)) return;
+  Line(PsColorLine(w_.PaletteColor(pen.index)));
+  Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
+  Line(w_.epsDash[styleCode].empty() ? std::string(kSolid) : w_.epsDash[styleCode]);
+  // The world circle is an ellipse on the page when the scales differ: the
+  // arc is made in x units and scaled in y, then the pen is put back.
+  const Real k = w_.epsScaleX > 0 ? w_.epsScaleY / w_.epsScaleX : 1;
+  Line("newpath matrix currentmatrix " + Pt(c) + " translate 1 " + FormatFixed(k, 1, 6) +
+       " scale 0 0 " + Radius(r) + " " + FormatFixed(a0 * 180 / Pi, 1, 3) + " " +
+       FormatFixed(a1 * 180 / Pi, 1, 3) + " arc setmatrix stroke");
+}
+
+void EpsSink::EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+                      int vAlign, const ColorRef* background) {
+  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
+  EpsTextFont(p, text, color, fontSlot, hAlign, vAlign, w_.fontSlots.logFont[fontSlot].escapement,
+              background);
+}
+
+void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot,
+                          int hAlign, int vAlign, int angle, const ColorRef* background) {
+  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
+  const ui::Font font = w_.SlotFont(fontSlot);
+  const ExportTextBox box =
+      LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
+  if (background) {
+    const auto c = box.Corners();
+    const std::array<Point2, 4> corners{World(c[0]), World(c[1]), World(c[2]), World(c[3])};
+    EpsPolygon(corners, false, *background, 1, *background);
+  }
+  const bool italic = font.italic;
+  std::string name = PsFontName(BlanksToDashes(font.face));
+  if (italic) name += "-Italic";
+  // The interpreter may not have the face: a standard font of its kind
+  // stands in.
+  std::string fallback;
+  if (ui::IsSymbolFont(font)) {
+    fallback = "Symbol";
+  } else {
+    const std::string family = ui::MappedFamily(font.face, font.pitchAndFamily);
+    const bool bold = font.weight >= 600;
+    if (family.find("Mono") != std::string::npos) {
+      fallback = bold ? (italic ? "Courier-BoldOblique" : "Courier-Bold")
+                      : (italic ? "Courier-Oblique" : "Courier");
+    } else if (family.find("Serif") != std::string::npos) {
+      fallback = bold ? (italic ? "Times-BoldItalic" : "Times-Bold")
+                      : (italic ? "Times-Italic" : "Times-Roman");
+    } else {
+      fallback = bold ? (italic ? "Helvetica-BoldOblique" : "Helvetica-Bold")
+                      : (italic ? "Helvetica-Oblique" : "Helvetica");
+    }
+  }
+  const int size = std::clamp(w_.fontSlots.pointSize[fontSlot], 1, 10000);
+  Line("/" + name + " /" + fallback + " MvFindFont");
+  Line(std::to_string(size) + " scalefont setfont");
+  Line(Pt(World(box.baseline)) + " moveto");
+  if (angle != 0) Line(std::to_string(angle / 10) + " rotate");
+  Line(PsColorLine(color));
+  Line(PsString(text) + " show");
+  if (angle != 0) Line(std::to_string(-(angle / 10)) + " rotate");
+}
+
+void EpsSink::EpsComment(std::string_view text) {
+  // One comment line, whatever the text holds: a line end (CR, LF and also
+  // form feed) would let the rest run as code.
+  std::string line = "% ";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    line += c >= 32 && c < 127 ? ch : '?';
+  }
+  Line(line);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/mathconst.h"
+#include "core/numbers.h"
+#include "graphics/tzelwing.h"
+#include "platform/font.h"
+
+// Where the EPS and SVG writers put a text: its box (a corner and two edge
+// vectors, in pixels) and the start of its baseline, from the point, the
+// alignments (-1, 0, 1) and the angle in tenths of a degree.
+struct ExportTextBox {
+  ui::Point corner{};
+  ui::Point across{};  // along the text
+  ui::Point down{};    // from the top edge to the bottom edge
+  ui::Point baseline{};
+  std::array<ui::Point, 4> Corners() const {
+    return {{corner,
+             {corner.x + across.x, corner.y + across.y},
+             {corner.x + across.x + down.x, corner.y + across.y + down.y},
+             {corner.x + down.x, corner.y + down.y}}};
+  }
+};
+
+inline ExportTextBox LayoutExportText(ui::Point p, ui::Size extent, int hAlign, int vAlign,
+                                      int angle) {
+  const Real tw = extent.cx;
+  const Real th = extent.cy;
+  Real fx = (1 - hAlign) / 2.0L;
+  Real fy = (vAlign + 1) / 2.0L;
+  ExportTextBox box;
+  if (angle != 0) {
+    const Real a = angle / 10.0L * Pi / 180;
+    fx *= std::cos(a);
+    fy *= std::sin(a);
+    box.across = {static_cast<int>(tw * std::cos(a)), static_cast<int>(-tw * std::sin(a))};
+    box.down = {static_cast<int>(th * std::sin(a)), static_cast<int>(th * std::cos(a))};
+  } else {
+    box.across = {extent.cx, 0};
+    box.down = {0, extent.cy};
+  }
+  box.corner = {RoundToInt(p.x - tw * fx), RoundToInt(p.y - th * fy)};
+  box.baseline = {box.corner.x + RoundToInt(0.777L * box.down.x),
+                  box.corner.y + RoundToInt(0.777L * box.down.y)};
+  return box;
+}
+
+// The drawing font of a window's font slot and its text's extent on the screen.
+inline ui::Size ExportTextExtent(const TZELWing& w, int fontSlot, std::string_view text) {
+  return ui::GetTextExtent(w.SlotFont(fontSlot), text);
+}

@@ -1,0 +1,334 @@
+#include "graphics/svgsink.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "core/numbers.h"
+#include "export/xmlformat.h"
+#include "graphics/export_text.h"
+#include "graphics/tzelwing.h"
+
+namespace {
+
+// Pixels beyond this are pulled back to it: far outside any drawing.
+constexpr Real kPixelLimit = 1e6L;
+
+int ClampPixel(Real v) {
+  if (std::isnan(v)) return 0;
+  return RoundToInt(std::clamp(v, -kPixelLimit, kPixelLimit));
+}
+
+std::string Num(long long v) {
+  return std::to_string(v);
+}
+
+std::string Attr(std::string_view name, std::string_view value) {
+  std::string s;
+  s.reserve(name.size() + value.size() + 4);
+  s += ' ';
+  s += name;
+  s += "=\"";
+  s += value;
+  s += '"';
+  return s;
+}
+
+std::string Px(int width) {
+  return Num(width) + "px";
+}
+
+constexpr std::array<std::string_view, 5> kDashes = {"", "4,4", "20,8", "2,4,6,4", "3,3,10,3,3,3"};
+
+}  // namespace
+
+void SvgSink::Line(std::string_view text) {
+  out_ += text;
+  out_ += "\r\n";
+}
+
+ui::Point SvgSink::Pixel(Point2 p) const {
+  return {ClampPixel(w_.WorldToPixelXReal(p.x)), ClampPixel(w_.WorldToPixelYReal(p.y))};
+}
+
+std::string SvgSink::Fill(bool noFill, ColorRef fill, ColorRef outline, int hatch) {
+  if (noFill) return "none";
+  if (hatch <= 0 || w_.svgPatternCount >= 999) return ColorToHex(fill);
+  char id[8];
+  std::snprintf(id, sizeof id, "fpat%03u", static_cast<unsigned>(w_.svgPatternCount));
+  ++w_.svgPatternCount;
+  const int s = (hatch == 1 || hatch == 3 || hatch == 4) ? 10 : 8;
+  std::string strokes;
+  auto stroke = [&strokes](std::string_view d) {
+    strokes += "<path d=\"";
+    strokes += d;
+    strokes += "\"/>";
+  };
+  switch (hatch) {
+    case 1:
+      stroke("M0,10 l10,-10");
+      break;
+    case 2:
+      stroke("M0,4 l8,0");
+      stroke("M4,0 l0,8");
+      break;
+    case 3:
+      stroke("M0,10 l10,-10");
+      stroke("M0,0 l10,10");
+      break;
+    case 4:
+      stroke("M0,0 l10,10");
+      break;
+    case 5:
+      stroke("M0,4 l8,0");
+      break;
+    default:
+      stroke("M4,0 l0,8");
+      break;
+  }
+  Line("<defs>");
+  Line("<pattern" + Attr("id", id) + Attr("patternUnits", "userSpaceOnUse") + Attr("x", "0") +
+       Attr("y", "0") + Attr("width", Num(s)) + Attr("height", Num(s)) + ">");
+  Line("<g style=\"fill:" + ColorToHex(fill) + "; stroke:" + ColorToHex(outline) +
+       "; stroke-width:1px\"> " + strokes + "</g>");
+  Line("</pattern>");
+  Line("</defs>");
+  return std::string("url(#") + id + ")";
+}
+
+void SvgSink::SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
+  SvgLinePixels(Pixel(a), Pixel(b), pen, styleCode);
+}
+
+void SvgSink::SvgLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) {
+  if (styleCode < 0) return;  // the invisible pen
+  const int width = pen.width == 0 ? 1 : pen.width;
+  std::string s = "<line" + Attr("x1", Num(a.x)) + Attr("y1", Num(a.y)) + Attr("x2", Num(b.x)) +
+                  Attr("y2", Num(b.y)) + Attr("stroke", ColorToHex(w_.PaletteColor(pen.index))) +
+                  Attr("stroke-width", Px(width));
+  if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
+  s += " />";
+  Line(s);
+}
+
+void SvgSink::SvgCrossPath(ui::Point c, int halfSize, ColorRef color, int width) {
+  const std::array<ui::Point, 4> p{
+      {{c.x - halfSize, c.y}, {c.x + halfSize, c.y}, {c.x, c.y - halfSize}, {c.x, c.y + halfSize}}};
+  SvgPath(p, color, width, "MLML");
+}
+
+void SvgSink::SvgPath(std::span<const ui::Point> points, ColorRef color, int width,
+                      std::string_view letters) {
+  if (points.size() < 2) return;
+  std::string d;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const bool move = i == 0 || (!letters.empty() && (i >= letters.size() || letters[i] == 'M'));
+    if (move) {
+      d += i == 0 ? "M" : " M";
+      d += ' ' + Num(points[i].x) + ' ' + Num(points[i].y) + " L";
+    } else {
+      d += ' ' + Num(points[i].x) + ' ' + Num(points[i].y);
+    }
+  }
+  Line("<path" + Attr("d", d) + Attr("fill", "none") + Attr("stroke", ColorToHex(color)) +
+       Attr("stroke-width", Px(width == 0 ? 1 : width)) + " />");
+}
+
+void SvgSink::SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
+                         ColorRef outline) {
+  SvgPolygonHatch(points, noFill, fill, width, outline, 0);
+}
+
+void SvgSink::SvgPolygonHatch(std::span<const ui::Point> points, bool noFill, ColorRef fill,
+                              int width, ColorRef outline, int hatch) {
+  if ((noFill && width < 0) || points.empty()) return;
+  if (width == 0) width = 1;
+  const std::string stroke = ColorToHex(width > 0 ? outline : fill);
+  const std::string fillValue = Fill(noFill, fill, outline, hatch);
+  std::string pts;
+  for (const ui::Point& p : points) {
+    if (!pts.empty()) pts += ' ';
+    pts += Num(p.x) + ',' + Num(p.y);
+  }
+  Line("<polygon" + Attr("fill", fillValue) + Attr("stroke", stroke) +
+       Attr("stroke-width", Px(std::abs(width))) + Attr("points", pts) + " />");
+}
+
+void SvgSink::SvgRect(int x, int y, int width, int height, bool noFill, ColorRef fill,
+                      int outlineWidth, ColorRef outline, int rx, int ry, int hatch) {
+  if (noFill && outlineWidth < 0) return;
+  if (outlineWidth == 0) outlineWidth = 1;
+  const std::string stroke =
+      outlineWidth > 0 ? ColorToHex(outline) : (noFill ? std::string("none") : ColorToHex(fill));
+  const std::string fillValue = Fill(noFill, fill, outline, hatch);
+  // A negative extent runs from the other corner, as on the screen.
+  if (width < 0) x += width;
+  if (height < 0) y += height;
+  std::string s = "<rect" + Attr("x", Num(x)) + Attr("y", Num(y)) +
+                  Attr("width", Num(std::abs(static_cast<long long>(width)))) +
+                  Attr("height", Num(std::abs(static_cast<long long>(height)))) +
+                  Attr("fill", fillValue) + Attr("stroke", stroke) +
+                  Attr("stroke-width", Px(std::abs(outlineWidth)));
+  if (rx > 0) s += Attr("rx", Num(rx)) + Attr("ry", Num(ry));
+  s += " />";
+  Line(s);
+}
+
+void SvgSink::SvgCircle(ui::Point c, int r, const ColorRef* fill, const ColorRef* outline,
+                        int width, int hatch) {
+  if (!fill && !outline) return;
+  if (width == 0) width = 1;
+  const std::string fillValue =
+      fill ? Fill(false, *fill, outline ? *outline : *fill, hatch) : std::string("none");
+  Line("<circle" + Attr("cx", Num(c.x)) + Attr("cy", Num(c.y)) + Attr("r", Num(std::abs(r))) +
+       Attr("fill", fillValue) +
+       Attr("stroke", outline ? ColorToHex(*outline) : std::string("none")) +
+       Attr("stroke-width", Px(std::abs(width))) + " />");
+}
+
+void SvgSink::SvgEllipse(ui::Point c, int r, ColorRef fill, ColorRef stroke) {
+  Line("<ellipse" + Attr("cx", Num(c.x)) + Attr("cy", Num(c.y)) + Attr("rx", Num(std::abs(r))) +
+       Attr("ry", Num(std::abs(r))) + Attr("fill", ColorToHex(fill)) +
+       Attr("stroke", ColorToHex(stroke)) + Attr("stroke-width", "1px") + " />");
+}
+
+void SvgSink::SvgMarkerWorld(Point2 p, int kind, int size, ColorRef color) {
+  SvgMarker(Pixel(p), kind, size, color);
+}
+
+void SvgSink::SvgMarker(ui::Point p, int kind, int c, ColorRef color) {
+  const int x = p.x;
+  const int y = p.y;
+  auto tri = [&](ui::Point a, ui::Point b, ui::Point d) {
+    const std::array<ui::Point, 3> t{a, b, d};
+    SvgPolygon(t, false, color, 1, color);
+  };
+  auto path = [&](std::initializer_list<ui::Point> pts, std::string_view letters) {
+    SvgPath(std::span<const ui::Point>(pts.begin(), pts.size()), color, 1, letters);
+  };
+  auto box = [&] { SvgRect(x - c, y - c, 2 * c, 2 * c, true, color, 1, color, 0, 0, 0); };
+  switch (kind) {
+    case kMarkFilledSquare:
+      SvgRect(x - c, y - c, 2 * c, 2 * c, false, color, 1, color, 0, 0, 0);
+      break;
+    case kMarkFilledCircle:
+      SvgEllipse(p, c, color, color);
+      break;
+    case 2:
+      tri({x - c, y + c}, {x + c, y + c}, {x, y - c});
+      break;
+    case 3:
+      tri({x - c, y - c}, {x + c, y - c}, {x, y + c});
+      break;
+    case 4:
+      tri({x - c, y - c}, {x - c, y + c}, {x + c, y});
+      break;
+    case 5:
+      tri({x + c, y - c}, {x + c, y + c}, {x - c, y});
+      break;
+    case kMarkPlusInSquare:
+      path({{x, y - c}, {x, y + c}, {x - c, y}, {x + c, y}}, "MLML");
+      box();
+      break;
+    case kMarkSquare:
+      box();
+      break;
+    case kMarkCross:
+      path({{x - c, y - c}, {x + c, y + c}, {x + c, y - c}, {x - c, y + c}}, "MLML");
+      break;
+    case kMarkPlus:
+      path({{x, y - c}, {x, y + c}, {x - c, y}, {x + c, y}}, "MLML");
+      break;
+    case kMarkCrossInSquare:
+      path({{x - c, y - c}, {x + c, y + c}, {x + c, y - c}, {x - c, y + c}}, "MLML");
+      box();
+      break;
+    case kMarkArrowDown:
+      path({{x, y}, {x, y - 3 * c}, {x, y}, {x + c, y - c}, {x, y}, {x - c, y - c}}, "MLMLML");
+      break;
+    case kMarkArrowUp:
+      path({{x, y}, {x, y + 3 * c}, {x, y}, {x + c, y + c}, {x, y}, {x - c, y + c}}, "MLMLML");
+      break;
+    case kMarkAcross:
+      path({{x, 0}, {x, w_.drawHeight}, {0, y}, {w_.drawWidth, y}}, "MLML");
+      break;
+    default:
+      break;
+  }
+}
+
+void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) {
+  if (styleCode < 0 || !(r > 0)) return;
+  const Real rx = r * w_.pixelsPerUnit.x;
+  const Real ry = r * w_.pixelsPerUnit.y;
+  if (!(rx < kPixelLimit && ry < kPixelLimit)) return;
+  auto at = [&](Real a) { return Pixel({c.x + r * std::cos(a), c.y + r * std::sin(a)}); };
+  const std::string radii = ' ' + Num(ClampPixel(rx)) + ' ' + Num(ClampPixel(ry));
+  std::string d;
+  // Counter-clockwise in the world is sweep 0 with y down; a whole circle
+  // goes as two halves, since one arc cannot end where it starts.
+  if (std::fabs(a1 - a0 - 2 * Pi) < 1e-12L) {
+    const ui::Point p = at(a0);
+    const ui::Point q = at(a0 + Pi);
+    d = "M " + Num(p.x) + ' ' + Num(p.y) + " A" + radii + " 0 0 0 " + Num(q.x) + ' ' + Num(q.y) +
+        " A" + radii + " 0 0 0 " + Num(p.x) + ' ' + Num(p.y);
+  } else {
+    const ui::Point p = at(a0);
+    const ui::Point q = at(a1);
+    const bool large = std::fmod(a1 - a0 + 4 * Pi, 2 * Pi) > Pi;
+    d = "M " + Num(p.x) + ' ' + Num(p.y) + " A" + radii + " 0 " + (large ? "1" : "0") + " 0 " +
+        Num(q.x) + ' ' + Num(q.y);
+  }
+  std::string s = "<path" + Attr("d", d) + Attr("fill", "none") +
+                  Attr("stroke", ColorToHex(w_.PaletteColor(pen.index))) +
+                  Attr("stroke-width", Px(pen.width == 0 ? 1 : pen.width));
+  if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
+  Line(s + " />");
+}
+
+void SvgSink::SvgText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
+                      int vAlign, const ColorRef* background) {
+  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
+  SvgTextFont(p, text, color, fontSlot, hAlign, vAlign, w_.fontSlots.logFont[fontSlot].escapement,
+              background);
+}
+
+void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, int fontSlot,
+                          int hAlign, int vAlign, int angle, const ColorRef* background) {
+  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
+  const ui::Font font = w_.SlotFont(fontSlot);
+  const ExportTextBox box =
+      LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
+  if (background) {
+    const auto c = box.Corners();
+    SvgPolygon(c, false, *background, 1, *background);
+  }
+  ui::Point at = box.baseline;
+  if (angle != 0) {
+    Line("<g transform=\"translate(" + Num(at.x) + "," + Num(at.y) + ") rotate(" +
+         Num(-(angle / 10)) + ")\">");
+    at = {0, 0};
+  }
+  // The face the window draws with follows the stored face, so a viewer
+  // without that face shows the same letters as the window.
+  std::string family = XmlEscape(font.face);
+  const std::string drawn = ui::MappedFamily(font.face, font.pitchAndFamily);
+  if (!ui::IsSymbolFont(font)) family += ", " + drawn;
+  const int size = std::clamp(w_.fontSlots.pointSize[fontSlot], 1, 10000) * 4 / 3;
+  std::string s =
+      "<text" + Attr("x", Num(at.x)) + Attr("y", Num(at.y)) + Attr("font-family", family) +
+      Attr("font-size", Num(size)) +
+      Attr("font-weight", Num(font.weight <= 0 ? 400 : std::clamp(font.weight, 100, 900)));
+  if (font.italic) s += Attr("font-style", "italic");
+  s += Attr("fill", ColorToHex(color)) + Attr("text-anchor", "start") + "> ";
+  if (ui::IsSymbolFont(font)) {
+    for (const char ch : text)
+      AppendXmlChar(s, ui::SymbolToUnicode(static_cast<unsigned char>(ch)));
+  } else {
+    s += XmlEscape(text);
+  }
+  s += " </text>";
+  Line(s);
+  if (angle != 0) Line("</g>");
+}

@@ -1,0 +1,101 @@
+// Numbers, names and escaping of the EPS and SVG writers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string>
+
+#include "export/psformat.h"
+#include "export/xmlformat.h"
+
+namespace {
+
+TEST(PsFormat, NumbersKeepTheirWidthAndStayShort) {
+  EXPECT_EQ(PsCoord(12.5L), "12.500");
+  EXPECT_EQ(PsCoord(-3.25L), "-3.250");
+  EXPECT_EQ(PsCoord(0.5L), "0.500");
+  EXPECT_EQ(PsCoord(1e300L), "1000000.000");
+  EXPECT_EQ(PsCoord(-1e4000L), "-1000000.000");
+  EXPECT_EQ(PsCoord(std::numeric_limits<Real>::quiet_NaN()), "0.000");
+  EXPECT_EQ(PsLineWidth(3), "0.96");
+  EXPECT_EQ(PsLineWidth(1), "0.32");
+  EXPECT_EQ(PsColorLine(MakeColorRef(255, 0, 0)), "1.000 0.000 0.000 setrgbcolor");
+  EXPECT_EQ(PsColorLine(MakeColorRef(5, 128, 255)), "0.020 0.502 1.000 setrgbcolor");
+}
+
+TEST(PsFormat, DashTextsFollowTheResolution) {
+  struct Row {
+    int dpi;
+    std::array<const char*, 5> dashes;
+  };
+  const Row rows[] = {
+      {96,
+       {"[] 0 setdash", "[3 3] 0 setdash", "[15 5] 0 setdash", "[2 4 6 4] 0 setdash",
+        "[2 2 6 2 2 2] 0 setdash"}},
+      // p = 0.3: every product is below 2
+      {240,
+       {"[] 0 setdash", "[2 2] 0 setdash", "[6 2] 0 setdash", "[2 4 6 4] 0 setdash",
+        "[2 2 6 2 2 2] 0 setdash"}},
+      {24,
+       {"[] 0 setdash", "[12 12] 0 setdash", "[69 23] 0 setdash", "[7 14 21 14] 0 setdash",
+        "[11 11 33 11 11 11] 0 setdash"}},
+  };
+  for (const Row& r : rows)
+    for (int style = 0; style < 5; ++style)
+      EXPECT_EQ(PsDashText(style, 72.0L / r.dpi), r.dashes[style]) << r.dpi << " " << style;
+}
+
+TEST(PsFormat, StringsAreEscapedAndSevenBit) {
+  EXPECT_EQ(PsString("f(x) = a\\b"), "(f\\(x\\) = a\\\\b)");
+  EXPECT_EQ(PsString(")"), "(\\))");
+  // 150 en dash, 176 degree, 255, and controls reach the font's encoding.
+  EXPECT_EQ(PsString("\x96\xB0\xFF\n\x01"), "(\\226\\260\\377\\012\\001)");
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  for (const char ch : PsString(all)) {
+    const auto c = static_cast<unsigned char>(ch);
+    EXPECT_TRUE(c >= 32 && c < 127) << int(c);
+  }
+}
+
+TEST(PsFormat, FontNamesAndCommentTexts) {
+  EXPECT_EQ(PsFontName("Courier-New"), "Courier-New");
+  EXPECT_EQ(PsFontName("My(Font)/x%\xE9"), "My-Font--x--");
+  EXPECT_EQ(PsFontName(""), "Courier");
+  EXPECT_EQ(PsCommentText("a(b)\\c\r\n\xE9"), "a\\(b\\)\\\\c???");
+}
+
+TEST(XmlFormat, TextsBecomeWellFormedCharacterData) {
+  struct Row {
+    std::string in;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"x<3", "x&lt;3"},
+      {"\xE9", "&#233;"},
+      {"a & b > \"c\" 'd'", "a &amp; b &gt; &quot;c&quot; &apos;d&apos;"},
+      {"\x96", "&#8211;"},            // en dash
+      {"\xB0", "&#176;"},             // degree
+      {"\x80\x9F", "&#8364;&#376;"},  // euro, Y with diaeresis
+      {"a\x01\x1F"
+       "b\tc",
+       "ab&#9;c"},  // controls XML cannot hold are left out
+      {"\x81", "&#129;"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(XmlEscape(r.in), r.out) << r.in;
+  std::string out;
+  AppendXmlChar(out, 0xD800);
+  AppendXmlChar(out, 0x110000);
+  AppendXmlChar(out, 0xFFFE);
+  EXPECT_EQ(out, "");
+  AppendXmlChar(out, 0x1F600);
+  EXPECT_EQ(out, "&#128512;");
+}
+
+TEST(XmlFormat, Cp1252ToUtf8) {
+  EXPECT_EQ(Utf8FromCp1252("a\xE9\x80\x96"), "a\xC3\xA9\xE2\x82\xAC\xE2\x80\x93");
+  EXPECT_EQ(Cp1252CodePoint(0x8D), 0x8Du);
+  EXPECT_EQ(Cp1252CodePoint(0xA0), 0xA0u);
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+// One picture with every primitive, drawn by the window on its bitmap and
+// written as EPS and SVG; the files must pass the programs that read them
+// and render like the window.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/mathconst.h"
+#include "core/numbers.h"
+#include "graph_window.h"
+#include "graphics/epssink.h"
+#include "graphics/svgsink.h"
+#include "platform/bitmap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A window whose picture covers the primitives: the coordinate system with
+// pi labels and a polar grid, lines of every pen style, every marker,
+// arcs, filled sectors, circles, rectangles and turned texts with
+// PostScript and XML markup characters and bytes above 127.
+class PictureWin : public TZELWing {
+ public:
+  PictureWin() : TZELWing(nullptr, "picture") {}
+  int AdjustTicks() override {
+    const WorldRect& r = worldWindow;
+    TickIndexOf(r.xmin, tickOrigin.x, tickInterval.x, xFirstTick);
+    TickIndexOf(r.xmax, tickOrigin.x, tickInterval.x, xLastTick);
+    TickIndexOf(r.ymin, tickOrigin.y, tickInterval.y, yFirstTick);
+    TickIndexOf(r.ymax, tickOrigin.y, tickInterval.y, yLastTick);
+    return 0;
+  }
+  bool DrawEpsPage(ui::DC& dc, int) override {
+    Picture(dc);
+    return true;
+  }
+  bool DrawSvgPage(ui::DC& dc, int) override {
+    Picture(dc);
+    return true;
+  }
+
+  void Picture(ui::DC& dc) {
+    const bool eps = epsExport && exportSink;
+    const bool svg = svgExport && exportSink;
+    if (eps || svg) {
+      ExportBackground();
+    } else {
+      dc.FillRect({0, 0, drawWidth, drawHeight}, ui::Brush::SolidOf(RoleColor(kRoleBackground)));
+    }
+    DrawAxesAndGrid(dc);
+
+    auto pixels = [this](std::span<const Point2> pts) {
+      std::vector<ui::Point> out;
+      for (const Point2& p : pts)
+        out.push_back({RoundToInt(WorldToPixelXReal(p.x)), RoundToInt(WorldToPixelYReal(p.y))});
+      return out;
+    };
+
+    // Lines in the five pen styles.
+    for (int style = 0; style < 5; ++style) {
+      const PenSpec spec{static_cast<std::int16_t>(2 + style), 1, static_cast<std::int16_t>(style)};
+      const Point2 a{-5.8L, 3.6L - 0.35L * style};
+      const Point2 b{-2.2L, 3.6L - 0.35L * style};
+      if (svg) {
+        SvgLine(a, b, spec, style);
+      } else if (eps) {
+        EpsLine(a, b, spec, style);
+      } else {
+        const ui::Pen old = dc.SelectPen(MakeStylePen(spec, style));
+        LineWorld(dc, a, b, false);
+        dc.SelectPen(old);
+      }
+    }
+
+    // Every marker, with the EPS kinds where they differ from the screen.
+    for (int kind = 0; kind <= 12; ++kind) {
+      const Point2 p{-5.6L + 0.55L * kind, -3.9L};
+      const ColorRef c = PaletteColor(1 + kind % 6);
+      if (svg) {
+        exportSink->SvgMarkerWorld(p, kind, 5, c);
+      } else if (eps) {
+        if (kind == kMarkSquare) {
+          const Real dx = 5 * unitsPerPixel.x;
+          const Real dy = 5 * unitsPerPixel.y;
+          exportSink->EpsRect({p.x - dx, p.y + dy}, {p.x + dx, p.y - dy}, true, c, 1, c, 0, false);
+        } else {
+          exportSink->EpsMarker(p, kind == kMarkPlusInSquare ? 7 : kind, 5, c);
+        }
+      } else {
+        const ui::Pen oldPen = dc.SelectPen({c, 1, ui::PenStyle::Solid});
+        const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(c));
+        DrawMarkerWorld(dc, p, kind, 5);
+        dc.SelectPen(oldPen);
+        dc.SelectBrush(oldBrush);
+      }
+    }
+
+    // Arcs.
+    const PenSpec arcPen{4, 2, 0};
+    const Point2 arcCentre{3.5L, 2.5L};
+    for (const Real r : {0.6L, 0.9L}) {
+      if (svg) {
+        exportSink->SvgArc(arcCentre, r, 0.3L, 2.5L + r, arcPen, 0);
+      } else if (eps) {
+        exportSink->EpsArc(arcCentre, r, 0.3L, 2.5L + r, arcPen, 0);
+      } else {
+        const ui::Pen old = dc.SelectPen(MakeStylePen(arcPen, 0));
+        ArcWorld(dc, arcCentre, r, 0.3L, 2.5L + r);
+        dc.SelectPen(old);
+      }
+    }
+
+    // Filled sectors as polygons of their arc points.
+    const Point2 sc{3.4L, -1.6L};
+    Real start = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Real sweep = 1.2L + 0.6L * k;
+      std::vector<Point2> pts{sc};
+      for (int i = 0; i <= 24; ++i) {
+        const Real a = start + sweep * i / 24;
+        pts.push_back({sc.x + 1.3L * std::cos(a), sc.y + 1.3L * std::sin(a)});
+      }
+      start += sweep;
+      const ColorRef fill = PaletteColor(2 + k);
+      const ColorRef line = PaletteColor(0);
+      if (svg) {
+        exportSink->SvgPolygon(pixels(pts), false, fill, 1, line);
+      } else if (eps) {
+        exportSink->EpsPolygon(pts, false, fill, 1, line);
+      } else {
+        const ui::Pen oldPen = dc.SelectPen({line, 1, ui::PenStyle::Solid});
+        const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(fill));
+        dc.Polygon(pixels(pts));
+        dc.SelectPen(oldPen);
+        dc.SelectBrush(oldBrush);
+      }
+    }
+
+    // A circle filled and outlined, and a rectangle.
+    const ColorRef fill = PaletteColor(6);
+    const ColorRef line = PaletteColor(1);
+    const ui::Point cc{WorldToPixelX(-3.5L), WorldToPixelY(0.8L)};
+    const int cr = 24;
+    const ui::Rect box{WorldToPixelX(0.6L), WorldToPixelY(3.7L), WorldToPixelX(2.2L),
+                       WorldToPixelY(2.6L)};
+    if (svg) {
+      exportSink->SvgCircle(cc, cr, &fill, &line, 2, 0);
+      exportSink->SvgRect(box.left, box.top, box.right - box.left, box.bottom - box.top, false,
+                          fill, 1, line, 0, 0, 0);
+    } else if (eps) {
+      exportSink->EpsCirclePixels(cc, cr, 2, &fill, &line, false);
+      exportSink->EpsRectPixels(box.left, box.top, box.right - box.left, box.bottom - box.top,
+                                false, fill, 1, line, 0, false);
+    } else {
+      const ui::Pen oldPen = dc.SelectPen({line, 2, ui::PenStyle::Solid});
+      const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(fill));
+      dc.Ellipse(cc.x - cr, cc.y - cr, cc.x + cr + 1, cc.y + cr + 1);
+      dc.SelectPen({line, 1, ui::PenStyle::Solid});
+      dc.Rectangle(box.left, box.top, box.right, box.bottom);
+      dc.SelectPen(oldPen);
+      dc.SelectBrush(oldBrush);
+    }
+
+    // Texts at three angles.
+    const std::string texts[3] = {"f(x) = \\a & <b> \x96\xB0\xE9\xFC\xC4\xDF", "( ) \\ & < >",
+                                  "\xA9\x80\xE0\xF1"};
+    const int angles[3] = {0, 900, 450};
+    const ui::Point at[3] = {{WorldToPixelX(-5.6L), WorldToPixelY(1.9L)},
+                             {WorldToPixelX(-1.6L), WorldToPixelY(-0.2L)},
+                             {WorldToPixelX(-5.2L), WorldToPixelY(-1.2L)}};
+    for (int i = 0; i < 3; ++i) {
+      fontSlots.logFont[kTextSlot].escapement = angles[i];
+      const ColorRef c = PaletteColor(i == 1 ? 4 : 0);
+      const ui::Font old = dc.SelectFont(SlotFont(kTextSlot));
+      dc.SetTextAlign(ui::HAlign::Left, ui::VAlign::Top);
+      dc.SetBkMode(ui::BkMode::Transparent);
+      dc.SetTextColor(c);
+      PutText(dc, at[i].x, at[i].y, texts[i], c, kTextSlot, 1, -1, nullptr, false);
+      dc.SelectFont(old);
+    }
+    fontSlots.logFont[kTextSlot].escapement = 0;
+
+    DrawTickLabels(dc);
+  }
+
+  static constexpr int kTextSlot = 6;
+};
+
+struct Picture {
+  Picture() : w(480, 360, win = new PictureWin) {
+    w->SetView(0, 0, 6, 4.5L, true);
+    w->axesOn = true;
+    w->arrowsOn = true;
+    w->ticksOn = true;
+    w->xPi = true;
+    w->tickInterval = {Pi / 2, 1};
+    w->gridFlags = kGridPolar | 15;
+    w->polarSectors = 12;
+    w->scaleFlags = kScaleX | kScaleY;
+    w->colorRoles[kRoleGridlines] = 21;
+    w->labelPlaces = {1, 1};
+    w->printSpecs.frameImage = true;
+    LogFont& f = w->fontSlots.logFont[PictureWin::kTextSlot];
+    f.SetFace("Arial");
+    f.pitchAndFamily = 0x22;
+    w->fontSlots.pointSize[PictureWin::kTextSlot] = 11;
+    f.height = -15;
+  }
+  ui::Bitmap Screen() {
+    ui::Bitmap b(w->drawWidth, w->drawHeight);
+    ui::BitmapDC dc(b);
+    win->Picture(dc);
+    return b;
+  }
+  std::string Eps() {
+    std::string body;
+    EpsSink sink(*win, body);
+    w->MakeEpsHeader(1);
+    ui::Bitmap scratch(w->drawWidth, w->drawHeight);
+    ui::BitmapDC dc(scratch);
+    win->exportSink = &sink;
+    win->epsExport = true;
+    win->DrawEpsPage(dc, 0);
+    win->epsExport = false;
+    win->exportSink = nullptr;
+    return w->epsHeader + body + w->epsFooter;
+  }
+  std::string Svg() {
+    std::string body;
+    SvgSink sink(*win, body);
+    w->MakeSvgHeader(1, w->drawWidth, w->drawHeight);
+    ui::Bitmap scratch(w->drawWidth, w->drawHeight);
+    ui::BitmapDC dc(scratch);
+    win->exportSink = &sink;
+    win->svgExport = true;
+    win->DrawSvgPage(dc, 0);
+    win->svgExport = false;
+    win->exportSink = nullptr;
+    return w->svgHeader + body + w->svgFooter;
+  }
+  PictureWin* win = nullptr;
+  GraphWindow w;
+};
+
+struct Files {
+  Files() {
+    dir = fs::temp_directory_path() / ("mv_picture_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  ~Files() {
+    if (!std::getenv("MORVANTA_KEEP_EXPORTS")) fs::remove_all(dir);
+  }
+  fs::path Write(const std::string& name, const std::string& bytes) const {
+    const fs::path p = dir / name;
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+    return p;
+  }
+  // Exit code and the output of both streams.
+  std::pair<int, std::string> Run(const std::string& command) const {
+    const fs::path log = dir / "run.log";
+    const int rc = std::system((command + " >" + log.string() + " 2>&1").c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {rc, text.str()};
+  }
+  fs::path dir;
+};
+
+// The share of the pixels of either picture that find no pixel of nearly
+// the same colour within two pixels in the other: lines one pixel apart and
+// antialiased edges match, a missing, misplaced or wrongly coloured element
+// does not. Text differs most, since the readers' fonts are not the window's.
+double Mismatch(const ui::Bitmap& a, const ui::Bitmap& b) {
+  const int w = std::min(a.Width(), b.Width());
+  const int h = std::min(a.Height(), b.Height());
+  auto near = [](ui::Color p, ui::Color q) {
+    return std::abs(ui::RedOf(p) - ui::RedOf(q)) < 100 &&
+           std::abs(ui::GreenOf(p) - ui::GreenOf(q)) < 100 &&
+           std::abs(ui::BlueOf(p) - ui::BlueOf(q)) < 100;
+  };
+  auto unmatched = [&](const ui::Bitmap& from, const ui::Bitmap& in) {
+    std::size_t n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const ui::Color c = from.GetPixel(x, y);
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+          for (int dx = -2; dx <= 2 && !found; ++dx)
+            found = x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h &&
+                    near(c, in.GetPixel(x + dx, y + dy));
+        n += !found;
+      }
+    return n;
+  };
+  return static_cast<double>(unmatched(a, b) + unmatched(b, a)) / (2.0 * w * h);
+}
+
+// The share of a picture's pixels that are not the background.
+double Ink(const ui::Bitmap& m) {
+  std::size_t n = 0;
+  for (int y = 0; y < m.Height(); ++y)
+    for (int x = 0; x < m.Width(); ++x) n += m.GetPixel(x, y) != ui::kWhite;
+  return static_cast<double>(n) / (m.Width() * m.Height());
+}
+
+// The most unmatched pixels an export may have. On this picture Ghostscript
+// leaves 0.31% and rsvg-convert 0.12% (substituted fonts, antialiased
+// edges); leaving out the axes alone gives 0.59% and 0.41%.
+constexpr double kEpsTolerance = 0.005;
+constexpr double kSvgTolerance = 0.003;
+
+TEST(ExportPicture, EpsPassesGhostscriptAndLooksLikeTheWindow) {
+  Picture pic;
+  Files files;
+  const std::string eps = pic.Eps();
+  const fs::path file = files.Write("picture.eps", eps);
+  const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+
+  const auto [rc, log] = files.Run(gs + "-sDEVICE=nullpage " + file.string());
+  EXPECT_EQ(rc, 0) << log;
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+  // The inked box lies inside the declared one.
+  const auto [brc, bbox] = files.Run(gs + "-sDEVICE=bbox " + file.string());
+  ASSERT_EQ(brc, 0) << bbox;
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+  const auto at = bbox.find("%%BoundingBox:");
+  ASSERT_NE(at, std::string::npos) << bbox;
+  ASSERT_EQ(std::sscanf(bbox.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
+  EXPECT_GE(x0, 0);
+  EXPECT_GE(y0, 0);
+  EXPECT_LE(x1, static_cast<int>(pic.w->epsWidthPt));
+  EXPECT_LE(y1, static_cast<int>(pic.w->epsHeightPt));
+
+  const fs::path png = files.dir / "eps.png";
+  const auto [prc, plog] =
+      files.Run(gs + "-sDEVICE=png16m -r96 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -g" +
+                std::to_string(pic.w->drawWidth) + "x" + std::to_string(pic.w->drawHeight) +
+                " -sOutputFile=" + png.string() + " " + file.string());
+  ASSERT_EQ(prc, 0) << plog;
+  ui::Bitmap rendered;
+  ASSERT_TRUE(rendered.Load(png.string()));
+  const ui::Bitmap screen = pic.Screen();
+  if (std::getenv("MORVANTA_KEEP_EXPORTS")) screen.Save((files.dir / "screen.png").string());
+  EXPECT_GT(Ink(screen), 0.05);
+  EXPECT_LT(Mismatch(screen, rendered), kEpsTolerance) << files.dir;
+}
+
+TEST(ExportPicture, SvgIsWellFormedAndRendersLikeTheWindow) {
+  Picture pic;
+  Files files;
+  const std::string svg = pic.Svg();
+  const fs::path file = files.Write("picture.svg", svg);
+  const auto [rc, log] = files.Run("xmllint --noout " + file.string());
+  EXPECT_EQ(rc, 0) << log;
+  EXPECT_EQ(log, "");
+
+  const fs::path png = files.dir / "svg.png";
+  const auto [prc, plog] =
+      files.Run("rsvg-convert -b white -o " + png.string() + " " + file.string());
+  ASSERT_EQ(prc, 0) << plog;
+  ui::Bitmap rendered;
+  ASSERT_TRUE(rendered.Load(png.string()));
+  EXPECT_EQ(rendered.Width(), pic.w->drawWidth);
+  EXPECT_EQ(rendered.Height(), pic.w->drawHeight);
+  const ui::Bitmap screen = pic.Screen();
+  EXPECT_LT(Mismatch(screen, rendered), kSvgTolerance) << files.dir;
+}
+
+// Texts with every byte, hatched fills and a damaged-looking title still
+// give a file that XML readers accept.
+TEST(ExportPicture, SvgStaysWellFormedWhateverTheTextsHold) {
+  Picture pic;
+  Files files;
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  pic.w->svgTitle = all;
+  std::string body;
+  SvgSink sink(*pic.win, body);
+  pic.w->MakeSvgHeader(1, 100, 100);
+  for (int slot : {0, 1, 6}) sink.SvgText({10, 50}, all, 0, slot, 1, 1, nullptr);
+  const ui::Point tri[3] = {{0, 0}, {50, 0}, {0, 50}};
+  for (int hatch = 1; hatch <= 7; ++hatch) sink.SvgPolygonHatch(tri, false, 0xFF, 1, 0, hatch);
+  const fs::path file = files.Write("bytes.svg", pic.w->svgHeader + body + pic.w->svgFooter);
+  const auto [rc, log] = files.Run("xmllint --noout " + file.string());
+  EXPECT_EQ(rc, 0) << log;
+  const auto [rrc, rlog] =
+      files.Run("rsvg-convert -o " + (files.dir / "b.png").string() + " " + file.string());
+  EXPECT_EQ(rrc, 0) << rlog;
+}
+
+// Every byte in a text, in every kind of font, leaves Ghostscript content.
+TEST(ExportPicture, EpsTextsWithEveryByteRunCleanly) {
+  Picture pic;
+  Files files;
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  std::string body;
+  EpsSink sink(*pic.win, body);
+  pic.w->epsCreator = all;
+  pic.w->MakeEpsHeader(1);
+  for (int slot = 0; slot < kFontSlotCount; ++slot)
+    sink.EpsText({10, 100}, all, 0, slot, 1, 1, nullptr);
+  sink.EpsComment(all);
+  const fs::path file = files.Write("bytes.eps", pic.w->epsHeader + body + pic.w->epsFooter);
+  const auto [rc, log] =
+      files.Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + file.string());
+  EXPECT_EQ(rc, 0) << log;
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The EPS and SVG writers: their headers and the elements they write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/mathconst.h"
+#include "graph_window.h"
+#include "graphics/epssink.h"
+#include "graphics/svgsink.h"
+#include "platform/bitmap.h"
+#include "platform/screen.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// One element written with the window's writer of the format.
+template <typename Sink, typename F>
+std::string Written(TZELWing& w, F f) {
+  std::string out;
+  Sink sink(w, out);
+  f(sink);
+  return out;
+}
+
+// --- Headers ---
+
+TEST(EpsWriter, HeaderFollowsTheDrawingAndTheScreen) {
+  GraphWindow w(641, 481);
+  w->SetView(0, 0, 10, 5, true);
+  w->MakeEpsHeader(1);
+  const std::string& h = w->epsHeader;
+  EXPECT_EQ(h.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 480 360\r\n", 0), 0u) << h;
+  EXPECT_TRUE(Has(h, "%%Creator: (Morvanta)\r\n"));
+  EXPECT_TRUE(Has(h, "%%CreationDate:("));
+  EXPECT_TRUE(Has(h, "%%Pages: 1\r\n"));
+  EXPECT_TRUE(Has(h, "%%Page: 1 1\r\n"));
+  EXPECT_TRUE(Has(h, "0.32 setlinewidth\r\n"));
+  EXPECT_EQ(w->epsWidthPt, 480);
+  EXPECT_EQ(w->epsScaleX, 24);  // 480 points over 20 units
+  EXPECT_EQ(w->epsScaleY, 36);
+  EXPECT_EQ(w->epsDash[2], "[15 5] 0 setdash");
+  EXPECT_TRUE(w->epsFooter.ends_with("%%EOF\r\n"));
+  // Every line ends with CR LF.
+  for (std::size_t i = h.find('\n'); i != std::string::npos; i = h.find('\n', i + 1))
+    EXPECT_EQ(h[i - 1], '\r');
+
+  ui::ScreenMetrics fine = ui::GetScreenMetrics();
+  fine.dpiX = fine.dpiY = 240;
+  ui::OverrideScreenMetrics(&fine);
+  w->MakeEpsHeader(1);
+  ui::OverrideScreenMetrics(nullptr);
+  EXPECT_TRUE(Has(w->epsHeader, "%%BoundingBox: 0 0 192 144\r\n"));
+  EXPECT_EQ(w->epsDash[1], "[2 2] 0 setdash");
+  EXPECT_EQ(w->epsDash[4], "[2 2 6 2 2 2] 0 setdash");
+}
+
+TEST(EpsWriter, CommentTextsCannotBreakTheHeader) {
+  GraphWindow w(100, 100);
+  w->epsCreator = "a)b\r\n%%EOF";
+  w->MakeEpsHeader(1);
+  EXPECT_TRUE(Has(w->epsHeader, "%%Creator: (a\\)b??%%EOF)\r\n"));
+}
+
+TEST(SvgWriter, HeaderHoldsSizeViewBoxAndEscapedTitle) {
+  GraphWindow w(640, 480);
+  w->svgTitle = "x<3 & \xE9";
+  w->svgPatternCount = 7;
+  w->MakeSvgHeader(1, 640, 480);
+  const std::string& h = w->svgHeader;
+  EXPECT_EQ(h.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n", 0), 0u);
+  EXPECT_TRUE(Has(h, "width=\"640\" height=\"480\"\r\n"));
+  EXPECT_TRUE(Has(h, "viewBox=\"0 0 640 480\" preserveAspectRatio=\"defer xMidYMid meet\"\r\n"));
+  EXPECT_TRUE(Has(h, "xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_TRUE(Has(h, "<title>x&lt;3 &amp; &#233;</title>\r\n"));
+  EXPECT_EQ(w->svgPatternCount, 0);
+  EXPECT_EQ(w->svgFooter, "</svg>\r\n");
+}
+
+// --- Elements ---
+
+TEST(EpsWriter, ElementsAsTheirLinesSay) {
+  GraphWindow w(641, 481);
+  w->SetView(0, 0, 10, 5, true);
+  w->MakeEpsHeader(1);
+  const ColorRef red = MakeColorRef(255, 0, 0);
+  struct Row {
+    const char* name;
+    std::string got;
+    std::vector<std::string> want;  // in this order
+    std::vector<std::string> absent;
+  };
+  std::vector<Row> rows;
+  rows.push_back({"pen width 3",
+                  Written<EpsSink>(*w.w,
+                                   [](EpsSink& s) {
+                                     s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 3, 0}, 2);
+                                   }),
+                  {"0.96 setlinewidth", "[15 5] 0 setdash", "newpath", "0.000 0.000 moveto",
+                   "480.000 360.000 lineto", "stroke"},
+                  {}});
+  rows.push_back({"style outside 0..4",
+                  Written<EpsSink>(*w.w,
+                                   [](EpsSink& s) {
+                                     s.EpsLine({0, 0}, {1, 1}, PenSpec{0, 1, 0}, 5);
+                                   }),
+                  {},
+                  {"stroke"}});
+  rows.push_back({"polygon without outline",
+                  Written<EpsSink>(*w.w,
+                                   [&](EpsSink& s) {
+                                     const Point2 p[3] = {{0, 0}, {1, 0}, {0, 1}};
+                                     s.EpsPolygon(p, false, red, -1, 0);
+                                   }),
+                  {"newpath", "240.000 180.000 lineto\r\ngsave", "1.000 0.000 0.000 setrgbcolor",
+                   "fill", "grestore"},
+                  {"stroke"}});
+  rows.push_back({"polygon neither filled nor outlined",
+                  Written<EpsSink>(*w.w,
+                                   [&](EpsSink& s) {
+                                     const Point2 p[3] = {{0, 0}, {1, 0}, {0, 1}};
+                                     s.EpsPolygon(p, true, red, -1, 0);
+                                   }),
+                  {},
+                  {"newpath"}});
+  const ColorRef blue = MakeColorRef(0, 0, 255);
+  rows.push_back({"circle with only an outline",
+                  Written<EpsSink>(*w.w,
+                                   [&](EpsSink& s) {
+                                     s.EpsCircleColors({0, 0}, 1, 2, nullptr, &blue, false);
+                                   }),
+                  {"newpath", "240.000 180.000 24.000 0 360 arc", "0.64 setlinewidth",
+                   "[] 0 setdash", "0.000 0.000 1.000 setrgbcolor", "stroke"},
+                  {"fill", "% begin circle fill"}});
+  rows.push_back(
+      {"filled circle",
+       Written<EpsSink>(*w.w,
+                        [&](EpsSink& s) {
+                          s.EpsCircleColors({0, 0}, 1, 1, &red, nullptr, false);
+                        }),
+       {"% begin circle fill", "newpath", "arc", "1.000 0.000 0.000 setrgbcolor", "fill"},
+       {"stroke"}});
+  rows.push_back({"a coordinate far outside",
+                  Written<EpsSink>(*w.w,
+                                   [](EpsSink& s) {
+                                     s.EpsLine({0, 0}, {1e4000L, -1e4000L}, PenSpec{0, 1, 0}, 0);
+                                   }),
+                  {"1000000.000 -1000000.000 lineto"},
+                  {}});
+  rows.push_back({"marker 7 is a plus in a box",
+                  Written<EpsSink>(*w.w,
+                                   [&](EpsSink& s) {
+                                     s.EpsMarker({0, 0}, 7, 3, red);
+                                   }),
+                  {"0.64 setlinewidth"},
+                  {"fill"}});
+  for (const Row& r : rows) {
+    std::size_t at = 0;
+    for (const std::string& line : r.want) {
+      const std::size_t found = r.got.find(line, at);
+      ASSERT_NE(found, std::string::npos) << r.name << ": " << line << "\n" << r.got;
+      at = found + line.size();
+    }
+    for (const std::string& line : r.absent) EXPECT_FALSE(Has(r.got, line)) << r.name;
+  }
+  const std::string plusBox = rows.back().got;
+  EXPECT_EQ(std::count(plusBox.begin(), plusBox.end(), '\n'), 14);  // 9 points + 5 lines
+}
+
+TEST(EpsWriter, TextsNameTheirFontAndEscapeTheirBytes) {
+  GraphWindow w(641, 481);
+  w->SetView(0, 0, 10, 5, true);
+  w->MakeEpsHeader(1);
+  LogFont& f = w->fontSlots.logFont[3];
+  f.SetFace("Times New Roman");
+  f.italic = 1;
+  f.escapement = 900;
+  w->fontSlots.pointSize[3] = 14;
+  const std::string t = Written<EpsSink>(*w.w, [](EpsSink& s) {
+    s.EpsText({100, 100}, "(a\\b) \x96\xB0", 0, 3, 1, -1, nullptr);
+  });
+  EXPECT_TRUE(
+      Has(t, "/Times-New-Roman-Italic /Times-Italic MvFindFont\r\n14 scalefont setfont\r\n"))
+      << t;
+  EXPECT_TRUE(Has(t, "90 rotate\r\n"));
+  EXPECT_TRUE(Has(t, "(\\(a\\\\b\\) \\226\\260) show\r\n-90 rotate\r\n"));
+}
+
+TEST(SvgWriter, ElementsAsTheirAttributesSay) {
+  GraphWindow w(640, 480);
+  w->MakeSvgHeader(1, 640, 480);
+  w->palette[3] = MakeColorRef(5, 0, 255);
+  const ColorRef c = MakeColorRef(5, 0, 255);
+  struct Row {
+    const char* name;
+    std::string got;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"colour #0500ff, dashes 20,8",
+       Written<SvgSink>(*w.w,
+                        [](SvgSink& s) {
+                          s.SvgLinePixels({1, 2}, {3, 4}, PenSpec{3, 0, 0}, 2);
+                        }),
+       "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" stroke=\"#0500ff\" stroke-width=\"1px\" "
+       "stroke-dasharray=\"20,8\" />\r\n"},
+      {"path with letters",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          const ui::Point p[4] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}};
+                          s.SvgPath(p, c, 2, "MLML");
+                        }),
+       "<path d=\"M 0 1 L 2 3 M 4 5 L 6 7\" fill=\"none\" stroke=\"#0500ff\" stroke-width=\"2px\" "
+       "/>\r\n"},
+      {"polygon without fill and outline",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          const ui::Point p[3] = {{0, 0}, {1, 0}, {0, 1}};
+                          s.SvgPolygon(p, true, c, -1, c);
+                        }),
+       ""},
+      {"polygon with width -1 strokes in the fill",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          const ui::Point p[3] = {{0, 0}, {1, 0}, {0, 1}};
+                          s.SvgPolygon(p, false, c, -1, 0);
+                        }),
+       "<polygon fill=\"#0500ff\" stroke=\"#0500ff\" stroke-width=\"1px\" points=\"0,0 1,0 0,1\" "
+       "/>\r\n"},
+      {"circle with outline only",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          s.SvgCircle({5, 6}, 4, nullptr, &c, 0, 0);
+                        }),
+       "<circle cx=\"5\" cy=\"6\" r=\"4\" fill=\"none\" stroke=\"#0500ff\" stroke-width=\"1px\" "
+       "/>\r\n"},
+      {"rounded rect",
+       Written<SvgSink>(*w.w, [&](SvgSink& s) { s.SvgRect(1, 2, -3, 4, false, c, 2, 0, 5, 6, 0); }),
+       "<rect x=\"-2\" y=\"2\" width=\"3\" height=\"4\" fill=\"#0500ff\" stroke=\"#000000\" "
+       "stroke-width=\"2px\" rx=\"5\" ry=\"6\" />\r\n"},
+      {"marker 13 across the drawing",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          s.SvgMarker({10, 20}, 13, 3, c);
+                        }),
+       "<path d=\"M 10 0 L 10 480 M 0 20 L 640 20\" fill=\"none\" stroke=\"#0500ff\" "
+       "stroke-width=\"1px\" />\r\n"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.name;
+}
+
+TEST(SvgWriter, HatchPatternsAreNumberedFromZero) {
+  GraphWindow w(640, 480);
+  w->MakeSvgHeader(1, 640, 480);
+  const ui::Point p[3] = {{0, 0}, {10, 0}, {0, 10}};
+  const std::string first =
+      Written<SvgSink>(*w.w, [&](SvgSink& s) { s.SvgPolygonHatch(p, false, 0xFF, 1, 0, 3); });
+  EXPECT_TRUE(Has(first,
+                  "<pattern id=\"fpat000\" patternUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" "
+                  "width=\"10\" height=\"10\">"))
+      << first;
+  EXPECT_TRUE(Has(first, "> <path d=\"M0,10 l10,-10\"/><path d=\"M0,0 l10,10\"/></g>"));
+  EXPECT_TRUE(Has(first, "fill=\"url(#fpat000)\""));
+  const ColorRef red = 0xFF;
+  const std::string second = Written<SvgSink>(*w.w, [&](SvgSink& s) {
+    s.SvgCircle({5, 5}, 3, &red, nullptr, 1, 5);
+  });
+  EXPECT_TRUE(Has(second, "fpat001")) << second;
+  w->svgPatternCount = 999;
+  const std::string plain =
+      Written<SvgSink>(*w.w, [&](SvgSink& s) { s.SvgPolygonHatch(p, false, 0xFF, 1, 0, 2); });
+  EXPECT_FALSE(Has(plain, "<pattern"));
+  EXPECT_TRUE(Has(plain, "fill=\"#ff0000\""));
+}
+
+TEST(SvgWriter, TextsAreEscapedAndRotatedGroups) {
+  GraphWindow w(640, 480);
+  w->MakeSvgHeader(1, 640, 480);
+  LogFont& f = w->fontSlots.logFont[3];
+  f.SetFace("Arial");
+  f.escapement = 900;
+  f.weight = 700;
+  w->fontSlots.pointSize[3] = 12;
+  const std::string t = Written<SvgSink>(*w.w, [](SvgSink& s) {
+    s.SvgText({100, 100}, "x<3 \xE9 &", 0, 3, 1, -1, nullptr);
+  });
+  EXPECT_TRUE(t.rfind("<g transform=\"translate(", 0) == 0) << t;
+  EXPECT_TRUE(Has(t,
+                  ") rotate(-90)\">\r\n<text x=\"0\" y=\"0\" font-family=\"Arial, DejaVu Sans\" "
+                  "font-size=\"16\" font-weight=\"700\" fill=\"#000000\" text-anchor=\"start\">"
+                  " x&lt;3 &#233; &amp; </text>\r\n</g>\r\n"))
+      << t;
+}
+
+}  // namespace
