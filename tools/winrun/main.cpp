@@ -38,14 +38,14 @@ struct Options {
 // The export command of each format's option.
 struct ExportOption {
   const char* option;
-  int command;  // 0: not available in this build
+  int command;
 };
+// The metafile export of the pasted-pictures layer.
+constexpr int kCmExportMetafile = 370;
 constexpr ExportOption kExportOptions[] = {
-    {"--export-eps", kCmExportEps},
-    {"--export-svg", kCmExportSvg},
-    {"--export-tex", kCmExportTeX},
-    {"--export-bmp", kCmExportBmp},
-    {"--export-emf", 0},
+    {"--export-eps", kCmExportEps},      {"--export-svg", kCmExportSvg},
+    {"--export-tex", kCmExportTeX},      {"--export-bmp", kCmExportBmp},
+    {"--export-emf", kCmExportMetafile},
 };
 
 const ExportOption* FindExportOption(const std::string& a) {
@@ -59,7 +59,7 @@ const ExportOption* FindExportOption(const std::string& a) {
 bool Export(ui::Window* w, const std::string& option, const std::string& file) {
   const ExportOption* e = FindExportOption(option);
   auto* g = dynamic_cast<TZELWing*>(w);
-  if (!e || !g || e->command == 0) {
+  if (!e || !g) {
     std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
     return false;
   }
@@ -77,12 +77,15 @@ bool Export(ui::Window* w, const std::string& option, const std::string& file) {
   });
   const bool allowed = g->overwriteAllowed;
   g->overwriteAllowed = true;
-  w->DispatchCommand(e->command);
+  const bool handled = w->DispatchCommand(e->command);
   g->overwriteAllowed = allowed;
   ui::SetFileDialogHook({});
   ui::Dialog::SetModalHook({});
-  if (!saved) std::fprintf(stderr, "winrun: %s was not written\n", file.c_str());
-  return saved;
+  if (!handled)
+    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
+  else if (!saved)
+    std::fprintf(stderr, "winrun: %s was not written\n", file.c_str());
+  return handled && saved;
 }
 
 int Usage(const char* why) {
