@@ -71,10 +71,6 @@ const ui::MessageMapBase& TBasWin::Map() {
                             {kCmCurvePen, &TBasWin::CmCurvePen},
                             {kCmEditParameters, &TBasWin::CmEditParameters},
                             {kCmConnect, &TBasWin::CmConnect},
-                            {kCmExportTeX, &TBasWin::CeExportGreyed},
-                            {kCmExportEps, &TBasWin::CeExportGreyed},
-                            {kCmExportSvg, &TBasWin::CeExportGreyed},
-                            {kCmExportBmp, &TBasWin::CeExportGreyed},
                         });
   return map;
 }
@@ -150,6 +146,19 @@ void TBasWin::RepaintPicture() {
   pictureValid = false;
   SetLayerValid(0, false);
   Invalidate(false);
+}
+
+bool TBasWin::WriteEpsPages() {
+  return WritePagesLoop(&TZELWing::WriteEpsPage, epsPages, true);
+}
+bool TBasWin::WriteTeXPages() {
+  return WritePagesLoop(&TZELWing::WriteTeXPage, texPages, true);
+}
+bool TBasWin::WriteSvgPages() {
+  return WritePagesLoop(&TZELWing::WriteSvgPage, svgPages, true);
+}
+bool TBasWin::WriteBmpPages() {
+  return WritePagesLoop(&TZELWing::WriteBmpPage, bmpPages, true);
 }
 
 bool TBasWin::PrintPicture(ui::DC& dc) {

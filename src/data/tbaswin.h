@@ -128,6 +128,12 @@ class TBasWin : public TFuncWin {
   void ColorChanged(int code) override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
   bool PrintPicture(ui::DC& dc) override;
+  // The export page loops: each page, then the key poll; the stop key ends
+  // the export with failure and no file written.
+  bool WriteEpsPages() override;
+  bool WriteTeXPages() override;
+  bool WriteSvgPages() override;
+  bool WriteBmpPages() override;
   bool CopyPicture(ui::DC& dc) override;
   void ToggleAxes() override;
   void ApplyViewDlg(Point2 centre, Point2 halfWidths, bool free) override;
@@ -217,9 +223,6 @@ class TBasWin : public TFuncWin {
   void CmCurvePen();
   void CmEditParameters() { EditParameters(); }
   void CmConnect() { ToggleConnect(); }
-  // The export page loops come with the writers; until then their commands
-  // are greyed.
-  void CeExportGreyed(ui::CommandEnabler& ce) { ce.Enable(false); }
 
  private:
   std::string coordText_;

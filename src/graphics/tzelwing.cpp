@@ -8,6 +8,8 @@
 #include "platform/resources.h"
 
 TZELWing::TZELWing(ui::Window* parent, std::string_view caption) : TZELWin(parent, caption) {
+  const std::string noname = ui::LoadString(kStrExportNoName);
+  epsBaseName = svgBaseName = texBaseName = bmpBaseName = noname;
   UpdateScales();
   UpdateTickSizes();
 }
@@ -32,10 +34,9 @@ const ui::MessageMapBase& TZELWing::Map() {
                                                 {kCmShiftDown, &TZELWing::CmShiftDown},
                                                 {kCmShiftUp, &TZELWing::CmShiftUp},
                                                 {kCmShiftPercent, &TZELWing::CmShiftPercent},
-                                                {kCmExportTeX, &TZELWing::CeExportGreyed},
-                                                {kCmExportSvg, &TZELWing::CeExportGreyed},
-                                                {kCmExportEps, &TZELWing::CeExportGreyed},
-                                                {kCmExportBmp, &TZELWing::CeExportGreyed},
+                                                {kCmExportTeX, &TZELWing::CeExportTeX},
+                                                {kCmExportSvg, &TZELWing::CeExportSvg},
+                                                {kCmExportEps, &TZELWing::CeExportEps},
                                                 {kCmSolidArrows, &TZELWing::CeSolidArrowsMap},
                                                 {kCmShiftLeft, &TZELWing::CeShiftLeftMap},
                                                 {kCmShiftRight, &TZELWing::CeShiftRightMap},
@@ -325,65 +326,6 @@ void TZELWing::CeShiftUp(ui::CommandEnabler& ce) {
 }
 void TZELWing::CeShiftDown(ui::CommandEnabler& ce) {
   ce.Enable(shiftAllowed);
-}
-
-// --- Export slots: the protocol and the writers come later; until then
-// the export commands stay greyed. ---
-
-bool TZELWing::DrawTeXPage(ui::DC&, int) {
-  return true;
-}
-bool TZELWing::DrawSvgPage(ui::DC&, int) {
-  return true;
-}
-bool TZELWing::DrawEpsPage(ui::DC&, int) {
-  return true;
-}
-int TZELWing::PagesFromParams(std::string_view) {
-  return 0;
-}
-int TZELWing::PageCount() {
-  return 0;
-}
-void TZELWing::AddBmpMenuItem() {}
-bool TZELWing::DrawBmpPage(int) {
-  return true;
-}
-bool TZELWing::WriteBmpPages() {
-  return true;
-}
-bool TZELWing::PrepareBmp() {
-  return true;
-}
-void TZELWing::SetPageParams(std::string_view) {}
-bool TZELWing::WriteEpsPages() {
-  return true;
-}
-bool TZELWing::WriteTeXPages() {
-  return true;
-}
-bool TZELWing::WriteSvgPages() {
-  return true;
-}
-bool TZELWing::PrepareEps() {
-  return true;
-}
-bool TZELWing::PrepareSvg() {
-  return true;
-}
-bool TZELWing::PrepareTeX() {
-  return true;
-}
-bool TZELWing::BeginEpsHeader() {
-  return true;
-}
-
-void TZELWing::CmExportSvg() {}
-void TZELWing::CmExportEps() {}
-void TZELWing::CmExportTeX() {}
-void TZELWing::CmExportBmp() {}
-void TZELWing::CeExportGreyed(ui::CommandEnabler& ce) {
-  ce.Enable(false);
 }
 
 // --- Coordinate conversions ---

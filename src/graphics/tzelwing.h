@@ -48,6 +48,20 @@ inline constexpr int kStrPrinterPen = 15;    // "printer pen width"
 inline constexpr int kStrDisplayPen = 16;    // "display pen width"
 inline constexpr int kStrZoomFactor = 17;    // "dilation factor"
 inline constexpr int kStrShiftPercent = 18;  // "shift percentage"
+// Strings of the export protocol.
+inline constexpr int kStrExportNoName = 29;  // "noname"
+inline constexpr int kStrBmpFilter = 19;     // "Bitmap files (*.BMP)|*.bmp"
+inline constexpr int kStrSvgSettings = 41;   // "SVG settings"
+inline constexpr int kStrParameters = 60;    // "parameters"
+inline constexpr int kStrPageCount = 61;     // "number of pages"
+inline constexpr int kStrExportDone = 88;    // "success"
+inline constexpr int kStrTeXSaved = 89;      // "TeX file saved"
+inline constexpr int kStrBmpSaved = 90;      // "BMP file saved"
+inline constexpr int kStrEpsSaved = 91;      // "EPS file saved"
+inline constexpr int kStrSvgSaved = 92;      // "SVG file saved"
+inline constexpr int kStrEpsFilter = 96;     // "EPS files (*.EPS)|*.eps"
+inline constexpr int kStrSvgFilter = 97;     // "SVG files (*.SVG)|*.svg"
+inline constexpr int kStrTeXFilter = 98;     // "TeX files (*.TEX)|*.tex"
 
 // Font slots of the coordinate system.
 inline constexpr int kTickLabelFontSlot = 1;
@@ -219,6 +233,42 @@ class TZELWing : public TZELWin {
   virtual bool PrepareSvg();      // true
   virtual bool PrepareTeX();      // true
   virtual bool BeginEpsHeader();  // true
+
+  // --- The export protocol ---
+  // Save dialog and settings of each format: false when the user cancelled
+  // (nothing changes then but what the dialog had stored).
+  bool AskEpsSettings();
+  bool AskSvgSettings();
+  bool AskTeXSettings();
+  bool AskBmpSettings();
+  // The save dialog of one format: the chosen path without the extension
+  // becomes baseName. A name typed without the lower-case extension gets
+  // it (one ending in the extension in other letters is taken as that).
+  bool AskExportName(std::string& baseName, int filterId, const char* defaultExt,
+                     std::string_view ext);
+  // Page writers: each builds its file in memory and queues it; the
+  // command puts the queued files on disk once every page is done, so a
+  // refused overwrite, a failed page or a stop key leaves the old files.
+  bool WriteEpsPage(ui::DC& dc, int page);
+  bool WriteSvgPage(ui::DC& dc, int page);
+  bool WriteTeXPage(ui::DC& dc, int page);
+  bool WriteBmpPage(int page);
+  // Each page of an export in turn while the writer succeeds; with pollKeys
+  // the stop key after a page ends it with failure. The EPS, SVG and PiCTeX
+  // pages draw into a memory context of the drawing size.
+  bool WritePagesLoop(bool (TZELWing::*writer)(ui::DC&, int), int pages, bool pollKeys);
+  bool WritePagesLoop(bool (TZELWing::*writer)(int), int pages, bool pollKeys);
+  // Whether the export may write path: asks once per export.
+  bool ConfirmExportFile(const std::string& path);
+  // Puts the queued page files on disk; false (and nothing more written)
+  // at the first that fails, or when no page was queued.
+  bool CommitExportFiles();
+  void QueueExportFile(std::string path, std::string bytes);
+  // PiCTeX: stores the dialog's results and builds the header.
+  void ApplyTeXSettings(int kind, int box, int pages, Real widthCm, Real whitespace);
+  void MakeTeXHeader(int box);
+  // Appends the footer of the current kind to the page text.
+  void EndTeXFile(std::string& out) const;
 
   // --- Coordinate conversions ---
   Real WorldToPixelXReal(Real x) const;  // unrounded, not clamped
@@ -441,6 +491,26 @@ class TZELWing : public TZELWin {
   std::int32_t svgHeight = 400;
   std::uint16_t svgPatternCount = 0;
 
+  // --- Export settings: kept while the window lives, never stored ---
+  std::int32_t pagingKind = 0;  // no window pages its exports
+  std::int32_t pageParamCount = 0;
+  bool overwriteConfirmed = false;
+  std::string epsBaseName;  // string 29 "noname" until a save; never with the extension
+  std::string svgBaseName;
+  std::string texBaseName;
+  std::string bmpBaseName;
+  std::string texHeader;
+  std::string epsPageParams, svgPageParams, texPageParams, bmpPageParams;
+  std::int32_t epsPages = 1;
+  std::int32_t svgPages = 1;
+  std::int32_t texPages = 1;
+  std::int32_t bmpPages = 1;
+  std::int32_t texKind = 0;
+  std::int32_t texBox = 1;
+  Real texWidthCm = 8;
+  Real texHeightCm = 0;
+  Real texWhitespace = 0;  // never offered
+
  protected:
   void CmAxesPenPrinted();
   void CmAxesPenScreen();
@@ -448,6 +518,20 @@ class TZELWing : public TZELWin {
   void CmExportEps();
   void CmExportTeX();
   void CmExportBmp();
+  void CeExportEps(ui::CommandEnabler& ce) { ce.Enable(epsAllowed); }
+  void CeExportSvg(ui::CommandEnabler& ce) { ce.Enable(svgAllowed); }
+  void CeExportTeX(ui::CommandEnabler& ce) { ce.Enable(texAllowed); }
+  // The export command of one format: settings, prepare, pages with the
+  // format's flag set, then the result.
+  struct ExportRoute {
+    bool (TZELWing::*ask)();
+    bool (TZELWing::*prepare)();
+    bool TZELWing::*flag;  // null for BMP: its page is not drawn
+    bool (TZELWing::*writePages)();
+    int savedStringId;
+    std::string TZELWing::*baseName;
+  };
+  void RunExport(const ExportRoute& route);
   void CmSolidArrows() { ToggleSolidArrows(); }
   void CmZoomFactor();
   void CmMinusSign();
@@ -457,8 +541,6 @@ class TZELWing : public TZELWin {
   void CmShiftDown() { ShiftView(0, -shiftFraction); }
   void CmShiftUp() { ShiftView(0, shiftFraction); }
   void CmShiftPercent();
-  // The exports stay greyed until their writers exist.
-  void CeExportGreyed(ui::CommandEnabler& ce);
   void CeSolidArrowsMap(ui::CommandEnabler& ce) { CeSolidArrows(ce); }
   void CeShiftLeftMap(ui::CommandEnabler& ce) { CeShiftLeft(ce); }
   void CeShiftRightMap(ui::CommandEnabler& ce) { CeShiftRight(ce); }
@@ -471,4 +553,6 @@ class TZELWing : public TZELWin {
 
   // Newest view last.
   std::vector<ViewRecord> viewStack;
+  // Page files of the export being written, put on disk at its end.
+  std::vector<std::pair<std::string, std::string>> exportQueue;
 };

@@ -452,7 +452,8 @@ bool TZELWing::DrawXTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef text
   if (!PlaceText(dc, text, p, 0, v, box) || !RectInsideDataBox(box)) return false;
   const ColorRef* back = labelsOnTop ? background : nullptr;
   if (texExport) {
-    TeXPut(text, v == -1 ? "[t]" : "[b]", anchor, false);
+    // A multiple of pi is written as TeX math (\pi).
+    TeXPut(text, v == -1 ? "[t]" : "[b]", anchor, xPi);
   } else if (svgExport || epsExport) {
     ui::Point px;
     WorldToPixel(anchor, px);
@@ -479,7 +480,7 @@ bool TZELWing::DrawYTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef text
   if (!PlaceText(dc, text, p, h, 0, box) || !RectInsideDataBox(box)) return false;
   const ColorRef* back = labelsOnTop ? background : nullptr;
   if (texExport) {
-    TeXPut(text, h == -1 ? "[r]" : "[l]", anchor, false);
+    TeXPut(text, h == -1 ? "[r]" : "[l]", anchor, yPi);
   } else if (svgExport || epsExport) {
     ui::Point px;
     WorldToPixel(anchor, px);

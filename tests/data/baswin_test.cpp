@@ -222,7 +222,7 @@ TEST(BasWin, AskMeanSd) {
   EXPECT_EQ(m.mean, 10.0L);
 }
 
-TEST(BasWin, TogglesAndGreyedExports) {
+TEST(BasWin, TogglesAndExportEnablers) {
   Win w;
   w->DispatchCommand(kCmOpaque);
   EXPECT_EQ(w->BackMode, kTransparent);
@@ -235,8 +235,10 @@ TEST(BasWin, TogglesAndGreyedExports) {
   EXPECT_FALSE(w->axesOn) << "the box and the overlaid axes are alternatives";
   w->DispatchCommand(kCmTextMode);
   EXPECT_EQ(w->buttonMode, kCmTextMode);
-  for (int id : {kCmExportTeX, kCmExportEps, kCmExportSvg, kCmExportBmp})
-    EXPECT_FALSE(w->IsMenuItemEnabled(id)) << id;
+  // Graph and data windows offer every export but PiCTeX.
+  EXPECT_FALSE(w->IsMenuItemEnabled(kCmExportTeX));
+  for (int id : {kCmExportEps, kCmExportSvg, kCmExportBmp})
+    EXPECT_TRUE(w->IsMenuItemEnabled(id)) << id;
 }
 
 TEST(BasWin, Texts) {

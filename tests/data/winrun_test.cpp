@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "data/tbaswin.h"
@@ -135,4 +137,36 @@ TEST(Winrun, PlacesAndDragsAText) {
 
   EXPECT_NE(RunWinrun("graph --rclick 40,40 --set 211=x").find("opened no dialog"),
             std::string::npos);
+}
+
+TEST(Winrun, WritesEachExportFormatWithoutDialogs) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-ex-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // Each format twice into the same files: the second run replaces them
+  // without asking.
+  for (int run = 0; run < 2; ++run)
+    for (const char* kind : {"grid", "graph"}) {
+      std::string args = std::string(kind) + " --size 240x160 --cmd 109";
+      for (const char* f : {"eps", "svg", "tex", "bmp"})
+        args += std::string(" --export-") + f + " " + dir + "/" + kind + "." + f;
+      const std::string log = RunWinrun(args);
+      EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+      for (const char* f : {"eps", "svg", "tex", "bmp"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + kind + "." + f)) << kind << " " << f;
+    }
+  // The TeX file holds the axes, so the page was drawn, not only framed.
+  std::ifstream tex(dir + "/graph.tex", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(tex)), {});
+  EXPECT_NE(text.find("% x axis begin"), std::string::npos);
+  // A format this build cannot write is an error, and no file appears.
+  const std::string log = RunWinrun("graph --export-emf " + dir + "/g.emf");
+  EXPECT_NE(log.find("--export-emf is not available"), std::string::npos) << log;
+  EXPECT_NE(log.find("exit status"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/g.emf"));
+  // A file that cannot be written fails the run.
+  const std::string bad = RunWinrun("graph --export-bmp " + dir + "/no/such/folder/x.bmp");
+  EXPECT_NE(bad.find("message: cannot save file"), std::string::npos) << bad;
+  EXPECT_NE(bad.find("exit status"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }

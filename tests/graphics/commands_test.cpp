@@ -134,8 +134,11 @@ TEST(Commands, TogglesAndEnablers) {
   w->shiftAllowed = false;
   for (int id : {kCmShiftLeft, kCmShiftRight, kCmShiftUp, kCmShiftDown})
     EXPECT_FALSE(enabled(id)) << id;
-  // No writer exists yet: the exports stay greyed.
+  // The exports follow their allowed flags; BMP has no enabler.
   for (int id : {kCmExportEps, kCmExportSvg, kCmExportTeX, kCmExportBmp})
+    EXPECT_TRUE(enabled(id)) << id;
+  w->epsAllowed = w->svgAllowed = w->texAllowed = false;
+  for (int id : {kCmExportEps, kCmExportSvg, kCmExportTeX})
     EXPECT_FALSE(enabled(id)) << id;
 }
 

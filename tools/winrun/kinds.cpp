@@ -40,6 +40,16 @@ class GridView : public TGridWin {
     DrawAxesAndGrid(dc);
     DrawTickLabels(dc);
   }
+  // The exports draw the same picture, their format's flag set.
+  bool DrawEpsPage(ui::DC& dc, int) override { return DrawExported(dc); }
+  bool DrawSvgPage(ui::DC& dc, int) override { return DrawExported(dc); }
+  bool DrawTeXPage(ui::DC& dc, int) override { return DrawExported(dc); }
+  bool DrawExported(ui::DC& dc) {
+    if (epsExport || svgExport) ExportBackground();
+    DrawAxesAndGrid(dc);
+    DrawTickLabels(dc);
+    return true;
+  }
 };
 
 // The graph-and-data base with a coordinate system as its picture; its
@@ -58,6 +68,9 @@ class GraphView : public TBasWin {
     return 0;
   }
   void EditParameters() override { ShowSlider(); }
+  bool DrawEpsPage(ui::DC& dc, int) override { return ExportBackground(), DrawPicture(dc) == 0; }
+  bool DrawSvgPage(ui::DC& dc, int) override { return ExportBackground(), DrawPicture(dc) == 0; }
+  bool DrawTeXPage(ui::DC& dc, int) override { return DrawPicture(dc) == 0; }
 };
 
 // The one-variable plot layers, fed from columns of numbers through the

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "graphics/tzelwing.h"
 #include "kinds.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace {
@@ -37,7 +40,62 @@ struct Options {
   std::string data;  // the --data file
   bool show = false;
   std::vector<Step> steps;
+  // Exports written once the commands have run: format and file.
+  std::vector<std::pair<std::string, std::string>> exports;
 };
+
+// The export command of each format's option.
+struct ExportOption {
+  const char* option;
+  int command;
+};
+// The metafile export of the pasted-pictures layer.
+constexpr int kCmExportMetafile = 370;
+constexpr ExportOption kExportOptions[] = {
+    {"--export-eps", kCmExportEps},      {"--export-svg", kCmExportSvg},
+    {"--export-tex", kCmExportTeX},      {"--export-bmp", kCmExportBmp},
+    {"--export-emf", kCmExportMetafile},
+};
+
+const ExportOption* FindExportOption(const std::string& a) {
+  for (const ExportOption& e : kExportOptions)
+    if (a == e.option) return &e;
+  return nullptr;
+}
+
+// Runs the window's export command for one file, its dialogs answered with
+// the file name and the settings as they stand, an existing file replaced.
+bool Export(ui::Window* w, const std::string& option, const std::string& file) {
+  const ExportOption* e = FindExportOption(option);
+  auto* g = dynamic_cast<TZELWing*>(w);
+  if (!e || !g) {
+    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
+    return false;
+  }
+  ui::SetFileDialogHook([&file](bool, ui::FileDialogData& d) {
+    d.fileName = file;
+    return true;
+  });
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(ui::kIdOk); });
+  bool saved = false;
+  ui::SetMessageBoxHook([&saved](const std::string& text, const std::string& caption, unsigned) {
+    // The result box of a written file is captioned "success".
+    if (caption == ui::LoadString(kStrExportDone)) saved = true;
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return static_cast<int>(ui::kIdOk);
+  });
+  const bool allowed = g->overwriteAllowed;
+  g->overwriteAllowed = true;
+  const bool handled = w->DispatchCommand(e->command);
+  g->overwriteAllowed = allowed;
+  ui::SetFileDialogHook({});
+  ui::Dialog::SetModalHook({});
+  if (!handled)
+    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
+  else if (!saved)
+    std::fprintf(stderr, "winrun: %s was not written\n", file.c_str());
+  return handled && saved;
+}
 
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "winrun: %s\n", why);
@@ -45,6 +103,8 @@ int Usage(const char* why) {
                "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
                "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1\n"
                "               [--set ID=VALUE]... [--click ID]...]...\n"
+               "              [--export-eps|--export-svg|--export-tex|--export-bmp|\n"
+               "               --export-emf FILE]...\n"
                "kinds:\n");
   for (const WinrunKind& k : WinrunKinds())
     std::fprintf(stderr, "  %-8s %s\n", k.name, k.description);
@@ -116,6 +176,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         return false;
     } else if (a == "--data" && hasValue) {
       o.data = argv[++i];
+    } else if (FindExportOption(a) && hasValue) {
+      o.exports.emplace_back(a, argv[++i]);
     } else if (a == "--out" && hasValue) {
       o.out = argv[++i];
     } else if (a == "--cmd" && hasValue) {
@@ -269,6 +331,8 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  for (const auto& [option, file] : o.exports)
+    if (!Export(w, option, file)) status = 1;
   w->Destroy();
   delete w;
   return status;

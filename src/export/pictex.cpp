@@ -1,0 +1,283 @@
+#include "export/pictex.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/numbers.h"
+
+namespace {
+
+// Windows-1252 bytes as TeX writes them in plain TeX and in LaTeX alike.
+const char* HighByte(unsigned char c) {
+  switch (c) {
+    case 0x91:
+      return "`";
+    case 0x92:
+      return "'";
+    case 0x93:
+      return "``";
+    case 0x94:
+      return "''";
+    case 0x96:
+      return "--";
+    case 0x97:
+      return "---";
+    case 0xA0:
+      return "~";
+    case 0xA7:
+      return "{\\S}";
+    case 0xB0:
+      return "$^\\circ$";
+    case 0xB1:
+      return "$\\pm$";
+    case 0xB2:
+      return "$^2$";
+    case 0xB3:
+      return "$^3$";
+    case 0xB5:
+      return "$\\mu$";
+    case 0xB7:
+      return "$\\cdot$";
+    case 0xBC:
+      return "${1\\over4}$";
+    case 0xBD:
+      return "${1\\over2}$";
+    case 0xD7:
+      return "$\\times$";
+    case 0xDF:
+      return "{\\ss}";
+    case 0xF7:
+      return "$\\div$";
+    case 0xC6:
+      return "{\\AE}";
+    case 0xE6:
+      return "{\\ae}";
+    case 0xD8:
+      return "{\\O}";
+    case 0xF8:
+      return "{\\o}";
+    case 0xC5:
+      return "{\\AA}";
+    case 0xE5:
+      return "{\\aa}";
+    default:
+      return nullptr;
+  }
+}
+
+// Accented letters of Latin-1 as an accent command and the base letter.
+bool Accented(unsigned char c, std::string& out) {
+  // Rows of 0xC0..0xFF: accent kind per byte (0 none), and the base letter.
+  static constexpr std::string_view kBase =
+      "AAAAAA_CEEEEIIII_NOOOOO_OUUUUY__aaaaaa_ceeeeiiii_nooooo_ouuuuy_y";
+  static constexpr std::string_view kAccent =
+      "`'^~\"__c`'^\"`'^\"_~`'^~\"__`'^\"'__`'^~\"__c`'^\"`'^\"_~`'^~\"__`'^\"'_\"";
+  if (c < 0xC0) return false;
+  const std::size_t i = c - 0xC0u;
+  if (kBase[i] == '_' || kAccent[i] == '_') return false;
+  const char base = kBase[i];
+  std::string letter(1, base);
+  // Dotless i under an accent, as TeX sets it.
+  if (base == 'i') letter = "\\i";
+  out += '\\';
+  out += kAccent[i];
+  out += '{';
+  out += letter;
+  out += '}';
+  return true;
+}
+
+}  // namespace
+
+std::string TeXNumber(Real x, int decimals) {
+  return FormatFixed(x, decimals + 2, decimals);
+}
+
+std::string TeXEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '#':
+      case '$':
+      case '%':
+      case '&':
+      case '_':
+        out += '\\';
+        out += ch;
+        break;
+      case '\\':
+        out += "$\\backslash$";
+        break;
+      case '{':
+        out += "$\\{$";
+        break;
+      case '}':
+        out += "$\\}$";
+        break;
+      case '^':
+        out += "\\^{}";
+        break;
+      case '~':
+        out += "\\~{}";
+        break;
+      default:
+        if (c < 0x80) {
+          // Control bytes would end the line or confuse TeX's reader.
+          out += c < 0x20 ? ' ' : ch;
+        } else if (const char* s = HighByte(c)) {
+          out += s;
+        } else if (!Accented(c, out)) {
+          out += '?';
+        }
+    }
+  }
+  return out;
+}
+
+std::string TeXHeader(const TeXHeaderSpec& s) {
+  const auto n = [&](Real x) { return TeXNumber(x, s.decimals); };
+  std::string h;
+  switch (s.kind) {
+    case kTeXStandalone:
+      h += "\\font\\fiverm = cmr5\r\n";
+      h += "\\setbox" + std::to_string(s.box) + "=\\vbox{\r\n";
+      break;
+    case kLaTeXStandalone:
+      // LaTeX reads pictex between its two wrappers; the box of kind 0
+      // keeps the footer's closing brace matched.
+      // LaTeX has no \fiverm, which pictex draws its dots with.
+      h += "\\font\\fiverm = cmr5\r\n";
+      h += "\\input prepictex\r\n\\input pictex\r\n\\input postpictex\r\n";
+      h += "\\setbox" + std::to_string(s.box) + "=\\vbox{\r\n";
+      break;
+    case kTeXCompilable:
+      h += "\\input pictex\r\n";
+      break;
+    default:
+      break;
+  }
+  h += "\\beginpicture\r\n";
+  h += "\\setcoordinatesystem units <" + n(s.xUnitCm) + "cm," + n(s.yUnitCm) + "cm>\r\n";
+  const std::array<std::pair<Real, Real>, 4> corners{
+      {{s.xmin, s.ymin}, {s.xmin, s.ymax}, {s.xmax, s.ymin}, {s.xmax, s.ymax}}};
+  for (const auto& [x, y] : corners) h += "\\put {\\phantom{.}} at " + n(x) + " " + n(y) + "\r\n";
+  h += "\\setlinear\r\n";
+  h += "\\setshadesymbol <z,z,z,z> ({\\fiverm .})\r\n";
+  return h;
+}
+
+std::string TeXFooter(int kind) {
+  std::string f = "\\endpicture";
+  if (kind == kTeXStandalone || kind == kLaTeXStandalone) f += "}";
+  return f + "\r\n";
+}
+
+std::string TeXShadeGrid(int code) {
+  if (code == 1) return {};
+  std::string span;
+  if (code == 0) {
+    span = "0.2";
+  } else {
+    static constexpr int kSteps[23] = {5, 1,  7,  8,  14, 17, 11, 9,  19, 4,  6, 18,
+                                       3, 11, 12, 22, 2,  13, 15, 20, 21, 23, 16};
+    const int n = code < 0 ? 24 : kSteps[(code - 2) % 23];
+    span = FormatFixed(1.96L - 0.04L * n, 9, 7);
+  }
+  return "\\setshadegrid span <" + span + "pt>\r\n";
+}
+
+namespace {
+
+// y of the chain (points in increasing x) at x, by linear interpolation.
+Real ChainAt(const std::vector<Point2>& chain, Real x) {
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    const Point2 a = chain[i - 1];
+    const Point2 b = chain[i];
+    if (x <= b.x || i + 1 == chain.size()) {
+      if (b.x - a.x <= 0) return std::max(a.y, b.y);
+      return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    }
+  }
+  return chain.front().y;
+}
+
+}  // namespace
+
+std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code, int decimals) {
+  if (points.size() < 3 || code == 1) return {};
+  std::vector<Point2> p(points.begin(), points.end());
+  if (!side)
+    for (Point2& q : p) std::swap(q.x, q.y);
+  for (const Point2& q : p)
+    if (!std::isfinite(static_cast<double>(q.x)) || !std::isfinite(static_cast<double>(q.y)))
+      return {};
+  const auto [lo, hi] =
+      std::minmax_element(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x; });
+  if (hi->x - lo->x < 1e-13L) return {};
+  // Split the outline at its leftmost and rightmost points into two chains,
+  // each made to run in increasing x.
+  const std::size_t n = p.size();
+  const std::size_t left = static_cast<std::size_t>(lo - p.begin());
+  const std::size_t right = static_cast<std::size_t>(hi - p.begin());
+  std::vector<Point2> a, b;
+  for (std::size_t i = left;; i = (i + 1) % n) {
+    a.push_back(p[i]);
+    if (i == right) break;
+  }
+  for (std::size_t i = left;; i = (i + n - 1) % n) {
+    b.push_back(p[i]);
+    if (i == right) break;
+  }
+  // Outlines that turn back in x: keep each chain monotone.
+  const auto monotone = [](std::vector<Point2>& c) {
+    std::vector<Point2> m;
+    for (const Point2& q : c)
+      if (m.empty() || q.x >= m.back().x) m.push_back(q);
+    c.swap(m);
+  };
+  monotone(a);
+  monotone(b);
+  std::vector<Real> xs;
+  for (const Point2& q : p) xs.push_back(q.x);
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+  std::string s = TeXShadeGrid(code) + "\\vshade\r\n";
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const Real ya = ChainAt(a, xs[i]);
+    const Real yb = ChainAt(b, xs[i]);
+    s += TeXNumber(xs[i], decimals) + " " + TeXNumber(std::min(ya, yb), decimals) + " " +
+         TeXNumber(std::max(ya, yb), decimals);
+    s += i + 1 == xs.size() ? " /\r\n" : "\r\n";
+  }
+  return s;
+}
+
+void TeXPlot::Begin() {
+  buffer_ = "\\plot \r\n";
+  count_ = 0;
+  flushed_ = false;
+}
+
+void TeXPlot::Point(Point2 p) {
+  if (buffer_.empty() && !flushed_) Begin();
+  buffer_ += TeXNumber(p.x, decimals_) + " " + TeXNumber(p.y, decimals_) + "\r\n";
+  ++count_;
+  if (buffer_.size() + 100 > kBufferChars) {
+    out_ += buffer_;
+    buffer_.clear();
+    flushed_ = true;
+  }
+}
+
+void TeXPlot::End() {
+  buffer_ += "/\r\n";
+  if (count_ >= 2) out_ += buffer_;
+  buffer_.clear();
+  count_ = 0;
+  flushed_ = false;
+}

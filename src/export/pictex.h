@@ -1,0 +1,75 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/real.h"
+#include "geometry/point2.h"
+
+// PiCTeX text as bytes: the header and footer of the four output kinds,
+// escaped texts, numbers, plotted curves and shaded regions. Every line ends
+// with CR LF. The PiCTeX sink of the graph windows (graphics/texsink.h)
+// builds its commands from these.
+
+inline constexpr const char* kTeXLineEnd = "\r\n";
+
+// Output kinds of the PICTEX dialog.
+enum TeXKind : int {
+  kTeXStandalone = 0,    // a box register holding the picture
+  kLaTeXStandalone = 1,  // reads pictex through LaTeX's wrappers, a box as kind 0
+  kTeXCompilable = 2,    // reads pictex itself
+  kTeXInsertable = 3,    // the picture alone
+};
+
+// Box registers a TeX box command takes.
+inline constexpr int kTeXBoxMax = 255;
+
+// A number with d decimals in a field of d + 2.
+std::string TeXNumber(Real x, int decimals);
+
+// Text for TeX's text mode: # $ % & get a backslash; \ { } ^ _ ~, which
+// would start a command, a group or a script, are written as the signs
+// they are; bytes above 127 (Windows-1252) as TeX's accents and signs where
+// one fits, else "?" (LaTeX reads its files as UTF-8 and stops on a lone
+// byte).
+std::string TeXEscape(std::string_view text);
+
+struct TeXHeaderSpec {
+  int kind = kTeXStandalone;
+  int box = 1;
+  Real xUnitCm = 1;  // centimetres per world unit
+  Real yUnitCm = 1;
+  Real xmin = -5, xmax = 5, ymin = -5, ymax = 5;  // the world window
+  int decimals = 5;
+};
+std::string TeXHeader(const TeXHeaderSpec& spec);
+// \endpicture, and the brace that closes the box of kinds 0 and 1.
+std::string TeXFooter(int kind);
+
+// The setshadegrid line of a shade code; empty for code 1 (no shading).
+std::string TeXShadeGrid(int code);
+// A shaded polygon: the shade grid, then \vshade with the region's lower
+// and upper boundary at each breakpoint in increasing x. Across the other
+// axis when side is false. Empty for fewer than three points, code 1, or a
+// region narrower than 1e-13 (or not finite).
+std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code, int decimals);
+
+// The \plot command of a curve, kept in a buffer of at most 64000
+// characters: a long curve goes to out in pieces as the buffer fills, a
+// curve of one point writes nothing.
+class TeXPlot {
+ public:
+  static constexpr std::size_t kBufferChars = 64000;
+  TeXPlot(std::string& out, int decimals) : out_(out), decimals_(decimals) {}
+  void Begin();
+  void Point(Point2 p);
+  void End();
+  int Count() const { return count_; }
+
+ private:
+  std::string& out_;
+  int decimals_;
+  std::string buffer_;
+  int count_ = 0;
+  bool flushed_ = false;
+};

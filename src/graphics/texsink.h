@@ -1,0 +1,53 @@
+#pragma once
+#include <span>
+#include <string>
+
+#include "export/pictex.h"
+#include "graphics/export_sink.h"
+
+class TZELWing;
+
+// The PiCTeX writer: while the window's PiCTeX flag is set, its primitives
+// append PiCTeX commands in world coordinates to out (the page text after
+// the header). Numbers carry the window's decimal places.
+class TeXSink : public ExportSink {
+ public:
+  TeXSink(TZELWing& w, std::string& out);
+
+  void TeXRule(Point2 a, Point2 b) override;
+  void TeXPut(std::string_view text, std::string_view letters, Point2 p, bool math) override;
+  void TeXSymbol(Point2 p, int size, bool circle) override;
+  void TeXArrow(Point2 from, Point2 to, bool solid) override;
+  void TeXFrame() override;
+  void TeXLineStyle(int styleCode) override;
+
+  // The other formats' elements do not reach a PiCTeX file.
+  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
+  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
+  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
+  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
+  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
+  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
+  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
+  // A comment line, as in EPS.
+  void EpsComment(std::string_view text) override;
+
+  // A pen style (1 dotted .. 4 dash-dot-dot; solid forces a solid line).
+  void TeXPenStyle(int style, bool solid);
+  // A two-point line dotted every n points (solid again afterwards).
+  void TeXDottedLine(Point2 a, Point2 b, int n);
+  void TeXWritePair(Point2 p);
+  // Curves through the plot buffer.
+  void TeXBeginPlot() { plot_.Begin(); }
+  void TeXPlotPoint(Point2 p) { plot_.Point(p); }
+  void TeXEndPlot() { plot_.End(); }
+  // A shaded region; false when nothing could be written.
+  bool TeXShadePolygon(std::span<const Point2> points, bool side, int code);
+
+ private:
+  std::string Pair(Point2 p) const;
+  TZELWing& w_;
+  std::string& out_;
+  int decimals_;
+  TeXPlot plot_;
+};

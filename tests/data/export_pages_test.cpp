@@ -1,0 +1,162 @@
+// The export page loops of graph and data windows: the BMP page is the
+// cached picture exactly, and the stop key during a page leaves the old
+// file and says the file was not saved.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/file_bytes.h"
+#include "common/message_log.h"
+#include "data/tbaswin.h"
+#include "platform/app.h"
+#include "platform/bitmap.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/testing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PageWin : public TBasWin {
+ public:
+  PageWin() : TBasWin(nullptr, "pages") {
+    readFlag = false;
+    writeFlag = false;
+    texAllowed = true;
+  }
+  int DrawPicture(ui::DC& dc) override {
+    // Colours in every channel, so a swapped channel or row shows.
+    dc.FillRect(ui::Rect{10, 20, 60, 50}, ui::Brush::SolidOf(ui::Rgb(200, 30, 90)));
+    dc.FillRect(ui::Rect{100, 5, 140, 190}, ui::Brush::SolidOf(ui::Rgb(10, 180, 250)));
+    DrawAxesAndGrid(dc);
+    return 0;
+  }
+  bool DrawEpsPage(ui::DC& dc, int) override { return Page(dc); }
+  bool DrawSvgPage(ui::DC& dc, int) override { return Page(dc); }
+  bool DrawTeXPage(ui::DC& dc, int) override { return Page(dc); }
+  bool DrawBmpPage(int) override {
+    if (stopKey) ui::SimulateKeyPress(this, ui::kVkA + ('Q' - 'A'));
+    return true;
+  }
+  bool Page(ui::DC& dc) {
+    if (stopKey) ui::SimulateKeyPress(this, ui::kVkA + ('Q' - 'A'));
+    return DrawPicture(dc) == 0;
+  }
+  bool stopKey = false;
+};
+
+struct Win {
+  Win() : w(new PageWin) {
+    w->Create();
+    w->Show();
+    w->MoveWindow(0, 0, 300, 200);
+    ui::ProcessPendingEvents();
+    const ui::Rect c = w->GetClientRect();
+    w->MoveWindow(0, 0, 600 - c.Width(), 400 - c.Height());
+    ui::ProcessPendingEvents();
+    w->UpdateWindow();
+  }
+  ~Win() {
+    w->Destroy();
+    delete w;
+  }
+  PageWin* operator->() const { return w; }
+  PageWin* w;
+};
+
+struct SaveAs : MessageLog {
+  explicit SaveAs(std::string path) {
+    ui::SetFileDialogHook([path](bool, ui::FileDialogData& d) {
+      d.fileName = path;
+      return true;
+    });
+    ui::Dialog::SetModalHook(
+        [](ui::Dialog& d) { d.ClickButton(d.Template().name == "YNCMBOX" ? 88 : 1); });
+  }
+  ~SaveAs() {
+    ui::SetFileDialogHook({});
+    ui::Dialog::SetModalHook({});
+  }
+};
+
+std::string Output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(ExportPages, BmpIsTheCachedPicturePixelForPixel) {
+  if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+  const fs::path dir = fs::temp_directory_path() / ("mv-pages-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "pic.bmp").string();
+  Win w;
+  ASSERT_EQ(w->GetClientRect().Width(), 300);
+  SaveAs user(file);
+  w->DispatchCommand(kCmExportBmp);
+  EXPECT_EQ(user.messages, std::vector<std::string>{"BMP file saved"});
+  const std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 54u);
+  EXPECT_EQ(static_cast<int>(bytes[28]), 24) << "the layer's true-colour depth";
+  EXPECT_EQ(Output("identify -format '%w %h %m' " + file), "300 200 BMP3") << "a Windows 3 DIB";
+  const std::string rgb = Output("convert " + file + " -depth 8 rgb:-");
+  const ui::Bitmap* layer = w->LayerBitmap(0);
+  ASSERT_TRUE(layer && layer->Width() == 300 && layer->Height() == 200);
+  ASSERT_EQ(rgb.size(), 300u * 200 * 3);
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const ui::Color c = layer->GetPixel(x, y);
+      const std::size_t i = 3 * (static_cast<std::size_t>(y) * 300 + x);
+      differing += static_cast<std::uint8_t>(rgb[i]) != ui::RedOf(c) ||
+                   static_cast<std::uint8_t>(rgb[i + 1]) != ui::GreenOf(c) ||
+                   static_cast<std::uint8_t>(rgb[i + 2]) != ui::BlueOf(c);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(layer->GetPixel(30, 30), ui::Rgb(200, 30, 90)) << "the picture was drawn";
+  fs::remove_all(dir);
+}
+
+TEST(ExportPages, StopKeyLeavesTheOldFileAndReportsIt) {
+  const fs::path dir = fs::temp_directory_path() / ("mv-stop-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const struct {
+    int command;
+    const char* ext;
+    const char* saved;
+  } formats[] = {{kCmExportBmp, ".bmp", "BMP file saved"},
+                 {kCmExportEps, ".eps", "EPS file saved"},
+                 {kCmExportSvg, ".svg", "SVG file saved"},
+                 {kCmExportTeX, ".tex", "TeX file saved"}};
+  for (const auto& f : formats) {
+    const std::string file = (dir / "stop").string() + f.ext;
+    WriteBytes(file, "old");
+    Win w;
+    SaveAs user(file);
+    w->stopKey = true;
+    w->DispatchCommand(f.command);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"cannot save file"}) << f.ext;
+    EXPECT_EQ(ReadBytes(file), "old") << f.ext;
+    EXPECT_FALSE(w->Exporting());
+    // Without the key the same export writes.
+    w->stopKey = false;
+    user.messages.clear();
+    w->DispatchCommand(f.command);
+    EXPECT_EQ(user.messages, std::vector<std::string>{f.saved}) << f.ext;
+    EXPECT_NE(ReadBytes(file), "old") << f.ext;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 4) << "no temporary files left";
+  fs::remove_all(dir);
+}
+
+}  // namespace
