@@ -4,7 +4,8 @@
 // copy of the keys, ascending or descending, and delivers the sorted keys,
 // the permutation, or (real keys) the rows of a matrix reordered by one
 // column. The sort is not stable; equal keys come out in the order the
-// sift steps below give, which callers and stored results rely on.
+// sift steps below give, which callers and stored results rely on. Keys
+// that do not compare (NaN) end where the sift stops; every key is kept.
 //
 // The heap holds (key, position) pairs so that a comparison reads its keys
 // where the sift already is, not through the index. Extended reals are held
@@ -110,8 +111,68 @@ class HeapStorage {
   Entry* heap_;
 };
 
-// The sort proper on a 1-based heap of entries with a `pos` field.
-template <class Entry>
+// A real key in 32 bits: arrays whose ordered integers differ only in a
+// window of 32 bits (whole numbers and other short mantissas, as in counts
+// and scores) sort on that window, which halves the pair again to 8 bytes.
+struct NarrowReal {
+  std::uint32_t key;
+  std::int32_t pos;
+  static bool Greater(const NarrowReal& x, const NarrowReal& y) { return x.key > y.key; }
+};
+
+inline unsigned __int128 Wide(const OrderedReal& o) {
+  return (static_cast<unsigned __int128>(o.hi) << 64) | o.lo;
+}
+
+// How ordered integers map onto the narrow window: shifted right by `shift`
+// (bits that are the same in every key: zeros below the mantissas of
+// positive keys, ones below those of negative keys) less `base`.
+struct Narrowing {
+  int shift = 0;
+  unsigned __int128 base = 0;
+
+  // The window of the count keys: false when a key has no ordered form
+  // (*ordered false) or when they do not fit in 32 bits.
+  static bool Find(const Real* keys, int count, Narrowing* out, bool* ordered) {
+    std::uint64_t bits = 0;
+    unsigned __int128 lo = ~static_cast<unsigned __int128>(0), hi = 0;
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+      OrderedReal o{};
+      all &= ToOrdered(keys[i], &o);
+      bits |= (o.hi & 0x8000u) ? o.lo : ~o.lo;  // the mantissa as stored
+      const unsigned __int128 w = Wide(o);
+      lo = w < lo ? w : lo;
+      hi = w > hi ? w : hi;
+    }
+    *ordered = all;
+    if (count == 0 || !all) return false;
+    out->shift = bits == 0 ? 64 : __builtin_ctzll(bits);
+    out->base = lo >> out->shift;
+    return (hi >> out->shift) - out->base <= 0xffffffffu;
+  }
+  std::uint32_t Narrow(const OrderedReal& o) const {
+    return static_cast<std::uint32_t>((Wide(o) >> shift) - base);
+  }
+  OrderedReal Widen(std::uint32_t key) const {
+    unsigned __int128 w = (base + key) << shift;
+    // Below the window: ones for a negative key (complemented mantissa).
+    if (shift > 0 && !((w >> 64) & 0x8000u)) w |= (static_cast<unsigned __int128>(1) << shift) - 1;
+    OrderedReal o;
+    o.hi = static_cast<std::uint32_t>(w >> 64);
+    o.lo = static_cast<std::uint64_t>(w);
+    o.pos = 0;
+    return o;
+  }
+};
+
+// The sort proper on a 1-based heap of entries with a `pos` field. Where the
+// keys are totally ordered (integers, and reals without a NaN or an
+// unnormal) each sift finds its path with one comparison a level and then
+// climbs back to the sifted entry's place, which is where the top-down walk
+// would have left it; otherwise it walks top-down and stops at the first
+// child that does not go before the sifted entry.
+template <class Entry, bool kTotalOrder>
 class Heap {
  public:
   Heap(Entry* heap, bool order) : h_(heap), order_(order) {}
@@ -129,25 +190,51 @@ class Heap {
   // x goes before y: for ascending x > y, for descending x <= y.
   bool Before(const Entry& x, const Entry& y) const { return Entry::Greater(x, y) == order_; }
 
-  // Walks from node k towards the leaves, moving the sifted entry down past
-  // every child that goes before it; the walk continues below a child that
-  // does not, and a child at position n is only seen on the first level.
+  // The walk from node k follows the child that goes before its sibling,
+  // preferring the left one; the entry at position n is a child only on the
+  // first level, since it leaves the heap next.
   void SiftDown(int k, int n) {
     const Entry c = h_[k];
     int e = k;
     int j = 2 * k;
-    do {
-      // The grandchildren, one cache line when entries are 16 bytes and the
-      // heap is aligned, are fetched while the children are compared.
-      if (4 * j <= n) __builtin_prefetch(&h_[4 * j]);
-      if (j < n && Before(h_[j + 1], h_[j])) ++j;
-      if (Before(h_[j], c)) {
+    if constexpr (kTotalOrder) {
+      // Along the path every entry goes before or ties with the next, so
+      // the entries that go before c are a prefix of it: move the whole
+      // path up one level, then move back down those that do not.
+      do {
+        Prefetch(j, n);
+        if (j < n && Before(h_[j + 1], h_[j])) ++j;
         h_[e] = h_[j];
-        h_[j] = c;
+        e = j;
+        j = 2 * e;
+      } while (j < n);
+      while (e > k) {
+        const int parent = e / 2;
+        if (Before(h_[parent], c)) break;
+        h_[e] = h_[parent];
+        e = parent;
       }
-      e = j;
-      j = 2 * e;
-    } while (j < n);
+    } else {
+      // Keys that do not compare (a NaN) leave no such order: the walk must
+      // stop where c stays, or it would move entries around a copy of c.
+      do {
+        Prefetch(j, n);
+        if (j < n && Before(h_[j + 1], h_[j])) ++j;
+        if (!Before(h_[j], c)) break;
+        h_[e] = h_[j];
+        e = j;
+        j = 2 * e;
+      } while (j < n);
+    }
+    h_[e] = c;
+  }
+
+  // The descendants two levels down (or three, for 8-byte entries) share one
+  // 64-byte line when the heap is aligned: they are fetched while this level
+  // is compared.
+  void Prefetch(int j, int n) const {
+    constexpr int kSpan = sizeof(Entry) <= 8 ? 8 : 4;
+    if (kSpan * j <= n) __builtin_prefetch(&h_[kSpan * j]);
   }
 
   Entry* h_;
@@ -173,11 +260,8 @@ class HeapSortKeys {
     if (n < 0) n = 0;
     index_.assign(static_cast<std::size_t>(n) + 1, 0);
     if constexpr (std::is_same_v<Key, Real>) {
-      heapsort_detail::HeapStorage<heapsort_detail::OrderedReal> storage(n);
-      if (SortOrdered(n, storage.Heap())) {
-        for (int i = 1; i <= n; ++i) index_[i] = storage.Heap()[i].pos;
+      if (SortOrdered(n, [this](int i, std::int32_t pos, const auto&) { index_[i + 1] = pos; }))
         return;
-      }
     }
     SortPairs<heapsort_detail::Pair<Key>>(n, [this](int i, auto* e) { e->key = keys_[i]; });
   }
@@ -186,15 +270,13 @@ class HeapSortKeys {
   // caller's input array.
   void SortValues(Key* out) {
     if constexpr (std::is_same_v<Key, Real>) {
-      // The sorted keys come straight from the heap, without a gather
-      // through the index; only zeros are read back, for their sign.
-      heapsort_detail::HeapStorage<heapsort_detail::OrderedReal> storage(count_);
-      if (SortOrdered(count_, storage.Heap())) {
-        const heapsort_detail::OrderedReal* heap = storage.Heap();
-        for (int i = 0; i < count_; ++i) {
-          const auto& e = heap[i + 1];
-          out[i] = e.lo == 0 && e.hi == 0x8000u ? keys_[e.pos] : heapsort_detail::FromOrdered(e);
-        }
+      // The sorted keys come back from their ordered form, without a
+      // gather through the index; only zeros are read back, for their sign.
+      const bool done = SortOrdered(count_, [this, out](int i, std::int32_t pos, const auto& get) {
+        const heapsort_detail::OrderedReal e = get();
+        out[i] = e.lo == 0 && e.hi == 0x8000u ? keys_[pos] : heapsort_detail::FromOrdered(e);
+      });
+      if (done) {
         Release();
         return;
       }
@@ -238,7 +320,8 @@ class HeapSortKeys {
 
  private:
   // Fills a heap of n entries (entry i + 1 from key i), sorts it and copies
-  // the positions to the index.
+  // the positions to the index. Integer keys are totally ordered; real keys
+  // come here only when one of them has no ordered form.
   template <class Entry, class Fill>
   void SortPairs(int n, Fill fill) {
     std::vector<Entry> heap(static_cast<std::size_t>(n) + 1);
@@ -246,18 +329,42 @@ class HeapSortKeys {
       fill(i, &heap[i + 1]);
       heap[i + 1].pos = i;
     }
-    heapsort_detail::Heap<Entry>(heap.data(), order_).Sort(n);
+    heapsort_detail::Heap<Entry, !std::is_same_v<Key, Real>>(heap.data(), order_).Sort(n);
     for (int i = 1; i <= n; ++i) index_[i] = heap[i].pos;
   }
 
-  // Sorts the 16-byte form of the first n real keys in heap[1..n]; false
-  // when a key has no ordered integer form.
-  bool SortOrdered(int n, heapsort_detail::OrderedReal* heap) {
+  // Sorts the first n real keys in their ordered form, narrow where they
+  // fit, and calls emit(i, position, get) for the i-th in order, get()
+  // giving its ordered form. False, with nothing done, when a key has none.
+  template <class Emit>
+  bool SortOrdered(int n, Emit emit) {
+    using namespace heapsort_detail;
+    OrderedReal probe{};
+    Narrowing window;
+    bool ordered = true;
+    const bool narrow = Narrowing::Find(keys_.data(), n, &window, &ordered);
+    if (!ordered) return false;
+    if (narrow) {
+      HeapStorage<NarrowReal> storage(n);
+      NarrowReal* heap = storage.Heap();
+      for (int i = 0; i < n; ++i) {
+        ToOrdered(keys_[i], &probe);
+        heap[i + 1].key = window.Narrow(probe);
+        heap[i + 1].pos = i;
+      }
+      Heap<NarrowReal, true>(heap, order_).Sort(n);
+      for (int i = 0; i < n; ++i)
+        emit(i, heap[i + 1].pos, [&] { return window.Widen(heap[i + 1].key); });
+      return true;
+    }
+    HeapStorage<OrderedReal> storage(n);
+    OrderedReal* heap = storage.Heap();
     for (int i = 0; i < n; ++i) {
-      if (!heapsort_detail::ToOrdered(keys_[i], &heap[i + 1])) return false;
+      ToOrdered(keys_[i], &heap[i + 1]);
       heap[i + 1].pos = i;
     }
-    heapsort_detail::Heap<heapsort_detail::OrderedReal>(heap, order_).Sort(n);
+    Heap<OrderedReal, true>(heap, order_).Sort(n);
+    for (int i = 0; i < n; ++i) emit(i, heap[i + 1].pos, [&] { return heap[i + 1]; });
     return true;
   }
 
