@@ -687,31 +687,8 @@ Real NormalInverse(Real p, bool* aborted, int) {
   if (std::isnan(p)) return p;
   if (p <= 0) return kInf;
   if (p >= 1) return -kInf;
-  if (p == 0.5L) return 0;
-  if (p > 0.5L) return -NormalInverse(1 - p);  // 1 - p is exact here
-  // Near the centre solve P(0 < Z < z) = 0.5 - p, which is exact and keeps
-  // the digits of a small z; further out the upper tail P(Z > z) = p.
-  // Halley steps from Wichura's start; its error of about 1e-16 leaves one
-  // step to the last digit, except below 1e-300, where it is rougher.
-  const Real d = 0.5L - p;
-  const bool central = d <= 0.425L;
-  Real z = NormalStart(d, p);
-  for (int i = 0; i < 60; ++i) {
-    // The density only scales the step, which is tiny by the last one:
-    // double precision serves while it does not underflow.
-    const Real dens =
-        z < 37 ? Real(0.398942280401432677939946 * std::exp(-double(z * z) / 2)) : NormalDensity(z);
-    if (!(dens > 0)) break;
-    const Real res = central ? d - NormalHalfArea(z) : NormalUpper(z) - p;
-    const Real rel = std::fabs(res) / (central ? d : p);
-    if (rel <= kEps) break;
-    const Real u = res / dens;
-    const Real next = z + u / (1 - z * u / 2);
-    if (!std::isfinite(next)) break;
-    z = next;
-    if (rel < 1e-7L) break;
-  }
-  return z;
+  if (p > 0.5L) return -NormalUpperInverse(1 - p);  // 1 - p is exact here
+  return NormalUpperInverse(p);
 }
 
 // --- Student t ------------------------------------------------------------
