@@ -13,10 +13,12 @@
 // halves the pair to 16 bytes; arrays holding a NaN or a value the number
 // unit does not order as an integer would (unnormal encodings) keep the
 // reals themselves, so every comparison gives what it gave on the reals.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -249,22 +251,17 @@ class HeapSortKeys {
   // Copies count keys; order true is ascending.
   void Init(const Key* keys, int count, bool order) {
     count_ = count > 0 ? count : 0;
+    // Room for one more: a sort that ends with the keys builds its heap of
+    // reals over their storage.
+    keys_.clear();
+    if constexpr (std::is_same_v<Key, Real>) keys_.reserve(static_cast<std::size_t>(count_) + 1);
     keys_.assign(keys, keys + count_);
     order_ = order;
     index_.clear();
   }
 
   // Sorts the index over the first n keys (n at most the count).
-  void SortIndex(int n) {
-    if (n > count_) n = count_;
-    if (n < 0) n = 0;
-    index_.assign(static_cast<std::size_t>(n) + 1, 0);
-    if constexpr (std::is_same_v<Key, Real>) {
-      if (SortOrdered(n, [this](int i, std::int32_t pos, const auto&) { index_[i + 1] = pos; }))
-        return;
-    }
-    SortPairs<heapsort_detail::Pair<Key>>(n, [this](int i, auto* e) { e->key = keys_[i]; });
-  }
+  void SortIndex(int n) { SortIndex(n, false); }
 
   // out[i] = the i-th key in order; the sorter is emptied. out may be the
   // caller's input array.
@@ -272,10 +269,8 @@ class HeapSortKeys {
     if constexpr (std::is_same_v<Key, Real>) {
       // The sorted keys come back from their ordered form, without a
       // gather through the index; only zeros are read back, for their sign.
-      const bool done = SortOrdered(count_, [this, out](int i, std::int32_t pos, const auto& get) {
-        const heapsort_detail::OrderedReal e = get();
-        out[i] = e.lo == 0 && e.hi == 0x8000u ? keys_[pos] : heapsort_detail::FromOrdered(e);
-      });
+      const bool done = SortOrdered(
+          count_, true, [out](int i, std::int32_t, const auto& value) { out[i] = value(); });
       if (done) {
         Release();
         return;
@@ -289,7 +284,7 @@ class HeapSortKeys {
   // out[i] = the input position of the i-th key in order; the sorter is
   // emptied.
   void SortOrder(int* out) {
-    SortIndex(count_);
+    SortIndex(count_, true);
     for (int i = 0; i < count_; ++i) out[i] = index_[i + 1];
     Release();
   }
@@ -303,11 +298,13 @@ class HeapSortKeys {
         static_cast<long long>(rows) * cols != count_)
       return false;
     std::vector<Key> matrix = std::move(keys_);
+    keys_.clear();
+    if constexpr (std::is_same_v<Key, Real>) keys_.reserve(static_cast<std::size_t>(rows) + 1);
     keys_.resize(rows);
     for (int i = 0; i < rows; ++i)
       keys_[i] = matrix[static_cast<std::size_t>(i) * cols + keyColumn];
     count_ = rows;
-    SortIndex(rows);
+    SortIndex(rows, true);
     for (int i = 0; i < rows; ++i) {
       const Key* src = &matrix[static_cast<std::size_t>(index_[i + 1]) * cols];
       for (int j = 0; j < cols; ++j) out[static_cast<std::size_t>(i) * cols + j] = src[j];
@@ -333,17 +330,37 @@ class HeapSortKeys {
     for (int i = 1; i <= n; ++i) index_[i] = heap[i].pos;
   }
 
+  // As SortIndex; consume says the keys are not needed after it.
+  void SortIndex(int n, bool consume) {
+    if (n > count_) n = count_;
+    if (n < 0) n = 0;
+    index_.assign(static_cast<std::size_t>(n) + 1, 0);
+    if constexpr (std::is_same_v<Key, Real>) {
+      if (SortOrdered(n, consume,
+                      [this](int i, std::int32_t pos, const auto&) { index_[i + 1] = pos; }))
+        return;
+    }
+    SortPairs<heapsort_detail::Pair<Key>>(n, [this](int i, auto* e) { e->key = keys_[i]; });
+  }
+
   // Sorts the first n real keys in their ordered form, narrow where they
-  // fit, and calls emit(i, position, get) for the i-th in order, get()
-  // giving its ordered form. False, with nothing done, when a key has none.
+  // fit, and calls emit(i, position, value) for the i-th in order, value()
+  // giving the key. False, with nothing done, when a key has none. With
+  // consume, a heap of the wide form is built over the keys' own storage
+  // (which Init made one key longer), which saves a buffer as large as the
+  // keys; the keys are gone after it.
   template <class Emit>
-  bool SortOrdered(int n, Emit emit) {
+  bool SortOrdered(int n, bool consume, Emit emit) {
     using namespace heapsort_detail;
     OrderedReal probe{};
     Narrowing window;
     bool ordered = true;
     const bool narrow = Narrowing::Find(keys_.data(), n, &window, &ordered);
     if (!ordered) return false;
+    // Zeros come back with the sign they had.
+    auto real = [this](const OrderedReal& e, std::int32_t pos) {
+      return e.lo == 0 && e.hi == 0x8000u ? keys_[pos] : FromOrdered(e);
+    };
     if (narrow) {
       HeapStorage<NarrowReal> storage(n);
       NarrowReal* heap = storage.Heap();
@@ -353,8 +370,41 @@ class HeapSortKeys {
         heap[i + 1].pos = i;
       }
       Heap<NarrowReal, true>(heap, order_).Sort(n);
-      for (int i = 0; i < n; ++i)
-        emit(i, heap[i + 1].pos, [&] { return window.Widen(heap[i + 1].key); });
+      for (int i = 0; i < n; ++i) {
+        const std::int32_t pos = heap[i + 1].pos;
+        emit(i, pos, [&] { return real(window.Widen(heap[i + 1].key), pos); });
+      }
+      return true;
+    }
+    if (consume) {
+      static_assert(sizeof(OrderedReal) == sizeof(Real) && alignof(OrderedReal) <= alignof(Real));
+      keys_.resize(static_cast<std::size_t>(n) + 1);  // within the room Init made
+      unsigned char* base = reinterpret_cast<unsigned char*>(keys_.data());
+      // From the last key down, entry i + 1 takes the place of key i + 1,
+      // which has been read; a negative zero is flagged in the top bit of
+      // its position.
+      constexpr std::uint32_t kNegativeZero = 0x80000000u;
+      for (int i = n - 1; i >= 0; --i) {
+        Real key;
+        std::memcpy(&key, base + static_cast<std::size_t>(i) * sizeof(Real), sizeof(Real));
+        OrderedReal e{};
+        ToOrdered(key, &e);
+        const bool negativeZero = e.lo == 0 && e.hi == 0x8000u && std::signbit(key);
+        e.pos = static_cast<std::int32_t>(static_cast<std::uint32_t>(i) |
+                                          (negativeZero ? kNegativeZero : 0));
+        new (base + (static_cast<std::size_t>(i) + 1) * sizeof(Real)) OrderedReal(e);
+      }
+      new (base) OrderedReal{};
+      OrderedReal* heap = std::launder(reinterpret_cast<OrderedReal*>(base));
+      Heap<OrderedReal, true>(heap, order_).Sort(n);
+      for (int i = 0; i < n; ++i) {
+        const OrderedReal& e = heap[i + 1];
+        const auto pos =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(e.pos) & ~kNegativeZero);
+        const bool negativeZero = (static_cast<std::uint32_t>(e.pos) & kNegativeZero) != 0;
+        emit(i, pos, [&] { return negativeZero ? -0.0L : FromOrdered(e); });
+      }
+      keys_.clear();  // they hold entries now
       return true;
     }
     HeapStorage<OrderedReal> storage(n);
@@ -364,7 +414,10 @@ class HeapSortKeys {
       heap[i + 1].pos = i;
     }
     Heap<OrderedReal, true>(heap, order_).Sort(n);
-    for (int i = 0; i < n; ++i) emit(i, heap[i + 1].pos, [&] { return heap[i + 1]; });
+    for (int i = 0; i < n; ++i) {
+      const std::int32_t pos = heap[i + 1].pos;
+      emit(i, pos, [&] { return real(heap[i + 1], pos); });
+    }
     return true;
   }
 
