@@ -164,7 +164,7 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   Real n = 0, p = 1, s = a + 1;
   Real an = 0, bn = 1, anp1 = 1, bnp1 = c / c1;
   // Divisions are the slow part of each step: the reciprocals are shared,
-  // and 1/s of one step is (t + 1)/(c1 + 2t) of the one before, over n + a.
+  // and (t + 1)/(c1 + 2t) of one step is n + a times the 1/s of the next.
   const Real ia = 1 / a;
   Real is = 1 / s;
   for (long i = 0, end = MaxTerms(std::fmax(a, b)); i < end; ++i) {
