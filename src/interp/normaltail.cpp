@@ -1211,26 +1211,26 @@ Real NormalUpperTail(Real z) {
 Real NormalUpperInverse(Real p) {
   if (!(p > 0 && p < 0.5L)) return p == 0.5L ? 0 : std::numeric_limits<Real>::quiet_NaN();
   // The piece comes from the exponent and the leading fraction bits of the
-  // variable, which is x·2^-e in [1, 2).
-  auto split = [](Real x, int* e, unsigned* top) {
-    std::uint64_t mant;
-    std::uint16_t se;
-    std::memcpy(&mant, &x, 8);
-    std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
-    *e = (se & 0x7fff) - 16383;
-    *top = static_cast<unsigned>(mant >> 59) & 15;
+  // variable, read from its double: an 8-byte store is read back at once,
+  // where the extended one stalls the read. Rounding to double may carry the
+  // variable just onto the next piece, which the fits tolerate.
+  auto split = [](Real x, int* e, unsigned* eighth) {
+    const double d = static_cast<double>(x);
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    *e = static_cast<int>(bits >> 52) - 1023;
+    *eighth = static_cast<unsigned>(bits >> 49) & 7;
   };
   int e;
-  unsigned top;
+  unsigned k;
   if (p >= 0.0625L) {
-    split(p, &e, &top);
-    const unsigned k = top >> 1;  // eighths of the octave
+    split(p, &e, &k);
+    if (e > -2) e = -2, k = 7;  // p just below 1/2, rounded up to it
     const Real s = p * static_cast<Real>(16 << -e) - (17 + 2 * static_cast<int>(k));
     return (0.5L - p) * Poly(kInverseCentral[(e + 4) * 8 + k], s);
   }
   const Real logP = -FastLog(p);
-  split(logP, &e, &top);
-  const unsigned k = top >> 1;
+  split(logP, &e, &k);
   // 16·2^-e for e from 1 to 13, so that scaling the variable multiplies.
   static constexpr Real kScale[14] = {0,         8,          4,           2,           1,
                                       0.5L,      0.25L,      0.125L,      0.0625L,     0.03125L,
