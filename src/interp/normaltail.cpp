@@ -1167,6 +1167,17 @@ Real Poly(const Real (&c)[N], Real s) {
   return even + s * odd;
 }
 
+// The same polynomial of 13 coefficients in four chains on s^4, for the
+// inverse, whose single evaluation is the whole of its cost.
+Real Poly4(const Real (&c)[13], Real s) {
+  const Real s2 = s * s, t = s2 * s2;
+  const Real a = ((c[0] * t + c[4]) * t + c[8]) * t + c[12];
+  const Real b = (c[3] * t + c[7]) * t + c[11];
+  const Real e = (c[2] * t + c[6]) * t + c[10];
+  const Real d = (c[1] * t + c[5]) * t + c[9];
+  return a + s * b + s2 * (e + s * d);
+}
+
 // e^(-z²/2)·m/√(2π) for z >= 0 without the rounding of z² in the exponent:
 // z = hi + lo with hi of 32 bits, so hi² is exact and the small rest
 // (at most 6e-6 below the underflow point) takes a short series.
@@ -1227,7 +1238,7 @@ Real NormalUpperInverse(Real p) {
     split(p, &e, &k);
     if (e > -2) e = -2, k = 7;  // p just below 1/2, rounded up to it
     const Real s = p * static_cast<Real>(16 << -e) - (17 + 2 * static_cast<int>(k));
-    return (0.5L - p) * Poly(kInverseCentral[(e + 4) * 8 + k], s);
+    return (0.5L - p) * Poly4(kInverseCentral[(e + 4) * 8 + k], s);
   }
   const Real logP = -FastLog(p);
   split(logP, &e, &k);
@@ -1236,7 +1247,7 @@ Real NormalUpperInverse(Real p) {
                                       0.5L,      0.25L,      0.125L,      0.0625L,     0.03125L,
                                       0.015625L, 0.0078125L, 0.00390625L, 0.001953125L};
   const Real s = logP * kScale[e] - (17 + 2 * static_cast<int>(k));
-  return Poly(kInverseTail[e * 8 + k - 11], s);
+  return Poly4(kInverseTail[e * 8 + k - 11], s);
 }
 
 Real NormalCentralArea(Real z) {
