@@ -101,6 +101,53 @@ Real BinomialAB(Real a, Real b, Real p, Real q) {
   return FastExp(lastTerm - Bd0(a, n * p) - Bd0(b, n * q));
 }
 
+// Parameters that are halves of whole numbers (the t, chi-square and F
+// distributions with whole degrees of freedom) up to this sum take the
+// powers x^a y^b by products: a few roundings instead of the logarithms of
+// the general form, and several times faster.
+constexpr Real kHalfPowerLimit = 60;
+
+bool IsHalfWhole(Real a) {
+  const Real twice = 2 * a;
+  return twice >= 1 && twice <= 2 * kHalfPowerLimit && twice == std::floor(twice);
+}
+
+// Γ(h) for h a half of a whole number, less the factor √π of the odd halves.
+Real HalfGammaProduct(Real h) {
+  Real g = 1;
+  for (Real k = h - 1; k > 0; k -= 1) g *= k;
+  return g;
+}
+
+// x^h for h a half of a whole number.
+Real HalfPower(Real x, Real h) {
+  unsigned n = static_cast<unsigned>(h);
+  Real r = h != n ? std::sqrt(x) : 1, p = x;
+  for (; n != 0; n >>= 1, p *= p)
+    if (n & 1) r *= p;
+  return r;
+}
+
+// x^a y^b / B(a, b) by products when a and b allow; false otherwise (or
+// when the powers leave the range where they keep their precision).
+bool BetaPowerFactor(Real a, Real b, Real x, Real y, Real* out) {
+  if (!(a + b <= kHalfPowerLimit) || !IsHalfWhole(a) || !IsHalfWhole(b)) return false;
+  // 1/B(a, b) depends on the pair alone (either way round); a search or a
+  // table calls this many times with one pair.
+  thread_local Real lastA = kNaN, lastB = kNaN, lastInvB = 0;
+  const Real lo = std::fmin(a, b), hi = std::fmax(a, b);
+  if (lo != lastA || hi != lastB) {
+    const bool bothOdd = lo != std::floor(lo) && hi != std::floor(hi);
+    lastInvB = HalfGammaProduct(lo + hi) / (HalfGammaProduct(lo) * HalfGammaProduct(hi));
+    if (bothOdd) lastInvB /= Pi;
+    lastA = lo, lastB = hi;
+  }
+  const Real w = HalfPower(x, a) * HalfPower(y, b);
+  if (!(w > 1e-4000L)) return false;
+  *out = w * lastInvB;
+  return true;
+}
+
 // Beta(a, b) density at x (y = 1 - x).
 Real BetaDensity(Real a, Real b, Real x, Real y) {
   if (x <= 0 || y <= 0) return 0;
@@ -116,36 +163,43 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   const Real c = lambda + 1, c0 = b / a, c1 = 1 / a + 1, yp1 = y + 1;
   Real n = 0, p = 1, s = a + 1;
   Real an = 0, bn = 1, anp1 = 1, bnp1 = c / c1;
-  Real r = c1 / c;
-  // Divisions are the slow part of each step: the reciprocals are shared.
+  // Divisions are the slow part of each step: the reciprocals are shared,
+  // and (t + 1)/(c1 + 2t) of one step is n + a times the 1/s of the next.
   const Real ia = 1 / a;
+  Real is = 1 / s;
   for (long i = 0, end = MaxTerms(std::fmax(a, b)); i < end; ++i) {
     n += 1;
     Real t = n * ia;
     const Real w = n * (b - n) * x;
-    const Real is = 1 / s;
     Real e = a * is;
     const Real alpha = p * (p + c0) * e * e * (w * x);
-    e = (t + 1) / (c1 + t + t);
+    const Real isNext = 1 / (s + 2);
+    e = (n + a) * isNext;
     const Real beta = n + w * is + e * (c + n * yp1);
     p = t + 1;
     s += 2;
+    is = isNext;
     t = alpha * an + beta * anp1;
     an = anp1;
     anp1 = t;
     t = alpha * bn + beta * bnp1;
     bn = bnp1;
     bnp1 = t;
-    const Real r0 = r;
-    const Real inv = 1 / bnp1;
-    r = anp1 * inv;
-    if (std::fabs(r - r0) <= kEps * r) break;
-    an *= inv;
-    bn *= inv;
-    anp1 = r;
-    bnp1 = 1;
+    // |anp1/bnp1 - an/bn| <= eps·anp1/bnp1 without the division, which
+    // would stand in the chain from one step to the next; the terms are
+    // brought back to scale every fourth step, long before they could
+    // leave the range.
+    const Real cross = anp1 * bn;
+    if (std::fabs(cross - an * bnp1) <= kEps * std::fabs(cross)) break;
+    if ((i & 3) == 3) {
+      const Real inv = 1 / bnp1;
+      an *= inv;
+      bn *= inv;
+      anp1 *= inv;
+      bnp1 = 1;
+    }
   }
-  return r;
+  return anp1 / bnp1;
 }
 
 Real NormalUpper(Real x) {
@@ -434,9 +488,11 @@ void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real*
   const bool swap = x > (a + 1) / (a + b + 2);
   if (swap) std::swap(a, b), std::swap(x, y);
   // x^a y^b / B(a, b) times, for a small x, the series
-  // (1/a)·Σ (a + b)_j/(a + 1)_j x^j of positive terms, else the continued
-  // fraction.
-  *w0 = BinomialAB(a, b, x, y) * (a * b / (a + b));
+  // (1/a)·Σ (a + b)_j/(a + 1)_j x^j of positive terms; for a whole b, the
+  // finite sum x^a·Σ_{j<b} (a)_j/j! y^j, also of positive terms; else the
+  // continued fraction.
+  const bool halves = BetaPowerFactor(a, b, x, y, w0);
+  if (!halves) *w0 = BinomialAB(a, b, x, y) * (a * b / (a + b));
   Real w;
   if (x * (a + b) <= 0.2L * (a + 1)) {
     Real sum = 1, term = 1;
@@ -446,6 +502,14 @@ void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real*
       if (term <= sum * kEps / 4) break;
     }
     w = *w0 * sum / a;
+  } else if (halves && b == std::floor(b)) {
+    // The quotients do not depend on the running sum: they overlap.
+    Real sum = 1, term = 1;
+    for (Real j = 0; j < b - 1; j += 1) {
+      term *= (a + j) / (j + 1) * y;
+      sum += term;
+    }
+    w = HalfPower(x, a) * sum;
   } else {
     w = *w0 * BetaFractionXY(a, b, x, y);
   }
@@ -623,31 +687,8 @@ Real NormalInverse(Real p, bool* aborted, int) {
   if (std::isnan(p)) return p;
   if (p <= 0) return kInf;
   if (p >= 1) return -kInf;
-  if (p == 0.5L) return 0;
-  if (p > 0.5L) return -NormalInverse(1 - p);  // 1 - p is exact here
-  // Near the centre solve P(0 < Z < z) = 0.5 - p, which is exact and keeps
-  // the digits of a small z; further out the upper tail P(Z > z) = p.
-  // Halley steps from Wichura's start; its error of about 1e-16 leaves one
-  // step to the last digit, except below 1e-300, where it is rougher.
-  const Real d = 0.5L - p;
-  const bool central = d <= 0.425L;
-  Real z = NormalStart(d, p);
-  for (int i = 0; i < 60; ++i) {
-    // The density only scales the step, which is tiny by the last one:
-    // double precision serves while it does not underflow.
-    const Real dens =
-        z < 37 ? Real(0.398942280401432677939946 * std::exp(-double(z * z) / 2)) : NormalDensity(z);
-    if (!(dens > 0)) break;
-    const Real res = central ? d - NormalHalfArea(z) : NormalUpper(z) - p;
-    const Real rel = std::fabs(res) / (central ? d : p);
-    if (rel <= kEps) break;
-    const Real u = res / dens;
-    const Real next = z + u / (1 - z * u / 2);
-    if (!std::isfinite(next)) break;
-    z = next;
-    if (rel < 1e-7L) break;
-  }
-  return z;
+  if (p > 0.5L) return -NormalUpperInverse(1 - p);  // 1 - p is exact here
+  return NormalUpperInverse(p);
 }
 
 // --- Student t ------------------------------------------------------------

@@ -635,6 +635,7 @@ enum OpCode : std::uint8_t {
   kGeneral,  // any token, with the operands that aux names
   kLoop,     // SUM or PROD; the body (arg operations) follows
   kIter,     // the body (arg operations) precedes
+  kJoin,     // a JOIN with its three operands: first, switch point, second
   // A pair of operations run as one: the first of the pair carries the code
   // and its own operand, the second keeps its operand in place and is
   // stepped over. Jumps may still land on the second, which runs alone.
@@ -648,8 +649,9 @@ enum OpCode : std::uint8_t {
 #define MORVANTA_FUSE_SECONDS(F, i, M)                                                 \
   M(F, i, AddC, 0)                                                                     \
   M(F, i, AddV, 1)                                                                     \
-  M(F, i, SubC, 2) M(F, i, SubV, 3) M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) \
-      M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9)
+  M(F, i, SubC, 2)                                                                     \
+  M(F, i, SubV, 3) M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) \
+      M(F, i, PowC, 8) M(F, i, PowV, 9)
 constexpr int kFuseFirsts = 10, kFuseSeconds = 10;
 static_assert(kFused + kFuseFirsts * kFuseSeconds <= 256);
 
@@ -787,6 +789,7 @@ int StackEffect(const LangOp& op) {
       return 0;
     case kGeneral:
     case kIter:
+    case kJoin:
       return 1 - popped;
     case kLoop:
       return -popped;
@@ -971,7 +974,8 @@ class ProgramBuilder {
     } else {
       const bool letter = t >= 'A' && t <= 'Z';
       const bool unary = mask == kHasSecond && !letter && !IsJoin(t);
-      code_.push_back(unary ? MakeOp(kUnary, 0, 0, mask, t) : MakeOp(kGeneral, 0, 0, mask, t));
+      const bool join = IsJoin(t) && mask == (kHasFirst | kHasThird | kHasSecond);
+      code_.push_back(MakeOp(unary ? kUnary : join ? kJoin : kGeneral, 0, 0, mask, t));
     }
     if (f.info.pure) Fold(start, f.info.tau);
   }
@@ -1171,6 +1175,16 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
           return false;
         *sp++ = top;
         top = r;
+        break;
+      }
+      case kJoin: {
+        // The general dispatch, without passing the operands through memory.
+        static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+        const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
+        const Real c = sp[-1];
+        if (!(std::fabs(v - c) >= Tolerance)) return false;
+        top = v < c ? sp[-2] : top;
+        sp -= 2;
         break;
       }
       case kLoop: {

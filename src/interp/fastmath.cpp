@@ -218,11 +218,12 @@ Real FastExp(Real x) {
   const Real kd = shifted - kRoundShift;
   const Real r = (x - kd * kLn2By64Hi) - kd * kLn2By64Lo;
   // e^r - 1 by its Taylor series: the term r^8/8! lies below 2^-74.
-  const Real q =
-      r +
-      r * r *
-          (0.5L + r * (1.0L / 6 +
-                       r * (1.0L / 24 + r * (1.0L / 120 + r * (1.0L / 720 + r * (1.0L / 5040))))));
+  // The even and odd powers in two chains: the unit's latency, not its
+  // throughput, bounds a single Horner chain.
+  const Real r2 = r * r;
+  const Real even = 0.5L + r2 * (1.0L / 24 + r2 * (1.0L / 720));
+  const Real odd = 1.0L / 6 + r2 * (1.0L / 120 + r2 * (1.0L / 5040));
+  const Real q = r + r2 * (even + r * odd);
   const long j = k & 63;
   const long m = (k - j) / 64;
   const Split& t = kExp2[j];
@@ -260,11 +261,11 @@ Real FastLog(Real x) {
   const LogEntry& t = kLog[j - 90];
   const Real r = (m - j / 128.0L) * t.inv;  // m - j/128 is exact, |r| < 1/180
   // ln(1 + r) to r^9/9, below 2^-67·|r|.
+  // The even and odd powers past r^2 in two chains, as in FastExp.
   const Real r2 = r * r;
-  const Real poly =
-      r -
-      r2 * (0.5L - r * (1.0L / 3 -
-                        r * (0.25L - r * (0.2L - r * (1.0L / 6 - r * (1.0L / 7 - r * 0.125L))))));
+  const Real even = 1.0L / 3 + r2 * (0.2L + r2 * (1.0L / 7));
+  const Real odd = 0.25L + r2 * (1.0L / 6 + r2 * 0.125L);
+  const Real poly = r - r2 * (0.5L - r * (even - r * odd));
   // e·ln2 + ln c, with the rounding of their sum carried into the tail.
   const Real a = e * kLn2Hi;
   const Real hi = a + t.hi;

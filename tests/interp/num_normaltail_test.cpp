@@ -1,6 +1,7 @@
-// The extended upper normal tail and central area against mpmath over their
-// whole range (tests/fixtures/num/make_normal_tail_ref.py), in units of the
-// last place of the extended format, the subnormal far tail included.
+// The extended upper normal tail, central area and inverse against mpmath
+// over their whole range (tests/fixtures/num/make_normal_tail_ref.py), in
+// units of the last place of the extended format, the subnormal far tail
+// included.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/mathconst.h"
 #include "interp/normaltail.h"
 #include "interp/ulps.h"
 
@@ -20,6 +22,7 @@ TEST(NumNormalTail, WithinFourUlpsOverTheWholeRange) {
   double worstTail = 0, worstArea = 0;
   for (const ReferenceRow& r :
        ReadReferenceRows(std::string(MORVANTA_FIXTURES) + "/num/normal_tail_ref.tsv")) {
+    if (r.kind == "inv") continue;
     const bool isTail = r.kind == "tail";
     const Real got = isTail ? NormalUpperTail(r.input) : NormalCentralArea(r.input);
     const double u = Ulps(got, r.want);
@@ -35,6 +38,44 @@ TEST(NumNormalTail, WithinFourUlpsOverTheWholeRange) {
   ASSERT_GT(rows, 3000);
   EXPECT_GE(subnormal, 15);
   std::printf("worst: tail %.3f ulp, area %.3f ulp\n", worstTail, worstArea);
+}
+
+TEST(NumNormalTail, InverseWithinFourUlpsOverTheWholeRange) {
+  int rows = 0, subnormal = 0;
+  double worst = 0;
+  for (const ReferenceRow& r :
+       ReadReferenceRows(std::string(MORVANTA_FIXTURES) + "/num/normal_tail_ref.tsv")) {
+    if (r.kind != "inv") continue;
+    const double u = Ulps(NormalUpperInverse(r.input), r.want);
+    worst = std::fmax(worst, u);
+    EXPECT_LE(u, 4.0) << r.line;
+    if (r.input < LDBL_MIN) ++subnormal;
+    ++rows;
+  }
+  ASSERT_GT(rows, 1000);
+  EXPECT_GE(subnormal, 15);
+  std::printf("worst: inverse %.3f ulp\n", worst);
+}
+
+TEST(NumNormalTail, InverseEndsAndPieces) {
+  EXPECT_EQ(NormalUpperInverse(0.5L), 0);
+  for (Real p : {0.0L, -1.0L, 0.75L, 1.0L, static_cast<Real>(NAN), static_cast<Real>(INFINITY)})
+    EXPECT_TRUE(std::isnan(NormalUpperInverse(p))) << double(p);
+  // Where two fits meet, at the eighths of the octaves of p and then of
+  // -ln p, they agree to the accuracy of either: a piece read from the
+  // wrong place in the table would jump.
+  auto joins = [](Real p) {
+    if (!(p > 0)) return;  // the last edges lie past the smallest p
+    const Real below = std::nextafter(p, 0.0L), above = std::nextafter(p, 1.0L);
+    const Real z = NormalUpperInverse(p);
+    const Real slope = std::sqrt(2 * Pi) * std::exp(z * z / 2);  // -dz/dp
+    EXPECT_LE(Ulps(NormalUpperInverse(below), z + (p - below) * slope), 4.0) << double(p);
+    EXPECT_LE(Ulps(NormalUpperInverse(above), z - (above - p) * slope), 4.0) << double(p);
+  };
+  for (int o = 2; o <= 4; ++o)
+    for (int k = 0; k < 8; ++k) joins(std::ldexp(8.0L + k, -3 - o));
+  for (int o = 2; o <= 13; ++o)
+    for (int k = 0; k < 8; ++k) joins(std::exp(-std::ldexp(8.0L + k, o - 3)));
 }
 
 TEST(NumNormalTail, SpecialValues) {

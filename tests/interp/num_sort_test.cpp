@@ -149,10 +149,9 @@ std::vector<int> IndexedOrder(const std::vector<Key>& keys, bool order) {
     int e = k, j = 2 * k;
     do {
       if (j < n && before(keys[index[j + 1]], keys[index[j]])) ++j;
-      if (before(keys[index[j]], keys[c])) {
-        index[e] = index[j];
-        index[j] = c;
-      }
+      if (!before(keys[index[j]], keys[c])) break;  // c stays at e
+      index[e] = index[j];
+      index[j] = c;
       e = j;
       j = 2 * e;
     } while (j < n);
@@ -186,7 +185,7 @@ TEST(NumSort, PairHeapKeepsTheIndexedOrder) {
                        1.5L, -1.5L, 1e4000L, -1e4000L, inf,      -inf,     0.1L,      -0.1L};
   for (int trial = 0; trial < 400; ++trial) {
     const int n = trial < 20 ? trial : int(gen() % 600);
-    const int kind = trial % 4;
+    const int kind = trial % 5;
     std::vector<Real> keys(n);
     std::vector<int64_t> ikeys(n);
     std::vector<uint32_t> ukeys(n);
@@ -195,6 +194,8 @@ TEST(NumSort, PairHeapKeepsTheIndexedOrder) {
       ikeys[i] = int64_t(gen() % spread) - spread / 2;
       ukeys[i] = uint32_t(gen() % spread);
       keys[i] = kind == 3 ? pool[gen() % std::size(pool)] : ikeys[i] / 3.0L;
+      // Whole numbers of both signs and zeros of both signs: short mantissas.
+      if (kind == 4) keys[i] = ikeys[i] == 0 && i % 2 ? -0.0L : Real(ikeys[i]);
     }
     // A NaN takes the path on the reals themselves; the order must not change.
     if (trial % 8 == 7 && n > 0) keys[gen() % n] = nan;
@@ -211,6 +212,18 @@ TEST(NumSort, PairHeapKeepsTheIndexedOrder) {
       ASSERT_EQ(PairOrder(ikeys, asc), IndexedOrder(ikeys, asc)) << trial;
       ASSERT_EQ(PairOrder(ukeys, asc), IndexedOrder(ukeys, asc)) << trial;
     }
+  }
+}
+
+TEST(NumSort, KeysThatDoNotCompareAreKept) {
+  // A NaN below the sifted key once made the walk go on past it and copy
+  // the key over its children: one key twice, the NaN lost.
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  const std::vector<Real> keys = {5, nan, 1, 7, 0, 2};
+  for (bool asc : {true, false}) {
+    auto order = PairOrder(keys, asc);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5})) << asc;
   }
 }
 
