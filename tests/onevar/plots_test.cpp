@@ -720,8 +720,11 @@ struct CountingSink : ExportSink {
     texts.emplace_back(t);
   }
   void EpsComment(std::string_view) override {}
+  void SvgMarker(ui::Point, int, int, ColorRef) override { ++markers; }
+  void EpsMarker(Point2, int, int, ColorRef) override { ++markers; }
   int lines = 0;
   int polygons = 0;
+  int markers = 0;
   std::vector<std::string> texts;
 };
 
@@ -754,7 +757,8 @@ TEST(PlotExports, PagesGoToTheSinkOnly) {
     RecordingDC screen;
     h->DrawPicture(screen);
     CountingSink hs = Export(h.w, svg);
-    EXPECT_GE(hs.polygons, 3 + 5);  // the frame, three bars, five vertices
+    EXPECT_GE(hs.polygons, 3);  // the frame and three bars
+    EXPECT_EQ(hs.markers, 5);  // the polygon's five vertices
     EXPECT_GE(hs.lines, 4);
     EXPECT_TRUE(Has(hs.texts, "5"));
 
@@ -764,7 +768,8 @@ TEST(PlotExports, PagesGoToTheSinkOnly) {
     b->SetBoxes(std::span(&box, 1), std::span(&out, 1));
     b->DrawPicture(screen);
     CountingSink bs = Export(b.w, svg);
-    EXPECT_EQ(bs.polygons, 2);  // the box and the outlier
+    EXPECT_EQ(bs.polygons, 1);  // the box
+    EXPECT_EQ(bs.markers, 1);   // and the outlier
     EXPECT_TRUE(Has(bs.texts, "3.0000"));
 
     Win<TTimWin> t;
@@ -773,7 +778,7 @@ TEST(PlotExports, PagesGoToTheSinkOnly) {
     t->connect = true;
     t->DrawPicture(screen);
     CountingSink ts = Export(t.w, svg);
-    EXPECT_GE(ts.polygons, 3 + 1);  // the markers and the legend's
+    EXPECT_GE(ts.markers, 3 + 1);  // the points and the legend's
     EXPECT_GE(ts.lines, 2);
     EXPECT_TRUE(Has(ts.texts, "x"));
 
