@@ -48,6 +48,7 @@ TBasWin::TBasWin(ui::Window* parent, std::string_view title) : TFuncWin(parent, 
   for (int slot = 0; slot <= 7; ++slot) fontSlots.captionId[slot] = kFontCaptionFirst + slot;
   // PiCTeX belongs to the windows that offer it; they allow it again.
   texAllowed = false;
+  metafileAllowed = true;
 }
 
 TBasWin::~TBasWin() = default;
@@ -134,12 +135,14 @@ void TBasWin::PaintCached(ui::DC& dc) {
       ui::BitmapDC memory(*layer);
       PaintBackground(memory);
       DrawPicture(memory);
+      DrawPictures(memory);
     }
     SetLayerValid(0, true);
     pictureValid = true;
   }
   BlitLayer(0, dc);
   DrawOverlay(dc);
+  DrawDragOutline(dc);
 }
 
 void TBasWin::RepaintPicture() {
@@ -154,8 +157,23 @@ bool TBasWin::PrintPicture(ui::DC& dc) {
   SetPrintMetrics(caps);
   ScaleFonts(true, caps.logPixelsY);
   const bool drawn = DrawPicture(dc) == 0;
-  if (drawn) DrawOverlay(dc);
+  if (drawn) {
+    DrawPictures(dc);
+    DrawOverlay(dc);
+  }
   ScaleFonts(false, 0);
+  return drawn;
+}
+
+bool TBasWin::DrawMetafile(ui::DC& dc) {
+  // The background only with "With back color": a metafile lies on the
+  // page or slide it is put on.
+  if (withBackColor) PaintBackground(dc);
+  const bool drawn = DrawPicture(dc) == 0;
+  if (drawn) {
+    DrawPictures(dc);
+    DrawOverlay(dc);
+  }
   return drawn;
 }
 
@@ -240,7 +258,10 @@ void TBasWin::EvLButtonDown(unsigned flags, ui::Point p) {
 }
 
 void TBasWin::EvLButtonUp(unsigned flags, ui::Point p) {
-  (void)flags, (void)p;
+  if (Dragging()) {
+    TFuncWin::EvLButtonUp(flags, p);
+    return;
+  }
   if (!coordCaptured_) return;
   coordCaptured_ = false;
   coordText_.clear();
@@ -249,9 +270,8 @@ void TBasWin::EvLButtonUp(unsigned flags, ui::Point p) {
 }
 
 void TBasWin::EvRButtonDown(unsigned flags, ui::Point p) {
-  // Text items and pictures are placed and edited here once their layers
-  // hold them.
-  (void)flags, (void)p;
+  (void)flags;
+  if (buttonMode == kCmPictureMode) EditPictureAt(p);
 }
 
 void TBasWin::ShowCoordinates(ui::Point* p) {
@@ -275,8 +295,7 @@ void TBasWin::ShowCoordinates(ui::Point* p) {
 }
 
 void TBasWin::DragObject(ui::Point p) {
-  // Nothing to drag until text items and pictures live in their layers.
-  (void)p;
+  if (buttonMode == kCmPictureMode) DragPicture(p);
 }
 
 // --- Commands ---

@@ -129,6 +129,7 @@ class TBasWin : public TFuncWin {
   void UpdateMenuChecks(bool redrawMenuBar) override;
   bool PrintPicture(ui::DC& dc) override;
   bool CopyPicture(ui::DC& dc) override;
+  bool DrawMetafile(ui::DC& dc) override;
   void ToggleAxes() override;
   void ApplyViewDlg(Point2 centre, Point2 halfWidths, bool free) override;
   void EvLButtonDown(unsigned flags, ui::Point p) override;

@@ -173,8 +173,8 @@ class EmfDC : public ui::DC {
   void TextOut(int x, int y, std::string_view text) override;
   void BitBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy,
               ui::Rop rop = ui::Rop::SrcCopy) override;
-  void StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, int sw,
-                  int sh, ui::Rop rop = ui::Rop::SrcCopy) override;
+  void StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, int sw, int sh,
+                  ui::Rop rop = ui::Rop::SrcCopy) override;
 
  private:
   enum Kind { kPenKind, kBrushKind, kFontKind };

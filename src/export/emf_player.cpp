@@ -50,16 +50,16 @@ class Rec {
 struct XForm {
   double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
   bool Finite() const {
-    return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) &&
-           std::isfinite(m22) && std::isfinite(dx) && std::isfinite(dy);
+    return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) &&
+           std::isfinite(dx) && std::isfinite(dy);
   }
 };
 
 // a then b, for row vectors [x y 1].
 XForm Then(const XForm& a, const XForm& b) {
-  return {a.m11 * b.m11 + a.m12 * b.m21,        a.m11 * b.m12 + a.m12 * b.m22,
-          a.m21 * b.m11 + a.m22 * b.m21,        a.m21 * b.m12 + a.m22 * b.m22,
-          a.dx * b.m11 + a.dy * b.m21 + b.dx,   a.dx * b.m12 + a.dy * b.m22 + b.dy};
+  return {a.m11 * b.m11 + a.m12 * b.m21,      a.m11 * b.m12 + a.m12 * b.m22,
+          a.m21 * b.m11 + a.m22 * b.m21,      a.m21 * b.m12 + a.m22 * b.m22,
+          a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
 }
 
 struct Object {
@@ -181,10 +181,12 @@ void Player::ApplyObjects() {
   }
   dc_->SelectFont(font);
   const std::uint32_t ta = s_.textAlign;
-  const ui::HAlign ha = (ta & 6) == 6 ? ui::HAlign::Center : (ta & 6) == 2 ? ui::HAlign::Right
-                                                                           : ui::HAlign::Left;
-  const ui::VAlign va = (ta & 24) == 24 ? ui::VAlign::Baseline : (ta & 24) == 8 ? ui::VAlign::Bottom
-                                                                                : ui::VAlign::Top;
+  const ui::HAlign ha = (ta & 6) == 6   ? ui::HAlign::Center
+                        : (ta & 6) == 2 ? ui::HAlign::Right
+                                        : ui::HAlign::Left;
+  const ui::VAlign va = (ta & 24) == 24  ? ui::VAlign::Baseline
+                        : (ta & 24) == 8 ? ui::VAlign::Bottom
+                                         : ui::VAlign::Top;
   dc_->SetTextAlign(ha, va);
 }
 
@@ -325,7 +327,8 @@ bool Player::Text(std::uint32_t type, Rec& r) {
   const std::uint32_t off = r.U32(48);
   const std::uint32_t options = r.U32(52);
   const bool wide = type == kExtTextOutW;
-  if (!r.Has(76) || (n > 0 && (off < 8 || !r.Has(std::uint64_t{off} + std::uint64_t{n} * (wide ? 2 : 1)))))
+  if (!r.Has(76) ||
+      (n > 0 && (off < 8 || !r.Has(std::uint64_t{off} + std::uint64_t{n} * (wide ? 2 : 1)))))
     return false;
   if (!dc_) return true;
   std::string text;
@@ -336,7 +339,8 @@ bool Player::Text(std::uint32_t type, Rec& r) {
     if (ui::IsSymbolFont(s_.font))
       for (char16_t c : chars) text.push_back(static_cast<char>(c & 0xFF));
   } else {
-    for (std::uint32_t i = 0; i < n && i < 8192; ++i) text.push_back(static_cast<char>(r.U8(off + i)));
+    for (std::uint32_t i = 0; i < n && i < 8192; ++i)
+      text.push_back(static_cast<char>(r.U8(off + i)));
   }
   ApplyObjects();
   if (options & 2) {  // an opaque box behind the text
@@ -562,8 +566,7 @@ bool Player::Record(std::uint32_t type, Rec& r) {
     case kSetRop2: {
       const std::uint32_t m = r.U32(8);
       if (!r.ok) return false;
-      if (dc_)
-        dc_->SetROP2(m == 6 ? ui::Rop2::Not : m == 7 ? ui::Rop2::XorPen : ui::Rop2::CopyPen);
+      if (dc_) dc_->SetROP2(m == 6 ? ui::Rop2::Not : m == 7 ? ui::Rop2::XorPen : ui::Rop2::CopyPen);
       return true;
     }
     case kSetTextAlign:
@@ -704,8 +707,9 @@ bool Player::Record(std::uint32_t type, Rec& r) {
       }
       if (!r.ok) return false;
       style &= 0xF;
-      o.pen.style = style <= 6 ? static_cast<ui::PenStyle>(style)
-                               : style == 8 ? ui::PenStyle::Dot : ui::PenStyle::Solid;
+      o.pen.style = style <= 6   ? static_cast<ui::PenStyle>(style)
+                    : style == 8 ? ui::PenStyle::Dot
+                                 : ui::PenStyle::Solid;
       if (ih > 0 && ih < objects_.size()) objects_[ih] = o;
       return true;
     }

@@ -420,8 +420,7 @@ void EmfDC::TextOut(int x, int y, std::string_view text) {
   for (std::int32_t d : dx) body_.I32(d);
 }
 
-void EmfDC::BitBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy,
-                   ui::Rop rop) {
+void EmfDC::BitBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, ui::Rop rop) {
   StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
 }
 

@@ -173,8 +173,8 @@ TEST(Emf, IndependentReaderChecksEveryRecord) {
   while (at + 8 <= bytes.size()) {
     const char* rec = reinterpret_cast<const char*>(bytes.data() + at);
     const auto type = bytes[at] | bytes[at + 1] << 8;
-    const std::uint32_t size = static_cast<std::uint32_t>(bytes[at + 4] | bytes[at + 5] << 8 |
-                                                          bytes[at + 6] << 16 | bytes[at + 7] << 24);
+    const std::uint32_t size = static_cast<std::uint32_t>(
+        bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | bytes[at + 7] << 24);
     types.push_back(static_cast<std::uint32_t>(type));
     EXPECT_EQ(U_emf_record_safe(rec), 1) << "record " << records << " type " << type;
     ++records;
@@ -184,11 +184,11 @@ TEST(Emf, IndependentReaderChecksEveryRecord) {
   EXPECT_EQ(at, bytes.size());
   const auto head = emf::ReadHeader(bytes.data(), bytes.size());
   EXPECT_EQ(head->records, static_cast<std::uint32_t>(records));
-  for (std::uint32_t t : {U_EMR_POLYLINE16, U_EMR_POLYGON16, U_EMR_RECTANGLE, U_EMR_ELLIPSE,
-                          U_EMR_ARC, U_EMR_PIE, U_EMR_CHORD, U_EMR_EXTTEXTOUTW,
-                          U_EMR_EXTCREATEFONTINDIRECTW, U_EMR_STRETCHDIBITS, U_EMR_SAVEDC,
-                          U_EMR_RESTOREDC, U_EMR_INTERSECTCLIPRECT, U_EMR_SETPIXELV,
-                          U_EMR_CREATEPEN, U_EMR_CREATEBRUSHINDIRECT, U_EMR_DELETEOBJECT})
+  for (std::uint32_t t :
+       {U_EMR_POLYLINE16, U_EMR_POLYGON16, U_EMR_RECTANGLE, U_EMR_ELLIPSE, U_EMR_ARC, U_EMR_PIE,
+        U_EMR_CHORD, U_EMR_EXTTEXTOUTW, U_EMR_EXTCREATEFONTINDIRECTW, U_EMR_STRETCHDIBITS,
+        U_EMR_SAVEDC, U_EMR_RESTOREDC, U_EMR_INTERSECTCLIPRECT, U_EMR_SETPIXELV, U_EMR_CREATEPEN,
+        U_EMR_CREATEBRUSHINDIRECT, U_EMR_DELETEOBJECT})
     EXPECT_THAT(types, testing::Contains(t)) << "record type " << t;
 }
 
@@ -200,9 +200,8 @@ TEST(Emf, IndependentRendererDrawsLikeTheWindow) {
   options.svgDelimiter = true;
   options.imgWidth = kW;
   options.imgHeight = kH;
-  ASSERT_EQ(emf2svg(reinterpret_cast<char*>(bytes.data()), bytes.size(), &svg, &svgLength,
-                    &options),
-            1);
+  ASSERT_EQ(
+      emf2svg(reinterpret_cast<char*>(bytes.data()), bytes.size(), &svg, &svgLength, &options), 1);
   const std::string text(svg, svgLength);
   std::free(svg);
   const std::string base = Home() + "sample";
@@ -252,10 +251,9 @@ struct EmfBuilder {
     auto put = [&head](std::uint32_t v) {
       for (int i = 0; i < 4; ++i) head.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    for (std::uint32_t v :
-         {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, static_cast<std::uint32_t>(frameW),
-          static_cast<std::uint32_t>(frameH), emf::kSignature, emf::kVersion,
-          static_cast<std::uint32_t>(88 + body.size()), records + 1})
+    for (std::uint32_t v : {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, static_cast<std::uint32_t>(frameW),
+                            static_cast<std::uint32_t>(frameH), emf::kSignature, emf::kVersion,
+                            static_cast<std::uint32_t>(88 + body.size()), records + 1})
       put(v);
     head.push_back(static_cast<std::uint8_t>(handles));
     head.push_back(0);
