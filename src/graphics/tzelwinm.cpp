@@ -519,7 +519,7 @@ bool TZELWinm::RenderMetafile(const std::string* path) {
     return ok;
   }
   // The stop key, polled before anything is written, leaves no file.
-  if (PollKey() != 0) {
+  if (PollKey() == kKeyQuit) {
     emfStopped_ = true;
     return false;
   }
