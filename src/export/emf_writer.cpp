@@ -389,13 +389,19 @@ void EmfDC::TextOut(int x, int y, std::string_view text) {
     chars = Utf16FromCp1252(text);
   const auto n = static_cast<std::uint32_t>(chars.size());
   // Advances from the extents of the growing text, so that kerning pairs
-  // keep the widths this program draws with.
+  // keep the widths this program draws with; long texts measure each
+  // character alone.
   std::vector<std::int32_t> dx(n);
   int before = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
-    const int after = GetTextExtent(text.substr(0, i + 1)).cx;
-    dx[i] = after - before;
-    before = after;
+    if (n <= 256) {
+      const int after = GetTextExtent(text.substr(0, i + 1)).cx;
+      dx[i] = after - before;
+      before = after;
+    } else {
+      dx[i] = GetTextExtent(text.substr(i, 1)).cx;
+      before += dx[i];
+    }
   }
   const ui::Size extent{before, GetTextMetrics().height};
   const std::uint32_t offString = 76;
