@@ -86,7 +86,7 @@ inline constexpr std::uint32_t kStockSystemFont = kStockObject | 13;
 
 // The largest file the player takes, and the largest bitmap inside one.
 inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 28;
-inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 25;
+inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 24;
 
 struct Header {
   ui::Rect bounds;  // device pixels, inclusive

@@ -249,13 +249,16 @@ bool Player::Poly(std::uint32_t type, Rec& r) {
                       type == kPolyBezierTo16;
   if (bezier) {
     pts.push_back(P(logical[0].first, logical[0].second));
+    // Sixteen steps a segment, fewer for a huge curve.
+    const std::size_t segments = std::max<std::size_t>(1, logical.size() / 3);
+    const int steps = static_cast<int>(std::clamp<std::size_t>((1u << 20) / segments, 1, 16));
     for (std::size_t i = 1; i + 2 < logical.size(); i += 3) {
       const auto& p0 = logical[i - 1];
       const auto& p1 = logical[i];
       const auto& p2 = logical[i + 1];
       const auto& p3 = logical[i + 2];
-      for (int k = 1; k <= 16; ++k) {
-        const double u = k / 16.0, v = 1 - u;
+      for (int k = 1; k <= steps; ++k) {
+        const double u = static_cast<double>(k) / steps, v = 1 - u;
         const double x = v * v * v * p0.first + 3 * v * v * u * p1.first +
                          3 * v * u * u * p2.first + u * u * u * p3.first;
         const double y = v * v * v * p0.second + 3 * v * v * u * p1.second +
