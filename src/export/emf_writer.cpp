@@ -529,11 +529,14 @@ std::vector<std::uint8_t> EmfDC::Finish() {
   // picture's own pixels and frame, so the two always agree.
   ui::Size device{caps_.horzRes, caps_.vertRes};
   ui::Size mm{caps_.horzSizeMm, caps_.vertSizeMm};
-  ui::Size um{mm.cx * 1000, mm.cy * 1000};
+  auto times = [](int v, long long k) {
+    return static_cast<int>(std::min<long long>(v * k, 0x7FFFFFFF));
+  };
+  ui::Size um{times(mm.cx, 1000), times(mm.cy, 1000)};
   if (device.cx <= 0 || device.cy <= 0 || mm.cx <= 0 || mm.cy <= 0) {
     device = pixels_;
     mm = {std::max(1, frame_.cx / 100), std::max(1, frame_.cy / 100)};
-    um = {frame_.cx * 10, frame_.cy * 10};
+    um = {times(frame_.cx, 10), times(frame_.cy, 10)};
   }
   head.I32(device.cx);
   head.I32(device.cy);
