@@ -142,6 +142,19 @@ TEST(Pictures, DialogRefusesTooSmallSizesAndFillWithoutChangeCancels) {
   }
 }
 
+TEST(Pictures, DialogClosedByItsCloseBoxChangesNothing) {
+  PictureWindow pw;
+  TZELWinm* w = pw.w;
+  ASSERT_TRUE(w->PastePictureAt({10, 10}, Picture({2500, 2500})));
+  w->modified = false;
+  const std::vector<std::uint8_t> bytes = w->pictures[0].emf;
+  ui::AnswerNextModal(ui::ModalAnswer::kCloseBox);
+  w->EditPictureAt({20, 20});
+  ASSERT_EQ(w->pictures.size(), 1u);
+  EXPECT_EQ(w->pictures[0].emf, bytes);
+  EXPECT_FALSE(w->modified);
+}
+
 TEST(Pictures, CutCopyAndClearReachTheClipboardAndTheList) {
   PictureWindow pw;
   TZELWinm* w = pw.w;
