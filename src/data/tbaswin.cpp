@@ -48,6 +48,7 @@ TBasWin::TBasWin(ui::Window* parent, std::string_view title) : TFuncWin(parent, 
   for (int slot = 0; slot <= 7; ++slot) fontSlots.captionId[slot] = kFontCaptionFirst + slot;
   // PiCTeX belongs to the windows that offer it; they allow it again.
   texAllowed = false;
+  metafileAllowed = true;
 }
 
 TBasWin::~TBasWin() = default;
@@ -134,12 +135,14 @@ void TBasWin::PaintCached(ui::DC& dc) {
       ui::BitmapDC memory(*layer);
       PaintBackground(memory);
       DrawPicture(memory);
+      DrawPictures(memory);
     }
     SetLayerValid(0, true);
     pictureValid = true;
   }
   BlitLayer(0, dc);
   DrawOverlay(dc);
+  DrawDragOutline(dc);
 }
 
 void TBasWin::RepaintPicture() {
@@ -167,8 +170,23 @@ bool TBasWin::PrintPicture(ui::DC& dc) {
   SetPrintMetrics(caps);
   ScaleFonts(true, caps.logPixelsY);
   const bool drawn = DrawPicture(dc) == 0;
-  if (drawn) DrawOverlay(dc);
+  if (drawn) {
+    DrawPictures(dc);
+    DrawOverlay(dc);
+  }
   ScaleFonts(false, 0);
+  return drawn;
+}
+
+bool TBasWin::DrawMetafile(ui::DC& dc) {
+  // The background only with "With back color": a metafile lies on the
+  // page or slide it is put on.
+  if (withBackColor) PaintBackground(dc);
+  const bool drawn = DrawPicture(dc) == 0;
+  if (drawn) {
+    DrawPictures(dc);
+    DrawOverlay(dc);
+  }
   return drawn;
 }
 
@@ -253,7 +271,11 @@ void TBasWin::EvLButtonDown(unsigned flags, ui::Point p) {
 }
 
 void TBasWin::EvLButtonUp(unsigned flags, ui::Point p) {
-  TFuncWin::EvLButtonUp(flags, p);  // ends a text drag
+  // A picture drag ends here and nothing else follows; the base also ends
+  // a text drag.
+  const bool picture = Dragging();
+  TFuncWin::EvLButtonUp(flags, p);
+  if (picture) return;
   if (!coordCaptured_) return;
   coordCaptured_ = false;
   coordText_.clear();
@@ -264,6 +286,7 @@ void TBasWin::EvLButtonUp(unsigned flags, ui::Point p) {
 void TBasWin::EvRButtonDown(unsigned flags, ui::Point p) {
   (void)flags;
   if (buttonMode == kCmTextMode) NewTextAt(p);
+  if (buttonMode == kCmPictureMode) EditPictureAt(p);
 }
 
 void TBasWin::ShowCoordinates(ui::Point* p) {
@@ -288,7 +311,12 @@ void TBasWin::ShowCoordinates(ui::Point* p) {
 
 void TBasWin::DragObject(ui::Point p) {
   // The drag runs on the mouse messages that follow and ends with the
-  // button; the texts of the first list lie over those of the second.
+  // button; in text mode the texts of the first list lie over those of the
+  // second.
+  if (buttonMode == kCmPictureMode) {
+    DragPicture(p);
+    return;
+  }
   if (DragText(texts, p)) return;
   DragText(texts2, p);
 }

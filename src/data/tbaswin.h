@@ -135,6 +135,7 @@ class TBasWin : public TFuncWin {
   bool WriteSvgPages() override;
   bool WriteBmpPages() override;
   bool CopyPicture(ui::DC& dc) override;
+  bool DrawMetafile(ui::DC& dc) override;
   void ToggleAxes() override;
   void ApplyViewDlg(Point2 centre, Point2 halfWidths, bool free) override;
   void EvLButtonDown(unsigned flags, ui::Point p) override;

@@ -5,6 +5,7 @@
 #include "core/real.h"
 #include "framework/palette.h"
 #include "geometry/point2.h"
+#include "platform/bitmap.h"
 #include "platform/font.h"
 #include "platform/types.h"
 
@@ -99,5 +100,24 @@ class ExportSink {
   virtual void EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color,
                                  const ui::Font& font, int pointSize, const ColorRef* background) {
     (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
+  // Pasted pictures, played element by element (PictureSinkDC): points in
+  // pixels of the drawing, direct RGB colours, pen styles numbered as
+  // ui::PenStyle, alignments -1, 0, 1 (left/top, centre/baseline,
+  // right/bottom). A writer that leaves these out shows no pictures.
+  virtual void PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
+                            int penStyle) {
+    (void)points, (void)color, (void)width, (void)penStyle;
+  }
+  // fill null: not filled; width 0: no outline.
+  virtual void PicturePolygon(std::span<const ui::Point> points, const ColorRef* fill,
+                              ColorRef outline, int width, int penStyle) {
+    (void)points, (void)fill, (void)outline, (void)width, (void)penStyle;
+  }
+  virtual void PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                           int hAlign, int vAlign, const ColorRef* background) {
+    (void)p, (void)text, (void)color, (void)font, (void)hAlign, (void)vAlign, (void)background;
+  }
+  virtual void PictureImage(const ui::Rect& box, const ui::Bitmap& image) {
+    (void)box, (void)image;
   }
 };

@@ -14,6 +14,8 @@ namespace {
 // Our own pictures travel in their stored byte form beside the SVG.
 const QString kPictureMime = QStringLiteral("application/x-morvanta-picture");
 const QString kSvgMime = QStringLiteral("image/svg+xml");
+const QString kEmfMime = QStringLiteral("image/emf");
+const QString kEmfMimeOld = QStringLiteral("image/x-emf");
 
 QClipboard* Board() {
   detail::EnsureGuiApp();
@@ -99,6 +101,25 @@ std::optional<Metafile> GetClipboardMetafile() {
   return std::nullopt;
 }
 
+bool SetClipboardEmf(std::string_view emf, const Bitmap& image) {
+  QClipboard* board = Board();
+  if (!board || emf.empty()) return false;
+  auto* data = new QMimeData;
+  data->setData(kEmfMime, QByteArray(emf.data(), static_cast<qsizetype>(emf.size())));
+  if (!image.IsNull()) data->setImageData(ImageOf(image));
+  board->setMimeData(data);
+  return true;
+}
+
+std::optional<std::string> GetClipboardEmf() {
+  QClipboard* board = Board();
+  const QMimeData* data = board ? board->mimeData() : nullptr;
+  if (!data) return std::nullopt;
+  for (const QString& mime : {kEmfMime, kEmfMimeOld})
+    if (data->hasFormat(mime)) return data->data(mime).toStdString();
+  return std::nullopt;
+}
+
 bool ClipboardHasText() {
   const QMimeData* data = Board() ? Board()->mimeData() : nullptr;
   return data && data->hasText();
@@ -111,7 +132,8 @@ bool ClipboardHasBitmap() {
 
 bool ClipboardHasMetafile() {
   const QMimeData* data = Board() ? Board()->mimeData() : nullptr;
-  return data && (data->hasFormat(kPictureMime) || data->hasImage());
+  return data && (data->hasFormat(kPictureMime) || data->hasFormat(kEmfMime) ||
+                  data->hasFormat(kEmfMimeOld) || data->hasImage());
 }
 
 }  // namespace ui

@@ -23,6 +23,12 @@ bool SetClipboardMetafile(const Metafile& picture);
 // picture of that image; nullopt when there is neither.
 std::optional<Metafile> GetClipboardMetafile();
 
+// Enhanced-metafile bytes (MIME type image/emf), with the picture as an
+// image for programs that take no metafile; the clipboard's metafile bytes
+// (image/emf or image/x-emf), unchecked, or nullopt.
+bool SetClipboardEmf(std::string_view emf, const Bitmap& image);
+std::optional<std::string> GetClipboardEmf();
+
 bool ClipboardHasText();
 bool ClipboardHasBitmap();
 bool ClipboardHasMetafile();

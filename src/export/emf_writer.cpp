@@ -1,0 +1,563 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "export/emf.h"
+
+namespace emf {
+
+namespace {
+
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool Fits16(int v) {
+  return v >= -32768 && v <= 32767;
+}
+
+std::uint32_t Align4(std::uint32_t n) {
+  return (n + 3u) & ~3u;
+}
+
+std::uint32_t RopCode(ui::Rop rop) {
+  switch (rop) {
+    case ui::Rop::SrcCopy:
+      return 0x00CC0020;
+    case ui::Rop::SrcInvert:
+      return 0x00660046;
+    case ui::Rop::SrcAnd:
+      return 0x008800C6;
+    case ui::Rop::SrcPaint:
+      return 0x00EE0086;
+    case ui::Rop::NotSrcCopy:
+      return 0x00330008;
+    case ui::Rop::DstInvert:
+      return 0x00550009;
+    case ui::Rop::Blackness:
+      return 0x00000042;
+    case ui::Rop::Whiteness:
+      return 0x00FF0062;
+  }
+  return 0x00CC0020;
+}
+
+void F32(ByteWriter& w, double v) {
+  w.U32(std::bit_cast<std::uint32_t>(static_cast<float>(v)));
+}
+
+}  // namespace
+
+std::u16string Utf16FromCp1252(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    out.push_back(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c));
+  }
+  return out;
+}
+
+std::string Cp1252FromUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    // Symbol fonts of other programs put their codes in the private area.
+    if (c >= 0xF020 && c <= 0xF0FF) {
+      out.push_back(static_cast<char>(c & 0xFF));
+      continue;
+    }
+    const char16_t* hit = std::find(std::begin(kCp1252High), std::end(kCp1252High), c);
+    out.push_back(hit != std::end(kCp1252High) ? static_cast<char>(0x80 + (hit - kCp1252High))
+                                               : '?');
+  }
+  return out;
+}
+
+EmfDC::EmfDC(ui::Size pixels, ui::Size frame, std::string_view description,
+             const ui::DeviceCaps& reference)
+    : pixels_{std::max(1, pixels.cx), std::max(1, pixels.cy)},
+      frame_{std::max(1, frame.cx), std::max(1, frame.cy)},
+      caps_(reference) {
+  caps_.isMetafile = true;
+  if (!description.empty()) {
+    description_ = Utf16FromCp1252(description);
+    description_.push_back(0);
+    description_.push_back(0);
+  }
+}
+
+EmfDC::~EmfDC() = default;
+
+void EmfDC::Begin(std::uint32_t type, std::uint32_t size) {
+  ++records_;
+  body_.U32(type);
+  body_.U32(size);
+}
+
+void EmfDC::Rect16(int l, int t, int r, int b) {
+  body_.I32(l);
+  body_.I32(t);
+  body_.I32(r);
+  body_.I32(b);
+}
+
+std::uint32_t EmfDC::NewHandle() {
+  for (std::size_t i = 1; i < slots_.size(); ++i)
+    if (!slots_[i].alive) {
+      slots_[i] = {0, true};
+      return static_cast<std::uint32_t>(i);
+    }
+  slots_.push_back({0, true});
+  return static_cast<std::uint32_t>(slots_.size() - 1);
+}
+
+void EmfDC::Release(std::uint32_t handle) {
+  if (handle & kStockObject) return;
+  Slot& s = slots_[handle];
+  if (--s.refs > 0) return;
+  s.alive = false;
+  Begin(kDeleteObject, 12);
+  body_.U32(handle);
+}
+
+void EmfDC::SelectHandle(Kind kind, std::uint32_t handle) {
+  Begin(kSelectObject, 12);
+  body_.U32(handle);
+  if (!(handle & kStockObject)) ++slots_[handle].refs;
+  const std::uint32_t old = current_[kind];
+  current_[kind] = handle;
+  Release(old);
+}
+
+void EmfDC::Flush() {
+  if (dirty_[kPenKind]) {
+    const ui::Pen& p = state_.pen;
+    // Objects of our own even for the null pen and the hollow brush: some
+    // readers know no stock objects.
+    const std::uint32_t h = NewHandle();
+    Begin(kCreatePen, 28);
+    body_.U32(h);
+    body_.U32(static_cast<std::uint32_t>(p.style));
+    body_.I32(p.style == ui::PenStyle::Null ? 0 : std::max(0, p.width));
+    body_.I32(0);
+    body_.U32(ui::PlainColor(p.color));
+    SelectHandle(kPenKind, h);
+    dirty_[kPenKind] = false;
+  }
+  if (dirty_[kBrushKind]) {
+    const ui::Brush& b = state_.brush;
+    const std::uint32_t h = NewHandle();
+    Begin(kCreateBrushIndirect, 24);
+    body_.U32(h);
+    body_.U32(b.style == ui::BrushStyle::Hollow ? 1 : b.style == ui::BrushStyle::Hatched ? 2 : 0);
+    body_.U32(ui::PlainColor(b.color));
+    body_.U32(static_cast<std::uint32_t>(b.hatch));
+    SelectHandle(kBrushKind, h);
+    dirty_[kBrushKind] = false;
+  }
+  if (dirty_[kFontKind]) {
+    const ui::Font& f = state_.font;
+    const std::uint32_t h = NewHandle();
+    // The font record with the longer face block (LogFontPanose) that
+    // every reader takes; the fields past the plain font stay zero.
+    Begin(kExtCreateFontIndirectW, 332);
+    body_.U32(h);
+    body_.I32(f.height);
+    body_.I32(f.width);
+    body_.I32(f.escapement);
+    body_.I32(f.orientation);
+    body_.I32(f.weight);
+    body_.U8(f.italic);
+    body_.U8(f.underline);
+    body_.U8(f.strikeOut);
+    body_.U8(static_cast<std::uint8_t>(f.charSet));
+    body_.U8(static_cast<std::uint8_t>(f.outPrecision));
+    body_.U8(static_cast<std::uint8_t>(f.clipPrecision));
+    body_.U8(static_cast<std::uint8_t>(f.quality));
+    body_.U8(static_cast<std::uint8_t>(f.pitchAndFamily));
+    const std::u16string face = Utf16FromCp1252(f.face.substr(0, ui::kFaceNameSize - 1));
+    for (int i = 0; i < 32; ++i)
+      body_.U16(static_cast<std::size_t>(i) < face.size() ? face[static_cast<std::size_t>(i)] : 0);
+    body_.Zeros(332 - 104);
+    SelectHandle(kFontKind, h);
+    dirty_[kFontKind] = false;
+  }
+}
+
+ui::Pen EmfDC::SelectPen(const ui::Pen& pen) {
+  if (!(pen == state_.pen)) dirty_[kPenKind] = true;
+  return DC::SelectPen(pen);
+}
+ui::Brush EmfDC::SelectBrush(const ui::Brush& brush) {
+  if (!(brush == state_.brush)) dirty_[kBrushKind] = true;
+  return DC::SelectBrush(brush);
+}
+ui::Font EmfDC::SelectFont(const ui::Font& font) {
+  if (!(font == state_.font)) dirty_[kFontKind] = true;
+  return DC::SelectFont(font);
+}
+ui::Color EmfDC::SetTextColor(ui::Color c) {
+  Begin(kSetTextColor, 12);
+  body_.U32(ui::PlainColor(c));
+  return DC::SetTextColor(c);
+}
+ui::Color EmfDC::SetBkColor(ui::Color c) {
+  Begin(kSetBkColor, 12);
+  body_.U32(ui::PlainColor(c));
+  return DC::SetBkColor(c);
+}
+ui::BkMode EmfDC::SetBkMode(ui::BkMode mode) {
+  Begin(kSetBkMode, 12);
+  body_.U32(static_cast<std::uint32_t>(mode));
+  return DC::SetBkMode(mode);
+}
+void EmfDC::SetTextAlign(ui::HAlign h, ui::VAlign v) {
+  std::uint32_t ta = 0;
+  if (h == ui::HAlign::Right) ta |= 2;
+  if (h == ui::HAlign::Center) ta |= 6;
+  if (v == ui::VAlign::Bottom) ta |= 8;
+  if (v == ui::VAlign::Baseline) ta |= 24;
+  Begin(kSetTextAlign, 12);
+  body_.U32(ta);
+  DC::SetTextAlign(h, v);
+}
+ui::Rop2 EmfDC::SetROP2(ui::Rop2 rop) {
+  Begin(kSetRop2, 12);
+  body_.U32(rop == ui::Rop2::Not ? 6 : rop == ui::Rop2::XorPen ? 7 : 13);
+  return DC::SetROP2(rop);
+}
+void EmfDC::ClearClip() {
+  Begin(kExtSelectClipRgn, 16);
+  body_.U32(0);
+  body_.U32(5);  // copy an empty region: back to the whole picture
+  DC::ClearClip();
+}
+void EmfDC::SetClipRect(const ui::Rect& r) {
+  ClearClip();
+  const ui::Rect c = ui::ClampRect(r);
+  Begin(kIntersectClipRect, 24);
+  Rect16(c.left, c.top, c.right, c.bottom);
+  DC::SetClipRect(r);
+}
+
+int EmfDC::SaveDC() {
+  // The saved state must hold the objects the caller selected.
+  Flush();
+  saved_.push_back({current_[0], current_[1], current_[2]});
+  for (std::uint32_t h : current_)
+    if (!(h & kStockObject)) ++slots_[h].refs;
+  Begin(kSaveDC, 8);
+  return DC::SaveDC();
+}
+
+bool EmfDC::RestoreDC(int level) {
+  const int depth = static_cast<int>(saved_.size());
+  const int target = level < 0 ? depth + level + 1 : level;
+  if (target < 1 || target > depth) return false;
+  if (!DC::RestoreDC(level)) return false;
+  Begin(kRestoreDC, 12);
+  body_.I32(-(depth - target + 1));
+  // The restored level's objects are selected again; drop what the current
+  // selection and the deeper levels held.
+  for (std::uint32_t h : current_) Release(h);
+  const auto restored = saved_[static_cast<std::size_t>(target - 1)];
+  for (std::size_t i = static_cast<std::size_t>(target); i < saved_.size(); ++i)
+    for (std::uint32_t h : saved_[i]) Release(h);
+  saved_.resize(static_cast<std::size_t>(target - 1));
+  for (int k = 0; k < 3; ++k) {
+    current_[k] = restored[static_cast<std::size_t>(k)];
+    dirty_[k] = false;
+  }
+  return true;
+}
+
+void EmfDC::MoveTo(int x, int y) {
+  Begin(kMoveToEx, 16);
+  body_.I32(ui::ClampCoord(x));
+  body_.I32(ui::ClampCoord(y));
+  DC::MoveTo(x, y);
+}
+
+void EmfDC::LineTo(int x, int y) {
+  Flush();
+  Begin(kLineTo, 16);
+  body_.I32(ui::ClampCoord(x));
+  body_.I32(ui::ClampCoord(y));
+  state_.position = {x, y};
+}
+
+void EmfDC::Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts) {
+  if (pts.empty()) return;
+  Flush();
+  bool small = true;
+  ui::Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (const ui::Point& p : pts) {
+    small = small && Fits16(p.x) && Fits16(p.y);
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  box = ui::ClampRect(box);
+  const auto n = static_cast<std::uint32_t>(pts.size());
+  Begin(small ? type16 : type32, 28 + n * (small ? 4 : 8));
+  Rect16(box.left, box.top, box.right, box.bottom);
+  body_.U32(n);
+  for (const ui::Point& p : pts) {
+    if (small) {
+      body_.I16(static_cast<std::int16_t>(p.x));
+      body_.I16(static_cast<std::int16_t>(p.y));
+    } else {
+      body_.I32(ui::ClampCoord(p.x));
+      body_.I32(ui::ClampCoord(p.y));
+    }
+  }
+}
+
+void EmfDC::Polyline(std::span<const ui::Point> points) {
+  Points(kPolyline16, kPolyline, points);
+}
+void EmfDC::Polygon(std::span<const ui::Point> points) {
+  Points(kPolygon16, kPolygon, points);
+}
+
+void EmfDC::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
+  Flush();
+  Begin(type, 24);
+  const ui::Rect c = ui::ClampRect({l, t, r, b});
+  Rect16(c.left, c.top, c.right, c.bottom);
+}
+void EmfDC::Rectangle(int left, int top, int right, int bottom) {
+  BoxRecord(kRectangle, left, top, right, bottom);
+}
+void EmfDC::Ellipse(int left, int top, int right, int bottom) {
+  BoxRecord(kEllipse, left, top, right, bottom);
+}
+
+void EmfDC::ArcRecord(std::uint32_t type, const int (&v)[8]) {
+  Flush();
+  Begin(type, 40);
+  for (int x : v) body_.I32(ui::ClampCoord(x));
+}
+void EmfDC::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  ArcRecord(kArc, {l, t, r, b, xs, ys, xe, ye});
+}
+void EmfDC::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  ArcRecord(kPie, {l, t, r, b, xs, ys, xe, ye});
+}
+void EmfDC::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  ArcRecord(kChord, {l, t, r, b, xs, ys, xe, ye});
+}
+
+void EmfDC::FillRect(const ui::Rect& r, const ui::Brush& brush) {
+  if (brush.style == ui::BrushStyle::Hollow || r.IsEmpty()) return;
+  // A rectangle without outline covers one pixel less on the right and at
+  // the bottom: one more each way fills exactly r.
+  const ui::Pen pen = SelectPen(ui::NullPen());
+  const ui::Brush old = SelectBrush(brush);
+  Rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
+  SelectPen(pen);
+  SelectBrush(old);
+}
+
+void EmfDC::SetPixel(int x, int y, ui::Color c) {
+  Begin(kSetPixelV, 20);
+  body_.I32(ui::ClampCoord(x));
+  body_.I32(ui::ClampCoord(y));
+  body_.U32(ui::PlainColor(c));
+}
+
+ui::Color EmfDC::GetPixel(int, int) const {
+  return ui::kBlack;
+}
+
+void EmfDC::TextOut(int x, int y, std::string_view text) {
+  if (text.empty()) return;
+  text = text.substr(0, 8192);
+  Flush();
+  const bool symbol = ui::IsSymbolFont(state_.font);
+  std::u16string chars;
+  if (symbol)
+    for (char c : text) chars.push_back(static_cast<unsigned char>(c));
+  else
+    chars = Utf16FromCp1252(text);
+  const auto n = static_cast<std::uint32_t>(chars.size());
+  // Advances from the extents of the growing text, so that kerning pairs
+  // keep the widths this program draws with; long texts measure each
+  // character alone.
+  std::vector<std::int32_t> dx(n);
+  int before = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (n <= 256) {
+      const int after = GetTextExtent(text.substr(0, i + 1)).cx;
+      dx[i] = after - before;
+      before = after;
+    } else {
+      dx[i] = GetTextExtent(text.substr(i, 1)).cx;
+      before += dx[i];
+    }
+  }
+  const ui::Size extent{before, GetTextMetrics().height};
+  const std::uint32_t offString = 76;
+  const std::uint32_t offDx = offString + Align4(2 * n);
+  Begin(kExtTextOutW, offDx + 4 * n);
+  x = ui::ClampCoord(x);
+  y = ui::ClampCoord(y);
+  Rect16(x, y, ui::ClampCoord(static_cast<long long>(x) + extent.cx),
+         ui::ClampCoord(static_cast<long long>(y) + extent.cy));
+  body_.U32(1);  // compatible graphics mode
+  F32(body_, static_cast<double>(frame_.cx) / pixels_.cx);
+  F32(body_, static_cast<double>(frame_.cy) / pixels_.cy);
+  body_.I32(x);
+  body_.I32(y);
+  body_.U32(n);
+  body_.U32(offString);
+  body_.U32(0);  // no options: the background mode decides the box
+  Rect16(0, 0, -1, -1);
+  body_.U32(offDx);
+  for (char16_t c : chars) body_.U16(c);
+  if (n % 2) body_.U16(0);
+  for (std::int32_t d : dx) body_.I32(d);
+}
+
+void EmfDC::BitBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, ui::Rop rop) {
+  StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+void EmfDC::StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, int sw,
+                       int sh, ui::Rop rop) {
+  x = ui::ClampCoord(x), y = ui::ClampCoord(y), w = ui::ClampCoord(w), h = ui::ClampCoord(h);
+  const ui::Rect bounds{x, y, x + w - 1, y + h - 1};
+  if (rop == ui::Rop::DstInvert || rop == ui::Rop::Blackness || rop == ui::Rop::Whiteness) {
+    Begin(kBitBlt, 100);
+    Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    for (int v : {x, y, w, h}) body_.I32(v);
+    body_.U32(RopCode(rop));
+    body_.I32(0);
+    body_.I32(0);
+    for (double m : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0}) F32(body_, m);
+    body_.Zeros(24);  // back colour, usage, and no source bitmap
+    return;
+  }
+  sx = ui::ClampCoord(sx), sy = ui::ClampCoord(sy), sw = ui::ClampCoord(sw),
+  sh = ui::ClampCoord(sh);
+  const ui::Rect block{std::min(sx, sx + sw), std::min(sy, sy + sh), std::max(sx, sx + sw),
+                       std::max(sy, sy + sh)};
+  const ui::Bitmap part = src.Section(block);
+  if (part.IsNull()) return;
+  const int bw = part.Width();
+  const int bh = part.Height();
+  const std::uint32_t stride = Align4(static_cast<std::uint32_t>(bw) * 3);
+  const std::uint32_t bits = stride * static_cast<std::uint32_t>(bh);
+  Begin(kStretchDIBits, 80 + 40 + bits);
+  Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
+  body_.I32(x);
+  body_.I32(y);
+  body_.I32(0);
+  body_.I32(0);
+  body_.I32(bw);
+  body_.I32(bh);
+  body_.U32(80);  // the bitmap header follows the fixed fields
+  body_.U32(40);
+  body_.U32(120);
+  body_.U32(bits);
+  body_.U32(0);  // colours are RGB
+  body_.U32(RopCode(rop));
+  body_.I32(w);
+  body_.I32(h);
+  body_.U32(40);
+  body_.I32(bw);
+  body_.I32(bh);  // rows bottom-up
+  body_.U16(1);
+  body_.U16(24);
+  body_.U32(0);
+  body_.U32(bits);
+  body_.I32(3780);  // 96 pixels per inch
+  body_.I32(3780);
+  body_.U32(0);
+  body_.U32(0);
+  for (int row = bh - 1; row >= 0; --row) {
+    for (int col = 0; col < bw; ++col) {
+      const ui::Color c = part.GetPixel(col, row);
+      body_.U8(static_cast<std::uint8_t>(ui::BlueOf(c)));
+      body_.U8(static_cast<std::uint8_t>(ui::GreenOf(c)));
+      body_.U8(static_cast<std::uint8_t>(ui::RedOf(c)));
+    }
+    body_.Zeros(stride - static_cast<std::uint32_t>(bw) * 3);
+  }
+}
+
+std::vector<std::uint8_t> EmfDC::Finish() {
+  if (!finished_) {
+    finished_ = true;
+    Begin(kEof, 20);
+    body_.U32(0);
+    body_.U32(16);
+    body_.U32(20);
+  }
+  ByteWriter head;
+  const auto descChars = static_cast<std::uint32_t>(description_.size());
+  const std::uint32_t headSize = kHeaderSize + Align4(2 * descChars);
+  const std::size_t total = headSize + body_.Size();
+  head.Reserve(total);
+  head.U32(kHeader);
+  head.U32(headSize);
+  head.I32(0);
+  head.I32(0);
+  head.I32(pixels_.cx - 1);
+  head.I32(pixels_.cy - 1);
+  head.I32(0);
+  head.I32(0);
+  head.I32(frame_.cx);
+  head.I32(frame_.cy);
+  head.U32(kSignature);
+  head.U32(kVersion);
+  head.U32(static_cast<std::uint32_t>(total));
+  head.U32(records_ + 1);
+  head.U16(static_cast<std::uint16_t>(std::min<std::size_t>(slots_.size(), 0xFFFF)));
+  head.U16(0);
+  head.U32(descChars);
+  head.U32(descChars ? kHeaderSize : 0);
+  head.U32(0);  // no palette
+  // The reference device; a device without a physical size takes the
+  // picture's own pixels and frame, so the two always agree.
+  ui::Size device{caps_.horzRes, caps_.vertRes};
+  ui::Size mm{caps_.horzSizeMm, caps_.vertSizeMm};
+  auto times = [](int v, long long k) {
+    return static_cast<int>(std::min<long long>(v * k, 0x7FFFFFFF));
+  };
+  ui::Size um{times(mm.cx, 1000), times(mm.cy, 1000)};
+  if (device.cx <= 0 || device.cy <= 0 || mm.cx <= 0 || mm.cy <= 0) {
+    device = pixels_;
+    mm = {std::max(1, frame_.cx / 100), std::max(1, frame_.cy / 100)};
+    um = {times(frame_.cx, 10), times(frame_.cy, 10)};
+  }
+  head.I32(device.cx);
+  head.I32(device.cy);
+  head.I32(mm.cx);
+  head.I32(mm.cy);
+  head.U32(0);  // no pixel format
+  head.U32(0);
+  head.U32(0);  // not OpenGL
+  head.I32(um.cx);
+  head.I32(um.cy);
+  for (char16_t c : description_) head.U16(c);
+  if (descChars % 2) head.U16(0);
+  head.Bytes(body_.Data().data(), body_.Size());
+  return head.Data();
+}
+
+std::vector<std::uint8_t> FromMetafile(const ui::Metafile& picture, std::string_view description,
+                                       const ui::DeviceCaps& reference) {
+  EmfDC dc(picture.Pixels(), picture.Frame(), description, reference);
+  picture.Play(dc);
+  return dc.Finish();
+}
+
+}  // namespace emf
