@@ -100,6 +100,8 @@ class ExportSink {
   virtual void EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color,
                                  const ui::Font& font, int pointSize, const ColorRef* background) {
     (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
+  }
+
   // Pasted pictures, played element by element (PictureSinkDC): points in
   // pixels of the drawing, direct RGB colours, pen styles numbered as
   // ui::PenStyle, alignments -1, 0, 1 (left/top, centre/baseline,

@@ -163,8 +163,11 @@ class TZELWinm : public TZELWint {
   std::int32_t emfPages = 1;
   std::string emfBaseName;
   std::string emfPageParams;
-  std::string metafileName = "Zelkor";  // first text of the description
+  std::string metafileName = "Morvanta";  // first text of the description
   std::vector<PictureItem> pictures;
+
+  void EvMouseMove(unsigned flags, ui::Point p) override;
+  void EvLButtonUp(unsigned flags, ui::Point p) override;
 
  protected:
   void CeMetafile(ui::CommandEnabler& ce) { ce.Enable(metafileAllowed); }
@@ -172,8 +175,6 @@ class TZELWinm : public TZELWint {
     ce.Enable(metafileAllowed);
     ce.SetCheck(highResolution);
   }
-  void EvMouseMove(unsigned flags, ui::Point p) override;
-  void EvLButtonUp(unsigned flags, ui::Point p) override;
   // After a change of the pictures: modified, and the cached picture redrawn.
   void PicturesChanged();
 

@@ -321,7 +321,7 @@ TEST(Pictures, CopiedMetafileHasTheWindowSizeNineTimesInHighResolution) {
     const auto head = emf::ReadHeader(bytes.data(), bytes.size());
     frames.push_back(head->frame);
     const std::u16string d = head->description;
-    EXPECT_EQ(d.substr(0, 7), std::u16string(u"Zelkor\0", 7));
+    EXPECT_EQ(d.substr(0, 9), std::u16string(u"Morvanta\0", 9));
   }
   // 400 x 300 pixels of 0.25 mm.
   EXPECT_EQ(frames[0], (ui::Rect{0, 0, 10000, 7500}));
