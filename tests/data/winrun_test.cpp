@@ -159,11 +159,15 @@ TEST(Winrun, WritesEachExportFormatWithoutDialogs) {
   std::ifstream tex(dir + "/graph.tex", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(tex)), {});
   EXPECT_NE(text.find("% x axis begin"), std::string::npos);
-  // A format this build cannot write is an error, and no file appears.
-  const std::string log = RunWinrun("graph --export-emf " + dir + "/g.emf");
+  // The graph window also writes metafiles; the grid window, below the
+  // pictures layer, has no such command, which is an error with no file.
+  const std::string emfLog = RunWinrun("graph --export-emf " + dir + "/g.emf");
+  EXPECT_EQ(emfLog.find("exit status"), std::string::npos) << emfLog;
+  EXPECT_GT(std::filesystem::file_size(dir + "/g.emf"), 108u);
+  const std::string log = RunWinrun("grid --export-emf " + dir + "/grid.emf");
   EXPECT_NE(log.find("--export-emf is not available"), std::string::npos) << log;
   EXPECT_NE(log.find("exit status"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/g.emf"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/grid.emf"));
   // A file that cannot be written fails the run.
   const std::string bad = RunWinrun("graph --export-bmp " + dir + "/no/such/folder/x.bmp");
   EXPECT_NE(bad.find("message: cannot save file"), std::string::npos) << bad;
