@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "data/datatable_maker.h"
 #include "data/tmatwin.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
@@ -326,4 +327,16 @@ void TMatWin::CmTeX(int command) {
   options.decimals = numberFormat.decimals;
   if (const MsgCode code = WriteTeX(data.fileName, options)) return Report(code);
   AskBox(ui::LoadString(kStrSuccess), ui::LoadString(kStrTeXSaved), kAskOk);
+}
+
+TFileMsgWin* MakeDataTable(ui::Window* parent, const std::string& title,
+                           const DataTableStart& start) {
+  auto* w = new TMatWin(parent, title, start.multiVariable, 0, 0, 0, 1);
+  w->windowSlot = start.slot;
+  w->readFlag = start.readSettings;
+  w->useDefaults = start.useDefaults;
+  w->version = start.version;
+  w->reopenOption = start.reopenOption;
+  w->startupFile = start.startupFile;
+  return w;
 }
