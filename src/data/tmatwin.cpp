@@ -11,11 +11,11 @@
 #include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
+#include "platform/app.h"
+#include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "platform/app.h"
-#include "platform/clipboard.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
@@ -56,38 +56,38 @@ TMatWin::TMatWin(ui::Window* parent, std::string_view title, bool multiVariable,
 TMatWin::~TMatWin() = default;
 
 const ui::MessageMapBase& TMatWin::Map() {
-  static const ui::MessageMap<TMatWin> map(
-      &TBasWin::Map(), {
-                           {kCmMatNewZeros, &TMatWin::CmNewZeros},
-                           {kCmMatNewUniform, &TMatWin::CmNewUniform},
-                           {kCmMatNewNormal, &TMatWin::CmNewNormal},
-                           {kCmMatNewPermutation, &TMatWin::CmNewPermutation},
-                           {kCmMatNewExtremes, &TMatWin::CmNewExtremes},
-                           {kCmMatTextInput, &TMatWin::CmTextInput},
-                           {kCmMatPaste, &TMatWin::CmPaste},
-                           {kCmMatPaste, &TMatWin::CePaste},
-                           {kCmMatTextOutput, &TMatWin::CmTextOutput},
-                           {kCmMatTeXMatrix, &TMatWin::CmTeXMatrix},
-                           {kCmMatTeXTable, &TMatWin::CmTeXTable},
-                           {kCmMatLaTeXMatrix, &TMatWin::CmLaTeXMatrix},
-                           {kCmMatLaTeXTable, &TMatWin::CmLaTeXTable},
-                           {kCmMatUndo, &TMatWin::CmUndo},
-                           {kCmMatUndo, &TMatWin::CeUndo},
-                           {kCmMatDimensions, &TMatWin::CmDimensions},
-                           {kCmMatColumnAutofeed, &TMatWin::CmColumnAutofeed},
-                           {kCmMatRemoveRows, &TMatWin::CmRemoveRows},
-                           {kCmMatRemoveRows, &TMatWin::CeRemoveRows},
-                           {kCmMatRemoveColumns, &TMatWin::CmRemoveColumns},
-                           {kCmMatRemoveColumns, &TMatWin::CeRemoveColumns},
-                           {kCmMatInsertRow, &TMatWin::CmInsertRow},
-                           {kCmMatInsertColumn, &TMatWin::CmInsertColumn},
-                           {kCmMatExchange, &TMatWin::CmExchangeColumns},
-                           {kCmMatExchange, &TMatWin::CeExchange},
-                           {kCmMatTranspose, &TMatWin::CmTranspose},
-                           {kCmMatNewShape, &TMatWin::CmNewShape},
-                           {kCmMatSort, &TMatWin::CmSort},
-                           {kCmMatUpwards, &TMatWin::CmUpwards},
-                       });
+  static const ui::MessageMap<TMatWin> map(&TBasWin::Map(),
+                                           {
+                                               {kCmMatNewZeros, &TMatWin::CmNewZeros},
+                                               {kCmMatNewUniform, &TMatWin::CmNewUniform},
+                                               {kCmMatNewNormal, &TMatWin::CmNewNormal},
+                                               {kCmMatNewPermutation, &TMatWin::CmNewPermutation},
+                                               {kCmMatNewExtremes, &TMatWin::CmNewExtremes},
+                                               {kCmMatTextInput, &TMatWin::CmTextInput},
+                                               {kCmMatPaste, &TMatWin::CmPaste},
+                                               {kCmMatPaste, &TMatWin::CePaste},
+                                               {kCmMatTextOutput, &TMatWin::CmTextOutput},
+                                               {kCmMatTeXMatrix, &TMatWin::CmTeXMatrix},
+                                               {kCmMatTeXTable, &TMatWin::CmTeXTable},
+                                               {kCmMatLaTeXMatrix, &TMatWin::CmLaTeXMatrix},
+                                               {kCmMatLaTeXTable, &TMatWin::CmLaTeXTable},
+                                               {kCmMatUndo, &TMatWin::CmUndo},
+                                               {kCmMatUndo, &TMatWin::CeUndo},
+                                               {kCmMatDimensions, &TMatWin::CmDimensions},
+                                               {kCmMatColumnAutofeed, &TMatWin::CmColumnAutofeed},
+                                               {kCmMatRemoveRows, &TMatWin::CmRemoveRows},
+                                               {kCmMatRemoveRows, &TMatWin::CeRemoveRows},
+                                               {kCmMatRemoveColumns, &TMatWin::CmRemoveColumns},
+                                               {kCmMatRemoveColumns, &TMatWin::CeRemoveColumns},
+                                               {kCmMatInsertRow, &TMatWin::CmInsertRow},
+                                               {kCmMatInsertColumn, &TMatWin::CmInsertColumn},
+                                               {kCmMatExchange, &TMatWin::CmExchangeColumns},
+                                               {kCmMatExchange, &TMatWin::CeExchange},
+                                               {kCmMatTranspose, &TMatWin::CmTranspose},
+                                               {kCmMatNewShape, &TMatWin::CmNewShape},
+                                               {kCmMatSort, &TMatWin::CmSort},
+                                               {kCmMatUpwards, &TMatWin::CmUpwards},
+                                           });
   return map;
 }
 
@@ -254,11 +254,10 @@ void TMatWin::LayoutGrid() {
   const ui::Rect client = GetClientRect();
   const int cols = table_.Cols();
   const int rows = table_.Rows();
-  grid_.visibleColumns = (client.Width() - grid_.rowMargin - grid_.columnMargin - grid_.gap -
-                          grid_.barThickness) /
-                         grid_.cellWidth;
-  grid_.visibleRows =
-      (client.Height() - grid_.gap - grid_.barThickness) / grid_.cellHeight - 3;
+  grid_.visibleColumns =
+      (client.Width() - grid_.rowMargin - grid_.columnMargin - grid_.gap - grid_.barThickness) /
+      grid_.cellWidth;
+  grid_.visibleRows = (client.Height() - grid_.gap - grid_.barThickness) / grid_.cellHeight - 3;
   grid_.visibleColumns = std::clamp(grid_.visibleColumns, 1, cols);
   grid_.visibleRows = std::clamp(grid_.visibleRows, 1, rows);
   grid_.origin = {grid_.rowMargin + grid_.gap, grid_.gap + grid_.cellHeight};
@@ -489,7 +488,8 @@ MsgCode TMatWin::EditCell(int row, int column) {
     text = table_.Record(column).heading;
   } else {
     const Real v = table_.At(row, column);
-    text = std::isnan(v) ? std::string() : FormatFixed(v, numberFormat.width, ShownDecimals(column));
+    text =
+        std::isnan(v) ? std::string() : FormatFixed(v, numberFormat.width, ShownDecimals(column));
     TrimLeadingBlanks(text);
   }
   const int heightCode = std::clamp(4 * (grid_.cellHeight / 6), 12, 24);
@@ -564,7 +564,8 @@ void TMatWin::AdvanceCell(int row, int column) {
   nextRow_ = r;
   nextColumn_ = c;
   if (c >= grid_.firstColumn + grid_.visibleColumns)
-    grid_.firstColumn = std::min(grid_.firstColumn + grid_.visibleColumns, cols - grid_.visibleColumns);
+    grid_.firstColumn =
+        std::min(grid_.firstColumn + grid_.visibleColumns, cols - grid_.visibleColumns);
   else if (c < grid_.firstColumn)
     grid_.firstColumn = c;
   if (r >= 0) {
@@ -594,8 +595,8 @@ bool TMatWin::WriteFile() {
   look.notebook = Notebook() ? Notebook()->ReadControlText() : std::string();
   look.settings = settings;
   const std::vector<std::uint8_t> bytes = EncodeMatrixFile(look, table_, this);
-  if (!ui::WriteFileAtomic(FileName(), std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                        bytes.size())))
+  if (!ui::WriteFileAtomic(
+          FileName(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     return false;
   if (Notebook()) Notebook()->ClearModified();
   return true;
@@ -606,9 +607,8 @@ MsgCode TMatWin::ReadFile() {
   if (!ui::ReadWholeFile(FileName(), bytes)) return msg::IncompatibleVersions;
   MatrixFileLook look;
   DataMatrix staging(lang, multiVariable);
-  const MsgCode code =
-      DecodeMatrixFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), look,
-                       staging, this);
+  const MsgCode code = DecodeMatrixFile(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size(), look, staging, this);
   if (code > 0) return code;
   DiscardAllPlots();
   const bool columnAutofeed = table_.columnAutofeed;

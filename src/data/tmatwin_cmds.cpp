@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "data/datatable_maker.h"
 #include "data/tmatwin.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
@@ -274,8 +275,7 @@ TTeXMatDlg::TTeXMatDlg(ui::Window* parent, int mode, int* alignment, int* delimi
 void TTeXMatDlg::SetupWindow() {
   TDlg::SetupWindow();
   const bool table = mode_ == 1 || mode_ == 3;
-  SetCaption(ui::LoadString(table ? kStrTable : kStrMatrix) +
-             (mode_ < 2 ? " [TeX]" : " [LaTeX]"));
+  SetCaption(ui::LoadString(table ? kStrTable : kStrMatrix) + (mode_ < 2 ? " [TeX]" : " [LaTeX]"));
   CheckDlgButton(261 + std::clamp(*alignment_, 0, 2), ui::kChecked);
   if (!table) CheckDlgButton(250 + std::clamp(*delimiter_, 0, 3), ui::kChecked);
   if (table) {
@@ -306,8 +306,8 @@ MsgCode TMatWin::WriteTeX(const std::string& path, const TeXOptions& options) {
 }
 
 void TMatWin::CmTeX(int command) {
-  const int mode = command == kCmMatTeXMatrix    ? 0
-                   : command == kCmMatTeXTable   ? 1
+  const int mode = command == kCmMatTeXMatrix     ? 0
+                   : command == kCmMatTeXTable    ? 1
                    : command == kCmMatLaTeXMatrix ? 2
                                                   : 3;
   ui::FileDialogData data;
@@ -327,4 +327,16 @@ void TMatWin::CmTeX(int command) {
   options.decimals = numberFormat.decimals;
   if (const MsgCode code = WriteTeX(data.fileName, options)) return Report(code);
   AskBox(ui::LoadString(kStrSuccess), ui::LoadString(kStrTeXSaved), kAskOk);
+}
+
+TFileMsgWin* MakeDataTable(ui::Window* parent, const std::string& title,
+                           const DataTableStart& start) {
+  auto* w = new TMatWin(parent, title, start.multiVariable, 0, 0, 0, 1);
+  w->windowSlot = start.slot;
+  w->readFlag = start.readSettings;
+  w->useDefaults = start.useDefaults;
+  w->version = start.version;
+  w->reopenOption = start.reopenOption;
+  w->startupFile = start.startupFile;
+  return w;
 }

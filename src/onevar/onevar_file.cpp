@@ -64,6 +64,12 @@ bool OneVarFileSections::ReadGraphPictures(ByteReader& r, bool) {
 }
 
 bool OneVarFileSections::ReadGraphSettings(ByteReader& r, bool) {
+  // A plain data table marks the section but writes nothing in it: such a
+  // file ends here and the display windows keep their places.
+  if (r.Remaining() == 0) {
+    placementsRead = 0;
+    return true;
+  }
   placementsRead = fileVersion > kLastVersionWithoutPieChart ? 4 : 3;
   for (int i = 0; i < placementsRead; ++i)
     placements[static_cast<std::size_t>(i)] = ReadPlacement(r);

@@ -28,7 +28,8 @@ class OneVarFileSections : public MatrixFileSections {
   std::array<std::vector<std::uint8_t>, kDisplaySectionWindows> textLists;
   std::array<std::vector<std::uint8_t>, kDisplaySectionWindows> pictureLists;
   std::array<WindowPlacement, kDisplaySectionWindows> placements{};
-  // Set by reading: how many placements the file held (3 or 4).
+  // Set by reading: how many placements the file held (3 or 4; 0 for a
+  // file of a plain data table, which leaves the section empty).
   int placementsRead = 0;
 
   OneVarFileSections();

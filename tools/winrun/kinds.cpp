@@ -3,8 +3,14 @@
 // from (parent, title).
 #include "kinds.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include "data/tbaswin.h"
+#include "data/tmatwin.h"
+#include "framework/textwin.h"
 #include "graphics/tgridwin.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -52,14 +58,68 @@ class GraphView : public TBasWin {
   void EditParameters() override { ShowSlider(); }
 };
 
+// The data table of the one-variable kind, with a random fill until a file
+// is opened.
+ui::Window* MakeMatrix() {
+  auto* w = new TMatWin(nullptr, "winrun.fma", false, 0, 0, 0, 1);
+  w->readFlag = false;
+  w->writeFlag = false;
+  return w;
+}
+
+bool OpenMatrix(ui::Window* window, const std::string& path) {
+  auto* w = static_cast<TMatWin*>(window);
+  const std::string ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
+  MsgCode code = 0;
+  if (ext == ".fma" || ext == ".FMA") {
+    w->SetFileName(path);
+    code = w->LoadFile();
+  } else {
+    std::string text;
+    code = ui::ReadWholeFile(path, text) ? w->TakeText(text) : msg::CannotOpen;
+  }
+  if (code > 0) std::fprintf(stderr, "winrun: %s: %s\n", path.c_str(), MessageText(code).c_str());
+  return code <= 0;
+}
+
+bool SaveMatrix(ui::Window* window, const std::string& path) {
+  auto* w = static_cast<TMatWin*>(window);
+  w->SetFileName(path);
+  if (w->WriteFile()) return true;
+  std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+  return false;
+}
+
+// Each text window the table owns that has a text, as <folder>/<its name>.
+bool WriteMatrixTexts(ui::Window* window, const std::string& folder) {
+  bool ok = true;
+  for (ui::Window* owned : window->OwnedWindows()) {
+    auto* text = dynamic_cast<TPreTextWin*>(owned);
+    if (!text || !text->IsVisible()) continue;
+    std::string name = text->FileName();
+    if (const auto slash = name.find_last_of('/'); slash != std::string::npos)
+      name = name.substr(slash + 1);
+    const std::string path = folder + "/" + name;
+    if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
+      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 const WinrunKind kKinds[] = {
     {"grid",
      "grid window: axes, ticks, grid lines, polar grid (View commands, grid and view dialogs)",
-     &Make<GridView>},
+     &Make<GridView>, nullptr, nullptr, nullptr},
     {"graph",
      "graph-and-data base: the grid window's picture through the cached layer, "
      "corners, confidence level, pen and bullet sizes, parameter slider (623)",
-     &Make<GraphView>},
+     &Make<GraphView>, nullptr, nullptr, nullptr},
+    {"matrix",
+     "data table: a matrix file (.fma) or a text file of numbers (--open), the editing, "
+     "text and TeX commands; --save writes the matrix file, --texts the text windows",
+     &MakeMatrix, &OpenMatrix, &SaveMatrix, &WriteMatrixTexts},
 };
 
 }  // namespace

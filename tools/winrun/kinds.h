@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 
 namespace ui {
 class Window;
@@ -11,6 +12,13 @@ struct WinrunKind {
   const char* name;
   const char* description;
   ui::Window* (*make)();
+  // Kinds that hold data: read a file into the window (--open), write the
+  // window's data file (--save), and write the texts of its text windows
+  // into a folder (--texts). Null where a kind has none; each returns false
+  // with the reason on stderr.
+  bool (*open)(ui::Window* w, const std::string& path);
+  bool (*save)(ui::Window* w, const std::string& path);
+  bool (*writeTexts)(ui::Window* w, const std::string& folder);
 };
 
 std::span<const WinrunKind> WinrunKinds();
