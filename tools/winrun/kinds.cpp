@@ -10,6 +10,7 @@
 #include "data/tmatwin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
+#include "onevar/tuniwin.h"
 #include "platform/files.h"
 
 namespace {
@@ -108,6 +109,34 @@ bool WriteMatrixTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
+// The one-variable data window, with a random fill until numbers are read.
+ui::Window* MakeOneVar() {
+  auto* w = new TUniWin(nullptr, "winrun.fma", 0, 0, 0, 1);
+  w->readFlag = false;
+  w->writeFlag = false;
+  return w;
+}
+
+// The report windows that are showing, each under the name of its report
+// (the Overall and stemplot windows share their file name "noname.txt").
+bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TUniWin*>(window);
+  const std::pair<TPreTextWin*, const char*> reports[] = {
+      {w->StatsTextWin, "overall.txt"},  {w->QuantileTextWin, "quantiles.txt"},
+      {w->StemTextWin, "stemplot.txt"},  {w->FrequencyTextWin, "frequencies.txt"},
+      {w->TestTextWin, "chisquare.txt"}, {w->AnovaTextWin, "anova.txt"}};
+  bool ok = true;
+  for (const auto& [text, name] : reports) {
+    if (!text || !text->IsVisible()) continue;
+    const std::string path = folder + "/" + name;
+    if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
+      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 const WinrunKind kKinds[] = {
     {"grid",
      "grid window: axes, ticks, grid lines, polar grid (View commands, grid and view dialogs)",
@@ -120,6 +149,11 @@ const WinrunKind kKinds[] = {
      "data table: a matrix file (.fma) or a text file of numbers (--open), the editing, "
      "text and TeX commands; --save writes the matrix file, --texts the text windows",
      &MakeMatrix, &OpenMatrix, &SaveMatrix, &WriteMatrixTexts},
+    {"onevar",
+     "one-variable data window: numbers from a text file (--open, or --file with the text "
+     "input 505) or a .fma, the View and Stats commands; --texts writes overall.txt, "
+     "quantiles.txt, stemplot.txt, frequencies.txt of the reports shown",
+     &MakeOneVar, &OpenMatrix, &SaveMatrix, &WriteOneVarTexts},
 };
 
 }  // namespace
