@@ -295,3 +295,33 @@ TEST(UniWindow, DisplayCommandsWaitForTheirWindowsAndCloseBoxFreesTheSlot) {
     delete w;
   }
 }
+
+TEST(StatWindow, SimulationFillsPairsGroupsThemAndItsCloseHidesTheTable) {
+  TypingHooks hooks;
+  TFileMsgWin* owner = nullptr;
+  auto* w = new TStatWin(owner, "outcomes", 3, 2, 0, 1);
+  w->SetAutoDelete(false);
+  w->readFlag = w->writeFlag = false;
+  w->Create();
+  EXPECT_FALSE(w->HasMenuItem(kCmGrouped));  // no View menu
+  // Outcomes 2..4 of a simulation with their frequencies, in classes of
+  // width 1 from 1.5.
+  ASSERT_EQ(w->TakeText("2 5\r\n3 0\r\n4 7\r\n"), 0);
+  w->SetGrouping(3, 1, 1.5L, 4.5L);
+  EXPECT_TRUE(w->active.Grouped);
+  EXPECT_EQ(w->ShowFrequencyTable(true), 0);
+  EXPECT_EQ(w->frequencies.Counts[0], 5);
+  EXPECT_EQ(w->frequencies.Counts[1], 0);
+  EXPECT_EQ(w->frequencies.Counts[2], 7);
+  EXPECT_EQ(w->ShowOverallStats(), 0);
+  EXPECT_EQ(w->Stats().Count, 12);
+  EXPECT_EQ(w->Stats().Box.Min, 2);
+  w->Show();
+  EXPECT_TRUE(w->FrequencyTextWin->IsVisible());
+  w->DispatchCommand(kCmClose);
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(w->IsVisible());
+  EXPECT_FALSE(w->FrequencyTextWin->IsVisible());
+  w->Destroy();
+  delete w;
+}
