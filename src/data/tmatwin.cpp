@@ -124,7 +124,7 @@ MsgCode TMatWin::RegressionReport(int response, const int* explanatory, int coun
 
 ColorRef TMatWin::CellColor(int row, int column) {
   (void)row, (void)column;
-  return RoleColor(1);
+  return static_cast<ColorRef>(fontSlots.color[kGridFontSlot]);
 }
 
 bool TMatWin::ConfirmDiscardPlots() {

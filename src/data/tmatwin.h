@@ -104,7 +104,7 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   // 16: the multi-variable window's regression report; 0 here.
   virtual MsgCode RegressionReport(int response, const int* explanatory, int count,
                                    std::string& text);
-  // 17: the colour of a cell; the base gives the colour of role 1.
+  // 17: the colour of a cell; the base gives the colour of font slot 0.
   virtual ColorRef CellColor(int row, int column);
   // After a matrix file was read and swapped in (the multi-variable
   // window restores its plot windows here). Nothing in the base.
