@@ -170,6 +170,7 @@ void TMatWin::SetupWindow() {
     const std::string remembered = FileName();
     SetFileName(startupFile);
     const MsgCode code = LoadFile();
+    startupLoaded = code <= 0;
     if (code > 0) {
       ShowMsg(code);
       SetFileName(remembered);

@@ -207,6 +207,9 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   // The look of a file read last (kept so that writing it back gives the
   // same bytes where the window did not change them).
   std::int32_t fileVersion = kWindowVersion;
+  // SetupWindow opens startupFile (the file the frame named), showing why
+  // when it is refused; this says whether it was read.
+  bool startupLoaded = false;
   // The TeX dialog's choices, kept between outputs.
   int texAlignment = 0;
   int texDelimiter = 1;

@@ -547,3 +547,26 @@ TEST(MatWin, EpsAndSvgPagesDrawTheGridThroughTheExportPrimitives) {
   // Nothing else: the scroll bars and counts are not part of a 2 x 2 table.
   EXPECT_EQ(sink.eps.size(), 10u);
 }
+
+TEST(MatWin, StartupFileOpensInSetupOrIsRefusedWithItsMessage) {
+  for (const bool good : {true, false}) {
+    auto* w = new TMatWin(nullptr, "noname1.fma", false, 0, 0, 0, 1);
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->startupFile = FixturePath(good ? "one_v11.fma" : "multi_v11.fma");
+    const int rowsBefore = w->Table().Rows();
+    MessageLog log;
+    w->Create();
+    EXPECT_EQ(w->startupLoaded, good);
+    if (good) {
+      EXPECT_TRUE(log.messages.empty());
+      EXPECT_EQ(w->FileName(), w->startupFile);
+    } else {
+      EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::Inconsistent)});
+      EXPECT_EQ(w->Table().Rows(), rowsBefore);
+      EXPECT_EQ(w->FileName(), "noname1.fma");
+    }
+    w->Destroy();
+    delete w;
+  }
+}
