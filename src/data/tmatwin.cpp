@@ -124,7 +124,7 @@ MsgCode TMatWin::RegressionReport(int response, const int* explanatory, int coun
 
 ColorRef TMatWin::CellColor(int row, int column) {
   (void)row, (void)column;
-  return RoleColor(1);
+  return static_cast<ColorRef>(fontSlots.color[kGridFontSlot]);
 }
 
 bool TMatWin::ConfirmDiscardPlots() {
@@ -170,6 +170,7 @@ void TMatWin::SetupWindow() {
     const std::string remembered = FileName();
     SetFileName(startupFile);
     const MsgCode code = LoadFile();
+    startupLoaded = code <= 0;
     if (code > 0) {
       ShowMsg(code);
       SetFileName(remembered);

@@ -104,7 +104,7 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   // 16: the multi-variable window's regression report; 0 here.
   virtual MsgCode RegressionReport(int response, const int* explanatory, int count,
                                    std::string& text);
-  // 17: the colour of a cell; the base gives the colour of role 1.
+  // 17: the colour of a cell; the base gives the colour of font slot 0.
   virtual ColorRef CellColor(int row, int column);
   // After a matrix file was read and swapped in (the multi-variable
   // window restores its plot windows here). Nothing in the base.
@@ -207,6 +207,9 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   // The look of a file read last (kept so that writing it back gives the
   // same bytes where the window did not change them).
   std::int32_t fileVersion = kWindowVersion;
+  // SetupWindow opens startupFile (the file the frame named), showing why
+  // when it is refused; this says whether it was read.
+  bool startupLoaded = false;
   // The TeX dialog's choices, kept between outputs.
   int texAlignment = 0;
   int texDelimiter = 1;

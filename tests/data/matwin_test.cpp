@@ -4,6 +4,7 @@
 // text output and TeX.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -15,8 +16,11 @@
 #include "common/message_log.h"
 #include "data/tmatwin.h"
 #include "framework/textwin.h"
+#include "graphics/export_sink.h"
 #include "platform/app.h"
+#include "platform/bitmap.h"
 #include "platform/clipboard.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -459,5 +463,110 @@ TEST(MatWin, TeXOutputWritesTheChosenLayoutOrReportsTheFailure) {
     Dialogs d({Dialogs::Answer{}});
     w->DispatchCommand(kCmMatTeXTable);
     EXPECT_EQ(d.messages, std::vector<std::string>{Message(msg::CannotSave)});
+  }
+}
+
+TEST(MatWin, LastColumnBesideADerivedOneGoesAfterTheQuestionAndComesBackWithUndo) {
+  Win w(true, 3, 3);
+  w.Count();
+  ASSERT_EQ(w->Table().SetFormula(1, "I*10"), 0);
+  w->RecalcAll();
+  ASSERT_TRUE(w->Table().OnlyLastColumnRemovable());
+  const std::vector<Real> before = CellsOf(*w.w);
+  {
+    Dialogs no({Dialogs::Answer{{}, 89}});  // "no"
+    w->DispatchCommand(kCmMatRemoveColumns);
+    EXPECT_EQ(no.templates, std::vector<std::string>{"YNMBOX"});
+    EXPECT_EQ(w->Table().Cols(), 3);
+  }
+  Dialogs yes({Dialogs::Answer{{}, 88}});
+  w->DispatchCommand(kCmMatRemoveColumns);
+  EXPECT_EQ(w->Table().Cols(), 2);
+  w->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(w->Table().Cols(), 3);
+  EXPECT_EQ(CellsOf(*w.w), before);
+  EXPECT_EQ(w->Table().At(2, 1), 30);
+}
+
+namespace {
+
+// Keeps the texts an export writer receives.
+class TextSink : public ExportSink {
+ public:
+  void TeXRule(Point2, Point2) override {}
+  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
+  void TeXSymbol(Point2, int, bool) override {}
+  void TeXArrow(Point2, Point2, bool) override {}
+  void TeXFrame() override {}
+  void TeXLineStyle(int) override {}
+  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
+  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
+  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
+  void SvgText(ui::Point p, std::string_view text, ColorRef, int, int, int,
+               const ColorRef*) override {
+    svg.emplace_back(p, std::string(text));
+  }
+  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
+  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
+  void EpsText(ui::Point p, std::string_view text, ColorRef, int, int, int,
+               const ColorRef*) override {
+    eps.emplace_back(p, std::string(text));
+  }
+  void EpsComment(std::string_view) override {}
+  std::vector<std::pair<ui::Point, std::string>> svg, eps;
+};
+
+}  // namespace
+
+TEST(MatWin, EpsAndSvgPagesDrawTheGridThroughTheExportPrimitives) {
+  Win w(false, 2, 2);
+  w.Count();
+  w->Table().Record(1).heading = "weight";
+  TextSink sink;
+  ui::Bitmap bitmap(640, 420);
+  ui::BitmapDC dc(bitmap);
+  w->exportSink = &sink;
+  w->epsExport = true;
+  EXPECT_TRUE(w->DrawEpsPage(dc, 0));
+  w->epsExport = false;
+  w->svgExport = true;
+  EXPECT_TRUE(w->DrawSvgPage(dc, 0));
+  w->svgExport = false;
+  w->exportSink = nullptr;
+  ASSERT_EQ(sink.eps, sink.svg);
+  // Headings, column numbers, four cells and two row numbers, each once.
+  std::vector<std::string> texts;
+  for (const auto& [p, text] : sink.eps) texts.push_back(text);
+  for (const char* t : {"data", "weight", "1", "2", " 1", " 2"})
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), t), 1) << t;
+  for (const char* t : {"1.0000", "2.0000", "3.0000", "4.0000"})
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const std::string& s) { return s.find(t) != std::string::npos; }),
+              1)
+        << t;
+  // Nothing else: the scroll bars and counts are not part of a 2 x 2 table.
+  EXPECT_EQ(sink.eps.size(), 10u);
+}
+
+TEST(MatWin, StartupFileOpensInSetupOrIsRefusedWithItsMessage) {
+  for (const bool good : {true, false}) {
+    auto* w = new TMatWin(nullptr, "noname1.fma", false, 0, 0, 0, 1);
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->startupFile = FixturePath(good ? "one_v11.fma" : "multi_v11.fma");
+    const int rowsBefore = w->Table().Rows();
+    MessageLog log;
+    w->Create();
+    EXPECT_EQ(w->startupLoaded, good);
+    if (good) {
+      EXPECT_TRUE(log.messages.empty());
+      EXPECT_EQ(w->FileName(), w->startupFile);
+    } else {
+      EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::Inconsistent)});
+      EXPECT_EQ(w->Table().Rows(), rowsBefore);
+      EXPECT_EQ(w->FileName(), "noname1.fma");
+    }
+    w->Destroy();
+    delete w;
   }
 }
