@@ -172,5 +172,38 @@ TEST(Winrun, WritesEachExportFormatWithoutDialogs) {
   const std::string bad = RunWinrun("graph --export-bmp " + dir + "/no/such/folder/x.bmp");
   EXPECT_NE(bad.find("message: cannot save file"), std::string::npos) << bad;
   EXPECT_NE(bad.find("exit status"), std::string::npos);
+}
+
+// The data table from outside: a text of numbers in, a sort and the text
+// report, the report and the matrix file written to a folder.
+TEST(Winrun, DataTableReadsTextRunsCommandsAndWritesItsReportAndFile) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-mat-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::FILE* f = std::fopen((dir + "/in.txt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x y\n3 1\n1 2\n2 3\n", f);
+    std::fclose(f);
+  }
+  const std::string log = RunWinrun("matrix --open " + dir + "/in.txt --cmd 508 --cmd 506 --texts " +
+                                    dir + " --save " + dir + "/out.fma");
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  std::FILE* f = std::fopen((dir + "/matrix.txt").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string report;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, f)) report += buf;
+  std::fclose(f);
+  // The whole array sorted upwards, laid down the columns.
+  EXPECT_EQ(report,
+            "         x           y  \r\n"
+            "    1.0000      2.0000  \r\n"
+            "    1.0000      3.0000  \r\n"
+            "    2.0000      3.0000  \r\n");
+  EXPECT_EQ(std::filesystem::file_size(dir + "/out.fma"), 1102u + 80 + 60 + 2 * 29 + 3 + 280 + 4);
+  // A damaged file is refused with its message and a failing status.
+  const std::string bad = RunWinrun("matrix --open " + dir + "/in.txt.fma");
+  EXPECT_NE(bad.find("exit status"), std::string::npos) << bad;
   std::filesystem::remove_all(dir);
 }

@@ -3,15 +3,21 @@
 // from (parent, title).
 #include "kinds.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "data/tbaswin.h"
+#include "data/tmatwin.h"
+#include "framework/textwin.h"
 #include "graphics/tgridwin.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
 #include "onevar/piewin.h"
 #include "onevar/plotinputs.h"
 #include "onevar/timwin.h"
+#include "onevar/tuniwin.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -182,6 +188,84 @@ bool LoadSeries(ui::Window* w, const std::string& text, std::string& error) {
   return true;
 }
 
+// The data table of the one-variable kind, with a random fill until a file
+// is opened.
+ui::Window* MakeMatrix() {
+  auto* w = new TMatWin(nullptr, "winrun.fma", false, 0, 0, 0, 1);
+  w->readFlag = false;
+  w->writeFlag = false;
+  return w;
+}
+
+bool OpenMatrix(ui::Window* window, const std::string& path) {
+  auto* w = static_cast<TMatWin*>(window);
+  const std::string ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
+  MsgCode code = 0;
+  if (ext == ".fma" || ext == ".FMA") {
+    w->SetFileName(path);
+    code = w->LoadFile();
+  } else {
+    std::string text;
+    code = ui::ReadWholeFile(path, text) ? w->TakeText(text) : msg::CannotOpen;
+  }
+  if (code > 0) std::fprintf(stderr, "winrun: %s: %s\n", path.c_str(), MessageText(code).c_str());
+  return code <= 0;
+}
+
+bool SaveMatrix(ui::Window* window, const std::string& path) {
+  auto* w = static_cast<TMatWin*>(window);
+  w->SetFileName(path);
+  if (w->WriteFile()) return true;
+  std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+  return false;
+}
+
+// Each text window the table owns that has a text, as <folder>/<its name>.
+bool WriteMatrixTexts(ui::Window* window, const std::string& folder) {
+  bool ok = true;
+  for (ui::Window* owned : window->OwnedWindows()) {
+    auto* text = dynamic_cast<TPreTextWin*>(owned);
+    if (!text || !text->IsVisible()) continue;
+    std::string name = text->FileName();
+    if (const auto slash = name.find_last_of('/'); slash != std::string::npos)
+      name = name.substr(slash + 1);
+    const std::string path = folder + "/" + name;
+    if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
+      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// The one-variable data window, with a random fill until numbers are read.
+ui::Window* MakeOneVar() {
+  auto* w = new TUniWin(nullptr, "winrun.fma", 0, 0, 0, 1);
+  w->readFlag = false;
+  w->writeFlag = false;
+  return w;
+}
+
+// The report windows that are showing, each under the name of its report
+// (the Overall and stemplot windows share their file name "noname.txt").
+bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TUniWin*>(window);
+  const std::pair<TPreTextWin*, const char*> reports[] = {
+      {w->StatsTextWin, "overall.txt"},  {w->QuantileTextWin, "quantiles.txt"},
+      {w->StemTextWin, "stemplot.txt"},  {w->FrequencyTextWin, "frequencies.txt"},
+      {w->TestTextWin, "chisquare.txt"}, {w->AnovaTextWin, "anova.txt"}};
+  bool ok = true;
+  for (const auto& [text, name] : reports) {
+    if (!text || !text->IsVisible()) continue;
+    const std::string path = folder + "/" + name;
+    if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
+      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 const WinrunKind kKinds[] = {
     {"grid",
      "grid window: axes, ticks, grid lines, polar grid (View commands, grid and view dialogs)",
@@ -191,15 +275,25 @@ const WinrunKind kKinds[] = {
      "corners, confidence level, pen and bullet sizes, parameter slider (623), "
      "text annotations (text mode 123, then --rclick and --drag)",
      &Make<GraphView>},
+    {"matrix",
+     "data table: a matrix file (.fma) or a text file of numbers (--open), the editing, "
+     "text and TeX commands; --save writes the matrix file, --texts the text windows",
+     &MakeMatrix, &OpenMatrix, &SaveMatrix, &WriteMatrixTexts},
+    {"onevar",
+     "one-variable data window: numbers from a text file (--open, or --file with the text "
+     "input 505) or a .fma, the View and Stats commands; --texts writes overall.txt, "
+     "quantiles.txt, stemplot.txt, frequencies.txt of the reports shown",
+     &MakeOneVar, &OpenMatrix, &SaveMatrix, &WriteOneVarTexts},
     {"histogram",
      "histogram of the first column of --data: labels, cumulative view, normal and "
      "polygon overlays (Edit menu), number of groups (531)",
-     &Make<HistogramView>, &LoadHistogram},
-    {"boxplot", "box plot, one box per column of --data (up to 10)", &Make<TBoxWin>, &LoadBoxes},
-    {"timeplot", "time plot, one series per column of --data (up to 8)", &Make<TTimWin>,
-     &LoadSeries},
+     &Make<HistogramView>, nullptr, nullptr, nullptr, &LoadHistogram},
+    {"boxplot", "box plot, one box per column of --data (up to 10)", &Make<TBoxWin>, nullptr,
+     nullptr, nullptr, &LoadBoxes},
+    {"timeplot", "time plot, one series per column of --data (up to 8)", &Make<TTimWin>, nullptr,
+     nullptr, nullptr, &LoadSeries},
     {"piechart", "pie chart of the classes of the first column of --data", &Make<TPieWin>,
-     &LoadPie},
+     nullptr, nullptr, nullptr, &LoadPie},
 };
 
 }  // namespace

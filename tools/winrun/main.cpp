@@ -38,6 +38,10 @@ struct Options {
   int height = 300;
   std::string out;
   std::string data;  // the --data file
+  std::string open;
+  std::string save;
+  std::string texts;
+  std::string fileAnswer;
   bool show = false;
   std::vector<Step> steps;
   // Exports written once the commands have run: format and file.
@@ -101,6 +105,7 @@ int Usage(const char* why) {
   if (why) std::fprintf(stderr, "winrun: %s\n", why);
   std::fprintf(stderr,
                "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
+               "              [--open FILE] [--save FILE] [--texts FOLDER] [--file PATH]\n"
                "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1\n"
                "               [--set ID=VALUE]... [--click ID]...]...\n"
                "              [--export-eps|--export-svg|--export-tex|--export-bmp|\n"
@@ -180,6 +185,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.exports.emplace_back(a, argv[++i]);
     } else if (a == "--out" && hasValue) {
       o.out = argv[++i];
+    } else if (a == "--file" && hasValue) {
+      o.fileAnswer = argv[++i];
+    } else if (a == "--open" && hasValue && o.kind->open) {
+      o.open = argv[++i];
+    } else if (a == "--save" && hasValue && o.kind->save) {
+      o.save = argv[++i];
+    } else if (a == "--texts" && hasValue && o.kind->writeTexts) {
+      o.texts = argv[++i];
     } else if (a == "--cmd" && hasValue) {
       Step s;
       if (!ParseInt(argv[++i], s.command)) return false;
@@ -271,6 +284,15 @@ int main(int argc, char** argv) {
   ui::ProcessPendingEvents();
 
   int status = 0;
+  // File dialogs the commands open take the path given, as a user would
+  // type it.
+  if (!o.fileAnswer.empty())
+    ui::SetFileDialogHook([&o](bool, ui::FileDialogData& data) {
+      data.fileName = o.fileAnswer;
+      return true;
+    });
+  if (!o.open.empty() && !o.kind->open(w, o.open)) status = 1;
+  ui::ProcessPendingEvents();
   for (const Step& step : o.steps) {
     bool answered = step.sets.empty() && step.clicks.empty();
     ui::Dialog::SetModalHook([&](ui::Dialog& d) {
@@ -324,6 +346,8 @@ int main(int argc, char** argv) {
   }
   w->Invalidate(false);
   w->UpdateWindow();
+  if (!o.save.empty() && !o.kind->save(w, o.save)) status = 1;
+  if (!o.texts.empty() && !o.kind->writeTexts(w, o.texts)) status = 1;
   if (!o.out.empty()) {
     const ui::Bitmap* picture = w->Layer();
     if (!picture || picture->IsNull() || !picture->Save(o.out)) {

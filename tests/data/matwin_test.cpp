@@ -1,0 +1,572 @@
+// The data-table window driven as a user drives it: cells typed into the
+// in-place editor, autofeed, the editing commands by id with their dialogs
+// answered by control id, matrix files saved and opened, text input, paste,
+// text output and TeX.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/file_bytes.h"
+#include "common/full_disk.h"
+#include "common/message_log.h"
+#include "data/tmatwin.h"
+#include "framework/textwin.h"
+#include "graphics/export_sink.h"
+#include "platform/app.h"
+#include "platform/bitmap.h"
+#include "platform/clipboard.h"
+#include "platform/dc.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "platform/testing.h"
+
+namespace {
+
+std::string FixturePath(const char* name) {
+  return std::string(MORVANTA_FIXTURES) + "/data/" + name;
+}
+
+struct Win {
+  explicit Win(bool multi = false, int rows = 3, int cols = 4)
+      : w(new TMatWin(nullptr, "table.fma", multi, rows, cols, 0, 1)) {
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->Create();
+    w->Show();
+    w->MoveWindow(0, 0, 640, 420);
+    ui::ProcessPendingEvents();
+    w->UpdateWindow();
+  }
+  ~Win() {
+    w->Destroy();
+    delete w;
+  }
+  TMatWin* operator->() const { return w; }
+  // Row-major 1..rows*cols.
+  void Count() {
+    DataMatrix& t = w->Table();
+    std::vector<Real> cells;
+    for (int i = 1; i <= t.Rows() * t.Cols(); ++i) cells.push_back(i);
+    t.Assign(t.Rows(), t.Cols(), cells, {});
+    t.SetDefaultHeadings();
+    w->DataChanged(true, true);
+  }
+  TMatWin* w;
+};
+
+// Answers the modal dialogs in turn: each answer fills controls by id and
+// presses a button (OK unless it says otherwise); templates are recorded.
+struct Dialogs : MessageLog {
+  struct Answer {
+    std::vector<std::pair<int, std::string>> set;
+    int button = 1;
+  };
+  explicit Dialogs(std::vector<Answer> answers) : answers_(std::move(answers)) {
+    ui::Dialog::SetModalHook([this](ui::Dialog& d) {
+      templates.push_back(d.Template().name);
+      positions.push_back(d.GetPosition());
+      if (next_ >= answers_.size()) return d.ClickButton(2);
+      const Answer& a = answers_[next_++];
+      for (const auto& [id, text] : a.set) {
+        ui::Control* c = d.GetItem(id);
+        if (c && (c->Kind() == ui::ControlKind::kRadio || c->Kind() == ui::ControlKind::kCheckBox))
+          d.CheckDlgButton(id, text == "1");
+        else
+          d.SetItemText(id, text);
+      }
+      d.ClickButton(a.button);
+    });
+  }
+  ~Dialogs() { ui::Dialog::SetModalHook({}); }
+  std::vector<std::string> templates;
+  std::vector<ui::Point> positions;
+
+ private:
+  std::vector<Answer> answers_;
+  std::size_t next_ = 0;
+};
+
+struct FileAnswer {
+  explicit FileAnswer(std::string path) {
+    ui::SetFileDialogHook([path](bool, ui::FileDialogData& d) {
+      d.fileName = path;
+      return true;
+    });
+  }
+  ~FileAnswer() { ui::SetFileDialogHook({}); }
+};
+
+// The client point of cell (row, column) of the visible block (-1: heading).
+ui::Point CellPoint(const TMatWin& w, int row, int column) {
+  const GridGeometry& g = w.Grid();
+  return {g.origin.x + column * g.cellWidth + g.cellWidth / 2,
+          g.origin.y + row * g.cellHeight + g.cellHeight / 2};
+}
+
+std::vector<Real> CellsOf(const TMatWin& w) {
+  return w.Table().Cells();
+}
+
+void Settle(TMatWin* w) {
+  for (int i = 0; i < 5; ++i) {
+    ui::ProcessPendingEvents();
+    w->UpdateWindow();
+  }
+}
+
+std::string Message(MsgCode code) {
+  return ui::LoadString(400 + code);
+}
+
+}  // namespace
+
+TEST(MatWin, NewTableDefaultsAndHeadingsOfBothKinds) {
+  Win one(false, 0, 0);
+  EXPECT_GE(one->Table().Rows(), 10);
+  EXPECT_LE(one->Table().Rows(), 19);
+  EXPECT_GE(one->Table().Cols(), 6);
+  EXPECT_LE(one->Table().Cols(), 11);
+  for (const ColumnRecord& r : one->Table().Records()) EXPECT_EQ(r.heading, "data");
+  EXPECT_EQ(one->RowCount, one->Table().Rows());
+  EXPECT_EQ(one->fill.mode, 2);
+  Win multi(true, 2, 3);
+  EXPECT_EQ(multi->Table().Record(2).heading, "vbl 3");
+  EXPECT_TRUE(one->IsMenuItemChecked(kCmMatColumnAutofeed));
+  EXPECT_TRUE(one->IsMenuItemChecked(kCmMatUpwards));
+  EXPECT_FALSE(one->IsMenuItemEnabled(kCmMatUndo));
+
+  // The permutation fill shows one decimal place.
+  one->CmNew(3);
+  std::vector<Real> v = CellsOf(*one.w);
+  std::sort(v.begin(), v.end());
+  for (std::size_t i = 0; i < v.size(); ++i) ASSERT_EQ(v[i], Real(i + 1));
+  EXPECT_EQ(one->numberFormat.decimals, 1);
+  EXPECT_TRUE(one->IsMenuItemEnabled(kCmMatUndo));
+}
+
+TEST(MatWin, TypedCellSetsValueAndColumnDecimalsAndUndoes) {
+  Win w;
+  w.Count();
+  struct Case {
+    const char* typed;
+    Real value;
+    int shown;
+  };
+  // The window shows 4 decimals.
+  for (const Case& c :
+       {Case{"2.25", 2.25L, 2}, Case{"7", 7, 0}, Case{"1.0625", 1.0625L, 4}, Case{"3-1", 2, 0}}) {
+    Dialogs d({{{{211, c.typed}}}});
+    w->EvLButtonDown(0, CellPoint(*w.w, 1, 2));
+    ASSERT_EQ(d.templates.size(), 1u);
+    EXPECT_EQ(d.templates[0].substr(0, 4), "EDIT");
+    EXPECT_EQ(w->Table().At(1, 2), c.value) << c.typed;
+    EXPECT_EQ(w->ShownDecimals(2), c.shown) << c.typed;
+    EXPECT_TRUE(d.messages.empty());
+  }
+  // A typed text that is no number keeps the old value and says so.
+  {
+    Dialogs d({{{{211, "2+"}}}});
+    w->EvLButtonDown(0, CellPoint(*w.w, 1, 2));
+    EXPECT_EQ(w->Table().At(1, 2), 2);
+    EXPECT_EQ(d.messages.size(), 1u);
+  }
+  // The heading line renames the column.
+  {
+    Dialogs d({{{{211, "height"}}}});
+    w->EvLButtonDown(0, CellPoint(*w.w, -1, 0));
+    EXPECT_EQ(w->Table().Record(0).heading, "height");
+  }
+  for (int i = 0; i < 5; ++i) w->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(w->Table().At(1, 2), 7);
+  EXPECT_EQ(w->Table().Record(0).heading, "data");
+  EXPECT_FALSE(w->IsMenuItemEnabled(kCmMatUndo));
+}
+
+TEST(MatWin, EditorOpensOverTheCellItEdits) {
+  Win w;
+  Dialogs a({Dialogs::Answer{{}, 2}});
+  w->EvLButtonDown(0, CellPoint(*w.w, 0, 1));
+  Dialogs b({Dialogs::Answer{{}, 2}});
+  w->EvLButtonDown(0, CellPoint(*w.w, 2, 1));
+  ASSERT_EQ(a.positions.size() + b.positions.size(), 2u);
+  // Two rows further down the same column: the same x, two cell heights lower.
+  EXPECT_EQ(b.positions[0].x, a.positions[0].x);
+  EXPECT_EQ(b.positions[0].y - a.positions[0].y, 2 * w->Grid().cellHeight);
+  // Cancelling changes nothing.
+  EXPECT_FALSE(w->Table().CanUndo());
+}
+
+TEST(MatWin, AutofeedRunsDownTheColumnsAfterEachPaintUntilCancel) {
+  Win w;
+  w.Count();
+  // A right click on the last cell of column 2 goes on at row 1 of column 3.
+  Dialogs d({{{{211, "100"}}}, {{{211, "200"}}}, {{{211, "300"}}}, {{}, 2}});
+  w->EvRButtonDown(0, CellPoint(*w.w, 2, 1));
+  EXPECT_EQ(d.templates.size(), 1u);  // the next editor waits for the paint
+  EXPECT_TRUE(w->AutofeedActive());
+  Settle(w.w);
+  EXPECT_EQ(d.templates.size(), 4u);
+  EXPECT_FALSE(w->AutofeedActive());
+  EXPECT_EQ(w->Table().At(2, 1), 100);
+  EXPECT_EQ(w->Table().At(0, 2), 200);
+  EXPECT_EQ(w->Table().At(1, 2), 300);
+  EXPECT_EQ(w->Table().At(2, 2), 11);  // cancelled
+
+  // Row by row, the end of the table ends autofeed.
+  w->DispatchCommand(kCmMatColumnAutofeed);
+  Dialogs e({{{{211, "-1"}}}, {{{211, "-2"}}}, {{{211, "-3"}}}});
+  w->EvRButtonDown(0, CellPoint(*w.w, 2, 1));
+  Settle(w.w);
+  EXPECT_EQ(e.templates.size(), 3u);
+  EXPECT_EQ(w->Table().At(2, 3), -3);
+  EXPECT_FALSE(w->AutofeedActive());
+}
+
+TEST(MatWin, EditingCommandsByIdWithTheirDialogs) {
+  Win w(false, 3, 4);
+  w.Count();
+  struct Case {
+    int command;
+    std::vector<Dialogs::Answer> answers;
+    MsgCode message;  // 0: accepted
+    int rows, cols;
+  };
+  const Case cases[] = {
+      {kCmMatRemoveRows, {{{{211, "3"}, {212, "3"}}}}, 0, 2, 4},
+      {kCmMatRemoveRows, {{{{211, "2"}, {212, "1"}}}}, msg::NeedAtLeastOne, 2, 4},
+      {kCmMatRemoveRows, {{{{211, "0"}, {212, "1"}}}}, msg::OutOfBounds, 2, 4},
+      {kCmMatInsertRow, {{{{211, "2"}}}}, 0, 3, 4},
+      {kCmMatInsertRow, {{{{211, "9"}}}}, msg::OutOfBounds, 3, 4},
+      {kCmMatInsertColumn, {{{{211, "2"}}}}, 0, 3, 5},
+      {kCmMatRemoveColumns, {{{{211, "5"}, {212, "4"}}}}, 0, 3, 3},
+      {kCmMatExchange, {{{{211, "1"}, {212, "1"}}}}, msg::CannotUnderstand, 3, 3},
+      {kCmMatExchange, {{{{211, "1"}, {212, "3"}}}}, 0, 3, 3},
+      {kCmMatNewShape, {{{{211, "9"}, {212, "1"}}}}, 0, 9, 1},
+      {kCmMatNewShape, {{{{211, "2"}, {212, "2"}}}}, msg::Inconsistent, 9, 1},
+      {kCmMatTranspose, {}, 0, 1, 9},
+      {kCmMatDimensions, {{{{211, "0"}, {212, "3"}}}}, msg::OutOfBounds, 1, 9},
+      {kCmMatDimensions, {{{{211, "1001"}, {212, "1000"}}}}, msg::OutOfBounds, 1, 9},
+      {kCmMatDimensions, {{{{211, "2"}, {212, "3"}}}}, 0, 2, 3},
+      {kCmMatDimensions, {Dialogs::Answer{{}, 2}}, 0, 2, 3},  // cancelled
+  };
+  std::vector<std::vector<Real>> history{CellsOf(*w.w)};
+  for (const Case& c : cases) {
+    const std::size_t depth = w->Table().UndoDepth();
+    Dialogs d(c.answers);
+    w->DispatchCommand(c.command);
+    SCOPED_TRACE(c.command);
+    if (c.message) {
+      ASSERT_EQ(d.messages.size(), 1u);
+      EXPECT_EQ(d.messages[0], Message(c.message));
+      EXPECT_EQ(w->Table().UndoDepth(), depth);
+    } else {
+      EXPECT_TRUE(d.messages.empty()) << d.messages[0];
+    }
+    EXPECT_EQ(w->Table().Rows(), c.rows);
+    EXPECT_EQ(w->Table().Cols(), c.cols);
+    if (w->Table().UndoDepth() > depth) history.push_back(CellsOf(*w.w));
+  }
+  // Every accepted command undoes, back to the start.
+  for (std::size_t i = history.size() - 1; i > 0; --i) {
+    EXPECT_EQ(CellsOf(*w.w), history[i]);
+    w->DispatchCommand(kCmMatUndo);
+  }
+  EXPECT_EQ(CellsOf(*w.w), history[0]);
+}
+
+TEST(MatWin, InsertRowAndColumnReportTheSameLimit) {
+  Win w(false, 1000, 1000);
+  std::vector<std::string> said;
+  for (int command : {kCmMatInsertRow, kCmMatInsertColumn}) {
+    Dialogs d({{{{211, "1"}}}});
+    w->DispatchCommand(command);
+    ASSERT_EQ(d.messages.size(), 1u);
+    said.push_back(d.messages[0]);
+  }
+  EXPECT_EQ(said[0], said[1]);
+  EXPECT_EQ(w->Table().Rows(), 1000);
+}
+
+TEST(MatWin, OpeningAFileAndSavingItBackGivesTheSameBytes) {
+  for (const char* name : {"one_v11.fma", "multi_v11.fma"}) {
+    SCOPED_TRACE(name);
+    const bool multi = std::string(name).starts_with("multi");
+    const std::string original = ReadBytes(FixturePath(name));
+    Win w(multi);
+    w->SetFileName(FixturePath(name));
+    ASSERT_EQ(w->LoadFile(), 0);
+    EXPECT_FALSE(w->modified);
+    const std::string copy = Home() + "copy.fma";
+    w->SetFileName(copy);
+    w->named = true;
+    MessageLog log;
+    w->DispatchCommand(kCmSave);
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(ReadBytes(copy), original);
+  }
+}
+
+TEST(MatWin, RefusedFileKeepsTheTableAndSaysWhy) {
+  const std::string good = ReadBytes(FixturePath("one_v11.fma"));
+  const std::string path = Home() + "bad.fma";
+  struct Case {
+    std::string bytes;
+    bool multiWindow;
+    MsgCode code;
+  };
+  const Case cases[] = {
+      {good.substr(0, good.size() - 7), false, msg::Inconsistent},  // ends early
+      {good, true, msg::Inconsistent},                              // the other kind
+      {good.substr(0, 40), false, msg::IncompatibleVersions},
+      {std::string(), false, msg::IncompatibleVersions},
+  };
+  for (const Case& c : cases) {
+    Win w(c.multiWindow);
+    w.Count();
+    const std::vector<Real> before = CellsOf(*w.w);
+    WriteBytes(path, c.bytes);
+    w->modified = false;  // no save question
+    FileAnswer answer(path);
+    MessageLog log;
+    w->DispatchCommand(kCmOpen);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0], Message(c.code));
+    EXPECT_EQ(CellsOf(*w.w), before);
+    EXPECT_EQ(w->FileName(), "table.fma");  // the old name comes back
+  }
+}
+
+TEST(MatWin, SaveOnAFullDiskKeepsTheOldFileAndSaysSo) {
+  FullDisk disk;
+  ASSERT_TRUE(disk.Valid());
+  Win w;
+  const std::string path = disk.Dir() + "keep.fma";
+  WriteBytes(path, "old contents");
+  w->SetFileName(path);
+  w->named = true;
+  w->modified = true;
+  disk.Fill();
+  MessageLog log;
+  w->DispatchCommand(kCmSave);
+  disk.Free();
+  EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::CannotSave)});
+  EXPECT_EQ(ReadBytes(path), "old contents");
+  EXPECT_EQ(disk.Names(), std::vector<std::string>{"keep.fma"});
+  EXPECT_TRUE(w->modified);
+}
+
+TEST(MatWin, TextInputAndPasteReplaceTheTableOrKeepItAndSayWhy) {
+  Win w;
+  w.Count();
+  const std::vector<Real> before = CellsOf(*w.w);
+  const std::string path = Home() + "numbers.txt";
+  struct Case {
+    std::string text;
+    MsgCode code;
+  };
+  const Case refused[] = {{"no numbers here\n", msg::Inconsistent}, {"x", msg::NothingToDo}};
+  for (const Case& c : refused) {
+    WriteBytes(path, c.text);
+    FileAnswer answer(path);
+    MessageLog log;
+    w->DispatchCommand(kCmMatTextInput);
+    ASSERT_EQ(log.messages.size(), 1u) << c.text;
+    EXPECT_EQ(log.messages[0], Message(c.code));
+    EXPECT_EQ(CellsOf(*w.w), before);
+  }
+  {
+    FileAnswer answer(Home() + "missing.txt");
+    MessageLog log;
+    w->DispatchCommand(kCmMatTextInput);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::CannotOpen)});
+  }
+  WriteBytes(path, "height\tweight\r\n172\t68\r\n\r\n180 75.5\r\n");
+  {
+    FileAnswer answer(path);
+    MessageLog log;
+    w->DispatchCommand(kCmMatTextInput);
+    EXPECT_TRUE(log.messages.empty());
+  }
+  EXPECT_EQ(w->Table().Rows(), 2);
+  EXPECT_EQ(w->Table().Cols(), 2);
+  EXPECT_EQ(w->Table().At(1, 1), 75.5L);
+  EXPECT_EQ(w->Table().Record(1).heading, "weight");
+
+  // Paste: too short, no number, then a good text; each refusal keeps it.
+  const std::vector<Real> typed = CellsOf(*w.w);
+  for (const Case& c : {Case{"1", msg::CouldNotFind}, Case{"abc def", msg::Inconsistent}}) {
+    ui::SetClipboardText(c.text);
+    MessageLog log;
+    w->DispatchCommand(kCmMatPaste);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(c.code)});
+    EXPECT_EQ(CellsOf(*w.w), typed);
+  }
+  ui::SetClipboardText("1 2 3\n4 5\n");
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmMatPaste));
+  EXPECT_EQ(CellsOf(*w.w), (std::vector<Real>{1, 2, 3, 4, 5, 0}));
+  w->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(CellsOf(*w.w), typed);
+}
+
+TEST(MatWin, TextOutputGoesToTheDataTextWindowWhichSurvivesItsCloseBox) {
+  Win w;
+  w.Count();
+  w->DispatchCommand(kCmMatTextOutput);
+  TPreTextWin* out = w->DataWindow();
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->IsVisible());
+  const std::string text = out->ReadControlText();
+  EXPECT_NE(text.find("data"), std::string::npos);
+  EXPECT_NE(text.find("12.0000"), std::string::npos);
+  EXPECT_EQ(out->GetCaption().substr(0, 6), "matrix");
+  ui::SimulateCloseBox(out);
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(w->DataWindow(), out);
+  EXPECT_FALSE(out->IsVisible());
+  w->DispatchCommand(kCmMatTextOutput);
+  EXPECT_TRUE(out->IsVisible());
+}
+
+TEST(MatWin, TeXOutputWritesTheChosenLayoutOrReportsTheFailure) {
+  Win w(false, 2, 2);
+  w.Count();
+  const std::string path = Home() + "table.tex";
+  {
+    // LaTeX table, right alignment.
+    FileAnswer answer(path);
+    Dialogs d({{{{263, "1"}}}});
+    w->DispatchCommand(kCmMatLaTeXTable);
+    ASSERT_EQ(d.templates.size(), 2u);  // the options, then "TeX file saved"
+    EXPECT_EQ(d.templates[0], "TEXTABLE");
+    const std::string tex = ReadBytes(path);
+    EXPECT_EQ(tex.substr(0, 25), "\\[\r\n\\begin{tabular}{rr}\r\n");
+  }
+  {
+    // A TeX matrix in brackets.
+    FileAnswer answer(path);
+    // The file exists now: Yes to overwrite it, then the options.
+    Dialogs d({Dialogs::Answer{{}, 88}, {{{252, "1"}, {262, "1"}}}});
+    w->DispatchCommand(kCmMatTeXMatrix);
+    ASSERT_GE(d.templates.size(), 2u);
+    EXPECT_EQ(d.templates[0], "YNCMBOX");
+    EXPECT_EQ(d.templates[1], "TEXMAT");
+    EXPECT_EQ(ReadBytes(path).substr(0, 15), "\\left[\\matrix{\r");
+  }
+  {
+    FileAnswer answer(Home() + "no/such/folder/t.tex");
+    Dialogs d({Dialogs::Answer{}});
+    w->DispatchCommand(kCmMatTeXTable);
+    EXPECT_EQ(d.messages, std::vector<std::string>{Message(msg::CannotSave)});
+  }
+}
+
+TEST(MatWin, LastColumnBesideADerivedOneGoesAfterTheQuestionAndComesBackWithUndo) {
+  Win w(true, 3, 3);
+  w.Count();
+  ASSERT_EQ(w->Table().SetFormula(1, "I*10"), 0);
+  w->RecalcAll();
+  ASSERT_TRUE(w->Table().OnlyLastColumnRemovable());
+  const std::vector<Real> before = CellsOf(*w.w);
+  {
+    Dialogs no({Dialogs::Answer{{}, 89}});  // "no"
+    w->DispatchCommand(kCmMatRemoveColumns);
+    EXPECT_EQ(no.templates, std::vector<std::string>{"YNMBOX"});
+    EXPECT_EQ(w->Table().Cols(), 3);
+  }
+  Dialogs yes({Dialogs::Answer{{}, 88}});
+  w->DispatchCommand(kCmMatRemoveColumns);
+  EXPECT_EQ(w->Table().Cols(), 2);
+  w->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(w->Table().Cols(), 3);
+  EXPECT_EQ(CellsOf(*w.w), before);
+  EXPECT_EQ(w->Table().At(2, 1), 30);
+}
+
+namespace {
+
+// Keeps the texts an export writer receives.
+class TextSink : public ExportSink {
+ public:
+  void TeXRule(Point2, Point2) override {}
+  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
+  void TeXSymbol(Point2, int, bool) override {}
+  void TeXArrow(Point2, Point2, bool) override {}
+  void TeXFrame() override {}
+  void TeXLineStyle(int) override {}
+  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
+  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
+  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
+  void SvgText(ui::Point p, std::string_view text, ColorRef, int, int, int,
+               const ColorRef*) override {
+    svg.emplace_back(p, std::string(text));
+  }
+  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
+  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
+  void EpsText(ui::Point p, std::string_view text, ColorRef, int, int, int,
+               const ColorRef*) override {
+    eps.emplace_back(p, std::string(text));
+  }
+  void EpsComment(std::string_view) override {}
+  std::vector<std::pair<ui::Point, std::string>> svg, eps;
+};
+
+}  // namespace
+
+TEST(MatWin, EpsAndSvgPagesDrawTheGridThroughTheExportPrimitives) {
+  Win w(false, 2, 2);
+  w.Count();
+  w->Table().Record(1).heading = "weight";
+  TextSink sink;
+  ui::Bitmap bitmap(640, 420);
+  ui::BitmapDC dc(bitmap);
+  w->exportSink = &sink;
+  w->epsExport = true;
+  EXPECT_TRUE(w->DrawEpsPage(dc, 0));
+  w->epsExport = false;
+  w->svgExport = true;
+  EXPECT_TRUE(w->DrawSvgPage(dc, 0));
+  w->svgExport = false;
+  w->exportSink = nullptr;
+  ASSERT_EQ(sink.eps, sink.svg);
+  // Headings, column numbers, four cells and two row numbers, each once.
+  std::vector<std::string> texts;
+  for (const auto& [p, text] : sink.eps) texts.push_back(text);
+  for (const char* t : {"data", "weight", "1", "2", " 1", " 2"})
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), t), 1) << t;
+  for (const char* t : {"1.0000", "2.0000", "3.0000", "4.0000"})
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const std::string& s) { return s.find(t) != std::string::npos; }),
+              1)
+        << t;
+  // Nothing else: the scroll bars and counts are not part of a 2 x 2 table.
+  EXPECT_EQ(sink.eps.size(), 10u);
+}
+
+TEST(MatWin, StartupFileOpensInSetupOrIsRefusedWithItsMessage) {
+  for (const bool good : {true, false}) {
+    auto* w = new TMatWin(nullptr, "noname1.fma", false, 0, 0, 0, 1);
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->startupFile = FixturePath(good ? "one_v11.fma" : "multi_v11.fma");
+    const int rowsBefore = w->Table().Rows();
+    MessageLog log;
+    w->Create();
+    EXPECT_EQ(w->startupLoaded, good);
+    if (good) {
+      EXPECT_TRUE(log.messages.empty());
+      EXPECT_EQ(w->FileName(), w->startupFile);
+    } else {
+      EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::Inconsistent)});
+      EXPECT_EQ(w->Table().Rows(), rowsBefore);
+      EXPECT_EQ(w->FileName(), "noname1.fma");
+    }
+    w->Destroy();
+    delete w;
+  }
+}

@@ -1,0 +1,64 @@
+// winrun's one-variable kind reads a text file of numbers through the text
+// input command and writes the reports it was asked for. Reference values
+// from R: x <- c(12,15,21,28,33,40,41,45,52,58); mean(x) 34.5, sd(x)
+// 15.4722, quantile(x, c(.25,.5,.75), type = 2) 21, 36.5, 45.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string RunWinrun(const std::string& args) {
+  const std::string cmd = std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    if (pclose(p) != 0) out += "\nexit status";
+  }
+  return out;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(WinrunOneVar, TextInputThenOverallQuantilesStemplotAndFrequencies) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-onevar-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/nums.txt") << "12 15 21 28 33\n40 41 45 52 58\n";
+  const std::string log =
+      RunWinrun("onevar --file " + dir + "/nums.txt --cmd 505 --cmd 525 --cmd 524 " +
+                "--set 211=4 --cmd 526 --cmd 523 --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+
+  const std::string overall = Read(dir + "/overall.txt");
+  // Each row: the label, blanks, the value, the line end.
+  const struct {
+    const char* label;
+    const char* value;
+  } rows[] = {{"mean value:", "34.5000"},
+              {"median:", "36.5000"},
+              {"first quartile:", "21.0000"},
+              {"sample std dev (n-1):", "15.4722"}};
+  for (const auto& row : rows) {
+    const std::size_t at = overall.find(row.label);
+    ASSERT_NE(at, std::string::npos) << row.label;
+    const std::string line = overall.substr(at, overall.find("\r\n", at) - at);
+    EXPECT_EQ(line.substr(line.find_last_of(' ') + 1), row.value) << line;
+  }
+  EXPECT_EQ(Read(dir + "/quantiles.txt"),
+            "1.      21.0000\r\n2.      36.5000\r\n3.      45.0000\r\n");
+  EXPECT_EQ(Read(dir + "/stemplot.txt"), "1|25\r\n2|18\r\n3|3\r\n4|015\r\n5|28\r\n");
+  EXPECT_NE(Read(dir + "/frequencies.txt").find("cumulative"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
