@@ -31,6 +31,25 @@ constexpr int kHeadingChars = 21;  // 20 characters typed
 constexpr int kCellEditChars = 257;
 constexpr int kGridFontSlot = 0;
 
+// The in-place editor, laid over the cell: its right edge on the cell's
+// right edge (numbers stand right-aligned), centred on the cell's height.
+class CellEditorDlg : public TEditDlg {
+ public:
+  CellEditorDlg(ui::Window* parent, std::string* text, ui::Point* position, const ui::Font* font,
+                std::string_view templateName, ui::Rect cell)
+      : TEditDlg(parent, text, kCellEditChars, position, font, templateName), cell_(cell) {}
+  // cell is in screen pixels.
+  void SetupWindow() override {
+    TEditDlg::SetupWindow();
+    const ui::Rect r = GetWindowRect();
+    SetPosition({std::max(0, cell_.right - r.Width()),
+                 std::max(0, cell_.top + (cell_.Height() - r.Height()) / 2)});
+  }
+
+ private:
+  ui::Rect cell_;
+};
+
 }  // namespace
 
 TMatWin::TMatWin(ui::Window* parent, std::string_view title, bool multiVariable, int rows, int cols,
@@ -473,6 +492,13 @@ void TMatWin::SelectCell(ui::Point p, bool autofeed) {
   RepaintPicture();
 }
 
+ui::Rect TMatWin::CellRect(int row, int column) const {
+  const int top = row < 0 ? grid_.origin.y - grid_.cellHeight
+                          : (row - grid_.firstRow) * grid_.cellHeight + grid_.origin.y;
+  const int right = (column - grid_.firstColumn + 1) * grid_.cellWidth + grid_.origin.x;
+  return {right - grid_.cellWidth, top, right, top + grid_.cellHeight};
+}
+
 ui::Point TMatWin::EditorPosition(int row, int column) const {
   const int w2 = grid_.cellWidth / 2;
   const int shift = w2 < 60 ? 88 : w2 < 80 ? 118 : w2 < 100 ? 147 : 177;
@@ -497,17 +523,13 @@ MsgCode TMatWin::EditCell(int row, int column) {
   const int w2 = grid_.cellWidth / 2;
   const char* widthCode = w2 < 60 ? "60X" : w2 < 80 ? "80X" : w2 < 100 ? "100X" : "120X";
   const std::string templateName = "EDIT" + std::string(widthCode) + std::to_string(heightCode);
-  // Over the cell, in screen pixels: the client area lies inside the frame,
-  // below the caption and the menu bar.
-  const ui::Rect frame = GetWindowRect();
-  const ui::Rect client = GetClientRect();
-  const int side = std::max(0, (frame.Width() - client.Width()) / 2);
-  const int top = std::max(0, frame.Height() - client.Height() - side);
-  const ui::Point local = EditorPosition(row, column);
-  ui::Point position{frame.left + side + std::max(0, local.x), frame.top + top + local.y};
+  const ui::Rect local = CellRect(row, column);
+  const ui::Point topLeft = ClientToScreen({local.left, local.top});
+  const ui::Rect cell{topLeft.x, topLeft.y, topLeft.x + local.Width(), topLeft.y + local.Height()};
+  ui::Point position{-1, -1};  // placed over the cell, not where it was last
   const ui::Font font = SlotFont(kGridFontSlot);
   editorOpen_ = true;
-  TEditDlg dlg(this, &text, kCellEditChars, &position, &font, templateName);
+  CellEditorDlg dlg(this, &text, &position, &font, templateName, cell);
   const int answer = dlg.Execute();
   editorOpen_ = false;
   if (answer != ui::kIdOk) {

@@ -162,8 +162,12 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   // The next cell of autofeed after (row, column), scrolled into view.
   void AdvanceCell(int row, int column);
   bool AutofeedActive() const { return autofeedActive_; }
-  // Where the in-place editor opens for a cell, in client pixels.
+  // The place of the in-place editor by the system's rule (its left edge a
+  // fixed distance left of the cell's right edge), in client pixels.
   ui::Point EditorPosition(int row, int column) const;
+  // A cell of the visible block (row -1: its heading), in client pixels;
+  // the editor lies over it, right-aligned with it.
+  ui::Rect CellRect(int row, int column) const;
   // The text a cell shows in the grid and in the editor.
   std::string CellText(int row, int column) const;
   // The decimals a column shows: its own, or the window's when it has none
