@@ -144,6 +144,9 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   void NewMatrix(int rows, int cols);
   void SetDefaultHeadings(const char* base = nullptr);
   void LayoutGrid();
+  // The grid's geometry on a device of the given size, measured in dc with
+  // the table's font; the first row and column are the window's.
+  GridGeometry MeasureGrid(ui::DC& dc, int width, int height, int barThickness) const;
   const GridGeometry& Grid() const { return grid_; }
   bool HasDerivedColumn() const { return table_.HasDerivedColumn(); }
   bool IsDerived(int c) const { return table_.IsDerived(c); }
