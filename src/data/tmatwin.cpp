@@ -31,6 +31,25 @@ constexpr int kHeadingChars = 21;  // 20 characters typed
 constexpr int kCellEditChars = 257;
 constexpr int kGridFontSlot = 0;
 
+// The in-place editor, laid over the cell: its right edge on the cell's
+// right edge (numbers stand right-aligned), centred on the cell's height.
+class CellEditorDlg : public TEditDlg {
+ public:
+  CellEditorDlg(ui::Window* parent, std::string* text, ui::Point* position, const ui::Font* font,
+                std::string_view templateName, ui::Rect cell)
+      : TEditDlg(parent, text, kCellEditChars, position, font, templateName), cell_(cell) {}
+  // cell is in screen pixels.
+  void SetupWindow() override {
+    TEditDlg::SetupWindow();
+    const ui::Rect r = GetWindowRect();
+    SetPosition({std::max(0, cell_.right - r.Width()),
+                 std::max(0, cell_.top + (cell_.Height() - r.Height()) / 2)});
+  }
+
+ private:
+  ui::Rect cell_;
+};
+
 }  // namespace
 
 TMatWin::TMatWin(ui::Window* parent, std::string_view title, bool multiVariable, int rows, int cols,
@@ -241,33 +260,50 @@ std::string TMatWin::CellText(int row, int column) const {
   return text;
 }
 
+GridGeometry TMatWin::MeasureGrid(ui::DC& dc, int width, int height, int barThickness) const {
+  GridGeometry g = grid_;
+  const ui::Font old = dc.SelectFont(SlotFont(kGridFontSlot));
+  const int digits = numberFormat.width > 5 ? numberFormat.width + 2 : 8;
+  g.cellWidth = std::max(1, dc.GetTextExtent(std::string(digits, '8')).cx);
+  const int h = std::max(1, dc.GetTextExtent("8").cy);
+  g.cellHeight = h + 2 * (h / 4);
+  g.rowMargin = dc.GetTextExtent(std::to_string(table_.Rows()) + "/").cx;
+  g.columnMargin = dc.GetTextExtent(std::to_string(table_.Cols()) + "/").cx;
+  dc.SelectFont(old);
+  g.barThickness = barThickness;
+  const int cols = table_.Cols();
+  const int rows = table_.Rows();
+  g.visibleColumns = (width - g.rowMargin - g.columnMargin - g.gap - g.barThickness) / g.cellWidth;
+  g.visibleRows = (height - g.gap - g.barThickness) / g.cellHeight - 3;
+  g.visibleColumns = std::clamp(g.visibleColumns, 1, cols);
+  g.visibleRows = std::clamp(g.visibleRows, 1, rows);
+  g.origin = {g.rowMargin + g.gap, g.gap + g.cellHeight};
+  g.firstColumn = std::clamp(g.firstColumn, 0, cols - g.visibleColumns);
+  g.firstRow = std::clamp(g.firstRow, 0, rows - g.visibleRows);
+  return g;
+}
+
 void TMatWin::LayoutGrid() {
   if (!IsCreated()) return;
   ui::Bitmap probe(8, 8);
   ui::BitmapDC dc(probe);
-  dc.SelectFont(SlotFont(kGridFontSlot));
-  const int digits = numberFormat.width > 5 ? numberFormat.width + 2 : 8;
-  grid_.cellWidth = std::max(1, dc.GetTextExtent(std::string(digits, '8')).cx);
-  const int h = std::max(1, dc.GetTextExtent("8").cy);
-  grid_.cellHeight = h + 2 * (h / 4);
-  grid_.rowMargin = dc.GetTextExtent(std::to_string(table_.Rows()) + "/").cx;
-  grid_.columnMargin = dc.GetTextExtent(std::to_string(table_.Cols()) + "/").cx;
   const ui::Rect client = GetClientRect();
-  const int cols = table_.Cols();
-  const int rows = table_.Rows();
-  grid_.visibleColumns =
-      (client.Width() - grid_.rowMargin - grid_.columnMargin - grid_.gap - grid_.barThickness) /
-      grid_.cellWidth;
-  grid_.visibleRows = (client.Height() - grid_.gap - grid_.barThickness) / grid_.cellHeight - 3;
-  grid_.visibleColumns = std::clamp(grid_.visibleColumns, 1, cols);
-  grid_.visibleRows = std::clamp(grid_.visibleRows, 1, rows);
-  grid_.origin = {grid_.rowMargin + grid_.gap, grid_.gap + grid_.cellHeight};
-  grid_.firstColumn = std::clamp(grid_.firstColumn, 0, cols - grid_.visibleColumns);
-  grid_.firstRow = std::clamp(grid_.firstRow, 0, rows - grid_.visibleRows);
+  grid_ = MeasureGrid(dc, client.Width(), client.Height(), grid_.barThickness);
 }
 
 void TMatWin::DrawGrid(ui::DC& dc) {
-  const ui::Rect client = GetClientRect();
+  // On paper the grid is measured in the printer's fonts and laid into the
+  // printed area; elsewhere it is the window's.
+  const GridGeometry saved = grid_;
+  ui::Rect client = GetClientRect();
+  int ox = 0;
+  int oy = 0;
+  if (printing) {
+    grid_ = MeasureGrid(dc, drawWidth, drawHeight, 0);
+    client = ui::Rect{0, 0, drawWidth, drawHeight};
+    ox = drawOriginX;
+    oy = drawOriginY;
+  }
   const ui::Font oldFont = dc.SelectFont(SlotFont(kGridFontSlot));
   const ColorRef back = RoleColor(kRoleBackground);
   const ColorRef border = RoleColor(kRoleMatrixBorder);
@@ -279,7 +315,7 @@ void TMatWin::DrawGrid(ui::DC& dc) {
   const int bottom = client.Height() - grid_.barThickness - grid_.cellHeight;
   auto put = [&](int x, int y, const std::string& text, ColorRef color) {
     dc.SetTextColor(color);
-    PutText(dc, x, y, text, color, kGridFontSlot, -1, -1, background, false);
+    PutText(dc, ox + x, oy + y, text, color, kGridFontSlot, -1, -1, background, false);
   };
   for (int i = 0; i < grid_.visibleColumns; ++i) {
     const int c = grid_.firstColumn + i;
@@ -301,10 +337,11 @@ void TMatWin::DrawGrid(ui::DC& dc) {
   if (grid_.visibleRows < table_.Rows()) {
     dc.SetTextAlign(ui::HAlign::Left, ui::VAlign::Top);
     dc.SetTextColor(border);
-    PutText(dc, grid_.gap, bottom, "/" + std::to_string(table_.Rows()), border, kGridFontSlot, 1,
-            -1, background, false);
+    PutText(dc, ox + grid_.gap, oy + bottom, "/" + std::to_string(table_.Rows()), border,
+            kGridFontSlot, 1, -1, background, false);
   }
   dc.SelectFont(oldFont);
+  grid_ = saved;
 }
 
 void TMatWin::UpdateScrollBars() {
@@ -373,7 +410,6 @@ void TMatWin::OpenPendingEditor() {
 }
 
 bool TMatWin::PrintPicture(ui::DC& dc) {
-  LayoutGrid();
   return TBasWin::PrintPicture(dc);
 }
 
@@ -473,6 +509,13 @@ void TMatWin::SelectCell(ui::Point p, bool autofeed) {
   RepaintPicture();
 }
 
+ui::Rect TMatWin::CellRect(int row, int column) const {
+  const int top = row < 0 ? grid_.origin.y - grid_.cellHeight
+                          : (row - grid_.firstRow) * grid_.cellHeight + grid_.origin.y;
+  const int right = (column - grid_.firstColumn + 1) * grid_.cellWidth + grid_.origin.x;
+  return {right - grid_.cellWidth, top, right, top + grid_.cellHeight};
+}
+
 ui::Point TMatWin::EditorPosition(int row, int column) const {
   const int w2 = grid_.cellWidth / 2;
   const int shift = w2 < 60 ? 88 : w2 < 80 ? 118 : w2 < 100 ? 147 : 177;
@@ -497,17 +540,13 @@ MsgCode TMatWin::EditCell(int row, int column) {
   const int w2 = grid_.cellWidth / 2;
   const char* widthCode = w2 < 60 ? "60X" : w2 < 80 ? "80X" : w2 < 100 ? "100X" : "120X";
   const std::string templateName = "EDIT" + std::string(widthCode) + std::to_string(heightCode);
-  // Over the cell, in screen pixels: the client area lies inside the frame,
-  // below the caption and the menu bar.
-  const ui::Rect frame = GetWindowRect();
-  const ui::Rect client = GetClientRect();
-  const int side = std::max(0, (frame.Width() - client.Width()) / 2);
-  const int top = std::max(0, frame.Height() - client.Height() - side);
-  const ui::Point local = EditorPosition(row, column);
-  ui::Point position{frame.left + side + std::max(0, local.x), frame.top + top + local.y};
+  const ui::Rect local = CellRect(row, column);
+  const ui::Point topLeft = ClientToScreen({local.left, local.top});
+  const ui::Rect cell{topLeft.x, topLeft.y, topLeft.x + local.Width(), topLeft.y + local.Height()};
+  ui::Point position{-1, -1};  // placed over the cell, not where it was last
   const ui::Font font = SlotFont(kGridFontSlot);
   editorOpen_ = true;
-  TEditDlg dlg(this, &text, kCellEditChars, &position, &font, templateName);
+  CellEditorDlg dlg(this, &text, &position, &font, templateName, cell);
   const int answer = dlg.Execute();
   editorOpen_ = false;
   if (answer != ui::kIdOk) {

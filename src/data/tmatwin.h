@@ -144,6 +144,9 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   void NewMatrix(int rows, int cols);
   void SetDefaultHeadings(const char* base = nullptr);
   void LayoutGrid();
+  // The grid's geometry on a device of the given size, measured in dc with
+  // the table's font; the first row and column are the window's.
+  GridGeometry MeasureGrid(ui::DC& dc, int width, int height, int barThickness) const;
   const GridGeometry& Grid() const { return grid_; }
   bool HasDerivedColumn() const { return table_.HasDerivedColumn(); }
   bool IsDerived(int c) const { return table_.IsDerived(c); }
@@ -162,8 +165,12 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   // The next cell of autofeed after (row, column), scrolled into view.
   void AdvanceCell(int row, int column);
   bool AutofeedActive() const { return autofeedActive_; }
-  // Where the in-place editor opens for a cell, in client pixels.
+  // The place of the in-place editor by the system's rule (its left edge a
+  // fixed distance left of the cell's right edge), in client pixels.
   ui::Point EditorPosition(int row, int column) const;
+  // A cell of the visible block (row -1: its heading), in client pixels;
+  // the editor lies over it, right-aligned with it.
+  ui::Rect CellRect(int row, int column) const;
   // The text a cell shows in the grid and in the editor.
   std::string CellText(int row, int column) const;
   // The decimals a column shows: its own, or the window's when it has none

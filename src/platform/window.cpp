@@ -487,6 +487,12 @@ Rect Window::GetClientRect() const {
   return Rect{0, 0, s.width(), s.height()};
 }
 
+Point Window::ClientToScreen(Point p) const {
+  if (!impl_->host) return p;
+  const QPoint q = impl_->host->GetCanvas()->mapToGlobal(QPoint(p.x, p.y));
+  return Point{q.x(), q.y()};
+}
+
 void Window::Show() {
   if (!impl_->host) return;
   ShowUnminimized(impl_->host);

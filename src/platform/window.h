@@ -85,6 +85,8 @@ class Window : public CommandTarget {
   void MoveWindow(int x, int y, int width, int height);
   Rect GetWindowRect() const;  // the frame in screen pixels
   Rect GetClientRect() const;  // (0, 0, width, height) of the drawing area
+  // A point of the drawing area in screen pixels (dialogs laid over it).
+  Point ClientToScreen(Point p) const;
   void Show();
   void Hide();
   void Minimize();

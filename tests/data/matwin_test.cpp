@@ -570,3 +570,28 @@ TEST(MatWin, StartupFileOpensInSetupOrIsRefusedWithItsMessage) {
     delete w;
   }
 }
+
+TEST(MatWin, PrintedGridLiesInThePrintedArea) {
+  Win w(false, 30, 12);
+  ui::Bitmap paper(900, 700);
+  ui::BitmapDC dc(paper);
+  dc.FillRect(ui::Rect{0, 0, 900, 700}, ui::Brush::SolidOf(ui::kWhite));
+  w->printing = true;
+  w->drawOriginX = 120;
+  w->drawOriginY = 90;
+  w->drawWidth = 500;
+  w->drawHeight = 400;
+  EXPECT_TRUE(w->PrintPicture(dc));
+  w->printing = false;
+  w->RestoreLayout();
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < 700; ++y)
+    for (int x = 0; x < 900; ++x) {
+      if (ui::PlainColor(paper.GetPixel(x, y)) == ui::PlainColor(ui::kWhite)) continue;
+      const bool in = x >= 120 && x < 620 && y >= 90 && y < 490;
+      (in ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 1000);
+  EXPECT_EQ(outside, 0);
+}

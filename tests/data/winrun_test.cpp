@@ -186,8 +186,9 @@ TEST(Winrun, DataTableReadsTextRunsCommandsAndWritesItsReportAndFile) {
     std::fputs("x y\n3 1\n1 2\n2 3\n", f);
     std::fclose(f);
   }
-  const std::string log = RunWinrun("matrix --open " + dir + "/in.txt --cmd 508 --cmd 506 --texts " +
-                                    dir + " --save " + dir + "/out.fma");
+  const std::string log =
+      RunWinrun("matrix --open " + dir + "/in.txt --cmd 508 --cmd 506 --texts " + dir + " --save " +
+                dir + "/out.fma");
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   std::FILE* f = std::fopen((dir + "/matrix.txt").c_str(), "rb");
   ASSERT_NE(f, nullptr);
