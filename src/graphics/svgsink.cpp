@@ -330,7 +330,17 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color,
     for (const char ch : text)
       AppendXmlChar(s, ui::SymbolToUnicode(static_cast<unsigned char>(ch)));
   } else {
-    s += XmlEscape(text);
+    // A viewer folds runs of blanks and drops those at the ends, which
+    // would shift the padded numbers of a table: such blanks go as no-break
+    // spaces, which keep their width; a lone blank between words stays.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char ch = text[i];
+      const bool lone = i > 0 && i + 1 < text.size() && text[i - 1] != ' ' && text[i + 1] != ' ';
+      if (ch == ' ' && !lone)
+        s += "&#160;";
+      else
+        AppendXmlChar(s, Cp1252CodePoint(static_cast<unsigned char>(ch)));
+    }
   }
   s += " </text>";
   Line(s);

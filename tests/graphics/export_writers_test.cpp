@@ -298,4 +298,15 @@ TEST(SvgWriter, TextsAreEscapedAndRotatedGroups) {
       << t;
 }
 
+// A table's numbers are padded with blanks to their column's right edge: the
+// blanks that a viewer would fold or drop keep their width.
+TEST(SvgWriter, PaddingBlanksKeepTheirWidth) {
+  GraphWindow w(640, 480);
+  w->MakeSvgHeader(1, 640, 480);
+  const std::string t = Written<SvgSink>(*w.w, [](SvgSink& s) {
+    s.SvgText({100, 100}, "  1.5  a b", 0, 0, 1, -1, nullptr);
+  });
+  EXPECT_TRUE(Has(t, "> &#160;&#160;1.5&#160;&#160;a b </text>")) << t;
+}
+
 }  // namespace
