@@ -1,6 +1,14 @@
 #include "platform/dialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QLabel>
 #include <QPointer>
 #include <cstdio>
@@ -42,6 +50,41 @@ DialogHost::DialogHost(Dialog* dialog, QWidget* parent) : QDialog(parent), dialo
 
 void DialogHost::reject() {
   if (dialog_) dialog_->DispatchCommand(2);
+}
+
+void DialogHost::keyPressEvent(QKeyEvent* event) {
+  if (PressMnemonic(this, *event, false)) return;
+  QDialog::keyPressEvent(event);
+}
+
+bool PressMnemonic(QWidget* root, const QKeyEvent& key, bool firstLetter) {
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString typed = key.text().toLower();
+  if (typed.size() != 1 || !typed[0].isLetterOrNumber()) return false;
+  // Letters typed into a field or a list are theirs.
+  QWidget* focus = root->focusWidget();
+  if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+      qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+      qobject_cast<QAbstractItemView*>(focus))
+    return false;
+  if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->isEditable()) return false;
+  QAbstractButton* first = nullptr;
+  for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || !b->isEnabled()) continue;
+    const QString text = b->text().toLower();
+    const qsizetype amp = text.indexOf('&');
+    if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != '&') {
+      if (text[amp + 1] == typed[0]) {
+        b->click();
+        return true;
+      }
+    } else if (firstLetter && !first && !text.isEmpty() && text[0] == typed[0]) {
+      first = b;
+    }
+  }
+  if (!first) return false;
+  first->click();
+  return true;
 }
 
 struct Dialog::Impl {

@@ -1,5 +1,7 @@
 #include "platform/msgbox.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,6 +12,23 @@ namespace ui {
 namespace {
 
 MessageBoxHook g_hook;
+
+// A letter typed alone presses the button it underlines ("n" answers no), as
+// in the program's own dialogs, or the button it begins when that button
+// underlines none.
+class MnemonicKeys : public QObject {
+ public:
+  explicit MnemonicKeys(QMessageBox& box) : box_(box) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        PressMnemonic(&box_, *static_cast<QKeyEvent*>(event), true))
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QMessageBox& box_;
+};
 
 }  // namespace
 
@@ -73,6 +92,9 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
     if (c.id == escapeId) box.setEscapeButton(c.button);
   // Task-modal: no window of the program takes input while it is open.
   box.setWindowModality(Qt::ApplicationModal);
+  MnemonicKeys keys(box);
+  box.installEventFilter(&keys);
+  for (QAbstractButton* b : box.buttons()) b->installEventFilter(&keys);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   for (const Choice& c : choices)

@@ -76,6 +76,13 @@ bool AnswerModal(ModalAnswer how, int id) {
     case ModalAnswer::kCloseBox:
       box->close();
       return true;
+    case ModalAnswer::kLetter: {
+      QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (id - 'a'), Qt::NoModifier,
+                      QString(QChar(id)));
+      QCoreApplication::sendEvent(target, &press);
+      return true;
+    }
     case ModalAnswer::kButton:
       break;
   }

@@ -20,7 +20,8 @@ void SimulateCloseBox(Window* w);
 // dialog's Execute), answered as a user answers it: kButton presses the
 // button with that id (a message box's kIdOk, kIdCancel, kIdYes or kIdNo, a
 // dialog's control id). False when none runs or it has no such button.
-enum class ModalAnswer { kButton, kEscape, kCloseBox };
+// kLetter types the letter given as id (a key alone, as a user types it).
+enum class ModalAnswer { kButton, kEscape, kCloseBox, kLetter };
 bool AnswerModal(ModalAnswer how, int id = 0);
 // Answers the next modal box that opens, from inside its own loop; one that
 // does not open within a few seconds is not waited for any longer.

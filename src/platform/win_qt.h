@@ -2,6 +2,7 @@
 // Private to the platform: the Qt hosts behind windows and dialogs, and the
 // state of the key poll. Only files of src/platform/ include it.
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -98,9 +99,18 @@ class DialogHost : public QDialog {
   Dialog* HostedDialog() const { return dialog_; }
   void reject() override;  // Escape and the close box: command 2
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   Dialog* dialog_;
 };
+
+// A letter typed alone (no Ctrl, Alt or Meta) while no text field has the
+// focus presses the button under root that underlines it, as dialogs do on
+// the desktop; with firstLetter, a button without an underlined letter
+// answers to its first one. True when a button was pressed.
+bool PressMnemonic(QWidget* root, const QKeyEvent& key, bool firstLetter);
 
 // Hands the local files among urls to w's EvDropFiles once the drop is over.
 void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls);

@@ -58,6 +58,11 @@ TEST(RealAskBox, EveryAnswerGivesItsId) {
       {kAskYesNoCancel, ModalAnswer::kButton, 2, ui::kIdCancel},
       {kAskYesNoCancel, ModalAnswer::kEscape, 0, ui::kIdCancel},
       {kAskYesNoCancel, ModalAnswer::kCloseBox, 0, ui::kIdCancel},
+      // The underlined letter typed alone, as on the desktop.
+      {kAskYesNoCancel, ModalAnswer::kLetter, 'n', ui::kIdNo},
+      {kAskYesNoCancel, ModalAnswer::kLetter, 'y', ui::kIdYes},
+      {kAskYesNoCancel, ModalAnswer::kLetter, 'c', ui::kIdCancel},
+      {kAskYesNo, ModalAnswer::kLetter, 'n', ui::kIdNo},
   };
   Win w;
   for (const Case& c : cases) {

@@ -38,6 +38,11 @@ TEST(RealMessageBox, EveryAnswerGivesItsId) {
       {ui::kMbYesNoCancel, ModalAnswer::kCloseBox, 0, ui::kIdCancel},
       {ui::kMbYesNoCancel | ui::kMbIconQuestion | ui::kMbTaskModal, ModalAnswer::kButton, ui::kIdNo,
        ui::kIdNo},
+      // The underlined letter typed alone answers, as in the program's dialogs.
+      {ui::kMbYesNoCancel, ModalAnswer::kLetter, 'n', ui::kIdNo},
+      {ui::kMbYesNoCancel, ModalAnswer::kLetter, 'y', ui::kIdYes},
+      {ui::kMbYesNoCancel, ModalAnswer::kLetter, 'c', ui::kIdCancel},
+      {ui::kMbYesNo, ModalAnswer::kLetter, 'n', ui::kIdNo},
   };
   for (const Case& c : cases) {
     ui::AnswerNextModal(c.how, c.button);
