@@ -93,6 +93,11 @@ int TBasWin::DrawOverlay(ui::DC& dc) {
   return 0;
 }
 
+void TBasWin::DrawUserLayers(ui::DC& dc) {
+  DrawPictures(dc);
+  DrawTextLists(dc, BackMode == kTransparent);
+}
+
 void TBasWin::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
   (void)erase, (void)rect;
   if (printing) return;
