@@ -4,6 +4,8 @@
 
 #include "core/numbers.h"
 #include "framework/lpstring.h"
+#include "graphics/textitems.h"
+#include "graphics/tzelwinm.h"
 #include "interp/funclang.h"
 
 MatrixSettings MatrixSettings::Defaults() {
@@ -25,23 +27,12 @@ MatrixSettings MatrixSettings::Defaults() {
 }
 
 bool SkipTextList(ByteReader& r) {
-  const std::int16_t n = r.I16();
-  if (n < 0) return false;
-  r.Skip(static_cast<std::size_t>(n) * kTextItemRecordSize);
-  return !r.Failed();
+  TextList list;
+  return DecodeTextList(r, true, list) == msg::Ok;
 }
 
 bool SkipPictureList(ByteReader& r) {
-  const std::int16_t c = r.I16();
-  const int count = c < 0 ? -c : c;
-  for (int i = 0; i < count && !r.Failed(); ++i) {
-    r.Skip(40 + 1);         // place, transparent
-    if (c < 0) r.Skip(40);  // anchor block
-    const std::int32_t s = r.I32();
-    if (s < 0) return false;
-    r.Skip(static_cast<std::size_t>(s));
-  }
-  return !r.Failed();
+  return ReadPictureList(r).has_value();
 }
 
 namespace {

@@ -47,7 +47,7 @@ struct MatrixFileLook {
 
 // Sections 8 to 10, which belong to the derived windows. The base writes
 // an empty list of text lists and of picture lists and no settings, and on
-// reading skips whatever lists a file holds. A derived window's reader
+// reading checks and drops whatever lists a file holds. A derived window's reader
 // must keep what it reads aside until the whole file has been accepted.
 class MatrixFileSections {
  public:
@@ -64,8 +64,8 @@ class MatrixFileSections {
   std::int32_t fileVersion = kWindowVersion;
 };
 
-// One text list and one picture list as the graph layers write them,
-// skipped. False when damaged.
+// One text list and one picture list as the graph layers write them, read
+// with every check of their readers and dropped. False when damaged.
 bool SkipTextList(ByteReader& r);
 bool SkipPictureList(ByteReader& r);
 

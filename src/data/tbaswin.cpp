@@ -93,6 +93,11 @@ int TBasWin::DrawOverlay(ui::DC& dc) {
   return 0;
 }
 
+void TBasWin::DrawUserLayers(ui::DC& dc) {
+  DrawPictures(dc);
+  DrawTextLists(dc, BackMode == kTransparent);
+}
+
 void TBasWin::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
   (void)erase, (void)rect;
   if (printing) return;
@@ -135,7 +140,7 @@ void TBasWin::PaintCached(ui::DC& dc) {
       ui::BitmapDC memory(*layer);
       PaintBackground(memory);
       DrawPicture(memory);
-      DrawPictures(memory);
+      DrawUserLayers(memory);
     }
     SetLayerValid(0, true);
     pictureValid = true;
@@ -171,7 +176,7 @@ bool TBasWin::PrintPicture(ui::DC& dc) {
   ScaleFonts(true, caps.logPixelsY);
   const bool drawn = DrawPicture(dc) == 0;
   if (drawn) {
-    DrawPictures(dc);
+    DrawUserLayers(dc);
     DrawOverlay(dc);
   }
   ScaleFonts(false, 0);
@@ -184,7 +189,7 @@ bool TBasWin::DrawMetafile(ui::DC& dc) {
   if (withBackColor) PaintBackground(dc);
   const bool drawn = DrawPicture(dc) == 0;
   if (drawn) {
-    DrawPictures(dc);
+    DrawUserLayers(dc);
     DrawOverlay(dc);
   }
   return drawn;

@@ -94,6 +94,10 @@ class TBasWin : public TFuncWin {
   // 9: what lies over the cached picture (a selection, critical values);
   // drawn after DrawPicture on screen, in print, bitmaps and metafiles.
   virtual int DrawOverlay(ui::DC& dc);
+  // The pasted pictures and the texts over the window's picture, on the
+  // screen, the printer, metafiles and every export; the texts without
+  // their background when BackMode is transparent.
+  void DrawUserLayers(ui::DC& dc) override;
   // 10, 11: the interactive best-fit line changed or its dialog closed.
   virtual void UpdateBestFit() {}
   virtual void EndBestFit() {}

@@ -174,3 +174,16 @@ std::string_view PsProlog() {
       "end\r\n";
   return text;
 }
+
+void AppendPsHexData(std::string& out, std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.reserve(out.size() + bytes.size() * 2 + bytes.size() / 16 + 4);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+    if (i % 32 == 31) out += "\r\n";
+  }
+  if (bytes.size() % 32 != 0) out += "\r\n";
+  out += ">\r\n";
+}

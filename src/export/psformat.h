@@ -39,3 +39,7 @@ std::string PsDashText(int style, Real pointsPerPixel);
 // the two fonts that the interpreter has and gives it that encoding (a
 // symbol font keeps its own).
 std::string_view PsProlog();
+
+// Appends bytes as ASCIIHex data: CR LF lines of at most 64 hex digits,
+// then the end mark ">" on a line of its own.
+void AppendPsHexData(std::string& out, std::string_view bytes);

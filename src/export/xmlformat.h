@@ -18,3 +18,6 @@ std::string Utf8FromCp1252(std::string_view text);
 void AppendXmlChar(std::string& out, char32_t c);
 // A whole Windows-1252 text escaped by AppendXmlChar.
 std::string XmlEscape(std::string_view cp1252);
+
+// Bytes as base64 (RFC 4648, with padding, no line breaks), for data URIs.
+std::string Base64(std::string_view bytes);

@@ -1,8 +1,8 @@
 #include "framework/dialogs.h"
 
 #include <algorithm>
+#include <random>
 
-#include "core/random.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
@@ -68,14 +68,26 @@ void TDlg::Show() {
   hidden = false;
 }
 
+namespace {
+
+// Dialogs spread out from a generator of their own: drawing from the
+// program's seeded generator would shift a simulation's stream each time a
+// dialog opened, and a replayed run would no longer match.
+int PlacementDraw() {
+  static std::minstd_rand generator{std::random_device{}()};
+  return static_cast<int>(generator() & 0x7FFFFFFF);
+}
+
+}  // namespace
+
 void TDlg::SetupWindow() {
   ui::Dialog::SetupWindow();
   if (position && position->x >= 0 && position->y >= 0) {
     SetPosition(*position);
     return;
   }
-  const int x = kDialogX + RandomInt() % kDialogSpread;
-  const int y = kDialogY + RandomInt() % kDialogSpread;
+  const int x = kDialogX + PlacementDraw() % kDialogSpread;
+  const int y = kDialogY + PlacementDraw() % kDialogSpread;
   SetPosition({x, y});
 }
 

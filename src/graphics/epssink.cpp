@@ -9,6 +9,7 @@
 #include "export/psformat.h"
 #include "graphics/export_text.h"
 #include "graphics/tzelwing.h"
+#include "platform/pen.h"
 
 namespace {
 constexpr std::string_view kSolid = "[] 0 setdash";
@@ -356,12 +357,12 @@ void EpsSink::EpsText(ui::Point p, std::string_view text, ColorRef color, int fo
 }
 
 void EpsSink::EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color,
-                                 const ui::Font& font, int pointSize, const ColorRef* background) {
+                                const ui::Font& font, int pointSize, const ColorRef* background) {
   EpsTextFont(p, text, color, font, pointSize, 1, -1, font.escapement, background);
 }
 
-void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color,
-                          const ui::Font& font, int pointSize, int hAlign, int vAlign, int angle,
+void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                          int pointSize, int hAlign, int vAlign, int angle,
                           const ColorRef* background) {
   const ExportTextBox box =
       LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
@@ -411,4 +412,87 @@ void EpsSink::EpsComment(std::string_view text) {
     line += c >= 32 && c < 127 ? ch : '?';
   }
   Line(line);
+}
+
+// --- Pasted pictures ---
+
+void EpsSink::PixelPath(std::span<const ui::Point> points, bool closed) {
+  Line("newpath");
+  for (std::size_t i = 0; i < points.size(); ++i)
+    PtLine(World(points[i]), i == 0 ? " moveto" : " lineto");
+  if (closed) Line("closepath");
+}
+
+void EpsSink::PictureStroke(ColorRef color, int width, int penStyle) {
+  ColorLine(color);
+  Line(PsLineWidth(AtLeastOne(width)) + " setlinewidth");
+  const bool dashed = penStyle > 0 && penStyle < static_cast<int>(w_.epsDash.size()) &&
+                      !w_.epsDash[static_cast<std::size_t>(penStyle)].empty();
+  Line(dashed ? w_.epsDash[static_cast<std::size_t>(penStyle)] : std::string(kSolid));
+  Line("stroke");
+}
+
+void EpsSink::PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
+                           int penStyle) {
+  if (points.size() < 2 || width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return;
+  PixelPath(points, false);
+  PictureStroke(color, width, penStyle);
+}
+
+void EpsSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* fill,
+                             ColorRef outline, int width, int penStyle) {
+  const bool stroked = width > 0 && penStyle != static_cast<int>(ui::PenStyle::Null);
+  if (points.size() < 2 || (!fill && !stroked)) return;
+  PixelPath(points, true);
+  if (fill) {
+    if (stroked) Line("gsave");
+    ColorLine(*fill);
+    Line("fill");
+    if (stroked) Line("grestore");
+  }
+  if (stroked) PictureStroke(outline, width, penStyle);
+}
+
+void EpsSink::PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                          int hAlign, int vAlign, const ColorRef* background) {
+  const PictureTextPlace at =
+      PlacePictureText(p, font, hAlign, vAlign, ui::GetTextExtent(font, text));
+  EpsTextFont(at.p, text, color, font, at.pointSize, at.hAlign, at.vAlign, font.escapement,
+              background);
+}
+
+void EpsSink::PictureImage(const ui::Rect& box, const ui::Bitmap& image) {
+  if (image.IsNull() || box.IsEmpty()) return;
+  const int iw = image.Width();
+  const int ih = image.Height();
+  const Point2 low = World({box.left, box.bottom});
+  const Point2 high = World({box.right, box.top});
+  const Real width = (high.x - low.x) * w_.epsScaleX;
+  const Real height = (high.y - low.y) * w_.epsScaleY;
+  if (!(width > 0) || !(height > 0)) return;
+  std::string rgb;
+  rgb.reserve(static_cast<std::size_t>(iw) * ih * 3);
+  for (int y = 0; y < ih; ++y)
+    for (int x = 0; x < iw; ++x) {
+      const ui::Color c = image.GetPixel(x, y);
+      rgb += static_cast<char>(ui::RedOf(c));
+      rgb += static_cast<char>(ui::GreenOf(c));
+      rgb += static_cast<char>(ui::BlueOf(c));
+    }
+  Line("gsave");
+  // Kept inside the drawing, and so inside the bounding box, wherever the
+  // picture was pulled.
+  const ui::Point corners[] = {
+      {0, 0}, {w_.drawWidth, 0}, {w_.drawWidth, w_.drawHeight}, {0, w_.drawHeight}};
+  PixelPath(corners, true);
+  Line("clip");
+  Line("newpath");
+  PtLine(low, " translate");
+  Line(PsCoord(width) + " " + PsCoord(height) + " scale");
+  const std::string w = std::to_string(iw);
+  const std::string h = std::to_string(ih);
+  Line(w + " " + h + " 8 [" + w + " 0 0 -" + h + " 0 " + h +
+       "] currentfile /ASCIIHexDecode filter false 3 colorimage");
+  AppendPsHexData(out_, rgb);
+  Line("grestore");
 }

@@ -58,6 +58,14 @@ class EpsSink : public ExportSink {
   void EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                          int pointSize, const ColorRef* background) override;
 
+  void PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
+                    int penStyle) override;
+  void PicturePolygon(std::span<const ui::Point> points, const ColorRef* fill, ColorRef outline,
+                      int width, int penStyle) override;
+  void PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                   int hAlign, int vAlign, const ColorRef* background) override;
+  void PictureImage(const ui::Rect& box, const ui::Bitmap& image) override;
+
  private:
   // "x y" in points of a world point.
   std::string Pt(Point2 p) const;
@@ -68,6 +76,8 @@ class EpsSink : public ExportSink {
   Point2 World(ui::Point p) const;
   void Line(std::string_view text);
   void Path(std::span<const Point2> points, bool closed);
+  void PixelPath(std::span<const ui::Point> points, bool closed);
+  void PictureStroke(ColorRef color, int width, int penStyle);
   void Dots(Point2 c, Real halfW, Real halfH, bool disc, ColorRef color);
   void DotsInRect(Point2 a, Point2 b, ColorRef color);
 

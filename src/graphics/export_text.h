@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,36 @@ inline ExportTextBox LayoutExportText(ui::Point p, ui::Size extent, int hAlign, 
   box.baseline = {box.corner.x + RoundToInt(0.777L * box.down.x),
                   box.corner.y + RoundToInt(0.777L * box.down.y)};
   return box;
+}
+
+// A pasted picture's text in the writers' terms. Its alignments are -1
+// left/top, 0 centre/baseline, 1 right/bottom; the layout above counts the
+// horizontal one the other way and has no baseline, so a baseline text is
+// moved up by its ascent and placed by its top. The size in points is the
+// font's pixel height at 96 pixels per inch.
+struct PictureTextPlace {
+  ui::Point p{};
+  int hAlign = 1;
+  int vAlign = -1;
+  int pointSize = 9;
+};
+
+inline PictureTextPlace PlacePictureText(ui::Point p, const ui::Font& font, int hAlign, int vAlign,
+                                         ui::Size extent) {
+  PictureTextPlace out;
+  out.p = p;
+  out.hAlign = -std::clamp(hAlign, -1, 1);
+  out.vAlign = std::clamp(vAlign, -1, 1);
+  if (out.vAlign == 0) {
+    const Real a = font.escapement / 10.0L * Pi / 180;
+    const Real ascent = 0.777L * extent.cy;
+    out.p.x -= RoundToInt(ascent * std::sin(a));
+    out.p.y -= RoundToInt(ascent * std::cos(a));
+    out.vAlign = -1;
+  }
+  const long long h = font.height == 0 ? 12 : std::llabs(static_cast<long long>(font.height));
+  out.pointSize = static_cast<int>(std::clamp<long long>((h * 3 + 2) / 4, 1, 10000));
+  return out;
 }
 
 // The drawing font of a window's font slot and its text's extent on the screen.

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/numbers.h"
 #include "export/xmlformat.h"
 #include "graphics/export_text.h"
 #include "graphics/tzelwing.h"
+#include "platform/pen.h"
 
 namespace {
 
@@ -295,12 +297,12 @@ void SvgSink::SvgText(ui::Point p, std::string_view text, ColorRef color, int fo
 }
 
 void SvgSink::SvgAnnotationText(ui::Point p, std::string_view text, ColorRef color,
-                                 const ui::Font& font, int pointSize, const ColorRef* background) {
+                                const ui::Font& font, int pointSize, const ColorRef* background) {
   SvgTextFont(p, text, color, font, pointSize, 1, -1, font.escapement, background);
 }
 
-void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color,
-                          const ui::Font& font, int pointSize, int hAlign, int vAlign, int angle,
+void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                          int pointSize, int hAlign, int vAlign, int angle,
                           const ColorRef* background) {
   const ExportTextBox box =
       LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
@@ -345,4 +347,60 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color,
   s += " </text>";
   Line(s);
   if (angle != 0) Line("</g>");
+}
+
+// --- Pasted pictures ---
+
+std::string SvgSink::PointsAttr(std::span<const ui::Point> points) {
+  std::string pts;
+  pts.reserve(points.size() * 10);
+  for (const ui::Point& p : points) {
+    if (!pts.empty()) pts += ' ';
+    pts += Num(p.x);
+    pts += ',';
+    pts += Num(p.y);
+  }
+  return Attr("points", pts);
+}
+
+std::string SvgSink::StrokeAttrs(ColorRef color, int width, int penStyle) {
+  if (width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return Attr("stroke", "none");
+  std::string s = Attr("stroke", ColorToHex(color)) + Attr("stroke-width", Px(width));
+  if (penStyle > 0 && penStyle < static_cast<int>(kDashes.size()))
+    s += Attr("stroke-dasharray", kDashes[static_cast<std::size_t>(penStyle)]);
+  return s;
+}
+
+void SvgSink::PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
+                           int penStyle) {
+  if (points.size() < 2 || width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return;
+  Line("<polyline" + PointsAttr(points) + Attr("fill", "none") +
+       StrokeAttrs(color, width, penStyle) + " />");
+}
+
+void SvgSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* fill,
+                             ColorRef outline, int width, int penStyle) {
+  if (points.size() < 2 || (!fill && width <= 0)) return;
+  Line("<polygon" + PointsAttr(points) + Attr("fill", fill ? ColorToHex(*fill) : "none") +
+       StrokeAttrs(outline, width, penStyle) + " />");
+}
+
+void SvgSink::PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                          int hAlign, int vAlign, const ColorRef* background) {
+  const PictureTextPlace at =
+      PlacePictureText(p, font, hAlign, vAlign, ui::GetTextExtent(font, text));
+  SvgTextFont(at.p, text, color, font, at.pointSize, at.hAlign, at.vAlign, font.escapement,
+              background);
+}
+
+void SvgSink::PictureImage(const ui::Rect& box, const ui::Bitmap& image) {
+  if (image.IsNull() || box.IsEmpty()) return;
+  const std::vector<unsigned char> png = image.ToPng();
+  if (png.empty()) return;
+  const std::string data =
+      "data:image/png;base64," +
+      Base64(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  Line("<image" + Attr("x", Num(box.left)) + Attr("y", Num(box.top)) +
+       Attr("width", Num(box.Width())) + Attr("height", Num(box.Height())) +
+       Attr("preserveAspectRatio", "none") + Attr("xlink:href", data) + " />");
 }

@@ -56,11 +56,22 @@ class SvgSink : public ExportSink {
   void SvgAnnotationText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                          int pointSize, const ColorRef* background) override;
 
+  void PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
+                    int penStyle) override;
+  void PicturePolygon(std::span<const ui::Point> points, const ColorRef* fill, ColorRef outline,
+                      int width, int penStyle) override;
+  void PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
+                   int hAlign, int vAlign, const ColorRef* background) override;
+  void PictureImage(const ui::Rect& box, const ui::Bitmap& image) override;
+
  private:
   ui::Point Pixel(Point2 p) const;
   // The fill value: "none", the colour, or a pattern written first.
   std::string Fill(bool noFill, ColorRef fill, ColorRef outline, int hatch);
   void Line(std::string_view text);
+  // " points=..." and the stroke attributes of a picture's pen.
+  static std::string PointsAttr(std::span<const ui::Point> points);
+  static std::string StrokeAttrs(ColorRef color, int width, int penStyle);
 
   TZELWing& w_;
   std::string& out_;

@@ -251,6 +251,14 @@ class TZELWing : public TZELWin {
   // refused overwrite, a failed page or a stop key leaves the old files.
   bool WriteEpsPage(ui::DC& dc, int page);
   bool WriteSvgPage(ui::DC& dc, int page);
+  // The window's own page and, when it drew one, what the user laid over
+  // it (pasted pictures, then texts): every EPS and SVG page goes through
+  // these, so no window class need remember the layers.
+  bool DrawEpsPageWithLayers(ui::DC& dc, int page);
+  bool DrawSvgPageWithLayers(ui::DC& dc, int page);
+  // Draws the pictures and texts the user added over the window's picture;
+  // the base has none.
+  virtual void DrawUserLayers(ui::DC& dc);
   bool WriteTeXPage(ui::DC& dc, int page);
   bool WriteBmpPage(int page);
   // Each page of an export in turn while the writer succeeds; with pollKeys

@@ -51,6 +51,20 @@ bool TZELWing::DrawSvgPage(ui::DC&, int) {
 bool TZELWing::DrawEpsPage(ui::DC&, int) {
   return true;
 }
+void TZELWing::DrawUserLayers(ui::DC&) {}
+
+bool TZELWing::DrawEpsPageWithLayers(ui::DC& dc, int page) {
+  if (!DrawEpsPage(dc, page)) return false;
+  DrawUserLayers(dc);
+  return true;
+}
+
+bool TZELWing::DrawSvgPageWithLayers(ui::DC& dc, int page) {
+  if (!DrawSvgPage(dc, page)) return false;
+  DrawUserLayers(dc);
+  return true;
+}
+
 int TZELWing::PagesFromParams(std::string_view) {
   return 0;
 }
@@ -266,7 +280,7 @@ bool TZELWing::WriteEpsPage(ui::DC& dc, int page) {
   {
     EpsSink sink(*this, out);
     exportSink = &sink;
-    drawn = DrawEpsPage(dc, page);
+    drawn = DrawEpsPageWithLayers(dc, page);
     exportSink = nullptr;
   }
   out += epsFooter;
@@ -282,7 +296,7 @@ bool TZELWing::WriteSvgPage(ui::DC& dc, int page) {
   {
     SvgSink sink(*this, out);
     exportSink = &sink;
-    drawn = DrawSvgPage(dc, page);
+    drawn = DrawSvgPageWithLayers(dc, page);
     exportSink = nullptr;
   }
   out += svgFooter;

@@ -250,7 +250,7 @@ void TZELWinm::UpdateExtraChecks() {
 }
 
 bool TZELWinm::DrawMetafile(ui::DC& dc) {
-  DrawPictures(dc);
+  DrawUserLayers(dc);
   return true;
 }
 
@@ -264,12 +264,21 @@ bool TZELWinm::PrepareEmf() {
   return true;
 }
 
-bool TZELWinm::AnchorPosition(std::int32_t, Point2&) const {
+// Pictures are tied to the objects texts are tied to. An anchor whose
+// object the window no longer has leaves the picture where it was stored.
+bool TZELWinm::AnchorPosition(std::int32_t id, Point2& out) const {
+  if (!hasTieObjects) return false;
+  for (const auto& choice : TieChoices())
+    if (choice.first == id) {
+      out = TiePosition(id);
+      return true;
+    }
   return false;
 }
 
 std::vector<std::pair<int, std::string>> TZELWinm::AnchorChoices() const {
-  return {};
+  if (!hasTieObjects) return {};
+  return TieChoices();
 }
 
 int TZELWinm::ScreenPpi() const {
@@ -467,6 +476,11 @@ void TZELWinm::DrawPictures(ui::DC& dc) {
   }
   dc.SelectBrush(brush);
   dc.SelectPen(pen);
+}
+
+void TZELWinm::DrawUserLayers(ui::DC& dc) {
+  DrawPictures(dc);
+  DrawTextLists(dc, false);
 }
 
 bool TZELWinm::ReadPictures(ByteReader& r) {

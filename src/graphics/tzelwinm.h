@@ -99,8 +99,8 @@ class TZELWinm : public TZELWint {
   virtual bool PrepareEmf();  // 3: true
 
   // Where the tie object with this id stands (world units): false when the
-  // window has no such object. The text layer provides the ties; the base
-  // has none.
+  // window has no such object. These are the text layer's ties
+  // (TieChoices, TiePosition), offered while hasTieObjects is set.
   virtual bool AnchorPosition(std::int32_t id, Point2& out) const;
   // The tie objects offered in the picture dialog: id and name.
   virtual std::vector<std::pair<int, std::string>> AnchorChoices() const;
@@ -123,6 +123,9 @@ class TZELWinm : public TZELWint {
   void DropPicture(ui::Point topLeft);
   void DrawDragOutline(ui::DC& dc) const;
   void DrawPictures(ui::DC& dc);
+  // The pasted pictures and then both text lists, over the window's own
+  // picture, on every output.
+  void DrawUserLayers(ui::DC& dc) override;
   void RemovePicture(std::size_t index);
   void FreePictures() { pictures.clear(); }
   // The clipboard's picture as enhanced-metafile bytes.

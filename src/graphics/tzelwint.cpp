@@ -52,14 +52,23 @@ const ui::MessageMapBase& TZELWint::Map() {
 // --- Virtual operations ---
 
 void TZELWint::FillTieList(ui::Control& list, std::int16_t currentTie) {
-  (void)list, (void)currentTie;
+  tieIds.clear();
+  for (const auto& [id, name] : TieChoices()) {
+    list.AddString(name);
+    if (id == currentTie) list.SetSelIndex(static_cast<int>(tieIds.size()));
+    tieIds.push_back(id);
+  }
+}
+
+std::vector<std::pair<int, std::string>> TZELWint::TieChoices() const {
+  return {};
 }
 
 void TZELWint::RescaleTexts(Point2 newHalf, Point2 oldHalf) {
   RescaleFrameTexts(texts, newHalf, oldHalf);
 }
 
-Point2 TZELWint::TiePosition(int id) {
+Point2 TZELWint::TiePosition(int id) const {
   (void)id;
   return {0, 0};
 }

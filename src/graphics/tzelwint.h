@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/codec.h"
@@ -34,15 +36,19 @@ class TZELWint : public TGridWin {
   static const ui::MessageMapBase& Map();
 
   // --- Virtual operations of the layer, in slot order ---
-  // 1: fills the dialog's object list (and tieIds) and selects the current
-  // tie; the base has no objects.
+  // 1: fills the dialog's object list (and tieIds) from TieChoices and
+  // selects the current tie.
   virtual void FillTieList(ui::Control& list, std::int16_t currentTie);
   // 2: frame-tied anchors follow a change of the half-widths (first list).
   virtual void RescaleTexts(Point2 newHalf, Point2 oldHalf);
   // 3: where object `id` is: the origin in the base.
-  virtual Point2 TiePosition(int id);
+  virtual Point2 TiePosition(int id) const;
   // 4: whether object `id` is shown: always in the base.
   virtual bool TieVisible(int id);
+
+  // The objects texts and pictures can be tied to, by id and name, in list
+  // order; the base has none.
+  virtual std::vector<std::pair<int, std::string>> TieChoices() const;
 
   // --- Overrides: frame-tied texts keep their place in the frame ---
   void SetViewCentre(Real cx, Real cy, Real hx) override;

@@ -1,53 +1,39 @@
 #include "onevar/onevar_file.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
-const std::vector<std::uint8_t> kEmptyList{0, 0};
-
-void WriteLists(ByteWriter& w, const std::array<std::vector<std::uint8_t>, 4>& lists) {
-  w.I16(kDisplaySectionWindows);
-  for (const auto& list : lists) {
-    const auto& bytes = list.empty() ? kEmptyList : list;
-    w.Bytes(bytes.data(), bytes.size());
-  }
-}
-
-// A count, then that many lists; the first four are kept as bytes and any
-// further ones (no display window takes them) are skipped, so the rest of
-// the file stays in step.
-bool ReadLists(ByteReader& r, std::array<std::vector<std::uint8_t>, 4>& lists,
-               bool (*skip)(ByteReader&)) {
+// A count, then that many lists, each read whole by `read` (false when
+// damaged). The first four go to the display windows; further ones (no
+// window takes them) are checked and dropped, so the rest of the file stays
+// in step. Nothing changes unless every list is sound.
+template <typename List, typename Read>
+bool ReadLists(ByteReader& r, std::array<List, kDisplaySectionWindows>& lists, Read read) {
   const std::int16_t count = r.I16();
   if (r.Failed() || count < 0) return false;
-  for (auto& list : lists) list.clear();
+  std::array<List, kDisplaySectionWindows> staged{};
   for (int i = 0; i < count; ++i) {
-    ByteReader probe = r;
-    if (!skip(probe)) return false;
-    const std::size_t n = probe.Position() - r.Position();
-    if (i < kDisplaySectionWindows) {
-      auto& list = lists[static_cast<std::size_t>(i)];
-      list.resize(n);
-      r.Bytes(list.data(), n);
-    } else {
-      r.Skip(n);
-    }
+    List list;
+    if (!read(r, list)) return false;
+    if (i < kDisplaySectionWindows) staged[static_cast<std::size_t>(i)] = std::move(list);
   }
-  return !r.Failed();
+  if (r.Failed()) return false;
+  lists = std::move(staged);
+  return true;
 }
 
 }  // namespace
 
-OneVarFileSections::OneVarFileSections() {
-  for (auto& l : textLists) l = kEmptyList;
-  for (auto& l : pictureLists) l = kEmptyList;
-}
-
 void OneVarFileSections::WriteGraphTexts(ByteWriter& w) const {
-  WriteLists(w, textLists);
+  w.I16(kDisplaySectionWindows);
+  for (const TextList& list : textLists) EncodeTextList(w, list);
 }
 
 void OneVarFileSections::WriteGraphPictures(ByteWriter& w) const {
-  WriteLists(w, pictureLists);
+  w.I16(kDisplaySectionWindows);
+  for (const auto& list : pictureLists) WritePictureList(w, list);
 }
 
 void OneVarFileSections::WriteGraphSettings(ByteWriter& w) const {
@@ -56,11 +42,19 @@ void OneVarFileSections::WriteGraphSettings(ByteWriter& w) const {
 }
 
 bool OneVarFileSections::ReadGraphTexts(ByteReader& r, bool) {
-  return ReadLists(r, textLists, SkipTextList);
+  // The shown flags are kept: a hidden text stays hidden.
+  return ReadLists(r, textLists, [](ByteReader& in, TextList& list) {
+    return DecodeTextList(in, true, list) == msg::Ok;
+  });
 }
 
 bool OneVarFileSections::ReadGraphPictures(ByteReader& r, bool) {
-  return ReadLists(r, pictureLists, SkipPictureList);
+  return ReadLists(r, pictureLists, [](ByteReader& in, std::vector<PictureItem>& list) {
+    std::optional<std::vector<PictureItem>> read = ReadPictureList(in);
+    if (!read) return false;
+    list = std::move(*read);
+    return true;
+  });
 }
 
 bool OneVarFileSections::ReadGraphSettings(ByteReader& r, bool) {

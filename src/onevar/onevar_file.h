@@ -10,6 +10,8 @@
 
 #include "core/placement.h"
 #include "data/matrixfile.h"
+#include "graphics/textitems.h"
+#include "graphics/tzelwinm.h"
 
 // Histogram, box plot, time plot, pie chart, in the order of the file.
 inline constexpr int kDisplaySectionWindows = 4;
@@ -22,17 +24,14 @@ inline constexpr std::int32_t kLastVersionWithoutPieChart = 8;
 
 class OneVarFileSections : public MatrixFileSections {
  public:
-  // Each window's text list and picture list as the graph layers write
-  // them (an empty list is one int16 0); kept as bytes so that a file
-  // reads back and writes out unchanged.
-  std::array<std::vector<std::uint8_t>, kDisplaySectionWindows> textLists;
-  std::array<std::vector<std::uint8_t>, kDisplaySectionWindows> pictureLists;
+  // Each window's text list and picture list, read and written by the
+  // graph layers' own readers and writers (an empty list is one int16 0).
+  std::array<TextList, kDisplaySectionWindows> textLists;
+  std::array<std::vector<PictureItem>, kDisplaySectionWindows> pictureLists;
   std::array<WindowPlacement, kDisplaySectionWindows> placements{};
   // Set by reading: how many placements the file held (3 or 4; 0 for a
   // file of a plain data table, which leaves the section empty).
   int placementsRead = 0;
-
-  OneVarFileSections();
 
   void WriteGraphTexts(ByteWriter& w) const override;
   void WriteGraphPictures(ByteWriter& w) const override;

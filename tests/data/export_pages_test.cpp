@@ -11,11 +11,13 @@
 #include "common/file_bytes.h"
 #include "common/message_log.h"
 #include "data/tbaswin.h"
+#include "export/emf.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 
 namespace fs = std::filesystem;
@@ -160,3 +162,52 @@ TEST(ExportPages, StopKeyLeavesTheOldFileAndReportsIt) {
 }
 
 }  // namespace
+
+// The user's texts and pictures are drawn once, by the windows' shared
+// layers: on the cached picture and in each exported page, whatever the
+// window's own page draws.
+TEST(ExportPages, TextsAndPicturesAppearOnceOnTheScreenAndInEveryExport) {
+  const fs::path dir = fs::temp_directory_path() / ("mv-layers-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Win w;
+  TextItem t;
+  w->InitText(t, {200, 150}, 0, 4);
+  t.SetText("Layered note");
+  t.color = ui::Rgb(250, 0, 0);
+  t.transparent = 1;
+  w->texts.push_back(t);
+  emf::EmfDC pic({10, 10}, {250, 250}, "p", ui::ScreenDeviceCaps());
+  pic.FillRect({0, 0, 10, 10}, ui::Brush::SolidOf(ui::Rgb(0, 200, 0)));
+  ASSERT_TRUE(w->PastePictureAt({220, 20}, pic.Finish()));
+  w->RepaintPicture();
+  w->UpdateWindow();
+  const ui::Bitmap* layer = w->LayerBitmap(0);
+  ASSERT_TRUE(layer);
+  int red = 0;
+  for (int y = 150; y < 175; ++y)
+    for (int x = 200; x < 290; ++x) red += layer->GetPixel(x, y) == ui::Rgb(250, 0, 0);
+  EXPECT_GT(red, 20) << "the text is on the screen";
+  const ui::Rect box = w->PictureBox(w->pictures.at(0));
+  EXPECT_EQ(layer->GetPixel((box.left + box.right) / 2, (box.top + box.bottom) / 2),
+            ui::Rgb(0, 200, 0))
+      << "the picture is on the screen";
+
+  const struct {
+    int command;
+    const char* ext;
+    const char* text;
+    const char* pictureFill;
+  } formats[] = {{kCmExportEps, ".eps", "(Layered note) show", "0.000 0.784 0.000 setrgbcolor"},
+                 {kCmExportSvg, ".svg", "Layered note", "fill=\"#00c800\""}};
+  for (const auto& f : formats) {
+    const std::string file = (dir / "layers").string() + f.ext;
+    SaveAs user(file);
+    w->DispatchCommand(f.command);
+    const std::string bytes = ReadBytes(file);
+    const auto first = bytes.find(f.text);
+    ASSERT_NE(first, std::string::npos) << f.ext;
+    EXPECT_EQ(bytes.find(f.text, first + 1), std::string::npos) << f.ext << ": drawn twice";
+    EXPECT_NE(bytes.find(f.pictureFill), std::string::npos) << f.ext;
+  }
+  fs::remove_all(dir);
+}

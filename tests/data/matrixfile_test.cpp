@@ -8,10 +8,15 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "export/emf.h"
+#include "graphics/textitems.h"
+#include "graphics/tzelwinm.h"
 #include "interp/funclang.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -267,24 +272,33 @@ TEST(MatrixFile, FormulaWithRunningSumKeepsBothAndUndoStartsAfresh) {
 
 namespace {
 
+// A small enhanced metafile, as the clipboard would give one.
+std::vector<std::uint8_t> SmallMetafile() {
+  emf::EmfDC dc({10, 10}, {250, 250}, "test", ui::ScreenDeviceCaps());
+  dc.FillRect({0, 0, 10, 10}, ui::Brush::SolidOf(ui::Rgb(0, 120, 0)));
+  return dc.Finish();
+}
+
 // A window's sections: two text lists and a picture list of each format.
 class FilledSections : public MatrixFileSections {
  public:
   void WriteGraphTexts(ByteWriter& w) const override {
     w.I16(2);
-    w.I16(1);
-    w.Zeros(kTextItemRecordSize);
-    w.I16(0);
+    TextItem t;
+    t.SetText("x");
+    EncodeTextList(w, {t});
+    EncodeTextList(w, {});
   }
   void WriteGraphPictures(ByteWriter& w) const override {
+    const std::vector<std::uint8_t> emf = SmallMetafile();
     w.I16(2);
-    w.I16(-1);  // one picture with its anchor block
-    w.Zeros(81);
-    w.I32(3);
-    w.Zeros(3);
-    w.I16(1);  // older format, no anchor block
-    w.Zeros(41);
-    w.I32(0);
+    std::optional<PictureItem> item = MakePicture(emf);
+    WritePictureList(w, {*item});  // with its anchor block
+    w.I16(1);                      // older format, no anchor block
+    w.Zeros(40);
+    w.U8(1);
+    w.I32(static_cast<std::int32_t>(emf.size()));
+    w.Bytes(emf.data(), emf.size());
   }
   void WriteGraphSettings(ByteWriter& w) const override { w.I32(77); }
   bool ReadGraphSettings(ByteReader& r, bool) override {
@@ -311,8 +325,43 @@ TEST(MatrixFile, SectionsOfTheWindowsAreReadUnderTheConditionTheyWereWrittenUnde
               kReadWithSettings)
         << flag;
     EXPECT_EQ(theirs.seen, 77) << flag;
-    // The base reader skips the lists whole.
+    // The base reader checks the lists whole and drops them.
     EXPECT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), lookBack, back), kReadWithSettings)
         << flag;
+  }
+}
+
+// Lists that only look whole are refused even by a window that keeps none of
+// them: a picture that is no metafile, a text without its end.
+TEST(MatrixFile, DamagedGraphListsRefuseTheFileAndLeaveTheTable) {
+  struct Damaged : MatrixFileSections {
+    bool badText = false;
+    void WriteGraphTexts(ByteWriter& w) const override {
+      w.I16(1);
+      w.I16(1);
+      for (std::size_t i = 0; i < kTextItemRecordSize; ++i) w.U8(badText ? 'A' : 0);
+    }
+    void WriteGraphPictures(ByteWriter& w) const override {
+      w.I16(1);
+      w.I16(-1);
+      w.Zeros(81);
+      w.I32(3);
+      w.Bytes("EMF", 3);
+    }
+  };
+  FuncLang lang;
+  DataMatrix table(lang, false);
+  table.Assign(2, 1, {1, 2}, {});
+  MatrixFileLook look;
+  Damaged sections;
+  for (const bool badText : {true, false}) {
+    sections.badText = badText;
+    const std::vector<std::uint8_t> bytes = EncodeMatrixFile(look, table, &sections);
+    DataMatrix back(lang, false);
+    back.Assign(1, 1, {9}, {});
+    MatrixFileLook lookBack;
+    EXPECT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), lookBack, back), msg::Inconsistent)
+        << badText;
+    EXPECT_EQ(back.Rows(), 1) << badText;
   }
 }

@@ -99,3 +99,30 @@ TEST(XmlFormat, Cp1252ToUtf8) {
 }
 
 }  // namespace
+
+// The test vectors of RFC 4648, and bytes above 127.
+TEST(ExportFormats, Base64FollowsTheStandardVectors) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string_view("\xFF\xFE\x00", 3), "//4A"},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text) << bytes;
+}
+
+TEST(ExportFormats, PsHexDataBreaksLinesAndEndsWithTheMark) {
+  std::string out;
+  AppendPsHexData(out, std::string_view("\x00\xAB\xFF", 3));
+  EXPECT_EQ(out, "00abff\r\n>\r\n");
+  out.clear();
+  AppendPsHexData(out, std::string(33, '\x11'));
+  EXPECT_EQ(out, std::string(64, '1') + "\r\n11\r\n>\r\n");
+  out.clear();
+  AppendPsHexData(out, {});
+  EXPECT_EQ(out, ">\r\n");
+}

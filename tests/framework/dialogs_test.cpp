@@ -110,19 +110,22 @@ TEST(Dialogs, PositionIsRememberedAndNegativeMeansUnset) {
   }
 }
 
-TEST(Dialogs, DefaultPlaceDrawsXFirst) {
+// Opening dialogs leaves the seeded generator where it was, so a simulation
+// replays the same numbers however many dialogs the user opened between.
+TEST(Dialogs, DefaultPlaceLeavesTheSeededStreamAlone) {
   SeedRandom(99);
-  const int r1 = RandomInt();
-  const int r2 = RandomInt();
-  SeedRandom(99);
-  ui::Point opened{};
-  ModalAnswer answer([&](ui::Dialog& d) {
-    opened = d.GetPosition();
-    d.ClickButton(1);
-  });
-  TDlg dlg(nullptr, "OKMBOX");
-  dlg.Execute();
-  EXPECT_EQ(opened, (ui::Point{480 + r1 % 50, 300 + r2 % 50}));
+  const std::uint64_t state = RandomState();
+  for (int i = 0; i < 3; ++i) {
+    ui::Point opened{};
+    ModalAnswer answer([&](ui::Dialog& d) {
+      opened = d.GetPosition();
+      d.ClickButton(1);
+    });
+    TDlg dlg(nullptr, "OKMBOX");
+    dlg.Execute();
+    EXPECT_TRUE(InDefaultSquare(opened)) << opened.x << "," << opened.y;
+  }
+  EXPECT_EQ(RandomState(), state);
 }
 
 TEST(Dialogs, ModelessHideByCommandAndShowAgain) {

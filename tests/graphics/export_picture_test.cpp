@@ -9,16 +9,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
+#include "export/emf.h"
 #include "graph_window.h"
 #include "graphics/epssink.h"
 #include "graphics/svgsink.h"
+#include "graphics/tzelwinm.h"
 #include "platform/bitmap.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -27,10 +31,11 @@ namespace fs = std::filesystem;
 // A window whose picture covers the primitives: the coordinate system with
 // pi labels and a polar grid, lines of every pen style, every marker,
 // arcs, filled sectors, circles, rectangles and turned texts with
-// PostScript and XML markup characters and bytes above 127.
-class PictureWin : public TZELWing {
+// PostScript and XML markup characters and bytes above 127; over it the
+// user's layers: a pasted picture and an annotation text.
+class PictureWin : public TZELWinm {
  public:
-  PictureWin() : TZELWing(nullptr, "picture") {}
+  PictureWin() : TZELWinm(nullptr, "picture") {}
   int AdjustTicks() override {
     const WorldRect& r = worldWindow;
     TickIndexOf(r.xmin, tickOrigin.x, tickInterval.x, xFirstTick);
@@ -195,6 +200,40 @@ class PictureWin : public TZELWing {
   static constexpr int kTextSlot = 6;
 };
 
+// The pasted picture: a teal panel with a dark blue border, a red
+// diagonal and a caption.
+constexpr ui::Color kPanel = ui::Rgb(0, 190, 190);
+constexpr ui::Color kNoteColor = ui::Rgb(230, 0, 230);
+
+std::vector<std::uint8_t> PastedPicture() {
+  const ui::Size px{80, 40};
+  emf::EmfDC dc(px, {2000, 1000}, "pasted", ui::ScreenDeviceCaps());
+  dc.SelectPen({ui::Rgb(0, 0, 120), 2, ui::PenStyle::Solid});
+  dc.SelectBrush(ui::Brush::SolidOf(kPanel));
+  dc.Rectangle(0, 0, px.cx, px.cy);
+  dc.SelectPen({ui::Rgb(220, 0, 0), 2, ui::PenStyle::Solid});
+  dc.MoveTo(4, 36);
+  dc.LineTo(76, 4);
+  dc.SetBkMode(ui::BkMode::Transparent);
+  dc.SetTextColor(ui::kBlack);
+  dc.SetTextAlign(ui::HAlign::Left, ui::VAlign::Top);
+  dc.TextOut(6, 4, "pic");
+  return dc.Finish();
+}
+
+// Pixels of bitmap m inside r within 60 of colour c in every component.
+int CountNear(const ui::Bitmap& m, const ui::Rect& r, ui::Color c) {
+  int n = 0;
+  for (int y = std::max(0, r.top); y < std::min(m.Height(), r.bottom); ++y)
+    for (int x = std::max(0, r.left); x < std::min(m.Width(), r.right); ++x) {
+      const ui::Color p = m.GetPixel(x, y);
+      n += std::abs(ui::RedOf(p) - ui::RedOf(c)) < 60 &&
+           std::abs(ui::GreenOf(p) - ui::GreenOf(c)) < 60 &&
+           std::abs(ui::BlueOf(p) - ui::BlueOf(c)) < 60;
+    }
+  return n;
+}
+
 struct Picture {
   Picture() : w(480, 360, win = new PictureWin) {
     w->SetView(0, 0, 6, 4.5L, true);
@@ -214,12 +253,47 @@ struct Picture {
     f.pitchAndFamily = 0x22;
     w->fontSlots.pointSize[PictureWin::kTextSlot] = 11;
     f.height = -15;
+
+    std::optional<PictureItem> item = MakePicture(PastedPicture());
+    if (item) {
+      item->transparent = false;
+      item->place = {0.4L, 2.4L, -3.3L, -2.3L};
+      win->pictures.push_back(std::move(*item));
+    }
+    TextItem note;
+    win->InitText(note, {WorldToPixel(0.5L, true), WorldToPixel(1.2L, false)}, 0, 4);
+    note.SetText("Note");
+    note.font.SetFace("Arial");
+    note.font.height = -20;
+    note.font.weight = 700;
+    note.size = 15;
+    note.color = ui::PlainColor(kNoteColor);
+    note.transparent = 1;
+    win->texts.push_back(note);
+  }
+  int WorldToPixel(Real v, bool x) const { return x ? w->WorldToPixelX(v) : w->WorldToPixelY(v); }
+  // Where the user's layers lie, in pixels.
+  ui::Rect PictureBox() const { return win->PictureBox(win->pictures.at(0)); }
+  ui::Rect NoteBox() const {
+    const int x = WorldToPixel(0.5L, true), y = WorldToPixel(1.2L, false);
+    return {x, y, x + 60, y + 24};
   }
   ui::Bitmap Screen() {
     ui::Bitmap b(w->drawWidth, w->drawHeight);
     ui::BitmapDC dc(b);
     win->Picture(dc);
+    win->DrawUserLayers(dc);
     return b;
+  }
+  // The rendered file shows the pasted picture and the text where the
+  // window does.
+  void ExpectLayers(const ui::Bitmap& rendered) {
+    const ui::Rect box = PictureBox();
+    ASSERT_FALSE(box.IsEmpty());
+    const int area = box.Width() * box.Height();
+    EXPECT_GT(CountNear(rendered, box, kPanel), area / 3);
+    EXPECT_GT(CountNear(rendered, box, ui::Rgb(220, 0, 0)), 20);
+    EXPECT_GT(CountNear(rendered, NoteBox(), kNoteColor), 30);
   }
   std::string Eps() {
     std::string body;
@@ -229,7 +303,7 @@ struct Picture {
     ui::BitmapDC dc(scratch);
     win->exportSink = &sink;
     win->epsExport = true;
-    win->DrawEpsPage(dc, 0);
+    win->DrawEpsPageWithLayers(dc, 0);
     win->epsExport = false;
     win->exportSink = nullptr;
     return w->epsHeader + body + w->epsFooter;
@@ -242,7 +316,7 @@ struct Picture {
     ui::BitmapDC dc(scratch);
     win->exportSink = &sink;
     win->svgExport = true;
-    win->DrawSvgPage(dc, 0);
+    win->DrawSvgPageWithLayers(dc, 0);
     win->svgExport = false;
     win->exportSink = nullptr;
     return w->svgHeader + body + w->svgFooter;
@@ -354,6 +428,8 @@ TEST(ExportPicture, EpsPassesGhostscriptAndLooksLikeTheWindow) {
   const ui::Bitmap screen = pic.Screen();
   if (std::getenv("MORVANTA_KEEP_EXPORTS")) screen.Save((files.dir / "screen.png").string());
   EXPECT_GT(Ink(screen), 0.05);
+  pic.ExpectLayers(screen);
+  pic.ExpectLayers(rendered);
   EXPECT_LT(Mismatch(screen, rendered), kEpsTolerance) << files.dir;
 }
 
@@ -375,6 +451,7 @@ TEST(ExportPicture, SvgIsWellFormedAndRendersLikeTheWindow) {
   EXPECT_EQ(rendered.Width(), pic.w->drawWidth);
   EXPECT_EQ(rendered.Height(), pic.w->drawHeight);
   const ui::Bitmap screen = pic.Screen();
+  pic.ExpectLayers(rendered);
   EXPECT_LT(Mismatch(screen, rendered), kSvgTolerance) << files.dir;
 }
 
@@ -446,6 +523,71 @@ TEST(ExportPicture, EpsTextsWithEveryByteAndEveryShapeRunCleanly) {
       files.Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + file.string());
   EXPECT_EQ(rc, 0) << log;
   EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}
+
+// An image inside a pasted picture reaches both files in its place, the
+// right way up, and the EPS keeps it inside the drawing when it hangs over.
+TEST(ExportPicture, PictureImagesKeepTheirPlaceAndOrientation) {
+  Picture pic;
+  Files files;
+  // Quadrants of 4 x 4 pixels: a reader's smoothing blends only their edges.
+  ui::Bitmap image(8, 8);
+  const ui::Color colours[4] = {ui::Rgb(255, 0, 0), ui::Rgb(0, 160, 0), ui::Rgb(0, 0, 255),
+                                ui::Rgb(230, 200, 0)};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) image.SetPixel(x, y, colours[x / 4 + 2 * (y / 4)]);
+  const ui::Rect box{100, 60, 200, 160};
+  const ui::Rect over{440, 300, 560, 420};
+  auto expectQuadrants = [&](const ui::Bitmap& m, const char* what) {
+    for (int i = 0; i < 4; ++i) {
+      const ui::Rect q{box.left + 50 * (i % 2) + 10, box.top + 50 * (i / 2) + 10,
+                       box.left + 50 * (i % 2) + 40, box.top + 50 * (i / 2) + 40};
+      EXPECT_EQ(CountNear(m, q, colours[i]), 900) << what << " " << i;
+    }
+  };
+
+  std::string eps;
+  EpsSink epsSink(*pic.win, eps);
+  pic.w->MakeEpsHeader(1);
+  epsSink.PictureImage(box, image);
+  epsSink.PictureImage(over, image);
+  const fs::path epsFile = files.Write("image.eps", pic.w->epsHeader + eps + pic.w->epsFooter);
+  const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+  const auto [brc, bbox] = files.Run(gs + "-sDEVICE=bbox " + epsFile.string());
+  ASSERT_EQ(brc, 0) << bbox;
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+  const auto at = bbox.find("%%BoundingBox:");
+  ASSERT_NE(at, std::string::npos) << bbox;
+  ASSERT_EQ(std::sscanf(bbox.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
+  EXPECT_GE(x0, 0);
+  EXPECT_GE(y0, 0);
+  EXPECT_LE(x1, static_cast<int>(pic.w->epsWidthPt));
+  EXPECT_LE(y1, static_cast<int>(pic.w->epsHeightPt));
+  const fs::path epsPng = files.dir / "image-eps.png";
+  const auto [erc, elog] =
+      files.Run(gs + "-sDEVICE=png16m -r96 -g" + std::to_string(pic.w->drawWidth) + "x" +
+                std::to_string(pic.w->drawHeight) + " -sOutputFile=" + epsPng.string() + " " +
+                epsFile.string());
+  ASSERT_EQ(erc, 0) << elog;
+  EXPECT_EQ(elog.find("Error"), std::string::npos) << elog;
+  ui::Bitmap fromEps;
+  ASSERT_TRUE(fromEps.Load(epsPng.string()));
+  expectQuadrants(fromEps, "eps");
+
+  std::string svg;
+  SvgSink svgSink(*pic.win, svg);
+  pic.w->MakeSvgHeader(1, pic.w->drawWidth, pic.w->drawHeight);
+  svgSink.PictureImage(box, image);
+  const fs::path svgFile = files.Write("image.svg", pic.w->svgHeader + svg + pic.w->svgFooter);
+  const auto [xrc, xlog] = files.Run("xmllint --noout " + svgFile.string());
+  EXPECT_EQ(xrc, 0) << xlog;
+  const fs::path svgPng = files.dir / "image-svg.png";
+  const auto [src, slog] =
+      files.Run("rsvg-convert -b white -o " + svgPng.string() + " " + svgFile.string());
+  ASSERT_EQ(src, 0) << slog;
+  ui::Bitmap fromSvg;
+  ASSERT_TRUE(fromSvg.Load(svgPng.string()));
+  expectQuadrants(fromSvg, "svg");
 }
 
 }  // namespace

@@ -142,6 +142,69 @@ TEST(Pictures, DialogRefusesTooSmallSizesAndFillWithoutChangeCancels) {
   }
 }
 
+// A window with two objects to tie to: pictures are offered the texts' ties
+// and follow the object they are tied to.
+class TiedWin : public TZELWinm {
+ public:
+  TiedWin() : TZELWinm(nullptr, "tied") { hasTieObjects = true; }
+  std::vector<std::pair<int, std::string>> TieChoices() const override {
+    return {{3, "mean"}, {7, "median"}};
+  }
+  Point2 TiePosition(int id) const override { return id == 7 ? median : Point2{0, 0}; }
+  Point2 median{1, 1};
+};
+
+TEST(Pictures, PicturesAreTiedToTheTextsObjects) {
+  FixedScreen screen;
+  GraphWindow g{400, 300, new TiedWin};
+  auto* w = static_cast<TiedWin*>(g.w);
+  ASSERT_TRUE(w->PastePictureAt({100, 100}, Picture({2500, 2500})));
+  const ui::Rect pasted = w->PictureBox(w->pictures[0]);
+  std::vector<std::string> offered;
+  {
+    Dialogs d([&](ui::Dialog& dlg) {
+      ui::Control* list = dlg.GetItem(299);
+      ASSERT_NE(list, nullptr);
+      for (int i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetString(i));
+      list->SetSelIndex(1);
+      dlg.CheckDlgButton(272, ui::kChecked);
+      dlg.ClickButton(1);
+    });
+    w->EditPictureAt({110, 110});
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"mean", "median"}));
+  ASSERT_EQ(w->pictures[0].anchor, 7);
+  auto box = [w] {
+    PictureItem absolute = w->pictures[0];
+    w->AnchorToWorld(absolute);
+    return w->PictureBox(absolute);
+  };
+  // Stored relative to the median, drawn where it was...
+  EXPECT_NE(w->PictureBox(w->pictures[0]), pasted);
+  EXPECT_EQ(box(), pasted);
+  // ...and it moves with the median.
+  w->median = {1 + 40 * w->unitsPerPixel.x, 1};
+  const ui::Rect moved = box();
+  EXPECT_EQ(moved.left, pasted.left + 40);
+  EXPECT_EQ(moved.top, pasted.top);
+
+  // The text dialog's list comes from the same ties.
+  ui::Dialog host(nullptr, "METADLG");
+  ASSERT_TRUE(host.Create());
+  ui::Control* list = host.GetItem(299);
+  ASSERT_NE(list, nullptr);
+  w->FillTieList(*list, 7);
+  EXPECT_EQ(w->tieIds, (std::vector<std::int32_t>{3, 7}));
+  EXPECT_EQ(list->GetSelIndex(), 1);
+  host.Destroy();
+
+  // An anchor to an object the window no longer has is taken as absolute.
+  w->pictures[0].anchor = 12;
+  EXPECT_EQ(w->AnchorChoices().size(), 2u);
+  Point2 at;
+  EXPECT_FALSE(w->AnchorPosition(12, at));
+}
+
 TEST(Pictures, DialogClosedByItsCloseBoxChangesNothing) {
   PictureWindow pw;
   TZELWinm* w = pw.w;

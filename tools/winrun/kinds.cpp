@@ -70,7 +70,6 @@ class GraphView : public TBasWin {
   int DrawPicture(ui::DC& dc) override {
     DrawAxesAndGrid(dc);
     DrawTickLabels(dc);
-    DrawTextLists(dc, BackMode == kTransparent);
     return 0;
   }
   void EditParameters() override { ShowSlider(); }
@@ -292,8 +291,8 @@ const WinrunKind kKinds[] = {
      nullptr, nullptr, &LoadBoxes},
     {"timeplot", "time plot, one series per column of --data (up to 8)", &Make<TTimWin>, nullptr,
      nullptr, nullptr, &LoadSeries},
-    {"piechart", "pie chart of the classes of the first column of --data", &Make<TPieWin>,
-     nullptr, nullptr, nullptr, &LoadPie},
+    {"piechart", "pie chart of the classes of the first column of --data", &Make<TPieWin>, nullptr,
+     nullptr, nullptr, &LoadPie},
 };
 
 }  // namespace
