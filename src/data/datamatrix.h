@@ -102,6 +102,9 @@ class DataMatrix {
   void PushUndo(std::int32_t kind, std::int32_t first, std::int32_t last);
   bool CanUndo() const { return !undo_.empty(); }
   std::size_t UndoDepth() const { return undo_.size(); }
+  // The newest undo step (null when none): a cell edit's step holds the
+  // value it replaced, so a statistics window can follow without recounting.
+  const UndoStep* LastUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
   // Restores the newest step and pops it; false when the stack is empty.
   bool Undo();
   void ClearUndo() { undo_.clear(); }

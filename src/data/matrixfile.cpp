@@ -245,6 +245,7 @@ MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileL
     return msg::IncompatibleVersions;
   in.version = in.head.header.version;
   if (in.version < 1 || in.version > kWindowVersion) return msg::IncompatibleVersions;
+  sections->fileVersion = in.version;
 
   std::int32_t words[kMatrixHeaderWords];
   for (std::int32_t& v : words) v = r.I32();

@@ -59,6 +59,9 @@ class MatrixFileSections {
   virtual bool ReadGraphTexts(ByteReader& r, bool multiVariable);
   virtual bool ReadGraphPictures(ByteReader& r, bool multiVariable);
   virtual bool ReadGraphSettings(ByteReader&, bool) { return true; }
+  // The version of the file being read, set before the sections are read
+  // (older files hold less in them).
+  std::int32_t fileVersion = kWindowVersion;
 };
 
 // One text list and one picture list as the graph layers write them,

@@ -2,6 +2,8 @@
 
 #include "onevar/sortwin.h"
 
+TFileMsgWin* MakeUniWin(const std::string& title, int, const NewWindowSettings& settings);
+
 namespace {
 
 // Reserves: simulations keep 5 slots for their result windows, the
@@ -78,6 +80,6 @@ TFileMsgWin* MakeSortWin(const std::string& title, int, const NewWindowSettings&
 }  // namespace
 
 const FrameWindowMakers& SpecialWindowMakers() {
-  static const FrameWindowMakers makers{nullptr, nullptr, MakeSortWin};
+  static const FrameWindowMakers makers{MakeUniWin, nullptr, MakeSortWin};
   return makers;
 }

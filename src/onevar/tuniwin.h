@@ -1,0 +1,98 @@
+#pragma once
+// The "1-var data" window: the data table with the one-variable statistics,
+// its settings file "mv1.ini", the display sections of its matrix file and
+// the variants that other windows open for their data (TUniWinX) and that
+// the simulations fill with their outcomes (TStatWin).
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "onevar/onevar_file.h"
+#include "onevar/tdat1win.h"
+
+// Commands of the window.
+inline constexpr int kCmAnovaBalanced = 680;
+inline constexpr int kCmAnovaUnbalanced = 681;
+inline constexpr int kCmNumberOfGroups = 531;
+inline constexpr int kCmHistogramInterval = 532;
+inline constexpr int kCmNormalityTest = 537;
+inline constexpr int kCmBoxplot = 547;
+inline constexpr int kCmHistogram = 529;
+inline constexpr int kCmPieChart = 648;
+inline constexpr int kCmTimeplot = 530;
+inline constexpr int kCmSeeBoxplots = 687;
+inline constexpr int kCmSeeIntervals = 688;
+inline constexpr int kCmOneWayTable = 671;
+inline constexpr int kCmTwoWayTable = 672;
+inline constexpr int kCmBoxPercentage = 538;
+
+class TUniWin : public TDat1Win {
+ public:
+  TUniWin(ui::Window* parent, std::string_view title, int rows, int cols, Real lower, Real upper);
+  ~TUniWin() override;
+
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+
+  void SetupWindow() override;
+  void Destroy() override;
+  bool WriteFile() override;
+  MsgCode ReadFile() override;
+  void FileRead() override;
+  void CellChanged(int row, int column) override;
+  void RegroupData(int recompute, int copySettings) override;
+  void StoreDisplaySettings() override;
+  void ToggleOutliers() override;
+  void UpdateMenuChecks(bool redrawMenuBar) override;
+
+  void WriteGraphTexts(ByteWriter& w) const override { display.WriteGraphTexts(w); }
+  void WriteGraphPictures(ByteWriter& w) const override { display.WriteGraphPictures(w); }
+  void WriteGraphSettings(ByteWriter& w) const override { display.WriteGraphSettings(w); }
+  bool ReadGraphTexts(ByteReader& r, bool multi) override;
+  bool ReadGraphPictures(ByteReader& r, bool multi) override;
+  bool ReadGraphSettings(ByteReader& r, bool multi) override;
+
+  // The Close item leaves the menu bar of a window nothing owns.
+  void RemoveCloseItem();
+
+  // --- Fields ---
+  // The display windows' texts, pictures and placements as the matrix file
+  // keeps them (the windows themselves take them when they exist).
+  OneVarFileSections display;
+  bool SeeBoxplots = false;
+  bool SeeIntervals = false;
+
+ protected:
+  // The statistics after one cell changed: the sorted values are updated
+  // in place when the edited cell is a plain value of the data, else
+  // computed anew.
+  void FollowCellEdit(int row, int column);
+  void CmSeeBoxplots();
+  void CmSeeIntervals();
+  void CeSeeBoxplots(ui::CommandEnabler& ce) { ce.SetCheck(SeeBoxplots); }
+  void CeSeeIntervals(ui::CommandEnabler& ce) { ce.SetCheck(SeeIntervals); }
+  // The display windows and the analyses come with their own windows;
+  // until then their commands are greyed.
+  void CeNotYet(ui::CommandEnabler& ce) { ce.Enable(false); }
+  // The entries of "mv1.ini" this window keeps (second int block).
+  void StoreWindowSettings();
+  void RestoreWindowSettings();
+
+ private:
+  OneVarFileSections staging_;
+  bool fileLoaded_ = false;
+};
+
+// A full one-variable window that another window opens for its own data.
+class TUniWinX : public TUniWin {
+ public:
+  TUniWinX(ui::Window* parent, std::string_view title, int rows, int cols, Real lower, Real upper);
+  void Hide() override;
+};
+
+// The statistics window a simulation fills with value/frequency rows.
+class TStatWin : public TUniWin {
+ public:
+  TStatWin(ui::Window* parent, std::string_view title, int rows, int cols, Real lower, Real upper);
+  void Hide() override;
+};
