@@ -361,3 +361,46 @@ TEST(QuantilePlots, CloseBoxes) {
   ui::SimulateCloseBox(p);
   ui::ProcessPendingEvents();
 }
+
+// --- winrun ------------------------------------------------------------------
+
+// The analysis and quantile-plot kinds draw a file of numbers into a PNG of
+// the size asked; the analysis writes its report as well, and data that
+// cannot be plotted stop winrun with the reason.
+TEST(AnalysisWinrun, KindsDrawTheirPicturesAndReports) {
+  const std::string dir = Home().empty() ? std::string("/tmp/") : Home();
+  {
+    std::FILE* f = std::fopen((dir + "groups.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("1 2 3\n2 3 5\n3 5 6\n4 4 8\n5 6 9\n", f);
+    std::fclose(f);
+    f = std::fopen((dir + "flat.txt").c_str(), "w");
+    std::fputs("4 4\n4 4\n4 4\n", f);
+    std::fclose(f);
+  }
+  const auto run = [](const std::string& cmd, int& status) {
+    std::string out;
+    if (std::FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) out += buf;
+      status = pclose(p);
+    }
+    return out;
+  };
+  const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
+  int status = 0;
+  for (const char* kind : {"anova", "anovaintervals", "qqplot", "normalplot"}) {
+    const std::string png = dir + kind + ".png";
+    const std::string log =
+        run(winrun + kind + " --data " + dir + "groups.txt --size 320x240 --out " + png, status);
+    EXPECT_EQ(status, 0) << kind << "\n" << log;
+    EXPECT_EQ(run("identify -format '%w %h' " + png, status), "320 240") << kind;
+    if (std::string(kind) == "anova") {
+      EXPECT_TRUE(Has(log, "factor     2         26.8         13.4         3.76       0.0541"))
+          << log;
+    }
+  }
+  const std::string log = run(winrun + "normalplot --data " + dir + "flat.txt", status);
+  EXPECT_TRUE(Has(log, "the plot is empty: not enough variation")) << log;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
