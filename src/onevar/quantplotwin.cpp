@@ -112,9 +112,10 @@ void TPrPrWin::SetupWindow() {
     if (b[0] >= kCmTextMode && b[0] <= kCmCoordinatesMode)
       SetButtonMode(static_cast<std::int16_t>(b[0]));
   }
-  SetCaption(GetCaption().empty()
-                 ? ui::LoadString(NormalMode ? kStrNormalProbability : kStrQuantileQuantile)
-                 : GetCaption());
+  // An untitled plot is named by its kind.
+  if (FileName().empty())
+    SetFileName(ui::LoadString(NormalMode ? kStrNormalProbability : kStrQuantileQuantile));
+  SetCaption(false, nullptr);
   // Every window the plot opens is checked for before any is opened.
   if (CountFreeSlots() < ReservedSlots(NormalMode)) {
     LastCode = msg::TooManyWindows;
