@@ -134,6 +134,7 @@ TIntervalWin::TIntervalWin(TUniWin* owner, std::string_view title) : TBoxxWin(ow
   ShowBoxPercent = false;
   ownDecimals = true;
   exportTitle = "Zelkor confidence intervals";
+  helpNames[0] = "MEANINTHELP";
 }
 
 TTimeWin::TTimeWin(TUniWin* owner, std::string_view title) : TTimWin(owner, title), owner_(owner) {
