@@ -40,25 +40,30 @@ TUniWin::TUniWin(ui::Window* parent, std::string_view title, int rows, int cols,
 TUniWin::~TUniWin() = default;
 
 const ui::MessageMapBase& TUniWin::Map() {
-  static const ui::MessageMap<TUniWin> map(&TDat1Win::Map(),
-                                           {
-                                               {kCmSeeBoxplots, &TUniWin::CmSeeBoxplots},
-                                               {kCmSeeBoxplots, &TUniWin::CeSeeBoxplots},
-                                               {kCmSeeIntervals, &TUniWin::CmSeeIntervals},
-                                               {kCmSeeIntervals, &TUniWin::CeSeeIntervals},
-                                               {kCmAnovaBalanced, &TUniWin::CeNotYet},
-                                               {kCmAnovaUnbalanced, &TUniWin::CeNotYet},
-                                               {kCmNumberOfGroups, &TUniWin::CeNotYet},
-                                               {kCmHistogramInterval, &TUniWin::CeNotYet},
-                                               {kCmNormalityTest, &TUniWin::CeNotYet},
-                                               {kCmBoxplot, &TUniWin::CeNotYet},
-                                               {kCmHistogram, &TUniWin::CeNotYet},
-                                               {kCmPieChart, &TUniWin::CeNotYet},
-                                               {kCmTimeplot, &TUniWin::CeNotYet},
-                                               {kCmOneWayTable, &TUniWin::CeNotYet},
-                                               {kCmTwoWayTable, &TUniWin::CeNotYet},
-                                               {kCmBoxPercentage, &TUniWin::CeNotYet},
-                                           });
+  static const ui::MessageMap<TUniWin> map(
+      &TDat1Win::Map(), {
+                            {kCmSeeBoxplots, &TUniWin::CmSeeBoxplots},
+                            {kCmSeeBoxplots, &TUniWin::CeSeeBoxplots},
+                            {kCmSeeIntervals, &TUniWin::CmSeeIntervals},
+                            {kCmSeeIntervals, &TUniWin::CeSeeIntervals},
+                            {kCmAnovaBalanced, &TUniWin::CmAnovaBalanced},
+                            {kCmAnovaBalanced, &TUniWin::CeAnovaBalanced},
+                            {kCmAnovaUnbalanced, &TUniWin::CmAnovaUnbalanced},
+                            {kCmAnovaUnbalanced, &TUniWin::CeAnovaUnbalanced},
+                            {kCmNumberOfGroups, &TUniWin::CmNumberOfGroups},
+                            {kCmHistogramInterval, &TUniWin::CmHistogramInterval},
+                            {kCmNormalityTest, &TUniWin::CmNormalityTest},
+                            {kCmNormalityTest, &TUniWin::CeNormalityTest},
+                            {kCmBoxplot, &TUniWin::CmBoxplot},
+                            {kCmHistogram, &TUniWin::CmHistogram},
+                            {kCmPieChart, &TUniWin::CmPieChart},
+                            {kCmTimeplot, &TUniWin::CmTimeplot},
+                            {kCmTimeplot, &TUniWin::CeTimeplot},
+                            {kCmOneWayTable, &TUniWin::CmOneWayTable},
+                            {kCmTwoWayTable, &TUniWin::CmTwoWayTable},
+                            {kCmBoxPercentage, &TUniWin::CmBoxPercentage},
+                            {kCmBoxPercentage, &TUniWin::CeBoxPercentage},
+                        });
   return map;
 }
 
@@ -74,6 +79,7 @@ void TUniWin::SetupWindow() {
 }
 
 void TUniWin::Destroy() {
+  DestroyDisplays();
   StoreWindowSettings();
   TDat1Win::Destroy();
 }
@@ -130,6 +136,7 @@ bool TUniWin::WriteFile() {
 void TUniWin::StoreDisplaySettings() {
   // The label modes and decimals of the display windows (entries 10..18)
   // stay as the file or the defaults gave them until those windows exist.
+  StoreDisplayWindowSettings();
   settings.ints[19] = kMatrixMarker;
 }
 
@@ -204,6 +211,7 @@ void TUniWin::CellChanged(int row, int column) {
     }
   }
   BoxCount = 0;
+  HideDataDisplays();
   HideReport(StemTextWin);
   HideReport(TestTextWin);
   HideReport(AnovaTextWin);
@@ -214,13 +222,14 @@ void TUniWin::CellChanged(int row, int column) {
 }
 
 void TUniWin::RegroupData(int recompute, int copySettings) {
-  (void)copySettings;
+  recompute = RegroupDisplays(recompute, copySettings);
   if (FrequencyTextWin && FrequencyTextWin->IsVisible()) ShowFrequencyTable(recompute != 0);
 }
 
 void TUniWin::ToggleOutliers() {
   ShowOutliers = !ShowOutliers;
   UpdateMenuChecks(true);
+  StoreOutlierMode();
 }
 
 void TUniWin::UpdateMenuChecks(bool redrawMenuBar) {
@@ -230,11 +239,13 @@ void TUniWin::UpdateMenuChecks(bool redrawMenuBar) {
 void TUniWin::CmSeeBoxplots() {
   SeeBoxplots = !SeeBoxplots;
   UpdateMenuChecks(true);
+  HideAnovaDisplays();
 }
 
 void TUniWin::CmSeeIntervals() {
   SeeIntervals = !SeeIntervals;
   UpdateMenuChecks(true);
+  HideAnovaDisplays();
 }
 
 // ------------------------------------------------------------ variants

@@ -7,8 +7,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "onevar/anova.h"
 #include "onevar/onevar_file.h"
 #include "onevar/tdat1win.h"
+
+class THistWin;
+class TBoxxWin;
+class TTimeWin;
+class TPieeWin;
+class TIntervalWin;
+class TNumGrpDlg;
 
 // Commands of the window.
 inline constexpr int kCmAnovaBalanced = 680;
@@ -55,6 +63,37 @@ class TUniWin : public TDat1Win {
   // The Close item leaves the menu bar of a window nothing owns.
   void RemoveCloseItem();
 
+  // --- Display windows and analyses (uni_displays.cpp, uni_analyses.cpp) ---
+  // Each returns 0 or the message code of the step that failed; nothing is
+  // shown then.
+  MsgCode ShowHistogram(bool recompute, bool copySettings);
+  MsgCode ShowPieChart(bool recompute);
+  void ShowTimePlot();
+  void ShowBoxplot();
+  void ShowAnovaBoxplots();
+  void ShowAnovaIntervals();
+  void ShowAnovaReport(const std::string& text);
+  void HideOutputWindows() override;
+  void UpdateGroupRange() override;
+  bool CanClose() override;
+  // A slot of WindowSlots for a new display window: false, after the
+  // message, when none is free.
+  bool TakeDisplaySlot(TZELWin& w);
+  // The windows exist from their first showing to the window's Destroy.
+  THistWin* HistWindow = nullptr;
+  TBoxxWin* BoxWindow = nullptr;
+  TTimeWin* TimeWindow = nullptr;
+  TPieeWin* PieWindow = nullptr;
+  TBoxxWin* AnovaBoxWindow = nullptr;
+  TIntervalWin* IntervalWindow = nullptr;
+  TNumGrpDlg* NumGroupsDialog = nullptr;
+  // The data's boxes and outliers (up to ten), and the last analysis of
+  // variance with its group labels.
+  std::vector<BoxRecord> DataBoxes;
+  std::vector<std::vector<Real>> DataOutliers;
+  AnovaRecord Anova;
+  std::vector<std::string> AnovaLabels;
+
   // --- Fields ---
   // The display windows' texts, pictures and placements as the matrix file
   // keeps them (the windows themselves take them when they exist).
@@ -74,6 +113,37 @@ class TUniWin : public TDat1Win {
   // The display windows and the analyses come with their own windows;
   // until then their commands are greyed.
   void CeNotYet(ui::CommandEnabler& ce) { ce.Enable(false); }
+  void CmHistogram();
+  void CmPieChart();
+  void CmNumberOfGroups();
+  void CmHistogramInterval();
+  void CmBoxplot() { ShowBoxplot(); }
+  void CmBoxPercentage();
+  void CeBoxPercentage(ui::CommandEnabler& ce);
+  void CmTimeplot() { ShowTimePlot(); }
+  void CeTimeplot(ui::CommandEnabler& ce) { ce.Enable(!active.Grouped); }
+  void CmNormalityTest();
+  void CeNormalityTest(ui::CommandEnabler& ce) { ce.Enable(grouping.GroupCount > 3); }
+  void CmOneWayTable();
+  void CmTwoWayTable();
+  void CmAnovaBalanced();
+  void CmAnovaUnbalanced();
+  void CeAnovaBalanced(ui::CommandEnabler& ce);
+  void CeAnovaUnbalanced(ui::CommandEnabler& ce);
+  // Histogram and pie chart again after a regroup: recompute when asked,
+  // and returns whether the frequency table still has to recompute.
+  int RegroupDisplays(int recompute, int copySettings);
+  // After a change of the data: the pictures that would be stale hide.
+  void HideDataDisplays();
+  void DestroyDisplays();
+  // The analysis-of-variance windows whose See item is off.
+  void HideAnovaDisplays();
+  // The outlier mode into the box window, redrawn when shown.
+  void StoreOutlierMode();
+  // The display windows' label modes, decimals and sizes into the
+  // MatrixSettings entries that travel in the matrix file.
+  void StoreDisplayWindowSettings();
+  std::string DataCaption() const;
   // The entries of "mv1.ini" this window keeps (second int block).
   void StoreWindowSettings();
   void RestoreWindowSettings();

@@ -279,7 +279,7 @@ TEST(UniWindow, DisplayCommandsWaitForTheirWindowsAndCloseBoxFreesTheSlot) {
     WindowSlots[7] = kSlotDataWindow;
     w->Create();
     w->Show();
-    EXPECT_FALSE(w->IsMenuItemEnabled(kCmHistogram));
+    EXPECT_TRUE(w->IsMenuItemEnabled(kCmHistogram));
     EXPECT_TRUE(w->IsMenuItemEnabled(kCmOverall));
     w->DispatchCommand(kCmOverall);
     w->DispatchCommand(kCmFrequencies);

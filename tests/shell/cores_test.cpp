@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/random.h"
+#include "framework/window_slots.h"
 #include "shell/about_text.h"
 #include "shell/data_file.h"
 #include "shell/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_cycle.h"
-#include "framework/window_slots.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST(MainMenu, EveryWindowCommandHasItsReserve) {
   const Case cases[] = {{414, 0, 0}, {405, 0, 1}, {442, 0, 2},  {455, 0, 12},
                         {412, 0, 8}, {418, 5, 0}, {426, 5, 1},  {427, 5, 2},
                         {431, 5, 1}, {457, 5, 2}, {459, 5, 0},  {423, 5, 0},
-                        {433, 0, 0}, {432, 0, 1}, {448, 10, 0}, {449, 5, 1}};
+                        {433, 0, 0}, {432, 0, 1}, {448, 14, 0}, {449, 7, 1}};
   for (const Case& c : cases) {
     const MainMenuRow* row = FindMainMenuRow(c.command);
     ASSERT_NE(row, nullptr) << c.command;

@@ -11,13 +11,16 @@
 #include "data/tmatwin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
+#include "onevar/anova.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
 #include "onevar/piewin.h"
 #include "onevar/plotinputs.h"
+#include "onevar/quantplotwin.h"
 #include "onevar/timwin.h"
 #include "onevar/tuniwin.h"
 #include "platform/files.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -263,6 +266,99 @@ bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
     }
   }
   return ok;
+}
+
+// The analysis of variance of the columns of --data (each column a group,
+// as the balanced analysis takes them): the group boxes, or the groups'
+// intervals, as the data window shows them; the report goes to stdout.
+bool LoadAnova(ui::Window* w, const std::string& text, std::string& error) {
+  std::vector<std::vector<Real>> columns;
+  if (!ReadColumns(text, columns, error)) return false;
+  std::size_t rows = columns[0].size();
+  for (const auto& c : columns) rows = std::min(rows, c.size());
+  std::vector<Real> cells;
+  for (std::size_t r = 0; r < rows; ++r)
+    for (const auto& c : columns) cells.push_back(c[r]);
+  AnovaRecord record;
+  const MsgCode code = ComputeAnovaBalanced(
+      CellArray::RowMajor(cells.data(), static_cast<int>(rows), static_cast<int>(columns.size())),
+      {}, record);
+  if (code > 0) {
+    error = "the analysis failed: " + ui::LoadString(400 + code);
+    return false;
+  }
+  std::vector<std::string> labels;
+  for (std::size_t c = 0; c < columns.size(); ++c) labels.push_back("x" + std::to_string(c + 1));
+  std::fputs(
+      AnovaReportText(record, labels, "winrun", [](int id) { return ui::LoadString(id); }).c_str(),
+      stdout);
+  auto* box = static_cast<TBoxWin*>(w);
+  box->numberFormat.decimals = 3;
+  if (box->IntervalMode)
+    box->SetBoxes(record.Intervals, {});
+  else
+    box->SetBoxes(record.Boxes, record.Outliers);
+  return true;
+}
+
+class AnovaBoxes : public TBoxWin {
+ public:
+  AnovaBoxes(ui::Window* parent, std::string_view title) : TBoxWin(parent, title) {
+    Compact = true;
+    UseWhiskerEnds = false;
+    BoxPercentEnabled = ShowBoxPercent = ShowQuantiles = false;
+  }
+};
+
+class AnovaIntervals : public TBoxWin {
+ public:
+  AnovaIntervals(ui::Window* parent, std::string_view title) : TBoxWin(parent, title) {
+    Compact = IntervalMode = ShowGrid = true;
+    BoxPercentEnabled = ShowBoxPercent = ShowQuantiles = false;
+    epsCreator = svgTitle = "Morvanta confidence intervals";
+  }
+};
+
+// The quantile plots with their data windows filled from --data: the
+// quantile-quantile plot takes column 1 as x and column 2 as y, the normal
+// probability plot column 1.
+template <bool kNormal>
+ui::Window* MakeQuantilePlot() {
+  auto* w = new TPrPrWin(nullptr, "winrun", kNormal, 1);
+  w->readFlag = false;
+  w->writeFlag = false;
+  return w;
+}
+
+bool FillDataWindow(TUniWinX* d, const std::vector<Real>& values) {
+  std::string text;
+  char buf[64];
+  for (Real v : values) {
+    std::snprintf(buf, sizeof buf, "%.21Lg\r\n", static_cast<long double>(v));
+    text += buf;
+  }
+  if (!d) return false;
+  d->modified = false;
+  const bool ok = d->TakeText(text) == 0;
+  d->ClearModified();
+  return ok;
+}
+
+bool LoadQuantilePlot(ui::Window* w, const std::string& text, std::string& error) {
+  std::vector<std::vector<Real>> columns;
+  if (!ReadColumns(text, columns, error)) return false;
+  auto* plot = static_cast<TPrPrWin*>(w);
+  bool ok = FillDataWindow(plot->YDataWindow, columns.back());
+  if (!plot->NormalMode) ok = ok && FillDataWindow(plot->XDataWindow, columns.front());
+  if (!ok) {
+    error = "the data windows could not take the data";
+    return false;
+  }
+  if (plot->LastCode > 0) {
+    error = "the plot is empty: " + ui::LoadString(400 + plot->LastCode);
+    return false;
+  }
+  return true;
 }
 
 const WinrunKind kKinds[] = {

@@ -1,0 +1,401 @@
+// The quantile plots and their data windows.
+#include "onevar/quantplotwin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/mathconst.h"
+#include "core/numbers.h"
+#include "core/random.h"
+#include "core/strings.h"
+#include "framework/window_slots.h"
+#include "onevar/plotdraw.h"
+#include "onevar/tuniwin.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int kStrNoname = 29;
+constexpr int kStrCorrelation = 183;
+constexpr int kStrPenThickness = 242;
+constexpr int kStrQuantiles = 153;
+constexpr int kStrQuantileQuantile = 851;
+constexpr int kStrNormalProbability = 852;
+constexpr int kStrOrderMedians = 853;
+
+constexpr int kFontSlot = 3;
+constexpr int kRolePoints = 8;
+constexpr int kRoleLine = 9;
+constexpr int kRolePlotArea = 13;
+constexpr int kPenStyleDot = 2;
+// A data window with every display window it can show.
+constexpr int kSlotsPerDataWindow = 7;
+
+// A data window of a plot lives as long as the plot: its close box only
+// hides it, and the plot asks its save question when the plot closes.
+class TQuantDataWin : public TUniWinX {
+ public:
+  using TUniWinX::TUniWinX;
+  void EvClose() override { Hide(); }
+};
+
+int ScreenS() {
+  return ui::GetScreenMetrics().height * 2 / 3;
+}
+
+}  // namespace
+
+TPrPrWin::TPrPrWin(ui::Window* parent, std::string_view title, bool normal,
+                   std::int32_t nameCounter)
+    : TBasWin(parent, title), NormalMode(normal), NameCounter(nameCounter) {
+  windowFileKind = kQuantileWindowFileKind;
+  helpNames[0] = "QUANTHELP";
+  helpNames[1] = "qqwin.ini";
+  helpNames[2] = "PROBFILEHELP";
+  helpNames[3] = "QQEDITHELP";
+  helpNames[4] = "VIEW2HELP";
+  helpNames[5] = "BTNS2HELP";
+  colorRoles[kRoleBackground] = 19;
+  colorRoles[kRolePoints] = 4;
+  colorRoles[kRoleLine] = 0;
+  colorRoles[kRolePlotArea] = 34;
+  showExtremes = true;
+  const int s = ScreenS();
+  ::SetPlacement(placement, RandomInt() % 20, 48 + RandomInt() % 20, s, s * 5 / 6, 0);
+}
+
+TPrPrWin::~TPrPrWin() = default;
+
+const ui::MessageMapBase& TPrPrWin::Map() {
+  static const ui::MessageMap<TPrPrWin> map(&TBasWin::Map(),
+                                            {
+                                                {kCmQuantDotted, &TPrPrWin::CmDotted},
+                                                {kCmQuantLinePen, &TPrPrWin::CmLinePen},
+                                                {kCmQuantCorrelation, &TPrPrWin::CmCorrelation},
+                                                {kCmQuantLine, &TPrPrWin::CmLine},
+                                                {kCmQuantCount, &TPrPrWin::CmQuantiles},
+                                                {kCmQuantCount, &TPrPrWin::CeQuantiles},
+                                            });
+  return map;
+}
+
+int TPrPrWin::ReservedSlots(bool normal) {
+  return normal ? kSlotsPerDataWindow : 2 * kSlotsPerDataWindow;
+}
+
+TUniWinX* TPrPrWin::MakeDataWindow(int ownerCode, const std::string& title, int top) {
+  const int slot = FindFreeWindowSlot();
+  if (slot < 0) return nullptr;
+  TUniWinX* w = new TQuantDataWin(this, title, 6, 4, 0, 1);
+  WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
+  w->windowSlot = slot;
+  w->SetAutoDelete(false);
+  w->readFlag = false;
+  w->Owner = this;
+  w->OwnerCode = ownerCode;
+  w->Create();
+  w->RemoveCloseItem();
+  const int s = ScreenS();
+  w->MoveWindow(s + RandomInt() % 20, top + RandomInt() % 20, s / 2, s / 2);
+  w->ExtractActiveValues();
+  return w;
+}
+
+void TPrPrWin::SetupWindow() {
+  TBasWin::SetupWindow();
+  freeAspect = true;
+  if (!menuName.empty()) SetMenu(menuName);
+  if (NormalMode) RemoveMenuItem(kCmQuantCount);
+  if (settingsRead) {
+    const IntBlock& b = blocks.standard.ints[1];
+    if (b[0] >= kCmTextMode && b[0] <= kCmCoordinatesMode)
+      SetButtonMode(static_cast<std::int16_t>(b[0]));
+  }
+  // An untitled plot is named by its kind.
+  if (FileName().empty())
+    SetFileName(ui::LoadString(NormalMode ? kStrNormalProbability : kStrQuantileQuantile));
+  SetCaption(false, nullptr);
+  // Every window the plot opens is checked for before any is opened.
+  if (CountFreeSlots() < ReservedSlots(NormalMode)) {
+    LastCode = msg::TooManyWindows;
+    ShowMsg(msg::TooManyWindows);
+    UpdateMenuChecks(false);
+    return;
+  }
+  const std::string noname = ui::LoadString(kStrNoname);
+  const int s = ScreenS();
+  YDataWindow = MakeDataWindow(2, noname + std::to_string(NameCounter + 1) + ".fma", s / 2 + 48);
+  if (YDataWindow) YDataWindow->Show();
+  if (!NormalMode) {
+    XDataWindow = MakeDataWindow(1, noname + std::to_string(NameCounter) + ".fma", 48);
+    if (XDataWindow) XDataWindow->Show();
+  }
+  ++NameCounter;
+  Recompute();
+  UpdateMenuChecks(false);
+}
+
+void TPrPrWin::Destroy() {
+  blocks.standard.ints[1][0] = buttonMode;
+  for (TUniWinX** w : {&YDataWindow, &XDataWindow}) {
+    if (!*w) continue;
+    (*w)->Owner = nullptr;
+    (*w)->Destroy();
+    delete *w;
+    *w = nullptr;
+  }
+  TBasWin::Destroy();
+}
+
+bool TPrPrWin::CanClose() {
+  // The typed samples are the user's work: each data window asks its own
+  // save question before the plot takes it away.
+  for (TUniWinX* w : {YDataWindow, XDataWindow})
+    if (w && !w->CanClose()) return false;
+  return true;
+}
+
+MsgCode TPrPrWin::Recompute() {
+  if (!YDataWindow || (!NormalMode && !XDataWindow)) {
+    Points = {};
+    LastCode = msg::TooManyWindows;
+  } else {
+    const QuantileSample y{YDataWindow->TableCells(), YDataWindow->Choice(), YDataWindow->methods};
+    QuantileSample x;
+    if (XDataWindow) x = {XDataWindow->TableCells(), XDataWindow->Choice(), XDataWindow->methods};
+    LastCode = ComputeQuantilePoints(y, NormalMode ? nullptr : &x, QuantileCount, Points);
+    if (LastCode == 0) {
+      if (NormalMode) QuantileCount = Points.Q;
+      FitQuantileLine(Points);
+    }
+    const auto heading = [](TUniWinX* w) {
+      return w && w->Table().Cols() > 0 ? w->Table().Record(0).heading : std::string();
+    };
+    YCaption = heading(YDataWindow);
+    XCaption = NormalMode ? ui::LoadString(kStrOrderMedians) : heading(XDataWindow);
+  }
+  // Fresh extremes: the layout follows the data again.
+  fixedCorners = false;
+  if (!Points.X.empty()) {
+    Point2 lo{Exp42, Exp42}, hi{-Exp42, -Exp42};
+    for (std::size_t i = 0; i < Points.X.size(); ++i) {
+      lo = {std::min(lo.x, Points.X[i]), std::min(lo.y, Points.Y[i])};
+      hi = {std::max(hi.x, Points.X[i]), std::max(hi.y, Points.Y[i])};
+    }
+    DataExtremes = {lo, hi};
+  }
+  RepaintPicture();
+  return LastCode;
+}
+
+void TPrPrWin::UpdateFromSample(int code) {
+  TUniWinX* w = code == 1 ? XDataWindow : code == 2 ? YDataWindow : nullptr;
+  if (w && w->ExtractActiveValues() == 0) {
+    const auto n = w->data.ValueCount();
+    if (n < QuantileCount) QuantileCount = static_cast<std::int32_t>(std::max<int64_t>(n + 1, 2));
+  }
+  Recompute();
+}
+
+void TPrPrWin::Toggle(bool& flag) {
+  flag = !flag;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TPrPrWin::UpdateMenuChecks(bool redrawMenuBar) {
+  CheckMenuCmd(kCmQuantDotted, DottedLine);
+  CheckMenuCmd(kCmQuantCorrelation, ShowCorrelation);
+  CheckMenuCmd(kCmQuantLine, ShowLine);
+  TBasWin::UpdateMenuChecks(redrawMenuBar);
+}
+
+void TPrPrWin::CmLinePen() {
+  int width = LinePenWidth;
+  const MsgCode code = InputInt(kStrInput, kStrPenThickness, 1, 20, &width, true);
+  if (code < 0) return;
+  if (code > 0) {
+    ShowMsg(code);
+    return;
+  }
+  if (width == LinePenWidth) return;
+  LinePenWidth = width;
+  if (ShowLine) RepaintPicture();
+}
+
+void TPrPrWin::CmQuantiles() {
+  if (NormalMode || !YDataWindow || !XDataWindow) return;
+  int64_t bound = 0;
+  for (TUniWinX* w : {YDataWindow, XDataWindow}) {
+    const int64_t n = w->ExtractActiveValues() == 0 ? w->data.ValueCount() : 0;
+    bound = bound == 0 ? n + 1 : std::min(bound, n + 1);
+  }
+  int q = QuantileCount;
+  const MsgCode code = InputInt(kStrInput, kStrQuantiles, 2,
+                                static_cast<int>(std::clamp<int64_t>(bound, 2, 1 << 20)), &q, true);
+  if (code < 0 || (code == 0 && q == QuantileCount)) return;
+  if (code > 0) {
+    ShowMsg(code);
+    return;
+  }
+  QuantileCount = q;
+  Recompute();
+}
+
+std::string TPrPrWin::Number(Real x) const {
+  const int d = numberFormat.decimals;
+  std::string text = FormatFixed(x, d + 2, d);
+  TrimLeadingBlanks(text);
+  return text;
+}
+
+void TPrPrWin::Layout() {
+  laidOut_ = false;
+  if (printing || metafileMode) {
+    RescaleDataBox();
+    laidOut_ = dataBoxInUse;
+    return;
+  }
+  Point2 lo = DataExtremes[0], hi = DataExtremes[1];
+  if (fixedCorners) {
+    lo = Corners[0];
+    hi = Corners[1];
+  } else if (Points.X.empty()) {
+    lo = {-1, -1};
+    hi = {1, 1};
+  } else {
+    constexpr Real kMargin = 0.04L;
+    const Real sx = hi.x - lo.x < 1e-13L ? 0.00001L : hi.x - lo.x;
+    const Real sy = hi.y - lo.y < 1e-13L ? 0.00001L : hi.y - lo.y;
+    lo = {lo.x - kMargin * sx, lo.y - kMargin * sy};
+    hi = {hi.x + kMargin * sx, hi.y + kMargin * sy};
+  }
+  const ui::Font font = SlotFont(kFontSlot);
+  const int h = ui::GetTextExtent(font, "0").cy;
+  int w = ui::GetTextExtent(font, Number(lo.y)).cx;
+  w = std::max(w, ui::GetTextExtent(font, Number(hi.y)).cx);
+  w = std::max(w, ui::GetTextExtent(font, YCaption).cx);
+  labelWidth = w;
+  labelHeight = h + 2 * (h / 4);
+  gap = labelHeight / 4;
+  const int left = w + 2 * gap, bottom = labelHeight + 2 * gap;
+  const int plotWidth = drawWidth - left - gap;
+  const int plotHeight = drawHeight - bottom - gap;
+  if (plotWidth < 4 || plotHeight < 4) return;
+  const Real px = (hi.x - lo.x) / (plotWidth - 1);
+  const Real py = (hi.y - lo.y) / (plotHeight - 1);
+  const Real x0 = lo.x - px * left, x1 = hi.x + px * gap;
+  const Real y0 = lo.y - py * (labelHeight + gap), y1 = hi.y + py * gap;
+  SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
+  SetDataBox(lo, hi);
+  dataBoxInUse = true;
+  Corners = {lo, hi};
+  laidOut_ = true;
+}
+
+void TPrPrWin::RestoreLayout() {
+  TBasWin::RestoreLayout();
+  Layout();
+}
+
+void TPrPrWin::Zoom(bool out) {
+  Layout();
+  if (!laidOut_) return;
+  const WorldRect& b = dataBox;
+  const Real f = out ? zoomFactor : 1 / zoomFactor;
+  const Point2 c{(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2};
+  const Real hx = (b.xmax - b.xmin) / 2 * f, hy = (b.ymax - b.ymin) / 2 * f;
+  Corners = {Point2{c.x - hx, c.y - hy}, Point2{c.x + hx, c.y + hy}};
+  fixedCorners = true;
+  showExtremes = false;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TPrPrWin::FormatChanged() {
+  TBasWin::FormatChanged();
+  RepaintPicture();
+}
+
+int TPrPrWin::DrawPicture(ui::DC& dc) {
+  if (drawWidth <= 9 || drawHeight <= 9) return 0;
+  Layout();
+  if (!laidOut_) return 0;
+  DrawPage(dc, false);
+  return 0;
+}
+
+bool TPrPrWin::DrawSvgPage(ui::DC& dc, int page) {
+  (void)page;
+  Layout();
+  return DrawPage(dc, true);
+}
+
+bool TPrPrWin::DrawEpsPage(ui::DC& dc, int page) {
+  (void)page;
+  Layout();
+  return DrawPage(dc, true);
+}
+
+bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
+  if (!laidOut_) return true;
+  DrawPlotFrame(dc);
+  const PixelBox& b = dataBoxPixels;
+  const WorldRect& box = dataBox;
+  if (ShowLine && !Points.X.empty()) {
+    const PenSpec pen{colorRoles[kRoleLine],
+                      static_cast<std::int16_t>(DottedLine ? 1 : LinePenWidth),
+                      static_cast<std::int16_t>(DottedLine ? kPenStyleDot : 0)};
+    const Point2 a{box.xmin, Points.Intercept + Points.Slope * box.xmin};
+    const Point2 c{box.xmax, Points.Intercept + Points.Slope * box.xmax};
+    Point2 p = a, q = c;
+    if (ClipToWindow(p, q)) plotdraw::Line(*this, dc, p, q, pen);
+  }
+  DrawAxesAndGrid(dc);
+  const ColorRef pointColor = RoleColor(kRolePoints);
+  for (std::size_t i = 0; i < Points.X.size(); ++i) {
+    const Real x = Points.X[i], y = Points.Y[i];
+    if (x < box.xmin || x > box.xmax || y < box.ymin || y > box.ymax) continue;
+    ui::Point p{};
+    WorldToPixel({x, y}, p);
+    plotdraw::Marker(*this, dc, p, 0, bulletSize, pointColor);
+  }
+  const ColorRef text = fontSlots.color[kFontSlot];
+  const ColorRef back = RoleColor(kRolePlotArea);
+  if (ShowCorrelation && !Points.X.empty()) {
+    std::string value = FormatFixed(Points.R, 8, 6);
+    TrimLeadingBlanks(value);
+    const std::string r = ui::LoadString(kStrCorrelation) + " = " + value;
+    plotdraw::Text(*this, dc, r, b.right - 2 * bulletSize, b.bottom - labelHeight, -1, -1,
+                   kFontSlot, text, &back);
+  }
+  const ColorRef winBack = RoleColor(kRoleBackground);
+  plotdraw::Text(*this, dc, XCaption, (b.left + b.right) / 2, b.bottom + bulletSize, 0, -1,
+                 kFontSlot, text, &winBack);
+  plotdraw::Text(*this, dc, YCaption, b.left - bulletSize, (b.top + b.bottom) / 2, -1, 1, kFontSlot,
+                 text, &winBack);
+  if (showExtremes && !Points.X.empty()) {
+    plotdraw::Text(*this, dc, Number(box.xmin), b.left, b.bottom + bulletSize, 1, -1, kFontSlot,
+                   text, &winBack);
+    plotdraw::Text(*this, dc, Number(box.xmax), b.right, b.bottom + bulletSize, -1, -1, kFontSlot,
+                   text, &winBack);
+    plotdraw::Text(*this, dc, Number(box.ymin), b.left - bulletSize, b.bottom, -1, 1, kFontSlot,
+                   text, &winBack);
+    plotdraw::Text(*this, dc, Number(box.ymax), b.left - bulletSize, b.top, -1, -1, kFontSlot, text,
+                   &winBack);
+  }
+  if (frame) DrawFrame(dc);
+  return true;
+}
+
+bool TPrPrWin::InPlotArea(ui::Point* p) {
+  if (!p) return false;
+  const PixelBox& b = dataBoxPixels;
+  return p->x >= b.left && p->x <= b.right && p->y >= b.top && p->y <= b.bottom;
+}
+
+void TPrPrWin::ShowCoordinates(ui::Point* p) {
+  if (!InPlotArea(p)) return;
+  TBasWin::ShowCoordinates(p);
+}
