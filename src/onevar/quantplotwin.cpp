@@ -50,6 +50,7 @@ TPrPrWin::TPrPrWin(ui::Window* parent, std::string_view title, bool normal,
                    std::int32_t nameCounter)
     : TBasWin(parent, title), NormalMode(normal), NameCounter(nameCounter) {
   windowFileKind = kQuantileWindowFileKind;
+  epsCreator = svgTitle = "Morvanta quantile plot";
   helpNames[0] = "QUANTHELP";
   helpNames[1] = "qqwin.ini";
   helpNames[2] = "PROBFILEHELP";

@@ -68,7 +68,6 @@ class TPrPrWin : public TBasWin {
   std::int32_t LinePenWidth = 1;
   bool fixedCorners = false;
   std::string menuName = "QQMENU";
-  std::string exportTitle = "Zelkor quantile plot";
 
   // Label metrics of the last layout, in pixels.
   int labelWidth = 0;

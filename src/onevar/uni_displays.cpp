@@ -133,7 +133,7 @@ TIntervalWin::TIntervalWin(TUniWin* owner, std::string_view title) : TBoxxWin(ow
   BoxPercentEnabled = false;
   ShowBoxPercent = false;
   ownDecimals = true;
-  exportTitle = "Zelkor confidence intervals";
+  epsCreator = svgTitle = "Morvanta confidence intervals";
   helpNames[0] = "MEANINTHELP";
 }
 

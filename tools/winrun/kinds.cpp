@@ -389,6 +389,20 @@ const WinrunKind kKinds[] = {
      nullptr, nullptr, &LoadSeries},
     {"piechart", "pie chart of the classes of the first column of --data", &Make<TPieWin>, nullptr,
      nullptr, nullptr, &LoadPie},
+    {"anova",
+     "box plots of the groups of a one-way analysis of variance, one group per column of "
+     "--data; the report goes to stdout",
+     &Make<AnovaBoxes>, nullptr, nullptr, nullptr, &LoadAnova},
+    {"anovaintervals",
+     "confidence intervals of the group means of a one-way analysis of variance, one group "
+     "per column of --data; the report goes to stdout",
+     &Make<AnovaIntervals>, nullptr, nullptr, nullptr, &LoadAnova},
+    {"qqplot",
+     "quantile-quantile plot: the quantiles of column 2 of --data against those of column 1, "
+     "with its two data windows",
+     &MakeQuantilePlot<false>, nullptr, nullptr, nullptr, &LoadQuantilePlot},
+    {"normalplot", "normal probability plot of column 1 of --data, with its data window",
+     &MakeQuantilePlot<true>, nullptr, nullptr, nullptr, &LoadQuantilePlot},
 };
 
 }  // namespace
