@@ -68,17 +68,13 @@ void TDlg::Show() {
   hidden = false;
 }
 
-namespace {
-
-// Dialogs spread out from a generator of their own: drawing from the
-// program's seeded generator would shift a simulation's stream each time a
-// dialog opened, and a replayed run would no longer match.
+// Windows and dialogs spread out from a generator of their own: drawing
+// from the program's seeded generator would shift a simulation's stream each
+// time one opened, and a replayed run would no longer match.
 int PlacementDraw() {
   static std::minstd_rand generator{std::random_device{}()};
   return static_cast<int>(generator() & 0x7FFFFFFF);
 }
-
-}  // namespace
 
 void TDlg::SetupWindow() {
   ui::Dialog::SetupWindow();

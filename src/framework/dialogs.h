@@ -28,6 +28,10 @@ inline constexpr int kStrCancel = 43;
 // Base of the system's dialogs: it reopens where the user left it (when the
 // caller keeps a position for it), else near (480, 300); a modeless dialog
 // can be hidden and shown again instead of being destroyed.
+// A non-negative draw for spreading windows and dialogs on the screen; it
+// leaves the program's seeded generator alone.
+int PlacementDraw();
+
 class TDlg : public ui::Dialog {
  public:
   // position: a caller-owned screen point, or null. (-1, -1), or any negative

@@ -88,8 +88,8 @@ TFileMsgWin::TFileMsgWin(ui::Window* parent, std::string_view title)
   seeds.next = RandomInt() % 2147483647;
   seeds.typed = RandomInt() % 2147483647;
   seeds.previous = RandomInt() % 2147483647;
-  const int y = barsHeight + RandomInt() % 30;
-  const int x = RandomInt() % 80;
+  const int y = barsHeight + PlacementDraw() % 30;
+  const int x = PlacementDraw() % 80;
   ::SetPlacement(placement, x, y, defaultSize, defaultSize, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "onevar/histwin.h"
+#include "framework/dialogs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -414,8 +415,8 @@ THistWindow::THistWindow(ui::Window* parent, std::string_view title) : THisWin(p
   fileData->filter = "Histogram Files (*.HST)|*.hst";
   fileData->defaultExt = "hst";
   const int s = defaultSize;
-  const int left = s - RandomInt() % 60;
-  const int top = RandomInt() % 60 + barsHeight;
+  const int left = s - PlacementDraw() % 60;
+  const int top = PlacementDraw() % 60 + barsHeight;
   ::SetPlacement(placement, left, top, s, 4 * s / 5, 0);
 }
 

@@ -1,5 +1,6 @@
 // The quantile plots and their data windows.
 #include "onevar/quantplotwin.h"
+#include "framework/dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ TPrPrWin::TPrPrWin(ui::Window* parent, std::string_view title, bool normal,
   colorRoles[kRolePlotArea] = 34;
   showExtremes = true;
   const int s = ScreenS();
-  ::SetPlacement(placement, RandomInt() % 20, 48 + RandomInt() % 20, s, s * 5 / 6, 0);
+  ::SetPlacement(placement, PlacementDraw() % 20, 48 + PlacementDraw() % 20, s, s * 5 / 6, 0);
 }
 
 TPrPrWin::~TPrPrWin() = default;
@@ -98,7 +99,7 @@ TUniWinX* TPrPrWin::MakeDataWindow(int ownerCode, const std::string& title, int 
   w->Create();
   w->RemoveCloseItem();
   const int s = ScreenS();
-  w->MoveWindow(s + RandomInt() % 20, top + RandomInt() % 20, s / 2, s / 2);
+  w->MoveWindow(s + PlacementDraw() % 20, top + PlacementDraw() % 20, s / 2, s / 2);
   w->ExtractActiveValues();
   return w;
 }

@@ -326,11 +326,12 @@ TTextWin* TDat1Win::ShowReport(TTextWin*& win, std::string_view fileName,
     // Like the other report windows: two thirds of the screen high, a
     // little to the right, shifted at random so that they do not cover
     // each other exactly.
+    // Kept on the screen, where a wide screen ratio would push it off.
     const ui::ScreenMetrics screen = ui::GetScreenMetrics();
     const int s = screen.height * 2 / 3;
-    const int width = screen.widthMm < 900 ? s * 11 / 10 : s;
-    const int left = s - RandomInt() % 60;
-    const int top = RandomInt() % 60 + 48;
+    const int width = std::min(screen.widthMm < 900 ? s * 11 / 10 : s, screen.width);
+    const int left = std::clamp(s - PlacementDraw() % 60, 0, std::max(0, screen.width - width));
+    const int top = PlacementDraw() % 60 + 48;
     win->MoveWindow(left, top, width, s * 4 / 5);
   }
   win->SetCaption(caption);

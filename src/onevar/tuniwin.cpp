@@ -1,5 +1,6 @@
 // The "1-var data" window and its two variants.
 #include "onevar/tuniwin.h"
+#include "framework/dialogs.h"
 
 #include <algorithm>
 
@@ -258,7 +259,7 @@ void PlaceOwnedDataWindow(TUniWin& w, int widthTwelfths) {
   const ui::ScreenMetrics screen = ui::GetScreenMetrics();
   const int s = screen.height * 2 / 3;
   const int t = 48;
-  SetPlacement(w.placement, RandomInt() % 80, t + RandomInt() % 30, s * widthTwelfths / 12, s, 0);
+  SetPlacement(w.placement, PlacementDraw() % 80, t + PlacementDraw() % 30, s * widthTwelfths / 12, s, 0);
   w.numberFormat.decimals = 2;
   w.numberFormat.width = 7;
   w.helpNames[1] = "stat.ini";

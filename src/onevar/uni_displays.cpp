@@ -34,7 +34,7 @@ constexpr int kAnovaDecimals = 3;
 void PlaceDisplay(ui::Window& w, int heightFifths) {
   const ui::ScreenMetrics screen = ui::GetScreenMetrics();
   const int s = screen.height * 2 / 3;
-  const int r = RandomInt() % 60;
+  const int r = PlacementDraw() % 60;
   w.MoveWindow(s - r, 48 + r, s, s * heightFifths / 5);
 }
 

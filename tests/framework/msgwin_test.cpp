@@ -130,17 +130,21 @@ TEST(MsgWinTexts, AskBoxTemplates) {
   EXPECT_STREQ(AskBoxTemplate(7), "OKMBOX");
 }
 
-TEST(MsgWin, DefaultsDrawSeedsThenPlacement) {
+// The window's seeds come from the program's seeded generator; its place on
+// the screen does not, so opening a window shifts no simulation's stream
+// beyond the seeds.
+TEST(MsgWin, DefaultsDrawSeedsButNotThePlacement) {
   SeedRandom(4242);
   Lcg lcg{4242};
   auto* w = new TFileMsgWin(nullptr, "test");
   EXPECT_EQ(w->seeds.next, lcg.Next() % 2147483647);
   EXPECT_EQ(w->seeds.typed, lcg.Next() % 2147483647);
   EXPECT_EQ(w->seeds.previous, lcg.Next() % 2147483647);
-  const int y = w->barsHeight + lcg.Next() % 30;
-  const int x = lcg.Next() % 80;
-  EXPECT_EQ(w->placement.y, y);
-  EXPECT_EQ(w->placement.x, x);
+  EXPECT_EQ(RandomInt(), lcg.Next()) << "the placement drew nothing from it";
+  EXPECT_GE(w->placement.y, w->barsHeight);
+  EXPECT_LT(w->placement.y, w->barsHeight + 30);
+  EXPECT_GE(w->placement.x, 0);
+  EXPECT_LT(w->placement.x, 80);
   // The offscreen screen is 1280 x 1024.
   EXPECT_EQ(w->screenWidth, 1280);
   EXPECT_EQ(w->defaultSize, 682);
