@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "data/datamatrix.h"
+#include "export/pictex.h"
 #include "interp/funclang.h"
 
 namespace {
@@ -146,40 +147,6 @@ std::string MatrixTextReport(const DataMatrix& table, int fieldWidth, int window
   return out;
 }
 
-std::string EscapeTeX(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-      case '%':
-      case '_':
-      case '#':
-      case '$':
-        out += '\\';
-        out += c;
-        break;
-      case '{':
-        out += "$\\{$";
-        break;
-      case '}':
-        out += "$\\}$";
-        break;
-      case '~':
-        out += "\\~{}";
-        break;
-      case '^':
-        out += "\\^{}";
-        break;
-      case '\\':
-        out += "$\\backslash$";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string MatrixTeX(const DataMatrix& table, const TeXOptions& o) {
   static const char* const kOpen[4] = {"", "\\left(", "\\left[", "\\left\\vert"};
   static const char* const kClose[4] = {"", "\\right)", "\\right]", "\\right\\vert"};
@@ -221,7 +188,7 @@ std::string MatrixTeX(const DataMatrix& table, const TeXOptions& o) {
                             : "\\hfill " + t + "&";
       };
       out += "\\+&";
-      for (int c = 0; c < table.Cols(); ++c) out += entry(EscapeTeX(table.Record(c).heading));
+      for (int c = 0; c < table.Cols(); ++c) out += entry(TeXEscape(table.Record(c).heading));
       out += "\\cr" + crlf;
       for (int r = 0; r < table.Rows(); ++r) {
         out += "\\+&";

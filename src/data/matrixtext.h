@@ -53,6 +53,4 @@ struct TeXOptions {
   int fieldWidth = 10;
   int decimals = 4;
 };
-// A heading as TeX text: the characters TeX reads as commands are quoted.
-std::string EscapeTeX(std::string_view text);
 std::string MatrixTeX(const DataMatrix& table, const TeXOptions& options);

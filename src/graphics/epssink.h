@@ -14,17 +14,6 @@ class EpsSink : public ExportSink {
  public:
   EpsSink(TZELWing& w, std::string& out) : w_(w), out_(out) {}
 
-  void TeXRule(Point2, Point2) override {}
-  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
-  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
-  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
-  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-
   void EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) override;
   void EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef fill, int width,
                   ColorRef outline) override;

@@ -19,29 +19,36 @@ class ExportSink {
  public:
   virtual ~ExportSink() = default;
 
+  // Every element draws nothing unless a writer takes it, so each writer
+  // names only what its own format needs.
+
   // PiCTeX.
-  virtual void TeXRule(Point2 a, Point2 b) = 0;
-  virtual void TeXPut(std::string_view text, std::string_view letters, Point2 p, bool math) = 0;
-  virtual void TeXSymbol(Point2 p, int size, bool circle) = 0;
-  virtual void TeXArrow(Point2 from, Point2 to, bool solid) = 0;
-  virtual void TeXFrame() = 0;
-  virtual void TeXLineStyle(int styleCode) = 0;
+  virtual void TeXRule(Point2 /*a*/, Point2 /*b*/) {}
+  virtual void TeXPut(std::string_view /*text*/, std::string_view /*letters*/, Point2 /*p*/,
+                      bool /*math*/) {}
+  virtual void TeXSymbol(Point2 /*p*/, int /*size*/, bool /*circle*/) {}
+  virtual void TeXArrow(Point2 /*from*/, Point2 /*to*/, bool /*solid*/) {}
+  virtual void TeXFrame() {}
+  virtual void TeXLineStyle(int /*styleCode*/) {}
 
   // SVG.
-  virtual void SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) = 0;
-  virtual void SvgCrossPath(ui::Point centre, int halfSize, ColorRef color, int width) = 0;
-  virtual void SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
-                          ColorRef outline) = 0;
-  virtual void SvgText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
-                       int vAlign, const ColorRef* background) = 0;
+  virtual void SvgLine(Point2 /*a*/, Point2 /*b*/, const PenSpec& /*pen*/, int /*styleCode*/) {}
+  virtual void SvgCrossPath(ui::Point /*centre*/, int /*halfSize*/, ColorRef /*color*/,
+                            int /*width*/) {}
+  virtual void SvgPolygon(std::span<const ui::Point> /*points*/, bool /*noFill*/, ColorRef /*fill*/,
+                          int /*width*/, ColorRef /*outline*/) {}
+  virtual void SvgText(ui::Point /*p*/, std::string_view /*text*/, ColorRef /*color*/,
+                       int /*fontSlot*/, int /*hAlign*/, int /*vAlign*/,
+                       const ColorRef* /*background*/) {}
 
   // EPS.
-  virtual void EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) = 0;
-  virtual void EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef fill, int width,
-                          ColorRef outline) = 0;
-  virtual void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
-                       int vAlign, const ColorRef* background) = 0;
-  virtual void EpsComment(std::string_view text) = 0;
+  virtual void EpsLine(Point2 /*a*/, Point2 /*b*/, const PenSpec& /*pen*/, int /*styleCode*/) {}
+  virtual void EpsPolygon(std::span<const Point2> /*points*/, bool /*noFill*/, ColorRef /*fill*/,
+                          int /*width*/, ColorRef /*outline*/) {}
+  virtual void EpsText(ui::Point /*p*/, std::string_view /*text*/, ColorRef /*color*/,
+                       int /*fontSlot*/, int /*hAlign*/, int /*vAlign*/,
+                       const ColorRef* /*background*/) {}
+  virtual void EpsComment(std::string_view /*text*/) {}
 
   // The further elements of the SVG and EPS writers. They draw nothing by
   // default, so a writer of another format need not know them. Hatch kinds

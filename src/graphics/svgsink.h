@@ -15,17 +15,6 @@ class SvgSink : public ExportSink {
  public:
   SvgSink(TZELWing& w, std::string& out) : w_(w), out_(out) {}
 
-  void TeXRule(Point2, Point2) override {}
-  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
-  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
-  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
-  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsComment(std::string_view) override {}
-
   void SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) override;
   void SvgCrossPath(ui::Point centre, int halfSize, ColorRef color, int width) override;
   void SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,

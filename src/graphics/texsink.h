@@ -22,13 +22,6 @@ class TeXSink : public ExportSink {
   void TeXLineStyle(int styleCode) override;
 
   // The other formats' elements do not reach a PiCTeX file.
-  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
-  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
-  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
-  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
-  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
   // A comment line, as in EPS.
   void EpsComment(std::string_view text) override;
 

@@ -6,11 +6,11 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QLabel>
 #include <QPointer>
+#include <QTextEdit>
 #include <cstdio>
 #include <map>
 

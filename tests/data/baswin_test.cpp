@@ -295,14 +295,6 @@ namespace {
 
 // Keeps the polygons and comments an export would write.
 struct PolygonSink : ExportSink {
-  void TeXRule(Point2, Point2) override {}
-  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
-  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
   void SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int,
                   ColorRef outline) override {
     svg.push_back({points.begin(), points.end()});
@@ -310,13 +302,10 @@ struct PolygonSink : ExportSink {
     svgFill = fill;
     svgOutline = outline;
   }
-  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
   void EpsPolygon(std::span<const Point2> points, bool, ColorRef fill, int, ColorRef) override {
     eps.push_back({points.begin(), points.end()});
     epsFill = fill;
   }
-  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
   void EpsComment(std::string_view text) override { comments.emplace_back(text); }
 
   std::vector<std::vector<ui::Point>> svg;

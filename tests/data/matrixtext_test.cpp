@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/datamatrix.h"
+#include "export/pictex.h"
 #include "interp/funclang.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST(TeXOutput, TextsOfTheFourModes) {
             "\\+&\\hfill vbl 1\\hfill&\\hfill a\\&b\\hfill&\\cr\r\n"
             "\\+&\\hfill    1.0\\hfill&\\hfill   -2.5\\hfill&\\cr\r\n"
             "\\+&\\hfill    3.0\\hfill&\\hfill    4.0\\hfill&\\cr\r\n");
-  EXPECT_EQ(EscapeTeX("& % _ # $ { } ~ ^ \\"),
+  EXPECT_EQ(TeXEscape("& % _ # $ { } ~ ^ \\"),
             "\\& \\% \\_ \\# \\$ $\\{$ $\\}$ \\~{} \\^{} $\\backslash$");
 }
 

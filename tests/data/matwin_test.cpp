@@ -493,26 +493,14 @@ namespace {
 // Keeps the texts an export writer receives.
 class TextSink : public ExportSink {
  public:
-  void TeXRule(Point2, Point2) override {}
-  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
-  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
-  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
   void SvgText(ui::Point p, std::string_view text, ColorRef, int, int, int,
                const ColorRef*) override {
     svg.emplace_back(p, std::string(text));
   }
-  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
-  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
   void EpsText(ui::Point p, std::string_view text, ColorRef, int, int, int,
                const ColorRef*) override {
     eps.emplace_back(p, std::string(text));
   }
-  void EpsComment(std::string_view) override {}
   std::vector<std::pair<ui::Point, std::string>> svg, eps;
 };
 

@@ -259,26 +259,18 @@ struct SinkLog : ExportSink {
   void TeXPut(std::string_view t, std::string_view l, Point2, bool) override {
     log.push_back("put " + std::string(t) + " " + std::string(l));
   }
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
   void SvgLine(Point2, Point2, const PenSpec&, int style) override {
     log.push_back("svg line " + std::to_string(style));
   }
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
-  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
   void SvgText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
     log.push_back("svg " + std::string(t));
   }
   void EpsLine(Point2, Point2, const PenSpec&, int style) override {
     log.push_back("eps line " + std::to_string(style));
   }
-  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
   void EpsText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
     log.push_back("eps " + std::string(t));
   }
-  void EpsComment(std::string_view) override {}
   std::vector<std::string> log;
 };
 

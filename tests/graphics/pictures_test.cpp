@@ -457,20 +457,6 @@ TEST(Pictures, ExportWritesTheFileAsksBeforeOverwritingAndKeepsTheOldOneOnFailur
 // A writer that keeps the picture elements it is handed.
 struct PictureLog : ExportSink {
   std::vector<std::string> calls;
-  void TeXRule(Point2, Point2) override {}
-  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
-  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
-  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
-  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
-  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
-  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsComment(std::string_view) override {}
   void PicturePolygon(std::span<const ui::Point> points, const ColorRef* fill, ColorRef, int width,
                       int) override {
     std::string s = "polygon";

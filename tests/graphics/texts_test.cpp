@@ -87,23 +87,10 @@ struct RecordingSink : ExportSink {
     bool background = false;
     ui::Point at;
   };
-  void TeXRule(Point2, Point2) override {}
   void TeXPut(std::string_view text, std::string_view, Point2 p, bool math) override {
     tex.push_back({std::string(text), {}, math ? 1 : 0, false, {}});
     texAt.push_back(p);
   }
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
-  void SvgLine(Point2, Point2, const PenSpec&, int) override {}
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
-  void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {}
-  void SvgText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsLine(Point2, Point2, const PenSpec&, int) override {}
-  void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override {}
-  void EpsText(ui::Point, std::string_view, ColorRef, int, int, int, const ColorRef*) override {}
-  void EpsComment(std::string_view) override {}
   void SvgAnnotationText(ui::Point p, std::string_view text, ColorRef, const ui::Font& font,
                          int points, const ColorRef* background) override {
     svg.push_back({std::string(text), font, points, background != nullptr, p});

@@ -58,8 +58,8 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
     const std::string bmp = base.string() + ".bmp";
     const std::string emf = base.string() + ".emf";
     const Result run = Shell(winrun + kind + " --data " + data.string() + " --size 360x270" +
-                          " --export-eps " + eps + " --export-svg " + svg + " --export-bmp " +
-                          bmp + " --export-emf " + emf + " >/dev/null");
+                             " --export-eps " + eps + " --export-svg " + svg + " --export-bmp " +
+                             bmp + " --export-emf " + emf + " >/dev/null");
     ASSERT_EQ(run.status, 0) << run.out;
 
     const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";

@@ -700,14 +700,7 @@ namespace {
 
 // Keeps what the drawing sends to an export file.
 struct CountingSink : ExportSink {
-  void TeXRule(Point2, Point2) override {}
-  void TeXPut(std::string_view, std::string_view, Point2, bool) override {}
-  void TeXSymbol(Point2, int, bool) override {}
-  void TeXArrow(Point2, Point2, bool) override {}
-  void TeXFrame() override {}
-  void TeXLineStyle(int) override {}
   void SvgLine(Point2, Point2, const PenSpec&, int) override { ++lines; }
-  void SvgCrossPath(ui::Point, int, ColorRef, int) override {}
   void SvgPolygon(std::span<const ui::Point>, bool, ColorRef, int, ColorRef) override {
     ++polygons;
   }
@@ -719,7 +712,6 @@ struct CountingSink : ExportSink {
   void EpsText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
     texts.emplace_back(t);
   }
-  void EpsComment(std::string_view) override {}
   void SvgMarker(ui::Point, int, int, ColorRef) override { ++markers; }
   void EpsMarker(Point2, int, int, ColorRef) override { ++markers; }
   int lines = 0;
@@ -758,7 +750,7 @@ TEST(PlotExports, PagesGoToTheSinkOnly) {
     h->DrawPicture(screen);
     CountingSink hs = Export(h.w, svg);
     EXPECT_GE(hs.polygons, 3);  // the frame and three bars
-    EXPECT_EQ(hs.markers, 5);  // the polygon's five vertices
+    EXPECT_EQ(hs.markers, 5);   // the polygon's five vertices
     EXPECT_GE(hs.lines, 4);
     EXPECT_TRUE(Has(hs.texts, "5"));
 
