@@ -11,29 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "graphics/epssink.h"
 #include "graphics/svgsink.h"
-#include "graphics/tzelwing.h"
 #include "platform/draw_qt.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int kCount = 100000;
-
-class BenchWin : public TZELWing {
- public:
-  BenchWin() : TZELWing(nullptr, "bench") {
-    drawWidth = kWidth;
-    drawHeight = kHeight;
-    SetWorldRect(worldWindow, -5, 5, -3.75L, 3.75L);
-    freeAspect = true;
-    halfWidths = {5, 3.75L};
-    UpdateScales();
-    UpdateTickSizes();
-  }
-};
 
 const std::vector<Point2>& Marks() {
   static const std::vector<Point2> marks = [] {

@@ -9,30 +9,14 @@
 #include <random>
 #include <vector>
 
-#include "graphics/tzelwing.h"
+#include "bench_window.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/draw_qt.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int kCount = 100000;
-
-// A graph window that is never shown: only its view and primitives are used.
-class BenchWin : public TZELWing {
- public:
-  BenchWin() : TZELWing(nullptr, "bench") {
-    drawWidth = kWidth;
-    drawHeight = kHeight;
-    SetWorldRect(worldWindow, -5, 5, -3.75L, 3.75L);
-    freeAspect = true;
-    halfWidths = {5, 3.75L};
-    UpdateScales();
-    UpdateTickSizes();
-  }
-};
 
 struct Picture {
   std::vector<Point2> from, to, marks;

@@ -251,6 +251,9 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   void DrawGrid(ui::DC& dc);
   void UpdateScrollBars();
   // Asks two integers in TWOINPUT-like templates; false when cancelled.
+  // The rows and columns typed into the shape dialog; false when it was
+  // cancelled or the shape stays as it is.
+  bool AskShape(int& rows, int& cols);
   bool AskTwo(const char* templateName, int captionId, int label1, int label2, std::string& a,
               std::string& b);
 

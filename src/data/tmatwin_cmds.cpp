@@ -103,14 +103,20 @@ void TMatWin::CmUndo() {
 
 // ------------------------------------------------------------ shape
 
-void TMatWin::CmDimensions() {
-  if (!ConfirmDiscardPlots()) return;
+bool TMatWin::AskShape(int& rows, int& cols) {
   std::string r = std::to_string(table_.Rows());
   std::string c = std::to_string(table_.Cols());
-  if (!AskTwo("TWOINPUT", kStrInputCaption, kStrRows, kStrColumns, r, c)) return;
-  const int rows = ParseDecimalInt(r);
-  const int cols = ParseDecimalInt(c);
-  if (rows == table_.Rows() && cols == table_.Cols()) return;
+  if (!AskTwo("TWOINPUT", kStrInputCaption, kStrRows, kStrColumns, r, c)) return false;
+  rows = ParseDecimalInt(r);
+  cols = ParseDecimalInt(c);
+  return rows != table_.Rows() || cols != table_.Cols();
+}
+
+void TMatWin::CmDimensions() {
+  if (!ConfirmDiscardPlots()) return;
+  int rows = 0;
+  int cols = 0;
+  if (!AskShape(rows, cols)) return;
   if (const MsgCode code = table_.CmDimensions(rows, cols, fill)) return Report(code);
   if (table_.permutationFilled) numberFormat.decimals = 1;
   SetGrouped(false);
@@ -121,12 +127,9 @@ void TMatWin::CmDimensions() {
 }
 
 void TMatWin::CmNewShape() {
-  std::string r = std::to_string(table_.Rows());
-  std::string c = std::to_string(table_.Cols());
-  if (!AskTwo("TWOINPUT", kStrInputCaption, kStrRows, kStrColumns, r, c)) return;
-  const int rows = ParseDecimalInt(r);
-  const int cols = ParseDecimalInt(c);
-  if (rows == table_.Rows() && cols == table_.Cols()) return;
+  int rows = 0;
+  int cols = 0;
+  if (!AskShape(rows, cols)) return;
   if (const MsgCode code = table_.CmNewShape(rows, cols)) return Report(code);
   DataChanged(true, true);
   UpdateValues();
