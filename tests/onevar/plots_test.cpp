@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "common/message_log.h"
@@ -798,3 +799,25 @@ TEST(PlotWindows, HelpTopicsExist) {
       EXPECT_GT(text.size(), 200u) << w->helpNames[i];
     }
 }
+
+namespace {
+
+// Every plot window's File menu reaches each export a student uses: EPS, SVG,
+// metafile (file and clipboard) and BMP; PiCTeX is listed but greyed, as in
+// every data and graph window.
+template <class T>
+void ExportsReachable() {
+  Win<T> w;
+  for (int id : {85, 87, 370, 374, 311, 371})
+    EXPECT_TRUE(w->IsMenuItemEnabled(id)) << typeid(T).name() << " " << id;
+  EXPECT_FALSE(w->IsMenuItemEnabled(70)) << typeid(T).name();
+}
+
+TEST(PlotMenus, EveryExportIsReachable) {
+  ExportsReachable<THistWindow>();
+  ExportsReachable<TBoxWin>();
+  ExportsReachable<TTimWin>();
+  ExportsReachable<TPieWin>();
+}
+
+}  // namespace
