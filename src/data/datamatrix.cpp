@@ -471,6 +471,12 @@ MsgCode DataMatrix::CheckCellCount(std::int64_t rows, std::int64_t cols) {
   return msg::Ok;
 }
 
+MsgCode DataMatrix::CheckShape(std::int64_t rows, std::int64_t cols) const {
+  if (const MsgCode code = CheckCellCount(rows, cols)) return code;
+  if (rows * cols > maxCells) return msg::OutOfBounds;
+  return msg::Ok;
+}
+
 MsgCode DataMatrix::CmNew(const FillParams& fill) {
   PushUndo(undo::Reshape, 0, 0);
   NewMatrix(rows_, cols_, fill);
@@ -480,7 +486,7 @@ MsgCode DataMatrix::CmNew(const FillParams& fill) {
 MsgCode DataMatrix::CmDimensions(int rows, int cols, const FillParams& fill) {
   if (rows == rows_ && cols == cols_) return msg::Ok;
   if (rows <= 0 || cols <= 0 || (multiVariable_ && cols < 2)) return msg::OutOfBounds;
-  if (const MsgCode code = CheckCellCount(rows, cols)) return code;
+  if (const MsgCode code = CheckShape(rows, cols)) return code;
   PushUndo(undo::Reshape, 0, 0);
   NewMatrix(rows, cols, fill);
   DiscardPlots();
@@ -580,7 +586,7 @@ MsgCode DataMatrix::CmRemoveLastColumn() {
 MsgCode DataMatrix::CmInsertColumn(int position) {
   if (AppendsColumn()) position = cols_ + 1;
   if (position < 1 || position > cols_ + 1) return msg::OutOfBounds;
-  if (const MsgCode code = CheckCellCount(rows_, std::int64_t{cols_} + 1)) return code;
+  if (const MsgCode code = CheckShape(rows_, std::int64_t{cols_} + 1)) return code;
   PushUndo(undo::InsertColumns, position - 1, position - 1);
   InsertColumns(position - 1, position - 1, nullptr);
   RecalcAll();
@@ -589,7 +595,7 @@ MsgCode DataMatrix::CmInsertColumn(int position) {
 
 MsgCode DataMatrix::CmInsertRow(int position) {
   if (position < 1 || position > rows_ + 1) return msg::OutOfBounds;
-  if (const MsgCode code = CheckCellCount(std::int64_t{rows_} + 1, cols_)) return code;
+  if (const MsgCode code = CheckShape(std::int64_t{rows_} + 1, cols_)) return code;
   PushUndo(undo::InsertRow, position - 1, position - 1);
   InsertRows(position - 1, position - 1, nullptr);
   RecalcAll();

@@ -161,6 +161,12 @@ class DataMatrix {
 
   // The limit check shared by row and column insertion.
   static MsgCode CheckCellCount(std::int64_t rows, std::int64_t cols);
+  // The same, and "out of bounds" beyond this table's own cap maxCells:
+  // every command that gives the table a new shape asks it first.
+  MsgCode CheckShape(std::int64_t rows, std::int64_t cols) const;
+  // A window may hold fewer cells than the dimension commands allow (a
+  // normal probability plot's sample); never above kCellLimit.
+  std::int64_t maxCells = kCellLimit;
 
  private:
   std::size_t Index(int r, int c) const {

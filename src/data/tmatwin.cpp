@@ -652,6 +652,9 @@ MsgCode TMatWin::ReadFile() {
   const MsgCode code = DecodeMatrixFile(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                         bytes.size(), look, staging, this);
   if (code > 0) return code;
+  // A table larger than this window may hold is refused like any damage:
+  // the window keeps what it has.
+  if (const MsgCode shape = table_.CheckShape(staging.Rows(), staging.Cols())) return shape;
   DiscardAllPlots();
   const bool columnAutofeed = table_.columnAutofeed;
   const bool upwards = table_.upwards;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -138,6 +139,11 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   void EvScroll(int id, int code, int pos) override;
 
   // --- Operations ---
+  // The most cells this table may hold (TMatWin::MaxCells): text input,
+  // paste, a file or a new dimension beyond it gets "out of bounds" and
+  // changes nothing.
+  std::int64_t MaxCells() const { return table_.maxCells; }
+  void SetMaxCells(std::int64_t cells) { table_.maxCells = std::min(cells, kCellLimit); }
   DataMatrix& Table() { return table_; }
   const DataMatrix& Table() const { return table_; }
   // A new rows x cols table by the fill mode (random sizes for 0 or less).

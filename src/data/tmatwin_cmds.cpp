@@ -216,6 +216,7 @@ void TMatWin::CmInsertRow() {
 MsgCode TMatWin::TakeText(std::string_view text) {
   ParsedMatrix parsed;
   if (const MsgCode code = ParseMatrixText(text, lang, multiVariable, parsed)) return code;
+  if (const MsgCode code = table_.CheckShape(parsed.rows, parsed.cols)) return code;
   // Plots go only now that the new data are accepted.
   DiscardAllPlots();
   table_.ReplaceFromText(parsed.rows, parsed.cols, std::move(parsed.cells),

@@ -1,6 +1,5 @@
 // The quantile plots and their data windows.
 #include "onevar/quantplotwin.h"
-#include "framework/dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "core/strings.h"
+#include "framework/dialogs.h"
 #include "framework/window_slots.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
@@ -32,13 +32,22 @@ constexpr int kRolePlotArea = 13;
 constexpr int kPenStyleDot = 2;
 // A data window with every display window it can show.
 constexpr int kSlotsPerDataWindow = 7;
+// The cells of a normal probability plot's data window.
+constexpr std::int64_t kNormalPlotCells = 299;
+// Settings entries of the second int block.
+constexpr std::size_t kEntryButtonMode = 0;
+constexpr std::size_t kEntryGridDivisions = 1;
+constexpr int kMinGridDivisions = 4;
+constexpr int kMaxGridDivisions = 100;
 
-// A data window of a plot lives as long as the plot: its close box only
-// hides it, and the plot asks its save question when the plot closes.
+// A data window of a plot lives exactly as long as the plot: its frame has
+// no close box, and a close sent anyway (a window manager's key) leaves it
+// on the screen, so the sample can never be lost from view. Closing the
+// plot asks each data window's save question.
 class TQuantDataWin : public TUniWinX {
  public:
   using TUniWinX::TUniWinX;
-  void EvClose() override { Hide(); }
+  void EvClose() override {}
 };
 
 int ScreenS() {
@@ -96,8 +105,10 @@ TUniWinX* TPrPrWin::MakeDataWindow(int ownerCode, const std::string& title, int 
   w->readFlag = false;
   w->Owner = this;
   w->OwnerCode = ownerCode;
+  if (NormalMode) w->SetMaxCells(kNormalPlotCells);
   w->Create();
   w->RemoveCloseItem();
+  w->SetCloseBox(false);
   const int s = ScreenS();
   w->MoveWindow(s + PlacementDraw() % 20, top + PlacementDraw() % 20, s / 2, s / 2);
   w->ExtractActiveValues();
@@ -107,12 +118,19 @@ TUniWinX* TPrPrWin::MakeDataWindow(int ownerCode, const std::string& title, int 
 void TPrPrWin::SetupWindow() {
   TBasWin::SetupWindow();
   freeAspect = true;
-  if (!menuName.empty()) SetMenu(menuName);
+  if (!menuName.empty()) {
+    SetMenu(menuName);
+    LoadAccelerators(menuName);
+  }
   if (NormalMode) RemoveMenuItem(kCmQuantCount);
   if (settingsRead) {
     const IntBlock& b = blocks.standard.ints[1];
-    if (b[0] >= kCmTextMode && b[0] <= kCmCoordinatesMode)
-      SetButtonMode(static_cast<std::int16_t>(b[0]));
+    const std::int32_t mode = b[kEntryButtonMode];
+    if (mode >= kCmTextMode && mode <= kCmCoordinatesMode)
+      SetButtonMode(static_cast<std::int16_t>(mode));
+    const std::int32_t divisions = b[kEntryGridDivisions];
+    if (divisions >= kMinGridDivisions && divisions <= kMaxGridDivisions)
+      polarSectors = static_cast<std::int16_t>(divisions);
   }
   // An untitled plot is named by its kind.
   if (FileName().empty())
@@ -139,7 +157,9 @@ void TPrPrWin::SetupWindow() {
 }
 
 void TPrPrWin::Destroy() {
-  blocks.standard.ints[1][0] = buttonMode;
+  IntBlock& b = blocks.standard.ints[1];
+  b[kEntryButtonMode] = buttonMode;
+  b[kEntryGridDivisions] = polarSectors;
   for (TUniWinX** w : {&YDataWindow, &XDataWindow}) {
     if (!*w) continue;
     (*w)->Owner = nullptr;
@@ -178,7 +198,7 @@ MsgCode TPrPrWin::Recompute() {
     XCaption = NormalMode ? ui::LoadString(kStrOrderMedians) : heading(XDataWindow);
   }
   // Fresh extremes: the layout follows the data again.
-  fixedCorners = false;
+  userCorners = false;
   if (!Points.X.empty()) {
     Point2 lo{Exp42, Exp42}, hi{-Exp42, -Exp42};
     for (std::size_t i = 0; i < Points.X.size(); ++i) {
@@ -187,6 +207,7 @@ MsgCode TPrPrWin::Recompute() {
     }
     DataExtremes = {lo, hi};
   }
+  UpdateMenuChecks(false);
   RepaintPicture();
   return LastCode;
 }
@@ -260,14 +281,14 @@ void TPrPrWin::Layout() {
     return;
   }
   Point2 lo = DataExtremes[0], hi = DataExtremes[1];
-  if (fixedCorners) {
+  if (userCorners) {
     lo = Corners[0];
     hi = Corners[1];
   } else if (Points.X.empty()) {
     lo = {-1, -1};
     hi = {1, 1};
   } else {
-    constexpr Real kMargin = 0.04L;
+    const Real kMargin = lang.FrameMargin;
     const Real sx = hi.x - lo.x < 1e-13L ? 0.00001L : hi.x - lo.x;
     const Real sy = hi.y - lo.y < 1e-13L ? 0.00001L : hi.y - lo.y;
     lo = {lo.x - kMargin * sx, lo.y - kMargin * sy};
@@ -301,18 +322,47 @@ void TPrPrWin::RestoreLayout() {
   Layout();
 }
 
-void TPrPrWin::Zoom(bool out) {
+bool TPrPrWin::FixCorners(Real dx, Real dy, Real f) {
   Layout();
-  if (!laidOut_) return;
+  if (!laidOut_) return false;
   const WorldRect& b = dataBox;
-  const Real f = out ? zoomFactor : 1 / zoomFactor;
-  const Point2 c{(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2};
+  const Point2 c{(b.xmin + b.xmax) / 2 + dx * (worldWindow.xmax - worldWindow.xmin),
+                 (b.ymin + b.ymax) / 2 + dy * (worldWindow.ymax - worldWindow.ymin)};
   const Real hx = (b.xmax - b.xmin) / 2 * f, hy = (b.ymax - b.ymin) / 2 * f;
+  // A rectangle too small to tell its edges apart, or beyond the reals,
+  // would draw nothing sensible: the view stays.
+  const auto usable = [](Real half, Real centre) {
+    return std::isfinite(std::fabs(centre) + 4 * half) && half > 1e-300L &&
+           half > std::fabs(centre) * 1e-15L;
+  };
+  if (!usable(hx, c.x) || !usable(hy, c.y)) return false;
   Corners = {Point2{c.x - hx, c.y - hy}, Point2{c.x + hx, c.y + hy}};
-  fixedCorners = true;
+  userCorners = true;
   showExtremes = false;
   UpdateMenuChecks(false);
   RepaintPicture();
+  return true;
+}
+
+void TPrPrWin::Zoom(bool out) {
+  FixCorners(0, 0, out ? zoomFactor : 1 / zoomFactor);
+}
+
+void TPrPrWin::ShiftView(Real dx, Real dy) {
+  if (FixCorners(dx, dy, 1)) MarkSettingsModified();
+}
+
+void TPrPrWin::ToggleAxes() {
+  axesOn = !axesOn;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TPrPrWin::ToggleSolidArrows() {
+  solidArrows = !solidArrows;
+  UpdateMenuChecks(false);
+  // The arrowheads are drawn only on the axes.
+  if (axesOn) RepaintPicture();
 }
 
 void TPrPrWin::FormatChanged() {
@@ -340,8 +390,17 @@ bool TPrPrWin::DrawEpsPage(ui::DC& dc, int page) {
   return DrawPage(dc, true);
 }
 
+int TPrPrWin::OutputPixels(int screenPixels) const {
+  if (printing) return RoundToInt(screenPixels * printRatio);
+  if (metafileMode) return screenPixels * std::max<int>(1, penMultiplier);
+  return screenPixels;
+}
+
 bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
   if (!laidOut_) return true;
+  // Offsets measured on the screen, in the output's pixels.
+  const int bullet = OutputPixels(bulletSize);
+  const int labelHigh = OutputPixels(labelHeight);
   DrawPlotFrame(dc);
   const PixelBox& b = dataBoxPixels;
   const WorldRect& box = dataBox;
@@ -361,7 +420,7 @@ bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
     if (x < box.xmin || x > box.xmax || y < box.ymin || y > box.ymax) continue;
     ui::Point p{};
     WorldToPixel({x, y}, p);
-    plotdraw::Marker(*this, dc, p, 0, bulletSize, pointColor);
+    plotdraw::Marker(*this, dc, p, 0, printing ? bulletSize : bullet, pointColor);
   }
   const ColorRef text = fontSlots.color[kFontSlot];
   const ColorRef back = RoleColor(kRolePlotArea);
@@ -369,22 +428,26 @@ bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
     std::string value = FormatFixed(Points.R, 8, 6);
     TrimLeadingBlanks(value);
     const std::string r = ui::LoadString(kStrCorrelation) + " = " + value;
-    plotdraw::Text(*this, dc, r, b.right - 2 * bulletSize, b.bottom - labelHeight, -1, -1,
-                   kFontSlot, text, &back);
+    plotdraw::Text(*this, dc, r, b.right - 2 * bullet, b.bottom - labelHigh, -1, -1, kFontSlot,
+                   text, &back);
   }
+  // An empty plot says why, so old points are never taken for the data.
+  if (Points.X.empty() && LastCode > 0)
+    plotdraw::Text(*this, dc, MessageText(LastCode), (b.left + b.right) / 2, (b.top + b.bottom) / 2,
+                   0, 0, kFontSlot, text, &back);
   const ColorRef winBack = RoleColor(kRoleBackground);
-  plotdraw::Text(*this, dc, XCaption, (b.left + b.right) / 2, b.bottom + bulletSize, 0, -1,
-                 kFontSlot, text, &winBack);
-  plotdraw::Text(*this, dc, YCaption, b.left - bulletSize, (b.top + b.bottom) / 2, -1, 1, kFontSlot,
+  plotdraw::Text(*this, dc, XCaption, (b.left + b.right) / 2, b.bottom + bullet, 0, -1, kFontSlot,
+                 text, &winBack);
+  plotdraw::Text(*this, dc, YCaption, b.left - bullet, (b.top + b.bottom) / 2, -1, 1, kFontSlot,
                  text, &winBack);
   if (showExtremes && !Points.X.empty()) {
-    plotdraw::Text(*this, dc, Number(box.xmin), b.left, b.bottom + bulletSize, 1, -1, kFontSlot,
-                   text, &winBack);
-    plotdraw::Text(*this, dc, Number(box.xmax), b.right, b.bottom + bulletSize, -1, -1, kFontSlot,
-                   text, &winBack);
-    plotdraw::Text(*this, dc, Number(box.ymin), b.left - bulletSize, b.bottom, -1, 1, kFontSlot,
-                   text, &winBack);
-    plotdraw::Text(*this, dc, Number(box.ymax), b.left - bulletSize, b.top, -1, -1, kFontSlot, text,
+    plotdraw::Text(*this, dc, Number(box.xmin), b.left, b.bottom + bullet, 1, -1, kFontSlot, text,
+                   &winBack);
+    plotdraw::Text(*this, dc, Number(box.xmax), b.right, b.bottom + bullet, -1, -1, kFontSlot, text,
+                   &winBack);
+    plotdraw::Text(*this, dc, Number(box.ymin), b.left - bullet, b.bottom, -1, 1, kFontSlot, text,
+                   &winBack);
+    plotdraw::Text(*this, dc, Number(box.ymax), b.left - bullet, b.top, -1, -1, kFontSlot, text,
                    &winBack);
   }
   if (frame) DrawFrame(dc);

@@ -48,6 +48,9 @@ class TPrPrWin : public TBasWin {
   bool DrawEpsPage(ui::DC& dc, int page) override;
   void RestoreLayout() override;
   void Zoom(bool out) override;
+  void ToggleAxes() override;
+  void ShiftView(Real dx, Real dy) override;
+  void ToggleSolidArrows() override;
   void FormatChanged() override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
   void ShowCoordinates(ui::Point* p) override;
@@ -66,7 +69,8 @@ class TPrPrWin : public TBasWin {
   bool DottedLine = false;
   bool ShowCorrelation = false;
   std::int32_t LinePenWidth = 1;
-  bool fixedCorners = false;
+  // The plot's rectangle is Corners while userCorners is set (after a zoom
+  // or a shift); otherwise it follows the data.
   std::string menuName = "QQMENU";
 
   // Label metrics of the last layout, in pixels.
@@ -76,7 +80,14 @@ class TPrPrWin : public TBasWin {
 
  protected:
   void Layout();
+  // Fixes the corners at the rectangle shown now, moved by (dx, dy) and
+  // scaled by f about its centre.
+  // False (nothing changes) when the view could not be fixed.
+  bool FixCorners(Real dx, Real dy, Real f);
   bool DrawPage(ui::DC& dc, bool frame);
+  // A length in screen pixels as the output being drawn measures it (the
+  // printed page, a high-resolution metafile).
+  int OutputPixels(int screenPixels) const;
   TUniWinX* MakeDataWindow(int ownerCode, const std::string& title, int top);
   void Toggle(bool& flag);
   void CmDotted() { Toggle(DottedLine); }

@@ -564,6 +564,32 @@ void Window::SetIcon(std::string_view name) {
   if (impl_->host && LoadEmbeddedPixmap(name, pm)) impl_->host->setWindowIcon(QIcon(pm));
 }
 
+void Window::SetCloseBox(bool on) {
+  QWidget* host = impl_->host;
+  if (!host) return;
+  Qt::WindowFlags flags = host->windowFlags();
+  if (on) {
+    flags &= ~Qt::CustomizeWindowHint;
+    flags |= Qt::WindowCloseButtonHint;
+  } else {
+    // Only a customised frame leaves out a box; name the ones it keeps.
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowMinMaxButtonsHint;
+    flags &= ~Qt::WindowCloseButtonHint;
+  }
+  if (flags == host->windowFlags()) return;
+  const bool visible = host->isVisible();
+  host->setWindowFlags(flags);  // hides the window
+  if (visible) host->show();
+}
+
+bool Window::HasCloseBox() const {
+  const QWidget* host = impl_->host;
+  if (!host) return false;
+  const Qt::WindowFlags flags = host->windowFlags();
+  return !(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowCloseButtonHint);
+}
+
 bool Window::CloseWindow() {
   if (!CanClose()) return false;
   Destroy();

@@ -101,6 +101,11 @@ class Window : public CommandTarget {
   void SetWaitCursor(bool on);
   void SetBackgroundColor(std::uint32_t rgb);  // 0x00BBGGRR
   void SetIcon(std::string_view name);
+  // Whether the frame offers a close box (on by default). A window that
+  // lives exactly as long as its owner turns it off; the title, the
+  // minimise and maximise boxes stay.
+  void SetCloseBox(bool on);
+  bool HasCloseBox() const;
 
   // Close flow: CanClose, then Destroy (and deletion when auto-delete is on).
   // Returns whether the window closed.
