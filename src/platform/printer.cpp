@@ -76,7 +76,14 @@ bool Printer::PrintDialog(Window* owner) {
   QPrintDialog dialog(impl_->printer.get(), DialogParent(owner));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setMinMax(0, 0);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // "Print to file" names its file in the dialog: the job writes there.
+  if (impl_->printer->outputFormat() == QPrinter::PdfFormat) {
+    const QString name = impl_->printer->outputFileName();
+    if (name.isEmpty()) return false;
+    impl_->pdfPath = name.toStdString();
+  }
+  return true;
 }
 
 bool Printer::SetupDialog(Window* owner) {
