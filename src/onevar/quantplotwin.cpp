@@ -118,6 +118,8 @@ TUniWinX* TPrPrWin::MakeDataWindow(int ownerCode, const std::string& title, int 
 void TPrPrWin::SetupWindow() {
   TBasWin::SetupWindow();
   freeAspect = true;
+  // The plot's view is its rectangle: the view dialog asks for corners.
+  viewDialogKind = kViewCorners;
   if (!menuName.empty()) {
     SetMenu(menuName);
     LoadAccelerators(menuName);
