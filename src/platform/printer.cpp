@@ -76,7 +76,12 @@ bool Printer::PrintDialog(Window* owner) {
   QPrintDialog dialog(impl_->printer.get(), DialogParent(owner));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setMinMax(0, 0);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // "Print to file" names its file on the printer: the document goes there
+  // (through a temporary name, as every PDF does).
+  if (PrintsToPdf() && !impl_->printer->outputFileName().isEmpty())
+    impl_->pdfPath = impl_->printer->outputFileName().toStdString();
+  return true;
 }
 
 bool Printer::SetupDialog(Window* owner) {
