@@ -208,9 +208,8 @@ bool THisWin::DrawEpsPage(ui::DC& dc, int page) {
 void THisWin::DrawAxisLabels(ui::DC& dc) {
   const ColorRef color = fontSlots.color[kFrameTextFontSlot];
   const ColorRef back = RoleColor(kRoleBackground);
-  const int g = gap;
   const PixelBox& b = dataBoxPixels;
-  const int below = b.bottom + g;
+  const int below = b.bottom + gap;
   if (!ValueCaption.empty())
     plotdraw::Text(*this, dc, ValueCaption, (b.left + b.right) / 2, below, 0, -1,
                    kFrameTextFontSlot, color, &back);
@@ -225,7 +224,7 @@ void THisWin::DrawAxisLabels(ui::DC& dc) {
     plotdraw::Text(*this, dc, FormatWinNumber(ClassEnd, true), b.right, below, -1, -1,
                    kFrameTextFontSlot, color, &back);
   }
-  const int right = b.left - g;
+  const int right = b.left - gap;
   plotdraw::Text(*this, dc, "0", right, WorldToPixelY(0), -1, 0, kFrameTextFontSlot, color, &back);
   if (MaxCount > 0)
     plotdraw::Text(*this, dc, std::to_string(MaxCount), right, WorldToPixelY(MaxCount), -1, 0,
