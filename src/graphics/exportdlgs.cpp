@@ -1,6 +1,8 @@
 #include "graphics/exportdlgs.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "core/numbers.h"
 #include "export/pictex.h"
@@ -17,6 +19,74 @@ constexpr Real kMaxTeXWidthCm = 500;
 constexpr int kMaxSvgSide = 100000;
 
 }  // namespace
+
+ui::DialogTemplate ClosedUpTemplate(std::string_view name, std::span<const int> hidden) {
+  const ui::DialogTemplate* found = ui::FindDialog(name);
+  if (!found) {
+    // Left without controls: building it reports the missing template.
+    ui::DialogTemplate missing;
+    missing.name = std::string(name);
+    return missing;
+  }
+  ui::DialogTemplate t = *found;
+  auto isHidden = [&](const ui::ControlTemplate& c) {
+    return std::find(hidden.begin(), hidden.end(), c.id) != hidden.end();
+  };
+  // The vertical spans the shown controls take, merged.
+  std::vector<std::pair<int, int>> spans;
+  for (ui::ControlTemplate& c : t.controls) {
+    if (isHidden(c)) {
+      if (!c.Has("HIDDEN")) c.flags.push_back("HIDDEN");
+      continue;
+    }
+    spans.emplace_back(c.y, c.y + c.cy);
+  }
+  std::sort(spans.begin(), spans.end());
+  std::vector<std::pair<int, int>> merged;
+  for (const auto& s : spans) {
+    if (!merged.empty() && s.first <= merged.back().second)
+      merged.back().second = std::max(merged.back().second, s.second);
+    else
+      merged.push_back(s);
+  }
+  // The free bands between them (and above the first and below the last):
+  // a band that hidden controls took shrinks to a margin.
+  struct Cut {
+    int from, to, by;
+  };
+  std::vector<Cut> cuts;
+  int above = 0;
+  auto band = [&](int a, int b) {
+    int top = b, bottom = a;
+    for (const ui::ControlTemplate& c : t.controls) {
+      if (!isHidden(c) || c.y + c.cy <= a || c.y >= b) continue;
+      top = std::min(top, std::max(c.y, a));
+      bottom = std::max(bottom, std::min(c.y + c.cy, b));
+    }
+    if (top >= bottom) return;
+    // At the dialog's edges the margin there stays; between rows the
+    // larger of the two distances.
+    const int kept = a == 0 ? top - a : b == t.cy ? b - bottom : std::max(top - a, b - bottom);
+    if (b - a > kept) cuts.push_back({a, b, b - a - kept});
+  };
+  for (const auto& m : merged) {
+    band(above, m.first);
+    above = m.second;
+  }
+  band(above, t.cy);
+  for (ui::ControlTemplate& c : t.controls) {
+    int shift = 0;
+    for (const Cut& cut : cuts) {
+      if (c.y >= cut.to)
+        shift += cut.by;
+      else if (c.y >= cut.from)
+        shift += std::min(cut.by, c.y - cut.from);
+    }
+    c.y -= shift;
+  }
+  for (const Cut& cut : cuts) t.cy -= cut.by;
+  return t;
+}
 
 MsgCode ReadExportPages(TZELWing& w, TDlg& d, int pagesId, int paramsId, int& pages) {
   pages = 1;
@@ -36,7 +106,18 @@ MsgCode ReadExportPages(TZELWing& w, TDlg& d, int pagesId, int paramsId, int& pa
 
 // --- TSVGDlg ---
 
-TSVGDlg::TSVGDlg(TZELWing& w, int mode) : TDlg(&w, "SVG"), w_(w), mode_(mode) {}
+TSVGDlg::TSVGDlg(TZELWing& w, int mode) : TDlg(&w, Layout(w, mode)), w_(w), mode_(mode) {}
+
+ui::DialogTemplate TSVGDlg::Layout(const TZELWing& w, int mode) {
+  // Only SVG pictures have a size; the page controls belong to windows that
+  // page their exports, and the parameters to those paging by parameter
+  // sets.
+  std::vector<int> never;
+  if (mode != 2) never.insert(never.end(), {231, 232, kIdExportWidth, kIdExportHeight});
+  if (w.pagingKind == 0) never.insert(never.end(), {kIdPagesCheck, kIdSvgPages});
+  if (w.pagingKind != 1) never.insert(never.end(), {234, kIdSvgParams});
+  return ClosedUpTemplate("SVG", never);
+}
 
 const ui::MessageMapBase& TSVGDlg::Map() {
   static const ui::MessageMap<TSVGDlg> map(&TDlg::Map(), {{kIdPagesCheck, &TSVGDlg::CmPages}});
@@ -105,7 +186,15 @@ bool TSVGDlg::CanClose() {
 
 // --- TTeXDlg ---
 
-TTeXDlg::TTeXDlg(TZELWing& w) : TDlg(&w, "PICTEX"), w_(w) {}
+TTeXDlg::TTeXDlg(TZELWing& w) : TDlg(&w, Layout(w)), w_(w) {}
+
+ui::DialogTemplate TTeXDlg::Layout(const TZELWing& w) {
+  // No window offers the whitespace radius.
+  std::vector<int> never{231, kIdTeXRadius};
+  if (w.pagingKind == 0) never.insert(never.end(), {kIdPagesCheck, kIdTeXPages});
+  if (w.pagingKind != 1) never.insert(never.end(), {232, kIdTeXParams});
+  return ClosedUpTemplate("PICTEX", never);
+}
 
 const ui::MessageMapBase& TTeXDlg::Map() {
   static const ui::MessageMap<TTeXDlg> map(&TDlg::Map(), {{kIdPagesCheck, &TTeXDlg::CmPages}});

@@ -1,9 +1,19 @@
 #pragma once
+#include <span>
+#include <string_view>
+
 #include "core/msgcodes.h"
 #include "core/real.h"
 #include "framework/dialogs.h"
 
 class TZELWing;
+
+// The dialog template `name` laid out without the room of the controls in
+// hidden, which this dialog never shows: they stay in it, hidden, for the
+// code that addresses them, and each band of the dialog that only they
+// took closes up to a margin, the controls below it moving up and the
+// dialog growing shorter.
+ui::DialogTemplate ClosedUpTemplate(std::string_view name, std::span<const int> hidden);
 
 // Control ids of the export settings dialogs.
 inline constexpr int kIdExportWidth = 211;
@@ -23,6 +33,8 @@ inline constexpr int kIdTeXKindFirst = 251;  // 251..254: kinds 0..3
 class TSVGDlg : public TDlg {
  public:
   TSVGDlg(TZELWing& w, int mode);
+  // The controls this dialog never shows for a window and a mode.
+  static ui::DialogTemplate Layout(const TZELWing& w, int mode);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
@@ -41,6 +53,7 @@ class TSVGDlg : public TDlg {
 class TTeXDlg : public TDlg {
  public:
   explicit TTeXDlg(TZELWing& w);
+  static ui::DialogTemplate Layout(const TZELWing& w);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;

@@ -6,6 +6,7 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "export/emf.h"
+#include "graphics/exportdlgs.h"
 #include "graphics/picture_sink_dc.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
@@ -106,8 +107,19 @@ std::optional<std::vector<PictureItem>> ReadPictureList(ByteReader& r) {
 
 // --- The picture dialog ---------------------------------------------------------
 
+namespace {
+
+// Without anything to anchor a picture to, the anchor controls leave no gap.
+ui::DialogTemplate MetaDlgLayout(TZELWinm* win) {
+  static constexpr int kAnchorIds[] = {kIdAnchorCheck, kIdAnchorList};
+  if (!win->AnchorChoices().empty()) return ClosedUpTemplate("METADLG", {});
+  return ClosedUpTemplate("METADLG", kAnchorIds);
+}
+
+}  // namespace
+
 TMetaDlg::TMetaDlg(TZELWinm* win, PictureItem& item)
-    : TDlg(win, "METADLG"), win_(win), item_(item), ties_(win->AnchorChoices()) {}
+    : TDlg(win, MetaDlgLayout(win)), win_(win), item_(item), ties_(win->AnchorChoices()) {}
 
 const ui::MessageMapBase& TMetaDlg::Map() {
   static const ui::MessageMap<TMetaDlg> map(&TDlg::Map(), {

@@ -156,7 +156,11 @@ void TBoxWin::Metrics() {
 }
 
 void TBoxWin::Layout() {
-  if (printing || metafileMode) return;
+  if (plotdraw::ForOutput(*this)) {
+    // The screen's boxes on the output's frame.
+    if (laidOut_) plotdraw::ScaleDataBox(*this, screenBox_);
+    return;
+  }
   laidOut_ = false;
   Metrics();
   const int plotWidth = drawWidth - labelWidth;
@@ -178,6 +182,7 @@ void TBoxWin::Layout() {
   SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
   SetDataBox(low, high);
   dataBoxInUse = true;
+  screenBox_ = dataBoxPixels;
   laidOut_ = true;
 }
 
@@ -241,10 +246,12 @@ void TBoxWin::DrawFrameLines(ui::DC& dc) {
   if (ShowQuantiles || IntervalMode) return;
   const ColorRef color = fontSlots.color[kBoxLabelFontSlot];
   const ColorRef back = RoleColor(kRoleBackground);
-  plotdraw::Text(*this, dc, Number(PixelToWorldX(b.left)), b.left, b.bottom + 2, 1, -1,
-                 kBoxLabelFontSlot, color, &back);
-  plotdraw::Text(*this, dc, Number(PixelToWorldX(b.right)), b.right, b.bottom + 2, -1, -1,
-                 kBoxLabelFontSlot, color, &back);
+  // The limits of the view themselves, not of its pixels: the page and the
+  // metafile, whose pixels differ, write the same numbers as the screen.
+  plotdraw::Text(*this, dc, Number(dataBox.xmin), b.left, b.bottom + 2, 1, -1, kBoxLabelFontSlot,
+                 color, &back);
+  plotdraw::Text(*this, dc, Number(dataBox.xmax), b.right, b.bottom + 2, -1, -1, kBoxLabelFontSlot,
+                 color, &back);
 }
 
 void TBoxWin::DrawBox(ui::DC& dc, int i) {

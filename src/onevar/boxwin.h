@@ -103,4 +103,5 @@ class TBoxWin : public TBasWin {
   std::string Number(Real x) const;
 
   bool laidOut_ = false;
+  PixelBox screenBox_{};  // the data box of the last screen layout
 };

@@ -1,5 +1,4 @@
 #include "onevar/histwin.h"
-#include "framework/dialogs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +8,7 @@
 #include "core/placement.h"
 #include "core/random.h"
 #include "core/strings.h"
+#include "framework/dialogs.h"
 #include "onevar/plotdraw.h"
 #include "platform/controls.h"
 #include "platform/resources.h"
@@ -129,8 +129,14 @@ void THisWin::ComputeMargins(std::string_view label, int rows) {
 }
 
 void THisWin::LayoutBars() {
-  // Printing and metafiles keep the layout of the screen picture.
-  if (printing || metafileMode) return;
+  if (plotdraw::ForOutput(*this)) {
+    // The screen's bars on the output's frame, labelled in its fonts.
+    if (!laidOut_) return;
+    plotdraw::ScaleDataBox(*this, screenBox_);
+    labelHeight = plotdraw::RowHeight(*this, kFrameTextFontSlot);
+    gap = std::max(1, labelHeight / 4);
+    return;
+  }
   laidOut_ = false;
   const Real m = PolygonOverlay ? 0.7L : 0.5L;
   std::string label = ui::LoadString(kStrFreq);
@@ -157,6 +163,7 @@ void THisWin::LayoutBars() {
   SetDataBox(low, high);
   dataBoxInUse = true;
   BarPixels = WorldToPixelX(1) - WorldToPixelX(0);
+  screenBox_ = dataBoxPixels;
   laidOut_ = true;
 }
 
@@ -201,9 +208,8 @@ bool THisWin::DrawEpsPage(ui::DC& dc, int page) {
 void THisWin::DrawAxisLabels(ui::DC& dc) {
   const ColorRef color = fontSlots.color[kFrameTextFontSlot];
   const ColorRef back = RoleColor(kRoleBackground);
-  const int g = printing ? std::max(1, labelHeight / 4) : gap;
   const PixelBox& b = dataBoxPixels;
-  const int below = b.bottom + g;
+  const int below = b.bottom + gap;
   if (!ValueCaption.empty())
     plotdraw::Text(*this, dc, ValueCaption, (b.left + b.right) / 2, below, 0, -1,
                    kFrameTextFontSlot, color, &back);
@@ -218,7 +224,7 @@ void THisWin::DrawAxisLabels(ui::DC& dc) {
     plotdraw::Text(*this, dc, FormatWinNumber(ClassEnd, true), b.right, below, -1, -1,
                    kFrameTextFontSlot, color, &back);
   }
-  const int right = b.left - g;
+  const int right = b.left - gap;
   plotdraw::Text(*this, dc, "0", right, WorldToPixelY(0), -1, 0, kFrameTextFontSlot, color, &back);
   if (MaxCount > 0)
     plotdraw::Text(*this, dc, std::to_string(MaxCount), right, WorldToPixelY(MaxCount), -1, 0,

@@ -160,6 +160,7 @@ class THisWin : public TBasWin {
 
   HistogramBars bars_;
   bool laidOut_ = false;
+  PixelBox screenBox_{};  // the data box of the last screen layout
 };
 
 // The histogram window: its menu, settings file and placement.

@@ -1,5 +1,6 @@
 #include "onevar/plotdraw.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -19,6 +20,26 @@ Point2 World(const TBasWin& w, ui::Point p) {
 }
 
 }  // namespace
+
+bool ForOutput(const TBasWin& w) {
+  return w.printing || w.metafileMode;
+}
+
+void ScaleDataBox(TBasWin& w, const PixelBox& screen) {
+  w.dataBoxPixels = screen;
+  w.RescaleDataBox();
+}
+
+int RowHeight(TBasWin& w, int fontSlot) {
+  const int t = ui::GetTextExtent(w.SlotFont(fontSlot), "0").cy;
+  return t + 2 * (t / 4);
+}
+
+int MarkerSize(const TBasWin& w, int size) {
+  if (w.printing) return RoundToInt(size * w.printRatio);
+  if (w.metafileMode) return size * std::max<int>(1, w.penMultiplier);
+  return size;
+}
 
 void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen) {
   if (ToExport(w)) {
@@ -73,6 +94,8 @@ void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef co
   }
   const ui::Pen oldPen = dc.SelectPen(ui::Pen{color, 1});
   const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(color));
+  // The drawing layer scales markers for a printer itself.
+  if (w.metafileMode) size = MarkerSize(w, size);
   w.DrawMarker(dc, p.x, p.y, kind, size);
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);

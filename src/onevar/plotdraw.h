@@ -10,6 +10,21 @@
 
 namespace plotdraw {
 
+// Whether w draws for a printer or a metafile. Such output keeps the world
+// window of the screen picture; only the frame and the label metrics follow
+// the output's size and fonts.
+bool ForOutput(const TBasWin& w);
+// The data box of the screen layout (screen, in client pixels) scaled to the
+// output's drawing rectangle. Starting from the screen's box each time, a
+// second picture of the same output lands on the same pixels.
+void ScaleDataBox(TBasWin& w, const PixelBox& screen);
+// The height of a label row in a font slot as drawn now: the text height
+// and a quarter of it above and below (on a printer, in its fonts).
+int RowHeight(TBasWin& w, int fontSlot);
+// A marker size in pixels of the output (markers grow with the page or
+// with a high-resolution metafile as the picture does).
+int MarkerSize(const TBasWin& w, int size);
+
 // A world line in a palette pen (clipped to the window on screen).
 void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen);
 // A pixel line in a palette pen.

@@ -129,7 +129,15 @@ std::string TTimWin::YLimitText(Real y) const {
 }
 
 void TTimWin::Layout() {
-  if (printing || metafileMode) return;
+  if (plotdraw::ForOutput(*this)) {
+    // The screen's view on the output's frame; the labels and the legend
+    // are spaced by the output's fonts.
+    if (!laidOut_) return;
+    plotdraw::ScaleDataBox(*this, screenBox_);
+    labelHeight = plotdraw::RowHeight(*this, kTimeFontSlot);
+    gap = std::max(1, labelHeight / 4);
+    return;
+  }
   laidOut_ = false;
   const ui::Font font = SlotFont(kTimeFontSlot);
   const int d = numberFormat.decimals;
@@ -184,6 +192,7 @@ void TTimWin::Layout() {
   SetDataBox(low, high);
   dataBoxInUse = true;
   cornersChanged_ = false;
+  screenBox_ = dataBoxPixels;
   // The corners dialog proposes the rectangle shown, which keeps every
   // point and so is accepted as it stands.
   if (!userCorners) Corners = {low, high};
@@ -355,12 +364,13 @@ void TTimWin::DrawSeries(ui::DC& dc, int s) {
 
 void TTimWin::DrawLegend(ui::DC& dc) {
   const ColorRef color = fontSlots.color[kTimeFontSlot];
-  const int x = drawOriginX + gap + bulletSize;
+  const int bullet = plotdraw::MarkerSize(*this, bulletSize);
+  const int x = drawOriginX + gap + bullet;
   int y = dataBoxPixels.top + labelHeight + labelHeight / 2;
   for (std::size_t s = 0; s < series_.size(); ++s) {
     const std::int16_t entry = seriesColors[s % kSeriesColorCount];
     plotdraw::Marker(*this, dc, {x, y}, static_cast<int>(s), bulletSize, PaletteColor(entry));
-    plotdraw::Text(*this, dc, series_[s].Name, x + bulletSize + gap, y, 1, 0, kTimeFontSlot, color,
+    plotdraw::Text(*this, dc, series_[s].Name, x + bullet + gap, y, 1, 0, kTimeFontSlot, color,
                    nullptr);
     y += labelHeight;
   }

@@ -90,5 +90,6 @@ class TTimWin : public TBasWin {
   std::vector<TimeSeries> series_;
   bool cornersChanged_ = false;
   bool laidOut_ = false;
+  PixelBox screenBox_{};     // the data box of the last screen layout
   std::vector<bool> drawn_;  // pixels a series has marked, reused between series
 };

@@ -1,9 +1,12 @@
 #include "platform/msgbox.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -12,6 +15,22 @@ namespace ui {
 namespace {
 
 MessageBoxHook g_hook;
+
+// Room the title bar takes besides its text: the window icon, the close
+// and other buttons, and the frame's padding.
+constexpr int kTitleBarExtra = 140;
+
+// The box is made at least as wide as its caption in the title bar: a short
+// text ("EMF saved") under a longer caption would otherwise cut the caption.
+void FitCaption(QMessageBox& box) {
+  QFont font = box.font();
+  font.setBold(true);  // title bars often use a bold face
+  const int wanted = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 // A letter typed alone presses the button it underlines ("n" answers no), as
 // in the program's own dialogs, or the button it begins when that button
@@ -92,6 +111,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
     if (c.id == escapeId) box.setEscapeButton(c.button);
   // Task-modal: no window of the program takes input while it is open.
   box.setWindowModality(Qt::ApplicationModal);
+  FitCaption(box);
   MnemonicKeys keys(box);
   box.installEventFilter(&keys);
   for (QAbstractButton* b : box.buttons()) b->installEventFilter(&keys);

@@ -77,8 +77,9 @@ bool Printer::PrintDialog(Window* owner) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setMinMax(0, 0);
   if (dialog.exec() != QDialog::Accepted) return false;
-  // "Print to file" names its file in the dialog: the job writes there.
-  if (impl_->printer->outputFormat() == QPrinter::PdfFormat) {
+  // "Print to file" names its file on the printer: the document goes there
+  // (through a temporary name, as every PDF does).
+  if (PrintsToPdf()) {
     const QString name = impl_->printer->outputFileName();
     if (name.isEmpty()) return false;
     impl_->pdfPath = name.toStdString();

@@ -2,6 +2,10 @@
 // and page size, and a two-page document counted by a real PDF reader.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -94,3 +98,30 @@ TEST(DrawPrint, DialogHookAnswersThePrintDialog) {
 }
 
 }  // namespace
+
+// The print dialog's "print to file" sends the document to the file the
+// user named there.
+TEST(DrawPrint, PrintDialogFileNameReceivesTheDocument) {
+  const std::string path = TempPath("chosen.pdf");
+  std::filesystem::remove(path);
+  ui::Printer printer(300);
+  if (!printer.PrintsToPdf()) GTEST_SKIP() << "a real printer is installed";
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    // The output file field of Qt's print dialog, as the user types into it.
+    if (auto* edit = dialog->findChild<QLineEdit*>("filename")) {
+      edit->setText(QString::fromStdString(path));
+      answered = true;
+    }
+    dialog->accept();
+  });
+  ASSERT_TRUE(printer.PrintDialog());
+  ASSERT_TRUE(answered);
+  ui::PrinterDC* dc = printer.BeginDoc("chosen");
+  ASSERT_NE(dc, nullptr);
+  dc->Rectangle(300, 300, 900, 900);
+  EXPECT_TRUE(printer.EndDoc());
+  EXPECT_EQ(PdfPages(path), 1);
+}

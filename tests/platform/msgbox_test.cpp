@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "platform/app.h"
 #include "platform/testing.h"
 
@@ -50,6 +55,25 @@ TEST(RealMessageBox, EveryAnswerGivesItsId) {
         << "flags " << c.flags << " answer " << static_cast<int>(c.how) << " " << c.button;
     ui::ProcessPendingEvents();
   }
+}
+
+// A short text under a longer caption: the box is wide enough for the whole
+// caption in the title bar beside the bar's icon and buttons (Qt's own
+// allowance leaves "success" cut above "EMF saved").
+TEST(RealMessageBox, CaptionIsNeverCut) {
+  ui::SetMessageBoxHook({});
+  const QString caption = "success";
+  int width = 0, needed = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    width = box->width();
+    needed = QFontMetrics(box->font()).horizontalAdvance(caption);
+    box->accept();
+  });
+  ui::MessageBox(nullptr, "EMF saved", caption.toStdString(), ui::kMbOk);
+  EXPECT_GT(needed, 0);
+  EXPECT_GE(width, needed + 120) << "caption " << needed;
 }
 
 }  // namespace
