@@ -35,7 +35,7 @@ int RowHeight(TBasWin& w, int fontSlot) {
   return t + 2 * (t / 4);
 }
 
-int MarkerSize(const TBasWin& w, int size) {
+int OutputPixels(const TBasWin& w, int size) {
   if (w.printing) return RoundToInt(size * w.printRatio);
   if (w.metafileMode) return size * std::max<int>(1, w.penMultiplier);
   return size;
@@ -95,7 +95,7 @@ void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef co
   const ui::Pen oldPen = dc.SelectPen(ui::Pen{color, 1});
   const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(color));
   // The drawing layer scales markers for a printer itself.
-  if (w.metafileMode) size = MarkerSize(w, size);
+  if (w.metafileMode) size = OutputPixels(w, size);
   w.DrawMarker(dc, p.x, p.y, kind, size);
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);

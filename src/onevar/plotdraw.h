@@ -21,9 +21,10 @@ void ScaleDataBox(TBasWin& w, const PixelBox& screen);
 // The height of a label row in a font slot as drawn now: the text height
 // and a quarter of it above and below (on a printer, in its fonts).
 int RowHeight(TBasWin& w, int fontSlot);
-// A marker size in pixels of the output (markers grow with the page or
-// with a high-resolution metafile as the picture does).
-int MarkerSize(const TBasWin& w, int size);
+// A screen length (a marker size, a label offset) in pixels of the output:
+// it grows with the page or with a high-resolution metafile as the picture
+// does.
+int OutputPixels(const TBasWin& w, int size);
 
 // A world line in a palette pen (clipped to the window on screen).
 void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen);

@@ -392,17 +392,11 @@ bool TPrPrWin::DrawEpsPage(ui::DC& dc, int page) {
   return DrawPage(dc, true);
 }
 
-int TPrPrWin::OutputPixels(int screenPixels) const {
-  if (printing) return RoundToInt(screenPixels * printRatio);
-  if (metafileMode) return screenPixels * std::max<int>(1, penMultiplier);
-  return screenPixels;
-}
-
 bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
   if (!laidOut_) return true;
   // Offsets measured on the screen, in the output's pixels.
-  const int bullet = OutputPixels(bulletSize);
-  const int labelHigh = OutputPixels(labelHeight);
+  const int bullet = plotdraw::OutputPixels(*this, bulletSize);
+  const int labelHigh = plotdraw::OutputPixels(*this, labelHeight);
   DrawPlotFrame(dc);
   const PixelBox& b = dataBoxPixels;
   const WorldRect& box = dataBox;
@@ -422,7 +416,8 @@ bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
     if (x < box.xmin || x > box.xmax || y < box.ymin || y > box.ymax) continue;
     ui::Point p{};
     WorldToPixel({x, y}, p);
-    plotdraw::Marker(*this, dc, p, 0, printing ? bulletSize : bullet, pointColor);
+    // The marker is scaled for the output where it is drawn.
+    plotdraw::Marker(*this, dc, p, 0, bulletSize, pointColor);
   }
   const ColorRef text = fontSlots.color[kFontSlot];
   const ColorRef back = RoleColor(kRolePlotArea);

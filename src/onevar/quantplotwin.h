@@ -87,7 +87,6 @@ class TPrPrWin : public TBasWin {
   bool DrawPage(ui::DC& dc, bool frame);
   // A length in screen pixels as the output being drawn measures it (the
   // printed page, a high-resolution metafile).
-  int OutputPixels(int screenPixels) const;
   TUniWinX* MakeDataWindow(int ownerCode, const std::string& title, int top);
   void Toggle(bool& flag);
   void CmDotted() { Toggle(DottedLine); }

@@ -364,7 +364,7 @@ void TTimWin::DrawSeries(ui::DC& dc, int s) {
 
 void TTimWin::DrawLegend(ui::DC& dc) {
   const ColorRef color = fontSlots.color[kTimeFontSlot];
-  const int bullet = plotdraw::MarkerSize(*this, bulletSize);
+  const int bullet = plotdraw::OutputPixels(*this, bulletSize);
   const int x = drawOriginX + gap + bullet;
   int y = dataBoxPixels.top + labelHeight + labelHeight / 2;
   for (std::size_t s = 0; s < series_.size(); ++s) {
