@@ -14,11 +14,20 @@ constexpr Real kEps = LDBL_EPSILON;
 constexpr Real kTiny = LDBL_MIN;
 constexpr Real kInf = std::numeric_limits<Real>::infinity();
 constexpr Real kNaN = std::numeric_limits<Real>::quiet_NaN();
+// Integer tests and conversions go through double: the x87 unit converts to
+// an integer, or rounds to one, only after switching its rounding mode,
+// which costs more than a short evaluation. For 0 <= v < 2^31.
+bool IsWhole(Real v) {
+  return static_cast<Real>(static_cast<long>(static_cast<double>(v))) == v;
+}
+long WholePart(Real v) {
+  return static_cast<long>(static_cast<double>(v));
+}
 // Continued fractions and series near the centre of a distribution with a
 // large parameter a need about 10·√a terms; the bound stops input whose
 // rounding keeps them from settling.
 long MaxTerms(Real a) {
-  return 1000 + static_cast<long>(40 * std::sqrt(std::fmin(a, 1e12L)));
+  return 1000 + static_cast<long>(40 * std::sqrt(a < 1e12L ? static_cast<double>(a) : 1e12));
 }
 // Beyond this many degrees of freedom the t distribution is the normal one
 // to the last digit of the extended precision in every representable tail.
@@ -44,9 +53,9 @@ struct HalfStirlingTable {
 Real StirlingError(Real n) {
   if (n <= 15) {
     const Real twice = 2 * n;
-    if (twice >= 1 && twice == static_cast<int>(twice)) {
+    if (twice >= 1 && IsWhole(twice)) {
       static const HalfStirlingTable table;
-      return table.value[static_cast<int>(twice)];
+      return table.value[WholePart(twice)];
     }
     return StirlingErrorDirect(n);
   }
@@ -109,7 +118,7 @@ constexpr Real kHalfPowerLimit = 60;
 
 bool IsHalfWhole(Real a) {
   const Real twice = 2 * a;
-  return twice >= 1 && twice <= 2 * kHalfPowerLimit && twice == std::floor(twice);
+  return twice >= 1 && twice <= 2 * kHalfPowerLimit && IsWhole(twice);
 }
 
 // Γ(h) for h a half of a whole number, less the factor √π of the odd halves.
@@ -121,7 +130,7 @@ Real HalfGammaProduct(Real h) {
 
 // x^h for h a half of a whole number.
 Real HalfPower(Real x, Real h) {
-  unsigned n = static_cast<unsigned>(h);
+  unsigned n = static_cast<unsigned>(WholePart(h));
   Real r = h != n ? std::sqrt(x) : 1, p = x;
   for (; n != 0; n >>= 1, p *= p)
     if (n & 1) r *= p;
@@ -135,9 +144,9 @@ bool BetaPowerFactor(Real a, Real b, Real x, Real y, Real* out) {
   // 1/B(a, b) depends on the pair alone (either way round); a search or a
   // table calls this many times with one pair.
   thread_local Real lastA = kNaN, lastB = kNaN, lastInvB = 0;
-  const Real lo = std::fmin(a, b), hi = std::fmax(a, b);
+  const Real lo = a < b ? a : b, hi = a < b ? b : a;
   if (lo != lastA || hi != lastB) {
-    const bool bothOdd = lo != std::floor(lo) && hi != std::floor(hi);
+    const bool bothOdd = !IsWhole(lo) && !IsWhole(hi);
     lastInvB = HalfGammaProduct(lo + hi) / (HalfGammaProduct(lo) * HalfGammaProduct(hi));
     if (bothOdd) lastInvB /= Pi;
     lastA = lo, lastB = hi;
@@ -167,7 +176,7 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   // and (t + 1)/(c1 + 2t) of one step is n + a times the 1/s of the next.
   const Real ia = 1 / a;
   Real is = 1 / s;
-  for (long i = 0, end = MaxTerms(std::fmax(a, b)); i < end; ++i) {
+  for (long i = 0, end = MaxTerms(a < b ? b : a); i < end; ++i) {
     n += 1;
     Real t = n * ia;
     const Real w = n * (b - n) * x;
@@ -220,7 +229,7 @@ Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real
   auto below = [&](Real v) { return rising ? v < target : v > target; };
   const Real sign = rising ? 1 : -1;
   const Real lnTarget = FastLog(target);
-  Real w = std::fmin(std::fmax(w0, wMin), wMax);
+  Real w = w0 > wMin ? (w0 < wMax ? w0 : wMax) : wMin;  // NaN: wMin
   Real lo = wMin, hi = wMax;
   bool loSet = false, hiSet = false;
   Real lastResidual = kInf, factor = 4;
@@ -436,7 +445,7 @@ void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* dOut) {
     *upper = 1 - *lower;
     return;
   }
-  if (a <= 50 && a == std::floor(a)) {
+  if (a <= 50 && IsWhole(a)) {
     // Whole a: Q(a, x) = e^-x Σ_{k<a} x^k/k!, a finite sum of positive
     // terms, taken from the largest, x^(a-1) e^-x/(a-1)! = d·a/x, down.
     const Real ix = 1 / x;
@@ -502,7 +511,7 @@ void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real*
       if (term <= sum * kEps / 4) break;
     }
     w = *w0 * sum / a;
-  } else if (halves && b == std::floor(b)) {
+  } else if (halves && IsWhole(b)) {
     // The quotients do not depend on the running sum: they overlap.
     Real sum = 1, term = 1;
     for (Real j = 0; j < b - 1; j += 1) {
