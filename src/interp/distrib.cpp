@@ -1,8 +1,11 @@
 #include "interp/distrib.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "core/mathconst.h"
@@ -176,37 +179,48 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   // and (t + 1)/(c1 + 2t) of one step is n + a times the 1/s of the next.
   const Real ia = 1 / a;
   Real is = 1 / s;
-  for (long i = 0, end = MaxTerms(a < b ? b : a); i < end; ++i) {
-    n += 1;
-    Real t = n * ia;
-    const Real w = n * (b - n) * x;
-    Real e = a * is;
-    const Real alpha = p * (p + c0) * e * e * (w * x);
-    const Real isNext = 1 / (s + 2);
-    e = (n + a) * isNext;
-    const Real beta = n + w * is + e * (c + n * yp1);
-    p = t + 1;
-    s += 2;
-    is = isNext;
-    t = alpha * an + beta * anp1;
-    an = anp1;
-    anp1 = t;
-    t = alpha * bn + beta * bnp1;
-    bn = bnp1;
-    bnp1 = t;
-    // |anp1/bnp1 - an/bn| <= eps·anp1/bnp1 without the division, which
-    // would stand in the chain from one step to the next; the terms are
-    // brought back to scale every fourth step, long before they could
-    // leave the range.
-    const Real cross = anp1 * bn;
-    if (std::fabs(cross - an * bnp1) <= kEps * std::fabs(cross)) break;
-    if ((i & 3) == 3) {
-      const Real inv = 1 / bnp1;
-      an *= inv;
-      bn *= inv;
-      anp1 *= inv;
-      bnp1 = 1;
+  // The steps go in blocks of four: first the coefficients of the block,
+  // which do not depend on the convergents, then the recurrence. The x87
+  // stack has eight registers; computed together, the two parts spill the
+  // convergents to memory, and reading a spilled extended number back costs
+  // more than the rest of a step.
+  constexpr int kBlock = 4;
+  Real alpha[kBlock], beta[kBlock];
+  for (long i = 0, end = MaxTerms(a < b ? b : a); i < end; i += kBlock) {
+#pragma GCC unroll 1
+    for (int k = 0; k < kBlock; ++k) {
+      n += 1;
+      Real t = n * ia;
+      const Real w = n * (b - n) * x;
+      Real e = a * is;
+      alpha[k] = p * (p + c0) * e * e * (w * x);
+      const Real isNext = 1 / (s + 2);
+      e = (n + a) * isNext;
+      beta[k] = n + w * is + e * (c + n * yp1);
+      p = t + 1;
+      s += 2;
+      is = isNext;
     }
+#pragma GCC unroll 1
+    for (int k = 0; k < kBlock; ++k) {
+      Real t = alpha[k] * an + beta[k] * anp1;
+      an = anp1;
+      anp1 = t;
+      t = alpha[k] * bn + beta[k] * bnp1;
+      bn = bnp1;
+      bnp1 = t;
+      // |anp1/bnp1 - an/bn| <= eps·anp1/bnp1 without the division, which
+      // would stand in the chain from one step to the next.
+      const Real cross = anp1 * bn;
+      if (std::fabs(cross - an * bnp1) <= kEps * std::fabs(cross)) return anp1 / bnp1;
+    }
+    // Back to scale after each block, long before the terms could leave
+    // the range.
+    const Real inv = 1 / bnp1;
+    an *= inv;
+    bn *= inv;
+    anp1 *= inv;
+    bnp1 = 1;
   }
   return anp1 / bnp1;
 }
@@ -323,6 +337,77 @@ constexpr Real kLogTinyPoint = -11000;
 void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* d);
 void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real* w0);
 
+// Upper tail of t by the beta ratio, for t > 0 not far out.
+Real StudentUpperBeta(Real t, Real df, Real* dens) {
+  Real x, y, lower, upper, w0;
+  StudentPoint(t, df, &x, &y);
+  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+  if (dens) *dens = w0 / t;
+  return lower / 2;
+}
+
+// Between t = 1 and 9 the beta ratio needs its continued fraction, ten to
+// thirty steps. There the tail comes instead from Taylor expansions about
+// anchors every 1/8, each made once for a number of degrees of freedom, on
+// first use: the tail at the anchor by the beta ratio, and the density's
+// Taylor coefficients from the equation (df + t²) f' = -(df + 1) t f, which
+// gives them by a recurrence. Within 1/16 of an anchor the integral of the
+// density differs from the tail there by a tenth of it at most, and the
+// coefficients fall at least sixteenfold from one to the next (the density's
+// nearest singularities, ±i√df, lie at least 1 away).
+constexpr int kAnchorSteps = 64;  // t = 1, 9/8, ..., 9
+constexpr int kAnchorTerms = 20;
+
+struct StudentAnchors {
+  Real df = kNaN;
+  bool ready[kAnchorSteps + 1] = {};
+  Real tail[kAnchorSteps + 1];
+  // The integral of the density from the anchor to anchor + h is
+  // h·Σ e[j] h^j, with e[j] its j-th Taylor coefficient over j + 1.
+  Real e[kAnchorSteps + 1][kAnchorTerms];
+};
+
+void MakeAnchor(StudentAnchors& an, int k) {
+  const Real df = an.df, tk = 1 + k / 8.0L;
+  Real f;
+  an.tail[k] = StudentUpperBeta(tk, df, &f);
+  // (df + tk²)(j + 1) c[j+1] = -((2j + df + 1) tk c[j] + (j + df) c[j-1]).
+  const Real scale = 1 / (df + tk * tk);
+  Real prev = 0, c = f;
+  an.e[k][0] = c;
+  for (int j = 0; j + 1 < kAnchorTerms; ++j) {
+    const Real next = -((2 * j + df + 1) * tk * c + (j + df) * prev) * scale / (j + 1);
+    prev = c;
+    c = next;
+    an.e[k][j + 1] = c / (j + 2);
+  }
+  an.ready[k] = true;
+}
+
+Real StudentUpperAnchored(Real t, Real df, Real* dens) {
+  thread_local std::unique_ptr<StudentAnchors> anchors;
+  if (!anchors) anchors = std::make_unique<StudentAnchors>();
+  StudentAnchors& an = *anchors;
+  if (!(an.df == df)) {
+    an.df = df;
+    std::fill(std::begin(an.ready), std::end(an.ready), false);
+  }
+  // The nearest anchor; rounding through double may pick the next one just
+  // past a midpoint, and the last for t just below 9 + 1/16.
+  const int k = std::min(static_cast<int>(WholePart((t - 1) * 8 + 0.5L)), kAnchorSteps);
+  if (!an.ready[k]) MakeAnchor(an, k);
+  const Real h = t - (1 + k / 8.0L);  // exact
+  const Real* e = an.e[k];
+  Real sum = e[kAnchorTerms - 1];
+  for (int j = kAnchorTerms - 2; j >= 0; --j) sum = sum * h + e[j];
+  if (dens) {
+    Real d = kAnchorTerms * e[kAnchorTerms - 1];
+    for (int j = kAnchorTerms - 2; j >= 0; --j) d = d * h + (j + 1) * e[j];
+    *dens = d;
+  }
+  return an.tail[k] - h * sum;
+}
+
 // Upper tail of t, and when dens is given the density there: with
 // x = df/(df + t²) the density is x^a y^b/B(a, b) / t, the factor that the
 // beta ratio computes anyway.
@@ -338,12 +423,13 @@ Real StudentUpper(Real t, Real df, Real* dens = nullptr) {
         return t > 0 ? far : 1 - far;
       }
     }
+    Real x, y, lower, upper, w0;
+    StudentPoint(t, df, &x, &y);
+    BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+    return t >= 0 ? lower / 2 : 1 - lower / 2;
   }
-  Real x, y, lower, upper, w0;
-  StudentPoint(t, df, &x, &y);
-  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
-  if (dens && t > 0) *dens = w0 / t;
-  return t >= 0 ? lower / 2 : 1 - lower / 2;
+  if (t >= 1 - 1.0L / 16 && t < 9 + 1.0L / 16) return StudentUpperAnchored(t, df, dens);
+  return StudentUpperBeta(t, df, dens);
 }
 
 // P(0 < T < t) for t > 0 with the density there, as StudentUpper.
