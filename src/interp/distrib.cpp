@@ -777,14 +777,8 @@ Real NormalTail(Real x, int) {
   return NormalUpper(x);
 }
 
-Real NormalInverse(Real p, bool* aborted, int) {
-  if (aborted) *aborted = false;
-  if (std::isnan(p)) return p;
-  if (p <= 0) return kInf;
-  if (p >= 1) return -kInf;
-  if (p > 0.5L) return -NormalUpperInverse(1 - p);  // 1 - p is exact here
-  return NormalUpperInverse(p);
-}
+// NormalInverse lives beside the inverse's tables in normaltail.cpp, so that
+// the two calls share one frame.
 
 // --- Student t ------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/mathconst.h"
+#include "interp/distrib.h"
 #include "interp/fastmath.h"
 
 namespace {
@@ -1659,8 +1660,9 @@ Real NormalUpperTail(Real z) {
   return z < -152 ? 1 : 1 - UpperPositive(-z);
 }
 
-Real NormalUpperInverse(Real p) {
-  if (!(p > 0 && p < 0.5L)) return p == 0.5L ? 0 : std::numeric_limits<Real>::quiet_NaN();
+namespace {
+// z with P(Z > z) = p for 0 < p < 1/2.
+[[gnu::always_inline]] inline Real UpperInverse(Real p) {
   // The piece comes from the exponent and the leading fraction bits of the
   // variable, read from its double: an 8-byte store is read back at once,
   // where the extended one stalls the read. Rounding to double may carry the
@@ -1689,6 +1691,22 @@ Real NormalUpperInverse(Real p) {
                                       0.015625L, 0.0078125L, 0.00390625L, 0.001953125L};
   const Real s = logP * kScale[e] - (17 + 2 * static_cast<int>(k));
   return Poly4(kInverseTail[e * 8 + k - 27], s);
+}
+}  // namespace
+
+Real NormalUpperInverse(Real p) {
+  if (!(p > 0 && p < 0.5L)) return p == 0.5L ? 0 : std::numeric_limits<Real>::quiet_NaN();
+  return UpperInverse(p);
+}
+
+Real NormalInverse(Real p, bool* aborted, int) {
+  if (aborted) *aborted = false;
+  if (std::isnan(p)) return p;
+  if (p <= 0) return std::numeric_limits<Real>::infinity();
+  if (p >= 1) return -std::numeric_limits<Real>::infinity();
+  if (p == 0.5L) return 0;
+  if (p > 0.5L) return -UpperInverse(1 - p);  // 1 - p is exact here
+  return UpperInverse(p);
 }
 
 Real NormalCentralArea(Real z) {
