@@ -349,7 +349,7 @@ Real StudentUpperBeta(Real t, Real df, Real* dens) {
 // Between t = 1 and 9 the beta ratio needs its continued fraction, ten to
 // thirty steps. There the tail comes instead from Taylor expansions about
 // anchors every 1/8, each made once for a number of degrees of freedom, on
-// first use: the tail at the anchor by the beta ratio, and the density's
+// its second use: the tail at the anchor by the beta ratio, and the density's
 // Taylor coefficients from the equation (df + t²) f' = -(df + 1) t f, which
 // gives them by a recurrence. Within 1/16 of an anchor the integral of the
 // density differs from the tail there by a tenth of it at most, and the
@@ -360,7 +360,8 @@ constexpr int kAnchorTerms = 20;
 
 struct StudentAnchors {
   Real df = kNaN;
-  bool ready[kAnchorSteps + 1] = {};
+  // 0: not asked for yet, 1: asked for once, 2: made.
+  unsigned char state[kAnchorSteps + 1] = {};
   Real tail[kAnchorSteps + 1];
   // The integral of the density from the anchor to anchor + h is
   // h·Σ e[j] h^j, with e[j] its j-th Taylor coefficient over j + 1.
@@ -372,16 +373,24 @@ void MakeAnchor(StudentAnchors& an, int k) {
   Real f;
   an.tail[k] = StudentUpperBeta(tk, df, &f);
   // (df + tk²)(j + 1) c[j+1] = -((2j + df + 1) tk c[j] + (j + df) c[j-1]).
+  // The reciprocals of 1..kAnchorTerms spare the recurrence its divisions,
+  // which would cost more than the rest of making the anchor.
+  static const struct Reciprocals {
+    Real of[kAnchorTerms + 1];
+    Reciprocals() {
+      for (int i = 1; i <= kAnchorTerms; ++i) of[i] = 1.0L / i;
+    }
+  } inv;
   const Real scale = 1 / (df + tk * tk);
   Real prev = 0, c = f;
   an.e[k][0] = c;
   for (int j = 0; j + 1 < kAnchorTerms; ++j) {
-    const Real next = -((2 * j + df + 1) * tk * c + (j + df) * prev) * scale / (j + 1);
+    const Real next = -((2 * j + df + 1) * tk * c + (j + df) * prev) * (scale * inv.of[j + 1]);
     prev = c;
     c = next;
-    an.e[k][j + 1] = c / (j + 2);
+    an.e[k][j + 1] = c * inv.of[j + 2];
   }
-  an.ready[k] = true;
+  an.state[k] = 2;
 }
 
 Real StudentUpperAnchored(Real t, Real df, Real* dens) {
@@ -390,12 +399,20 @@ Real StudentUpperAnchored(Real t, Real df, Real* dens) {
   StudentAnchors& an = *anchors;
   if (!(an.df == df)) {
     an.df = df;
-    std::fill(std::begin(an.ready), std::end(an.ready), false);
+    std::fill(std::begin(an.state), std::end(an.state), 0);
   }
   // The nearest anchor; rounding through double may pick the next one just
   // past a midpoint, and the last for t just below 9 + 1/16.
   const int k = std::min(static_cast<int>(WholePart((t - 1) * 8 + 0.5L)), kAnchorSteps);
-  if (!an.ready[k]) MakeAnchor(an, k);
+  if (an.state[k] != 2) {
+    // An anchor is made when asked for a second time: callers that change
+    // the degrees of freedom at every call pay for the beta ratio alone.
+    if (an.state[k] == 0) {
+      an.state[k] = 1;
+      return StudentUpperBeta(t, df, dens);
+    }
+    MakeAnchor(an, k);
+  }
   const Real h = t - (1 + k / 8.0L);  // exact
   const Real* e = an.e[k];
   Real sum = e[kAnchorTerms - 1];
