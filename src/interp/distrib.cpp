@@ -182,8 +182,8 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   // The steps go in blocks of four: first the coefficients of the block,
   // which do not depend on the convergents, then the recurrence. The x87
   // stack has eight registers; computed together, the two parts spill the
-  // convergents to memory, and reading a spilled extended number back costs
-  // more than the rest of a step.
+  // convergents to memory, which lengthens the chain from one step to the
+  // next.
   constexpr int kBlock = 4;
   Real alpha[kBlock], beta[kBlock];
   for (long i = 0, end = MaxTerms(a < b ? b : a); i < end; i += kBlock) {
@@ -351,10 +351,12 @@ Real StudentUpperBeta(Real t, Real df, Real* dens) {
 // anchors every 1/8, each made once for a number of degrees of freedom, on
 // its second use: the tail at the anchor by the beta ratio, and the density's
 // Taylor coefficients from the equation (df + t²) f' = -(df + 1) t f, which
-// gives them by a recurrence. Within 1/16 of an anchor the integral of the
-// density differs from the tail there by a tenth of it at most, and the
-// coefficients fall at least sixteenfold from one to the next (the density's
-// nearest singularities, ±i√df, lie at least 1 away).
+// gives them by a recurrence. Within 1/16 of an anchor the tail changes by
+// less than a factor of two (its log-slope stays below 9.2 up to
+// t = 9 + 1/16), so the subtraction loses at most a bit, and twenty terms
+// reach below the last digit: the density's singularities, ±i√df, lie at
+// least 1 away, and for a large df, where the density nears the normal one,
+// the terms fall like (t·h)^j/j!.
 constexpr int kAnchorSteps = 64;  // t = 1, 9/8, ..., 9
 constexpr int kAnchorTerms = 20;
 
