@@ -3,6 +3,8 @@
 // precision as ours), on the same points in one run. Compare medians:
 //   bench_distrib --benchmark_enable_random_interleaving=true
 //     --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include "interp/distrib.h"
+
 #include <Rmath.h>
 #include <benchmark/benchmark.h>
 
@@ -10,8 +12,6 @@
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
-
-#include "interp/distrib.h"
 
 namespace {
 
@@ -67,6 +67,28 @@ void StudentTail_R(benchmark::State& s) {
 }
 void StudentTail_Boost(benchmark::State& s) {
   Loop(s, kT, [](double x) { return cdf(complement(kStudent, (long double)x)); });
+}
+// The degrees of freedom change at every call: nothing made for one number
+// of them serves the next.
+const double kMixedDf[] = {3, 10, 11, 30, 4, 10.5, 57, 2};
+template <class F>
+void MixedLoop(benchmark::State& state, F f) {
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f(kT[i], kMixedDf[i]));
+    i = (i + 1) & (kN - 1);
+  }
+}
+void StudentTailMixedDf_Ours(benchmark::State& s) {
+  MixedLoop(s, [](double x, double df) { return StudentTail(x, df, 0); });
+}
+void StudentTailMixedDf_R(benchmark::State& s) {
+  MixedLoop(s, [](double x, double df) { return pt(x, df, 0, 0); });
+}
+void StudentTailMixedDf_Boost(benchmark::State& s) {
+  MixedLoop(s, [](double x, double df) {
+    return cdf(complement(bm::students_t_distribution<long double>(df), (long double)x));
+  });
 }
 void StudentInv_Ours(benchmark::State& s) {
   const Real c = StudentConstant(10);
@@ -134,6 +156,9 @@ BENCHMARK(NormalInv_Boost);
 BENCHMARK(StudentTail_Ours);
 BENCHMARK(StudentTail_R);
 BENCHMARK(StudentTail_Boost);
+BENCHMARK(StudentTailMixedDf_Ours);
+BENCHMARK(StudentTailMixedDf_R);
+BENCHMARK(StudentTailMixedDf_Boost);
 BENCHMARK(StudentInv_Ours);
 BENCHMARK(StudentInv_R);
 BENCHMARK(StudentInv_Boost);

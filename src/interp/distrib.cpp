@@ -1,8 +1,11 @@
 #include "interp/distrib.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "core/mathconst.h"
@@ -14,11 +17,20 @@ constexpr Real kEps = LDBL_EPSILON;
 constexpr Real kTiny = LDBL_MIN;
 constexpr Real kInf = std::numeric_limits<Real>::infinity();
 constexpr Real kNaN = std::numeric_limits<Real>::quiet_NaN();
+// Integer tests and conversions go through double: the x87 unit converts to
+// an integer, or rounds to one, only after switching its rounding mode,
+// which costs more than a short evaluation. For 0 <= v < 2^31.
+bool IsWhole(Real v) {
+  return static_cast<Real>(static_cast<long>(static_cast<double>(v))) == v;
+}
+long WholePart(Real v) {
+  return static_cast<long>(static_cast<double>(v));
+}
 // Continued fractions and series near the centre of a distribution with a
 // large parameter a need about 10·√a terms; the bound stops input whose
 // rounding keeps them from settling.
 long MaxTerms(Real a) {
-  return 1000 + static_cast<long>(40 * std::sqrt(std::fmin(a, 1e12L)));
+  return 1000 + static_cast<long>(40 * std::sqrt(a < 1e12L ? static_cast<double>(a) : 1e12));
 }
 // Beyond this many degrees of freedom the t distribution is the normal one
 // to the last digit of the extended precision in every representable tail.
@@ -44,9 +56,9 @@ struct HalfStirlingTable {
 Real StirlingError(Real n) {
   if (n <= 15) {
     const Real twice = 2 * n;
-    if (twice >= 1 && twice == static_cast<int>(twice)) {
+    if (twice >= 1 && IsWhole(twice)) {
       static const HalfStirlingTable table;
-      return table.value[static_cast<int>(twice)];
+      return table.value[WholePart(twice)];
     }
     return StirlingErrorDirect(n);
   }
@@ -109,7 +121,7 @@ constexpr Real kHalfPowerLimit = 60;
 
 bool IsHalfWhole(Real a) {
   const Real twice = 2 * a;
-  return twice >= 1 && twice <= 2 * kHalfPowerLimit && twice == std::floor(twice);
+  return twice >= 1 && twice <= 2 * kHalfPowerLimit && IsWhole(twice);
 }
 
 // Γ(h) for h a half of a whole number, less the factor √π of the odd halves.
@@ -121,7 +133,7 @@ Real HalfGammaProduct(Real h) {
 
 // x^h for h a half of a whole number.
 Real HalfPower(Real x, Real h) {
-  unsigned n = static_cast<unsigned>(h);
+  unsigned n = static_cast<unsigned>(WholePart(h));
   Real r = h != n ? std::sqrt(x) : 1, p = x;
   for (; n != 0; n >>= 1, p *= p)
     if (n & 1) r *= p;
@@ -135,9 +147,9 @@ bool BetaPowerFactor(Real a, Real b, Real x, Real y, Real* out) {
   // 1/B(a, b) depends on the pair alone (either way round); a search or a
   // table calls this many times with one pair.
   thread_local Real lastA = kNaN, lastB = kNaN, lastInvB = 0;
-  const Real lo = std::fmin(a, b), hi = std::fmax(a, b);
+  const Real lo = a < b ? a : b, hi = a < b ? b : a;
   if (lo != lastA || hi != lastB) {
-    const bool bothOdd = lo != std::floor(lo) && hi != std::floor(hi);
+    const bool bothOdd = !IsWhole(lo) && !IsWhole(hi);
     lastInvB = HalfGammaProduct(lo + hi) / (HalfGammaProduct(lo) * HalfGammaProduct(hi));
     if (bothOdd) lastInvB /= Pi;
     lastA = lo, lastB = hi;
@@ -167,37 +179,48 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
   // and (t + 1)/(c1 + 2t) of one step is n + a times the 1/s of the next.
   const Real ia = 1 / a;
   Real is = 1 / s;
-  for (long i = 0, end = MaxTerms(std::fmax(a, b)); i < end; ++i) {
-    n += 1;
-    Real t = n * ia;
-    const Real w = n * (b - n) * x;
-    Real e = a * is;
-    const Real alpha = p * (p + c0) * e * e * (w * x);
-    const Real isNext = 1 / (s + 2);
-    e = (n + a) * isNext;
-    const Real beta = n + w * is + e * (c + n * yp1);
-    p = t + 1;
-    s += 2;
-    is = isNext;
-    t = alpha * an + beta * anp1;
-    an = anp1;
-    anp1 = t;
-    t = alpha * bn + beta * bnp1;
-    bn = bnp1;
-    bnp1 = t;
-    // |anp1/bnp1 - an/bn| <= eps·anp1/bnp1 without the division, which
-    // would stand in the chain from one step to the next; the terms are
-    // brought back to scale every fourth step, long before they could
-    // leave the range.
-    const Real cross = anp1 * bn;
-    if (std::fabs(cross - an * bnp1) <= kEps * std::fabs(cross)) break;
-    if ((i & 3) == 3) {
-      const Real inv = 1 / bnp1;
-      an *= inv;
-      bn *= inv;
-      anp1 *= inv;
-      bnp1 = 1;
+  // The steps go in blocks of four: first the coefficients of the block,
+  // which do not depend on the convergents, then the recurrence. The x87
+  // stack has eight registers; computed together, the two parts spill the
+  // convergents to memory, which lengthens the chain from one step to the
+  // next.
+  constexpr int kBlock = 4;
+  Real alpha[kBlock], beta[kBlock];
+  for (long i = 0, end = MaxTerms(a < b ? b : a); i < end; i += kBlock) {
+#pragma GCC unroll 1
+    for (int k = 0; k < kBlock; ++k) {
+      n += 1;
+      Real t = n * ia;
+      const Real w = n * (b - n) * x;
+      Real e = a * is;
+      alpha[k] = p * (p + c0) * e * e * (w * x);
+      const Real isNext = 1 / (s + 2);
+      e = (n + a) * isNext;
+      beta[k] = n + w * is + e * (c + n * yp1);
+      p = t + 1;
+      s += 2;
+      is = isNext;
     }
+#pragma GCC unroll 1
+    for (int k = 0; k < kBlock; ++k) {
+      Real t = alpha[k] * an + beta[k] * anp1;
+      an = anp1;
+      anp1 = t;
+      t = alpha[k] * bn + beta[k] * bnp1;
+      bn = bnp1;
+      bnp1 = t;
+      // |anp1/bnp1 - an/bn| <= eps·anp1/bnp1 without the division, which
+      // would stand in the chain from one step to the next.
+      const Real cross = anp1 * bn;
+      if (std::fabs(cross - an * bnp1) <= kEps * std::fabs(cross)) return anp1 / bnp1;
+    }
+    // Back to scale after each block, long before the terms could leave
+    // the range.
+    const Real inv = 1 / bnp1;
+    an *= inv;
+    bn *= inv;
+    anp1 *= inv;
+    bnp1 = 1;
   }
   return anp1 / bnp1;
 }
@@ -220,7 +243,7 @@ Real SolveMonotone(Eval eval, Real target, bool rising, Real w0, Real wMin, Real
   auto below = [&](Real v) { return rising ? v < target : v > target; };
   const Real sign = rising ? 1 : -1;
   const Real lnTarget = FastLog(target);
-  Real w = std::fmin(std::fmax(w0, wMin), wMax);
+  Real w = w0 > wMin ? (w0 < wMax ? w0 : wMax) : wMin;  // NaN: wMin
   Real lo = wMin, hi = wMax;
   bool loSet = false, hiSet = false;
   Real lastResidual = kInf, factor = 4;
@@ -314,6 +337,96 @@ constexpr Real kLogTinyPoint = -11000;
 void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* d);
 void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real* w0);
 
+// Upper tail of t by the beta ratio, for t > 0 not far out.
+Real StudentUpperBeta(Real t, Real df, Real* dens) {
+  Real x, y, lower, upper, w0;
+  StudentPoint(t, df, &x, &y);
+  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+  if (dens) *dens = w0 / t;
+  return lower / 2;
+}
+
+// Between t = 1 and 9 the beta ratio needs its continued fraction, ten to
+// thirty steps. There the tail comes instead from Taylor expansions about
+// anchors every 1/8, each made once for a number of degrees of freedom, on
+// its second use: the tail at the anchor by the beta ratio, and the density's
+// Taylor coefficients from the equation (df + t²) f' = -(df + 1) t f, which
+// gives them by a recurrence. Within 1/16 of an anchor the tail changes by
+// less than a factor of two (its log-slope stays below 9.2 up to
+// t = 9 + 1/16), so the subtraction loses at most a bit, and twenty terms
+// reach below the last digit: the density's singularities, ±i√df, lie at
+// least 1 away, and for a large df, where the density nears the normal one,
+// the terms fall like (t·h)^j/j!.
+constexpr int kAnchorSteps = 64;  // t = 1, 9/8, ..., 9
+constexpr int kAnchorTerms = 20;
+
+struct StudentAnchors {
+  Real df = kNaN;
+  // 0: not asked for yet, 1: asked for once, 2: made.
+  unsigned char state[kAnchorSteps + 1] = {};
+  Real tail[kAnchorSteps + 1];
+  // The integral of the density from the anchor to anchor + h is
+  // h·Σ e[j] h^j, with e[j] its j-th Taylor coefficient over j + 1.
+  Real e[kAnchorSteps + 1][kAnchorTerms];
+};
+
+void MakeAnchor(StudentAnchors& an, int k) {
+  const Real df = an.df, tk = 1 + k / 8.0L;
+  Real f;
+  an.tail[k] = StudentUpperBeta(tk, df, &f);
+  // (df + tk²)(j + 1) c[j+1] = -((2j + df + 1) tk c[j] + (j + df) c[j-1]).
+  // The reciprocals of 1..kAnchorTerms spare the recurrence its divisions,
+  // which would cost more than the rest of making the anchor.
+  static const struct Reciprocals {
+    Real of[kAnchorTerms + 1];
+    Reciprocals() {
+      for (int i = 1; i <= kAnchorTerms; ++i) of[i] = 1.0L / i;
+    }
+  } inv;
+  const Real scale = 1 / (df + tk * tk);
+  Real prev = 0, c = f;
+  an.e[k][0] = c;
+  for (int j = 0; j + 1 < kAnchorTerms; ++j) {
+    const Real next = -((2 * j + df + 1) * tk * c + (j + df) * prev) * (scale * inv.of[j + 1]);
+    prev = c;
+    c = next;
+    an.e[k][j + 1] = c * inv.of[j + 2];
+  }
+  an.state[k] = 2;
+}
+
+Real StudentUpperAnchored(Real t, Real df, Real* dens) {
+  thread_local std::unique_ptr<StudentAnchors> anchors;
+  if (!anchors) anchors = std::make_unique<StudentAnchors>();
+  StudentAnchors& an = *anchors;
+  if (!(an.df == df)) {
+    an.df = df;
+    std::fill(std::begin(an.state), std::end(an.state), 0);
+  }
+  // The nearest anchor; rounding through double may pick the next one just
+  // past a midpoint, and the last for t just below 9 + 1/16.
+  const int k = std::min(static_cast<int>(WholePart((t - 1) * 8 + 0.5L)), kAnchorSteps);
+  if (an.state[k] != 2) {
+    // An anchor is made when asked for a second time: callers that change
+    // the degrees of freedom at every call pay for the beta ratio alone.
+    if (an.state[k] == 0) {
+      an.state[k] = 1;
+      return StudentUpperBeta(t, df, dens);
+    }
+    MakeAnchor(an, k);
+  }
+  const Real h = t - (1 + k / 8.0L);  // exact
+  const Real* e = an.e[k];
+  Real sum = e[kAnchorTerms - 1];
+  for (int j = kAnchorTerms - 2; j >= 0; --j) sum = sum * h + e[j];
+  if (dens) {
+    Real d = kAnchorTerms * e[kAnchorTerms - 1];
+    for (int j = kAnchorTerms - 2; j >= 0; --j) d = d * h + (j + 1) * e[j];
+    *dens = d;
+  }
+  return an.tail[k] - h * sum;
+}
+
 // Upper tail of t, and when dens is given the density there: with
 // x = df/(df + t²) the density is x^a y^b/B(a, b) / t, the factor that the
 // beta ratio computes anyway.
@@ -329,12 +442,13 @@ Real StudentUpper(Real t, Real df, Real* dens = nullptr) {
         return t > 0 ? far : 1 - far;
       }
     }
+    Real x, y, lower, upper, w0;
+    StudentPoint(t, df, &x, &y);
+    BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
+    return t >= 0 ? lower / 2 : 1 - lower / 2;
   }
-  Real x, y, lower, upper, w0;
-  StudentPoint(t, df, &x, &y);
-  BetaRatiosW(df / 2, 0.5L, x, y, &lower, &upper, &w0);
-  if (dens && t > 0) *dens = w0 / t;
-  return t >= 0 ? lower / 2 : 1 - lower / 2;
+  if (t >= 1 - 1.0L / 16 && t < 9 + 1.0L / 16) return StudentUpperAnchored(t, df, dens);
+  return StudentUpperBeta(t, df, dens);
 }
 
 // P(0 < T < t) for t > 0 with the density there, as StudentUpper.
@@ -436,7 +550,7 @@ void GammaRatiosD(Real a, Real x, Real* lower, Real* upper, Real* dOut) {
     *upper = 1 - *lower;
     return;
   }
-  if (a <= 50 && a == std::floor(a)) {
+  if (a <= 50 && IsWhole(a)) {
     // Whole a: Q(a, x) = e^-x Σ_{k<a} x^k/k!, a finite sum of positive
     // terms, taken from the largest, x^(a-1) e^-x/(a-1)! = d·a/x, down.
     const Real ix = 1 / x;
@@ -502,7 +616,7 @@ void BetaRatiosW(Real a, Real b, Real x, Real y, Real* lower, Real* upper, Real*
       if (term <= sum * kEps / 4) break;
     }
     w = *w0 * sum / a;
-  } else if (halves && b == std::floor(b)) {
+  } else if (halves && IsWhole(b)) {
     // The quotients do not depend on the running sum: they overlap.
     Real sum = 1, term = 1;
     for (Real j = 0; j < b - 1; j += 1) {
@@ -682,14 +796,8 @@ Real NormalTail(Real x, int) {
   return NormalUpper(x);
 }
 
-Real NormalInverse(Real p, bool* aborted, int) {
-  if (aborted) *aborted = false;
-  if (std::isnan(p)) return p;
-  if (p <= 0) return kInf;
-  if (p >= 1) return -kInf;
-  if (p > 0.5L) return -NormalUpperInverse(1 - p);  // 1 - p is exact here
-  return NormalUpperInverse(p);
-}
+// NormalInverse lives beside the inverse's tables in normaltail.cpp, so that
+// the two calls share one frame.
 
 // --- Student t ------------------------------------------------------------
 

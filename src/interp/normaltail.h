@@ -9,7 +9,7 @@
 // P(Z > z). NaN gives NaN.
 Real NormalUpperTail(Real z);
 // z with P(Z > z) = p for 0 < p <= 1/2, from piecewise polynomials in p
-// and in sqrt(-ln p) (make_normal_inverse_tables.py), within a few units of
+// and in -ln p (make_normal_inverse_tables.py), within a few units of
 // the last place down to the smallest subnormal p; NaN outside.
 Real NormalUpperInverse(Real p);
 // P(0 < Z < z) (negative for z < 0), accurate in relative terms however small z is.

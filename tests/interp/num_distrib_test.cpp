@@ -212,3 +212,23 @@ TEST(NumDistrib, StudentInverseGrowsAsDfFalls) {
   }
 }
 }  // namespace
+
+namespace {
+// Between t = 1 and 9 the t tail comes from expansions kept for the last
+// degrees of freedom asked, made at a point's second request: calls that
+// switch between several, at the expansion points, halfway between them
+// and at the ends of the stretch, give tails that complete the central area
+// (taken by another route) to one half, whether the expansion is made yet
+// or not.
+TEST(NumDistrib, StudentTailSwitchesDegreesOfFreedom) {
+  const Real ts[] = {15.0L / 16, 1, 1.3L, 2.5625L, 4, 7.77L, 9, 9.0625L - 0x1p-60L};
+  for (int round = 0; round < 2; ++round)
+    for (Real df : {10.0L, 11.0L, 2.5L, 0.3L, 10.0L, 1e4L}) {
+      const Real c = StudentConstant(df);
+      for (int ask = 0; ask < 3; ++ask)
+        for (Real t : ts)
+          EXPECT_NEAR(double(StudentArea(t, df, c) + StudentTail(t, df, c)), 0.5, 2e-19)
+              << double(t) << " " << double(df) << " " << ask;
+    }
+}
+}  // namespace

@@ -72,7 +72,7 @@ TEST(NumNormalTail, InverseEndsAndPieces) {
     EXPECT_LE(Ulps(NormalUpperInverse(below), z + (p - below) * slope), 4.0) << double(p);
     EXPECT_LE(Ulps(NormalUpperInverse(above), z - (above - p) * slope), 4.0) << double(p);
   };
-  for (int o = 2; o <= 4; ++o)
+  for (int o = 2; o <= 17; ++o)
     for (int k = 0; k < 8; ++k) joins(std::ldexp(8.0L + k, -3 - o));
   for (int o = 2; o <= 13; ++o)
     for (int k = 0; k < 8; ++k) joins(std::exp(-std::ldexp(8.0L + k, o - 3)));
