@@ -75,6 +75,7 @@ class TUniWin : public TDat1Win {
   void ShowAnovaReport(const std::string& text);
   void HideOutputWindows() override;
   void UpdateGroupRange() override;
+  bool QuerySave() override;
   bool CanClose() override;
   void ClearModified() override;
   // A slot of WindowSlots for a new display window: false, after the

@@ -673,11 +673,16 @@ std::array<bool, kDisplaySectionWindows> TUniWin::DisplayModified() const {
   return marks;
 }
 
-bool TUniWin::CanClose() {
+bool TUniWin::QuerySave() {
   // A changed display setting, text or picture travels in the data's file,
-  // so it counts as a change of the data.
+  // so it counts as a change of the data (also when the main frame asks
+  // before it closes).
   for (bool m : DisplayModified())
     if (m) modified = true;
+  return TDat1Win::QuerySave();
+}
+
+bool TUniWin::CanClose() {
   if (!TDat1Win::CanClose()) return false;
   // Saved, or the user chose not to: the marks have been answered.
   ClearModified();

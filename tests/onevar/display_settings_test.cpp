@@ -247,11 +247,13 @@ TEST(DisplaySettings, ChangesInTheWindowsGoBackToTheOwner) {
     d.ClickButton(ui::kIdCancel);
   });
   EXPECT_FALSE(o.CanClose());
-  EXPECT_EQ(questions, std::vector<std::string>{"save changes to settings?"});
+  // The main frame asks its data windows directly before it closes.
+  EXPECT_FALSE(o.QuerySave());
+  EXPECT_EQ(questions, std::vector<std::string>(2, "save changes to settings?"));
   o.ClearModified();
   EXPECT_FALSE(o.HistWindow->modified);
   EXPECT_TRUE(o.CanClose());
-  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions.size(), 2u);
   ui::Dialog::SetModalHook({});
 }
 
