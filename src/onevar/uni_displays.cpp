@@ -30,6 +30,9 @@ constexpr int kStrLow = 256;
 constexpr int kStrHigh = 257;
 constexpr int kInputChars = 20;
 constexpr int kAnovaDecimals = 3;
+// The grid dialog's range of the number of polar sectors.
+constexpr int kMinPolarSectors = 4;
+constexpr int kMaxPolarSectors = 100;
 // The analysis windows' own font for their labels.
 constexpr int kAnovaFontSlot = 9;
 
@@ -231,6 +234,14 @@ void TTimeWin::SetSeries(const std::string& title) {
   for (int s = 1; s <= owner_->SeriesCount && s < kTimeSeriesSlots; ++s)
     series.push_back({owner_->SeriesNames[s], owner_->SeriesValues[s]});
   TTimWin::SetSeries(std::move(series));
+}
+
+void TTimeWin::SetupWindow() {
+  TTimWin::SetupWindow();
+  // Its file is written but, as a display window, never read back here.
+  const std::int32_t sectors = blocks.standard.ints[1][1];
+  if (settingsRead && sectors >= kMinPolarSectors && sectors <= kMaxPolarSectors)
+    polarSectors = static_cast<std::int16_t>(sectors);
 }
 
 void TTimeWin::Destroy() {

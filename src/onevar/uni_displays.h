@@ -105,6 +105,7 @@ class TTimeWin : public TTimWin {
   void CopyOwnerSettings();
   // Settings from the owner, then its series (the owner keeps the values).
   void SetSeries(const std::string& title);
+  void SetupWindow() override;
   void Destroy() override;
   void Hide() override;
   void FormatChanged() override;
