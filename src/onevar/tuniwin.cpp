@@ -1,28 +1,32 @@
 // The "1-var data" window and its two variants.
 #include "onevar/tuniwin.h"
-#include "framework/dialogs.h"
 
 #include <algorithm>
 
 #include "core/random.h"
+#include "framework/dialogs.h"
 #include "framework/textwin.h"
+#include "onevar/uni_displays.h"
 #include "platform/screen.h"
 
 namespace {
 
 // Entries of the second int block of "mv1.ini".
 enum WindowEntry {
-  kEntryColumnAutofeed = 0,
-  kEntryUpwards = 1,
-  kEntryBulletSize = 2,
-  kEntryQuartileMethod = 3,
-  kEntryFieldWidth = 4,
-  kEntryDecimals = 5,
-  kEntryButtonMode = 6,
-  kEntryUseDefaults = 7,
-  kEntryFillMode = 8,
-  kEntryShowOutliers = 9,
+  kIniColumnAutofeed = 0,
+  kIniUpwards = 1,
+  kIniBulletSize = 2,
+  kIniQuartileMethod = 3,
+  kIniFieldWidth = 4,
+  kIniDecimals = 5,
+  kIniButtonMode = 6,
+  kIniUseDefaults = 7,
+  kIniFillMode = 8,
+  kIniShowOutliers = 9,
 };
+
+// Palette entry of the histogram's background (a light grey).
+constexpr std::int16_t kHistBackgroundEntry = 34;
 
 }  // namespace
 
@@ -36,6 +40,8 @@ TUniWin::TUniWin(ui::Window* parent, std::string_view title, int rows, int cols,
   helpNames[5] = "STATSHELP";
   helpNames[6] = "MISCHELP";
   notebookEnabled = true;
+  // The histogram's background as the owner keeps it.
+  colorRoles[kOwnerRoleHistBackground] = kHistBackgroundEntry;
 }
 
 TUniWin::~TUniWin() = default;
@@ -75,7 +81,11 @@ void TUniWin::SetupWindow() {
   if (settingsRead) RestoreWindowSettings();
   // A file named at the start brought its own choices; a new table starts
   // with all cells active and the default grouping.
-  if (!fileLoaded_) LoadOneVarSettings(false);
+  if (!fileLoaded_) {
+    LoadOneVarSettings(false);
+    // The box plot's grid role as the owner keeps it; a file brings its own.
+    colorRoles[kOwnerRoleBoxGrid] = 0;
+  }
   UpdateMenuChecks(true);
 }
 
@@ -87,37 +97,37 @@ void TUniWin::Destroy() {
 
 void TUniWin::StoreWindowSettings() {
   auto& e = blocks.standard.ints[1];
-  e[kEntryColumnAutofeed] = Table().columnAutofeed ? 1 : 0;
-  e[kEntryUpwards] = Table().upwards ? 1 : 0;
-  e[kEntryBulletSize] = bulletSize;
-  e[kEntryQuartileMethod] = static_cast<std::int32_t>(methods.Quartiles);
-  e[kEntryFieldWidth] = numberFormat.width;
-  e[kEntryDecimals] = numberFormat.decimals;
-  e[kEntryButtonMode] = buttonMode;
-  e[kEntryUseDefaults] = useDefaults ? 1 : 0;
-  e[kEntryFillMode] = fill.mode;
-  e[kEntryShowOutliers] = ShowOutliers ? 1 : 0;
+  e[kIniColumnAutofeed] = Table().columnAutofeed ? 1 : 0;
+  e[kIniUpwards] = Table().upwards ? 1 : 0;
+  e[kIniBulletSize] = bulletSize;
+  e[kIniQuartileMethod] = static_cast<std::int32_t>(methods.Quartiles);
+  e[kIniFieldWidth] = numberFormat.width;
+  e[kIniDecimals] = numberFormat.decimals;
+  e[kIniButtonMode] = buttonMode;
+  e[kIniUseDefaults] = useDefaults ? 1 : 0;
+  e[kIniFillMode] = fill.mode;
+  e[kIniShowOutliers] = ShowOutliers ? 1 : 0;
 }
 
 void TUniWin::RestoreWindowSettings() {
   const auto& e = blocks.standard.ints[1];
-  Table().columnAutofeed = e[kEntryColumnAutofeed] != 0;
-  Table().upwards = e[kEntryUpwards] != 0;
+  Table().columnAutofeed = e[kIniColumnAutofeed] != 0;
+  Table().upwards = e[kIniUpwards] != 0;
   // Values a damaged or foreign file may hold are kept within what the
   // window can show.
-  if (e[kEntryBulletSize] >= 1 && e[kEntryBulletSize] <= 12)
-    bulletSize = static_cast<std::int16_t>(e[kEntryBulletSize]);
-  if (e[kEntryQuartileMethod] >= 0 && e[kEntryQuartileMethod] <= 3)
-    methods.Quartiles = static_cast<QuartileMethod>(e[kEntryQuartileMethod]);
-  if (e[kEntryFieldWidth] >= 1 && e[kEntryFieldWidth] <= 40)
-    numberFormat.width = static_cast<std::int16_t>(e[kEntryFieldWidth]);
-  if (e[kEntryDecimals] >= 0 && e[kEntryDecimals] <= 18)
-    numberFormat.decimals = static_cast<std::int16_t>(e[kEntryDecimals]);
-  if (e[kEntryButtonMode] >= 0 && e[kEntryButtonMode] <= 126)
-    buttonMode = static_cast<std::int16_t>(e[kEntryButtonMode]);
-  useDefaults = e[kEntryUseDefaults] != 0;
-  fill.mode = e[kEntryFillMode] >= 0 && e[kEntryFillMode] <= 2 ? e[kEntryFillMode] : 1;
-  ShowOutliers = e[kEntryShowOutliers] != 0;
+  if (e[kIniBulletSize] >= 1 && e[kIniBulletSize] <= 12)
+    bulletSize = static_cast<std::int16_t>(e[kIniBulletSize]);
+  if (e[kIniQuartileMethod] >= 0 && e[kIniQuartileMethod] <= 3)
+    methods.Quartiles = static_cast<QuartileMethod>(e[kIniQuartileMethod]);
+  if (e[kIniFieldWidth] >= 1 && e[kIniFieldWidth] <= 40)
+    numberFormat.width = static_cast<std::int16_t>(e[kIniFieldWidth]);
+  if (e[kIniDecimals] >= 0 && e[kIniDecimals] <= 18)
+    numberFormat.decimals = static_cast<std::int16_t>(e[kIniDecimals]);
+  if (e[kIniButtonMode] >= 0 && e[kIniButtonMode] <= 126)
+    buttonMode = static_cast<std::int16_t>(e[kIniButtonMode]);
+  useDefaults = e[kIniUseDefaults] != 0;
+  fill.mode = e[kIniFillMode] >= 0 && e[kIniFillMode] <= 2 ? e[kIniFillMode] : 1;
+  ShowOutliers = e[kIniShowOutliers] != 0;
   SetZeroTolerance();
   LayoutGrid();
 }
@@ -131,25 +141,33 @@ void TUniWin::RemoveCloseItem() {
 bool TUniWin::WriteFile() {
   StoreOneVarSettings();
   StoreDisplaySettings();
+  CollectDisplaySections();
   return TMatWin::WriteFile();
 }
 
 void TUniWin::StoreDisplaySettings() {
   // The label modes and decimals of the display windows (entries 10..18)
   // stay as the file or the defaults gave them until those windows exist.
-  StoreDisplayWindowSettings();
+  // While a file is read, the windows hide with their old settings: the
+  // file's settings must not give way to them.
+  if (!readingFile_) StoreDisplayWindowSettings();
   settings.ints[19] = kMatrixMarker;
 }
 
 MsgCode TUniWin::ReadFile() {
   staging_ = OneVarFileSections();
+  readingFile_ = true;
   const MsgCode code = TDat1Win::ReadFile();
+  readingFile_ = false;
   if (code <= 0) fileLoaded_ = true;
   return code;
 }
 
 void TUniWin::FileRead() {
   display = staging_;
+  sectionsApplied_ = {};
+  RestoreDisplaySections();
+  ApplyDisplaySettings();
 }
 
 bool TUniWin::ReadGraphTexts(ByteReader& r, bool multi) {
@@ -259,7 +277,8 @@ void PlaceOwnedDataWindow(TUniWin& w, int widthTwelfths) {
   const ui::ScreenMetrics screen = ui::GetScreenMetrics();
   const int s = screen.height * 2 / 3;
   const int t = 48;
-  SetPlacement(w.placement, PlacementDraw() % 80, t + PlacementDraw() % 30, s * widthTwelfths / 12, s, 0);
+  SetPlacement(w.placement, PlacementDraw() % 80, t + PlacementDraw() % 30, s * widthTwelfths / 12,
+               s, 0);
   w.numberFormat.decimals = 2;
   w.numberFormat.width = 7;
   w.helpNames[1] = "stat.ini";

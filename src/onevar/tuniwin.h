@@ -75,7 +75,9 @@ class TUniWin : public TDat1Win {
   void ShowAnovaReport(const std::string& text);
   void HideOutputWindows() override;
   void UpdateGroupRange() override;
+  bool QuerySave() override;
   bool CanClose() override;
+  void ClearModified() override;
   // A slot of WindowSlots for a new display window: false, after the
   // message, when none is free.
   bool TakeDisplaySlot(TZELWin& w);
@@ -143,6 +145,20 @@ class TUniWin : public TDat1Win {
   // The display windows' label modes, decimals and sizes into the
   // MatrixSettings entries that travel in the matrix file.
   void StoreDisplayWindowSettings();
+
+ public:
+  // The settings the owner keeps (a file just read) into the display
+  // windows that exist.
+  void ApplyDisplaySettings();
+  // The texts, pictures and places of the histogram, box plot, time plot
+  // and pie chart into the file's sections, and back onto the windows (a
+  // window made later takes them when it is made).
+  void CollectDisplaySections();
+  void RestoreDisplaySections();
+  std::array<TBasWin*, kDisplaySectionWindows> DataDisplays() const;
+  std::array<bool, kDisplaySectionWindows> DisplayModified() const;
+
+ protected:
   std::string DataCaption() const;
   // The entries of "mv1.ini" this window keeps (second int block).
   void StoreWindowSettings();
@@ -150,6 +166,9 @@ class TUniWin : public TDat1Win {
 
  private:
   OneVarFileSections staging_;
+  // Which windows have taken the sections of the file read last.
+  std::array<bool, kDisplaySectionWindows> sectionsApplied_{};
+  bool readingFile_ = false;
   bool fileLoaded_ = false;
 };
 

@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/placement.h"
 #include "core/random.h"
 #include "framework/dialogs.h"
+#include "framework/palette.h"
 #include "framework/window_slots.h"
 #include "onevar/tuniwin.h"
 #include "platform/msgbox.h"
@@ -28,6 +30,11 @@ constexpr int kStrLow = 256;
 constexpr int kStrHigh = 257;
 constexpr int kInputChars = 20;
 constexpr int kAnovaDecimals = 3;
+// The grid dialog's range of the number of polar sectors.
+constexpr int kMinPolarSectors = 4;
+constexpr int kMaxPolarSectors = 100;
+// The analysis windows' own font for their labels.
+constexpr int kAnovaFontSlot = 9;
 
 // x = S - r, y = T + r, width S, height S * heightFifths / 5, with S two
 // thirds of the screen height, T a caption and a menu bar, r random 0..59.
@@ -63,6 +70,31 @@ int DisplaySetting(int entry, int lo, int hi, int fallback) {
   return entry >= lo && entry <= hi ? entry : fallback;
 }
 
+void CopyFontSlot(const TFontWin& from, int fromSlot, TFontWin& to, int toSlot) {
+  const auto f = static_cast<std::size_t>(fromSlot);
+  const auto t = static_cast<std::size_t>(toSlot);
+  to.fontSlots.logFont[t] = from.fontSlots.logFont[f];
+  to.fontSlots.pointSize[t] = from.fontSlots.pointSize[f];
+  to.fontSlots.color[t] = from.fontSlots.color[f];
+}
+
+namespace {
+
+// A graph-background entry as the window's background role; an entry a
+// damaged file gave outside the palette leaves the role as it is.
+void TakeBackground(TBasWin& w, std::int16_t entry) {
+  if (entry < 0 || entry >= kPaletteSize) return;
+  w.colorRoles[kRoleBackground] = entry;
+  if (w.IsCreated()) w.SetBackgroundColor(w.RoleColor(kRoleBackground));
+}
+
+void TakeRole(TBasWin& w, int role, const TBasWin& from, int fromRole) {
+  w.colorRoles[static_cast<std::size_t>(role)] =
+      from.colorRoles[static_cast<std::size_t>(fromRole)];
+}
+
+}  // namespace
+
 // ------------------------------------------------------------ windows
 
 THistWin::THistWin(TUniWin* owner, std::string_view title)
@@ -71,14 +103,28 @@ THistWin::THistWin(TUniWin* owner, std::string_view title)
 }
 
 void THistWin::CopyOwnerSettings() {
-  const auto& e = owner_->settings.ints;
+  const TUniWin& o = *owner_;
+  TakeRole(*this, kRoleOverlay, o, kOwnerRoleHistOverlay);
+  TakeRole(*this, kRoleBars, o, kOwnerRoleHistBars);
+  TakeRole(*this, kRoleHistBackground, o, kOwnerRoleHistBackground);
+  TakeRole(*this, kRolePolygon, o, kOwnerRoleHistPolygon);
+  const auto& e = o.settings.ints;
   TopLabels = DisplaySetting(e[kEntryTopLabels], 0, 2, TopLabels);
   BottomLabels = DisplaySetting(e[kEntryBottomLabels], 0, 2, BottomLabels);
   TopDecimals = DisplaySetting(e[kEntryTopDecimals], 0, 16, TopDecimals);
   BottomDecimals = DisplaySetting(e[kEntryBottomDecimals], 0, 16, BottomDecimals);
   bulletSize = static_cast<std::int16_t>(DisplaySetting(e[kEntryBulletSize], 1, 12, bulletSize));
-  numberFormat.decimals =
-      static_cast<std::int16_t>(DisplaySetting(e[kEntryHistDecimals], 0, 16, 3));
+  CopyFontSlot(o, kBarLabelFontSlot, *this, kBarLabelFontSlot);
+  CopyFontSlot(o, kFrameTextFontSlot, *this, kFrameTextFontSlot);
+  TakeBackground(*this, o.GraphBackgrounds[kBackgroundHist]);
+  UpdateMenuChecks(false);
+}
+
+void THistWin::SetData(const std::string& title, const HistogramInput& in) {
+  Name(*this, title);
+  numberFormat.decimals = static_cast<std::int16_t>(
+      DisplaySetting(owner_->settings.ints[kEntryHistDecimals], 0, 16, 3));
+  SetHistogram(in);
 }
 
 void THistWin::Hide() {
@@ -92,19 +138,40 @@ void THistWin::FormatChanged() {
   THistWindow::FormatChanged();
 }
 
+void THistWin::PropagateBulletSize() {
+  // One entry for the histogram's bullets and the time plot's icons: the
+  // time plot takes it when it is next shown.
+  owner_->settings.ints[kEntryBulletSize] = bulletSize;
+  modified = true;
+}
+
 TBoxxWin::TBoxxWin(TUniWin* owner, std::string_view title) : TBoxWin(owner, title), owner_(owner) {
   closeHides = true;
 }
 
+void TBoxxWin::CopyOwnerSettings() {
+  const TUniWin& o = *owner_;
+  const auto& e = o.settings.ints;
+  CopyFontSlot(o, kOwnerFontBox, *this, kBoxLabelFontSlot);
+  TakeBackground(*this, o.GraphBackgrounds[kBackgroundBox]);
+  TakeRole(*this, kRoleBoxOutline, o, kOwnerRoleBoxOutline);
+  TakeRole(*this, kRoleBoxBackground, o, kOwnerRoleBoxBackground);
+  TakeRole(*this, kRoleGridlines, o, kOwnerRoleBoxGrid);
+  bulletSize = static_cast<std::int16_t>(DisplaySetting(e[kEntryOutlierSize], 1, 21, 2));
+  numberFormat.decimals = static_cast<std::int16_t>(DisplaySetting(e[kEntryBoxDecimals], 0, 16, 4));
+  printSpecs = o.printSpecs;
+  if (analysisWindow) {
+    // The groups' labels keep the owner's colour in this window's own
+    // face and size.
+    numberFormat.decimals = kAnovaDecimals;
+    fontSlots.logFont[kBoxLabelFontSlot] = fontSlots.logFont[kAnovaFontSlot];
+    fontSlots.pointSize[kBoxLabelFontSlot] = fontSlots.pointSize[kAnovaFontSlot];
+  }
+}
+
 void TBoxxWin::SetBoxes(const std::string& title, std::span<const BoxRecord> boxes,
                         std::span<const std::vector<Real>> outliers, bool relayout) {
-  const auto& e = owner_->settings.ints;
-  if (ownDecimals)
-    numberFormat.decimals = kAnovaDecimals;
-  else
-    numberFormat.decimals =
-        static_cast<std::int16_t>(DisplaySetting(e[kEntryBoxDecimals], 0, 16, 4));
-  bulletSize = static_cast<std::int16_t>(DisplaySetting(e[kEntryOutlierSize], 1, 21, 2));
+  CopyOwnerSettings();
   Name(*this, title);
   TBoxWin::SetBoxes(boxes, outliers);
   if (relayout) FitWindowHeight();
@@ -116,13 +183,17 @@ void TBoxxWin::Hide() {
 }
 
 void TBoxxWin::FormatChanged() {
-  // The analysis windows keep their own decimals; the data's box plot
-  // takes its changed decimals into the owner's file.
-  if (!ownDecimals) {
+  if (!analysisWindow) {
     owner_->settings.ints[kEntryBoxDecimals] = numberFormat.decimals;
     modified = true;
   }
   TBoxWin::FormatChanged();
+}
+
+void TBoxxWin::PropagateBulletSize() {
+  if (analysisWindow) return;
+  owner_->settings.ints[kEntryOutlierSize] = bulletSize;
+  modified = true;
 }
 
 TIntervalWin::TIntervalWin(TUniWin* owner, std::string_view title) : TBoxxWin(owner, title) {
@@ -132,25 +203,50 @@ TIntervalWin::TIntervalWin(TUniWin* owner, std::string_view title) : TBoxxWin(ow
   ShowQuantiles = false;
   BoxPercentEnabled = false;
   ShowBoxPercent = false;
-  ownDecimals = true;
+  analysisWindow = true;
   epsCreator = svgTitle = "Morvanta confidence intervals";
   helpNames[0] = "MEANINTHELP";
+  printSpecs = owner->printSpecs;
 }
 
 TTimeWin::TTimeWin(TUniWin* owner, std::string_view title) : TTimWin(owner, title), owner_(owner) {
   closeHides = true;
 }
 
-void TTimeWin::SetSeries(const std::string& title) {
-  const auto& e = owner_->settings.ints;
+void TTimeWin::CopyOwnerSettings() {
+  const TUniWin& o = *owner_;
+  const auto& e = o.settings.ints;
+  CopyFontSlot(o, kOwnerFontTime, *this, kTimeFontSlot);
+  TakeBackground(*this, o.GraphBackgrounds[kBackgroundTime]);
+  TakeRole(*this, kRoleIcons, o, kOwnerRoleTimeIcons);
   bulletSize = static_cast<std::int16_t>(DisplaySetting(e[kEntryBulletSize], 1, 12, 2));
   numberFormat.decimals =
       static_cast<std::int16_t>(DisplaySetting(e[kEntryTimeDecimals], 0, 16, 4));
+  connect = o.settings.reals[kRealEntryConnect] < 0;
+  printSpecs = o.printSpecs;
+  UpdateMenuChecks(false);
+}
+
+void TTimeWin::SetSeries(const std::string& title) {
+  CopyOwnerSettings();
   Name(*this, title);
   std::vector<TimeSeries> series;
   for (int s = 1; s <= owner_->SeriesCount && s < kTimeSeriesSlots; ++s)
     series.push_back({owner_->SeriesNames[s], owner_->SeriesValues[s]});
   TTimWin::SetSeries(std::move(series));
+}
+
+void TTimeWin::SetupWindow() {
+  TTimWin::SetupWindow();
+  // Its file is written but, as a display window, never read back here.
+  const std::int32_t sectors = blocks.standard.ints[1][1];
+  if (settingsRead && sectors >= kMinPolarSectors && sectors <= kMaxPolarSectors)
+    polarSectors = static_cast<std::int16_t>(sectors);
+}
+
+void TTimeWin::Destroy() {
+  blocks.standard.ints[1][1] = polarSectors;
+  TTimWin::Destroy();
 }
 
 void TTimeWin::Hide() {
@@ -164,13 +260,29 @@ void TTimeWin::FormatChanged() {
   TTimWin::FormatChanged();
 }
 
+void TTimeWin::PropagateBulletSize() {
+  owner_->settings.ints[kEntryBulletSize] = bulletSize;
+  modified = true;
+}
+
+void TTimeWin::ToggleConnect() {
+  TTimWin::ToggleConnect();
+  owner_->settings.reals[kRealEntryConnect] = connect ? -1 : 0;
+  modified = true;
+}
+
 TPieeWin::TPieeWin(TUniWin* owner, std::string_view title) : TPieWin(owner, title), owner_(owner) {
   closeHides = true;
 }
 
-void TPieeWin::SetData(const std::string& title) {
+void TPieeWin::CopyOwnerSettings() {
+  CopyFontSlot(*owner_, kOwnerFontPie, *this, kPieFontSlot);
   numberFormat.decimals = static_cast<std::int16_t>(
       DisplaySetting(owner_->settings.ints[kEntryHistDecimals], 0, 16, 3));
+}
+
+void TPieeWin::SetData(const std::string& title) {
+  CopyOwnerSettings();
   Name(*this, title);
   SetCounts(owner_->frequencies.Counts, owner_->Stats().Count);
 }
@@ -211,6 +323,8 @@ W* MakeDisplay(TUniWin& owner, W*& w, int heightFifths) {
   made->Create();
   PlaceDisplay(*made, heightFifths);
   w = made;
+  // What the data's file holds for it: its texts, pictures and place.
+  owner.RestoreDisplaySections();
   return w;
 }
 
@@ -234,9 +348,8 @@ MsgCode TUniWin::ShowHistogram(bool recompute, bool copySettings) {
   }
   if (!MakeDisplay(*this, HistWindow, 5)) return 0;
   if (copySettings) HistWindow->CopyOwnerSettings();
-  const std::string title = MakeTitle(kStrHistogram);
-  Name(*HistWindow, title);
-  HistWindow->SetHistogram(HistogramInputFor(Stats(), grouping, frequencies, DataCaption()));
+  HistWindow->SetData(MakeTitle(kStrHistogram),
+                      HistogramInputFor(Stats(), grouping, frequencies, DataCaption()));
   HistWindow->Show();
   Redraw(*HistWindow);
   return 0;
@@ -418,7 +531,7 @@ void TUniWin::ShowAnovaBoxplots() {
   const bool first = AnovaBoxWindow == nullptr;
   if (!MakeDisplay(*this, AnovaBoxWindow, 4)) return;
   if (first) {
-    AnovaBoxWindow->ownDecimals = true;
+    AnovaBoxWindow->analysisWindow = true;
     AnovaBoxWindow->UseWhiskerEnds = false;
     AnovaBoxWindow->Compact = true;
     AnovaBoxWindow->BoxPercentEnabled = false;
@@ -479,28 +592,116 @@ void TUniWin::DestroyDisplays() {
 
 void TUniWin::StoreDisplayWindowSettings() {
   auto& e = settings.ints;
+  // The bullet size of the histogram and the icon size of the time plot
+  // share entry 15: it is written when either changes (PropagateBulletSize),
+  // never here, so the window changed last is the one that counts.
   if (HistWindow) {
-    e[kEntryTopLabels] = HistWindow->TopLabels;
-    e[kEntryBottomLabels] = HistWindow->BottomLabels;
-    e[kEntryTopDecimals] = HistWindow->TopDecimals;
-    e[kEntryBottomDecimals] = HistWindow->BottomDecimals;
-    e[kEntryBulletSize] = HistWindow->bulletSize;
-    e[kEntryHistDecimals] = HistWindow->numberFormat.decimals;
+    THistWin& h = *HistWindow;
+    e[kEntryTopLabels] = h.TopLabels;
+    e[kEntryBottomLabels] = h.BottomLabels;
+    e[kEntryTopDecimals] = h.TopDecimals;
+    e[kEntryBottomDecimals] = h.BottomDecimals;
+    e[kEntryHistDecimals] = h.numberFormat.decimals;
+    TakeRole(*this, kOwnerRoleHistOverlay, h, kRoleOverlay);
+    TakeRole(*this, kOwnerRoleHistBars, h, kRoleBars);
+    TakeRole(*this, kOwnerRoleHistBackground, h, kRoleHistBackground);
+    TakeRole(*this, kOwnerRoleHistPolygon, h, kRolePolygon);
+    CopyFontSlot(h, kBarLabelFontSlot, *this, kBarLabelFontSlot);
+    CopyFontSlot(h, kFrameTextFontSlot, *this, kFrameTextFontSlot);
+    GraphBackgrounds[kBackgroundHist] = h.colorRoles[kRoleBackground];
   }
   if (BoxWindow) {
-    e[kEntryOutlierSize] = BoxWindow->bulletSize;
-    e[kEntryBoxDecimals] = BoxWindow->numberFormat.decimals;
+    TBoxxWin& b = *BoxWindow;
+    e[kEntryOutlierSize] = b.bulletSize;
+    e[kEntryBoxDecimals] = b.numberFormat.decimals;
+    TakeRole(*this, kOwnerRoleBoxOutline, b, kRoleBoxOutline);
+    TakeRole(*this, kOwnerRoleBoxBackground, b, kRoleBoxBackground);
+    TakeRole(*this, kOwnerRoleBoxGrid, b, kRoleGridlines);
+    CopyFontSlot(b, kBoxLabelFontSlot, *this, kOwnerFontBox);
+    GraphBackgrounds[kBackgroundBox] = b.colorRoles[kRoleBackground];
   }
-  if (TimeWindow) e[kEntryTimeDecimals] = TimeWindow->numberFormat.decimals;
+  if (TimeWindow) {
+    TTimeWin& t = *TimeWindow;
+    e[kEntryTimeDecimals] = t.numberFormat.decimals;
+    settings.reals[kRealEntryConnect] = t.connect ? -1 : 0;
+    TakeRole(*this, kOwnerRoleTimeIcons, t, kRoleIcons);
+    CopyFontSlot(t, kTimeFontSlot, *this, kOwnerFontTime);
+    GraphBackgrounds[kBackgroundTime] = t.colorRoles[kRoleBackground];
+  }
+  if (PieWindow) CopyFontSlot(*PieWindow, kPieFontSlot, *this, kOwnerFontPie);
+}
+
+void TUniWin::ApplyDisplaySettings() {
+  // The file's settings reach the windows now: a save before they are next
+  // shown would otherwise write their old settings over the file's.
+  if (HistWindow) HistWindow->CopyOwnerSettings();
+  if (BoxWindow) BoxWindow->CopyOwnerSettings();
+  if (TimeWindow) TimeWindow->CopyOwnerSettings();
+  if (PieWindow) PieWindow->CopyOwnerSettings();
+  for (TBasWin* w : DataDisplays())
+    if (w) w->RepaintPicture();
+}
+
+std::array<TBasWin*, kDisplaySectionWindows> TUniWin::DataDisplays() const {
+  return {HistWindow, BoxWindow, TimeWindow, PieWindow};
+}
+
+void TUniWin::CollectDisplaySections() {
+  const auto windows = DataDisplays();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    TBasWin* w = windows[i];
+    // A window never made keeps what the file gave it.
+    if (!w) continue;
+    display.textLists[i] = w->texts;
+    display.pictureLists[i] = w->pictures;
+    w->GetPlacement(display.placements[i]);
+  }
+}
+
+void TUniWin::RestoreDisplaySections() {
+  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+  const auto windows = DataDisplays();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    TBasWin* w = windows[i];
+    if (!w || sectionsApplied_[i]) continue;
+    sectionsApplied_[i] = true;
+    w->texts = display.textLists[i];
+    w->pictures = display.pictureLists[i];
+    // A place the file did not hold, or one off this screen, leaves the
+    // window where it is.
+    const WindowPlacement& p = display.placements[i];
+    if (static_cast<int>(i) < display.placementsRead &&
+        PlacementFitsScreen(p, screen.width, screen.height))
+      w->PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
+    w->RepaintPicture();
+  }
+}
+
+std::array<bool, kDisplaySectionWindows> TUniWin::DisplayModified() const {
+  std::array<bool, kDisplaySectionWindows> marks{};
+  const auto windows = DataDisplays();
+  for (std::size_t i = 0; i < windows.size(); ++i) marks[i] = windows[i] && windows[i]->modified;
+  return marks;
+}
+
+bool TUniWin::QuerySave() {
+  // A changed display setting, text or picture travels in the data's file,
+  // so it counts as a change of the data (also when the main frame asks
+  // before it closes).
+  for (bool m : DisplayModified())
+    if (m) modified = true;
+  return TDat1Win::QuerySave();
 }
 
 bool TUniWin::CanClose() {
-  // A changed display setting travels in the data's file, so it counts as
-  // a change of the data.
-  for (TBasWin* w : std::initializer_list<TBasWin*>{HistWindow, BoxWindow, TimeWindow, PieWindow})
-    if (w && w->modified) modified = true;
   if (!TDat1Win::CanClose()) return false;
-  for (TBasWin* w : std::initializer_list<TBasWin*>{HistWindow, BoxWindow, TimeWindow, PieWindow})
-    if (w) w->modified = false;
+  // Saved, or the user chose not to: the marks have been answered.
+  ClearModified();
   return true;
+}
+
+void TUniWin::ClearModified() {
+  TDat1Win::ClearModified();
+  for (TBasWin* w : DataDisplays())
+    if (w) w->modified = false;
 }

@@ -27,12 +27,41 @@ enum DisplayEntry {
 // file gives the window a value it can show.
 int DisplaySetting(int entry, int lo, int hi, int fallback);
 
+// Where the owner keeps the display windows' colours and fonts: the
+// histogram's polygon, normal overlay, bars and background roles; the box
+// plot's outline, background and grid roles; the time plot's icon role.
+inline constexpr int kOwnerRoleHistPolygon = 1;
+inline constexpr int kOwnerRoleHistOverlay = 5;
+inline constexpr int kOwnerRoleHistBars = 6;
+inline constexpr int kOwnerRoleHistBackground = 7;
+inline constexpr int kOwnerRoleBoxOutline = 8;
+inline constexpr int kOwnerRoleBoxBackground = 10;
+inline constexpr int kOwnerRoleBoxGrid = 13;
+inline constexpr int kOwnerRoleTimeIcons = 12;
+inline constexpr int kOwnerFontBox = 4;
+inline constexpr int kOwnerFontTime = 5;
+inline constexpr int kOwnerFontPie = 9;
+// The owner's graph-background entries of the box plot, the histogram and
+// the time plot.
+inline constexpr int kBackgroundBox = 0;
+inline constexpr int kBackgroundHist = 1;
+inline constexpr int kBackgroundTime = 2;
+// The MatrixSettings real entry of the time plot's connect state.
+inline constexpr int kRealEntryConnect = 5;
+
+// One font slot (face, size and colour) from one window to another.
+void CopyFontSlot(const TFontWin& from, int fromSlot, TFontWin& to, int toSlot);
+
 class THistWin : public THistWindow {
  public:
   THistWin(TUniWin* owner, std::string_view title);
+  // Colours, fonts, label modes and sizes the owner keeps for it.
   void CopyOwnerSettings();
+  // Caption, decimals and the owner's counts and classes.
+  void SetData(const std::string& title, const HistogramInput& in);
   void Hide() override;
   void FormatChanged() override;
+  void PropagateBulletSize() override;
   TUniWin* Owner() const { return owner_; }
 
  private:
@@ -42,16 +71,21 @@ class THistWin : public THistWindow {
 class TBoxxWin : public TBoxWin {
  public:
   TBoxxWin(TUniWin* owner, std::string_view title);
+  // Colours, font, outlier size, decimals and print format from the owner
+  // (an analysis window: decimals 3 and the face and size of its own font
+  // slot 9).
+  void CopyOwnerSettings();
   // Settings from the owner, then the boxes; relayout fits the window's
   // height to them.
   void SetBoxes(const std::string& title, std::span<const BoxRecord> boxes,
                 std::span<const std::vector<Real>> outliers, bool relayout);
   void Hide() override;
   void FormatChanged() override;
+  void PropagateBulletSize() override;
   bool CanClose() override { return !modified; }
-  // The box layer reads its decimals from the number format; an analysis
-  // window keeps 3 whatever the owner holds.
-  bool ownDecimals = false;
+  // The windows of an analysis of variance keep their own decimals and
+  // outlier size: their changes do not reach the data's box plot.
+  bool analysisWindow = false;
 
  protected:
   TUniWin* owner_;
@@ -66,10 +100,17 @@ class TIntervalWin : public TBoxxWin {
 class TTimeWin : public TTimWin {
  public:
   TTimeWin(TUniWin* owner, std::string_view title);
+  // Colours, font, icon size, decimals, connect state and print format
+  // from the owner.
+  void CopyOwnerSettings();
   // Settings from the owner, then its series (the owner keeps the values).
   void SetSeries(const std::string& title);
+  void SetupWindow() override;
+  void Destroy() override;
   void Hide() override;
   void FormatChanged() override;
+  void PropagateBulletSize() override;
+  void ToggleConnect() override;
   bool CanClose() override { return !modified; }
 
  private:
@@ -79,6 +120,8 @@ class TTimeWin : public TTimWin {
 class TPieeWin : public TPieWin {
  public:
   TPieeWin(TUniWin* owner, std::string_view title);
+  // Font and decimals from the owner.
+  void CopyOwnerSettings();
   void SetData(const std::string& title);
   void Hide() override;
   bool CanClose() override { return !modified; }

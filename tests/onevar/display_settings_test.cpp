@@ -1,0 +1,347 @@
+// The display windows' settings as their owner keeps them: copied from the
+// owner when a window is shown (with the fall-backs for values a file may
+// hold out of range), written back when the user changes them, and the
+// texts, pictures and places of the windows carried in the data's file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/file_bytes.h"
+#include "common/typing_hooks.h"
+#include "export/emf.h"
+#include "framework/settingsfile.h"
+#include "graphics/textdlg.h"
+#include "onevar/tuniwin.h"
+#include "onevar/uni_displays.h"
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
+
+namespace {
+
+struct Uni {
+  explicit Uni(const std::string& name = "settings.fma")
+      : w(new TUniWin(nullptr, Home() + name, 3, 2, 0, 1)) {
+    w->SetAutoDelete(false);
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->Create();
+    w->Show();
+    EXPECT_EQ(w->TakeText("1 2\r\n3 5\r\n8 13\r\n21 34\r\n"), 0);
+  }
+  ~Uni() {
+    w->ClearModified();
+    w->Destroy();
+    delete w;
+  }
+  std::vector<std::string> Run(int command) {
+    hooks.messages.clear();
+    w->DispatchCommand(command);
+    return hooks.messages;
+  }
+  // The one-line input of a window's command answered with text.
+  void Typed(TBasWin* win, int command, const std::string& text) {
+    hooks.Type(text);
+    win->DispatchCommand(command);
+    ui::Dialog::SetModalHook({});
+  }
+  TypingHooks hooks;
+  TUniWin* w;
+};
+
+void SetFont(TFontWin& w, int slot, const char* face, int points, std::uint32_t colour) {
+  w.fontSlots.logFont[slot].SetFace(face);
+  w.fontSlots.pointSize[slot] = points;
+  w.fontSlots.color[slot] = colour;
+}
+
+std::vector<std::uint8_t> Picture() {
+  emf::EmfDC dc({40, 20}, {1000, 500}, "test", ui::ScreenDeviceCaps());
+  dc.FillRect({0, 0, 40, 20}, ui::Brush::SolidOf(ui::Rgb(0, 120, 0)));
+  return dc.Finish();
+}
+
+// The offset of the first byte where two files differ, -1 when equal.
+long FirstDifference(const std::string& a, const std::string& b) {
+  const auto m = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (m.first == a.end() && m.second == b.end()) return -1;
+  return static_cast<long>(m.first - a.begin());
+}
+
+constexpr int kCmBulletSizeCommand = 560;
+constexpr int kCmConnectCommand = 851;
+constexpr int kIdQuestionText = 231;
+
+}  // namespace
+
+TEST(DisplaySettings, WindowsTakeTheOwnersColoursFontsAndBackgrounds) {
+  Uni u;
+  TUniWin& o = *u.w;
+  for (int role : {1, 5, 6, 7, 8, 10, 12, 13})
+    o.colorRoles[role] = static_cast<std::int16_t>(40 + role);
+  SetFont(o, 2, "Bar Face", 11, 0x000011);
+  SetFont(o, 3, "Frame Face", 12, 0x000012);
+  SetFont(o, 4, "Box Face", 13, 0x000013);
+  SetFont(o, 5, "Time Face", 14, 0x000014);
+  SetFont(o, 9, "Pie Face", 15, 0x000015);
+  o.GraphBackgrounds = {50, 51, 52, 19};
+  for (int command : {kCmHistogram, kCmBoxplot, kCmTimeplot, kCmPieChart})
+    ASSERT_TRUE(u.Run(command).empty()) << command;
+
+  struct Role {
+    TBasWin* window;
+    int role;
+    int ownerRole;
+  } roles[] = {
+      {o.HistWindow, kRoleOverlay, 5},        {o.HistWindow, kRoleBars, 6},
+      {o.HistWindow, kRoleHistBackground, 7}, {o.HistWindow, kRolePolygon, 1},
+      {o.BoxWindow, kRoleBoxOutline, 8},      {o.BoxWindow, kRoleBoxBackground, 10},
+      {o.BoxWindow, kRoleGridlines, 13},      {o.TimeWindow, kRoleIcons, 12},
+  };
+  for (const Role& r : roles)
+    EXPECT_EQ(r.window->colorRoles[r.role], 40 + r.ownerRole)
+        << r.window->GetCaption() << " " << r.role;
+  EXPECT_EQ(o.BoxWindow->colorRoles[kRoleBackground], 50);
+  EXPECT_EQ(o.HistWindow->colorRoles[kRoleBackground], 51);
+  EXPECT_EQ(o.TimeWindow->colorRoles[kRoleBackground], 52);
+
+  struct Font {
+    TFontWin* window;
+    int slot;
+    const char* face;
+    int points;
+    std::uint32_t colour;
+  } fonts[] = {
+      {o.HistWindow, kBarLabelFontSlot, "Bar Face", 11, 0x11},
+      {o.HistWindow, kFrameTextFontSlot, "Frame Face", 12, 0x12},
+      {o.BoxWindow, kBoxLabelFontSlot, "Box Face", 13, 0x13},
+      {o.TimeWindow, kTimeFontSlot, "Time Face", 14, 0x14},
+      {o.PieWindow, kPieFontSlot, "Pie Face", 15, 0x15},
+  };
+  for (const Font& f : fonts) {
+    EXPECT_EQ(f.window->fontSlots.logFont[f.slot].Face(), f.face);
+    EXPECT_EQ(f.window->fontSlots.pointSize[f.slot], f.points) << f.face;
+    EXPECT_EQ(f.window->fontSlots.color[f.slot], f.colour) << f.face;
+  }
+
+  // The analysis boxes: three decimals, and the face and size of their own
+  // font slot 9 in the owner's colour of the box font.
+  EXPECT_EQ(o.TakeText("1 2 3\r\n2 3 5\r\n3 5 6\r\n4 4 8\r\n6 1 2\r\n"), 0);
+  o.settings.ints[kEntryBoxDecimals] = 6;
+  o.DispatchCommand(kCmSeeBoxplots);
+  u.Run(kCmAnovaBalanced);
+  ASSERT_NE(o.AnovaBoxWindow, nullptr);
+  const FontSlots& a = o.AnovaBoxWindow->fontSlots;
+  EXPECT_EQ(o.AnovaBoxWindow->numberFormat.decimals, 3);
+  EXPECT_EQ(a.logFont[kBoxLabelFontSlot].Face(), a.logFont[9].Face());
+  EXPECT_NE(a.logFont[kBoxLabelFontSlot].Face(), "Box Face");
+  EXPECT_EQ(a.pointSize[kBoxLabelFontSlot], a.pointSize[9]);
+  EXPECT_EQ(a.color[kBoxLabelFontSlot], 0x13u);
+}
+
+// Values a damaged or foreign file holds outside what a window can show.
+TEST(DisplaySettings, EntriesOutOfRangeGiveTheDefaults) {
+  struct Case {
+    int entry;
+    int stored;
+    int shown;
+  } cases[] = {
+      {kEntryOutlierSize, 0, 2},   {kEntryOutlierSize, 22, 2},   {kEntryOutlierSize, 21, 21},
+      {kEntryBoxDecimals, -1, 4},  {kEntryBoxDecimals, 17, 4},   {kEntryBoxDecimals, 0, 0},
+      {kEntryTimeDecimals, 17, 4}, {kEntryTimeDecimals, 16, 16}, {kEntryBulletSize, 0, 2},
+      {kEntryBulletSize, 13, 2},   {kEntryBulletSize, 12, 12},   {kEntryHistDecimals, 17, 3},
+      {kEntryHistDecimals, 5, 5},
+  };
+  Uni u;
+  TUniWin& o = *u.w;
+  for (const Case& c : cases) {
+    o.settings.ints[c.entry] = c.stored;
+    std::vector<int> shown;
+    switch (c.entry) {
+      case kEntryOutlierSize:
+        u.Run(kCmBoxplot);
+        shown = {o.BoxWindow->bulletSize};
+        break;
+      case kEntryBoxDecimals:
+        u.Run(kCmBoxplot);
+        shown = {o.BoxWindow->numberFormat.decimals};
+        break;
+      case kEntryTimeDecimals:
+        u.Run(kCmTimeplot);
+        shown = {o.TimeWindow->numberFormat.decimals};
+        break;
+      case kEntryBulletSize:
+        u.Run(kCmTimeplot);
+        shown = {o.TimeWindow->bulletSize};
+        break;
+      default:  // the histogram and the pie chart share their decimals
+        u.Run(kCmHistogram);
+        u.Run(kCmPieChart);
+        shown = {o.HistWindow->numberFormat.decimals, o.PieWindow->numberFormat.decimals};
+    }
+    for (int s : shown) EXPECT_EQ(s, c.shown) << "entry " << c.entry << " = " << c.stored;
+  }
+}
+
+TEST(DisplaySettings, ChangesInTheWindowsGoBackToTheOwner) {
+  Uni u;
+  TUniWin& o = *u.w;
+  u.Run(kCmTimeplot);
+  u.Run(kCmHistogram);
+  u.Run(kCmBoxplot);
+  EXPECT_EQ(o.TimeWindow->bulletSize, 2);
+
+  // The histogram's bullet size reaches the time plot when it is next shown.
+  u.Typed(o.HistWindow, kCmBulletSizeCommand, "7");
+  EXPECT_EQ(o.settings.ints[kEntryBulletSize], 7);
+  EXPECT_EQ(o.TimeWindow->bulletSize, 2);
+  u.Run(kCmTimeplot);
+  EXPECT_EQ(o.TimeWindow->bulletSize, 7);
+  // The entry is shared: the one changed last counts, also after either
+  // window is hidden.
+  u.Typed(o.TimeWindow, kCmBulletSizeCommand, "5");
+  EXPECT_EQ(o.settings.ints[kEntryBulletSize], 5);
+  ui::SimulateCloseBox(o.HistWindow);
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(o.settings.ints[kEntryBulletSize], 5);
+  u.Typed(o.BoxWindow, kCmBulletSizeCommand, "9");
+  EXPECT_EQ(o.settings.ints[kEntryOutlierSize], 9);
+
+  o.TimeWindow->DispatchCommand(kCmConnectCommand);
+  EXPECT_EQ(o.settings.reals[kRealEntryConnect], -1);
+  o.TimeWindow->DispatchCommand(kCmConnectCommand);
+  EXPECT_EQ(o.settings.reals[kRealEntryConnect], 0);
+
+  // Hiding a window hands its labels, colours, fonts and background to the
+  // owner.
+  u.Run(kCmHistogram);
+  THistWin& h = *o.HistWindow;
+  h.DispatchCommand(kCmTopFrequency);
+  h.DispatchCommand(kCmBottomDivision);
+  h.colorRoles[kRoleBars] = 44;
+  h.colorRoles[kRoleBackground] = 53;
+  SetFont(h, kBarLabelFontSlot, "Chosen Face", 18, 0x0000FF);
+  o.TimeWindow->colorRoles[kRoleIcons] = 45;
+  ui::SimulateCloseBox(&h);
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(o.settings.ints[kEntryTopLabels], 2);
+  EXPECT_EQ(o.settings.ints[kEntryBottomLabels], 2);
+  EXPECT_EQ(o.colorRoles[6], 44);
+  EXPECT_EQ(o.colorRoles[12], 45);
+  EXPECT_EQ(o.GraphBackgrounds[kBackgroundHist], 53);
+  EXPECT_EQ(o.fontSlots.logFont[kBarLabelFontSlot].Face(), "Chosen Face");
+  EXPECT_EQ(o.fontSlots.pointSize[kBarLabelFontSlot], 18);
+
+  // A changed window makes the owner ask to save (Cancel keeps it open);
+  // the owner's ClearModified clears the windows' marks too.
+  o.ClearModified();
+  o.HistWindow->numberFormat.decimals = 6;
+  o.HistWindow->FormatChanged();
+  EXPECT_EQ(o.settings.ints[kEntryHistDecimals], 6);
+  std::vector<std::string> questions;
+  ui::Dialog::SetModalHook([&questions](ui::Dialog& d) {
+    questions.push_back(d.GetItemText(kIdQuestionText));
+    d.ClickButton(ui::kIdCancel);
+  });
+  EXPECT_FALSE(o.CanClose());
+  // The main frame asks its data windows directly before it closes.
+  EXPECT_FALSE(o.QuerySave());
+  EXPECT_EQ(questions, std::vector<std::string>(2, "save changes to settings?"));
+  o.ClearModified();
+  EXPECT_FALSE(o.HistWindow->modified);
+  EXPECT_TRUE(o.CanClose());
+  EXPECT_EQ(questions.size(), 2u);
+  ui::Dialog::SetModalHook({});
+}
+
+// A text and a picture on the histogram, its labels and its place go into
+// the data's file; a window that opens the file shows them again and saves
+// the same bytes, even when its histogram existed with other settings.
+TEST(DisplaySettings, TextsPicturesAndPlacesTravelInTheDataFile) {
+  const std::string first = Home() + "shown1.fma";
+  const std::string second = Home() + "shown2.fma";
+  TextItem note;
+  {
+    Uni u;
+    TUniWin& o = *u.w;
+    u.Run(kCmHistogram);
+    THistWin& h = *o.HistWindow;
+    h.PlaceWindow(90, 80, 420, 330, 0);
+    ui::Dialog::SetModalHook([](ui::Dialog& d) {
+      d.SetItemText(kIdTextEdit, "mode");
+      d.ClickButton(1);
+    });
+    h.NewTextAt({120, 60});
+    ui::Dialog::SetModalHook({});
+    ASSERT_EQ(h.texts.size(), 1u);
+    note = h.texts[0];
+    ASSERT_TRUE(h.PastePictureAt({20, 20}, Picture()));
+    h.DispatchCommand(kCmTopPercent);
+    SetFont(h, kFrameTextFontSlot, "Frame Face", 14, 0x00AA00);
+    h.UpdateWindow();  // the text measured as the user sees it
+    EXPECT_TRUE(o.DisplayModified()[0]);
+    u.hooks.fileAnswer = first;
+    ASSERT_TRUE(o.Save());
+    EXPECT_FALSE(o.DisplayModified()[0]);
+  }
+
+  Uni v;
+  TUniWin& o = *v.w;
+  v.Run(kCmHistogram);  // a histogram with the defaults, then the file
+  o.SetFileName(first);
+  ASSERT_LE(o.LoadFile(), 0);
+  o.SetFileName(second);
+  ASSERT_TRUE(o.WriteFile());
+  EXPECT_EQ(FirstDifference(ReadBytes(second), ReadBytes(first)), -1);
+
+  v.Run(kCmHistogram);
+  THistWin& h = *o.HistWindow;
+  ASSERT_EQ(h.texts.size(), 1u);
+  EXPECT_EQ(h.texts[0].Text(), "mode");
+  EXPECT_EQ(h.texts[0].box.xmin, note.box.xmin);
+  ASSERT_EQ(h.pictures.size(), 1u);
+  EXPECT_EQ(h.TopLabels, 1);
+  EXPECT_EQ(h.fontSlots.logFont[kFrameTextFontSlot].Face(), "Frame Face");
+  WindowPlacement p;
+  h.GetPlacement(p);
+  EXPECT_EQ(p.x, 90);
+  EXPECT_EQ(p.width, 420);
+  EXPECT_EQ(p.height, 330);
+  o.SetFileName(second);
+  ASSERT_TRUE(o.WriteFile());
+  EXPECT_EQ(FirstDifference(ReadBytes(second), ReadBytes(first)), -1);
+}
+
+// The display windows never read their settings files, but write them.
+TEST(DisplaySettings, SettingsFilesKeepButtonModesGridAndBoxFlags) {
+  {
+    Uni u;
+    u.Run(kCmTimeplot);
+    u.Run(kCmBoxplot);
+    u.w->TimeWindow->polarSectors = 20;
+    u.w->BoxWindow->ShowGrid = true;
+    u.w->BoxWindow->ShowQuantiles = false;
+    u.w->BoxWindow->PenSize = 3;
+  }
+  struct File {
+    const char* name;
+    int kind;
+    std::vector<int> entries;
+  } files[] = {
+      {"timew.ini", kTimeWindowFileKind, {kCmCoordinatesMode, 20}},
+      {"boxw.ini", kBoxWindowFileKind, {kCmCoordinatesMode, 3, 1, 1, 0}},
+  };
+  for (const File& f : files) {
+    const std::string bytes = ReadBytes(Home() + f.name);
+    WindowSettingsFile file;
+    ASSERT_EQ(DecodeSettingsFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                 f.kind, file),
+              0)
+        << f.name;
+    for (std::size_t i = 0; i < f.entries.size(); ++i)
+      EXPECT_EQ(file.blocks.standard.ints[1][i], f.entries[i]) << f.name << " " << i;
+  }
+}
