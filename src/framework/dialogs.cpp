@@ -76,6 +76,15 @@ int PlacementDraw() {
   return static_cast<int>(generator() & 0x7FFFFFFF);
 }
 
+ui::Rect KeepOnScreen(int left, int top, int width, int height) {
+  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+  width = std::clamp(width, 0, std::max(0, screen.width));
+  height = std::clamp(height, 0, std::max(0, screen.height));
+  left = std::clamp(left, 0, screen.width - width);
+  top = std::clamp(top, 0, screen.height - height);
+  return {left, top, left + width, top + height};
+}
+
 void TDlg::SetupWindow() {
   ui::Dialog::SetupWindow();
   if (position && position->x >= 0 && position->y >= 0) {

@@ -25,12 +25,19 @@ inline constexpr int kCmDlgHide = 357;  // the "&close" buttons of modeless dial
 inline constexpr int kStrOk = 42;
 inline constexpr int kStrCancel = 43;
 
-// Base of the system's dialogs: it reopens where the user left it (when the
-// caller keeps a position for it), else near (480, 300); a modeless dialog
-// can be hidden and shown again instead of being destroyed.
 // A non-negative draw for spreading windows and dialogs on the screen; it
 // leaves the program's seeded generator alone.
 int PlacementDraw();
+
+// A window rectangle (left, top, width, height) moved, and narrowed or
+// shortened where it is larger than the screen, so that it lies on the
+// screen: placements measured from the screen height alone run off the
+// right edge of a screen that is not wide.
+ui::Rect KeepOnScreen(int left, int top, int width, int height);
+
+// Base of the system's dialogs: it reopens where the user left it (when the
+// caller keeps a position for it), else near (480, 300); a modeless dialog
+// can be hidden and shown again instead of being destroyed.
 
 class TDlg : public ui::Dialog {
  public:

@@ -423,7 +423,8 @@ THistWindow::THistWindow(ui::Window* parent, std::string_view title) : THisWin(p
   const int s = defaultSize;
   const int left = s - PlacementDraw() % 60;
   const int top = PlacementDraw() % 60 + barsHeight;
-  ::SetPlacement(placement, left, top, s, 4 * s / 5, 0);
+  const ui::Rect place = KeepOnScreen(left, top, s, 4 * s / 5);
+  ::SetPlacement(placement, place.left, place.top, place.Width(), place.Height(), 0);
 }
 
 // The four settings live in int block A of the extra set: entries 0..11 of

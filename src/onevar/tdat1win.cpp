@@ -329,10 +329,10 @@ TTextWin* TDat1Win::ShowReport(TTextWin*& win, std::string_view fileName,
     // Kept on the screen, where a wide screen ratio would push it off.
     const ui::ScreenMetrics screen = ui::GetScreenMetrics();
     const int s = screen.height * 2 / 3;
-    const int width = std::min(screen.widthMm < 900 ? s * 11 / 10 : s, screen.width);
-    const int left = std::clamp(s - PlacementDraw() % 60, 0, std::max(0, screen.width - width));
-    const int top = PlacementDraw() % 60 + 48;
-    win->MoveWindow(left, top, width, s * 4 / 5);
+    const int width = screen.widthMm < 900 ? s * 11 / 10 : s;
+    const ui::Rect place =
+        KeepOnScreen(s - PlacementDraw() % 60, PlacementDraw() % 60 + 48, width, s * 4 / 5);
+    win->MoveWindow(place.left, place.top, place.Width(), place.Height());
   }
   win->SetCaption(caption);
   win->captionText = caption;

@@ -42,7 +42,8 @@ void PlaceDisplay(ui::Window& w, int heightFifths) {
   const ui::ScreenMetrics screen = ui::GetScreenMetrics();
   const int s = screen.height * 2 / 3;
   const int r = PlacementDraw() % 60;
-  w.MoveWindow(s - r, 48 + r, s, s * heightFifths / 5);
+  const ui::Rect place = KeepOnScreen(s - r, 48 + r, s, s * heightFifths / 5);
+  w.MoveWindow(place.left, place.top, place.Width(), place.Height());
 }
 
 template <class W>

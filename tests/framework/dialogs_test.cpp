@@ -8,6 +8,7 @@
 
 #include "core/random.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/window.h"
 
 namespace {
@@ -126,6 +127,26 @@ TEST(Dialogs, DefaultPlaceLeavesTheSeededStreamAlone) {
     EXPECT_TRUE(InDefaultSquare(opened)) << opened.x << "," << opened.y;
   }
   EXPECT_EQ(RandomState(), state);
+}
+
+// Placements computed from the screen height run off a 5:4 screen's right
+// edge; a window larger than the screen is cut to it.
+TEST(Dialogs, KeepOnScreenMovesAndCutsToTheScreen) {
+  const ui::ScreenMetrics screen{.width = 1280, .height = 1024};
+  ui::OverrideScreenMetrics(&screen);
+  struct Case {
+    int left, top, width, height;
+    ui::Rect expected;
+  } cases[] = {
+      {100, 50, 400, 300, {100, 50, 500, 350}},   // fits: unchanged
+      {682, 48, 682, 546, {598, 48, 1280, 594}},  // off the right edge
+      {-20, -5, 400, 300, {0, 0, 400, 300}},      // off the top left
+      {10, 900, 400, 300, {10, 724, 410, 1024}},  // off the bottom
+      {50, 50, 2000, 1500, {0, 0, 1280, 1024}},   // larger than the screen
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeepOnScreen(c.left, c.top, c.width, c.height), c.expected) << c.left << "," << c.top;
+  ui::OverrideScreenMetrics(nullptr);
 }
 
 TEST(Dialogs, ModelessHideByCommandAndShowAgain) {
