@@ -21,6 +21,7 @@
 #include "onevar/histwin.h"
 #include "onevar/piewin.h"
 #include "onevar/timwin.h"
+#include "onevar/plot_window_fixture.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"
@@ -127,24 +128,6 @@ void ExpectSamePlace(const Box& want, const Box& got, const char* what) {
   EXPECT_NEAR(got.bottom, want.bottom, kTolerance);
 }
 
-template <class T>
-struct Win {
-  Win() : w(new T(nullptr, "plot")) {
-    w->readFlag = false;
-    w->writeFlag = false;
-    w->Create();
-    w->Show();
-    w->MoveWindow(0, 0, kWidth + 40, kHeight + 60);
-    ui::ProcessPendingEvents();
-  }
-  ~Win() {
-    w->Destroy();
-    delete w;
-  }
-  T* operator->() const { return w; }
-  T* w;
-};
-
 // The three pictures of a window: the screen's, the printed page rendered
 // by Ghostscript, and the metafile played at the client's size.
 struct Pictures {
@@ -236,7 +219,7 @@ bool Tools() {
 
 TEST(PlotPrint, HistogramBarsAndLabelsKeepTheirPlaceInTheFrame) {
   if (!Tools()) GTEST_SKIP() << "Ghostscript or poppler is not installed";
-  Win<THisWin> w;
+  Win<THisWin> w(kWidth + 40, kHeight + 60);
   HistogramInput in;
   in.Counts = {3, 7, 12, 9, 4, 1};
   in.Total = 36;
@@ -270,7 +253,7 @@ TEST(PlotPrint, HistogramBarsAndLabelsKeepTheirPlaceInTheFrame) {
 
 TEST(PlotPrint, BoxesKeepTheirPlaceInTheFrame) {
   if (!Tools()) GTEST_SKIP() << "Ghostscript or poppler is not installed";
-  Win<TBoxWin> w;
+  Win<TBoxWin> w(kWidth + 40, kHeight + 60);
   const std::vector<BoxRecord> boxes{{0, 2, 5, 8, 10, 0.5L, 0, 10}, {2, 3, 4, 9, 12, 0.5L, 2, 12}};
   w->SetBoxes(boxes, {});
   w->ShowQuantiles = false;
@@ -290,7 +273,7 @@ TEST(PlotPrint, BoxesKeepTheirPlaceInTheFrame) {
 
 TEST(PlotPrint, TimeSeriesKeepTheirPlaceInTheFrame) {
   if (!Tools()) GTEST_SKIP() << "Ghostscript or poppler is not installed";
-  Win<TTimWin> w;
+  Win<TTimWin> w(kWidth + 40, kHeight + 60);
   const std::vector<Real> values{2, 5, 3, 8, 6, 9, 4, 7, 12, 10};
   w->SetSeries({{"series", values}});
   const ui::Color marks(w->PaletteColor(w->seriesColors[0]));
@@ -301,7 +284,7 @@ TEST(PlotPrint, TimeSeriesKeepTheirPlaceInTheFrame) {
 
 TEST(PlotPrint, PieKeepsItsPlaceInThePicture) {
   if (!Tools()) GTEST_SKIP() << "Ghostscript or poppler is not installed";
-  Win<TPieWin> w;
+  Win<TPieWin> w(kWidth + 40, kHeight + 60);
   w->SetCounts({1, 1, 2}, 4);
   w->printSpecs.frameImage = true;
   const ui::Color first(w->PaletteColor(25)), third(w->PaletteColor(27));

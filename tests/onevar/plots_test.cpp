@@ -26,29 +26,12 @@
 #include "onevar/piewin.h"
 #include "onevar/plotinputs.h"
 #include "onevar/timwin.h"
+#include "onevar/plot_window_fixture.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/testing.h"
 
 namespace {
-
-template <class T>
-struct Win {
-  explicit Win(int width = 420, int height = 320) : w(new T(nullptr, "plot")) {
-    w->readFlag = false;
-    w->writeFlag = false;
-    w->Create();
-    w->Show();
-    w->MoveWindow(0, 0, width, height);
-    ui::ProcessPendingEvents();
-  }
-  ~Win() {
-    w->Destroy();
-    delete w;
-  }
-  T* operator->() const { return w; }
-  T* w;
-};
 
 // Answers the next modal dialogs with these texts in edits 211.. (OK).
 struct Answers : MessageLog {

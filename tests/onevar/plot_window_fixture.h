@@ -1,0 +1,24 @@
+#pragma once
+// A plot window of one of the layers, made, shown at a size and destroyed
+// with the test.
+#include "platform/app.h"
+
+template <class T>
+struct Win {
+  explicit Win(int width = 420, int height = 320) : w(new T(nullptr, "plot")) {
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->Create();
+    w->Show();
+    w->MoveWindow(0, 0, width, height);
+    ui::ProcessPendingEvents();
+  }
+  ~Win() {
+    w->Destroy();
+    delete w;
+  }
+  Win(const Win&) = delete;
+  Win& operator=(const Win&) = delete;
+  T* operator->() const { return w; }
+  T* w;
+};
