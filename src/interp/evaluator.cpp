@@ -3,6 +3,7 @@
 
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
+#include "interp/fasttrig.h"
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
 
@@ -82,53 +83,11 @@ Real Sign(Real b) {
   return b >= 0 ? 1 : -1;
 }
 
-// The library's 80-bit sine and cosine are fast only on [-π/4, π/4]; larger
-// arguments up to 1e6 are reduced here with π/2 in three parts (the first two
-// of 44 bits, so that k·part is exact), the rest by the library.
-constexpr Real kHalfPi1 = 0xc90fdaa221700000p-63L;
-constexpr Real kHalfPi2 = -0xe7b9676733b00000p-108L;
-constexpr Real kHalfPi3 = 0xb80dc1cd129024e1p-155L;
-
-bool Reduce(Real x, Real* r, int* quadrant) {
-  if (!(std::fabs(x) <= 1e6L)) return false;
-  const Real y = x * TwoOverPi;
-  const long n = static_cast<long>(y + (y >= 0 ? 0.5L : -0.5L));
-  const Real k = static_cast<Real>(n);
-  *r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-  *quadrant = static_cast<int>(n & 3);
-  return true;
-}
-
 Real Sin(Real x) {
-  Real r;
-  int q;
-  if (!Reduce(x, &r, &q)) return std::sin(x);
-  switch (q) {
-    case 0:
-      return std::sin(r);
-    case 1:
-      return std::cos(r);
-    case 2:
-      return -std::sin(r);
-    default:
-      return -std::cos(r);
-  }
+  return FastSin(x);
 }
-
 Real Cos(Real x) {
-  Real r;
-  int q;
-  if (!Reduce(x, &r, &q)) return std::cos(x);
-  switch (q) {
-    case 0:
-      return std::cos(r);
-    case 1:
-      return -std::sin(r);
-    case 2:
-      return -std::cos(r);
-    default:
-      return std::sin(r);
-  }
+  return FastCos(x);
 }
 }  // namespace
 
@@ -650,8 +609,9 @@ enum OpCode : std::uint8_t {
   M(F, i, AddC, 0)                                                                     \
   M(F, i, AddV, 1)                                                                     \
   M(F, i, SubC, 2)                                                                     \
-  M(F, i, SubV, 3) M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) \
-      M(F, i, PowC, 8) M(F, i, PowV, 9)
+  M(F, i, SubV, 3)                                                                     \
+  M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) M(F, i, PowC, 8) \
+      M(F, i, PowV, 9)
 constexpr int kFuseFirsts = 10, kFuseSeconds = 10;
 static_assert(kFused + kFuseFirsts * kFuseSeconds <= 256);
 
