@@ -14,8 +14,13 @@ constexpr Real kTrigBound = 5e18L;
 constexpr Real kExpBound = 5000;
 constexpr Real kIntBound = 2147483647.0L;
 
+// The hot guards are inlined wherever they are used: a call passes its
+// 80-bit operands through memory, and a store and reload of one costs more
+// than the operation itself.
+#define MORVANTA_HOT [[gnu::always_inline]] inline
+
 // Comparisons are written so that NaN counts as out of bounds.
-bool GuardedProduct(Real a, Real b, Real* out) {
+MORVANTA_HOT bool GuardedProduct(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
   if (!(std::fabs(a) <= bound) || !(std::fabs(b) <= bound)) return false;
   const Real r = a * b;
@@ -26,13 +31,13 @@ bool GuardedProduct(Real a, Real b, Real* out) {
 
 // One term of a SUM (added) or PROD (multiplied); false when the running
 // value leaves the finite or the guarded range.
-bool Accumulate(bool sum, Real v, Real& run) {
+MORVANTA_HOT bool Accumulate(bool sum, Real v, Real& run) {
   if (!sum) return GuardedProduct(run, v, &run);
   run += v;
   return std::isfinite(run);
 }
 
-bool GuardedQuotient(Real a, Real b, Real* out) {
+MORVANTA_HOT bool GuardedQuotient(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
   if (!(std::fabs(a) <= bound) || !(std::fabs(b) >= kEpsilon)) return false;
   const Real r = a / b;
@@ -41,23 +46,71 @@ bool GuardedQuotient(Real a, Real b, Real* out) {
   return true;
 }
 
-bool IntegerPower(Real x, int n, Real* out) {
+// x^n by repeated squaring, every product guarded as GuardedProduct does.
+// Only the operand x is tested against the bound, once: every later operand
+// is a guarded product already, so the tests left out could never fail.
+MORVANTA_HOT bool IntegerPower(Real x, int n, Real* out) {
   if (n < 0 && !GuardedQuotient(1, x, &x)) return false;
   unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  const Real bound = GrowthBound();
+  if (m >= 1 && !(std::fabs(x) <= bound)) return false;
+  auto product = [bound](Real a, Real b, Real& r) {
+    const Real p = a * b;
+    if (!(std::fabs(p) <= bound)) return false;
+    r = std::fabs(p) < kEpsilon ? 0 : p;
+    return true;
+  };
   Real r = 1;
   while (m >= 1) {
-    if ((m & 1) && !GuardedProduct(r, x, &r)) return false;
+    if ((m & 1) && !product(r, x, r)) return false;
     m /= 2;
-    if (m >= 1 && !GuardedProduct(x, x, &x)) return false;
+    if (m >= 1 && !product(x, x, x)) return false;
   }
   *out = r;
   return true;
 }
 
-bool Power(Real a, Real b, Real* out) {
-  if (!(std::fabs(b) <= kIntBound)) return false;
-  const int n = RoundToIntLang(b);
-  if (std::fabs(b - n) < kEpsilon) return IntegerPower(a, n, out);
+// Adding and taking away 1.5·2^63 rounds a value below 2^62 to the nearest
+// integer, ties to even, without the value leaving the registers.
+constexpr Real kRoundShift = 0x1.8p63L;
+
+// (Real)RoundToIntLang(x) for |x| <= 2^31 - 1, computed in the registers:
+// the nearest integer, half-way values toward zero.
+MORVANTA_HOT Real RoundLang(Real x) {
+  const Real a = std::fabs(x);
+  Real n = (a + kRoundShift) - kRoundShift;
+  if (n > a) n -= 1;
+  if (a - n > 0.5L) n += 1;
+  return x >= 0 ? n : -n;
+}
+
+// n! for n = 0..20, exact in the extended format.
+struct FactorialTable {
+  Real v[21];
+  constexpr FactorialTable() : v() {
+    v[0] = 1;
+    for (int n = 1; n <= 20; ++n) v[n] = v[n - 1] * n;
+  }
+};
+constexpr FactorialTable kFactorials;
+
+// GuardedFact, with the roundings done in the registers: the same tests in
+// the same order, so the same outcome for every argument.
+MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
+  if (!(std::fabs(b) <= 32767)) return false;
+  const Real a = std::fabs(b);
+  Real whole = (a + kRoundShift) - kRoundShift;
+  if (whole > a) whole -= 1;
+  const Real frac = b - (b >= 0 ? whole : -whole);
+  if (std::fabs(frac - 0.5L) <= tolerance) return false;
+  const Real n = RoundLang(b);
+  if (n > 20) return false;  // the product passes the bound before the step to 21
+  *out = n <= 0 ? 1 : kFactorials.v[NearestSmall(n)];
+  return true;
+}
+
+// a^b for b that is not within 1e-16 of an integer.
+[[gnu::noinline]] bool FractionalPower(Real a, Real b, Real* out) {
   if (a < 0) return false;
   const Real l = a < kEpsilon ? -kExpBound : std::log(a);
   const Real w = b * l;
@@ -68,6 +121,13 @@ bool Power(Real a, Real b, Real* out) {
   if (!(w <= kExpBound)) return false;
   *out = std::exp(w);
   return true;
+}
+
+MORVANTA_HOT bool Power(Real a, Real b, Real* out) {
+  if (!(std::fabs(b) <= kIntBound)) return false;
+  const Real n = RoundLang(b);
+  if (std::fabs(b - n) < kEpsilon) return IntegerPower(a, static_cast<int>(NearestSmall(n)), out);
+  return FractionalPower(a, b, out);
 }
 
 Real PolarAngle(Real dx, Real dy) {
@@ -179,6 +239,27 @@ inline bool SqrtValue(Real b, Real& r) {
   r = std::sqrt(b);
   return true;
 }
+inline bool TanValue(Real b, Real& r) {
+  if (!(std::fabs(b) < kTrigBound)) return false;
+  const Real cb = Cos(b);
+  if (std::fabs(cb) <= kEpsilon) return false;
+  r = Sin(b) / cb;
+  return true;
+}
+inline bool SecValue(Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  const Real cb = Cos(b);
+  if (std::fabs(cb) < kEpsilon) return false;
+  r = 1 / cb;
+  return true;
+}
+inline bool CscCotValue(bool csc, Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  const Real sb = Sin(b);
+  if (std::fabs(sb) < kEpsilon) return false;
+  r = csc ? 1 / sb : Cos(b) / sb;
+  return true;
+}
 
 // The value of a node other than the loops from its operands' values a, b
 // and c; false when undefined. r is left alone for tokens without a value
@@ -237,28 +318,13 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       return SinValue(b, r);
     case tok::COS:
       return CosValue(b, r);
-    case tok::TAN: {
-      if (!(std::fabs(b) < kTrigBound)) return false;
-      const Real cb = Cos(b);
-      if (std::fabs(cb) <= kEpsilon) return false;
-      r = Sin(b) / cb;
-      return true;
-    }
-    case tok::SEC: {
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      const Real cb = Cos(b);
-      if (std::fabs(cb) < kEpsilon) return false;
-      r = 1 / cb;
-      return true;
-    }
+    case tok::TAN:
+      return TanValue(b, r);
+    case tok::SEC:
+      return SecValue(b, r);
     case tok::CSC:
-    case tok::COT: {
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      const Real sb = Sin(b);
-      if (std::fabs(sb) < kEpsilon) return false;
-      r = t == tok::CSC ? 1 / sb : Cos(b) / sb;
-      return true;
-    }
+    case tok::COT:
+      return CscCotValue(t == tok::CSC, b, r);
     case tok::ARCTAN:
       r = std::atan(b);
       return true;
@@ -332,7 +398,7 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       r = b >= 0 ? 1 : (t == tok::SGN ? -1 : 0);
       return true;
     case tok::FACT:
-      return GuardedFact(b, tau, &r);
+      return FactValue(b, tau, &r);
     case tok::GAMMA:
       return GuardedGamma(b, &r);
     case tok::GAUSS:
@@ -605,13 +671,13 @@ enum OpCode : std::uint8_t {
   M(Var, 0)                     \
   M(Const, 1)                   \
   M(AddC, 2) M(AddV, 3) M(SubC, 4) M(SubV, 5) M(MulC, 6) M(MulV, 7) M(DivC, 8) M(DivV, 9)
-#define MORVANTA_FUSE_SECONDS(F, i, M)                                                 \
-  M(F, i, AddC, 0)                                                                     \
-  M(F, i, AddV, 1)                                                                     \
-  M(F, i, SubC, 2)                                                                     \
-  M(F, i, SubV, 3)                                                                     \
-  M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) M(F, i, PowC, 8) \
-      M(F, i, PowV, 9)
+#define MORVANTA_FUSE_SECONDS(F, i, M) \
+  M(F, i, AddC, 0)                     \
+  M(F, i, AddV, 1)                     \
+  M(F, i, SubC, 2)                     \
+  M(F, i, SubV, 3)                     \
+  M(F, i, MulC, 4)                     \
+  M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9)
 constexpr int kFuseFirsts = 10, kFuseSeconds = 10;
 static_assert(kFused + kFuseFirsts * kFuseSeconds <= 256);
 
@@ -652,7 +718,7 @@ inline bool SubValues(Real a, Real b, Real& r) {
   r = a - b;
   return std::isfinite(r);
 }
-inline bool PowInteger(Real a, Real b, Real& r) {
+MORVANTA_HOT bool PowInteger(Real a, Real b, Real& r) {
   if (!(std::fabs(a) <= kIntBound)) return false;
   return IntegerPower(b, RoundToIntLang(a), &r);
 }
@@ -662,7 +728,7 @@ inline bool MulValues(Real a, Real b, Real& r) {
 inline bool DivValues(Real a, Real b, Real& r) {
   return GuardedQuotient(a, b, &r);
 }
-inline bool PowValues(Real a, Real b, Real& r) {
+MORVANTA_HOT bool PowValues(Real a, Real b, Real& r) {
   return Power(a, b, &r);
 }
 inline bool MaxValues(Real a, Real b, Real& r) {
@@ -1112,11 +1178,21 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
           case tok::SQRT:
             ok = SqrtValue(top, r);
             break;
+          case tok::TAN:
+            ok = TanValue(top, r);
+            break;
+          case tok::SEC:
+            ok = SecValue(top, r);
+            break;
+          case tok::CSC:
+          case tok::COT:
+            ok = CscCotValue(pc->token == tok::CSC, top, r);
+            break;
           case tok::SQ:
             ok = GuardedProduct(top, top, &r);
             break;
           case tok::FACT:
-            ok = GuardedFact(top, Tolerance, &r);
+            ok = FactValue(top, Tolerance, &r);
             break;
           default:
             ok = ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r);
