@@ -1088,36 +1088,51 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
 // memory, so that a chain of operations on one value never stores and
 // reloads it; a push spills the old top to the memory part, which therefore
 // holds one entry (the first, unused) more than the depth below the top.
-// Loops run their bodies through a nested call, so the depth of C++ calls is
-// the depth of nested loops, not of the tree.
+// SUM and PROD run their bodies in this loop, with `end` moved to the end of
+// the body while it runs, up to a few nested loops; deeper ones and ITER run
+// their bodies through a nested call, so the depth of C++ calls is at most
+// the depth of nested loops, never that of the tree.
 bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& topValue) {
+  struct LoopFrame {
+    const LangOp* op;        // the loop operation
+    const LangOp* outerEnd;  // `end` outside the body
+    Real* sp;                // the stack as the loop found it
+    Real top;
+    Real run;    // the running sum or product
+    Real limit;  // the counter runs while below this
+    int slot;    // the counter's
+  };
+  constexpr int kInlineLoops = 4;
+  LoopFrame loops[kInlineLoops];
+  int depth = 0;
   Real* sp = stackTop;
   Real top = topValue;
   const Real* vars = Values;
-  for (; pc < end; ++pc) {
-    switch (pc->code) {
-      case kConst:
-        *sp++ = top;
-        top = pc->value;
-        break;
-      case kVar:
-        *sp++ = top;
-        top = vars[pc->arg];
-        break;
-      case kFail:
-        return false;
-      case kTauConst:
-        if (Tolerance == pc[1].value) {
-          if (!pc->token) return false;
+  for (;;) {
+    for (; pc < end; ++pc) {
+      switch (pc->code) {
+        case kConst:
           *sp++ = top;
           top = pc->value;
-          pc += 1 + pc->arg;
-        } else {
-          ++pc;  // past the data; the code that follows computes the value
-        }
-        break;
-      case kTauData:
-        break;
+          break;
+        case kVar:
+          *sp++ = top;
+          top = vars[pc->arg];
+          break;
+        case kFail:
+          return false;
+        case kTauConst:
+          if (Tolerance == pc[1].value) {
+            if (!pc->token) return false;
+            *sp++ = top;
+            top = pc->value;
+            pc += 1 + pc->arg;
+          } else {
+            ++pc;  // past the data; the code that follows computes the value
+          }
+          break;
+        case kTauData:
+          break;
 // Results go through a fresh local: were `top` or `sp` passed by address to
 // a call, the compiler would keep them in memory for the whole loop, and an
 // 80-bit store and reload costs more than most operations here.
@@ -1145,110 +1160,131 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
   case name##RV:                                \
     MORVANTA_APPLY(compute, vars[pc->arg], top) \
     break;
-        MORVANTA_BINARY(kAdd, AddValues)
-        MORVANTA_BINARY(kSub, SubValues)
-        MORVANTA_BINARY(kMul, MulValues)
-        MORVANTA_BINARY(kDiv, DivValues)
-        MORVANTA_BINARY(kPow, PowValues)
-        MORVANTA_BINARY(kIPow, PowInteger)
-        MORVANTA_BINARY(kMax, MaxValues)
-        MORVANTA_BINARY(kMin, MinValues)
+          MORVANTA_BINARY(kAdd, AddValues)
+          MORVANTA_BINARY(kSub, SubValues)
+          MORVANTA_BINARY(kMul, MulValues)
+          MORVANTA_BINARY(kDiv, DivValues)
+          MORVANTA_BINARY(kPow, PowValues)
+          MORVANTA_BINARY(kIPow, PowInteger)
+          MORVANTA_BINARY(kMax, MaxValues)
+          MORVANTA_BINARY(kMin, MinValues)
 #undef MORVANTA_BINARY
-      case kIPowN: {
-        Real r = 0;
-        if (!IntegerPower(top, pc->arg, &r)) return false;
-        top = r;
-        break;
-      }
-      case kUnary: {
-        // The common functions skip the general dispatch, which passes four
-        // 80-bit operands through memory.
-        Real r = 0;
-        bool ok;
-        switch (pc->token) {
-          case tok::SIN:
-            ok = SinValue(top, r);
-            break;
-          case tok::COS:
-            ok = CosValue(top, r);
-            break;
-          case tok::EXP:
-            ok = ExpValue(top, r);
-            break;
-          case tok::SQRT:
-            ok = SqrtValue(top, r);
-            break;
-          case tok::TAN:
-            ok = TanValue(top, r);
-            break;
-          case tok::SEC:
-            ok = SecValue(top, r);
-            break;
-          case tok::CSC:
-          case tok::COT:
-            ok = CscCotValue(pc->token == tok::CSC, top, r);
-            break;
-          case tok::SQ:
-            ok = GuardedProduct(top, top, &r);
-            break;
-          case tok::FACT:
-            ok = FactValue(top, Tolerance, &r);
-            break;
-          default:
-            ok = ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r);
-            break;
+        case kIPowN: {
+          Real r = 0;
+          if (!IntegerPower(top, pc->arg, &r)) return false;
+          top = r;
+          break;
         }
-        if (!ok) return false;
-        top = r;
-        break;
-      }
-      case kGeneral: {
-        // Operands come off in the reverse of their order: second, third, first.
-        Real operand[3] = {0, 0, 0};  // first, third, second
-        PopOperands(pc->aux, sp, top, operand);
-        Real r = 0;
-        if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
-          return false;
-        *sp++ = top;
-        top = r;
-        break;
-      }
-      case kJoin: {
-        // The general dispatch, without passing the operands through memory.
-        static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
-        const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
-        const Real c = sp[-1];
-        if (!(std::fabs(v - c) >= Tolerance)) return false;
-        top = v < c ? sp[-2] : top;
-        sp -= 2;
-        break;
-      }
-      case kLoop: {
-        if (pc->aux & kHasThird) top = *--sp;
-        Real a = 0;
-        if (pc->aux & kHasFirst) {
-          a = top;
-          top = *--sp;
+        case kUnary: {
+          // The common functions skip the general dispatch, which passes four
+          // 80-bit operands through memory.
+          Real r = 0;
+          bool ok;
+          switch (pc->token) {
+            case tok::SIN:
+              ok = SinValue(top, r);
+              break;
+            case tok::COS:
+              ok = CosValue(top, r);
+              break;
+            case tok::EXP:
+              ok = ExpValue(top, r);
+              break;
+            case tok::SQRT:
+              ok = SqrtValue(top, r);
+              break;
+            case tok::TAN:
+              ok = TanValue(top, r);
+              break;
+            case tok::SEC:
+              ok = SecValue(top, r);
+              break;
+            case tok::CSC:
+            case tok::COT:
+              ok = CscCotValue(pc->token == tok::CSC, top, r);
+              break;
+            case tok::SQ:
+              ok = GuardedProduct(top, top, &r);
+              break;
+            case tok::FACT:
+              ok = FactValue(top, Tolerance, &r);
+              break;
+            default:
+              ok = ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r);
+              break;
+          }
+          if (!ok) return false;
+          top = r;
+          break;
         }
-        Real* loopSp = sp;
-        Real loopTop = top;
-        if (!RunLoop(pc, a, loopSp, loopTop)) return false;
-        sp = loopSp;
-        top = loopTop;
-        pc += pc->arg;
-        break;
-      }
-      case kIter: {
-        Real operand[3] = {0, 0, 0};  // first, third, second
-        PopOperands(pc->aux, sp, top, operand);
-        // Locals, so the running stack top need not live in memory here.
-        Real* iterSp = sp;
-        Real iterTop = top;
-        if (!RunIter(pc, operand[0], operand[2], iterSp, iterTop)) return false;
-        sp = iterSp;
-        top = iterTop;
-        break;
-      }
+        case kGeneral: {
+          // Operands come off in the reverse of their order: second, third, first.
+          Real operand[3] = {0, 0, 0};  // first, third, second
+          PopOperands(pc->aux, sp, top, operand);
+          Real r = 0;
+          if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
+            return false;
+          *sp++ = top;
+          top = r;
+          break;
+        }
+        case kJoin: {
+          // The general dispatch, without passing the operands through memory.
+          static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+          const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
+          const Real c = sp[-1];
+          if (!(std::fabs(v - c) >= Tolerance)) return false;
+          top = v < c ? sp[-2] : top;
+          sp -= 2;
+          break;
+        }
+        case kLoop: {
+          if (pc->aux & kHasThird) top = *--sp;
+          Real a = 0;
+          if (pc->aux & kHasFirst) {
+            a = top;
+            top = *--sp;
+          }
+          if (depth == kInlineLoops) {
+            Real* loopSp = sp;
+            Real loopTop = top;
+            if (!RunLoop(pc, a, loopSp, loopTop)) return false;
+            sp = loopSp;
+            top = loopTop;
+            pc += pc->arg;
+            break;
+          }
+          // The steps of RunLoop, in its order.
+          const int slot = LangVariableSlot(CounterSlot);
+          if (slot == 0) return false;
+          Values[slot] = CounterStart;
+          if (!(std::fabs(a) <= kIntBound) || std::fabs(a - RoundToIntLang(a)) > 1e-9L)
+            return false;
+          const Real limit = a + 0.0001L;
+          const Real run = pc->token == tok::SUM ? 0 : 1;
+          if (!(Values[slot] < limit)) {
+            *sp++ = top;
+            top = run;
+            pc += pc->arg;
+            break;
+          }
+          if (!Poll()) return false;
+          work_ += static_cast<std::uint64_t>(pc->arg);
+          loops[depth++] = LoopFrame{pc, end, sp, top, run, limit, slot};
+          end = pc + 1 + pc->arg;
+          break;  // into the body
+        }
+        case kIter: {
+          Real operand[3] = {0, 0, 0};  // first, third, second
+          PopOperands(pc->aux, sp, top, operand);
+          // Locals, so the running stack top need not live in memory here.
+          Real* iterSp = sp;
+          Real iterTop = top;
+          if (!RunIter(pc, operand[0], operand[2], iterSp, iterTop)) return false;
+          sp = iterSp;
+          top = iterTop;
+          break;
+        }
 #define MORVANTA_STEP_Var(p) \
   *sp++ = top;               \
   top = vars[(p)->arg];
@@ -1273,13 +1309,32 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
     ++pc;                                            \
     break;
 #define MORVANTA_ROW(F, i) MORVANTA_FUSE_SECONDS(F, i, MORVANTA_PAIR)
-        MORVANTA_FUSE_FIRSTS(MORVANTA_ROW)
+          MORVANTA_FUSE_FIRSTS(MORVANTA_ROW)
 #undef MORVANTA_ROW
 #undef MORVANTA_PAIR
 #undef MORVANTA_APPLY
-      default:
-        return false;
+        default:
+          return false;
+      }
     }
+    if (depth == 0) break;
+    // The end of a loop's body, whose value is in `top`.
+    LoopFrame& loop = loops[depth - 1];
+    if (!Accumulate(loop.op->token == tok::SUM, top, loop.run)) return false;
+    Values[loop.slot] += 1;
+    sp = loop.sp;
+    top = loop.top;
+    if (Values[loop.slot] < loop.limit) {
+      if (!Poll()) return false;
+      work_ += static_cast<std::uint64_t>(loop.op->arg);
+      pc = loop.op + 1;
+      continue;
+    }
+    *sp++ = top;
+    top = loop.run;
+    pc = end;
+    end = loop.outerEnd;
+    --depth;
   }
   stackTop = sp;
   topValue = top;
