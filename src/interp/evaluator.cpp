@@ -1014,8 +1014,8 @@ class ProgramBuilder {
     const std::size_t length = code_.size() - start;
     std::vector<Real> stack(length + 1);
     Real* sp = stack.data();
-    Real top = 0;
-    const bool ok = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, top);
+    bool ok = false;
+    const Real top = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, 0, ok);
     const Real value = ok ? top : 0;
     if (!tau) {
       code_.resize(start);
@@ -1076,10 +1076,10 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
     return true;
   }
   Real* sp = program.stack_.data();
-  Real v = 0;
   const LangOp* code = program.code_.data();
-  if (!Exec(code, code + program.code_.size(), sp, v)) return false;
-  if (!std::isfinite(v)) return false;
+  bool ok = false;
+  const Real v = Exec(code, code + program.code_.size(), sp, 0, ok);
+  if (!ok || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -1091,8 +1091,11 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
 // SUM and PROD run their bodies in this loop, with `end` moved to the end of
 // the body while it runs, up to a few nested loops; deeper ones and ITER run
 // their bodies through a nested call, so the depth of C++ calls is at most
-// the depth of nested loops, never that of the tree.
-bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& topValue) {
+// the depth of nested loops, never that of the tree. The value comes back
+// in the register it was computed in, with ok telling whether it is defined
+// (a `return false` below returns 0 with ok false).
+Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real top, bool& ok) {
+  ok = false;
   struct LoopFrame {
     const LangOp* op;        // the loop operation
     const LangOp* outerEnd;  // `end` outside the body
@@ -1106,7 +1109,6 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
   LoopFrame loops[kInlineLoops];
   int depth = 0;
   Real* sp = stackTop;
-  Real top = topValue;
   const Real* vars = Values;
   for (;;) {
     for (; pc < end; ++pc) {
@@ -1337,8 +1339,8 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
     --depth;
   }
   stackTop = sp;
-  topValue = top;
-  return true;
+  ok = true;
+  return top;
 }
 
 // The loops push their result on the stack whose top is `top`.
@@ -1355,8 +1357,9 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
     if (!Poll()) return false;
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
-    Real v = top;
-    if (!Exec(body, bodyEnd, bodySp, v)) return false;
+    bool ok = false;
+    const Real v = Exec(body, bodyEnd, bodySp, top, ok);
+    if (!ok) return false;
     if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
   }
@@ -1385,8 +1388,9 @@ bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top) {
     }
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
-    Real v = top;
-    if (!Exec(body, op, bodySp, v)) {
+    bool ok = false;
+    const Real v = Exec(body, op, bodySp, top, ok);
+    if (!ok) {
       x = saved;
       return false;
     }
