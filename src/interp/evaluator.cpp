@@ -795,6 +795,14 @@ LangOp MakeOp(int code, Real value = 0, int arg = 0, int aux = 0, TokenCode toke
   return op;
 }
 
+// A power of two that a quotient's guard accepts as divisor (|c| >= 1e-16,
+// so that 1/c is far inside the growth bound that a product's guard asks).
+bool IsGuardedPowerOfTwo(Real c) {
+  if (!std::isfinite(c) || !(std::fabs(c) >= kEpsilon)) return false;
+  int e = 0;
+  return std::fabs(std::frexp(c, &e)) == 0.5L;
+}
+
 bool IsSingleOperand(const LangOp& op) {
   return op.code == kConst || op.code == kVar;
 }
@@ -983,7 +991,13 @@ class ProgramBuilder {
       if (code_.size() == second + 1 && IsSingleOperand(code_.back())) {
         const LangOp b = code_.back();
         code_.pop_back();
-        code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
+        if (binary == kDiv && b.code == kConst && IsGuardedPowerOfTwo(b.value)) {
+          // Dividing by a power of two is multiplying by its exact
+          // reciprocal: the same value, and the same guards fail.
+          code_.push_back(MakeOp(kMulC, 1 / b.value));
+        } else {
+          code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
+        }
       } else if (second == start + 1 && IsSingleOperand(code_[start]) &&
                  (code_[start].code == kConst || !f.secondInfo.writes)) {
         // The first operand is read after the second is computed, which

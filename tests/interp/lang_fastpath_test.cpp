@@ -119,4 +119,31 @@ TEST(LangFastPath, PowersMatchTheFullyGuardedLoop) {
   }
 }
 
+// Division by a power of two runs as a product with the exact reciprocal:
+// the tree walk's guarded quotient decides, at the edges of its guards.
+TEST(LangFastPath, DivisionByAPowerOfTwoKeepsTheQuotientsGuards) {
+  FuncLang lang;
+  lang.SimplifyOn = false;
+  const Real bound = GrowthBound();
+  const Real xs[] = {0,        1,        -3,        1e-16L,        2e-16L,   1.5e-16L,
+                     bound,    -bound,   bound / 2, 2 * bound,     1e-4000L, NAN,
+                     INFINITY, 1.1e-16L, 0.75L,     bound * 0.75L, 5e-17L,   -2.2e-16L};
+  for (const char* text : {"X/2", "X/0.5", "X/(0-4)", "X/1024", "X/0.0000152587890625",
+                           "X/(2^(0-52))", "X/(2^60)", "X/3"}) {
+    ASSERT_EQ(lang.Compile(text), 0) << text;
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    for (const Real x : xs) {
+      lang.Values['X' - 64] = x;
+      const bool treeOk = lang.EvalTree(tree.get());
+      Real got = -1;
+      const std::string where = std::string(text) + Text(" at X=%g", x);
+      ASSERT_EQ(lang.Run(program, &got), treeOk) << where;
+      if (treeOk) {
+        EXPECT_TRUE(SameBits(got, tree->value)) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
