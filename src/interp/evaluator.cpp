@@ -109,25 +109,32 @@ MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
   return true;
 }
 
-// a^b for b that is not within 1e-16 of an integer.
-[[gnu::noinline]] bool FractionalPower(Real a, Real b, Real* out) {
-  if (a < 0) return false;
+// a^b for b that is not within 1e-16 of an integer; ok false when undefined.
+// The value comes back in a register: a result passed by address would keep
+// the caller's result in memory on the integer path too.
+[[gnu::noinline]] Real FractionalPower(Real a, Real b, bool& ok) {
+  ok = false;
+  if (a < 0) return 0;
   const Real l = a < kEpsilon ? -kExpBound : std::log(a);
   const Real w = b * l;
   if (w < -kExpBound) {
-    *out = 0;
-    return true;
+    ok = true;
+    return 0;
   }
-  if (!(w <= kExpBound)) return false;
-  *out = std::exp(w);
-  return true;
+  if (!(w <= kExpBound)) return 0;
+  ok = true;
+  return std::exp(w);
 }
 
 MORVANTA_HOT bool Power(Real a, Real b, Real* out) {
   if (!(std::fabs(b) <= kIntBound)) return false;
   const Real n = RoundLang(b);
   if (std::fabs(b - n) < kEpsilon) return IntegerPower(a, static_cast<int>(NearestSmall(n)), out);
-  return FractionalPower(a, b, out);
+  bool ok = false;
+  const Real v = FractionalPower(a, b, ok);
+  if (!ok) return false;
+  *out = v;
+  return true;
 }
 
 Real PolarAngle(Real dx, Real dy) {
@@ -219,41 +226,41 @@ bool FuncLang::EvalNode(ExprNode* n) {
 namespace {
 // The one-operand functions that the program runs without the general
 // dispatch below.
-inline bool SinValue(Real b, Real& r) {
+MORVANTA_HOT bool SinValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   r = Sin(b);
   return true;
 }
-inline bool CosValue(Real b, Real& r) {
+MORVANTA_HOT bool CosValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   r = Cos(b);
   return true;
 }
-inline bool ExpValue(Real b, Real& r) {
+MORVANTA_HOT bool ExpValue(Real b, Real& r) {
   if (!(b < kExpBound)) return false;
   r = b <= -kExpBound ? 0 : std::exp(b);
   return true;
 }
-inline bool SqrtValue(Real b, Real& r) {
+MORVANTA_HOT bool SqrtValue(Real b, Real& r) {
   if (!(b >= 0)) return false;
   r = std::sqrt(b);
   return true;
 }
-inline bool TanValue(Real b, Real& r) {
+MORVANTA_HOT bool TanValue(Real b, Real& r) {
   if (!(std::fabs(b) < kTrigBound)) return false;
   const Real cb = Cos(b);
   if (std::fabs(cb) <= kEpsilon) return false;
   r = Sin(b) / cb;
   return true;
 }
-inline bool SecValue(Real b, Real& r) {
+MORVANTA_HOT bool SecValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   const Real cb = Cos(b);
   if (std::fabs(cb) < kEpsilon) return false;
   r = 1 / cb;
   return true;
 }
-inline bool CscCotValue(bool csc, Real b, Real& r) {
+MORVANTA_HOT bool CscCotValue(bool csc, Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   const Real sb = Sin(b);
   if (std::fabs(sb) < kEpsilon) return false;
@@ -1194,41 +1201,42 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
         case kUnary: {
           // The common functions skip the general dispatch, which passes four
           // 80-bit operands through memory.
+          // Each case has a result of its own: a result whose address reaches a
+          // call that is not inlined lives in memory, and must not take the
+          // others there with it.
           Real r = 0;
           bool ok;
+#define MORVANTA_UNARY(call) \
+  {                          \
+    Real t_ = 0;             \
+    ok = call;               \
+    r = t_;                  \
+    break;                   \
+  }
           switch (pc->token) {
             case tok::SIN:
-              ok = SinValue(top, r);
-              break;
+              MORVANTA_UNARY(SinValue(top, t_))
             case tok::COS:
-              ok = CosValue(top, r);
-              break;
+              MORVANTA_UNARY(CosValue(top, t_))
             case tok::EXP:
-              ok = ExpValue(top, r);
-              break;
+              MORVANTA_UNARY(ExpValue(top, t_))
             case tok::SQRT:
-              ok = SqrtValue(top, r);
-              break;
+              MORVANTA_UNARY(SqrtValue(top, t_))
             case tok::TAN:
-              ok = TanValue(top, r);
-              break;
+              MORVANTA_UNARY(TanValue(top, t_))
             case tok::SEC:
-              ok = SecValue(top, r);
-              break;
+              MORVANTA_UNARY(SecValue(top, t_))
             case tok::CSC:
             case tok::COT:
-              ok = CscCotValue(pc->token == tok::CSC, top, r);
-              break;
+              MORVANTA_UNARY(CscCotValue(pc->token == tok::CSC, top, t_))
             case tok::SQ:
-              ok = GuardedProduct(top, top, &r);
-              break;
+              MORVANTA_UNARY(GuardedProduct(top, top, &t_))
             case tok::FACT:
-              ok = FactValue(top, Tolerance, &r);
-              break;
+              MORVANTA_UNARY(FactValue(top, Tolerance, &t_))
             default:
-              ok = ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r);
-              break;
+              MORVANTA_UNARY(ComputeValue(pc->token, 0, top, 0, Tolerance, vars, t_))
           }
+#undef MORVANTA_UNARY
           if (!ok) return false;
           top = r;
           break;
