@@ -668,6 +668,7 @@ enum OpCode : std::uint8_t {
   kLoop,     // SUM or PROD; the body (arg operations) follows
   kIter,     // the body (arg operations) precedes
   kJoin,     // a JOIN with its three operands: first, switch point, second
+  kJoinC,    // a JOIN whose switch point is the constant value: first, second
   // A pair of operations run as one: the first of the pair carries the code
   // and its own operand, the second keeps its operand in place and is
   // stepped over. Jumps may still land on the second, which runs alone.
@@ -831,6 +832,7 @@ int StackEffect(const LangOp& op) {
     case kGeneral:
     case kIter:
     case kJoin:
+    case kJoinC:
       return 1 - popped;
     case kLoop:
       return -popped;
@@ -897,6 +899,7 @@ class ProgramBuilder {
             break;
           case 1:
             f.stage = 2;
+            f.thirdMark = code_.size();
             next = f.node->third;
             break;
           case 2:
@@ -931,6 +934,7 @@ class ProgramBuilder {
     std::size_t mark = 0;  // where the second's code starts, or the loop operation
     Info info;
     Info secondInfo;
+    std::size_t thirdMark = 0;  // where the third's code starts
   };
 
   static bool IsJoin(TokenCode t) { return t >= tok::JOINX && t <= tok::JOINU; }
@@ -1022,7 +1026,15 @@ class ProgramBuilder {
       const bool letter = t >= 'A' && t <= 'Z';
       const bool unary = mask == kHasSecond && !letter && !IsJoin(t);
       const bool join = IsJoin(t) && mask == (kHasFirst | kHasThird | kHasSecond);
-      code_.push_back(MakeOp(unary ? kUnary : join ? kJoin : kGeneral, 0, 0, mask, t));
+      if (join && f.mark == f.thirdMark + 1 && code_[f.thirdMark].code == kConst) {
+        // A constant switch point travels in the operation, not on the stack;
+        // it has no effects, so its place among the operands is free.
+        const Real c = code_[f.thirdMark].value;
+        code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(f.thirdMark));
+        code_.push_back(MakeOp(kJoinC, c, 0, kHasFirst | kHasSecond, t));
+      } else {
+        code_.push_back(MakeOp(unary ? kUnary : join ? kJoin : kGeneral, 0, 0, mask, t));
+      }
     }
     if (f.info.pure) Fold(start, f.info.tau);
   }
@@ -1260,6 +1272,15 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
           if (!(std::fabs(v - c) >= Tolerance)) return false;
           top = v < c ? sp[-2] : top;
           sp -= 2;
+          break;
+        }
+        case kJoinC: {
+          static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+          const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
+          const Real c = pc->value;
+          if (!(std::fabs(v - c) >= Tolerance)) return false;
+          top = v < c ? sp[-1] : top;
+          sp -= 1;
           break;
         }
         case kLoop: {

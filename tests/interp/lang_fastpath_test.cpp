@@ -146,4 +146,37 @@ TEST(LangFastPath, DivisionByAPowerOfTwoKeepsTheQuotientsGuards) {
   }
 }
 
+// A constant switch point travels in the JOIN operation instead of on the
+// stack; the pieces, the jump guard and the order of effects stay the tree's.
+TEST(LangFastPath, JoinWithAConstantSwitchPoint) {
+  FuncLang lang;
+  const char* const texts[] = {"JOINX(X|1,2*X)", "JOINX(SUM(2,N)|1,N)", "JOINT(X|(0-2),T)",
+                               "JOINX(JOINX(X|1,2)|3,X)", "JOINU(X|PI,SUM(3,X))"};
+  const Real xs[] = {0.5L, 0.9995L, 1, 1.0005L, 1.0011L, 2.999L, 3.0011L, -2.0005L, -1.9L, 4};
+  for (const char* text : texts) {
+    ASSERT_EQ(lang.Compile(text), 0) << text;
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    for (const Real x : xs) {
+      for (const Real t : {-3.0L, -2.0L, 0.0L}) {
+        const std::string where = std::string(text) + Text(" at X=%g", x) + Text(" T=%g", t);
+        lang.Values['X' - 64] = lang.Values['U' - 64] = x;
+        lang.Values['T' - 64] = t;
+        lang.Values['N' - 64] = 7;
+        const bool treeOk = lang.EvalTree(tree.get());
+        const Real treeN = lang.Values['N' - 64];
+        lang.Values['X' - 64] = lang.Values['U' - 64] = x;
+        lang.Values['T' - 64] = t;
+        lang.Values['N' - 64] = 7;
+        Real got = -1;
+        ASSERT_EQ(lang.Run(program, &got), treeOk) << where;
+        EXPECT_EQ(lang.Values['N' - 64], treeN) << where;
+        if (treeOk) {
+          EXPECT_TRUE(SameBits(got, tree->value)) << where;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
