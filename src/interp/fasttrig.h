@@ -113,10 +113,10 @@ inline bool Reduce(Real x, Real* r, Real* c, int* quadrant) {
 }  // namespace fasttrig
 
 // Inline, so that the argument and the result stay in the registers.
-inline Real FastSin(Real x) {
+[[gnu::always_inline]] inline Real FastSin(Real x) {
   using namespace fasttrig;
-  Real r, c;
-  int q;
+  Real r = 0, c = 0;
+  int q = 0;
   if (!Reduce(x, &r, &c, &q)) return std::sin(x);
   switch (q) {
     case 0:
@@ -130,10 +130,10 @@ inline Real FastSin(Real x) {
   }
 }
 
-inline Real FastCos(Real x) {
+[[gnu::always_inline]] inline Real FastCos(Real x) {
   using namespace fasttrig;
-  Real r, c;
-  int q;
+  Real r = 0, c = 0;
+  int q = 0;
   if (!Reduce(x, &r, &c, &q)) return std::cos(x);
   switch (q) {
     case 0:
