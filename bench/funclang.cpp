@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <cmath>
 #include <string>
+
+#include "interp/fasttrig.h"
 
 namespace {
 
@@ -125,6 +128,30 @@ void BM_EvalMuparser(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The extended sine against the C library's, on arguments of every quadrant
+// up to 10 (the language's usual range).
+void BM_SineFast(benchmark::State& state) {
+  Real x = 0.1L, s = 0;
+  for (auto _ : state) {
+    s += FastSin(x);
+    x += 0.001L;
+    if (x > 10) x = 0.1L;
+  }
+  benchmark::DoNotOptimize(s);
+}
+
+void BM_SineLibrary(benchmark::State& state) {
+  Real x = 0.1L, s = 0;
+  for (auto _ : state) {
+    s += std::sin(x);
+    x += 0.001L;
+    if (x > 10) x = 0.1L;
+  }
+  benchmark::DoNotOptimize(s);
+}
+
+BENCHMARK(BM_SineFast);
+BENCHMARK(BM_SineLibrary);
 BENCHMARK(BM_CompileLang)->DenseRange(0, 3);
 BENCHMARK(BM_CompileMuparser)->DenseRange(0, 3);
 BENCHMARK(BM_EvalLang)->DenseRange(0, 3);

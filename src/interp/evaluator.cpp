@@ -3,6 +3,7 @@
 
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
+#include "interp/fasttrig.h"
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
 
@@ -13,8 +14,13 @@ constexpr Real kTrigBound = 5e18L;
 constexpr Real kExpBound = 5000;
 constexpr Real kIntBound = 2147483647.0L;
 
+// The hot guards are inlined wherever they are used: a call passes its
+// 80-bit operands through memory, and a store and reload of one costs more
+// than the operation itself.
+#define MORVANTA_HOT [[gnu::always_inline]] inline
+
 // Comparisons are written so that NaN counts as out of bounds.
-bool GuardedProduct(Real a, Real b, Real* out) {
+MORVANTA_HOT bool GuardedProduct(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
   if (!(std::fabs(a) <= bound) || !(std::fabs(b) <= bound)) return false;
   const Real r = a * b;
@@ -25,13 +31,13 @@ bool GuardedProduct(Real a, Real b, Real* out) {
 
 // One term of a SUM (added) or PROD (multiplied); false when the running
 // value leaves the finite or the guarded range.
-bool Accumulate(bool sum, Real v, Real& run) {
+MORVANTA_HOT bool Accumulate(bool sum, Real v, Real& run) {
   if (!sum) return GuardedProduct(run, v, &run);
   run += v;
   return std::isfinite(run);
 }
 
-bool GuardedQuotient(Real a, Real b, Real* out) {
+MORVANTA_HOT bool GuardedQuotient(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
   if (!(std::fabs(a) <= bound) || !(std::fabs(b) >= kEpsilon)) return false;
   const Real r = a / b;
@@ -40,32 +46,94 @@ bool GuardedQuotient(Real a, Real b, Real* out) {
   return true;
 }
 
-bool IntegerPower(Real x, int n, Real* out) {
+// x^n by repeated squaring, every product guarded as GuardedProduct does.
+// Only the operand x is tested against the bound, once: every later operand
+// is a guarded product already, so the tests left out could never fail.
+MORVANTA_HOT bool IntegerPower(Real x, int n, Real* out) {
   if (n < 0 && !GuardedQuotient(1, x, &x)) return false;
   unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  const Real bound = GrowthBound();
+  if (m >= 1 && !(std::fabs(x) <= bound)) return false;
+  auto product = [bound](Real a, Real b, Real& r) {
+    const Real p = a * b;
+    if (!(std::fabs(p) <= bound)) return false;
+    r = std::fabs(p) < kEpsilon ? 0 : p;
+    return true;
+  };
   Real r = 1;
   while (m >= 1) {
-    if ((m & 1) && !GuardedProduct(r, x, &r)) return false;
+    if ((m & 1) && !product(r, x, r)) return false;
     m /= 2;
-    if (m >= 1 && !GuardedProduct(x, x, &x)) return false;
+    if (m >= 1 && !product(x, x, x)) return false;
   }
   *out = r;
   return true;
 }
 
-bool Power(Real a, Real b, Real* out) {
-  if (!(std::fabs(b) <= kIntBound)) return false;
-  const int n = RoundToIntLang(b);
-  if (std::fabs(b - n) < kEpsilon) return IntegerPower(a, n, out);
-  if (a < 0) return false;
+// Adding and taking away 1.5·2^63 rounds a value below 2^62 to the nearest
+// integer, ties to even, without the value leaving the registers.
+constexpr Real kRoundShift = 0x1.8p63L;
+
+// (Real)RoundToIntLang(x) for |x| <= 2^31 - 1, computed in the registers:
+// the nearest integer, half-way values toward zero.
+MORVANTA_HOT Real RoundLang(Real x) {
+  const Real a = std::fabs(x);
+  Real n = (a + kRoundShift) - kRoundShift;
+  if (n > a) n -= 1;
+  if (a - n > 0.5L) n += 1;
+  return x >= 0 ? n : -n;
+}
+
+// n! for n = 0..20, exact in the extended format.
+struct FactorialTable {
+  Real v[21];
+  constexpr FactorialTable() : v() {
+    v[0] = 1;
+    for (int n = 1; n <= 20; ++n) v[n] = v[n - 1] * n;
+  }
+};
+constexpr FactorialTable kFactorials;
+
+// GuardedFact, with the roundings done in the registers: the same tests in
+// the same order, so the same outcome for every argument.
+MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
+  if (!(std::fabs(b) <= 32767)) return false;
+  const Real a = std::fabs(b);
+  Real whole = (a + kRoundShift) - kRoundShift;
+  if (whole > a) whole -= 1;
+  const Real frac = b - (b >= 0 ? whole : -whole);
+  if (std::fabs(frac - 0.5L) <= tolerance) return false;
+  const Real n = RoundLang(b);
+  if (n > 20) return false;  // the product passes the bound before the step to 21
+  *out = n <= 0 ? 1 : kFactorials.v[NearestSmall(n)];
+  return true;
+}
+
+// a^b for b that is not within 1e-16 of an integer; ok false when undefined.
+// The value comes back in a register: a result passed by address would keep
+// the caller's result in memory on the integer path too.
+[[gnu::noinline]] Real FractionalPower(Real a, Real b, bool& ok) {
+  ok = false;
+  if (a < 0) return 0;
   const Real l = a < kEpsilon ? -kExpBound : std::log(a);
   const Real w = b * l;
   if (w < -kExpBound) {
-    *out = 0;
-    return true;
+    ok = true;
+    return 0;
   }
-  if (!(w <= kExpBound)) return false;
-  *out = std::exp(w);
+  if (!(w <= kExpBound)) return 0;
+  ok = true;
+  return std::exp(w);
+}
+
+MORVANTA_HOT bool Power(Real a, Real b, Real* out) {
+  if (!(std::fabs(b) <= kIntBound)) return false;
+  const Real n = RoundLang(b);
+  if (std::fabs(b - n) < kEpsilon) return IntegerPower(a, static_cast<int>(NearestSmall(n)), out);
+  bool ok = false;
+  const Real v = FractionalPower(a, b, ok);
+  if (!ok) return false;
+  *out = v;
   return true;
 }
 
@@ -82,53 +150,11 @@ Real Sign(Real b) {
   return b >= 0 ? 1 : -1;
 }
 
-// The library's 80-bit sine and cosine are fast only on [-π/4, π/4]; larger
-// arguments up to 1e6 are reduced here with π/2 in three parts (the first two
-// of 44 bits, so that k·part is exact), the rest by the library.
-constexpr Real kHalfPi1 = 0xc90fdaa221700000p-63L;
-constexpr Real kHalfPi2 = -0xe7b9676733b00000p-108L;
-constexpr Real kHalfPi3 = 0xb80dc1cd129024e1p-155L;
-
-bool Reduce(Real x, Real* r, int* quadrant) {
-  if (!(std::fabs(x) <= 1e6L)) return false;
-  const Real y = x * TwoOverPi;
-  const long n = static_cast<long>(y + (y >= 0 ? 0.5L : -0.5L));
-  const Real k = static_cast<Real>(n);
-  *r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-  *quadrant = static_cast<int>(n & 3);
-  return true;
-}
-
 Real Sin(Real x) {
-  Real r;
-  int q;
-  if (!Reduce(x, &r, &q)) return std::sin(x);
-  switch (q) {
-    case 0:
-      return std::sin(r);
-    case 1:
-      return std::cos(r);
-    case 2:
-      return -std::sin(r);
-    default:
-      return -std::cos(r);
-  }
+  return FastSin(x);
 }
-
 Real Cos(Real x) {
-  Real r;
-  int q;
-  if (!Reduce(x, &r, &q)) return std::cos(x);
-  switch (q) {
-    case 0:
-      return std::cos(r);
-    case 1:
-      return -std::sin(r);
-    case 2:
-      return -std::cos(r);
-    default:
-      return std::sin(r);
-  }
+  return FastCos(x);
 }
 }  // namespace
 
@@ -200,24 +226,45 @@ bool FuncLang::EvalNode(ExprNode* n) {
 namespace {
 // The one-operand functions that the program runs without the general
 // dispatch below.
-inline bool SinValue(Real b, Real& r) {
+MORVANTA_HOT bool SinValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   r = Sin(b);
   return true;
 }
-inline bool CosValue(Real b, Real& r) {
+MORVANTA_HOT bool CosValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   r = Cos(b);
   return true;
 }
-inline bool ExpValue(Real b, Real& r) {
+MORVANTA_HOT bool ExpValue(Real b, Real& r) {
   if (!(b < kExpBound)) return false;
   r = b <= -kExpBound ? 0 : std::exp(b);
   return true;
 }
-inline bool SqrtValue(Real b, Real& r) {
+MORVANTA_HOT bool SqrtValue(Real b, Real& r) {
   if (!(b >= 0)) return false;
   r = std::sqrt(b);
+  return true;
+}
+MORVANTA_HOT bool TanValue(Real b, Real& r) {
+  if (!(std::fabs(b) < kTrigBound)) return false;
+  const Real cb = Cos(b);
+  if (std::fabs(cb) <= kEpsilon) return false;
+  r = Sin(b) / cb;
+  return true;
+}
+MORVANTA_HOT bool SecValue(Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  const Real cb = Cos(b);
+  if (std::fabs(cb) < kEpsilon) return false;
+  r = 1 / cb;
+  return true;
+}
+MORVANTA_HOT bool CscCotValue(bool csc, Real b, Real& r) {
+  if (!(std::fabs(b) <= kTrigBound)) return false;
+  const Real sb = Sin(b);
+  if (std::fabs(sb) < kEpsilon) return false;
+  r = csc ? 1 / sb : Cos(b) / sb;
   return true;
 }
 
@@ -278,28 +325,13 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       return SinValue(b, r);
     case tok::COS:
       return CosValue(b, r);
-    case tok::TAN: {
-      if (!(std::fabs(b) < kTrigBound)) return false;
-      const Real cb = Cos(b);
-      if (std::fabs(cb) <= kEpsilon) return false;
-      r = Sin(b) / cb;
-      return true;
-    }
-    case tok::SEC: {
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      const Real cb = Cos(b);
-      if (std::fabs(cb) < kEpsilon) return false;
-      r = 1 / cb;
-      return true;
-    }
+    case tok::TAN:
+      return TanValue(b, r);
+    case tok::SEC:
+      return SecValue(b, r);
     case tok::CSC:
-    case tok::COT: {
-      if (!(std::fabs(b) <= kTrigBound)) return false;
-      const Real sb = Sin(b);
-      if (std::fabs(sb) < kEpsilon) return false;
-      r = t == tok::CSC ? 1 / sb : Cos(b) / sb;
-      return true;
-    }
+    case tok::COT:
+      return CscCotValue(t == tok::CSC, b, r);
     case tok::ARCTAN:
       r = std::atan(b);
       return true;
@@ -373,7 +405,7 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       r = b >= 0 ? 1 : (t == tok::SGN ? -1 : 0);
       return true;
     case tok::FACT:
-      return GuardedFact(b, tau, &r);
+      return FactValue(b, tau, &r);
     case tok::GAMMA:
       return GuardedGamma(b, &r);
     case tok::GAUSS:
@@ -636,6 +668,7 @@ enum OpCode : std::uint8_t {
   kLoop,     // SUM or PROD; the body (arg operations) follows
   kIter,     // the body (arg operations) precedes
   kJoin,     // a JOIN with its three operands: first, switch point, second
+  kJoinC,    // a JOIN whose switch point is the constant value: first, second
   // A pair of operations run as one: the first of the pair carries the code
   // and its own operand, the second keeps its operand in place and is
   // stepped over. Jumps may still land on the second, which runs alone.
@@ -646,12 +679,13 @@ enum OpCode : std::uint8_t {
   M(Var, 0)                     \
   M(Const, 1)                   \
   M(AddC, 2) M(AddV, 3) M(SubC, 4) M(SubV, 5) M(MulC, 6) M(MulV, 7) M(DivC, 8) M(DivV, 9)
-#define MORVANTA_FUSE_SECONDS(F, i, M)                                                 \
-  M(F, i, AddC, 0)                                                                     \
-  M(F, i, AddV, 1)                                                                     \
-  M(F, i, SubC, 2)                                                                     \
-  M(F, i, SubV, 3) M(F, i, MulC, 4) M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) \
-      M(F, i, PowC, 8) M(F, i, PowV, 9)
+#define MORVANTA_FUSE_SECONDS(F, i, M) \
+  M(F, i, AddC, 0)                     \
+  M(F, i, AddV, 1)                     \
+  M(F, i, SubC, 2)                     \
+  M(F, i, SubV, 3)                     \
+  M(F, i, MulC, 4)                     \
+  M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9)
 constexpr int kFuseFirsts = 10, kFuseSeconds = 10;
 static_assert(kFused + kFuseFirsts * kFuseSeconds <= 256);
 
@@ -692,7 +726,7 @@ inline bool SubValues(Real a, Real b, Real& r) {
   r = a - b;
   return std::isfinite(r);
 }
-inline bool PowInteger(Real a, Real b, Real& r) {
+MORVANTA_HOT bool PowInteger(Real a, Real b, Real& r) {
   if (!(std::fabs(a) <= kIntBound)) return false;
   return IntegerPower(b, RoundToIntLang(a), &r);
 }
@@ -702,7 +736,7 @@ inline bool MulValues(Real a, Real b, Real& r) {
 inline bool DivValues(Real a, Real b, Real& r) {
   return GuardedQuotient(a, b, &r);
 }
-inline bool PowValues(Real a, Real b, Real& r) {
+MORVANTA_HOT bool PowValues(Real a, Real b, Real& r) {
   return Power(a, b, &r);
 }
 inline bool MaxValues(Real a, Real b, Real& r) {
@@ -769,6 +803,14 @@ LangOp MakeOp(int code, Real value = 0, int arg = 0, int aux = 0, TokenCode toke
   return op;
 }
 
+// A power of two that a quotient's guard accepts as divisor (|c| >= 1e-16,
+// so that 1/c is far inside the growth bound that a product's guard asks).
+bool IsGuardedPowerOfTwo(Real c) {
+  if (!std::isfinite(c) || !(std::fabs(c) >= kEpsilon)) return false;
+  int e = 0;
+  return std::fabs(std::frexp(c, &e)) == 0.5L;
+}
+
 bool IsSingleOperand(const LangOp& op) {
   return op.code == kConst || op.code == kVar;
 }
@@ -790,6 +832,7 @@ int StackEffect(const LangOp& op) {
     case kGeneral:
     case kIter:
     case kJoin:
+    case kJoinC:
       return 1 - popped;
     case kLoop:
       return -popped;
@@ -856,6 +899,7 @@ class ProgramBuilder {
             break;
           case 1:
             f.stage = 2;
+            f.thirdMark = code_.size();
             next = f.node->third;
             break;
           case 2:
@@ -890,6 +934,7 @@ class ProgramBuilder {
     std::size_t mark = 0;  // where the second's code starts, or the loop operation
     Info info;
     Info secondInfo;
+    std::size_t thirdMark = 0;  // where the third's code starts
   };
 
   static bool IsJoin(TokenCode t) { return t >= tok::JOINX && t <= tok::JOINU; }
@@ -957,7 +1002,13 @@ class ProgramBuilder {
       if (code_.size() == second + 1 && IsSingleOperand(code_.back())) {
         const LangOp b = code_.back();
         code_.pop_back();
-        code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
+        if (binary == kDiv && b.code == kConst && IsGuardedPowerOfTwo(b.value)) {
+          // Dividing by a power of two is multiplying by its exact
+          // reciprocal: the same value, and the same guards fail.
+          code_.push_back(MakeOp(kMulC, 1 / b.value));
+        } else {
+          code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
+        }
       } else if (second == start + 1 && IsSingleOperand(code_[start]) &&
                  (code_[start].code == kConst || !f.secondInfo.writes)) {
         // The first operand is read after the second is computed, which
@@ -975,7 +1026,15 @@ class ProgramBuilder {
       const bool letter = t >= 'A' && t <= 'Z';
       const bool unary = mask == kHasSecond && !letter && !IsJoin(t);
       const bool join = IsJoin(t) && mask == (kHasFirst | kHasThird | kHasSecond);
-      code_.push_back(MakeOp(unary ? kUnary : join ? kJoin : kGeneral, 0, 0, mask, t));
+      if (join && f.mark == f.thirdMark + 1 && code_[f.thirdMark].code == kConst) {
+        // A constant switch point travels in the operation, not on the stack;
+        // it has no effects, so its place among the operands is free.
+        const Real c = code_[f.thirdMark].value;
+        code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(f.thirdMark));
+        code_.push_back(MakeOp(kJoinC, c, 0, kHasFirst | kHasSecond, t));
+      } else {
+        code_.push_back(MakeOp(unary ? kUnary : join ? kJoin : kGeneral, 0, 0, mask, t));
+      }
     }
     if (f.info.pure) Fold(start, f.info.tau);
   }
@@ -988,8 +1047,8 @@ class ProgramBuilder {
     const std::size_t length = code_.size() - start;
     std::vector<Real> stack(length + 1);
     Real* sp = stack.data();
-    Real top = 0;
-    const bool ok = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, top);
+    bool ok = false;
+    const Real top = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, 0, ok);
     const Real value = ok ? top : 0;
     if (!tau) {
       code_.resize(start);
@@ -1050,10 +1109,10 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
     return true;
   }
   Real* sp = program.stack_.data();
-  Real v = 0;
   const LangOp* code = program.code_.data();
-  if (!Exec(code, code + program.code_.size(), sp, v)) return false;
-  if (!std::isfinite(v)) return false;
+  bool ok = false;
+  const Real v = Exec(code, code + program.code_.size(), sp, 0, ok);
+  if (!ok || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -1062,36 +1121,53 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
 // memory, so that a chain of operations on one value never stores and
 // reloads it; a push spills the old top to the memory part, which therefore
 // holds one entry (the first, unused) more than the depth below the top.
-// Loops run their bodies through a nested call, so the depth of C++ calls is
-// the depth of nested loops, not of the tree.
-bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& topValue) {
+// SUM and PROD run their bodies in this loop, with `end` moved to the end of
+// the body while it runs, up to a few nested loops; deeper ones and ITER run
+// their bodies through a nested call, so the depth of C++ calls is at most
+// the depth of nested loops, never that of the tree. The value comes back
+// in the register it was computed in, with ok telling whether it is defined
+// (a `return false` below returns 0 with ok false).
+Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real top, bool& ok) {
+  ok = false;
+  struct LoopFrame {
+    const LangOp* op;        // the loop operation
+    const LangOp* outerEnd;  // `end` outside the body
+    Real* sp;                // the stack as the loop found it
+    Real top;
+    Real run;    // the running sum or product
+    Real limit;  // the counter runs while below this
+    int slot;    // the counter's
+  };
+  constexpr int kInlineLoops = 4;
+  LoopFrame loops[kInlineLoops];
+  int depth = 0;
   Real* sp = stackTop;
-  Real top = topValue;
   const Real* vars = Values;
-  for (; pc < end; ++pc) {
-    switch (pc->code) {
-      case kConst:
-        *sp++ = top;
-        top = pc->value;
-        break;
-      case kVar:
-        *sp++ = top;
-        top = vars[pc->arg];
-        break;
-      case kFail:
-        return false;
-      case kTauConst:
-        if (Tolerance == pc[1].value) {
-          if (!pc->token) return false;
+  for (;;) {
+    for (; pc < end; ++pc) {
+      switch (pc->code) {
+        case kConst:
           *sp++ = top;
           top = pc->value;
-          pc += 1 + pc->arg;
-        } else {
-          ++pc;  // past the data; the code that follows computes the value
-        }
-        break;
-      case kTauData:
-        break;
+          break;
+        case kVar:
+          *sp++ = top;
+          top = vars[pc->arg];
+          break;
+        case kFail:
+          return false;
+        case kTauConst:
+          if (Tolerance == pc[1].value) {
+            if (!pc->token) return false;
+            *sp++ = top;
+            top = pc->value;
+            pc += 1 + pc->arg;
+          } else {
+            ++pc;  // past the data; the code that follows computes the value
+          }
+          break;
+        case kTauData:
+          break;
 // Results go through a fresh local: were `top` or `sp` passed by address to
 // a call, the compiler would keep them in memory for the whole loop, and an
 // 80-bit store and reload costs more than most operations here.
@@ -1119,100 +1195,141 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
   case name##RV:                                \
     MORVANTA_APPLY(compute, vars[pc->arg], top) \
     break;
-        MORVANTA_BINARY(kAdd, AddValues)
-        MORVANTA_BINARY(kSub, SubValues)
-        MORVANTA_BINARY(kMul, MulValues)
-        MORVANTA_BINARY(kDiv, DivValues)
-        MORVANTA_BINARY(kPow, PowValues)
-        MORVANTA_BINARY(kIPow, PowInteger)
-        MORVANTA_BINARY(kMax, MaxValues)
-        MORVANTA_BINARY(kMin, MinValues)
+          MORVANTA_BINARY(kAdd, AddValues)
+          MORVANTA_BINARY(kSub, SubValues)
+          MORVANTA_BINARY(kMul, MulValues)
+          MORVANTA_BINARY(kDiv, DivValues)
+          MORVANTA_BINARY(kPow, PowValues)
+          MORVANTA_BINARY(kIPow, PowInteger)
+          MORVANTA_BINARY(kMax, MaxValues)
+          MORVANTA_BINARY(kMin, MinValues)
 #undef MORVANTA_BINARY
-      case kIPowN: {
-        Real r = 0;
-        if (!IntegerPower(top, pc->arg, &r)) return false;
-        top = r;
-        break;
-      }
-      case kUnary: {
-        // The common functions skip the general dispatch, which passes four
-        // 80-bit operands through memory.
-        Real r = 0;
-        bool ok;
-        switch (pc->token) {
-          case tok::SIN:
-            ok = SinValue(top, r);
-            break;
-          case tok::COS:
-            ok = CosValue(top, r);
-            break;
-          case tok::EXP:
-            ok = ExpValue(top, r);
-            break;
-          case tok::SQRT:
-            ok = SqrtValue(top, r);
-            break;
-          case tok::SQ:
-            ok = GuardedProduct(top, top, &r);
-            break;
-          case tok::FACT:
-            ok = GuardedFact(top, Tolerance, &r);
-            break;
-          default:
-            ok = ComputeValue(pc->token, 0, top, 0, Tolerance, vars, r);
-            break;
+        case kIPowN: {
+          Real r = 0;
+          if (!IntegerPower(top, pc->arg, &r)) return false;
+          top = r;
+          break;
         }
-        if (!ok) return false;
-        top = r;
-        break;
-      }
-      case kGeneral: {
-        // Operands come off in the reverse of their order: second, third, first.
-        Real operand[3] = {0, 0, 0};  // first, third, second
-        PopOperands(pc->aux, sp, top, operand);
-        Real r = 0;
-        if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
-          return false;
-        *sp++ = top;
-        top = r;
-        break;
-      }
-      case kJoin: {
-        // The general dispatch, without passing the operands through memory.
-        static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
-        const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
-        const Real c = sp[-1];
-        if (!(std::fabs(v - c) >= Tolerance)) return false;
-        top = v < c ? sp[-2] : top;
-        sp -= 2;
-        break;
-      }
-      case kLoop: {
-        if (pc->aux & kHasThird) top = *--sp;
-        Real a = 0;
-        if (pc->aux & kHasFirst) {
-          a = top;
-          top = *--sp;
+        case kUnary: {
+          // The common functions skip the general dispatch, which passes four
+          // 80-bit operands through memory.
+          // Each case has a result of its own: a result whose address reaches a
+          // call that is not inlined lives in memory, and must not take the
+          // others there with it.
+          Real r = 0;
+          bool ok;
+#define MORVANTA_UNARY(call) \
+  {                          \
+    Real t_ = 0;             \
+    ok = call;               \
+    r = t_;                  \
+    break;                   \
+  }
+          switch (pc->token) {
+            case tok::SIN:
+              MORVANTA_UNARY(SinValue(top, t_))
+            case tok::COS:
+              MORVANTA_UNARY(CosValue(top, t_))
+            case tok::EXP:
+              MORVANTA_UNARY(ExpValue(top, t_))
+            case tok::SQRT:
+              MORVANTA_UNARY(SqrtValue(top, t_))
+            case tok::TAN:
+              MORVANTA_UNARY(TanValue(top, t_))
+            case tok::SEC:
+              MORVANTA_UNARY(SecValue(top, t_))
+            case tok::CSC:
+            case tok::COT:
+              MORVANTA_UNARY(CscCotValue(pc->token == tok::CSC, top, t_))
+            case tok::SQ:
+              MORVANTA_UNARY(GuardedProduct(top, top, &t_))
+            case tok::FACT:
+              MORVANTA_UNARY(FactValue(top, Tolerance, &t_))
+            default:
+              MORVANTA_UNARY(ComputeValue(pc->token, 0, top, 0, Tolerance, vars, t_))
+          }
+#undef MORVANTA_UNARY
+          if (!ok) return false;
+          top = r;
+          break;
         }
-        Real* loopSp = sp;
-        Real loopTop = top;
-        if (!RunLoop(pc, a, loopSp, loopTop)) return false;
-        sp = loopSp;
-        top = loopTop;
-        pc += pc->arg;
-        break;
-      }
-      case kIter: {
-        Real operand[3] = {0, 0, 0};  // first, third, second
-        PopOperands(pc->aux, sp, top, operand);
-        // Locals, so the running stack top need not live in memory here.
-        Real* iterSp = sp;
-        Real iterTop = top;
-        if (!RunIter(pc, operand[0], operand[2], iterSp, iterTop)) return false;
-        sp = iterSp;
-        top = iterTop;
-        break;
-      }
+        case kGeneral: {
+          // Operands come off in the reverse of their order: second, third, first.
+          Real operand[3] = {0, 0, 0};  // first, third, second
+          PopOperands(pc->aux, sp, top, operand);
+          Real r = 0;
+          if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
+            return false;
+          *sp++ = top;
+          top = r;
+          break;
+        }
+        case kJoin: {
+          // The general dispatch, without passing the operands through memory.
+          static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+          const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
+          const Real c = sp[-1];
+          if (!(std::fabs(v - c) >= Tolerance)) return false;
+          top = v < c ? sp[-2] : top;
+          sp -= 2;
+          break;
+        }
+        case kJoinC: {
+          static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+          const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
+          const Real c = pc->value;
+          if (!(std::fabs(v - c) >= Tolerance)) return false;
+          top = v < c ? sp[-1] : top;
+          sp -= 1;
+          break;
+        }
+        case kLoop: {
+          if (pc->aux & kHasThird) top = *--sp;
+          Real a = 0;
+          if (pc->aux & kHasFirst) {
+            a = top;
+            top = *--sp;
+          }
+          if (depth == kInlineLoops) {
+            Real* loopSp = sp;
+            Real loopTop = top;
+            if (!RunLoop(pc, a, loopSp, loopTop)) return false;
+            sp = loopSp;
+            top = loopTop;
+            pc += pc->arg;
+            break;
+          }
+          // The steps of RunLoop, in its order.
+          const int slot = LangVariableSlot(CounterSlot);
+          if (slot == 0) return false;
+          Values[slot] = CounterStart;
+          if (!(std::fabs(a) <= kIntBound) || std::fabs(a - RoundToIntLang(a)) > 1e-9L)
+            return false;
+          const Real limit = a + 0.0001L;
+          const Real run = pc->token == tok::SUM ? 0 : 1;
+          if (!(Values[slot] < limit)) {
+            *sp++ = top;
+            top = run;
+            pc += pc->arg;
+            break;
+          }
+          if (!Poll()) return false;
+          work_ += static_cast<std::uint64_t>(pc->arg);
+          loops[depth++] = LoopFrame{pc, end, sp, top, run, limit, slot};
+          end = pc + 1 + pc->arg;
+          break;  // into the body
+        }
+        case kIter: {
+          Real operand[3] = {0, 0, 0};  // first, third, second
+          PopOperands(pc->aux, sp, top, operand);
+          // Locals, so the running stack top need not live in memory here.
+          Real* iterSp = sp;
+          Real iterTop = top;
+          if (!RunIter(pc, operand[0], operand[2], iterSp, iterTop)) return false;
+          sp = iterSp;
+          top = iterTop;
+          break;
+        }
 #define MORVANTA_STEP_Var(p) \
   *sp++ = top;               \
   top = vars[(p)->arg];
@@ -1237,17 +1354,36 @@ bool FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real& 
     ++pc;                                            \
     break;
 #define MORVANTA_ROW(F, i) MORVANTA_FUSE_SECONDS(F, i, MORVANTA_PAIR)
-        MORVANTA_FUSE_FIRSTS(MORVANTA_ROW)
+          MORVANTA_FUSE_FIRSTS(MORVANTA_ROW)
 #undef MORVANTA_ROW
 #undef MORVANTA_PAIR
 #undef MORVANTA_APPLY
-      default:
-        return false;
+        default:
+          return false;
+      }
     }
+    if (depth == 0) break;
+    // The end of a loop's body, whose value is in `top`.
+    LoopFrame& loop = loops[depth - 1];
+    if (!Accumulate(loop.op->token == tok::SUM, top, loop.run)) return false;
+    Values[loop.slot] += 1;
+    sp = loop.sp;
+    top = loop.top;
+    if (Values[loop.slot] < loop.limit) {
+      if (!Poll()) return false;
+      work_ += static_cast<std::uint64_t>(loop.op->arg);
+      pc = loop.op + 1;
+      continue;
+    }
+    *sp++ = top;
+    top = loop.run;
+    pc = end;
+    end = loop.outerEnd;
+    --depth;
   }
   stackTop = sp;
-  topValue = top;
-  return true;
+  ok = true;
+  return top;
 }
 
 // The loops push their result on the stack whose top is `top`.
@@ -1264,8 +1400,9 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
     if (!Poll()) return false;
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
-    Real v = top;
-    if (!Exec(body, bodyEnd, bodySp, v)) return false;
+    bool ok = false;
+    const Real v = Exec(body, bodyEnd, bodySp, top, ok);
+    if (!ok) return false;
     if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
   }
@@ -1294,8 +1431,9 @@ bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top) {
     }
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
-    Real v = top;
-    if (!Exec(body, op, bodySp, v)) {
+    bool ok = false;
+    const Real v = Exec(body, op, bodySp, top, ok);
+    if (!ok) {
       x = saved;
       return false;
     }

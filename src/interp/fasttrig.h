@@ -1,0 +1,148 @@
+#pragma once
+// Sine and cosine of the extended format: within one unit of the last place
+// (a test checks them against mpmath) and several times faster than the C
+// library's long double versions, whose cost dominated expressions with a
+// trigonometric function. Arguments beyond 1e6 in magnitude, infinities and
+// NaN go to the C library.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "core/mathconst.h"
+#include "core/real.h"
+#include "interp/gammafuncs.h"
+
+static_assert(LDBL_MANT_DIG == 64, "the reduction below relies on 64-bit mantissas");
+
+namespace fasttrig {
+
+// π/2 in three parts, the first two of 44 bits: for |x| <= 1e6 the quadrant
+// k has at most 20 bits, so k times either part is exact, x - k·part1 is
+// exact, and the reduced argument keeps its relative accuracy even next to
+// a multiple of π/2.
+inline constexpr Real kHalfPi1 = 0xc90fdaa221700000p-63L;
+inline constexpr Real kHalfPi2 = -0xe7b9676733b00000p-108L;
+inline constexpr Real kHalfPi3 = 0xb80dc1cd129024e1p-155L;
+inline constexpr Real kReduceLimit = 1e6L;
+
+// The Taylor coefficients, each rounded once by the compiler: on
+// |r| <= π/4 the first term left out is below 0.003 units of the last place
+// for the sine and 0.06 for the cosine. The terms after the first two
+// weigh less than 2^-14 of the result and take their coefficients in double
+// precision, which the unit loads several times faster than the extended
+// format; the rounding costs them under 0.1 unit.
+inline constexpr Real kS1 = -1.0L / 6;
+inline constexpr Real kS2 = 1.0L / 120;
+inline constexpr double kS3 = -1.0 / 5040;
+inline constexpr double kS4 = 1.0 / 362880;
+inline constexpr double kS5 = -1.0 / 39916800;
+inline constexpr double kS6 = 1.0 / 6227020800;
+inline constexpr double kS7 = -1.0 / 1307674368000;
+inline constexpr double kS8 = 1.0 / 355687428096000;
+inline constexpr double kS9 = -1.0 / 121645100408832000;
+
+inline constexpr Real kC2 = 1.0L / 24;
+inline constexpr Real kC3 = -1.0L / 720;
+inline constexpr double kC4 = 1.0 / 40320;
+inline constexpr double kC5 = -1.0 / 3628800;
+inline constexpr double kC6 = 1.0 / 479001600;
+inline constexpr double kC7 = -1.0 / 87178291200;
+inline constexpr double kC8 = 1.0 / 20922789888000;
+inline constexpr double kC9 = -1.0 / 6402373705728000;
+
+// Adding and taking away 1.5·2^63 rounds a value below 2^62 to the nearest
+// integer (ties to even) without leaving the registers.
+inline constexpr Real kRoundShift = 0x1.8p63L;
+// 2/π to double precision is enough to choose the quadrant: near a
+// boundary the reduced argument lands a hair beyond π/4, where the
+// series are still accurate.
+inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
+
+// sin(r + c) for |r| <= π/4 (a little beyond is harmless) and c, the
+// reduction's tail, below half a unit of r. The series in w = r² runs as
+// two chains in w², which halves the latency of one long chain.
+inline Real SinKernel(Real r, Real c) {
+  // Below 2^-33 the cubic term is under a quarter unit: r itself, which also
+  // keeps the sign of zero and spares subnormal squares.
+  if (std::fabs(r) < 0x1p-33L) return r;
+  const Real w = r * r;
+  const Real z = w * w;
+  const Real even = kS1 + z * (kS3 + z * (kS5 + z * (kS7 + z * kS9)));
+  const Real odd = kS2 + z * (kS4 + z * (kS6 + z * kS8));
+  return r + (r * (w * (even + w * odd)) + c * (1 - 0.5L * w));
+}
+
+// cos(r + c) likewise: 1 - w/2 is formed with its rounding error carried,
+// so that the result is within a unit of the last place near r = π/4.
+inline Real CosKernel(Real r, Real c) {
+  const Real w = r * r;
+  const Real z = w * w;
+  const Real even = kC2 + z * (kC4 + z * (kC6 + z * kC8));
+  const Real odd = kC3 + z * (kC5 + z * (kC7 + z * kC9));
+  const Real hz = 0.5L * w;
+  const Real v = 1 - hz;
+  return v + ((((1 - v) - hz) + z * (even + w * odd)) - r * c);
+}
+
+// The argument less the nearest multiple k·π/2, as r + c with c below half
+// a unit of r, and k mod 4; false beyond the limit and for infinities and
+// NaN. A single rounded r would be off by up to a unit, which the slope of
+// the sine or cosine then carries into the result.
+inline bool Reduce(Real x, Real* r, Real* c, int* quadrant) {
+  if (!(std::fabs(x) <= kReduceLimit)) return false;
+  if (std::fabs(x) <= 0.78125L) {  // below π/4: nothing to reduce
+    *r = x;
+    *c = 0;
+    *quadrant = 0;
+    return true;
+  }
+  const Real k = (x * kTwoOverPiNear + kRoundShift) - kRoundShift;
+  const Real r1 = x - k * kHalfPi1;  // exact
+  const Real t = k * kHalfPi2;       // exact
+  // r1 - t with its rounding error (two-sum).
+  const Real r2 = r1 - t;
+  const Real back = r2 - r1;
+  const Real e2 = (r1 - (r2 - back)) - (t + back);
+  const Real lo = e2 - k * kHalfPi3;
+  *r = r2 + lo;
+  *c = (r2 - *r) + lo;
+  *quadrant = static_cast<int>(NearestSmall(k) & 3);
+  return true;
+}
+
+}  // namespace fasttrig
+
+// Inline, so that the argument and the result stay in the registers.
+[[gnu::always_inline]] inline Real FastSin(Real x) {
+  using namespace fasttrig;
+  Real r = 0, c = 0;
+  int q = 0;
+  if (!Reduce(x, &r, &c, &q)) return std::sin(x);
+  switch (q) {
+    case 0:
+      return SinKernel(r, c);
+    case 1:
+      return CosKernel(r, c);
+    case 2:
+      return -SinKernel(r, c);
+    default:
+      return -CosKernel(r, c);
+  }
+}
+
+[[gnu::always_inline]] inline Real FastCos(Real x) {
+  using namespace fasttrig;
+  Real r = 0, c = 0;
+  int q = 0;
+  if (!Reduce(x, &r, &c, &q)) return std::cos(x);
+  switch (q) {
+    case 0:
+      return CosKernel(r, c);
+    case 1:
+      return -SinKernel(r, c);
+    case 2:
+      return -CosKernel(r, c);
+    default:
+      return SinKernel(r, c);
+  }
+}

@@ -1,0 +1,182 @@
+// FACT and the integer powers run through rounding done in the registers
+// and a power loop with fewer tests; both must give what the guarded forms
+// give, value for value and guard for guard, on the edges of every guard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "interp/funclang.h"
+#include "interp/gammafuncs.h"
+
+namespace {
+
+bool SameBits(Real a, Real b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+// The power as the language defined it, each product through the full guard.
+bool Product(Real a, Real b, Real* out) {
+  const Real bound = GrowthBound();
+  if (!(std::fabs(a) <= bound) || !(std::fabs(b) <= bound)) return false;
+  const Real r = a * b;
+  if (!(std::fabs(r) <= bound)) return false;
+  *out = std::fabs(r) < 1e-16L ? 0 : r;
+  return true;
+}
+bool ReferencePower(Real x, int n, Real* out) {
+  if (n < 0) {
+    if (!(std::fabs(x) >= 1e-16L)) return false;
+    const Real q = 1 / x;
+    if (!(std::fabs(q) <= GrowthBound())) return false;
+    x = std::fabs(q) < 1e-16L ? 0 : q;
+  }
+  unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  Real r = 1;
+  while (m >= 1) {
+    if ((m & 1) && !Product(r, x, &r)) return false;
+    m /= 2;
+    if (m >= 1 && !Product(x, x, &x)) return false;
+  }
+  *out = r;
+  return true;
+}
+
+std::string Text(const char* f, Real x) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, f, static_cast<double>(x));
+  return buf;
+}
+
+TEST(LangFastPath, FactMatchesTheGuardedFactorial) {
+  FuncLang lang;
+  ExprTreePtr tree;
+  ASSERT_EQ(lang.Compile("FACT(X)"), 0);
+  tree.reset(lang.TakeTree());
+  LangProgram program = lang.MakeProgram(tree.get());
+  const Real xs[] = {
+      0,        -0.0L,         0.4999L,       0.5L,     0.5005L, 1,         2.4995L,  2.4989L,
+      2.5L,     2.5011L,       -2.5L,         -3.499L,  19.5L,   20,        20.4999L, 20.5011L,
+      21,       -21,           32767,         32767.2L, 32768,   -32767.6L, 1e300L,   NAN,
+      INFINITY, 7.0000000001L, 6.9999999999L, 0x1p-70L};
+  for (const Real tol : {0.001L, 0.0001L, 0.0L, 0.6L}) {
+    lang.Tolerance = tol;
+    for (const Real x : xs) {
+      Real want = -1, got = -2;
+      const bool ok = GuardedFact(x, tol, &want);
+      ASSERT_EQ(lang.EvalAt(program, 'X', x, &got), ok)
+          << static_cast<double>(x) << " tol " << static_cast<double>(tol);
+      if (ok) {
+        EXPECT_TRUE(SameBits(got, want)) << static_cast<double>(x);
+      }
+    }
+  }
+}
+
+TEST(LangFastPath, PowersMatchTheFullyGuardedLoop) {
+  FuncLang lang;
+  // X^N with N a variable takes the general power, POW(N,X) the integer
+  // power, X^7 a fixed exponent: the three paths to the power loop.
+  const char* const texts[] = {"X^N", "POW(N,X)", "X^7", "X^(-3)"};
+  const Real xs[] = {0,     1e-17L, -1e-9L, 0.5L,  -0.999L, 1,   1.0000001L, -2,
+                     3.25L, 1e6L,   -4e8L,  1e18L, 2e18L,   NAN, INFINITY,   -1e300L};
+  const Real ns[] = {
+      0,    1,     2,      3,    5,  7, 8, 20, 31, 64, -1, -2, -3, -7, 2.00000000000000001L,
+      2.5L, -0.5L, 1e-17L, 4e9L, NAN};
+  for (const char* text : texts) {
+    ASSERT_EQ(lang.Compile(text), 0) << text;
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    for (const Real n : ns) {
+      for (const Real x : xs) {
+        lang.Values['N' - 64] = n;
+        lang.Values['X' - 64] = x;
+        Real got = -1;
+        const bool ok = lang.Run(program, &got);
+        Real want = -2;
+        bool wantOk;
+        const Real e = std::strcmp(text, "X^7") == 0      ? 7
+                       : std::strcmp(text, "X^(-3)") == 0 ? -3
+                                                          : n;
+        const int k = RoundToIntLang(e);
+        if (std::fabs(e) <= 2147483647.0L && std::fabs(e - k) < 1e-16L) {
+          wantOk = ReferencePower(x, k, &want) && std::isfinite(want);
+        } else {
+          continue;  // not an integer power: the general power, unchanged
+        }
+        const std::string where = std::string(text) + Text(" at X=%g", x) + Text(" N=%g", n);
+        ASSERT_EQ(ok, wantOk) << where;
+        if (ok) {
+          EXPECT_TRUE(SameBits(got, want)) << where;
+        }
+        // The tree walk agrees as well.
+        lang.Values['X' - 64] = x;
+        ASSERT_EQ(lang.EvalTree(tree.get()), wantOk) << where;
+      }
+    }
+  }
+}
+
+// Division by a power of two runs as a product with the exact reciprocal:
+// the tree walk's guarded quotient decides, at the edges of its guards.
+TEST(LangFastPath, DivisionByAPowerOfTwoKeepsTheQuotientsGuards) {
+  FuncLang lang;
+  lang.SimplifyOn = false;
+  const Real bound = GrowthBound();
+  const Real xs[] = {0,        1,        -3,        1e-16L,        2e-16L,   1.5e-16L,
+                     bound,    -bound,   bound / 2, 2 * bound,     1e-4000L, NAN,
+                     INFINITY, 1.1e-16L, 0.75L,     bound * 0.75L, 5e-17L,   -2.2e-16L};
+  for (const char* text : {"X/2", "X/0.5", "X/(0-4)", "X/1024", "X/0.0000152587890625",
+                           "X/(2^(0-52))", "X/(2^60)", "X/3"}) {
+    ASSERT_EQ(lang.Compile(text), 0) << text;
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    for (const Real x : xs) {
+      lang.Values['X' - 64] = x;
+      const bool treeOk = lang.EvalTree(tree.get());
+      Real got = -1;
+      const std::string where = std::string(text) + Text(" at X=%g", x);
+      ASSERT_EQ(lang.Run(program, &got), treeOk) << where;
+      if (treeOk) {
+        EXPECT_TRUE(SameBits(got, tree->value)) << where;
+      }
+    }
+  }
+}
+
+// A constant switch point travels in the JOIN operation instead of on the
+// stack; the pieces, the jump guard and the order of effects stay the tree's.
+TEST(LangFastPath, JoinWithAConstantSwitchPoint) {
+  FuncLang lang;
+  const char* const texts[] = {"JOINX(X|1,2*X)", "JOINX(SUM(2,N)|1,N)", "JOINT(X|(0-2),T)",
+                               "JOINX(JOINX(X|1,2)|3,X)", "JOINU(X|PI,SUM(3,X))"};
+  const Real xs[] = {0.5L, 0.9995L, 1, 1.0005L, 1.0011L, 2.999L, 3.0011L, -2.0005L, -1.9L, 4};
+  for (const char* text : texts) {
+    ASSERT_EQ(lang.Compile(text), 0) << text;
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    for (const Real x : xs) {
+      for (const Real t : {-3.0L, -2.0L, 0.0L}) {
+        const std::string where = std::string(text) + Text(" at X=%g", x) + Text(" T=%g", t);
+        lang.Values['X' - 64] = lang.Values['U' - 64] = x;
+        lang.Values['T' - 64] = t;
+        lang.Values['N' - 64] = 7;
+        const bool treeOk = lang.EvalTree(tree.get());
+        const Real treeN = lang.Values['N' - 64];
+        lang.Values['X' - 64] = lang.Values['U' - 64] = x;
+        lang.Values['T' - 64] = t;
+        lang.Values['N' - 64] = 7;
+        Real got = -1;
+        ASSERT_EQ(lang.Run(program, &got), treeOk) << where;
+        EXPECT_EQ(lang.Values['N' - 64], treeN) << where;
+        if (treeOk) {
+          EXPECT_TRUE(SameBits(got, tree->value)) << where;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
