@@ -84,16 +84,6 @@ MORVANTA_HOT Real RoundLang(Real x) {
   return x >= 0 ? n : -n;
 }
 
-// n! for n = 0..20, exact in the extended format.
-struct FactorialTable {
-  Real v[21];
-  constexpr FactorialTable() : v() {
-    v[0] = 1;
-    for (int n = 1; n <= 20; ++n) v[n] = v[n - 1] * n;
-  }
-};
-constexpr FactorialTable kFactorials;
-
 // GuardedFact, with the roundings done in the registers: the same tests in
 // the same order, so the same outcome for every argument.
 MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
@@ -105,7 +95,7 @@ MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
   if (std::fabs(frac - 0.5L) <= tolerance) return false;
   const Real n = RoundLang(b);
   if (n > 20) return false;  // the product passes the bound before the step to 21
-  *out = n <= 0 ? 1 : kFactorials.v[NearestSmall(n)];
+  *out = n <= 0 ? 1 : kExactFactorials.v[NearestSmall(n)];
   return true;
 }
 

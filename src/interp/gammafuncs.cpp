@@ -66,20 +66,7 @@ bool GuardedGamma(Real b, Real* out) {
   return true;
 }
 
-namespace {
-// 0! .. 20!: exact in the 64-bit mantissa, and 21! is the first factorial
-// past the growth bound, so the table gives what the guarded product loop
-// r = i·r gave, bit for bit.
-struct Factorials {
-  Real v[21];
-  constexpr Factorials() : v() {
-    v[0] = 1;
-    for (int i = 1; i <= 20; ++i) v[i] = i * v[i - 1];
-  }
-};
-constexpr Factorials kFactorials;
-static_assert(kFactorials.v[19] <= Exp42 && kFactorials.v[20] > Exp42);
-}  // namespace
+static_assert(kExactFactorials.v[19] <= Exp42 && kExactFactorials.v[20] > Exp42);
 
 bool GuardedFact(Real b, Real tolerance, Real* out) {
   if (!(std::fabs(b) <= 32767)) return false;
@@ -87,7 +74,7 @@ bool GuardedFact(Real b, Real tolerance, Real* out) {
   if (std::fabs(frac - 0.5L) <= tolerance) return false;
   const int n = RoundToIntLang(b);
   if (n > 20) return false;  // the product passes the bound before the step to 21
-  *out = n <= 0 ? 1 : kFactorials.v[n];
+  *out = n <= 0 ? 1 : kExactFactorials.v[n];
   return true;
 }
 

@@ -19,6 +19,18 @@ void LogGamma(Real x, Real* gamma, Real* logGamma, int* status);
 // The log-gamma alone; NaN for x below 1e-13.
 Real LogGamma(Real x);
 
+// 0! .. 20!: exact in the 64-bit mantissa, and 21! is the first factorial
+// past the growth bound, so the table gives what the guarded product loop
+// r = i·r gave, bit for bit.
+struct ExactFactorials {
+  Real v[21];
+  constexpr ExactFactorials() : v() {
+    v[0] = 1;
+    for (int i = 1; i <= 20; ++i) v[i] = i * v[i - 1];
+  }
+};
+inline constexpr ExactFactorials kExactFactorials;
+
 // The integer nearest to a (ties to even, the unit's default rounding), for
 // |a| < 2^62, straight from the number unit: the library's rounding calls
 // switch its rounding mode and dominated the evaluator's loops, and a
