@@ -217,7 +217,7 @@ void TSortWin::OpenList(int kind, const std::string& path) {
   const auto size = std::filesystem::file_size(ui::NativePath(path), ec);
   if (!ec && size <= 1) return fail(msg::NothingToDo);
 
-  const StopPoll stop = [this] { return PollQuit(); };
+  const ReadStopPoll stop = [this] { return PollQuit(); };
   long count = 0;
   if (stopped(CountIntegers(kind, FileSource(f), stop, count))) return;
   if (count > std::numeric_limits<int>::max() - 16) return fail(msg::LowMemory);

@@ -82,17 +82,18 @@ enum class ReadOutcome {
 // -1 on a read error.
 using ChunkSource = std::function<long(char* buf, std::size_t n)>;
 // Called after each chunk: true stops.
-using StopPoll = std::function<bool()>;
+using ReadStopPoll = std::function<bool()>;
 
 // The counting pass: the numbers of the kind in the text from source, each
 // range-checked (also the last, when no separator follows it). A token of
 // any length is held compactly between chunks.
-ReadOutcome CountIntegers(int kind, const ChunkSource& source, const StopPoll& stop, long& count);
+ReadOutcome CountIntegers(int kind, const ChunkSource& source, const ReadStopPoll& stop,
+                          long& count);
 // The reading pass: stores at most capacity numbers in list (of kind), so a
 // file grown since counting cannot take more room than was set aside; the
 // numbers beyond are left out.
-ReadOutcome ReadIntegers(int kind, const ChunkSource& source, const StopPoll& stop, long capacity,
-                         IntegerList& list);
+ReadOutcome ReadIntegers(int kind, const ChunkSource& source, const ReadStopPoll& stop,
+                         long capacity, IntegerList& list);
 // Keeps the unfinished token of a carry text short without changing the
 // value its parser will give it (leading zeros, the part after an inner
 // sign, more digits than any value has).

@@ -58,7 +58,7 @@ bool IsSignedKind(int kind) {
 // token kept short; after the last chunk a blank ends the last token, so it
 // is taken and checked like every other.
 template <class T>
-ReadOutcome Scan(const ChunkSource& source, const StopPoll& stop, std::vector<T>* out,
+ReadOutcome Scan(const ChunkSource& source, const ReadStopPoll& stop, std::vector<T>* out,
                  long capacity, long& count, bool countPass) {
   constexpr bool kSigned = std::is_signed_v<T>;
   std::string carry;
@@ -156,7 +156,8 @@ void CompactToken(std::string& token, bool isSigned) {
   token = std::move(out);
 }
 
-ReadOutcome CountIntegers(int kind, const ChunkSource& source, const StopPoll& stop, long& count) {
+ReadOutcome CountIntegers(int kind, const ChunkSource& source, const ReadStopPoll& stop,
+                          long& count) {
   IntegerList none;
   none.kind = kind;
   return none.Visit([&](auto& v) {
@@ -165,8 +166,8 @@ ReadOutcome CountIntegers(int kind, const ChunkSource& source, const StopPoll& s
   });
 }
 
-ReadOutcome ReadIntegers(int kind, const ChunkSource& source, const StopPoll& stop, long capacity,
-                         IntegerList& list) {
+ReadOutcome ReadIntegers(int kind, const ChunkSource& source, const ReadStopPoll& stop,
+                         long capacity, IntegerList& list) {
   list.Clear();
   list.kind = kind;
   return list.Visit([&](auto& v) {

@@ -859,6 +859,16 @@ Bitmap* Window::Layer() {
   return impl_->layer.get();
 }
 
+Bitmap Window::Snapshot() {
+  if (!impl_->host) return {};
+  Canvas* canvas = impl_->host->GetCanvas();
+  Bitmap shot(canvas->width(), canvas->height());
+  if (shot.IsNull()) return shot;
+  QPainter painter(&ImageOf(shot));
+  canvas->render(&painter);
+  return shot;
+}
+
 void Window::Paint(DC& dc, bool erase, const Rect& rect) {
   (void)dc, (void)erase, (void)rect;
 }

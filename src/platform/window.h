@@ -138,6 +138,9 @@ class Window : public CommandTarget {
   void Invalidate(bool erase = true);
   void UpdateWindow();  // runs a pending Paint now
   Bitmap* Layer();      // null before Create
+  // The client area as it would show, child controls (a text window's
+  // editor) included; null before Create.
+  Bitmap Snapshot();
 
   // Timers by id; EvTimer receives the id.
   bool SetTimer(int id, int milliseconds);

@@ -229,7 +229,7 @@ TEST(IntegerLists, AFileGrownSinceCountingTakesNoMoreThanWasCounted) {
 TEST(IntegerLists, TheStopKeyCancelsCountingAndKeepsWhatWasRead) {
   const std::string text = "1 2 3 4 5 6 7 8 9 10 ";
   int polls = 0;
-  const StopPoll stopSecond = [&polls] { return ++polls == 2; };
+  const ReadStopPoll stopSecond = [&polls] { return ++polls == 2; };
   long count = 0;
   EXPECT_EQ(CountIntegers(kIntSigned32, Chunks(text, 4), stopSecond, count),
             ReadOutcome::kCancelled);

@@ -62,3 +62,31 @@ TEST(WinrunOneVar, TextInputThenOverallQuantilesStemplotAndFrequencies) {
   EXPECT_NE(Read(dir + "/frequencies.txt").find("cumulative"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
+
+// The integer-list kind: a signed 64-bit list with both extremes, sorted
+// and summarised; the reference is Python's sorted() and statistics.mode()
+// of the same list, and max - min + 1 = 2^64. An unsigned kind refuses a
+// negative number with its message and writes nothing.
+TEST(WinrunIntList, SortStatsSaveAndPicture) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-intlist-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/list.txt") << "9223372036854775807 0 -3\n7 -9223372036854775808 0\n";
+  const std::string log =
+      RunWinrun("intlist --open " + dir + "/list.txt:s64 --cmd 508 --cmd 525 " + "--texts " + dir +
+                " --save " + dir + "/sorted.txt --out " + dir + "/list.png");
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  const std::string sorted = "-9223372036854775808\r\n-3\r\n0\r\n0\r\n7\r\n9223372036854775807\r\n";
+  EXPECT_EQ(Read(dir + "/sorted.txt"), sorted);
+  EXPECT_EQ(Read(dir + "/section.txt"), sorted);
+  const std::string summary = Read(dir + "/summary.txt");
+  for (const char* line : {"items               6", "range               18446744073709551616",
+                           "median              0", "mode                0 [freq 2]"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  EXPECT_EQ(Read(dir + "/list.png").substr(0, 4), "\x89PNG");
+
+  const std::string refused = RunWinrun("intlist --open " + dir + "/list.txt:u32");
+  EXPECT_NE(refused.find("exit status"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("out of bounds"), std::string::npos) << refused;
+  std::filesystem::remove_all(dir);
+}

@@ -17,6 +17,7 @@
 #include "onevar/piewin.h"
 #include "onevar/plotinputs.h"
 #include "onevar/quantplotwin.h"
+#include "onevar/sortwin.h"
 #include "onevar/timwin.h"
 #include "onevar/tuniwin.h"
 #include "platform/files.h"
@@ -268,6 +269,60 @@ bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
+// The integer-list window. --open FILE[:KIND] reads FILE as integers of
+// KIND: u32, s32, u64 or s64 (s64 when none is named, which takes every
+// whole number a 64-bit list can hold but the largest unsigned ones).
+ui::Window* MakeIntList() {
+  return new TSortWin(nullptr, "winrun");
+}
+
+bool OpenIntList(ui::Window* window, const std::string& spec) {
+  static const std::pair<const char*, int> kinds[] = {{":u32", kIntUnsigned32},
+                                                      {":s32", kIntSigned32},
+                                                      {":u64", kIntUnsigned64},
+                                                      {":s64", kIntSigned64}};
+  std::string path = spec;
+  int kind = kIntSigned64;
+  for (const auto& [suffix, k] : kinds) {
+    const std::string_view tail(suffix);
+    if (path.size() > tail.size() && path.ends_with(tail)) {
+      path.resize(path.size() - tail.size());
+      kind = k;
+    }
+  }
+  auto* w = static_cast<TSortWin*>(window);
+  w->OpenList(kind, path);
+  if (w->ItemCount() > 0) return true;
+  std::fprintf(stderr, "winrun: %s: no list was read\n", path.c_str());
+  return false;
+}
+
+bool SaveIntList(ui::Window* window, const std::string& path) {
+  auto* w = static_cast<TSortWin*>(window);
+  w->SetFileName(path);
+  if (w->WriteFile()) return true;
+  std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+  return false;
+}
+
+// The section shown as section.txt and, when it is showing, the summary
+// window (Stats) as summary.txt.
+bool WriteIntListTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TSortWin*>(window);
+  const std::pair<TPreTextWin*, const char*> texts[] = {{w, "section.txt"},
+                                                        {w->SummaryWindow(), "summary.txt"}};
+  bool ok = true;
+  for (const auto& [text, name] : texts) {
+    if (!text || !text->IsVisible()) continue;
+    const std::string path = folder + "/" + name;
+    if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
+      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 // The analysis of variance of the columns of --data (each column a group,
 // as the balanced analysis takes them): the group boxes, or the groups'
 // intervals, as the data window shows them; the report goes to stdout.
@@ -379,6 +434,11 @@ const WinrunKind kKinds[] = {
      "input 505) or a .fma, the View and Stats commands; --texts writes overall.txt, "
      "quantiles.txt, stemplot.txt, frequencies.txt of the reports shown",
      &MakeOneVar, &OpenMatrix, &SaveMatrix, &WriteOneVarTexts},
+    {"intlist",
+     "integer-list window: --open FILE[:u32|:s32|:u64|:s64] reads a list (64-bit signed "
+     "by default), then the View, Find, Sort (508, 501 for the direction) and Stats (525) "
+     "commands; --save writes the list as text, --texts writes section.txt and summary.txt",
+     &MakeIntList, &OpenIntList, &SaveIntList, &WriteIntListTexts},
     {"histogram",
      "histogram of the first column of --data: labels, cumulative view, normal and "
      "polygon overlays (Edit menu), number of groups (531)",

@@ -349,8 +349,10 @@ int main(int argc, char** argv) {
   if (!o.save.empty() && !o.kind->save(w, o.save)) status = 1;
   if (!o.texts.empty() && !o.kind->writeTexts(w, o.texts)) status = 1;
   if (!o.out.empty()) {
-    const ui::Bitmap* picture = w->Layer();
-    if (!picture || picture->IsNull() || !picture->Save(o.out)) {
+    // The window as it shows: a text window's editor is a child control
+    // that its layer does not hold.
+    const ui::Bitmap picture = w->Snapshot();
+    if (picture.IsNull() || !picture.Save(o.out)) {
       std::fprintf(stderr, "winrun: cannot write %s\n", o.out.c_str());
       status = 1;
     }
