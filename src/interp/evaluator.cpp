@@ -140,10 +140,12 @@ Real Sign(Real b) {
   return b >= 0 ? 1 : -1;
 }
 
-MORVANTA_HOT Real Sin(Real x) {
+// One call each, with the reduction and series inlined in it: inlined at
+// every use they would make the interpreter loop spill its registers.
+[[gnu::noinline]] Real Sin(Real x) {
   return FastSin(x);
 }
-MORVANTA_HOT Real Cos(Real x) {
+[[gnu::noinline]] Real Cos(Real x) {
   return FastCos(x);
 }
 }  // namespace
@@ -659,6 +661,7 @@ enum OpCode : std::uint8_t {
   kIter,     // the body (arg operations) precedes
   kJoin,     // a JOIN with its three operands: first, switch point, second
   kJoinC,    // a JOIN whose switch point is the constant value: first, second
+  kJoinCV,   // kJoinC whose first operand is the variable arg: second
   kFactV,    // FACT of the variable arg, pushed
   // A pair of operations run as one: the first of the pair carries the code
   // and its own operand, the second keeps its operand in place and is
@@ -842,6 +845,7 @@ int StackEffect(const LangOp& op) {
     case kTauData:
     case kIPowN:
     case kUnary:
+    case kJoinCV:
       return 0;
     case kGeneral:
     case kIter:
@@ -1051,7 +1055,16 @@ class ProgramBuilder {
         // it has no effects, so its place among the operands is free.
         const Real c = code_[f.thirdMark].value;
         code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(f.thirdMark));
-        code_.push_back(MakeOp(kJoinC, c, 0, kHasFirst | kHasSecond, t));
+        if (f.thirdMark == f.start + 1 && code_[f.start].code == kVar && !f.secondInfo.writes) {
+          // A variable as the first operand is read when the JOIN is, as
+          // for the binary operations: unless the second sets variables,
+          // it is the same value, and the stack is not touched.
+          const int slot = code_[f.start].arg;
+          code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(f.start));
+          code_.push_back(MakeOp(kJoinCV, c, slot, kHasSecond, t));
+        } else {
+          code_.push_back(MakeOp(kJoinC, c, 0, kHasFirst | kHasSecond, t));
+        }
       } else {
         code_.push_back(MakeOp(unary ? kUnary : join ? kJoin : kGeneral, 0, 0, mask, t));
       }
@@ -1066,9 +1079,9 @@ class ProgramBuilder {
   void Fold(std::size_t start, bool tau) {
     const std::size_t length = code_.size() - start;
     std::vector<Real> stack(length + 1);
-    Real* sp = stack.data();
+    Real* sp = stack.data() + 1;
     bool ok = false;
-    const Real top = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, 0, ok);
+    const Real top = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, ok);
     const Real value = ok ? top : 0;
     if (!tau) {
       code_.resize(start);
@@ -1128,10 +1141,12 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
     *out = 0;
     return true;
   }
-  Real* sp = program.stack_.data();
+  // The unused first entry stands for the top: it was stored long ago, so
+  // reading it does not wait for a store as a value passed to Exec would.
+  Real* sp = program.stack_.data() + 1;
   const LangOp* code = program.code_.data();
   bool ok = false;
-  const Real v = Exec(code, code + program.code_.size(), sp, 0, ok);
+  const Real v = Exec(code, code + program.code_.size(), sp, ok);
   if (!ok || !std::isfinite(v)) return false;
   *out = v;
   return true;
@@ -1146,8 +1161,10 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
 // their bodies through a nested call, so the depth of C++ calls is at most
 // the depth of nested loops, never that of the tree. The value comes back
 // in the register it was computed in, with ok telling whether it is defined
-// (a `return false` below returns 0 with ok false).
-Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real top, bool& ok) {
+// (a `return false` below returns 0 with ok false). The top comes in as the
+// last entry below stackTop: a Real argument would pass through memory
+// anyway, and waiting for its store costs more here than a whole operation.
+Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& ok) {
   ok = false;
   struct LoopFrame {
     const LangOp* op;        // the loop operation
@@ -1165,7 +1182,8 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
   // nothing else has set the variable; counterSlot is -1 otherwise.
   int counterSlot = -1;
   std::int64_t counter = 0;
-  Real* sp = stackTop;
+  Real* sp = stackTop - 1;
+  Real top = *sp;
   const Real* vars = Values;
   for (;;) {
     for (; pc < end; ++pc) {
@@ -1340,6 +1358,14 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
           sp -= 1;
           break;
         }
+        case kJoinCV: {
+          static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+          const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
+          const Real c = pc->value;
+          if (!(std::fabs(v - c) >= Tolerance)) return false;
+          if (v < c) top = vars[pc->arg];
+          break;
+        }
         case kLoop: {
           if (pc->aux & kHasThird) top = *--sp;
           Real a = 0;
@@ -1467,8 +1493,9 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
     if (!Poll()) return false;
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
+    *bodySp++ = top;
     bool ok = false;
-    const Real v = Exec(body, bodyEnd, bodySp, top, ok);
+    const Real v = Exec(body, bodyEnd, bodySp, ok);
     if (!ok) return false;
     if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
@@ -1498,8 +1525,9 @@ bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top) {
     }
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
+    *bodySp++ = top;
     bool ok = false;
-    const Real v = Exec(body, op, bodySp, top, ok);
+    const Real v = Exec(body, op, bodySp, ok);
     if (!ok) {
       x = saved;
       return false;
