@@ -40,6 +40,8 @@ const Expr& ExprAt(int i) {
       {"((3*X+2)*X-5)*X+1", "((3*x+2)*x-5)*x+1"},
       {"SUM(20,X^N/FACT(N))", MuTaylor()},
       {"JOINX(X|1,2*X)", "x<1 ? x : 2*x"},
+      // The fixed cost of a run.
+      {"X", "x"},
   };
   return kExprs[i];
 }
@@ -87,12 +89,15 @@ void BM_EvalLang(benchmark::State& state) {
   FuncLang lang;
   ExprTreePtr tree = CompileForEval(state, lang);
   LangProgram program = lang.MakeProgram(tree.get());
-  Real x = -2, v = 0;
+  // X steps as a double, as muparser's does: a Real kept across the call
+  // would add a store and reload of 10 bytes to every step of the loop.
+  double x = -2;
+  Real v = 0;
   for (auto _ : state) {
     lang.Values['X' - 64] = x;
     lang.Run(program, &v);
     benchmark::DoNotOptimize(v);
-    x += 0.001L;
+    x += 0.001;
     if (x > 2) x = -2;
   }
   state.SetItemsProcessed(state.iterations());
@@ -102,12 +107,12 @@ void BM_EvalLang(benchmark::State& state) {
 void BM_EvalLangTree(benchmark::State& state) {
   FuncLang lang;
   ExprTreePtr tree = CompileForEval(state, lang);
-  Real x = -2;
+  double x = -2;
   for (auto _ : state) {
     lang.Values['X' - 64] = x;
     lang.EvalTree(tree.get());
     benchmark::DoNotOptimize(tree->value);
-    x += 0.001L;
+    x += 0.001;
     if (x > 2) x = -2;
   }
   state.SetItemsProcessed(state.iterations());
@@ -152,11 +157,11 @@ void BM_SineLibrary(benchmark::State& state) {
 
 BENCHMARK(BM_SineFast);
 BENCHMARK(BM_SineLibrary);
-BENCHMARK(BM_CompileLang)->DenseRange(0, 3);
-BENCHMARK(BM_CompileMuparser)->DenseRange(0, 3);
-BENCHMARK(BM_EvalLang)->DenseRange(0, 3);
-BENCHMARK(BM_EvalLangTree)->DenseRange(0, 3);
-BENCHMARK(BM_EvalMuparser)->DenseRange(0, 3);
+BENCHMARK(BM_CompileLang)->DenseRange(0, 4);
+BENCHMARK(BM_CompileMuparser)->DenseRange(0, 4);
+BENCHMARK(BM_EvalLang)->DenseRange(0, 4);
+BENCHMARK(BM_EvalLangTree)->DenseRange(0, 4);
+BENCHMARK(BM_EvalMuparser)->DenseRange(0, 4);
 
 }  // namespace
 

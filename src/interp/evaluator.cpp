@@ -140,10 +140,12 @@ Real Sign(Real b) {
   return b >= 0 ? 1 : -1;
 }
 
-Real Sin(Real x) {
+// One call each, with the reduction and series inlined in it: inlined at
+// every use they would make the interpreter loop spill its registers.
+[[gnu::noinline]] Real Sin(Real x) {
   return FastSin(x);
 }
-Real Cos(Real x) {
+[[gnu::noinline]] Real Cos(Real x) {
   return FastCos(x);
 }
 }  // namespace
@@ -659,6 +661,8 @@ enum OpCode : std::uint8_t {
   kIter,     // the body (arg operations) precedes
   kJoin,     // a JOIN with its three operands: first, switch point, second
   kJoinC,    // a JOIN whose switch point is the constant value: first, second
+  kJoinCV,   // kJoinC whose first operand is the variable arg: second
+  kFactV,    // FACT of the variable arg, pushed
   // A pair of operations run as one: the first of the pair carries the code
   // and its own operand, the second keeps its operand in place and is
   // stepped over. Jumps may still land on the second, which runs alone.
@@ -728,6 +732,28 @@ inline bool DivValues(Real a, Real b, Real& r) {
 }
 MORVANTA_HOT bool PowValues(Real a, Real b, Real& r) {
   return Power(a, b, &r);
+}
+
+// A SUM or PROD counter that holds an exact integer is carried as one beside
+// its value, so that powers by it and its factorial need no rounding of the
+// value to an integer. Each computes what Power and FactValue compute for the
+// value n, and fails in the same cases.
+MORVANTA_HOT bool CounterPower(Real a, std::int64_t n, Real& r) {
+  if (n > 2147483647 || n < -2147483647) return false;
+  return IntegerPower(a, static_cast<int>(n), &r);
+}
+MORVANTA_HOT bool CounterFact(std::int64_t n, Real tolerance, Real& r) {
+  // A whole number is half a unit from the nearest half-integer.
+  if (n < -32767 || 0.5L <= tolerance || n > 20) return false;
+  r = n <= 0 ? 1 : kExactFactorials.v[n];
+  return true;
+}
+// The counter's integer when its value is one small enough for the tests
+// above to treat exactly.
+bool ExactCounter(Real v, std::int64_t& n) {
+  if (!(std::fabs(v) <= 0x1p40L)) return false;
+  n = NearestSmall(v);
+  return static_cast<Real>(n) == v;
 }
 inline bool MaxValues(Real a, Real b, Real& r) {
   r = a > b ? a : b;
@@ -813,11 +839,13 @@ int StackEffect(const LangOp& op) {
     case kConst:
     case kVar:
     case kFail:
+    case kFactV:
       return 1;
     case kTauConst:
     case kTauData:
     case kIPowN:
     case kUnary:
+    case kJoinCV:
       return 0;
     case kGeneral:
     case kIter:
@@ -996,6 +1024,10 @@ class ProgramBuilder {
           // Dividing by a power of two is multiplying by its exact
           // reciprocal: the same value, and the same guards fail.
           code_.push_back(MakeOp(kMulC, 1 / b.value));
+        } else if (binary == kPow && b.code == kConst && std::fabs(b.value) <= kIntBound &&
+                   std::fabs(b.value - RoundToIntLang(b.value)) < kEpsilon) {
+          // A power by a constant that the power takes as an integer.
+          code_.push_back(MakeOp(kIPowN, 0, RoundToIntLang(b.value)));
         } else {
           code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
         }
@@ -1016,12 +1048,23 @@ class ProgramBuilder {
       const bool letter = t >= 'A' && t <= 'Z';
       const bool unary = mask == kHasSecond && !letter && !IsJoin(t);
       const bool join = IsJoin(t) && mask == (kHasFirst | kHasThird | kHasSecond);
-      if (join && f.mark == f.thirdMark + 1 && code_[f.thirdMark].code == kConst) {
+      if (unary && t == tok::FACT && code_.size() == f.mark + 1 && code_.back().code == kVar) {
+        code_.back().code = kFactV;
+      } else if (join && f.mark == f.thirdMark + 1 && code_[f.thirdMark].code == kConst) {
         // A constant switch point travels in the operation, not on the stack;
         // it has no effects, so its place among the operands is free.
         const Real c = code_[f.thirdMark].value;
         code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(f.thirdMark));
-        code_.push_back(MakeOp(kJoinC, c, 0, kHasFirst | kHasSecond, t));
+        if (f.thirdMark == f.start + 1 && code_[f.start].code == kVar && !f.secondInfo.writes) {
+          // A variable as the first operand is read when the JOIN is, as
+          // for the binary operations: unless the second sets variables,
+          // it is the same value, and the stack is not touched.
+          const int slot = code_[f.start].arg;
+          code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(f.start));
+          code_.push_back(MakeOp(kJoinCV, c, slot, kHasSecond, t));
+        } else {
+          code_.push_back(MakeOp(kJoinC, c, 0, kHasFirst | kHasSecond, t));
+        }
       } else {
         code_.push_back(MakeOp(unary ? kUnary : join ? kJoin : kGeneral, 0, 0, mask, t));
       }
@@ -1036,9 +1079,9 @@ class ProgramBuilder {
   void Fold(std::size_t start, bool tau) {
     const std::size_t length = code_.size() - start;
     std::vector<Real> stack(length + 1);
-    Real* sp = stack.data();
+    Real* sp = stack.data() + 1;
     bool ok = false;
-    const Real top = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, 0, ok);
+    const Real top = lang_.Exec(code_.data() + start, code_.data() + code_.size(), sp, ok);
     const Real value = ok ? top : 0;
     if (!tau) {
       code_.resize(start);
@@ -1098,10 +1141,12 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
     *out = 0;
     return true;
   }
-  Real* sp = program.stack_.data();
+  // The unused first entry stands for the top: it was stored long ago, so
+  // reading it does not wait for a store as a value passed to Exec would.
+  Real* sp = program.stack_.data() + 1;
   const LangOp* code = program.code_.data();
   bool ok = false;
-  const Real v = Exec(code, code + program.code_.size(), sp, 0, ok);
+  const Real v = Exec(code, code + program.code_.size(), sp, ok);
   if (!ok || !std::isfinite(v)) return false;
   *out = v;
   return true;
@@ -1116,8 +1161,10 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
 // their bodies through a nested call, so the depth of C++ calls is at most
 // the depth of nested loops, never that of the tree. The value comes back
 // in the register it was computed in, with ok telling whether it is defined
-// (a `return false` below returns 0 with ok false).
-Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real top, bool& ok) {
+// (a `return false` below returns 0 with ok false). The top comes in as the
+// last entry below stackTop: a Real argument would pass through memory
+// anyway, and waiting for its store costs more here than a whole operation.
+Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& ok) {
   ok = false;
   struct LoopFrame {
     const LangOp* op;        // the loop operation
@@ -1131,7 +1178,12 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
   constexpr int kInlineLoops = 4;
   LoopFrame loops[kInlineLoops];
   int depth = 0;
-  Real* sp = stackTop;
+  // The innermost inlined loop's counter as an integer, while it is one and
+  // nothing else has set the variable; counterSlot is -1 otherwise.
+  int counterSlot = -1;
+  std::int64_t counter = 0;
+  Real* sp = stackTop - 1;
+  Real top = *sp;
   const Real* vars = Values;
   for (;;) {
     for (; pc < end; ++pc) {
@@ -1189,7 +1241,40 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
           MORVANTA_BINARY(kSub, SubValues)
           MORVANTA_BINARY(kMul, MulValues)
           MORVANTA_BINARY(kDiv, DivValues)
-          MORVANTA_BINARY(kPow, PowValues)
+#define MORVANTA_POW_VAR(p)                                                        \
+  {                                                                                \
+    Real r_ = 0;                                                                   \
+    const bool ok_ = (p)->arg == counterSlot ? CounterPower(top, counter, r_)      \
+                                             : PowValues(top, vars[(p)->arg], r_); \
+    if (!ok_) return false;                                                        \
+    top = r_;                                                                      \
+  }
+        case kPow: {
+          const Real a = *--sp;
+          MORVANTA_APPLY(PowValues, a, top)
+          break;
+        }
+        case kPowC:
+          MORVANTA_APPLY(PowValues, top, pc->value)
+          break;
+        case kPowV:
+          MORVANTA_POW_VAR(pc)
+          break;
+        case kPowRC:
+          MORVANTA_APPLY(PowValues, pc->value, top)
+          break;
+        case kPowRV:
+          MORVANTA_APPLY(PowValues, vars[pc->arg], top)
+          break;
+        case kFactV: {
+          Real r = 0;
+          const bool factOk = pc->arg == counterSlot ? CounterFact(counter, Tolerance, r)
+                                                     : FactValue(vars[pc->arg], Tolerance, &r);
+          if (!factOk) return false;
+          *sp++ = top;
+          top = r;
+          break;
+        }
           MORVANTA_BINARY(kIPow, PowInteger)
           MORVANTA_BINARY(kMax, MaxValues)
           MORVANTA_BINARY(kMin, MinValues)
@@ -1273,6 +1358,14 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
           sp -= 1;
           break;
         }
+        case kJoinCV: {
+          static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
+          const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
+          const Real c = pc->value;
+          if (!(std::fabs(v - c) >= Tolerance)) return false;
+          if (v < c) top = vars[pc->arg];
+          break;
+        }
         case kLoop: {
           if (pc->aux & kHasThird) top = *--sp;
           Real a = 0;
@@ -1280,6 +1373,8 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
             a = top;
             top = *--sp;
           }
+          // Whatever runs sets the counter's variable.
+          counterSlot = -1;
           if (depth == kInlineLoops) {
             Real* loopSp = sp;
             Real loopTop = top;
@@ -1306,6 +1401,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
           if (!Poll()) return false;
           work_ += static_cast<std::uint64_t>(pc->arg);
           loops[depth++] = LoopFrame{pc, end, sp, top, run, limit, slot};
+          counterSlot = ExactCounter(Values[slot], counter) ? slot : -1;
           end = pc + 1 + pc->arg;
           break;  // into the body
         }
@@ -1315,6 +1411,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
           // Locals, so the running stack top need not live in memory here.
           Real* iterSp = sp;
           Real iterTop = top;
+          counterSlot = -1;  // X may be the counter
           if (!RunIter(pc, operand[0], operand[2], iterSp, iterTop)) return false;
           sp = iterSp;
           top = iterTop;
@@ -1337,7 +1434,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
 #define MORVANTA_STEP_DivC(p) MORVANTA_STEP_C(DivValues, p)
 #define MORVANTA_STEP_DivV(p) MORVANTA_STEP_V(DivValues, p)
 #define MORVANTA_STEP_PowC(p) MORVANTA_STEP_C(PowValues, p)
-#define MORVANTA_STEP_PowV(p) MORVANTA_STEP_V(PowValues, p)
+#define MORVANTA_STEP_PowV(p) MORVANTA_POW_VAR(p)
 #define MORVANTA_PAIR(F, i, S, j)                    \
   case kFused + (i)*kFuseSeconds + (j):              \
     MORVANTA_STEP_##F(pc) MORVANTA_STEP_##S(pc + 1); \
@@ -1363,6 +1460,11 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
       if (!Poll()) return false;
       work_ += static_cast<std::uint64_t>(loop.op->arg);
       pc = loop.op + 1;
+      // A nested loop in the body has set the counter's variable since.
+      if (counterSlot == loop.slot)
+        ++counter;
+      else
+        counterSlot = ExactCounter(Values[loop.slot], counter) ? loop.slot : -1;
       continue;
     }
     *sp++ = top;
@@ -1370,6 +1472,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, Real t
     pc = end;
     end = loop.outerEnd;
     --depth;
+    counterSlot = -1;  // the enclosing loop's counter is this loop's variable too
   }
   stackTop = sp;
   ok = true;
@@ -1390,8 +1493,9 @@ bool FuncLang::RunLoop(const LangOp* op, Real a, Real*& sp, Real& top) {
     if (!Poll()) return false;
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
+    *bodySp++ = top;
     bool ok = false;
-    const Real v = Exec(body, bodyEnd, bodySp, top, ok);
+    const Real v = Exec(body, bodyEnd, bodySp, ok);
     if (!ok) return false;
     if (!Accumulate(sum, v, run)) return false;
     Values[slot] += 1;
@@ -1421,8 +1525,9 @@ bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top) {
     }
     work_ += static_cast<std::uint64_t>(op->arg);
     Real* bodySp = sp;
+    *bodySp++ = top;
     bool ok = false;
-    const Real v = Exec(body, op, bodySp, top, ok);
+    const Real v = Exec(body, op, bodySp, ok);
     if (!ok) {
       x = saved;
       return false;

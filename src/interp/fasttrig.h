@@ -59,36 +59,46 @@ inline constexpr Real kRoundShift = 0x1.8p63L;
 inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
 
 // sin(r + c) for |r| <= π/4 (a little beyond is harmless) and c, the
-// reduction's tail, below half a unit of r. The series in w = r² runs as
-// two chains in w², which halves the latency of one long chain.
-inline Real SinKernel(Real r, Real c) {
+// reduction's tail, below half a unit of r. The series in w = r² is summed
+// in pairs of terms joined by w², w⁴ (Estrin's scheme): its terms round
+// independently, and the chain of dependent operations is half as long as
+// Horner's, which is what a sine's latency consists of here.
+[[gnu::always_inline]] inline Real SinKernel(Real r, Real c) {
   // Below 2^-33 the cubic term is under a quarter unit: r itself, which also
   // keeps the sign of zero and spares subnormal squares.
   if (std::fabs(r) < 0x1p-33L) return r;
   const Real w = r * r;
   const Real z = w * w;
-  const Real even = kS1 + z * (kS3 + z * (kS5 + z * (kS7 + z * kS9)));
-  const Real odd = kS2 + z * (kS4 + z * (kS6 + z * kS8));
-  return r + (r * (w * (even + w * odd)) + c * (1 - 0.5L * w));
+  const Real z2 = z * z;
+  const Real p01 = kS1 + w * kS2;
+  const Real p23 = kS3 + w * kS4;
+  const Real p45 = kS5 + w * kS6;
+  const Real p67 = kS7 + w * kS8;
+  const Real poly = (p01 + z * p23) + z2 * ((p45 + z * p67) + z2 * kS9);
+  return r + (r * (w * poly) + c * (1 - 0.5L * w));
 }
 
 // cos(r + c) likewise: 1 - w/2 is formed with its rounding error carried,
 // so that the result is within a unit of the last place near r = π/4.
-inline Real CosKernel(Real r, Real c) {
+[[gnu::always_inline]] inline Real CosKernel(Real r, Real c) {
   const Real w = r * r;
   const Real z = w * w;
-  const Real even = kC2 + z * (kC4 + z * (kC6 + z * kC8));
-  const Real odd = kC3 + z * (kC5 + z * (kC7 + z * kC9));
+  const Real z2 = z * z;
+  const Real p01 = kC2 + w * kC3;
+  const Real p23 = kC4 + w * kC5;
+  const Real p45 = kC6 + w * kC7;
+  const Real p67 = kC8 + w * kC9;
+  const Real poly = (p01 + z * p23) + z2 * (p45 + z * p67);
   const Real hz = 0.5L * w;
   const Real v = 1 - hz;
-  return v + ((((1 - v) - hz) + z * (even + w * odd)) - r * c);
+  return v + ((((1 - v) - hz) + z * poly) - r * c);
 }
 
 // The argument less the nearest multiple k·π/2, as r + c with c below half
 // a unit of r, and k mod 4; false beyond the limit and for infinities and
 // NaN. A single rounded r would be off by up to a unit, which the slope of
 // the sine or cosine then carries into the result.
-inline bool Reduce(Real x, Real* r, Real* c, int* quadrant) {
+[[gnu::always_inline]] inline bool Reduce(Real x, Real* r, Real* c, int* quadrant) {
   if (!(std::fabs(x) <= kReduceLimit)) return false;
   if (std::fabs(x) <= 0.78125L) {  // below π/4: nothing to reduce
     *r = x;
@@ -99,10 +109,17 @@ inline bool Reduce(Real x, Real* r, Real* c, int* quadrant) {
   const Real k = (x * kTwoOverPiNear + kRoundShift) - kRoundShift;
   const Real r1 = x - k * kHalfPi1;  // exact
   const Real t = k * kHalfPi2;       // exact
-  // r1 - t with its rounding error (two-sum).
+  // r1 - t with its rounding error: when |r1| >= |t|, the usual case, that
+  // error is (r1 - r2) - t exactly, three operations shorter than the
+  // general two-sum needed next to a multiple of π/2.
   const Real r2 = r1 - t;
-  const Real back = r2 - r1;
-  const Real e2 = (r1 - (r2 - back)) - (t + back);
+  Real e2;
+  if (std::fabs(r1) >= std::fabs(t)) {
+    e2 = (r1 - r2) - t;
+  } else {
+    const Real back = r2 - r1;
+    e2 = (r1 - (r2 - back)) - (t + back);
+  }
   const Real lo = e2 - k * kHalfPi3;
   *r = r2 + lo;
   *c = (r2 - *r) + lo;

@@ -140,7 +140,7 @@ class FuncLang {
   bool Poll();
   bool EvalLoop(ExprNode* node, Real a);
   bool EvalIter(ExprNode* node, Real a, Real b);
-  Real Exec(const LangOp* pc, const LangOp* end, Real*& sp, Real top, bool& ok);
+  Real Exec(const LangOp* pc, const LangOp* end, Real*& sp, bool& ok);
   bool RunLoop(const LangOp* op, Real a, Real*& sp, Real& top);
   bool RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top);
   template <class Eval>

@@ -151,7 +151,9 @@ TEST(LangFastPath, DivisionByAPowerOfTwoKeepsTheQuotientsGuards) {
 TEST(LangFastPath, JoinWithAConstantSwitchPoint) {
   FuncLang lang;
   const char* const texts[] = {"JOINX(X|1,2*X)", "JOINX(SUM(2,N)|1,N)", "JOINT(X|(0-2),T)",
-                               "JOINX(JOINX(X|1,2)|3,X)", "JOINU(X|PI,SUM(3,X))"};
+                               "JOINX(JOINX(X|1,2)|3,X)", "JOINU(X|PI,SUM(3,X))",
+                               // a variable first operand, read before a second that sets it
+                               "JOINX(N|1,N+1)", "JOINX(N|1,SUM(2,N))"};
   const Real xs[] = {0.5L, 0.9995L, 1, 1.0005L, 1.0011L, 2.999L, 3.0011L, -2.0005L, -1.9L, 4};
   for (const char* text : texts) {
     ASSERT_EQ(lang.Compile(text), 0) << text;

@@ -189,6 +189,46 @@ TEST(LangProgram, SideEffectsKeepTheirOrder) {
   }
 }
 
+// Powers by the loop counter and its factorial take a shortcut while the
+// counter holds an exact integer; whatever the counter's start, the
+// tolerance, the counter's letter and the loops around or inside, the
+// outcome is the tree walk's.
+TEST(LangProgram, LoopCounterShortcutsMatchTheTreeWalk) {
+  FuncLang lang;
+  const char* const texts[] = {
+      "SUM(20,X^N/FACT(N))",
+      "PROD(6,FACT(N)-X^N)",
+      "SUM(3,N^2+X^N+A^N)",
+      "SUM(25,FACT(N))",
+      "SUM(3,SUM(2,N)+X^N+FACT(N))",     // the inner loop sets N
+      "SUM(3,X^N+PROD(0,N)+X^N)",        // an inner loop that runs no step
+      "SUM(2,FACT(N)+ITER(2,X+N)+X^N)",  // ITER sets X, which may be the counter
+      "SUM(2,SUM(2,SUM(2,SUM(2,SUM(2,FACT(N)+X^N)+X^N)))+FACT(N))",  // deeper than inlined
+      "X^N+FACT(N)",
+  };
+  const Real starts[] = {1, 0, -0.0L, -3, 0.5L, 20, 1e12L, -3e9L, -40000};
+  const Real tolerances[] = {0.001L, 0.5L, 0.7L};
+  const int slots[] = {'N' - 64, 'X' - 64};
+  for (const char* text : texts) {
+    ASSERT_EQ(lang.Compile(text), 0) << text;
+    ExprTreePtr tree(lang.TakeTree());
+    for (int slot : slots) {
+      lang.CounterSlot = static_cast<std::int16_t>(slot);
+      LangProgram program = lang.MakeProgram(tree.get());
+      for (Real start : starts) {
+        for (Real tolerance : tolerances) {
+          lang.CounterStart = start;
+          lang.Tolerance = tolerance;
+          ExpectSame(lang, tree.get(), program, 1.25L,
+                     std::string(text) + " from " + std::to_string(static_cast<double>(start)) +
+                         " slot " + std::to_string(slot));
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 TEST(LangProgram, ConstantPartsFoldOnce) {
   FuncLang lang;
   lang.SimplifyOn = false;  // the folding here is the program's own
