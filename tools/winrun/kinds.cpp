@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <span>
 
 #include "data/tbaswin.h"
 #include "data/tmatwin.h"
@@ -249,16 +250,11 @@ ui::Window* MakeOneVar() {
   return w;
 }
 
-// The report windows that are showing, each under the name of its report
-// (the Overall and stemplot windows share their file name "noname.txt").
-bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
-  auto* w = static_cast<TUniWin*>(window);
-  const std::pair<TPreTextWin*, const char*> reports[] = {
-      {w->StatsTextWin, "overall.txt"},  {w->QuantileTextWin, "quantiles.txt"},
-      {w->StemTextWin, "stemplot.txt"},  {w->FrequencyTextWin, "frequencies.txt"},
-      {w->TestTextWin, "chisquare.txt"}, {w->AnovaTextWin, "anova.txt"}};
+// Each of the text windows given that is showing, as <folder>/<its name>.
+using NamedText = std::pair<TPreTextWin*, const char*>;
+bool WriteShownTexts(std::span<const NamedText> texts, const std::string& folder) {
   bool ok = true;
-  for (const auto& [text, name] : reports) {
+  for (const auto& [text, name] : texts) {
     if (!text || !text->IsVisible()) continue;
     const std::string path = folder + "/" + name;
     if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
@@ -267,6 +263,17 @@ bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
     }
   }
   return ok;
+}
+
+// The report windows that are showing, each under the name of its report
+// (the Overall and stemplot windows share their file name "noname.txt").
+bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TUniWin*>(window);
+  const NamedText reports[] = {
+      {w->StatsTextWin, "overall.txt"},  {w->QuantileTextWin, "quantiles.txt"},
+      {w->StemTextWin, "stemplot.txt"},  {w->FrequencyTextWin, "frequencies.txt"},
+      {w->TestTextWin, "chisquare.txt"}, {w->AnovaTextWin, "anova.txt"}};
+  return WriteShownTexts(reports, folder);
 }
 
 // The integer-list window. --open FILE[:KIND] reads FILE as integers of
@@ -309,18 +316,8 @@ bool SaveIntList(ui::Window* window, const std::string& path) {
 // window (Stats) as summary.txt.
 bool WriteIntListTexts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TSortWin*>(window);
-  const std::pair<TPreTextWin*, const char*> texts[] = {{w, "section.txt"},
-                                                        {w->SummaryWindow(), "summary.txt"}};
-  bool ok = true;
-  for (const auto& [text, name] : texts) {
-    if (!text || !text->IsVisible()) continue;
-    const std::string path = folder + "/" + name;
-    if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
-      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
-      ok = false;
-    }
-  }
-  return ok;
+  const NamedText texts[] = {{w, "section.txt"}, {w->SummaryWindow(), "summary.txt"}};
+  return WriteShownTexts(texts, folder);
 }
 
 // The analysis of variance of the columns of --data (each column a group,
