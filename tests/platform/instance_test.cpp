@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "core/cmdline.h"
 #include "platform/app.h"
 
 namespace {
@@ -71,6 +73,35 @@ TEST(HandOver, SecondStartGivesItsCommandLineToTheRunningInstance) {
 
   server.Close();
   EXPECT_EQ(SecondStart({"again"}), 3);
+  setenv("MORVANTA_HOME", saved.c_str(), 1);
+}
+
+// A second start that gave up before the answer came has closed its end:
+// the running instance's answer must fail quietly, not end the program
+// with everything the user had open.
+TEST(HandOver, AnswerToASecondStartThatLeftDoesNotEndTheProgram) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const char* old = std::getenv("MORVANTA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("MORVANTA_HOME", home.path().toUtf8().constData(), 1);
+  ui::InstanceServer server;
+  std::vector<std::string> got;
+  ASSERT_TRUE(server.Listen([&](const std::string& text) { got.push_back(text); }));
+  {
+    QLocalSocket client;
+    client.connectToServer(QString::fromStdString(ui::InstanceServerName()));
+    ASSERT_TRUE(client.waitForConnected(5000));
+    const std::string request = EncodeHandOver("left.fma");
+    client.write(request.data(), static_cast<qint64>(request.size()));
+    ASSERT_TRUE(client.waitForBytesWritten(5000));
+    client.abort();
+  }
+  const QDeadlineTimer deadline(10000);
+  while (got.empty() && !deadline.hasExpired()) ui::ProcessPendingEvents();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], "left.fma");
+  server.Close();
   setenv("MORVANTA_HOME", saved.c_str(), 1);
 }
 
