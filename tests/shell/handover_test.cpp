@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,12 @@ class Instance {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
+    // What the program says on its error stream (a crash, a sanitizer
+    // report) is kept in the settings directory for a failed test to show.
+    static int count = 0;
+    const std::string errors = home + "/instance-" + std::to_string(++count) + ".err";
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> env = {"MORVANTA_HOME=" + home, "QT_QPA_PLATFORM=offscreen",
                                     "MORVANTA_TRACE=1"};
     for (char** e = environ; *e; ++e) {
@@ -122,6 +130,13 @@ class HandOver : public ::testing::Test {
     home_ = pattern;
   }
   void TearDown() override {
+    if (HasFailure()) {
+      for (const fs::directory_entry& e : fs::directory_iterator(home_)) {
+        if (e.path().extension() != ".err") continue;
+        std::ifstream in(e.path());
+        std::cerr << "--- " << e.path().filename().string() << ":\n" << in.rdbuf() << "\n";
+      }
+    }
     std::error_code ec;
     fs::remove_all(home_, ec);
   }
