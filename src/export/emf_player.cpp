@@ -496,7 +496,8 @@ bool Player::Blit(std::uint32_t type, Rec& r) {
   if (sw <= 0 || sh <= 0) {
     sx = 0, sy = 0, sw = bw, sh = bh;
   } else if (r.I32(offBmi + 8) > 0) {
-    sy = bh - sy - sh;  // counted from the bottom row
+    // Counted from the bottom row; in 64 bits, since both come from the file.
+    sy = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{bh} - sy - sh, 0, bh));
   }
   sx = std::clamp(sx, 0, bw), sy = std::clamp(sy, 0, bh);
   sw = std::clamp(sw, 0, bw - sx), sh = std::clamp(sh, 0, bh - sy);
