@@ -405,19 +405,25 @@ int TDat1Win::AskColumn(int current) {
   return k - 1;
 }
 
+bool TDat1Win::TryChoice(const ActiveChoice& next) {
+  const ActiveChoice before = active;
+  active = next;
+  const MsgCode code = ComputeSummaryStats();
+  if (code <= 0) return true;
+  // The window keeps the data it showed.
+  active = before;
+  UpdateValues();
+  ShowMsg(code);
+  return false;
+}
+
 void TDat1Win::CmOnlyColumn() {
   const int column = AskColumn(Choice().DataColumn);
   if (column < 0) return;
-  const ActiveChoice before = active;
-  active.DataColumn = column;
-  active.OneColumn = true;
-  const MsgCode code = ComputeSummaryStats();
-  if (code > 0) {
-    // The window keeps the data it showed.
-    active = before;
-    UpdateValues();
-    ShowMsg(code);
-  }
+  ActiveChoice next = active;
+  next.DataColumn = column;
+  next.OneColumn = true;
+  TryChoice(next);
   HideOutputWindows();
   RegroupData(1, 1);
   UpdateMenuChecks(true);
@@ -499,15 +505,9 @@ void TDat1Win::CmDataColumn() {
     return;
   }
   HideOutputWindows();
-  const ActiveChoice before = active;
-  active.DataColumn = column;
-  const MsgCode code = ComputeSummaryStats();
-  if (code > 0) {
-    active = before;
-    UpdateValues();
-    ShowMsg(code);
-    return;
-  }
+  ActiveChoice next = active;
+  next.DataColumn = column;
+  if (!TryChoice(next)) return;
   UpdateClassWidth();
   UpdateMenuChecks(true);
   RepaintPicture();
@@ -520,15 +520,9 @@ void TDat1Win::CmFrequencyColumn() {
     ShowMsg(msg::CouldNotFind);
     return;
   }
-  const ActiveChoice before = active;
-  active.FrequencyColumn = column;
-  const MsgCode code = ComputeSummaryStats();
-  if (code > 0) {
-    active = before;
-    UpdateValues();
-    ShowMsg(code);
-    return;
-  }
+  ActiveChoice next = active;
+  next.FrequencyColumn = column;
+  if (!TryChoice(next)) return;
   HideOutputWindows();
   UpdateClassWidth();
   NotifyOwner();

@@ -188,5 +188,8 @@ class TDat1Win : public TMatWin {
   void NotifyOwner();
   // The column typed in a one-line dialog (1-based): the 0-based column,
   // or -1 when cancelled, -2 when not a column of the table.
+  // Makes next the active choice when its statistics can be computed;
+  // otherwise shows why and keeps the choice and data the window showed.
+  bool TryChoice(const ActiveChoice& next);
   int AskColumn(int current);
 };
