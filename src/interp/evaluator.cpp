@@ -19,13 +19,34 @@ constexpr Real kIntBound = 2147483647.0L;
 // than the operation itself.
 #define MORVANTA_HOT [[gnu::always_inline]] inline
 
+// kEpsilon has no double form, so comparing with it loads all ten bytes of
+// it, which costs more here than the operation guarded. The doubles next to
+// it on either side settle every value but those between them, which alone
+// are compared with kEpsilon itself: the same answers, NaN included.
+constexpr double kEpsilonBelow = 0x1.cd2b297d889bcp-54;
+constexpr double kEpsilonAbove = 0x1.cd2b297d889bdp-54;
+static_assert(kEpsilonBelow < kEpsilon && kEpsilon < kEpsilonAbove);
+
+// |x| < kEpsilon, for a = |x| (false for NaN).
+MORVANTA_HOT bool BelowEpsilon(Real a) {
+  if (a >= kEpsilonAbove) return false;
+  if (a < kEpsilonBelow) return true;
+  return a < kEpsilon;
+}
+// |x| >= kEpsilon, for a = |x| (false for NaN).
+MORVANTA_HOT bool AtLeastEpsilon(Real a) {
+  if (a >= kEpsilonAbove) return true;
+  if (!(a >= kEpsilonBelow)) return false;
+  return a >= kEpsilon;
+}
+
 // Comparisons are written so that NaN counts as out of bounds.
 MORVANTA_HOT bool GuardedProduct(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
   if (!(std::fabs(a) <= bound) || !(std::fabs(b) <= bound)) return false;
   const Real r = a * b;
   if (!(std::fabs(r) <= bound)) return false;
-  *out = std::fabs(r) < kEpsilon ? 0 : r;
+  *out = BelowEpsilon(std::fabs(r)) ? 0 : r;
   return true;
 }
 
@@ -39,10 +60,10 @@ MORVANTA_HOT bool Accumulate(bool sum, Real v, Real& run) {
 
 MORVANTA_HOT bool GuardedQuotient(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
-  if (!(std::fabs(a) <= bound) || !(std::fabs(b) >= kEpsilon)) return false;
+  if (!(std::fabs(a) <= bound) || !AtLeastEpsilon(std::fabs(b))) return false;
   const Real r = a / b;
   if (!(std::fabs(r) <= bound)) return false;
-  *out = std::fabs(r) < kEpsilon ? 0 : r;
+  *out = BelowEpsilon(std::fabs(r)) ? 0 : r;
   return true;
 }
 
@@ -57,7 +78,7 @@ MORVANTA_HOT bool IntegerPower(Real x, int n, Real* out) {
   auto product = [bound](Real a, Real b, Real& r) {
     const Real p = a * b;
     if (!(std::fabs(p) <= bound)) return false;
-    r = std::fabs(p) < kEpsilon ? 0 : p;
+    r = BelowEpsilon(std::fabs(p)) ? 0 : p;
     return true;
   };
   Real r = 1;
@@ -119,7 +140,8 @@ MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
 MORVANTA_HOT bool Power(Real a, Real b, Real* out) {
   if (!(std::fabs(b) <= kIntBound)) return false;
   const Real n = RoundLang(b);
-  if (std::fabs(b - n) < kEpsilon) return IntegerPower(a, static_cast<int>(NearestSmall(n)), out);
+  if (BelowEpsilon(std::fabs(b - n)))
+    return IntegerPower(a, static_cast<int>(NearestSmall(n)), out);
   bool ok = false;
   const Real v = FractionalPower(a, b, ok);
   if (!ok) return false;
@@ -248,14 +270,14 @@ MORVANTA_HOT bool TanValue(Real b, Real& r) {
 MORVANTA_HOT bool SecValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   const Real cb = Cos(b);
-  if (std::fabs(cb) < kEpsilon) return false;
+  if (BelowEpsilon(std::fabs(cb))) return false;
   r = 1 / cb;
   return true;
 }
 MORVANTA_HOT bool CscCotValue(bool csc, Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
   const Real sb = Sin(b);
-  if (std::fabs(sb) < kEpsilon) return false;
+  if (BelowEpsilon(std::fabs(sb))) return false;
   r = csc ? 1 / sb : Cos(b) / sb;
   return true;
 }
@@ -869,6 +891,32 @@ void PopOperands(std::int32_t aux, Real*& sp, Real& top, Real (&operand)[3]) {
   }
 }
 
+// An operation's constant operand: from two doubles when their sum is it.
+MORVANTA_HOT Real ConstOf(const LangOp* p) {
+  if (p->flags & LangOp::kSplit) return static_cast<Real>(p->high) + p->low;
+  return p->value;
+}
+
+// Sets each constant's double parts, and marks the pushes made onto an
+// empty stack, whose top holds nothing to keep (a pop onto an empty stack
+// reads its entry, and the top it gives is never used). The first operation of a
+// program is one, and so is the first of a loop's body when the loop is the
+// whole of its expression.
+void MarkProgram(std::vector<LangOp>& code) {
+  int depth = 0;
+  for (LangOp& op : code) {
+    op.high = static_cast<double>(op.value);
+    op.low = static_cast<double>(op.value - static_cast<Real>(op.high));
+    const Real sum = static_cast<Real>(op.high) + op.low;
+    if (std::isfinite(op.high) && std::memcmp(&sum, &op.value, 10) == 0) op.flags |= LangOp::kSplit;
+    const int popped = op.code == kGeneral ? __builtin_popcount(static_cast<unsigned>(op.aux)) : 0;
+    const bool pushes =
+        op.code == kConst || op.code == kVar || op.code == kFactV || op.code == kGeneral;
+    if (pushes && depth - popped == 0) op.flags |= LangOp::kNoSpill;
+    depth += StackEffect(op);
+  }
+}
+
 }  // namespace
 
 // Emits a tree's program: operands in the tree walk's order, the operation
@@ -1131,6 +1179,7 @@ LangProgram FuncLang::MakeProgram(const ExprNode* tree) {
     if (depth > deepest) deepest = depth;
   }
   p.stack_.assign(static_cast<std::size_t>(deepest) + 1, 0);
+  MarkProgram(p.code_);
   FusePairs(p.code_);
   return p;
 }
@@ -1141,12 +1190,10 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
     *out = 0;
     return true;
   }
-  // The unused first entry stands for the top: it was stored long ago, so
-  // reading it does not wait for a store as a value passed to Exec would.
   Real* sp = program.stack_.data() + 1;
   const LangOp* code = program.code_.data();
   bool ok = false;
-  const Real v = Exec(code, code + program.code_.size(), sp, ok);
+  const Real v = Exec(code, code + program.code_.size(), sp, ok, true);
   if (!ok || !std::isfinite(v)) return false;
   *out = v;
   return true;
@@ -1164,7 +1211,7 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
 // (a `return false` below returns 0 with ok false). The top comes in as the
 // last entry below stackTop: a Real argument would pass through memory
 // anyway, and waiting for its store costs more here than a whole operation.
-Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& ok) {
+Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& ok, bool fresh) {
   ok = false;
   struct LoopFrame {
     const LangOp* op;        // the loop operation
@@ -1182,19 +1229,26 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
   // nothing else has set the variable; counterSlot is -1 otherwise.
   int counterSlot = -1;
   std::int64_t counter = 0;
+  // A fresh run starts from an empty stack, whose top is never read.
   Real* sp = stackTop - 1;
-  Real top = *sp;
+  Real top = fresh ? 0 : *sp;
   const Real* vars = Values;
   for (;;) {
     for (; pc < end; ++pc) {
       switch (pc->code) {
+// A push keeps the old top below it; onto an empty stack that top holds
+// nothing, and its entry is left as it is.
+#define MORVANTA_PUSH(p, v)                          \
+  {                                                  \
+    if (!((p)->flags & LangOp::kNoSpill)) *sp = top; \
+    ++sp;                                            \
+    top = (v);                                       \
+  }
         case kConst:
-          *sp++ = top;
-          top = pc->value;
+          MORVANTA_PUSH(pc, ConstOf(pc))
           break;
         case kVar:
-          *sp++ = top;
-          top = vars[pc->arg];
+          MORVANTA_PUSH(pc, vars[pc->arg])
           break;
         case kFail:
           return false;
@@ -1226,13 +1280,13 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
     break;                                      \
   }                                             \
   case name##C:                                 \
-    MORVANTA_APPLY(compute, top, pc->value)     \
+    MORVANTA_APPLY(compute, top, ConstOf(pc))   \
     break;                                      \
   case name##V:                                 \
     MORVANTA_APPLY(compute, top, vars[pc->arg]) \
     break;                                      \
   case name##RC:                                \
-    MORVANTA_APPLY(compute, pc->value, top)     \
+    MORVANTA_APPLY(compute, ConstOf(pc), top)   \
     break;                                      \
   case name##RV:                                \
     MORVANTA_APPLY(compute, vars[pc->arg], top) \
@@ -1255,13 +1309,13 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           break;
         }
         case kPowC:
-          MORVANTA_APPLY(PowValues, top, pc->value)
+          MORVANTA_APPLY(PowValues, top, ConstOf(pc))
           break;
         case kPowV:
           MORVANTA_POW_VAR(pc)
           break;
         case kPowRC:
-          MORVANTA_APPLY(PowValues, pc->value, top)
+          MORVANTA_APPLY(PowValues, ConstOf(pc), top)
           break;
         case kPowRV:
           MORVANTA_APPLY(PowValues, vars[pc->arg], top)
@@ -1271,8 +1325,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           const bool factOk = pc->arg == counterSlot ? CounterFact(counter, Tolerance, r)
                                                      : FactValue(vars[pc->arg], Tolerance, &r);
           if (!factOk) return false;
-          *sp++ = top;
-          top = r;
+          MORVANTA_PUSH(pc, r)
           break;
         }
           MORVANTA_BINARY(kIPow, PowInteger)
@@ -1281,7 +1334,10 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #undef MORVANTA_BINARY
         case kIPowN: {
           Real r = 0;
-          if (!IntegerPower(top, pc->arg, &r)) return false;
+          // A square is one guarded product, as the general power makes it.
+          const bool powOk =
+              pc->arg == 2 ? GuardedProduct(top, top, &r) : IntegerPower(top, pc->arg, &r);
+          if (!powOk) return false;
           top = r;
           break;
         }
@@ -1335,8 +1391,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           Real r = 0;
           if (!ComputeValue(pc->token, operand[0], operand[2], operand[1], Tolerance, vars, r))
             return false;
-          *sp++ = top;
-          top = r;
+          MORVANTA_PUSH(pc, r)
           break;
         }
         case kJoin: {
@@ -1352,7 +1407,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
         case kJoinC: {
           static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
           const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
-          const Real c = pc->value;
+          const Real c = ConstOf(pc);
           if (!(std::fabs(v - c) >= Tolerance)) return false;
           top = v < c ? sp[-1] : top;
           sp -= 1;
@@ -1361,7 +1416,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
         case kJoinCV: {
           static constexpr char kSwitch[4] = {'X', 'T', 'R', 'U'};
           const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
-          const Real c = pc->value;
+          const Real c = ConstOf(pc);
           if (!(std::fabs(v - c) >= Tolerance)) return false;
           if (v < c) top = vars[pc->arg];
           break;
@@ -1417,13 +1472,9 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           top = iterTop;
           break;
         }
-#define MORVANTA_STEP_Var(p) \
-  *sp++ = top;               \
-  top = vars[(p)->arg];
-#define MORVANTA_STEP_Const(p) \
-  *sp++ = top;                 \
-  top = (p)->value;
-#define MORVANTA_STEP_C(compute, p) MORVANTA_APPLY(compute, top, (p)->value)
+#define MORVANTA_STEP_Var(p) MORVANTA_PUSH(p, vars[(p)->arg])
+#define MORVANTA_STEP_Const(p) MORVANTA_PUSH(p, ConstOf(p))
+#define MORVANTA_STEP_C(compute, p) MORVANTA_APPLY(compute, top, ConstOf(p))
 #define MORVANTA_STEP_V(compute, p) MORVANTA_APPLY(compute, top, vars[(p)->arg])
 #define MORVANTA_STEP_AddC(p) MORVANTA_STEP_C(AddValues, p)
 #define MORVANTA_STEP_AddV(p) MORVANTA_STEP_V(AddValues, p)
@@ -1445,6 +1496,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #undef MORVANTA_ROW
 #undef MORVANTA_PAIR
 #undef MORVANTA_APPLY
+#undef MORVANTA_PUSH
         default:
           return false;
       }

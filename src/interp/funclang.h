@@ -24,11 +24,17 @@ int LangDisplayCode(int code);
 // without variables are computed once when the program is made. The tree
 // stays the source of truth; a program is made again after the tree changes.
 struct LangOp {
-  Real value = 0;        // a constant operand
+  Real value = 0;  // a constant operand
+  // The constant as the exact sum of two doubles, when it is one: two double
+  // loads cost a fraction of one 10-byte load.
+  double high = 0, low = 0;
   std::int32_t arg = 0;  // a variable slot, a length to skip, an exponent
   std::int32_t aux = 0;  // which operands a general operation has
   TokenCode token = 0;
   std::uint8_t code = 0;
+  std::uint8_t flags = 0;                      // LangOp::kSplit, LangOp::kNoSpill
+  static constexpr std::uint8_t kSplit = 1;    // high + low is the value
+  static constexpr std::uint8_t kNoSpill = 2;  // pushes onto an empty stack
 };
 
 class LangProgram {
@@ -140,7 +146,7 @@ class FuncLang {
   bool Poll();
   bool EvalLoop(ExprNode* node, Real a);
   bool EvalIter(ExprNode* node, Real a, Real b);
-  Real Exec(const LangOp* pc, const LangOp* end, Real*& sp, bool& ok);
+  Real Exec(const LangOp* pc, const LangOp* end, Real*& sp, bool& ok, bool fresh = false);
   bool RunLoop(const LangOp* op, Real a, Real*& sp, Real& top);
   bool RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top);
   template <class Eval>
