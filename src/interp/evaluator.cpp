@@ -897,14 +897,32 @@ MORVANTA_HOT Real ConstOf(const LangOp* p) {
   return p->value;
 }
 
-// Sets each constant's double parts, and marks the pushes made onto an
-// empty stack, whose top holds nothing to keep (a pop onto an empty stack
-// reads its entry, and the top it gives is never used). The first operation of a
-// program is one, and so is the first of a loop's body when the loop is the
-// whole of its expression.
+bool IsPlainBinary(int code) {
+  return code >= kAdd && code <= kMinRV && (code - kAdd) % 5 == 0;
+}
+
+// Sets each constant's double parts, and marks
+// - the pushes made onto an empty stack, whose top holds nothing to keep (a
+//   pop onto an empty stack reads its entry, and the top it gives is never
+//   used);
+// - the operations whose first operand is the value that the last push
+//   moved down, with no pop or jump since: they take it from the register
+//   that push left it in, not from memory, where it was stored a moment ago.
 void MarkProgram(std::vector<LangOp>& code) {
+  const std::size_t n = code.size();
+  // Where a run may come from elsewhere: a loop's body and what follows it,
+  // and what follows a folded value's code.
+  std::vector<bool> landing(n + 1, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t arg = static_cast<std::size_t>(code[i].arg);
+    if (code[i].code == kLoop) landing[i + 1] = landing[i + 1 + arg] = true;
+    if (code[i].code == kIter) landing[i - arg] = true;
+    if (code[i].code == kTauConst) landing[i + 2 + arg] = true;
+  }
   int depth = 0;
-  for (LangOp& op : code) {
+  bool nextHeld = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    LangOp& op = code[i];
     op.high = static_cast<double>(op.value);
     op.low = static_cast<double>(op.value - static_cast<Real>(op.high));
     const Real sum = static_cast<Real>(op.high) + op.low;
@@ -914,6 +932,16 @@ void MarkProgram(std::vector<LangOp>& code) {
         op.code == kConst || op.code == kVar || op.code == kFactV || op.code == kGeneral;
     if (pushes && depth - popped == 0) op.flags |= LangOp::kNoSpill;
     depth += StackEffect(op);
+    if (landing[i]) nextHeld = false;
+    if (pushes) {
+      nextHeld = true;
+    } else if (IsPlainBinary(op.code) || op.code == kJoinC) {
+      if (nextHeld) op.flags |= LangOp::kNextHeld;
+      nextHeld = false;
+    } else if (StackEffect(op) != 0 || op.code == kTauConst || op.code == kTauData ||
+               op.code == kLoop || op.code == kIter || op.code == kJoin) {
+      nextHeld = false;
+    }
   }
 }
 
@@ -1232,18 +1260,23 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
   // A fresh run starts from an empty stack, whose top is never read.
   Real* sp = stackTop - 1;
   Real top = fresh ? 0 : *sp;
+  // The entry below the top, where the operations marked for it find it.
+  Real next = 0;
   const Real* vars = Values;
   for (;;) {
     for (; pc < end; ++pc) {
       switch (pc->code) {
-// A push keeps the old top below it; onto an empty stack that top holds
-// nothing, and its entry is left as it is.
+// A push keeps the old top below it, in memory and in `next`; onto an
+// empty stack that top holds nothing, and its entry is left as it is.
 #define MORVANTA_PUSH(p, v)                          \
   {                                                  \
     if (!((p)->flags & LangOp::kNoSpill)) *sp = top; \
     ++sp;                                            \
+    next = top;                                      \
     top = (v);                                       \
   }
+// The entry below the top, taken off the stack.
+#define MORVANTA_POP(p) (--sp, ((p)->flags & LangOp::kNextHeld) ? next : *sp)
         case kConst:
           MORVANTA_PUSH(pc, ConstOf(pc))
           break;
@@ -1275,7 +1308,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
   }
 #define MORVANTA_BINARY(name, compute)          \
   case name: {                                  \
-    const Real a = *--sp;                       \
+    const Real a = MORVANTA_POP(pc);            \
     MORVANTA_APPLY(compute, a, top)             \
     break;                                      \
   }                                             \
@@ -1304,7 +1337,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
     top = r_;                                                                      \
   }
         case kPow: {
-          const Real a = *--sp;
+          const Real a = MORVANTA_POP(pc);
           MORVANTA_APPLY(PowValues, a, top)
           break;
         }
@@ -1409,8 +1442,8 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           const Real v = vars[kSwitch[pc->token - tok::JOINX] - 64];
           const Real c = ConstOf(pc);
           if (!(std::fabs(v - c) >= Tolerance)) return false;
-          top = v < c ? sp[-1] : top;
-          sp -= 1;
+          const Real first = MORVANTA_POP(pc);
+          if (v < c) top = first;
           break;
         }
         case kJoinCV: {
@@ -1497,6 +1530,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #undef MORVANTA_PAIR
 #undef MORVANTA_APPLY
 #undef MORVANTA_PUSH
+#undef MORVANTA_POP
         default:
           return false;
       }

@@ -32,9 +32,10 @@ struct LangOp {
   std::int32_t aux = 0;  // which operands a general operation has
   TokenCode token = 0;
   std::uint8_t code = 0;
-  std::uint8_t flags = 0;                      // LangOp::kSplit, LangOp::kNoSpill
-  static constexpr std::uint8_t kSplit = 1;    // high + low is the value
-  static constexpr std::uint8_t kNoSpill = 2;  // pushes onto an empty stack
+  std::uint8_t flags = 0;                       // the marks below
+  static constexpr std::uint8_t kSplit = 1;     // high + low is the value
+  static constexpr std::uint8_t kNoSpill = 2;   // pushes onto an empty stack
+  static constexpr std::uint8_t kNextHeld = 4;  // its first operand is in a register
 };
 
 class LangProgram {
