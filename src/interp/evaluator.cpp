@@ -1,5 +1,7 @@
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
@@ -40,6 +42,13 @@ MORVANTA_HOT bool AtLeastEpsilon(Real a) {
   return a >= kEpsilon;
 }
 
+// std::isfinite compares with the largest extended value, a ten-byte load;
+// any value within the double range settles it with a one-word bound.
+MORVANTA_HOT bool Finite(Real r) {
+  if (std::fabs(r) <= static_cast<Real>(DBL_MAX)) return true;
+  return std::isfinite(r);
+}
+
 // Comparisons are written so that NaN counts as out of bounds.
 MORVANTA_HOT bool GuardedProduct(Real a, Real b, Real* out) {
   const Real bound = GrowthBound();
@@ -55,7 +64,7 @@ MORVANTA_HOT bool GuardedProduct(Real a, Real b, Real* out) {
 MORVANTA_HOT bool Accumulate(bool sum, Real v, Real& run) {
   if (!sum) return GuardedProduct(run, v, &run);
   run += v;
-  return std::isfinite(run);
+  return Finite(run);
 }
 
 MORVANTA_HOT bool GuardedQuotient(Real a, Real b, Real* out) {
@@ -290,10 +299,10 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
   switch (t) {
     case tok::Add:
       r = a + b;
-      return std::isfinite(r);
+      return Finite(r);
     case tok::Sub:
       r = a - b;
-      return std::isfinite(r);
+      return Finite(r);
     case tok::Mul:
       return GuardedProduct(a, b, &r);
     case tok::SQ:
@@ -736,11 +745,11 @@ constexpr int kHasFirst = 1, kHasThird = 2, kHasSecond = 4;
 
 inline bool AddValues(Real a, Real b, Real& r) {
   r = a + b;
-  return std::isfinite(r);
+  return Finite(r);
 }
 inline bool SubValues(Real a, Real b, Real& r) {
   r = a - b;
-  return std::isfinite(r);
+  return Finite(r);
 }
 MORVANTA_HOT bool PowInteger(Real a, Real b, Real& r) {
   if (!(std::fabs(a) <= kIntBound)) return false;
@@ -902,23 +911,39 @@ bool IsPlainBinary(int code) {
 }
 
 // Sets each constant's double parts, and marks
-// - the pushes made onto an empty stack, whose top holds nothing to keep (a
-//   pop onto an empty stack reads its entry, and the top it gives is never
-//   used);
 // - the operations whose first operand is the value that the last push
 //   moved down, with no pop or jump since: they take it from the register
-//   that push left it in, not from memory, where it was stored a moment ago.
+//   that push left it in (`next`), not from memory;
+// - the pushes whose old top is never read back from memory, which need not
+//   store it: onto an empty stack that top holds nothing (a pop onto an
+//   empty stack reads its entry, and the top it gives is never used), and
+//   otherwise it may be taken only from `next`.
+// The code is followed in order, as one run through each loop's body: a
+// body pops only what it pushed, and what a loop or ITER leaves below its
+// value they store themselves.
 void MarkProgram(std::vector<LangOp>& code) {
   const std::size_t n = code.size();
   // Where a run may come from elsewhere: a loop's body and what follows it,
-  // and what follows a folded value's code.
+  // and what follows a folded value's code. After a loop, `below` is the
+  // entry that the loop's own push stores.
   std::vector<bool> landing(n + 1, false);
+  std::vector<int> below(n + 1, -1);
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t arg = static_cast<std::size_t>(code[i].arg);
     if (code[i].code == kLoop) landing[i + 1] = landing[i + 1 + arg] = true;
     if (code[i].code == kIter) landing[i - arg] = true;
     if (code[i].code == kTauConst) landing[i + 2 + arg] = true;
   }
+  // Entry j of the stack in memory holds the j-th value from the bottom,
+  // the top being the one at the current depth; entry 0 holds the top of
+  // the empty stack. For each entry, the push that stored it (-1 when it is
+  // stored regardless), and whether each push's store is read.
+  std::vector<int> storedBy;
+  std::vector<bool> read(n, false);
+  auto readEntry = [&](int entry) {
+    if (entry >= 1 && storedBy[static_cast<std::size_t>(entry)] >= 0)
+      read[static_cast<std::size_t>(storedBy[static_cast<std::size_t>(entry)])] = true;
+  };
   int depth = 0;
   bool nextHeld = false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -927,21 +952,53 @@ void MarkProgram(std::vector<LangOp>& code) {
     op.low = static_cast<double>(op.value - static_cast<Real>(op.high));
     const Real sum = static_cast<Real>(op.high) + op.low;
     if (std::isfinite(op.high) && std::memcmp(&sum, &op.value, 10) == 0) op.flags |= LangOp::kSplit;
-    const int popped = op.code == kGeneral ? __builtin_popcount(static_cast<unsigned>(op.aux)) : 0;
-    const bool pushes =
-        op.code == kConst || op.code == kVar || op.code == kFactV || op.code == kGeneral;
-    if (pushes && depth - popped == 0) op.flags |= LangOp::kNoSpill;
-    depth += StackEffect(op);
-    if (landing[i]) nextHeld = false;
-    if (pushes) {
-      nextHeld = true;
-    } else if (IsPlainBinary(op.code) || op.code == kJoinC) {
-      if (nextHeld) op.flags |= LangOp::kNextHeld;
+    storedBy.resize(static_cast<std::size_t>(depth) + 2, -1);
+    if (landing[i]) {
       nextHeld = false;
-    } else if (StackEffect(op) != 0 || op.code == kTauConst || op.code == kTauData ||
-               op.code == kLoop || op.code == kIter || op.code == kJoin) {
-      nextHeld = false;
+      if (below[i] >= 0) storedBy[static_cast<std::size_t>(below[i])] = -1;
     }
+    const bool pops = op.code == kGeneral || op.code == kLoop || op.code == kIter;
+    const int popped = pops ? __builtin_popcount(static_cast<unsigned>(op.aux)) : 0;
+    for (int k = 1; k <= popped; ++k) readEntry(depth - k);
+    switch (op.code) {
+      case kConst:
+      case kVar:
+      case kFactV:
+      case kGeneral:
+        storedBy[static_cast<std::size_t>(depth - popped)] = static_cast<int>(i);
+        nextHeld = true;
+        break;
+      case kJoin:
+        readEntry(depth - 1);
+        readEntry(depth - 2);
+        nextHeld = false;
+        break;
+      case kLoop:
+        below[i + 1 + static_cast<std::size_t>(op.arg)] = depth - popped;
+        nextHeld = false;
+        break;
+      case kIter:
+        storedBy[static_cast<std::size_t>(depth - popped)] = -1;
+        nextHeld = false;
+        break;
+      default:
+        if (IsPlainBinary(op.code) || op.code == kJoinC) {
+          if (nextHeld)
+            op.flags |= LangOp::kNextHeld;
+          else
+            readEntry(depth - 1);
+          nextHeld = false;
+        } else if (StackEffect(op) != 0 || op.code == kTauConst || op.code == kTauData) {
+          nextHeld = false;
+        }
+        break;
+    }
+    depth += StackEffect(op);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const int c = code[i].code;
+    if ((c == kConst || c == kVar || c == kFactV || c == kGeneral) && !read[i])
+      code[i].flags |= LangOp::kNoSpill;
   }
 }
 
@@ -1222,7 +1279,7 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
   const LangOp* code = program.code_.data();
   bool ok = false;
   const Real v = Exec(code, code + program.code_.size(), sp, ok, true);
-  if (!ok || !std::isfinite(v)) return false;
+  if (!ok || !Finite(v)) return false;
   *out = v;
   return true;
 }
@@ -1266,14 +1323,24 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
   for (;;) {
     for (; pc < end; ++pc) {
       switch (pc->code) {
+#ifdef NDEBUG
+#define MORVANTA_STORE_LEFT_OUT (void)0
+#else
+// Checked builds write NaN where a store is left out, so that a wrong mark
+// shows in the tests as a wrong value, not as a stale one that may match.
+#define MORVANTA_STORE_LEFT_OUT *sp = std::numeric_limits<Real>::quiet_NaN()
+#endif
 // A push keeps the old top below it, in memory and in `next`; onto an
 // empty stack that top holds nothing, and its entry is left as it is.
-#define MORVANTA_PUSH(p, v)                          \
-  {                                                  \
-    if (!((p)->flags & LangOp::kNoSpill)) *sp = top; \
-    ++sp;                                            \
-    next = top;                                      \
-    top = (v);                                       \
+#define MORVANTA_PUSH(p, v)               \
+  {                                       \
+    if (!((p)->flags & LangOp::kNoSpill)) \
+      *sp = top;                          \
+    else                                  \
+      MORVANTA_STORE_LEFT_OUT;            \
+    ++sp;                                 \
+    next = top;                           \
+    top = (v);                            \
   }
 // The entry below the top, taken off the stack.
 #define MORVANTA_POP(p) (--sp, ((p)->flags & LangOp::kNextHeld) ? next : *sp)
@@ -1531,6 +1598,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #undef MORVANTA_APPLY
 #undef MORVANTA_PUSH
 #undef MORVANTA_POP
+#undef MORVANTA_STORE_LEFT_OUT
         default:
           return false;
       }

@@ -34,7 +34,7 @@ struct LangOp {
   std::uint8_t code = 0;
   std::uint8_t flags = 0;                       // the marks below
   static constexpr std::uint8_t kSplit = 1;     // high + low is the value
-  static constexpr std::uint8_t kNoSpill = 2;   // pushes onto an empty stack
+  static constexpr std::uint8_t kNoSpill = 2;   // its old top is not read back
   static constexpr std::uint8_t kNextHeld = 4;  // its first operand is in a register
 };
 
