@@ -394,20 +394,12 @@ double Ink(const ui::Bitmap& m) {
 constexpr double kEpsTolerance = 0.005;
 constexpr double kSvgTolerance = 0.003;
 
-TEST(ExportPicture, EpsPassesGhostscriptAndLooksLikeTheWindow) {
-  Picture pic;
-  Files files;
-  const std::string eps = pic.Eps();
-  const fs::path file = files.Write("picture.eps", eps);
-  const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+const std::string kGs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
 
-  const auto [rc, log] = files.Run(gs + "-sDEVICE=nullpage " + file.string());
-  EXPECT_EQ(rc, 0) << log;
-  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-
-  // The inked box lies inside the declared one.
-  const auto [brc, bbox] = files.Run(gs + "-sDEVICE=bbox " + file.string());
-  ASSERT_EQ(brc, 0) << bbox;
+// The box Ghostscript finds inked lies inside the one the EPS declares.
+void ExpectInkInsideDeclaredBox(const Files& files, const fs::path& eps, const Picture& pic) {
+  const auto [rc, bbox] = files.Run(kGs + "-sDEVICE=bbox " + eps.string());
+  ASSERT_EQ(rc, 0) << bbox;
   int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
   const auto at = bbox.find("%%BoundingBox:");
   ASSERT_NE(at, std::string::npos) << bbox;
@@ -416,6 +408,20 @@ TEST(ExportPicture, EpsPassesGhostscriptAndLooksLikeTheWindow) {
   EXPECT_GE(y0, 0);
   EXPECT_LE(x1, static_cast<int>(pic.w->epsWidthPt));
   EXPECT_LE(y1, static_cast<int>(pic.w->epsHeightPt));
+}
+
+TEST(ExportPicture, EpsPassesGhostscriptAndLooksLikeTheWindow) {
+  Picture pic;
+  Files files;
+  const std::string eps = pic.Eps();
+  const fs::path file = files.Write("picture.eps", eps);
+  const std::string& gs = kGs;
+
+  const auto [rc, log] = files.Run(gs + "-sDEVICE=nullpage " + file.string());
+  EXPECT_EQ(rc, 0) << log;
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+  ExpectInkInsideDeclaredBox(files, file, pic);
+  if (HasFatalFailure()) return;
 
   const fs::path png = files.dir / "eps.png";
   const auto [prc, plog] =
@@ -519,8 +525,7 @@ TEST(ExportPicture, EpsTextsWithEveryByteAndEveryShapeRunCleanly) {
   const Point2 open[3] = {{0, 0}, {1, 2}, {2, 0}};
   sink.EpsStrokePolyline(open, 0, 1);
   const fs::path file = files.Write("bytes.eps", pic.w->epsHeader + body + pic.w->epsFooter);
-  const auto [rc, log] =
-      files.Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + file.string());
+  const auto [rc, log] = files.Run(kGs + "-sDEVICE=nullpage " + file.string());
   EXPECT_EQ(rc, 0) << log;
   EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 }
@@ -552,17 +557,9 @@ TEST(ExportPicture, PictureImagesKeepTheirPlaceAndOrientation) {
   epsSink.PictureImage(box, image);
   epsSink.PictureImage(over, image);
   const fs::path epsFile = files.Write("image.eps", pic.w->epsHeader + eps + pic.w->epsFooter);
-  const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
-  const auto [brc, bbox] = files.Run(gs + "-sDEVICE=bbox " + epsFile.string());
-  ASSERT_EQ(brc, 0) << bbox;
-  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
-  const auto at = bbox.find("%%BoundingBox:");
-  ASSERT_NE(at, std::string::npos) << bbox;
-  ASSERT_EQ(std::sscanf(bbox.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
-  EXPECT_GE(x0, 0);
-  EXPECT_GE(y0, 0);
-  EXPECT_LE(x1, static_cast<int>(pic.w->epsWidthPt));
-  EXPECT_LE(y1, static_cast<int>(pic.w->epsHeightPt));
+  const std::string& gs = kGs;
+  ExpectInkInsideDeclaredBox(files, epsFile, pic);
+  if (HasFatalFailure()) return;
   const fs::path epsPng = files.dir / "image-eps.png";
   const auto [erc, elog] =
       files.Run(gs + "-sDEVICE=png16m -r96 -g" + std::to_string(pic.w->drawWidth) + "x" +
