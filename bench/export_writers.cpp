@@ -14,6 +14,7 @@
 #include "bench_window.h"
 #include "graphics/epssink.h"
 #include "graphics/svgsink.h"
+#include "offscreen_main.h"
 #include "platform/draw_qt.h"
 
 namespace {
@@ -116,11 +117,7 @@ BENCHMARK(EpsFwriteFloor)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::detail::EnsureGuiApp();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = RunOffscreenBenchmarks(argc, argv);
   std::remove(FilePath().c_str());
-  return 0;
+  return rc;
 }

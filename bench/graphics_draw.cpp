@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "offscreen_main.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/draw_qt.h"
@@ -124,10 +125,5 @@ BENCHMARK(BareQPainter)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::detail::EnsureGuiApp();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunOffscreenBenchmarks(argc, argv);
 }

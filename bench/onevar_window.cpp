@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "offscreen_main.h"
 #include "onevar/tuniwin.h"
 #include "platform/draw_qt.h"
 
@@ -56,10 +57,5 @@ BENCHMARK(CellEditInWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullComputationInWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::detail::EnsureGuiApp();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunOffscreenBenchmarks(argc, argv);
 }

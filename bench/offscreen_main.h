@@ -1,0 +1,16 @@
+#pragma once
+// The main of the benchmarks that draw: Qt's offscreen platform, so that
+// they run without a display, and the drawing application they need.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include "platform/draw_qt.h"
+
+inline int RunOffscreenBenchmarks(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ui::detail::EnsureGuiApp();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
