@@ -7,11 +7,13 @@
 //
 // The argument is reduced by steps of π/256 to a table of sine and cosine
 // (fasttrig_table.h), which leaves a remainder below π/512 whose series need
-// three short terms: the chain of dependent operations, which is what a sine
-// costs inside an expression, is about half that of series on a remainder up
-// to π/4. Within a step of a multiple of π/2 the result may be far below the
-// remainder, and there the reduction by π/2 in three parts and the longer
-// series keep it accurate.
+// three short terms, with coefficients in double precision that weigh little
+// in the result. The chain of dependent operations, which is what a sine
+// costs inside an expression, is a quarter shorter than with series on a
+// remainder up to π/4, and the result is within about half a unit. Within a
+// step of a multiple of π/2 the result may be far below the remainder, and
+// there the reduction by π/2 in three parts and the longer series keep it
+// accurate.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
