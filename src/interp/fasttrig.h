@@ -228,7 +228,11 @@ struct StepArg {
 // n itself indexes the table; its twin k in the registers keeps the
 // remainder's chain off the integer conversion.
 [[gnu::always_inline]] inline StepArg ReduceSteps(Real a, Real y) {
-  const Real k = (y + kRoundShift) - kRoundShift;
+  // Rounded to nearest (ties to even), as NearestSmall rounds n: one
+  // instruction where adding and taking away a shift are two dependent
+  // operations.
+  Real k;
+  asm("frndint" : "=t"(k) : "0"(y));
   const Real r1 = a - k * kStep1;  // exact
   const Real t = k * kStep2;
   const Real r = r1 - t;
