@@ -175,10 +175,11 @@ inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
 // step, as a remainder a hair beyond π/512 costs nothing.
 inline constexpr double kStepsPerRadian = static_cast<double>(256 * TwoOverPi / 2);
 
-// The series beyond their first term on |r| <= π/512: the terms left out are
-// below 2^-84 of r (sine) and 2^-75 of r² (cosine). The coefficients are
-// doubles, which the unit loads in one step: these terms weigh less than
-// 2^-16 of the result, so the rounding of 1/6 costs nothing.
+// The series beyond their first term on |r| <= π/512: the first term left
+// out is below 2^-77 of r in the sine and 2^-74 in the cosine, far under a
+// unit of the results they enter. The coefficients are doubles, which the
+// unit loads in one step: these terms weigh less than 2^-14 of the result,
+// so the rounding of 1/6 costs nothing.
 inline constexpr double kStepS1 = -1.0 / 6;
 inline constexpr double kStepS2 = 1.0 / 120;
 inline constexpr double kStepS3 = -1.0 / 5040;
