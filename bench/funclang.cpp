@@ -155,7 +155,32 @@ void BM_SineLibrary(benchmark::State& state) {
   benchmark::DoNotOptimize(s);
 }
 
+// Latency: each argument waits for the previous result, as the sine does on
+// the dependency chain of an expression such as (A^2/SIN(2*PI/B))-A/2. The
+// chain settles near 2.55 (the sine's second quadrant); the double-precision
+// C library sine in the same chain is the anchor.
+void BM_SineFastChain(benchmark::State& state) {
+  Real x = 2.0944L;
+  for (auto _ : state) x = FastSin(x) + 2.0L;
+  benchmark::DoNotOptimize(x);
+}
+
+void BM_CosineFastChain(benchmark::State& state) {
+  Real x = 2.0944L;
+  for (auto _ : state) x = FastCos(x) + 2.0L;
+  benchmark::DoNotOptimize(x);
+}
+
+void BM_SineDoubleChain(benchmark::State& state) {
+  double x = 2.0944;
+  for (auto _ : state) x = std::sin(x) + 2.0;
+  benchmark::DoNotOptimize(x);
+}
+
 BENCHMARK(BM_SineFast);
+BENCHMARK(BM_SineFastChain);
+BENCHMARK(BM_CosineFastChain);
+BENCHMARK(BM_SineDoubleChain);
 BENCHMARK(BM_SineLibrary);
 BENCHMARK(BM_CompileLang)->DenseRange(0, 4);
 BENCHMARK(BM_CompileMuparser)->DenseRange(0, 4);

@@ -4,12 +4,23 @@
 // library's long double versions, whose cost dominated expressions with a
 // trigonometric function. Arguments beyond 1e6 in magnitude, infinities and
 // NaN go to the C library.
+//
+// The argument is reduced by steps of π/256 to a table of sine and cosine
+// (fasttrig_table.h), which leaves a remainder below π/512 whose series need
+// three short terms, with coefficients in double precision that weigh little
+// in the result. The chain of dependent operations, which is what a sine
+// costs inside an expression, is a quarter shorter than with series on a
+// remainder up to π/4, and the result is within about half a unit. Within a
+// step of a multiple of π/2 the result may be far below the remainder, and
+// there the reduction by π/2 in three parts and the longer series keep it
+// accurate.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
 #include "core/mathconst.h"
 #include "core/real.h"
+#include "interp/fasttrig_table.h"
 #include "interp/gammafuncs.h"
 
 static_assert(LDBL_MANT_DIG == 64, "the reduction below relies on 64-bit mantissas");
@@ -127,14 +138,11 @@ inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
   return true;
 }
 
-}  // namespace fasttrig
-
-// Inline, so that the argument and the result stay in the registers.
-[[gnu::always_inline]] inline Real FastSin(Real x) {
-  using namespace fasttrig;
+// Near a multiple of π/2: the reduction above and the series on |r| <= π/4.
+[[gnu::always_inline]] inline Real SinNearAxis(Real x) {
   Real r = 0, c = 0;
   int q = 0;
-  if (!Reduce(x, &r, &c, &q)) return std::sin(x);
+  Reduce(x, &r, &c, &q);
   switch (q) {
     case 0:
       return SinKernel(r, c);
@@ -147,11 +155,10 @@ inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
   }
 }
 
-[[gnu::always_inline]] inline Real FastCos(Real x) {
-  using namespace fasttrig;
+[[gnu::always_inline]] inline Real CosNearAxis(Real x) {
   Real r = 0, c = 0;
   int q = 0;
-  if (!Reduce(x, &r, &c, &q)) return std::cos(x);
+  Reduce(x, &r, &c, &q);
   switch (q) {
     case 0:
       return CosKernel(r, c);
@@ -162,4 +169,111 @@ inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
     default:
       return SinKernel(r, c);
   }
+}
+
+// The steps per radian, 256/π, to double precision: enough to choose the
+// step, as a remainder a hair beyond π/512 costs nothing.
+inline constexpr double kStepsPerRadian = static_cast<double>(256 * TwoOverPi / 2);
+
+// The series beyond their first term on |r| <= π/512: the first term left
+// out is below 2^-77 of r in the sine and 2^-74 in the cosine, far under a
+// unit of the results they enter. The coefficients are doubles, which the
+// unit loads in one step: these terms weigh less than 2^-14 of the result,
+// so the rounding of 1/6 costs nothing.
+inline constexpr double kStepS1 = -1.0 / 6;
+inline constexpr double kStepS2 = 1.0 / 120;
+inline constexpr double kStepS3 = -1.0 / 5040;
+inline constexpr double kStepC1 = -0.5;
+inline constexpr double kStepC2 = 1.0 / 24;
+inline constexpr double kStepC3 = -1.0 / 720;
+
+// The remainder of a step a as a + r + c, |r| <= π/512 (a hair more) and c
+// below half a unit of r, with the series sin r - r (rsm) and cos r - 1
+// (cm1). The error of the reduction is below 2^-80, far under a unit of any
+// result off the axes (which is at least sin(π/512)). The unit has eight
+// registers: few values live at once keep the compiler from spilling, and
+// a spilt extended value costs a store and a reload of 10 bytes.
+struct StepArg {
+  Real r, c, rsm, cm1;
+};
+
+[[gnu::always_inline]] inline StepArg Series(Real r, Real c) {
+  const Real w = r * r;
+  const Real z = w * w;
+  const Real ps = (kStepS1 + w * kStepS2) + z * kStepS3;
+  const Real pc = (kStepC1 + w * kStepC2) + z * kStepC3;
+  return {r, c, (r * w) * ps, w * pc};
+}
+
+// sin(a + r + c) = S·cos r + C·sin r with C = 1 - D. S + r is formed
+// exactly (|S| >= sin(π/256) > |r|): when a is one step from zero the
+// result is no larger than r, and a second rounding at its size would cost
+// up to a unit.
+[[gnu::always_inline]] inline Real SinStep(const TableEntry& e, const StepArg& a) {
+  const Real s = e.sinHead + a.r;
+  const Real err = (e.sinHead - s) + a.r;
+  const Real lo = ((a.c + e.sinTail) - e.oneLessCos * a.r) + err;
+  const Real hi = e.cosHead * a.rsm + e.sinHead * a.cm1;
+  return s + (lo + hi);
+}
+
+// cos(a + r + c) = C·cos r - S·sin r - S·c, at least cos(π/4 + π/512): the
+// terms after C are below 2^-7 of it and their roundings are negligible.
+[[gnu::always_inline]] inline Real CosStep(const TableEntry& e, const StepArg& a) {
+  const Real lo = (e.cosTail - e.sinHead * a.c) - e.sinHead * a.r;
+  const Real hi = e.cosHead * a.cm1 - e.sinHead * a.rsm;
+  return e.cosHead + (lo + hi);
+}
+
+// |x| as a multiple n of π/256 plus a remainder, for |x| <= 1e6 (n < 2^27).
+// n itself indexes the table; its twin k in the registers keeps the
+// remainder's chain off the integer conversion.
+[[gnu::always_inline]] inline StepArg ReduceSteps(Real a, Real y) {
+  // Rounded to nearest (ties to even), as NearestSmall rounds n: one
+  // instruction where adding and taking away a shift are two dependent
+  // operations.
+  Real k;
+  asm("frndint" : "=t"(k) : "0"(y));
+  const Real r1 = a - k * kStep1;  // exact
+  const Real t = k * kStep2;
+  const Real r = r1 - t;
+  const Real back = r - r1;
+  return Series(r, (r1 - (r - back)) - (t + back));
+}
+
+}  // namespace fasttrig
+
+// Inline, so that the argument and the result stay in the registers.
+[[gnu::always_inline]] inline Real FastSin(Real x) {
+  using namespace fasttrig;
+  const Real a = std::fabs(x);
+  if (!(a <= kReduceLimit)) return std::sin(x);
+  const Real y = a * kStepsPerRadian;
+  const std::int64_t n = NearestSmall(y) + 64;
+  const std::int64_t j = n & 127;  // the table index: step j - 64
+  if (j == 64) return SinNearAxis(x);
+  // Computed on |x|, so odd bit for bit; the sign is taken now, so that x
+  // need not stay in a register.
+  const bool negate = ((n & 256) != 0) != (x < 0);
+  const TableEntry& e = kTable[j];
+  const StepArg s = ReduceSteps(a, y);
+  const Real v = (n & 128) != 0 ? CosStep(e, s) : SinStep(e, s);
+  return negate ? -v : v;
+}
+
+[[gnu::always_inline]] inline Real FastCos(Real x) {
+  using namespace fasttrig;
+  const Real a = std::fabs(x);
+  if (!(a <= kReduceLimit)) return std::cos(x);
+  const Real y = a * kStepsPerRadian;
+  const std::int64_t n = NearestSmall(y) + 64;
+  const std::int64_t j = n & 127;
+  if (j == 64) return CosNearAxis(x);
+  const TableEntry& e = kTable[j];
+  const StepArg s = ReduceSteps(a, y);
+  // cos(qπ/2 + θ) is cos θ, -sin θ, -cos θ, sin θ.
+  const std::int64_t q = (n >> 7) & 3;
+  Real v = (q & 1) != 0 ? SinStep(e, s) : CosStep(e, s);
+  if (q == 1 || q == 2) v = -v;
+  return v;
 }

@@ -1,7 +1,7 @@
 // The extended sine and cosine against mpmath (tests/fixtures/lang/
 // make_trig_ref.py), in units of the last place: every quadrant, arguments
-// next to multiples of π/2, tiny ones, and the library's range beyond the
-// reduction limit.
+// next to multiples of π/2, half-way between and next to the table's steps
+// of π/256, tiny ones, and the library's range beyond the reduction limit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +26,7 @@ TEST(LangTrig, WithinOneUlpOverTheLanguagesRange) {
     EXPECT_LE(u, 1.0) << r.line << "  got " << std::hexfloat << static_cast<double>(got);
     ++rows;
   }
-  ASSERT_GT(rows, 7000);
+  ASSERT_GT(rows, 8000);
   std::printf("worst: sin %.3f ulp, cos %.3f ulp\n", worstSin, worstCos);
 }
 
@@ -41,7 +41,7 @@ TEST(LangTrig, SpecialValues) {
     EXPECT_TRUE(std::isnan(FastCos(bad)));
   }
   // Odd and even, bit for bit, on both sides of the reduction limit.
-  for (const Real x : {0.5L, 2.0L, 1e5L + 0.25L, 999999.5L, 1e6L, 3e6L}) {
+  for (const Real x : {0.0123L, 0.5L, 1.5708L, 2.0L, 1e5L + 0.25L, 999999.5L, 1e6L, 3e6L}) {
     EXPECT_EQ(FastSin(-x), -FastSin(x)) << static_cast<double>(x);
     EXPECT_EQ(FastCos(-x), FastCos(x)) << static_cast<double>(x);
   }
