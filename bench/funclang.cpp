@@ -133,6 +133,18 @@ void BM_EvalMuparser(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The first expression written directly in C++ with extended reals and no
+// guards: the floor that its chain of two divisions and a sine sets for any
+// evaluator of the language.
+void BM_SineExpressionDirect(benchmark::State& state) {
+  volatile Real a = 1.5L, b = 3;  // read on every run, as the language reads A and B
+  for (auto _ : state) {
+    const Real av = a, bv = b;
+    const Real v = (av * av / FastSin(2 * Pi / bv)) - av / 2;
+    benchmark::DoNotOptimize(v);
+  }
+}
+
 // The extended sine against the C library's, on arguments of every quadrant
 // up to 10 (the language's usual range).
 void BM_SineFast(benchmark::State& state) {
@@ -177,6 +189,7 @@ void BM_SineDoubleChain(benchmark::State& state) {
   benchmark::DoNotOptimize(x);
 }
 
+BENCHMARK(BM_SineExpressionDirect);
 BENCHMARK(BM_SineFast);
 BENCHMARK(BM_SineFastChain);
 BENCHMARK(BM_CosineFastChain);
