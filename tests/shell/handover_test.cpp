@@ -1,12 +1,14 @@
 // Two real instances of the program on the offscreen platform: the second
 // hands its command line to the first and exits. The frame's trace lines
 // (MORVANTA_TRACE) show what the first did with each request.
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,7 +79,12 @@ class Instance {
     if (out_ >= 0) close(out_);
   }
   bool Started() const { return pid_ > 0; }
-  pid_t Pid() const { return pid_; }
+
+  // Stops or continues the program and waits until the kernel reports that
+  // it has: only then is it known not to run (or to run again). Returns ""
+  // or what happened instead.
+  std::string Stop() { return Signal(SIGSTOP, WUNTRACED); }
+  std::string Continue() { return Signal(SIGCONT, WCONTINUED); }
 
   // The next trace line; "<timeout>" or "<end>" when none comes.
   std::string NextLine() {
@@ -115,7 +122,42 @@ class Instance {
   }
   std::vector<std::string> lines;
 
+  // How the program ended, for a test whose instance fell silent: its exit
+  // code, or the signal that ended it (one nobody in the test sent).
+  std::string HowItEnded() {
+    if (pid_ <= 0) return "already reaped";
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == 0) return "still running";
+    if (r != pid_) return "not a child any more";
+    pid_ = -1;
+    return Describe(status);
+  }
+
  private:
+  static std::string Describe(int status) {
+    if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+      return std::string("killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+             strsignal(WTERMSIG(status)) + ")";
+    return "status " + std::to_string(status);
+  }
+  std::string Signal(int sig, int option) {
+    if (pid_ <= 0 || kill(pid_, sig) != 0) return "no process to signal";
+    for (;;) {
+      int status = 0;
+      const pid_t r = waitpid(pid_, &status, option);
+      if (r < 0 && errno == EINTR) continue;
+      if (r != pid_) return "waitpid failed";
+      if (sig == SIGSTOP && WIFSTOPPED(status)) return "";
+      if (sig == SIGCONT && WIFCONTINUED(status)) return "";
+      if (WIFEXITED(status) || WIFSIGNALED(status)) {
+        pid_ = -1;
+        return "ended: " + Describe(status);
+      }
+    }
+  }
+
   std::chrono::steady_clock::time_point deadline_;
   pid_t pid_ = -1;
   int out_ = -1;
@@ -216,12 +258,14 @@ TEST_F(HandOver, SecondStartNeverWaitsLongForAFirstThatDoesNotAnswer) {
   Instance first(home_, {});
   ASSERT_TRUE(first.Started());
   ASSERT_EQ(first.NextLine(), "ready");
-  kill(first.Pid(), SIGSTOP);
+  // The second starts only once the first is known to be stopped.
+  ASSERT_EQ(first.Stop(), "");
   Instance second(home_, {path});
   EXPECT_EQ(second.Wait(), 0);  // gave up after its bounded wait
-  kill(first.Pid(), SIGCONT);
+  ASSERT_EQ(first.Continue(), "");
   // The request was not lost: the first handles it once it runs again.
-  EXPECT_EQ(first.NextLine(), "received " + path);
+  const std::string line = first.NextLine();
+  EXPECT_EQ(line, "received " + path) << "the first instance: " << first.HowItEnded();
 }
 
 }  // namespace
