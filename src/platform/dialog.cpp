@@ -264,12 +264,17 @@ void Dialog::Hide() {
   if (impl_->host) impl_->host->hide();
 }
 
+bool Dialog::AskedForKeyboardLast() const {
+  return impl_->host && IsLastActivated(impl_->host);
+}
+
 bool Dialog::IsVisible() const {
   return impl_->host && impl_->host->isVisible();
 }
 
 void Dialog::SetActive() {
   if (!impl_->host) return;
+  NoteActivation(impl_->host);
   impl_->host->raise();
   impl_->host->activateWindow();
 }

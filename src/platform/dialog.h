@@ -40,6 +40,9 @@ class Dialog : public CommandTarget {
   void Hide();
   bool IsVisible() const;
   void SetActive();
+  // Whether this box is the window the program last asked to take the
+  // keyboard (a window shown since has not asked for it).
+  bool AskedForKeyboardLast() const;
   // Ends a modal run with result; destroys a modeless dialog.
   void CloseWindow(int result);
   void EndDialog(int result);

@@ -128,5 +128,9 @@ QWidget* HostWidget(Window* w);
 QWidget* BoxOwnerWidget(Window* w);
 // Shows a top-level widget, restoring it when it is minimised.
 void ShowUnminimized(QWidget* w);
+// Notes w as the window the program last asked to take the keyboard, and
+// tells whether w is that window.
+void NoteActivation(QWidget* w);
+bool IsLastActivated(const QWidget* w);
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
@@ -143,25 +144,43 @@ QWidget* HostWidget(Window* w) {
   return w ? w->Host() : nullptr;
 }
 
+namespace {
+// The window the program asked last to give the keyboard: a second request
+// still waiting for a window manager's news must not overtake it.
+QPointer<QWidget> g_lastActivated;
+}  // namespace
+
+void NoteActivation(QWidget* w) {
+  g_lastActivated = w;
+}
+
+bool IsLastActivated(const QWidget* w) {
+  return w && g_lastActivated == w;
+}
+
 void ShowUnminimized(QWidget* w) {
   // A minimised window comes back in the state it had (maximised or normal);
   // a window not shown yet keeps the state its placement gave it.
   if (w->isVisible() && w->isMinimized()) {
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     // An activation asked for before the window manager has restored the
-    // window is lost: ask again once it is back.
+    // window is lost: ask again once it is back, unless another window has
+    // been asked for since (the news can come late, or not at all when it
+    // tells a state Qt already has).
     if (QWindow* handle = w->windowHandle()) {
       auto once = std::make_shared<QMetaObject::Connection>();
       *once = QObject::connect(handle, &QWindow::windowStateChanged, w,
                                [w, once](Qt::WindowState state) {
                                  if (state == Qt::WindowMinimized) return;
                                  QObject::disconnect(*once);
+                                 if (g_lastActivated != w) return;
                                  w->raise();
                                  w->activateWindow();
                                });
     }
   }
   w->show();
+  NoteActivation(w);
 }
 
 QWidget* BoxOwnerWidget(Window* w) {
@@ -518,12 +537,15 @@ void Window::Restore() {
 
 void Window::BringToTop() {
   if (!impl_->host) return;
+  NoteActivation(impl_->host);
   impl_->host->raise();
   impl_->host->activateWindow();
 }
 
 void Window::SetActive() {
-  if (impl_->host) impl_->host->activateWindow();
+  if (!impl_->host) return;
+  NoteActivation(impl_->host);
+  impl_->host->activateWindow();
 }
 
 bool Window::IsVisible() const {

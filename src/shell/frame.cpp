@@ -151,10 +151,11 @@ void TStatFrame::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
 void TStatFrame::EvActivate(bool active) {
   ui::Window::EvActivate(active);
   // The frame's own activation may come after its first paint: the tips
-  // shown at start are the active window all the same, so Esc closes them.
+  // shown at start are the active window all the same, so Esc closes them;
+  // not once the student has opened another window.
   if (active && tipsTakeFocus_) {
     tipsTakeFocus_ = false;
-    if (tips && tips->IsVisible()) tips->SetActive();
+    if (tips && tips->IsVisible() && tips->AskedForKeyboardLast()) tips->SetActive();
   }
 }
 
