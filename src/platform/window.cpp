@@ -150,8 +150,34 @@ namespace {
 QPointer<QWidget> g_lastActivated;
 }  // namespace
 
+// Asked to give the keyboard to a window not on the screen yet (not mapped,
+// or minimised), the window system keeps the request until that window is
+// next mapped, however late, and sends it then. Such windows are watched:
+// when one comes on the screen after another window was asked for, the
+// keyboard goes back to that other window.
+class StaleActivationGuard : public QObject {
+ public:
+  using QObject::QObject;
+  void Watch(QWindow* handle) { handle->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* handle = qobject_cast<QWindow*>(watched);
+    if (e->type() != QEvent::Expose || !handle || !handle->isExposed()) return false;
+    handle->removeEventFilter(this);
+    QWidget* last = g_lastActivated;
+    if (last && last->windowHandle() != handle && last->isVisible() && last->windowHandle() &&
+        last->windowHandle()->isExposed())
+      last->activateWindow();
+    return false;
+  }
+};
+
 void NoteActivation(QWidget* w) {
   g_lastActivated = w;
+  static QPointer<StaleActivationGuard> guard;
+  if (!guard) guard = new StaleActivationGuard(qApp);
+  if (QWindow* handle = w->windowHandle(); handle && !handle->isExposed()) guard->Watch(handle);
 }
 
 bool IsLastActivated(const QWidget* w) {
