@@ -138,12 +138,9 @@ inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
   return true;
 }
 
-// Near a multiple of π/2: the reduction above and the series on |r| <= π/4.
-[[gnu::always_inline]] inline Real SinNearAxis(Real x) {
-  Real r = 0, c = 0;
-  int q = 0;
-  Reduce(x, &r, &c, &q);
-  switch (q) {
+// sin(qπ/2 + r + c) for |r| <= π/4: cos x is the same at quadrant q + 1.
+[[gnu::always_inline]] inline Real QuadrantKernel(int q, Real r, Real c) {
+  switch (q & 3) {
     case 0:
       return SinKernel(r, c);
     case 1:
@@ -155,20 +152,19 @@ inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
   }
 }
 
+// Near a multiple of π/2: the reduction above and the series on |r| <= π/4.
+[[gnu::always_inline]] inline Real SinNearAxis(Real x) {
+  Real r = 0, c = 0;
+  int q = 0;
+  Reduce(x, &r, &c, &q);
+  return QuadrantKernel(q, r, c);
+}
+
 [[gnu::always_inline]] inline Real CosNearAxis(Real x) {
   Real r = 0, c = 0;
   int q = 0;
   Reduce(x, &r, &c, &q);
-  switch (q) {
-    case 0:
-      return CosKernel(r, c);
-    case 1:
-      return -SinKernel(r, c);
-    case 2:
-      return -CosKernel(r, c);
-    default:
-      return SinKernel(r, c);
-  }
+  return QuadrantKernel(q + 1, r, c);
 }
 
 // The steps per radian, 256/π, to double precision: enough to choose the

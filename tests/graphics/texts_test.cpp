@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/message_log.h"
+#include "common/shown_window.h"
 #include "core/random.h"
 #include "graphics/recording_dc.h"
 #include "graphics/textdlg.h"
@@ -42,25 +43,13 @@ TextItem SampleText(std::string_view s, std::int16_t tie = kTieFigure) {
 }
 
 // A text-annotation window with a drawing area of exactly w x h pixels.
-struct TextWin {
-  TextWin(int width = 400, int height = 300) : w(new TZELWint(nullptr, "texts")) {
-    w->readFlag = false;
-    w->writeFlag = false;
-    w->Create();
-    w->Show();
-    w->MoveWindow(0, 0, width, height);
-    ui::ProcessPendingEvents();
+struct TextWin : Win<TZELWint> {
+  TextWin(int width = 400, int height = 300) : Win(width, height, "texts") {
     const ui::Rect c = w->GetClientRect();
     w->MoveWindow(0, 0, 2 * width - c.Width(), 2 * height - c.Height());
     ui::ProcessPendingEvents();
     w->ApplyView();
   }
-  ~TextWin() {
-    w->Destroy();
-    delete w;
-  }
-  TZELWint* operator->() const { return w; }
-  TZELWint* w;
 };
 
 // Answers the next text dialogs: fill sets controls, then OK is pressed

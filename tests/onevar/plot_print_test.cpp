@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/message_log.h"
+#include "common/shown_window.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "export/emf.h"
@@ -21,7 +22,6 @@
 #include "onevar/histwin.h"
 #include "onevar/piewin.h"
 #include "onevar/timwin.h"
-#include "onevar/plot_window_fixture.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/message_log.h"
+#include "common/shown_window.h"
 #include "graphics/recording_dc.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
@@ -26,7 +27,6 @@
 #include "onevar/piewin.h"
 #include "onevar/plotinputs.h"
 #include "onevar/timwin.h"
-#include "onevar/plot_window_fixture.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/testing.h"

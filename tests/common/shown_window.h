@@ -1,11 +1,12 @@
 #pragma once
-// A plot window of one of the layers, made, shown at a size and destroyed
-// with the test.
+// A window of one of the layers, made, shown at a size and destroyed with
+// the test.
 #include "platform/app.h"
 
 template <class T>
 struct Win {
-  explicit Win(int width = 420, int height = 320) : w(new T(nullptr, "plot")) {
+  explicit Win(int width = 420, int height = 320, const char* title = "plot")
+      : w(new T(nullptr, title)) {
     w->readFlag = false;
     w->writeFlag = false;
     w->Create();
