@@ -1,0 +1,75 @@
+#include "inference/curves.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/mathconst.h"
+#include "core/numbers.h"
+
+TickRule YTickStep(Real peak) {
+  int k = 0;
+  Real s = 1, v = peak;
+  while (v < 20 && k < 12) {
+    ++k;
+    v *= 10;
+    s *= 0.1L;
+  }
+  const int c = RoundToInt(v);
+  int d = c / 2;
+  // Below about 2e-12 (and for 0 or NaN) d is 0, which no division by ten
+  // ends: one tick per unit of the last place.
+  if (d < 1) d = 1;
+  while (d % 10 == 0) {
+    s *= 10;
+    --k;
+    d /= 10;
+  }
+  TickRule r;
+  r.interval = s * d;
+  r.places = std::max(k, 0);
+  r.frequency = 1;
+  return r;
+}
+
+XRange NormalXRange(Real mean, Real sd, int decimals) {
+  const Real C = 1 / (std::sqrt(2 * Pi) * sd);
+  const Real a = 2 * std::log(C) + 2 * (decimals + 1) * std::log(10.0L);
+  const Real w = sd * std::sqrt(std::max(a, Real(1)));
+  return {mean - w, mean + w};
+}
+
+Real StudentSpread(Real nu) {
+  return nu > 2 ? std::sqrt(nu / (nu - 2)) : 1;
+}
+
+XRange StudentXRange(Real nu, Real C, int decimals) {
+  const Real a = (2 * std::log(C) + 2 * (decimals + 1) * std::log(10.0L)) / (nu + 1);
+  // exp(a) - 1 without losing a small a.
+  const Real e = std::sqrt(nu * std::expm1(std::max(a, Real(0))));
+  const Real w = e * StudentSpread(nu);
+  return {-w, w};
+}
+
+XRange ChiSqXRange(int k, Real K, int decimals) {
+  XRange r{0, 23.5L};
+  if (k == 1) r.low = std::pow(10.0L, -decimals);
+  if (k > 2) {
+    Real e = k - 2;
+    const Real limit = 2 * K - 2 * (decimals + 2) * std::log(10.0L);
+    for (int i = 0; i < 100000 && limit + e < (k - 2) * std::log(e); ++i) e *= 1.2L;
+    r.high = e;
+  }
+  return r;
+}
+
+XRange FXRange(int m, int n, Real Kf, int decimals) {
+  const Real limit = -(decimals + 1) * std::log(10.0L);
+  Real x = 1;
+  for (int i = 0; i < 2000 && x < Exp42; ++i) {
+    const Real logDensity =
+        ((m - 2) * std::log(x) - (static_cast<Real>(m) + n) * std::log(m * x + n)) / 2 + Kf;
+    if (logDensity < limit) break;
+    x *= 1.25L;
+  }
+  return {0, x};
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The scale rules of the continuous distribution windows that depend on
+// the curve alone: the y tick step from the peak height and the x range
+// over which each density is non-negligible at the window's decimals.
+#include "core/real.h"
+
+struct TickRule {
+  Real interval = 1;
+  int places = 0;
+  int frequency = 1;
+};
+
+// The y ticks for a curve whose largest density is peak: the peak scaled by
+// tens (at most 12) into [20, ...), halved and rounded to a leading digit.
+// A peak too small for 12 places (below about 2e-12), zero or not a number
+// gets one tick per 1e-12 (or per 1); the places are never negative.
+TickRule YTickStep(Real peak);
+
+struct XRange {
+  Real low = 0, high = 0;
+};
+
+// Normal(mean, sd): mean ± the distance at which the density falls to
+// 10^-(decimals + 1), at least one standard deviation (a very wide curve
+// never rises to that height).
+XRange NormalXRange(Real mean, Real sd, int decimals);
+
+// The spread a t window multiplies its x range by: the standard deviation
+// √(ν/(ν - 2)) for ν > 2, and 1 for ν <= 2, where the distribution has none
+// (so the range never depends on the window's history).
+Real StudentSpread(Real nu);
+// Student t with ν degrees of freedom and density constant C: ± the point
+// where the density falls to 10^-(decimals + 1), times StudentSpread(ν).
+XRange StudentXRange(Real nu, Real C, int decimals);
+
+// Chi-square with k >= 1 degrees of freedom and log constant K: [10^-decimals
+// (k = 1) or 0, 23.5] for k <= 2; else from the mode outward by factors of
+// 1.2 to where the density falls to 10^-(decimals + 2).
+XRange ChiSqXRange(int k, Real K, int decimals);
+
+// F with (m, n) degrees of freedom and log constant Kf: [0, x] with x from 1
+// by factors of 1.25 until the density falls below 10^-(decimals + 1).
+XRange FXRange(int m, int n, Real Kf, int decimals);
