@@ -44,8 +44,8 @@ inline MsgCode CheckSpread(Real v) {
 // The two samples of the two-means dialogs, each {mean, sd, size, df}:
 // mean and sd, the sd's spread, the size (at least 2), the df (at least 1,
 // `dfBelow` otherwise), size >= df.
-MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Real s[2],
-                            Real n[2], Real df[2]);
+MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Real s[2], Real n[2],
+                            Real df[2]);
 // Standard error and degrees of freedom of a difference of two means:
 // pooled (df1 + df2), or Welch's ν, a real number, with separate variances.
 void TwoMeansError(const Real s[2], const Real n[2], const Real df[2], bool pooled, Real* se,

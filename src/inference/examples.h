@@ -8,7 +8,7 @@
 
 struct ExampleTable {
   int rows = 0, cols = 0;
-  std::vector<Real> values;  // row by row
+  std::vector<Real> values;   // row by row
   std::vector<int> headings;  // string ids of the column headings; empty: the default ones
 };
 
@@ -20,7 +20,8 @@ ExampleTable ChiSquareExample(bool formB);
 ExampleTable AnovaExample(bool formB);
 
 struct OneWayAnovaResult {
-  MsgCode code = msg::Ok;  // msg::NotEnoughData: fewer than 2 groups, or no degree of freedom within
+  MsgCode code =
+      msg::Ok;  // msg::NotEnoughData: fewer than 2 groups, or no degree of freedom within
   int groups = 0;
   long long values = 0;
   Real dfBetween = 0, dfWithin = 0;

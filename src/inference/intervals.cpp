@@ -254,7 +254,6 @@ IntervalResult ChiIntervalVariance(const ChiVarianceIntervalInput& in) {
   r.centre = ss / mid;
   r.high = ss / lo;
   r.shown = {r.low, r.high};
-  r.summary = {SummaryRecordOf(SummaryKind::ChiIntervalVariance),
-               {var, dfr, level, r.low, r.high}};
+  r.summary = {SummaryRecordOf(SummaryKind::ChiIntervalVariance), {var, dfr, level, r.low, r.high}};
   return r;
 }

@@ -52,7 +52,7 @@ std::vector<Real> DrawSample(const SampleFill& fill, VariateSource& source) {
   for (Real& v : values) {
     // A single value has no degree of freedom: it is drawn from the normal.
     const Real z = fill.kind == SampleFillKind::Student && fill.df >= 1 ? source.Student(fill.df)
-                                                                       : source.Normal();
+                                                                        : source.Normal();
     v = fill.centre + fill.scale * z;
   }
   return values;

@@ -14,8 +14,8 @@ class FuncLang;
 class VariateSource {
  public:
   virtual ~VariateSource() = default;
-  virtual Real Normal() = 0;             // N(0, 1)
-  virtual Real Student(Real df) = 0;     // Student t with df degrees of freedom
+  virtual Real Normal() = 0;          // N(0, 1)
+  virtual Real Student(Real df) = 0;  // Student t with df degrees of freedom
   virtual Real Uniform(Real a, Real b) = 0;
 };
 
@@ -82,9 +82,9 @@ std::vector<Real> DrawSample(const SampleFill& fill, VariateSource& source);
 struct PairedStats {
   MsgCode code = msg::Ok;  // msg::Inconsistent for samples of different sizes or none
   int n = 0;
-  int df = 0;             // n - 1
+  int df = 0;  // n - 1
   Real meanDifference = 0;
-  Real sd = 0;            // divisor n - 1; 0 for a single pair
+  Real sd = 0;  // divisor n - 1; 0 for a single pair
 };
 PairedStats PairedDifferences(const std::vector<Real>& a, const std::vector<Real>& b);
 

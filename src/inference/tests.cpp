@@ -38,13 +38,13 @@ using namespace inference;
 
 namespace {
 
-#define CHECKED(expr)                      \
-  do {                                     \
+#define CHECKED(expr)                         \
+  do {                                        \
     if (MsgCode c_ = (expr); c_ != msg::Ok) { \
-      TestResult failed;                   \
-      failed.code = c_;                    \
-      return failed;                       \
-    }                                      \
+      TestResult failed;                      \
+      failed.code = c_;                       \
+      return failed;                          \
+    }                                         \
   } while (0)
 
 SummaryRecord TestRecord(SummaryKind kind, TailMode tails) {
@@ -280,8 +280,8 @@ void TwoMeansError(const Real s[2], const Real n[2], const Real df[2], bool pool
   *nu = (u1 + u2) * (u1 + u2) / (u1 * u1 / df[0] + u2 * u2 / df[1]);
 }
 
-MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Real s[2],
-                            Real n[2], Real df[2]) {
+MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Real s[2], Real n[2],
+                            Real df[2]) {
   for (int i = 0; i < 2; ++i)
     if (MsgCode c = ReadTwoMeansSample(f[i][0], f[i][1], f[i][2], f[i][3], dfBelow, &m[i], &s[i],
                                        &n[i], &df[i]);
@@ -311,9 +311,9 @@ TestResult TTestTwoMeans(const TTwoMeansTestInput& in, TailMode tails) {
     rec.tailCode += kPooledCode;
     rec.labels.back() = -std::abs(rec.labels.back());
   }
-  r.summary = {rec,
-               {m[0], s[0], n[0], df[0], m[1], s[1], n[1], df[1], alpha, r.critical, t,
-                r.probability, nu}};
+  r.summary = {
+      rec,
+      {m[0], s[0], n[0], df[0], m[1], s[1], n[1], df[1], alpha, r.critical, t, r.probability, nu}};
   return r;
 }
 
@@ -374,8 +374,8 @@ TestResult ChiTestVariance(const ChiVarianceTestInput& in, TailMode tails) {
     r.summary = {rec, {pop, var, dfr, alpha, left, right, chi, r.probability}};
   } else {
     rec.labels = {805, 806, -190, 815, 245, 381, 801};
-    r.summary = {rec, {pop, var, dfr, alpha, tails == TailMode::Left ? left : right, chi,
-                       r.probability}};
+    r.summary = {
+        rec, {pop, var, dfr, alpha, tails == TailMode::Left ? left : right, chi, r.probability}};
   }
   return r;
 }
@@ -420,8 +420,9 @@ TestResult FTestVariances(const FTestInput& in, TailMode tails) {
     r.summary = {rec, {v[0], df[0], v[1], df[1], alpha, left, mirror, F, right, r.probability}};
   } else {
     rec.labels = {806, -190, 806, -190, 815, 245, 834, 801};
-    r.summary = {rec, {v[0], df[0], v[1], df[1], alpha, tails == TailMode::Left ? left : right,
-                       F, r.probability}};
+    r.summary = {rec,
+                 {v[0], df[0], v[1], df[1], alpha, tails == TailMode::Left ? left : right, F,
+                  r.probability}};
   }
   return r;
 }
