@@ -1,0 +1,388 @@
+// The checks of the dialogs' fields and the cases the windows rely on:
+// the order of the messages, the bounds shared by every dialog, and the
+// results of the default inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "inference/intervals.h"
+#include "inference/tests.h"
+#include "interp/distrib.h"
+
+namespace {
+
+Field F(Real v) {
+  return Field::Of(v);
+}
+
+constexpr TailMode kLeft = TailMode::Left, kRight = TailMode::Right, kTwo = TailMode::Two;
+
+ZMeanTestInput ZDefaults() {
+  return {F(0), F(10), F(100), F(0), F(0.05L)};
+}
+
+TEST(Significance, BoundsAreTheSameForEveryTest) {
+  struct Case {
+    Real alpha;
+    TailMode tails;
+    MsgCode code;
+  };
+  const Case cases[] = {
+      {0, kLeft, msg::PositiveValue},     {1e-14L, kTwo, msg::PositiveValue},
+      {1e-13L, kLeft, msg::Ok},           {0.999L, kRight, msg::Ok},
+      {1, kLeft, msg::OutOfBounds},       {1, kTwo, msg::OutOfBounds},
+      {1.2L, kTwo, msg::OutOfBounds},     {2.5L, kTwo, msg::OutOfBounds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.alpha));
+    ZMeanTestInput z = ZDefaults();
+    z.alpha = F(c.alpha);
+    EXPECT_EQ(ZTestMean(z, c.tails).code, c.code);
+    EXPECT_EQ(TTestMean({F(0), F(1), F(1), F(10), F(c.alpha)}, c.tails).code, c.code);
+    EXPECT_EQ(ChiTestVariance({F(4.55L), F(29), F(6.7L), F(c.alpha)}, c.tails).code, c.code);
+    EXPECT_EQ(TTestPaired({F(1), F(2), F(10), F(9), F(c.alpha)}, c.tails).code, c.code);
+  }
+  // The F test refuses a level above one half on either side.
+  EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(0.6L)}, kRight).code,
+            msg::Inconsistent);
+  EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(1.2L)}, kTwo).code,
+            msg::OutOfBounds);
+  EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(0.9L)}, kTwo).code, msg::Ok);
+}
+
+TEST(Significance, TheTinyLevelStillHasAFiniteCriticalValue) {
+  ZMeanTestInput z = ZDefaults();
+  z.alpha = F(1e-13L);
+  for (TailMode t : {kLeft, kRight, kTwo}) {
+    EXPECT_TRUE(std::isfinite(ZTestMean(z, t).critical));
+    TestResult chi = ChiTestVariance({F(4.55L), F(29), F(6.7L), F(1e-13L)}, t);
+    ASSERT_EQ(chi.code, msg::Ok);
+    EXPECT_GT(chi.criticalLow, 0);
+    EXPECT_LT(chi.criticalLow, chi.criticalHigh);
+  }
+}
+
+TEST(Fields, TheFirstFailureInFieldOrderIsReported) {
+  // An unreadable expression before a value out of range wins, and after
+  // one it loses.
+  ZMeanTestInput z = ZDefaults();
+  z.mu0 = Field::Failed(msg::CannotUnderstand);
+  z.sigma = F(0);
+  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::CannotUnderstand);
+  z = ZDefaults();
+  z.sigma = F(0);
+  z.alpha = Field::Failed(msg::LangUnbalancedBrackets);
+  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::PositiveValue);
+  // A field that evaluated to no finite number is refused, not used.
+  z = ZDefaults();
+  z.mean = F(INFINITY);
+  EXPECT_NE(ZTestMean(z, kLeft).code, msg::Ok);
+  z.mean = F(NAN);
+  EXPECT_NE(ZTestMean(z, kLeft).code, msg::Ok);
+  // Counts above the common bound are too large; a count that rounds below
+  // its minimum is refused like the minimum itself.
+  z = ZDefaults();
+  z.n = F(2147483646.0L);
+  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::TooLarge);
+  z.n = F(0.5L);
+  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::NotEnoughData);
+  z.n = F(0.9L);  // below 1 as typed, though it rounds to 1
+  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::NotEnoughData);
+  z.n = F(1.4L);  // stored rounded
+  EXPECT_EQ(ZTestMean(z, kLeft).summary.values[3], 1);
+}
+
+// Every dialog gives the same message for a sample size below its minimum.
+TEST(Fields, OneSizeMessageAcrossTheDialogs) {
+  const MsgCode small = msg::NotEnoughData;
+  ZMeanTestInput z = ZDefaults();
+  z.n = F(0);
+  EXPECT_EQ(ZTestMean(z, kLeft).code, small);
+  EXPECT_EQ(ZTestTwoMeans({F(1), F(0), F(0), F(1), F(0), F(5), F(0.05L), F(0)}, kLeft).code,
+            small);
+  EXPECT_EQ(ZTestProportion({F(0.5L), F(0), F(0), F(0.05L)}, kLeft).code, small);
+  EXPECT_EQ(ZTestTwoProportions({F(0), F(1), F(0), F(5), F(0.05L)}, kLeft).code, small);
+  EXPECT_EQ(TTestMean({F(0), F(1), F(1), F(1), F(0.05L)}, kLeft).code, small);
+  EXPECT_EQ(TTestTwoMeans({F(0), F(1), F(1), F(1), F(0), F(1), F(4), F(3), F(0.05L), F(0)}, kLeft)
+                .code,
+            small);
+  EXPECT_EQ(TTestPaired({F(1), F(1), F(0), F(1), F(0.05L)}, kLeft).code, small);
+  EXPECT_EQ(ZIntervalProportion({F(0), F(0), F(0.95L)}).code, small);
+  EXPECT_EQ(ZIntervalTwoProportions({F(1), F(4), F(0), F(0), F(0.95L)}).code, small);
+  EXPECT_EQ(ZIntervalMean({F(1), F(1), F(0), F(0.95L)}).code, small);
+  EXPECT_EQ(TIntervalMean({F(1), F(1), F(0), F(1), F(0.95L)}).code, small);
+  EXPECT_EQ(ZIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(0), F(1), F(5)}).code, small);
+  EXPECT_EQ(
+      TIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(1), F(0), F(1), F(5), F(4)}).code, small);
+  EXPECT_EQ(TIntervalPaired({F(1), F(1), F(0), F(1), F(0.95L)}).code, small);
+}
+
+TEST(Fields, DegreesOfFreedomAgainstSizes) {
+  // Two means: df above the size is inconsistent.
+  EXPECT_EQ(
+      TTestTwoMeans({F(0), F(1), F(9), F(10), F(0), F(1), F(10), F(9), F(0.05L), F(0)}, kLeft).code,
+      msg::Inconsistent);
+  // Paired: df may equal n, not exceed it.
+  EXPECT_EQ(TTestPaired({F(1), F(1), F(5), F(5), F(0.05L)}, kLeft).code, msg::Ok);
+  EXPECT_EQ(TTestPaired({F(1), F(1), F(5), F(6), F(0.05L)}, kLeft).code, msg::Inconsistent);
+  // One-mean interval: df at most n - 1.
+  EXPECT_EQ(TIntervalMean({F(1), F(1), F(5), F(5), F(0.95L)}).code, msg::Inconsistent);
+  // Spreads: negative "positive value?", zero "not enough variation".
+  EXPECT_EQ(TTestMean({F(0), F(1), F(-1), F(10), F(0.05L)}, kLeft).code, msg::PositiveValue);
+  EXPECT_EQ(TTestMean({F(0), F(1), F(0), F(10), F(0.05L)}, kLeft).code, msg::NotEnoughVariation);
+  EXPECT_EQ(ChiTestVariance({F(4.55L), F(29), F(0), F(0.05L)}, kRight).code,
+            msg::NotEnoughVariation);
+  EXPECT_EQ(FTestVariances({F(0), F(3), F(1), F(3), F(0.05L)}, kRight).code,
+            msg::NotEnoughVariation);
+  // A degree count that rounds to 0 is refused.
+  EXPECT_EQ(ChiTestVariance({F(4.55L), F(0.4L), F(6.7L), F(0.05L)}, kRight).code,
+            msg::PositiveValue);
+  EXPECT_EQ(FTestVariances({F(1), F(0.5L), F(1), F(3), F(0.05L)}, kRight).code,
+            msg::PositiveValue);
+}
+
+TEST(Fields, LevelBoundIsTheSameForEveryInterval) {
+  struct Case {
+    Real level;
+    MsgCode code;
+  };
+  const Case cases[] = {{0, msg::Inconsistent},
+                        {5e-14L, msg::Inconsistent},
+                        {1e-13L, msg::Ok},
+                        {0.95L, msg::Ok},
+                        {1 - 2e-13L, msg::Ok},
+                        {1 - 5e-14L, msg::Inconsistent},
+                        {1, msg::Inconsistent}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.level));
+    const Field L = F(c.level);
+    EXPECT_EQ(ZIntervalProportion({F(231), F(495), L}).code, c.code);
+    EXPECT_EQ(ZIntervalTwoProportions({F(231), F(495), F(195), F(440), L}).code, c.code);
+    EXPECT_EQ(ZIntervalMean({F(12.34L), F(3.46L), F(81), L}).code, c.code);
+    EXPECT_EQ(TIntervalMean({F(12.34L), F(3.46L), F(81), F(80), L}).code, c.code);
+    EXPECT_EQ(ZIntervalTwoMeans({L, F(4.183L), F(0.479L), F(10), F(3.011L), F(0.959L), F(13)}).code,
+              c.code);
+    EXPECT_EQ(TIntervalTwoMeans(
+                  {L, F(4.183L), F(0.479L), F(10), F(9), F(3.011L), F(0.959L), F(13), F(12)})
+                  .code,
+              c.code);
+    EXPECT_EQ(TIntervalPaired({F(2.718L), F(1.414L), F(81), F(80), L}).code, c.code);
+    EXPECT_EQ(ChiIntervalVariance({F(4.55L), F(29), L}).code, c.code);
+  }
+}
+
+TEST(Intervals, TheEleventhIsRefusedAfterTheInputsAreChecked) {
+  ZMeanIntervalInput in{F(12.34L), F(3.46L), F(81), F(0.95L), 9};
+  EXPECT_EQ(ZIntervalMean(in).code, msg::Ok);
+  in.listed = 10;
+  EXPECT_EQ(ZIntervalMean(in).code, msg::NoMoreRoom);
+  in.sd = F(0);
+  EXPECT_EQ(ZIntervalMean(in).code, msg::NotEnoughVariation);
+  EXPECT_EQ(ChiIntervalVariance({F(4.55L), F(29), F(0.95L), 10}).code, msg::NoMoreRoom);
+  EXPECT_EQ(ZIntervalProportion({F(1), F(2), F(0.95L), 10}).code, msg::NoMoreRoom);
+}
+
+TEST(Proportions, AllSuccessesIsASample) {
+  TestResult one = ZTestProportion({F(0.5L), F(495), F(495), F(0.05L)}, kRight);
+  ASSERT_EQ(one.code, msg::Ok);
+  EXPECT_EQ(one.shown[0], 1);
+  TestResult two = ZTestTwoProportions({F(30), F(20), F(30), F(45), F(0.05L)}, kTwo);
+  ASSERT_EQ(two.code, msg::Ok);
+  EXPECT_EQ(two.shown[0], 1);
+  EXPECT_EQ(two.warning, msg::RuleOfFive);  // n1 (1 - p1) = 0
+  // Nothing to compare when both samples are all successes or all failures.
+  EXPECT_EQ(ZTestTwoProportions({F(30), F(45), F(30), F(45), F(0.05L)}, kTwo).code,
+            msg::NotEnoughVariation);
+  EXPECT_EQ(ZTestTwoProportions({F(0), F(0), F(30), F(45), F(0.05L)}, kTwo).code,
+            msg::NotEnoughVariation);
+  // More successes than trials stays inconsistent.
+  EXPECT_EQ(ZTestProportion({F(0.5L), F(496), F(495), F(0.05L)}, kRight).code, msg::Inconsistent);
+  EXPECT_EQ(ZIntervalProportion({F(496), F(495), F(0.95L)}).code, msg::Inconsistent);
+}
+
+TEST(Proportions, NoneOrAllGiveTheStandardIntervalWithItsMessage) {
+  for (Real x : {0.0L, 40.0L}) {
+    IntervalResult r = ZIntervalProportion({F(x), F(40), F(0.95L)});
+    ASSERT_EQ(r.code, msg::Ok);
+    EXPECT_EQ(r.warning, msg::RuleOfFive);
+    EXPECT_EQ(r.low, x / 40);
+    EXPECT_EQ(r.high, x / 40);
+  }
+  IntervalResult two = ZIntervalTwoProportions({F(40), F(40), F(0), F(30), F(0.95L)});
+  ASSERT_EQ(two.code, msg::Ok);
+  EXPECT_EQ(two.warning, msg::RuleOfFive);
+  EXPECT_EQ(two.low, 1);
+  EXPECT_EQ(two.high, 1);
+}
+
+TEST(Proportions, OneProportionIsShownClippedAndListedWhole) {
+  IntervalResult r = ZIntervalProportion({F(3), F(10), F(0.99L)});
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_LT(r.low, 0);
+  EXPECT_EQ(r.shown[0], 0);
+  EXPECT_EQ(r.summary.values[3], r.low);
+  // Two proportions: clipped everywhere.
+  IntervalResult d = ZIntervalTwoProportions({F(1), F(2), F(0), F(3), F(0.99L)});
+  ASSERT_EQ(d.code, msg::Ok);
+  EXPECT_GE(d.low, -1);
+  EXPECT_EQ(d.high, 1);
+  EXPECT_EQ(d.summary.values[7], 1);
+}
+
+TEST(ZTests, DefaultsOfTheNormalWindow) {
+  TestResult r = ZTestMean(ZDefaults(), kLeft);
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_EQ(r.statistic, 0);
+  EXPECT_EQ(r.probability, 0.5L);
+  EXPECT_EQ(r.curve.kind, CurveKind::Normal);
+  EXPECT_EQ(r.curve.sd, 1);
+  EXPECT_EQ(r.shadeLow, -INFINITY);
+  EXPECT_EQ(r.shadeHigh, 0);
+  EXPECT_NEAR(static_cast<double>(r.criticalHigh), 1.6448536269514722, 1e-15);
+  EXPECT_EQ(r.criticalLow, -r.criticalHigh);
+  EXPECT_EQ(r.summary.record.tailCode, 802);
+}
+
+TEST(ZTests, FarTailsAreTheirRealValue) {
+  ZMeanTestInput z = ZDefaults();
+  z.mean = F(25);  // z = 25
+  TestResult r = ZTestMean(z, kRight);
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_GT(r.probability, 0);
+  EXPECT_NEAR(static_cast<double>(r.probability / NormalTail(25)), 1, 1e-15);
+  EXPECT_EQ(ZTestMean(z, kLeft).probability, 1);
+}
+
+TEST(ZTests, TwoTailedShadingIsSymmetricAboutTheHypothesis) {
+  ZMeanTestInput z{F(5), F(2), F(4), F(3.5L), F(0.05L)};
+  TestResult r = ZTestMean(z, kTwo);
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_EQ(r.shadeLow, 3.5L);
+  EXPECT_EQ(r.shadeHigh, 6.5L);
+  EXPECT_NEAR(static_cast<double>(r.criticalHigh), 5 + 1.959963984540054, 1e-14);
+}
+
+TEST(TTests, OneMeanUsesNMinusOneDegrees) {
+  TestResult r = TTestMean({F(2), F(2.5L), F(1), F(10), F(0.05L)}, kLeft);
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_EQ(r.curve.nu, 9);
+  EXPECT_EQ(r.summary.values[4], 9);
+  EXPECT_EQ(r.summary.record.labels[4], -190);
+}
+
+TEST(TTests, BeyondAHundredTheTailIsReal) {
+  // t = 100.1 on one degree of freedom.
+  TestResult r = TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(0.05L)}, kRight);
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_NEAR(static_cast<double>(r.probability), 0.0031798131636079528, 1e-15);
+  EXPECT_NEAR(static_cast<double>(TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(0.05L)},
+                                            kLeft)
+                                       .probability),
+              0.99682018683639206, 1e-15);
+}
+
+TEST(TTests, WelchDegreesAreRealInTestAndIntervalAlike) {
+  // s1 = s2 = 1, n1 = n2 = 4, df 1 and 1: ν = 0.5² / (0.0625 + 0.0625) = 2.
+  TestResult t =
+      TTestTwoMeans({F(1), F(1), F(4), F(1), F(0), F(1), F(4), F(1), F(0.05L), F(0)}, kRight);
+  ASSERT_EQ(t.code, msg::Ok);
+  EXPECT_EQ(t.curve.nu, 2);
+  // Unequal samples give a fractional ν, the same in both dialogs.
+  TTwoMeansTestInput in{F(4.183L), F(0.479L), F(10), F(9),      F(3.011L),
+                        F(0.959L), F(13),     F(12), F(0.05L), F(0)};
+  TestResult test = TTestTwoMeans(in, kTwo);
+  IntervalResult iv = TIntervalTwoMeans(
+      {F(0.95L), F(4.183L), F(0.479L), F(10), F(9), F(3.011L), F(0.959L), F(13), F(12)});
+  ASSERT_EQ(test.code, msg::Ok);
+  ASSERT_EQ(iv.code, msg::Ok);
+  EXPECT_NE(test.curve.nu, std::floor(test.curve.nu));
+  EXPECT_EQ(test.curve.nu, iv.shown[3]);
+  // α = 0.05 two-tailed and 95 %, up to the rounding of (1 - 0.95)/2.
+  EXPECT_NEAR(static_cast<double>(test.critical / iv.critical), 1, 1e-15);
+  EXPECT_EQ(test.summary.record.labels.back(), 190);
+  EXPECT_EQ(test.summary.record.tailCode, 804);
+}
+
+TEST(TTests, PooledTwoMeansAddsToTheRecord) {
+  TTwoMeansTestInput in{F(4.183L), F(0.479L), F(10), F(9),      F(3.011L),
+                        F(0.959L), F(13),     F(12), F(0.05L), F(0)};
+  in.pooled = true;
+  TestResult t = TTestTwoMeans(in, kLeft);
+  ASSERT_EQ(t.code, msg::Ok);
+  EXPECT_EQ(t.curve.nu, 21);
+  EXPECT_EQ(t.summary.record.tailCode, 3802);
+  EXPECT_EQ(t.summary.record.labels.back(), -190);
+  IntervalResult iv = TIntervalTwoMeans(
+      {F(0.95L), F(4.183L), F(0.479L), F(10), F(9), F(3.011L), F(0.959L), F(13), F(12), true});
+  ASSERT_EQ(iv.code, msg::Ok);
+  EXPECT_EQ(iv.shown[3], 21);
+  EXPECT_EQ(iv.summary.record.tailCode, 3000);
+  EXPECT_EQ(iv.summary.record.labels.back(), -190);
+}
+
+TEST(TTests, PairsWithNoMeanDifference) {
+  // Pairs (1, 3), (2, 2), (3, 1): d̄ = 0, s = 2.
+  for (TailMode m : {kLeft, kRight}) {
+    TestResult r = TTestPaired({F(0), F(2), F(3), F(2), F(0.05L)}, m);
+    ASSERT_EQ(r.code, msg::Ok);
+    EXPECT_EQ(r.statistic, 0);
+    EXPECT_EQ(r.probability, 0.5L);
+  }
+  EXPECT_EQ(TTestPaired({F(0), F(2), F(3), F(2), F(0.05L)}, kTwo).probability, 1);
+}
+
+TEST(VarianceTests, ChiDefaultsAndSummaryLayout) {
+  TestResult r = ChiTestVariance({F(4.55L), F(29), F(6.7L), F(0.05L)}, kRight);
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_NEAR(static_cast<double>(r.statistic), 29 * 6.7 / 4.55, 1e-13);
+  EXPECT_EQ(r.curve.kind, CurveKind::ChiSquare);
+  EXPECT_EQ(r.curve.df1, 29);
+  EXPECT_EQ(r.summary.record.labels.size(), 7u);
+  EXPECT_EQ(r.summary.values[4], r.criticalHigh);
+  EXPECT_EQ(r.shadeHigh, INFINITY);
+  TestResult left = ChiTestVariance({F(4.55L), F(29), F(6.7L), F(0.05L)}, kLeft);
+  EXPECT_EQ(left.summary.values[4], left.criticalLow);
+  EXPECT_EQ(left.shadeLow, 0);
+  TestResult two = ChiTestVariance({F(4.55L), F(29), F(6.7L), F(0.05L)}, kTwo);
+  ASSERT_EQ(two.summary.record.labels.size(), 8u);
+  EXPECT_EQ(two.summary.values[4], two.criticalLow);
+  EXPECT_EQ(two.summary.values[5], two.criticalHigh);
+  // The other end of the two-tailed shading has the observed tail below it.
+  Real lower, upper;
+  GammaRatios(14.5L, two.shadeLow / 2, &lower, &upper);
+  EXPECT_NEAR(static_cast<double>(lower), static_cast<double>(two.probability / 2), 1e-15);
+  EXPECT_EQ(two.shadeHigh, two.statistic);
+}
+
+TEST(VarianceTests, FTestTwoTailsRecordsBothCriticalValuesAndTheMirror) {
+  TestResult r = FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(0.05L)}, kTwo);
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_EQ(r.curve.kind, CurveKind::F);
+  EXPECT_EQ(r.curve.df1, 37);
+  EXPECT_EQ(r.curve.df2, 29);
+  ASSERT_EQ(r.summary.values.size(), 10u);
+  EXPECT_EQ(r.summary.values[5], r.criticalLow);
+  EXPECT_EQ(r.summary.values[8], r.criticalHigh);
+  EXPECT_EQ(r.summary.values[6], r.shadeLow);  // the mirror of F lies below it here
+  EXPECT_EQ(r.shadeHigh, r.statistic);
+  TestResult one = FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(0.05L)}, kRight);
+  EXPECT_EQ(one.summary.values.size(), 8u);
+  EXPECT_EQ(one.summary.record.labels.size(), 8u);
+}
+
+TEST(Intervals, DefaultsOfTheDialogs) {
+  IntervalResult z = ZIntervalMean({F(12.34L), F(3.46L), F(81), F(0.95L)});
+  ASSERT_EQ(z.code, msg::Ok);
+  EXPECT_NEAR(static_cast<double>(z.high - 12.34L), 1.959963984540054 * 3.46 / 9, 1e-14);
+  EXPECT_EQ(z.centre, 12.34L);
+  IntervalResult chi = ChiIntervalVariance({F(4.55L), F(29), F(0.95L)});
+  ASSERT_EQ(chi.code, msg::Ok);
+  EXPECT_LT(chi.low, chi.centre);
+  EXPECT_LT(chi.centre, chi.high);
+  EXPECT_EQ(chi.summary.values.size(), 5u);
+}
+
+}  // namespace
