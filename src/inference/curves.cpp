@@ -5,6 +5,7 @@
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
+#include "interp/distrib.h"
 
 TickRule YTickStep(Real peak) {
   int k = 0;
@@ -72,4 +73,82 @@ XRange FXRange(int m, int n, Real Kf, int decimals) {
     x *= 1.25L;
   }
   return {0, x};
+}
+
+namespace {
+
+bool Unreadable(const Field& f, MsgCode* code) {
+  if (f.code != msg::Ok) {
+    *code = f.code;
+    return true;
+  }
+  if (std::isnan(f.value)) {
+    *code = msg::CannotUnderstand;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DegreesEntry ChiSquareDegrees(const Field& k, int current) {
+  DegreesEntry e;
+  if (Unreadable(k, &e.code)) return e;
+  if (k.value > 2147483647.0L) {
+    e.code = msg::TooLarge;
+    return e;
+  }
+  e.m = RoundToInt(k.value);
+  if (e.m == current) return e;
+  if (e.m < 1) {
+    e.code = msg::PositiveValue;
+    return e;
+  }
+  e.K = ChiSqLogConstant(e.m);
+  if (!std::isfinite(e.K)) {
+    e.code = msg::CouldNotFind;
+    return e;
+  }
+  e.changed = true;
+  return e;
+}
+
+DegreesEntry StudentDegrees(const Field& nu, Real current) {
+  DegreesEntry e;
+  if (Unreadable(nu, &e.code)) return e;
+  if (!(nu.value >= 1)) {
+    e.code = msg::PositiveValue;
+    return e;
+  }
+  if (!std::isfinite(nu.value)) {
+    e.code = msg::TooLarge;
+    return e;
+  }
+  e.nu = nu.value;
+  e.changed = std::fabs(nu.value - current) > 1e-13L;
+  return e;
+}
+
+DegreesEntry FDegrees(const Field& m, const Field& n, int currentM, int currentN) {
+  DegreesEntry e;
+  if (Unreadable(m, &e.code) || Unreadable(n, &e.code)) return e;
+  // Rounding half toward zero takes 0.5 to 0: judge the rounded values.
+  const int rm = RoundToInt(m.value), rn = RoundToInt(n.value);
+  if (rm < 1 || rn < 1) {
+    e.code = msg::PositiveValue;
+    return e;
+  }
+  if (m.value > 2147483647.0L || n.value > 2147483647.0L) {
+    e.code = msg::TooLarge;
+    return e;
+  }
+  e.m = rm;
+  e.n = rn;
+  if (rm == currentM && rn == currentN) return e;
+  if (!FLogConstant(rm, rn, &e.K, &e.L)) {
+    e.code = msg::TooLarge;
+    return e;
+  }
+  e.changed = true;
+  return e;
 }

@@ -2,7 +2,9 @@
 // The scale rules of the continuous distribution windows that depend on
 // the curve alone: the y tick step from the peak height and the x range
 // over which each density is non-negligible at the window's decimals.
+#include "core/msgcodes.h"
 #include "core/real.h"
+#include "inference/fields.h"
 
 struct TickRule {
   Real interval = 1;
@@ -41,3 +43,24 @@ XRange ChiSqXRange(int k, Real K, int decimals);
 // F with (m, n) degrees of freedom and log constant Kf: [0, x] with x from 1
 // by factors of 1.25 until the density falls below 10^-(decimals + 1).
 XRange FXRange(int m, int n, Real Kf, int decimals);
+
+// The degrees of freedom typed into a window's Parameters dialog. `changed`
+// is false when the entry equals the current value (nothing to do); on a
+// non-zero code the window keeps its values.
+struct DegreesEntry {
+  MsgCode code = msg::Ok;
+  bool changed = false;
+  int m = 0, n = 0;   // chi-square k (m), F (m, n)
+  Real nu = 0;        // Student t
+  Real K = 0, L = 0;  // chi-square: K; F: Kf and L
+};
+// Chi-square: beyond 2147483647 "too large"; rounded; equal to the current
+// k: unchanged; below 1 (0.4 rounds to 0) "positive value?".
+DegreesEntry ChiSquareDegrees(const Field& k, int current);
+// Student t: below 1 "positive value?"; within 1e-13 of the current ν: unchanged.
+DegreesEntry StudentDegrees(const Field& nu, Real current);
+// F: either beyond 2147483647 "too large", either below 1 once rounded
+// (0.5 rounds to 0) "positive value?", which wins; both unchanged: nothing
+// to do; log constants that cannot be formed: "too large" and the window
+// keeps its m and n.
+DegreesEntry FDegrees(const Field& m, const Field& n, int currentM, int currentN);

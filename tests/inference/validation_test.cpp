@@ -31,10 +31,10 @@ TEST(Significance, BoundsAreTheSameForEveryTest) {
     MsgCode code;
   };
   const Case cases[] = {
-      {0, kLeft, msg::PositiveValue},     {1e-14L, kTwo, msg::PositiveValue},
-      {1e-13L, kLeft, msg::Ok},           {0.999L, kRight, msg::Ok},
-      {1, kLeft, msg::OutOfBounds},       {1, kTwo, msg::OutOfBounds},
-      {1.2L, kTwo, msg::OutOfBounds},     {2.5L, kTwo, msg::OutOfBounds},
+      {0, kLeft, msg::PositiveValue}, {1e-14L, kTwo, msg::PositiveValue},
+      {1e-13L, kLeft, msg::Ok},       {0.999L, kRight, msg::Ok},
+      {1, kLeft, msg::OutOfBounds},   {1, kTwo, msg::OutOfBounds},
+      {1.2L, kTwo, msg::OutOfBounds}, {2.5L, kTwo, msg::OutOfBounds},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.alpha));
@@ -101,22 +101,21 @@ TEST(Fields, OneSizeMessageAcrossTheDialogs) {
   ZMeanTestInput z = ZDefaults();
   z.n = F(0);
   EXPECT_EQ(ZTestMean(z, kLeft).code, small);
-  EXPECT_EQ(ZTestTwoMeans({F(1), F(0), F(0), F(1), F(0), F(5), F(0.05L), F(0)}, kLeft).code,
-            small);
+  EXPECT_EQ(ZTestTwoMeans({F(1), F(0), F(0), F(1), F(0), F(5), F(0.05L), F(0)}, kLeft).code, small);
   EXPECT_EQ(ZTestProportion({F(0.5L), F(0), F(0), F(0.05L)}, kLeft).code, small);
   EXPECT_EQ(ZTestTwoProportions({F(0), F(1), F(0), F(5), F(0.05L)}, kLeft).code, small);
   EXPECT_EQ(TTestMean({F(0), F(1), F(1), F(1), F(0.05L)}, kLeft).code, small);
-  EXPECT_EQ(TTestTwoMeans({F(0), F(1), F(1), F(1), F(0), F(1), F(4), F(3), F(0.05L), F(0)}, kLeft)
-                .code,
-            small);
+  EXPECT_EQ(
+      TTestTwoMeans({F(0), F(1), F(1), F(1), F(0), F(1), F(4), F(3), F(0.05L), F(0)}, kLeft).code,
+      small);
   EXPECT_EQ(TTestPaired({F(1), F(1), F(0), F(1), F(0.05L)}, kLeft).code, small);
   EXPECT_EQ(ZIntervalProportion({F(0), F(0), F(0.95L)}).code, small);
   EXPECT_EQ(ZIntervalTwoProportions({F(1), F(4), F(0), F(0), F(0.95L)}).code, small);
   EXPECT_EQ(ZIntervalMean({F(1), F(1), F(0), F(0.95L)}).code, small);
   EXPECT_EQ(TIntervalMean({F(1), F(1), F(0), F(1), F(0.95L)}).code, small);
   EXPECT_EQ(ZIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(0), F(1), F(5)}).code, small);
-  EXPECT_EQ(
-      TIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(1), F(0), F(1), F(5), F(4)}).code, small);
+  EXPECT_EQ(TIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(1), F(0), F(1), F(5), F(4)}).code,
+            small);
   EXPECT_EQ(TIntervalPaired({F(1), F(1), F(0), F(1), F(0.95L)}).code, small);
 }
 
@@ -140,8 +139,7 @@ TEST(Fields, DegreesOfFreedomAgainstSizes) {
   // A degree count that rounds to 0 is refused.
   EXPECT_EQ(ChiTestVariance({F(4.55L), F(0.4L), F(6.7L), F(0.05L)}, kRight).code,
             msg::PositiveValue);
-  EXPECT_EQ(FTestVariances({F(1), F(0.5L), F(1), F(3), F(0.05L)}, kRight).code,
-            msg::PositiveValue);
+  EXPECT_EQ(FTestVariances({F(1), F(0.5L), F(1), F(3), F(0.05L)}, kRight).code, msg::PositiveValue);
 }
 
 TEST(Fields, LevelBoundIsTheSameForEveryInterval) {
@@ -149,12 +147,9 @@ TEST(Fields, LevelBoundIsTheSameForEveryInterval) {
     Real level;
     MsgCode code;
   };
-  const Case cases[] = {{0, msg::Inconsistent},
-                        {5e-14L, msg::Inconsistent},
-                        {1e-13L, msg::Ok},
-                        {0.95L, msg::Ok},
-                        {1 - 2e-13L, msg::Ok},
-                        {1 - 5e-14L, msg::Inconsistent},
+  const Case cases[] = {{0, msg::Inconsistent}, {5e-14L, msg::Inconsistent},
+                        {1e-13L, msg::Ok},      {0.95L, msg::Ok},
+                        {1 - 2e-13L, msg::Ok},  {1 - 5e-14L, msg::Inconsistent},
                         {1, msg::Inconsistent}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.level));
@@ -278,10 +273,10 @@ TEST(TTests, BeyondAHundredTheTailIsReal) {
   TestResult r = TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(0.05L)}, kRight);
   ASSERT_EQ(r.code, msg::Ok);
   EXPECT_NEAR(static_cast<double>(r.probability), 0.0031798131636079528, 1e-15);
-  EXPECT_NEAR(static_cast<double>(TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(0.05L)},
-                                            kLeft)
-                                       .probability),
-              0.99682018683639206, 1e-15);
+  EXPECT_NEAR(
+      static_cast<double>(
+          TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(0.05L)}, kLeft).probability),
+      0.99682018683639206, 1e-15);
 }
 
 TEST(TTests, WelchDegreesAreRealInTestAndIntervalAlike) {
@@ -291,7 +286,7 @@ TEST(TTests, WelchDegreesAreRealInTestAndIntervalAlike) {
   ASSERT_EQ(t.code, msg::Ok);
   EXPECT_EQ(t.curve.nu, 2);
   // Unequal samples give a fractional ν, the same in both dialogs.
-  TTwoMeansTestInput in{F(4.183L), F(0.479L), F(10), F(9),      F(3.011L),
+  TTwoMeansTestInput in{F(4.183L), F(0.479L), F(10), F(9),     F(3.011L),
                         F(0.959L), F(13),     F(12), F(0.05L), F(0)};
   TestResult test = TTestTwoMeans(in, kTwo);
   IntervalResult iv = TIntervalTwoMeans(
@@ -307,7 +302,7 @@ TEST(TTests, WelchDegreesAreRealInTestAndIntervalAlike) {
 }
 
 TEST(TTests, PooledTwoMeansAddsToTheRecord) {
-  TTwoMeansTestInput in{F(4.183L), F(0.479L), F(10), F(9),      F(3.011L),
+  TTwoMeansTestInput in{F(4.183L), F(0.479L), F(10), F(9),     F(3.011L),
                         F(0.959L), F(13),     F(12), F(0.05L), F(0)};
   in.pooled = true;
   TestResult t = TTestTwoMeans(in, kLeft);
