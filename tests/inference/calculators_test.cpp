@@ -82,7 +82,7 @@ TEST(Table, RowsAndRange) {
   auto number = [](Real x, int w) { return FormatFixed(x, w, 5); };
   ASSERT_EQ(DistributionTableText(rows, CurveKind::Normal, 5, strings, number, &text), msg::Ok);
   // Columns of 14: the longest heading and two blanks.
-  EXPECT_EQ(text.substr(0, 93),
+  EXPECT_EQ(text.substr(0, 92),
             "             x     density(x)  cum. prob(x)\r\n\r\n"
             "       0.00000        0.39894       0.50000\r\n");
   // Chi-square rows below 1e-13 have tail probability 1.
