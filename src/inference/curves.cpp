@@ -63,6 +63,28 @@ XRange ChiSqXRange(int k, Real K, int decimals) {
   return r;
 }
 
+TickRule ChiSqXTicks(Real high) {
+  TickRule r;
+  Real t = 0.1L * high;
+  if (t > 2147483647.0L) {
+    r.interval = t;
+    r.frequency = 3;
+    r.places = 1;
+    return r;
+  }
+  if (!(t >= 1)) t = 1;
+  const long long c = RoundToInt(t);
+  long long d = 10;
+  while (10 * d < c + 1) d *= 10;
+  const Real e = static_cast<Real>(c) / d;
+  const int factor = e <= 1.5L ? 1 : e <= 3.5L ? 2 : e <= 7.5L ? 5 : 10;
+  r.interval = static_cast<Real>(d * factor);
+  const int m = RoundToInt(high / r.interval);
+  r.frequency = m >= 16 ? 5 : m < 7 ? 1 : 2;
+  r.places = 0;
+  return r;
+}
+
 XRange FXRange(int m, int n, Real Kf, int decimals) {
   const Real limit = -(decimals + 1) * std::log(10.0L);
   Real x = 1;

@@ -40,6 +40,13 @@ XRange StudentXRange(Real nu, Real C, int decimals);
 // 1.2 to where the density falls to 10^-(decimals + 2).
 XRange ChiSqXRange(int k, Real K, int decimals);
 
+// The x ticks of the chi-square window for its x range [.., high]: a tenth
+// of the range rounded up to 1, 2 or 5 times a power of ten (at least 10),
+// labelled every tick, every second or every fifth as the range holds
+// fewer than 7, 7 to 15 or more ticks; a range beyond ten times the
+// integers gets a tenth of it, labelled every third tick with one place.
+TickRule ChiSqXTicks(Real high);
+
 // F with (m, n) degrees of freedom and log constant Kf: [0, x] with x from 1
 // by factors of 1.25 until the density falls below 10^-(decimals + 1).
 XRange FXRange(int m, int n, Real Kf, int decimals);

@@ -197,3 +197,19 @@ TEST(Examples, TablesOfTheWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Curves, ChiSquareXTicks) {
+  TickRule k1 = ChiSqXTicks(23.5L);  // k <= 2
+  EXPECT_EQ(k1.interval, 10);
+  EXPECT_EQ(k1.frequency, 1);
+  TickRule wide = ChiSqXTicks(1500);  // t = 150: 100, 15 ticks
+  EXPECT_EQ(wide.interval, 100);
+  EXPECT_EQ(wide.frequency, 2);
+  EXPECT_EQ(ChiSqXTicks(4000).interval, 500);
+  EXPECT_EQ(ChiSqXTicks(1e11L).frequency, 3);
+  EXPECT_GT(ChiSqXTicks(2e10L).interval, 0);
+}
+
+}  // namespace
