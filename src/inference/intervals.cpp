@@ -53,7 +53,7 @@ bool BreaksRuleOfFive(Real n, Real p) {
 
 }  // namespace
 
-IntervalResult ZIntervalProportion(const ProportionIntervalInput& in) {
+static IntervalResult ComputeZIntervalProportion(const ProportionIntervalInput& in) {
   Real x, n, level, q;
   CHECKED(ReadCount(in.x, 0, msg::Inconsistent, &x));
   CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
@@ -77,7 +77,7 @@ IntervalResult ZIntervalProportion(const ProportionIntervalInput& in) {
   return r;
 }
 
-IntervalResult ZIntervalTwoProportions(const TwoProportionsIntervalInput& in) {
+static IntervalResult ComputeZIntervalTwoProportions(const TwoProportionsIntervalInput& in) {
   Real x1, n1, x2, n2, level, q;
   CHECKED(ReadCount(in.x1, 0, msg::Inconsistent, &x1));
   CHECKED(ReadCount(in.n1, 1, kSizeTooSmall, &n1));
@@ -105,7 +105,7 @@ IntervalResult ZIntervalTwoProportions(const TwoProportionsIntervalInput& in) {
   return r;
 }
 
-IntervalResult ZIntervalMean(const ZMeanIntervalInput& in) {
+static IntervalResult ComputeZIntervalMean(const ZMeanIntervalInput& in) {
   Real mean, sd, n, level, q;
   CHECKED(ReadValue(in.mean, &mean));
   CHECKED(ReadValue(in.sd, &sd));
@@ -127,7 +127,7 @@ IntervalResult ZIntervalMean(const ZMeanIntervalInput& in) {
   return r;
 }
 
-IntervalResult TIntervalMean(const TMeanIntervalInput& in) {
+static IntervalResult ComputeTIntervalMean(const TMeanIntervalInput& in) {
   Real mean, sd, n, df, level, q;
   CHECKED(ReadValue(in.mean, &mean));
   CHECKED(ReadValue(in.sd, &sd));
@@ -152,7 +152,7 @@ IntervalResult TIntervalMean(const TMeanIntervalInput& in) {
   return r;
 }
 
-IntervalResult ZIntervalTwoMeans(const ZTwoMeansIntervalInput& in) {
+static IntervalResult ComputeZIntervalTwoMeans(const ZTwoMeansIntervalInput& in) {
   Real level, m[2], s[2], n[2], q;
   CHECKED(ReadLevel(in.level, &level));
   const Field* f[2][3] = {{&in.mean1, &in.sd1, &in.n1}, {&in.mean2, &in.sd2, &in.n2}};
@@ -179,7 +179,7 @@ IntervalResult ZIntervalTwoMeans(const ZTwoMeansIntervalInput& in) {
   return r;
 }
 
-IntervalResult TIntervalTwoMeans(const TTwoMeansIntervalInput& in) {
+static IntervalResult ComputeTIntervalTwoMeans(const TTwoMeansIntervalInput& in) {
   Real level, m[2], s[2], n[2], df[2], q;
   CHECKED(ReadLevel(in.level, &level));
   const Field f[2][4] = {{in.mean1, in.sd1, in.n1, in.df1}, {in.mean2, in.sd2, in.n2, in.df2}};
@@ -207,7 +207,7 @@ IntervalResult TIntervalTwoMeans(const TTwoMeansIntervalInput& in) {
   return r;
 }
 
-IntervalResult TIntervalPaired(const PairedIntervalInput& in) {
+static IntervalResult ComputeTIntervalPaired(const PairedIntervalInput& in) {
   Real d, s, n, df, level, q;
   CHECKED(ReadValue(in.meanDifference, &d));
   CHECKED(ReadValue(in.sd, &s));
@@ -231,7 +231,7 @@ IntervalResult TIntervalPaired(const PairedIntervalInput& in) {
   return r;
 }
 
-IntervalResult ChiIntervalVariance(const ChiVarianceIntervalInput& in) {
+static IntervalResult ComputeChiIntervalVariance(const ChiVarianceIntervalInput& in) {
   Real var, dfr, level;
   CHECKED(ReadValue(in.sampleVariance, &var));
   CHECKED(ReadCount(in.df, 1, msg::PositiveValue, &dfr));
@@ -256,4 +256,53 @@ IntervalResult ChiIntervalVariance(const ChiVarianceIntervalInput& in) {
   r.shown = {r.low, r.high};
   r.summary = {SummaryRecordOf(SummaryKind::ChiIntervalVariance), {var, dfr, level, r.low, r.high}};
   return r;
+}
+
+namespace {
+
+// An interval whose ends overflow cannot be shown or drawn: "too large".
+IntervalResult Finite(IntervalResult r) {
+  if (r.code != msg::Ok) return r;
+  bool ok = std::isfinite(r.low) && std::isfinite(r.high) && std::isfinite(r.centre) &&
+            std::isfinite(r.critical);
+  for (Real v : r.shown) ok = ok && std::isfinite(v);
+  for (Real v : r.summary.values) ok = ok && std::isfinite(v);
+  if (ok) return r;
+  IntervalResult failed;
+  failed.code = msg::TooLarge;
+  return failed;
+}
+
+}  // namespace
+
+IntervalResult ZIntervalProportion(const ProportionIntervalInput& in) {
+  return Finite(ComputeZIntervalProportion(in));
+}
+
+IntervalResult ZIntervalTwoProportions(const TwoProportionsIntervalInput& in) {
+  return Finite(ComputeZIntervalTwoProportions(in));
+}
+
+IntervalResult ZIntervalMean(const ZMeanIntervalInput& in) {
+  return Finite(ComputeZIntervalMean(in));
+}
+
+IntervalResult TIntervalMean(const TMeanIntervalInput& in) {
+  return Finite(ComputeTIntervalMean(in));
+}
+
+IntervalResult ZIntervalTwoMeans(const ZTwoMeansIntervalInput& in) {
+  return Finite(ComputeZIntervalTwoMeans(in));
+}
+
+IntervalResult TIntervalTwoMeans(const TTwoMeansIntervalInput& in) {
+  return Finite(ComputeTIntervalTwoMeans(in));
+}
+
+IntervalResult TIntervalPaired(const PairedIntervalInput& in) {
+  return Finite(ComputeTIntervalPaired(in));
+}
+
+IntervalResult ChiIntervalVariance(const ChiVarianceIntervalInput& in) {
+  return Finite(ComputeChiIntervalVariance(in));
 }

@@ -132,7 +132,7 @@ MsgCode FinishT(TestResult& r, Real t, Real nu, Real used) {
 
 }  // namespace
 
-TestResult ZTestMean(const ZMeanTestInput& in, TailMode tails) {
+static TestResult ComputeZTestMean(const ZMeanTestInput& in, TailMode tails) {
   Real mu0, sigma, n, mean, alpha, used;
   CHECKED(ReadValue(in.mu0, &mu0));
   CHECKED(ReadValue(in.sigma, &sigma));
@@ -152,7 +152,7 @@ TestResult ZTestMean(const ZMeanTestInput& in, TailMode tails) {
   return r;
 }
 
-TestResult ZTestTwoMeans(const ZTwoMeansTestInput& in, TailMode tails) {
+static TestResult ComputeZTestTwoMeans(const ZTwoMeansTestInput& in, TailMode tails) {
   Real s[2], m[2], n[2], alpha, used, d0;
   const Field* fs[2][3] = {{&in.sigma1, &in.n1, &in.mean1}, {&in.sigma2, &in.n2, &in.mean2}};
   for (int i = 0; i < 2; ++i) {
@@ -176,7 +176,7 @@ TestResult ZTestTwoMeans(const ZTwoMeansTestInput& in, TailMode tails) {
   return r;
 }
 
-TestResult ZTestProportion(const ProportionTestInput& in, TailMode tails) {
+static TestResult ComputeZTestProportion(const ProportionTestInput& in, TailMode tails) {
   Real p0, x, n, alpha, used;
   CHECKED(ReadValue(in.p0, &p0));
   if (p0 < 1e-16L) CHECKED(msg::PositiveValue);
@@ -198,7 +198,7 @@ TestResult ZTestProportion(const ProportionTestInput& in, TailMode tails) {
   return r;
 }
 
-TestResult ZTestTwoProportions(const TwoProportionsTestInput& in, TailMode tails) {
+static TestResult ComputeZTestTwoProportions(const TwoProportionsTestInput& in, TailMode tails) {
   Real x1, x2, n1, n2, alpha, used;
   CHECKED(ReadCount(in.x1, 0, msg::Inconsistent, &x1));
   CHECKED(ReadCount(in.x2, 0, msg::Inconsistent, &x2));
@@ -227,7 +227,7 @@ TestResult ZTestTwoProportions(const TwoProportionsTestInput& in, TailMode tails
   return r;
 }
 
-TestResult TTestMean(const TMeanTestInput& in, TailMode tails) {
+static TestResult ComputeTTestMean(const TMeanTestInput& in, TailMode tails) {
   Real mu0, s, n, mean, alpha, used;
   CHECKED(ReadValue(in.mu0, &mu0));
   CHECKED(ReadValue(in.sd, &s));
@@ -292,7 +292,7 @@ MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Rea
 
 }  // namespace inference
 
-TestResult TTestTwoMeans(const TTwoMeansTestInput& in, TailMode tails) {
+static TestResult ComputeTTestTwoMeans(const TTwoMeansTestInput& in, TailMode tails) {
   Real m[2], s[2], n[2], df[2], alpha, used, d0;
   const Field f[2][4] = {{in.mean1, in.sd1, in.n1, in.df1}, {in.mean2, in.sd2, in.n2, in.df2}};
   CHECKED(ReadTwoMeansSamples(f, msg::PositiveValue, m, s, n, df));
@@ -317,7 +317,7 @@ TestResult TTestTwoMeans(const TTwoMeansTestInput& in, TailMode tails) {
   return r;
 }
 
-TestResult TTestPaired(const PairedTestInput& in, TailMode tails) {
+static TestResult ComputeTTestPaired(const PairedTestInput& in, TailMode tails) {
   Real d, s, n, df, alpha, used;
   CHECKED(ReadValue(in.meanDifference, &d));
   CHECKED(ReadValue(in.sd, &s));
@@ -337,7 +337,7 @@ TestResult TTestPaired(const PairedTestInput& in, TailMode tails) {
   return r;
 }
 
-TestResult ChiTestVariance(const ChiVarianceTestInput& in, TailMode tails) {
+static TestResult ComputeChiTestVariance(const ChiVarianceTestInput& in, TailMode tails) {
   Real pop, dfr, var, alpha, used;
   CHECKED(ReadValue(in.popVariance, &pop));
   CHECKED(CheckSpread(pop));
@@ -380,7 +380,7 @@ TestResult ChiTestVariance(const ChiVarianceTestInput& in, TailMode tails) {
   return r;
 }
 
-TestResult FTestVariances(const FTestInput& in, TailMode tails) {
+static TestResult ComputeFTestVariances(const FTestInput& in, TailMode tails) {
   Real v[2], df[2], alpha, used;
   const Field* f[2][2] = {{&in.variance1, &in.df1}, {&in.variance2, &in.df2}};
   for (int i = 0; i < 2; ++i) {
@@ -425,4 +425,62 @@ TestResult FTestVariances(const FTestInput& in, TailMode tails) {
                   r.probability}};
   }
   return r;
+}
+
+namespace {
+
+// Values so far out that a number of the result is no longer finite (a
+// variance that overflows, a statistic beyond the range) cannot be shown
+// or drawn: "too large", and the window keeps its picture.
+TestResult Finite(TestResult r) {
+  if (r.code != msg::Ok) return r;
+  bool ok = std::isfinite(r.statistic) && std::isfinite(r.probability) &&
+            std::isfinite(r.critical) && std::isfinite(r.criticalLow) &&
+            std::isfinite(r.criticalHigh) && std::isfinite(r.curve.mean) &&
+            std::isfinite(r.curve.sd) && r.curve.sd > 0 && std::isfinite(r.curve.nu) &&
+            std::isfinite(r.curve.densityConstant) && !std::isnan(r.shadeLow) &&
+            !std::isnan(r.shadeHigh);
+  for (Real v : r.summary.values) ok = ok && std::isfinite(v);
+  if (ok) return r;
+  TestResult failed;
+  failed.code = msg::TooLarge;
+  return failed;
+}
+
+}  // namespace
+
+TestResult ZTestMean(const ZMeanTestInput& in, TailMode tails) {
+  return Finite(ComputeZTestMean(in, tails));
+}
+
+TestResult ZTestTwoMeans(const ZTwoMeansTestInput& in, TailMode tails) {
+  return Finite(ComputeZTestTwoMeans(in, tails));
+}
+
+TestResult ZTestProportion(const ProportionTestInput& in, TailMode tails) {
+  return Finite(ComputeZTestProportion(in, tails));
+}
+
+TestResult ZTestTwoProportions(const TwoProportionsTestInput& in, TailMode tails) {
+  return Finite(ComputeZTestTwoProportions(in, tails));
+}
+
+TestResult TTestMean(const TMeanTestInput& in, TailMode tails) {
+  return Finite(ComputeTTestMean(in, tails));
+}
+
+TestResult TTestTwoMeans(const TTwoMeansTestInput& in, TailMode tails) {
+  return Finite(ComputeTTestTwoMeans(in, tails));
+}
+
+TestResult TTestPaired(const PairedTestInput& in, TailMode tails) {
+  return Finite(ComputeTTestPaired(in, tails));
+}
+
+TestResult ChiTestVariance(const ChiVarianceTestInput& in, TailMode tails) {
+  return Finite(ComputeChiTestVariance(in, tails));
+}
+
+TestResult FTestVariances(const FTestInput& in, TailMode tails) {
+  return Finite(ComputeFTestVariances(in, tails));
 }

@@ -381,3 +381,50 @@ TEST(Intervals, DefaultsOfTheDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs at the edges of the extended range either give a result whose
+// every number is finite or are refused; none hangs or crashes.
+TEST(Extremes, EveryResultIsFiniteOrRefused) {
+  const Real values[] = {0, 1e-300L, 1e-13L, 0.5L, 1, 3, 1e13L, 1e300L, 1e4000L, -1e4000L, -7};
+  const Real counts[] = {1, 2, 3, 1e4L, 2147483645.0L};
+  const Real alphas[] = {1e-13L, 0.05L, 0.999L};
+  int accepted = 0, refused = 0;
+  auto tally = [&](MsgCode c) { (c == msg::Ok ? accepted : refused)++; };
+  auto finiteTest = [&](const TestResult& r) {
+    tally(r.code);
+    if (r.code != msg::Ok) return;
+    EXPECT_TRUE(std::isfinite(r.statistic) && std::isfinite(r.probability));
+    EXPECT_GE(r.probability, 0);
+    EXPECT_LE(r.probability, 1);
+  };
+  for (Real a : values)
+    for (Real b : values)
+      for (Real n : counts)
+        for (Real alpha : alphas)
+          for (TailMode t : {TailMode::Left, TailMode::Two}) {
+            finiteTest(ZTestMean({F(a), F(b), F(n), F(a + b), F(alpha)}, t));
+            finiteTest(TTestMean({F(a), F(b), F(b), F(n), F(alpha)}, t));
+            finiteTest(TTestTwoMeans(
+                {F(a), F(b), F(n), F(n - 1), F(b), F(a), F(n), F(n - 1), F(alpha), F(0)}, t));
+            finiteTest(ChiTestVariance({F(a), F(n), F(b), F(alpha)}, t));
+            finiteTest(FTestVariances({F(a), F(n), F(b), F(n), F(alpha / 2)}, t));
+            finiteTest(ZTestTwoProportions({F(b), F(a), F(n), F(n), F(alpha)}, t));
+            IntervalResult iv = TIntervalTwoMeans(
+                {F(1 - alpha), F(a), F(b), F(n), F(n - 1), F(b), F(a), F(n), F(n - 1)});
+            tally(iv.code);
+            if (iv.code == msg::Ok) {
+              EXPECT_LE(iv.low, iv.high);
+            }
+            IntervalResult chi = ChiIntervalVariance({F(b), F(n), F(1 - alpha)});
+            tally(chi.code);
+            if (chi.code == msg::Ok) {
+              EXPECT_LE(chi.low, chi.high);
+            }
+          }
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
