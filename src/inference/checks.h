@@ -46,6 +46,12 @@ inline MsgCode CheckSpread(Real v) {
 // `dfBelow` otherwise), size >= df.
 MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Real s[2], Real n[2],
                             Real df[2]);
+// The pooled degrees df1 + df2 are printed as an integer: "too large"
+// beyond the integers.
+inline MsgCode CheckPooledDegrees(const Real df[2], bool pooled) {
+  return pooled && df[0] + 2 + df[1] > 2147483647.0L ? msg::TooLarge : msg::Ok;
+}
+
 // Standard error and degrees of freedom of a difference of two means:
 // pooled (df1 + df2), or Welch's ν, a real number, with separate variances.
 void TwoMeansError(const Real s[2], const Real n[2], const Real df[2], bool pooled, Real* se,

@@ -184,6 +184,7 @@ static IntervalResult ComputeTIntervalTwoMeans(const TTwoMeansIntervalInput& in)
   CHECKED(ReadLevel(in.level, &level));
   const Field f[2][4] = {{in.mean1, in.sd1, in.n1, in.df1}, {in.mean2, in.sd2, in.n2, in.df2}};
   CHECKED(ReadTwoMeansSamples(f, kSizeTooSmall, m, s, n, df));
+  CHECKED(CheckPooledDegrees(df, in.pooled));
   CHECKED(CheckRoom(in.listed));
   Real se, nu;
   TwoMeansError(s, n, df, in.pooled, &se, &nu);

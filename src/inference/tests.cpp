@@ -296,6 +296,7 @@ static TestResult ComputeTTestTwoMeans(const TTwoMeansTestInput& in, TailMode ta
   Real m[2], s[2], n[2], df[2], alpha, used, d0;
   const Field f[2][4] = {{in.mean1, in.sd1, in.n1, in.df1}, {in.mean2, in.sd2, in.n2, in.df2}};
   CHECKED(ReadTwoMeansSamples(f, msg::PositiveValue, m, s, n, df));
+  CHECKED(CheckPooledDegrees(df, in.pooled));
   CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
   CHECKED(ReadValue(in.d0, &d0));
 

@@ -142,6 +142,18 @@ TEST(Fields, DegreesOfFreedomAgainstSizes) {
   EXPECT_EQ(FTestVariances({F(1), F(0.5L), F(1), F(3), F(0.05L)}, kRight).code, msg::PositiveValue);
 }
 
+TEST(Fields, PooledDegreesStayWithinTheIntegers) {
+  TTwoMeansTestInput in{F(1), F(1),    F(2e9L),     F(2e9L - 1), F(0),
+                        F(1), F(2e9L), F(2e9L - 1), F(0.05L),    F(0)};
+  EXPECT_EQ(TTestTwoMeans(in, kLeft).code, msg::Ok);
+  in.pooled = true;
+  EXPECT_EQ(TTestTwoMeans(in, kLeft).code, msg::TooLarge);
+  EXPECT_EQ(TIntervalTwoMeans({F(0.95L), F(1), F(1), F(2e9L), F(2e9L - 1), F(0), F(1), F(2e9L),
+                               F(2e9L - 1), true})
+                .code,
+            msg::TooLarge);
+}
+
 TEST(Fields, LevelBoundIsTheSameForEveryInterval) {
   struct Case {
     Real level;
