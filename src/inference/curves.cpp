@@ -174,3 +174,38 @@ DegreesEntry FDegrees(const Field& m, const Field& n, int currentM, int currentN
   e.changed = true;
   return e;
 }
+
+Real CurveDensity(const CurveSpec& c, Real x) {
+  switch (c.kind) {
+    case CurveKind::Normal:
+      return NormalDensity((x - c.mean) / c.sd) / c.sd;
+    case CurveKind::Student:
+      return StudentDensity(x, c.nu);
+    case CurveKind::ChiSquare:
+      return ChiSqDensity(x, ChiSqLogConstant(c.df1), c.df1);
+    case CurveKind::F: {
+      Real Kf, L;
+      FLogConstant(c.df1, c.df2, &Kf, &L);
+      return FDensity(x, Kf, c.df1, c.df2);
+    }
+  }
+  return 0;
+}
+
+Real CurvePeak(const CurveSpec& c) {
+  switch (c.kind) {
+    case CurveKind::Normal:
+      return 1 / (SqrtTwoPi * c.sd);
+    case CurveKind::Student:
+      return StudentConstant(c.nu);
+    case CurveKind::ChiSquare:
+      return c.df1 < 3 ? 0.5L : CurveDensity(c, c.df1 - 2);
+    case CurveKind::F: {
+      const int m = c.df1, n = c.df2;
+      if (m == 1) return 1;
+      if (m == 2) return CurveDensity(c, 0);
+      return CurveDensity(c, static_cast<Real>(n) * (m - 2) / (static_cast<Real>(m) * (n + 2)));
+    }
+  }
+  return 0;
+}

@@ -6,6 +6,23 @@
 #include "core/real.h"
 #include "inference/fields.h"
 
+// A density curve of the continuous windows; a test puts the sampling
+// distribution of its statistic into its window as one.
+enum class CurveKind : int { Normal = 0, Student = 1, ChiSquare = 2, F = 3 };
+struct CurveSpec {
+  CurveKind kind = CurveKind::Normal;
+  Real mean = 0, sd = 1;     // normal
+  Real nu = 0;               // Student t degrees of freedom (a real)
+  Real densityConstant = 0;  // Student t: its density at 0
+  int df1 = 0, df2 = 0;      // chi-square (df1), F (df1, df2)
+};
+
+// The density of the curve at x and its largest value (0.5 for chi-square
+// with k < 3, 1 for F with m = 1, where the density is unbounded or peaks
+// at 0 the windows scale to these).
+Real CurveDensity(const CurveSpec& curve, Real x);
+Real CurvePeak(const CurveSpec& curve);
+
 struct TickRule {
   Real interval = 1;
   int places = 0;

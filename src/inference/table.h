@@ -9,7 +9,6 @@
 #include "core/real.h"
 #include "inference/curves.h"
 #include "inference/fields.h"
-#include "inference/tests.h"
 
 struct TableRange {
   Real min = 0, max = 1;

@@ -10,19 +10,9 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
+#include "inference/curves.h"
 #include "inference/fields.h"
 #include "inference/summary.h"
-
-// The curve a test puts into its window: the statistic's sampling
-// distribution on the window's scale.
-enum class CurveKind : int { Normal = 0, Student = 1, ChiSquare = 2, F = 3 };
-struct CurveSpec {
-  CurveKind kind = CurveKind::Normal;
-  Real mean = 0, sd = 1;     // normal
-  Real nu = 0;               // Student t degrees of freedom (a real)
-  Real densityConstant = 0;  // Student t: its density at 0
-  int df1 = 0, df2 = 0;      // chi-square (df1), F (df1, df2)
-};
 
 struct TestResult {
   MsgCode code = msg::Ok;

@@ -213,3 +213,29 @@ TEST(Curves, ChiSquareXTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Curves, PeaksAndDensities) {
+  CurveSpec c;
+  EXPECT_NEAR(static_cast<double>(CurvePeak(c)), 0.3989422804014327, 1e-16);
+  c.kind = CurveKind::Student;
+  c.nu = 1;
+  EXPECT_NEAR(static_cast<double>(CurvePeak(c)), 1 / M_PI, 1e-16);
+  c.kind = CurveKind::ChiSquare;
+  c.df1 = 2;
+  EXPECT_EQ(CurvePeak(c), 0.5L);
+  c.df1 = 4;  // mode 2: x e^(-x/2)/4 there
+  EXPECT_NEAR(static_cast<double>(CurvePeak(c)), 2 * std::exp(-1.0) / 4, 1e-16);
+  c.kind = CurveKind::F;
+  c.df1 = 2;
+  c.df2 = 5;
+  EXPECT_NEAR(static_cast<double>(CurvePeak(c)), 1, 1e-16);
+  c.df1 = 1;
+  EXPECT_EQ(CurvePeak(c), 1);
+  c.df1 = 5;  // mode n(m-2)/(m(n+2)) = 15/35
+  EXPECT_GT(CurvePeak(c), CurveDensity(c, 15.0L / 35 * 1.01L));
+  EXPECT_GT(CurvePeak(c), CurveDensity(c, 15.0L / 35 * 0.99L));
+}
+
+}  // namespace
