@@ -127,7 +127,7 @@ TEST(Shoe, EventSummaryCellsFollowTheLargestCount) {
   AppendEventSummary(out, events, {5, 1234, 7, 99}, 3);
   const std::string title = std::string(28, '-') + " summary [3 shoes] " + std::string(29, '-') + "\r\n";
   EXPECT_EQ(out.substr(0, title.size()), title);
-  EXPECT_EQ(out.substr(title.size()), "   5 N;      1234 B;      7 DC;     \r\n");
+  EXPECT_EQ(out.substr(title.size()), "   5 N;    1234 B;       7 DC;   \r\n");
 
   // Six cells of width 11 fill a line; a trailing event is written after them.
   events.codes = {"a", "b", "c", "d", "e", "f", "g", "C"};
@@ -136,8 +136,9 @@ TEST(Shoe, EventSummaryCellsFollowTheLargestCount) {
   out.clear();
   AppendEventSummary(out, events, {1, 2, 3, 4, 5, 1234, 7, 8000}, 1);
   const std::string grid = out.substr(out.find("\r\n") + 2);
-  EXPECT_EQ(grid, "   1 a;     2 b;     3 c;     4 d;     5 e;  1234 f;     \r\n"
-                  "   7 g;     8000 C;\r\n");
+  EXPECT_EQ(grid,
+            "   1 a;       2 b;       3 c;       4 d;       5 e;    1234 f;    \r\n"
+            "   7 g;    8000 C;\r\n");
 }
 
 TEST(Shoe, StreakListInColumns) {
