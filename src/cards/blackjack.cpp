@@ -147,25 +147,25 @@ void BlackjackTable::Deal(BJHand& h, const Shoe& shoe, int& pos) {
   h.Add(shoe[static_cast<std::size_t>(pos++)]);
 }
 
-char BlackjackTable::HardDecision(const BJHand& h) const {
+char BlackjackTable::HardDecision(const BJHand& h, CardValue up) const {
   if (h.bestTotal < 4) return 'H';
   if (h.bestTotal > 21) return 'S';
   const char c = strategy_.hard[static_cast<std::size_t>(h.bestTotal - 4)]
-                               [static_cast<std::size_t>(DealerColumn(upCard_))];
+                               [static_cast<std::size_t>(DealerColumn(up))];
   return c == 'i' ? 'H' : (c == 'j' ? 'S' : c);
 }
 
-char BlackjackTable::SoftDecision(const BJHand& h) const {
+char BlackjackTable::SoftDecision(const BJHand& h, CardValue up) const {
   if (h.bestTotal < 12) return 'H';
   if (h.bestTotal > 21) return 'S';
   return strategy_.soft[static_cast<std::size_t>(h.bestTotal - 12)]
-                       [static_cast<std::size_t>(DealerColumn(upCard_))];
+                       [static_cast<std::size_t>(DealerColumn(up))];
 }
 
-char BlackjackTable::PairDecision(int seat, const BJHand& h) const {
+char BlackjackTable::PairDecision(const BJHand& h, CardValue up, int handsPlayed) const {
   const int row = std::min(h.cards[0] - 2, 8);
   char c = strategy_.pair[static_cast<std::size_t>(row)]
-                         [static_cast<std::size_t>(DealerColumn(upCard_))];
+                         [static_cast<std::size_t>(DealerColumn(up))];
   const bool das = rules_.doubleAfterSplit;
   switch (c) {
     case 'i': c = 'H'; break;
@@ -176,8 +176,7 @@ char BlackjackTable::PairDecision(int seat, const BJHand& h) const {
     case 'u': c = das ? 'P' : 'S'; break;
     default: break;
   }
-  if (c == 'P' && Seat(seat).tally.round[tally::kHands] >= rules_.splitLimit)
-    return HardDecision(h);
+  if (c == 'P' && handsPlayed >= rules_.splitLimit) return HardDecision(h, up);
   return c;
 }
 
@@ -189,11 +188,8 @@ bool BlackjackTable::CanDouble(const BJHand& h) const {
   return true;
 }
 
-char BlackjackTable::Decide(int seat, int node) const {
-  const BJHand& h = seats_[static_cast<std::size_t>(seat)].hands[static_cast<std::size_t>(node)];
-  const bool roomToSplit =
-      node < 7 && seats_[static_cast<std::size_t>(seat)].tally.round[tally::kHands] <
-                      rules_.splitLimit;
+char BlackjackTable::Decide(const BJHand& h, CardValue up, int handsPlayed, int node) const {
+  const bool roomToSplit = node < 7 && handsPlayed < rules_.splitLimit;
   if (h.IsPair() && h.cards[0] == 1) {
     if (h.splitLevel == 0) return 'P';
     // Re-splitting aces does not wait for hit-split-aces: a split ace that
@@ -203,10 +199,16 @@ char BlackjackTable::Decide(int seat, int node) const {
   }
   if (h.cardNumber == 2 && h.cards[0] == 1 && h.splitLevel > 0 && !rules_.hitSplitAces) return 'S';
   if (h.IsPair()) {
-    const char c = PairDecision(seat, h);
-    return (c == 'P' && node >= 7) ? HardDecision(h) : c;
+    const char c = PairDecision(h, up, handsPlayed);
+    return (c == 'P' && node >= 7) ? HardDecision(h, up) : c;
   }
-  return h.soft ? SoftDecision(h) : HardDecision(h);
+  return h.soft ? SoftDecision(h, up) : HardDecision(h, up);
+}
+
+char BlackjackTable::Action(const BJHand& h, CardValue upCard, int handsPlayed) const {
+  char a = Decide(h, upCard, handsPlayed, h.splitLevel == 0 ? 0 : (1 << h.splitLevel) - 1);
+  if (a == 'h' || a == 's') a = CanDouble(h) ? 'D' : (a == 'h' ? 'H' : 'S');
+  return a;
 }
 
 void BlackjackTable::Play(int seat, int node, const Shoe& shoe, int& pos) {
@@ -216,7 +218,7 @@ void BlackjackTable::Play(int seat, int node, const Shoe& shoe, int& pos) {
   if (h.IsPair()) ++sr.tally.round[tally::kPairs];
   char a = 0;
   while (a != 'S') {
-    a = Decide(seat, node);
+    a = Decide(h, upCard_, sr.tally.round[tally::kHands], node);
     if (a == 'h' && !CanDouble(h)) a = 'H';
     if (a == 's' && !CanDouble(h)) a = 'S';
     if (a == 'h' || a == 's') {

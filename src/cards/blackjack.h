@@ -143,6 +143,11 @@ class BlackjackTable {
   // A strategy set of the caller's (tests, or a pasted set).
   void SetStrategy(const StrategyTables& s) { strategy_ = s; }
 
+  // The play of a hand against an up-card by the loaded strategy and the
+  // rules: 'H' hit, 'S' stand, 'P' split, 'D' double (surrender is decided
+  // only at the start of a round). handsPlayed counts the seat's hands.
+  char Action(const BJHand& hand, CardValue upCard, int handsPlayed = 1) const;
+
   // Plays a whole shoe (any size, a pasted one too) from card 1 (card 0 is
   // burned) while the next round starts before the cut. A round is played
   // only when the shoe holds every card it takes: it is dealt, and when it
@@ -197,10 +202,10 @@ class BlackjackTable {
   void Deal(BJHand& h, const Shoe& shoe, int& pos);
   void Play(int seat, int node, const Shoe& shoe, int& pos);
   void Finish(int seat, int node);
-  char Decide(int seat, int node) const;
-  char HardDecision(const BJHand& h) const;
-  char SoftDecision(const BJHand& h) const;
-  char PairDecision(int seat, const BJHand& h) const;
+  char Decide(const BJHand& h, CardValue up, int handsPlayed, int node) const;
+  char HardDecision(const BJHand& h, CardValue up) const;
+  char SoftDecision(const BJHand& h, CardValue up) const;
+  char PairDecision(const BJHand& h, CardValue up, int handsPlayed) const;
   bool CanDouble(const BJHand& h) const;
   void CheckSurrender(int seat);
   bool AnyLive(int seat, int node) const;
