@@ -12,7 +12,8 @@ int BaccaratRules::MarkerLimit() const {
 }
 
 int BaccaratRules::Check() const {
-  const bool ok = decks >= 1 && decks <= 10 && shuffleMarker >= 13 && shuffleMarker <= MarkerLimit();
+  const bool ok =
+      decks >= 1 && decks <= 10 && shuffleMarker >= 13 && shuffleMarker <= MarkerLimit();
   return ok ? 0 : 17;
 }
 
@@ -20,27 +21,45 @@ bool BankerDraws(int bankerTotal, int playerThirdPoint) {
   if (playerThirdPoint < 0) return bankerTotal < 6;
   const int t = playerThirdPoint;
   switch (bankerTotal) {
-    case 0: case 1: case 2: return true;
-    case 3: return t != 8;
-    case 4: return t >= 2 && t <= 7;
-    case 5: return t >= 4 && t <= 7;
-    case 6: return t >= 6 && t <= 7;
-    default: return false;
+    case 0:
+    case 1:
+    case 2:
+      return true;
+    case 3:
+      return t != 8;
+    case 4:
+      return t >= 2 && t <= 7;
+    case 5:
+      return t >= 4 && t <= 7;
+    case 6:
+      return t >= 6 && t <= 7;
+    default:
+      return false;
   }
 }
 
 std::string CoupCodeText(int code) {
   switch (code) {
-    case coupcode::P: return "P";
-    case coupcode::PNatural: return "P*";
-    case coupcode::B: return "B";
-    case coupcode::BNatural: return "B*";
-    case coupcode::T: return "T";
-    case coupcode::TNatural: return "T*";
-    case coupcode::B6: return "B6";
-    case coupcode::B7: return "B7";
-    case coupcode::P8: return "P8";
-    default: return "?";
+    case coupcode::P:
+      return "P";
+    case coupcode::PNatural:
+      return "P*";
+    case coupcode::B:
+      return "B";
+    case coupcode::BNatural:
+      return "B*";
+    case coupcode::T:
+      return "T";
+    case coupcode::TNatural:
+      return "T*";
+    case coupcode::B6:
+      return "B6";
+    case coupcode::B7:
+      return "B7";
+    case coupcode::P8:
+      return "P8";
+    default:
+      return "?";
   }
 }
 
@@ -85,15 +104,15 @@ int DealCoup(const CardValue* cards, Coup& c) {
 }
 
 const std::vector<std::string>& BaccaratEventCodes() {
-  static const std::vector<std::string> codes = {"P",  "P*", "B",  "B*", "T",  "T*",
-                                                 "G",  "G4", "G5", "G6", "N",  "B6",
+  static const std::vector<std::string> codes = {"P",  "P*", "B",  "B*",  "T",  "T*",
+                                                 "G",  "G4", "G5", "G6",  "N",  "B6",
                                                  "B7", "P8", "C",  "B-P", "PP", "BP"};
   return codes;
 }
 
 const std::vector<std::string>& BaccaratStatisticCodes() {
   static const std::vector<std::string> codes = {
-      "B6",  "B7",  "P*",  "P*8", "P*9", "B*",  "B*8", "B*9", "T*", "PM4",
+      "B6",  "B7",  "P*",  "P*8", "P*9", "B*",  "B*8", "B*9", "T*",  "PM4",
       "PM5", "PM6", "PM7", "PM8", "PM9", "BM4", "BM5", "BM6", "BM7", "BM8",
       "BM9", "G4",  "G5",  "G6",  "N",   "C",   "PP",  "BP",  "B-P", "P8"};
   return codes;
@@ -132,7 +151,8 @@ void RunCounts::Count(int type, int length) {
   auto& c = counts[static_cast<std::size_t>(type)];
   if (c.size() <= static_cast<std::size_t>(length)) c.resize(static_cast<std::size_t>(length) + 1);
   ++c[static_cast<std::size_t>(length)];
-  longest[static_cast<std::size_t>(type)] = std::max(longest[static_cast<std::size_t>(type)], length);
+  longest[static_cast<std::size_t>(type)] =
+      std::max(longest[static_cast<std::size_t>(type)], length);
 }
 
 void RunCounts::Add(const RunCounts& o) {
@@ -145,7 +165,8 @@ void RunCounts::Add(const RunCounts& o) {
 }
 
 long long RunCountOf(const RunCounts& runs, int type, int n, bool atLeast) {
-  if (type == kRunPB) return RunCountOf(runs, kRunP, n, atLeast) + RunCountOf(runs, kRunB, n, atLeast);
+  if (type == kRunPB)
+    return RunCountOf(runs, kRunP, n, atLeast) + RunCountOf(runs, kRunB, n, atLeast);
   if (type < 0 || type >= kRunTypes || n < 0) return 0;
   const auto& c = runs.counts[static_cast<std::size_t>(type)];
   long long sum = 0;
@@ -204,9 +225,12 @@ PbtPieces CountValidPBT(std::string_view text, int maxLength) {
     ++piece;
     const std::string_view p = text.substr(at, end - at);
     int code = 0;
-    if (p.empty()) code = 9;
-    else if (p.size() > static_cast<std::size_t>(maxLength)) code = 17;
-    else if (p.find_first_not_of("PBT") != std::string_view::npos) code = 1;
+    if (p.empty())
+      code = 9;
+    else if (p.size() > static_cast<std::size_t>(maxLength))
+      code = 17;
+    else if (p.find_first_not_of("PBT") != std::string_view::npos)
+      code = 1;
     if (code != 0) {
       r.failedPiece = piece;
       r.failedCode = code;
@@ -389,7 +413,8 @@ void RecordCoup(BaccaratShoe& s, const Coup& c) {
     auto& margins = c.result == 0 ? s.playerMargins : s.bankerMargins;
     auto& dragon = c.result == 0 ? s.playerDragon : s.bankerDragon;
     const int m = c.Margin();
-    if (c.natural) ++margins[3];
+    if (c.natural)
+      ++margins[3];
     else if (m >= 4) {
       ++margins[static_cast<std::size_t>(m)];
       ++dragon[static_cast<std::size_t>(m)];
@@ -456,31 +481,56 @@ BaccaratShoe LoadPBT(std::string_view results, const std::vector<std::string>& t
 long long CoupStatistic(int stat, const Coup& c) {
   const bool pWin = c.result == 0, bWin = c.result == 1;
   switch (stat) {
-    case 0: return pWin;
-    case 1: return bWin;
-    case 2: return c.result == 2;
-    case 3: return c.result != 2;
-    case 4: return 1;
-    case 8: return c.result == 0;
-    case 11: return bWin && c.bankerCards == 3 && c.bankerTotal == 6;
-    case 12: return bWin && c.bankerCards == 3 && c.bankerTotal == 7;
-    case 13: return pWin && c.natural;
-    case 14: return pWin && c.natural && c.playerTotal == 8;
-    case 15: return pWin && c.natural && c.playerTotal == 9;
-    case 16: return bWin && c.natural;
-    case 17: return bWin && c.natural && c.bankerTotal == 8;
-    case 18: return bWin && c.natural && c.bankerTotal == 9;
-    case 19: return c.result == 2 && c.natural;
-    case 32: return c.playerCards + c.bankerCards == 4;
-    case 33: return c.playerCards + c.bankerCards == 5;
-    case 34: return c.playerCards + c.bankerCards == 6;
-    case 35: return c.natural;
-    case 36: return c.playerCards + c.bankerCards;
-    case 37: return c.player[0] == c.player[1];
-    case 38: return c.banker[0] == c.banker[1];
-    case 39: return bWin ? 1 : (pWin ? -1 : 0);
-    case 40: return pWin && c.playerCards == 3 && c.playerTotal == 8;
-    default: break;
+    case 0:
+      return pWin;
+    case 1:
+      return bWin;
+    case 2:
+      return c.result == 2;
+    case 3:
+      return c.result != 2;
+    case 4:
+      return 1;
+    case 8:
+      return c.result == 0;
+    case 11:
+      return bWin && c.bankerCards == 3 && c.bankerTotal == 6;
+    case 12:
+      return bWin && c.bankerCards == 3 && c.bankerTotal == 7;
+    case 13:
+      return pWin && c.natural;
+    case 14:
+      return pWin && c.natural && c.playerTotal == 8;
+    case 15:
+      return pWin && c.natural && c.playerTotal == 9;
+    case 16:
+      return bWin && c.natural;
+    case 17:
+      return bWin && c.natural && c.bankerTotal == 8;
+    case 18:
+      return bWin && c.natural && c.bankerTotal == 9;
+    case 19:
+      return c.result == 2 && c.natural;
+    case 32:
+      return c.playerCards + c.bankerCards == 4;
+    case 33:
+      return c.playerCards + c.bankerCards == 5;
+    case 34:
+      return c.playerCards + c.bankerCards == 6;
+    case 35:
+      return c.natural;
+    case 36:
+      return c.playerCards + c.bankerCards;
+    case 37:
+      return c.player[0] == c.player[1];
+    case 38:
+      return c.banker[0] == c.banker[1];
+    case 39:
+      return bWin ? 1 : (pWin ? -1 : 0);
+    case 40:
+      return pWin && c.playerCards == 3 && c.playerTotal == 8;
+    default:
+      break;
   }
   if (stat >= 20 && stat <= 25) return pWin && !c.natural && c.Margin() == stat - 16;
   if (stat >= 26 && stat <= 31) return bWin && !c.natural && c.Margin() == stat - 22;
@@ -491,12 +541,18 @@ long long ShoeStatistic(int stat, const BaccaratShoe& s, const BaccaratStatChoic
   using namespace bacevent;
   const auto& ev = s.events;
   switch (stat) {
-    case 0: return ev[P];
-    case 1: return ev[B];
-    case 2: return ev[T];
-    case 3: return ev[G] - ev[T];
-    case 4: return ev[G];
-    case 5: return RunCountOf(s.runs, choice.runType, choice.bound, choice.atLeast);
+    case 0:
+      return ev[P];
+    case 1:
+      return ev[B];
+    case 2:
+      return ev[T];
+    case 3:
+      return ev[G] - ev[T];
+    case 4:
+      return ev[G];
+    case 5:
+      return RunCountOf(s.runs, choice.runType, choice.bound, choice.atLeast);
     case 6:
       if (choice.runType == kRunPB) return std::max(s.runs.longest[kRunP], s.runs.longest[kRunB]);
       return choice.runType >= 0 && choice.runType < kRunTypes
@@ -506,28 +562,50 @@ long long ShoeStatistic(int stat, const BaccaratShoe& s, const BaccaratStatChoic
       const bool tie = choice.sequence.find('T') != std::string::npos;
       return CountOccurrences(tie ? s.withTies : s.withoutTies, choice.sequence);
     }
-    case 8: return static_cast<long long>(s.streaks.size());
-    case 9: return ev[G6];
-    case 10: return ev[N];
-    case 11: return ev[B6];
-    case 12: return ev[B7];
-    case 13: return ev[PNatural];
-    case 14: return ev[PNatural8];
-    case 15: return ev[PNatural] - ev[PNatural8];
-    case 16: return ev[BNatural];
-    case 17: return ev[BNatural8];
-    case 18: return ev[BNatural] - ev[BNatural8];
-    case 19: return ev[TNatural];
-    case 32: return ev[G4];
-    case 33: return ev[G5];
-    case 34: return ev[G6];
-    case 35: return ev[N];
-    case 36: return ev[C];
-    case 37: return ev[PP];
-    case 38: return ev[BP];
-    case 39: return ev[BMinusP];
-    case 40: return ev[P8];
-    default: break;
+    case 8:
+      return static_cast<long long>(s.streaks.size());
+    case 9:
+      return ev[G6];
+    case 10:
+      return ev[N];
+    case 11:
+      return ev[B6];
+    case 12:
+      return ev[B7];
+    case 13:
+      return ev[PNatural];
+    case 14:
+      return ev[PNatural8];
+    case 15:
+      return ev[PNatural] - ev[PNatural8];
+    case 16:
+      return ev[BNatural];
+    case 17:
+      return ev[BNatural8];
+    case 18:
+      return ev[BNatural] - ev[BNatural8];
+    case 19:
+      return ev[TNatural];
+    case 32:
+      return ev[G4];
+    case 33:
+      return ev[G5];
+    case 34:
+      return ev[G6];
+    case 35:
+      return ev[N];
+    case 36:
+      return ev[C];
+    case 37:
+      return ev[PP];
+    case 38:
+      return ev[BP];
+    case 39:
+      return ev[BMinusP];
+    case 40:
+      return ev[P8];
+    default:
+      break;
   }
   if (stat >= 20 && stat <= 25) return s.playerMargins[static_cast<std::size_t>(stat - 16)];
   if (stat >= 26 && stat <= 31) return s.bankerMargins[static_cast<std::size_t>(stat - 22)];
@@ -543,8 +621,10 @@ void BaccaratRun::Add(const BaccaratShoe& s) {
   }
   runs.Add(s.runs);
   intervals.Add(s.intervals);
-  if (sequenceCounts.size() < s.sequenceCounts.size()) sequenceCounts.resize(s.sequenceCounts.size());
-  for (std::size_t i = 0; i < s.sequenceCounts.size(); ++i) sequenceCounts[i] += s.sequenceCounts[i];
+  if (sequenceCounts.size() < s.sequenceCounts.size())
+    sequenceCounts.resize(s.sequenceCounts.size());
+  for (std::size_t i = 0; i < s.sequenceCounts.size(); ++i)
+    sequenceCounts[i] += s.sequenceCounts[i];
   streaks += static_cast<long long>(s.streaks.size());
 }
 

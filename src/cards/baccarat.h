@@ -33,7 +33,17 @@ bool BankerDraws(int bankerTotal, int playerThirdPoint);
 
 // Event codes of a coup, as the streak lists and the coup lines show them.
 namespace coupcode {
-enum : int { P = 0, PNatural = 1, B = 2, BNatural = 3, T = 4, TNatural = 5, B6 = 11, B7 = 12, P8 = 13 };
+enum : int {
+  P = 0,
+  PNatural = 1,
+  B = 2,
+  BNatural = 3,
+  T = 4,
+  TNatural = 5,
+  B6 = 11,
+  B7 = 12,
+  P8 = 13
+};
 }
 std::string CoupCodeText(int code);
 
@@ -47,7 +57,9 @@ struct Coup {
   int code = 0;    // coupcode
   char Letter() const { return result == 0 ? 'P' : (result == 1 ? 'B' : 'T'); }
   // Winner's margin (0 for a tie).
-  int Margin() const { return playerTotal > bankerTotal ? playerTotal - bankerTotal : bankerTotal - playerTotal; }
+  int Margin() const {
+    return playerTotal > bankerTotal ? playerTotal - bankerTotal : bankerTotal - playerTotal;
+  }
 };
 // Deals one coup from cards[0..5] (it takes 4 to 6 of them); returns the
 // cards taken.
@@ -55,10 +67,29 @@ int DealCoup(const CardValue* cards, Coup& coup);
 
 namespace bacevent {
 enum : int {
-  P = 0, PNatural, B, BNatural, T, TNatural, G, G4, G5, G6, N, B6, B7, P8, C, BMinusP, PP, BP,
+  P = 0,
+  PNatural,
+  B,
+  BNatural,
+  T,
+  TNatural,
+  G,
+  G4,
+  G5,
+  G6,
+  N,
+  B6,
+  B7,
+  P8,
+  C,
+  BMinusP,
+  PP,
+  BP,
   kCount,
   // Counters after the events: natural wins with 8 of each side.
-  PNatural8 = 20, BNatural8 = 21, kSlots = 22
+  PNatural8 = 20,
+  BNatural8 = 21,
+  kSlots = 22
 };
 }
 const std::vector<std::string>& BaccaratEventCodes();
@@ -137,8 +168,8 @@ struct BaccaratShoe {
   IntervalCounts intervals;
   std::vector<std::string> streaks;
   std::vector<long long> sequenceCounts;  // per tracked sequence
-  int burned = 0;     // cards before the first coup
-  int lastCard = -1;  // last card dealt
+  int burned = 0;                         // cards before the first coup
+  int lastCard = -1;                      // last card dealt
   int cut = 0;
   bool noTies() const { return withTies.find('T') == std::string::npos; }
 };

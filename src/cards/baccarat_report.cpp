@@ -59,7 +59,8 @@ std::string HeaderLine(const std::string& t, const std::string& sketch, const st
   const int c = kLineWidth - static_cast<int>(t.size() + sketch.size() + r.size() + 16);
   std::string line = "======= " + t + " ";
   auto fillTo = [&](int n) {
-    if (static_cast<int>(line.size()) < n) line.append(static_cast<std::size_t>(n) - line.size(), '=');
+    if (static_cast<int>(line.size()) < n)
+      line.append(static_cast<std::size_t>(n) - line.size(), '=');
   };
   fillTo(static_cast<int>(t.size()) + c / 2 + 7);
   line += " " + sketch + " ";
@@ -74,7 +75,8 @@ std::string HeaderLine(const std::string& t, const std::string& sketch, const st
 
 long long BaccaratReportEstimate(int decks, int trackedSequences, int shoes) {
   const long long t = (trackedSequences + 7) / 4;
-  return (decks * 870LL + t * 80 + 6000) * shoes + BaccaratTotalsEstimate(decks, trackedSequences, shoes);
+  return (decks * 870LL + t * 80 + 6000) * shoes +
+         BaccaratTotalsEstimate(decks, trackedSequences, shoes);
 }
 
 long long BaccaratTotalsEstimate(int decks, int trackedSequences, int shoes) {
@@ -84,18 +86,24 @@ long long BaccaratTotalsEstimate(int decks, int trackedSequences, int shoes) {
 
 std::string CoupLine(int index, const Coup& c) {
   std::string line = Left(index, 3) + ". ";
-  if (c.playerCards == 3) AppendCardText(line, c.player[2], 0, false);
-  else line += ' ';
+  if (c.playerCards == 3)
+    AppendCardText(line, c.player[2], 0, false);
+  else
+    line += ' ';
   AppendCardText(line, c.player[1], 0, false);
   AppendCardText(line, c.player[0], 0, false);
   line += '|';
-  for (int i = 0; i < c.bankerCards; ++i) AppendCardText(line, c.banker[static_cast<std::size_t>(i)], 0, false);
+  for (int i = 0; i < c.bankerCards; ++i)
+    AppendCardText(line, c.banker[static_cast<std::size_t>(i)], 0, false);
   line = WidenRight(line, 13) + CoupCodeText(c.code);
   line = WidenRight(line, 16);
   const int m = c.Margin();
-  if (c.natural) line += (c.result == 2 && c.playerTotal > 7 && c.bankerTotal > 7) ? '0' : 'n';
-  else if (m < 4) line += '-';
-  else line += static_cast<char>('0' + m);
+  if (c.natural)
+    line += (c.result == 2 && c.playerTotal > 7 && c.bankerTotal > 7) ? '0' : 'n';
+  else if (m < 4)
+    line += '-';
+  else
+    line += static_cast<char>('0' + m);
   return line;
 }
 
@@ -103,18 +111,22 @@ std::string CoupSummaryLine(int shoe, int index, const Coup& c) {
   std::string line = std::to_string(shoe) + "," + std::to_string(index) + "," + c.Letter() + "," +
                      std::to_string(c.playerTotal) + "," + std::to_string(c.bankerTotal) + ",";
   for (int i = 0; i < 3; ++i) {
-    if (i < c.playerCards) AppendCardText(line, c.player[static_cast<std::size_t>(i)], ',', false);
-    else line += "-,";
+    if (i < c.playerCards)
+      AppendCardText(line, c.player[static_cast<std::size_t>(i)], ',', false);
+    else
+      line += "-,";
   }
   AppendCardText(line, c.banker[0], ',', false);
   AppendCardText(line, c.banker[1], ',', false);
-  if (c.bankerCards == 3) AppendCardText(line, c.banker[2], 0, false);
-  else line += '-';
+  if (c.bankerCards == 3)
+    AppendCardText(line, c.banker[2], 0, false);
+  else
+    line += '-';
   return line;
 }
 
-void AppendDragonTable(std::string& out, const DragonCounters& player,
-                       const DragonCounters& banker, const DragonPayoffs& payoffs) {
+void AppendDragonTable(std::string& out, const DragonCounters& player, const DragonCounters& banker,
+                       const DragonPayoffs& payoffs) {
   Title(out, '-', Text(892));
   // Rows: margins 9..4, natural win, natural tie, loss, total.
   std::vector<std::string> labels;
@@ -188,8 +200,9 @@ std::string BaccaratReport::TakeText() {
   return t;
 }
 
-void BaccaratReport::AppendEvents(std::string& out, const std::array<long long, bacevent::kSlots>& ev,
-                                  int k, const std::string& title) {
+void BaccaratReport::AppendEvents(std::string& out,
+                                  const std::array<long long, bacevent::kSlots>& ev, int k,
+                                  const std::string& title) {
   const int d = ev[bacevent::G] >= 1000 ? 4 : 3;
   if (k < 0) {
     Title(out, '-', title);
@@ -245,7 +258,8 @@ void BaccaratReport::AppendIntervalFrequencies(std::string& out, const IntervalC
   Title(out, '-', Text(155) + " [" + Text(919) + "]");
   const int kinds = ties ? 3 : 2;
   int longest = 0;
-  for (int k = 0; k < kinds; ++k) longest = std::max(longest, iv.longest[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < kinds; ++k)
+    longest = std::max(longest, iv.longest[static_cast<std::size_t>(k)]);
   if (longest == 0) return;
   auto count = [&](int k, int gap) -> long long {
     const auto& c = iv.counts[static_cast<std::size_t>(k)];
@@ -276,7 +290,8 @@ void BaccaratReport::AppendIntervalFrequencies(std::string& out, const IntervalC
   for (int gr = 0; gr < groups && gr * rows < longest; ++gr) {
     if (gr > 0) header += "    ";
     header += WidenLeft(Text(902), gapWidth);
-    for (int k = 0; k < kinds; ++k) header += WidenLeft(letters[k], width[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < kinds; ++k)
+      header += WidenLeft(letters[k], width[static_cast<std::size_t>(k)]);
   }
   out += header + "\r\n";
   for (int r = 0; r < rows; ++r) {
@@ -286,7 +301,8 @@ void BaccaratReport::AppendIntervalFrequencies(std::string& out, const IntervalC
       if (gap > longest) break;
       if (gr > 0) line += "    ";
       line += Left(gap, gapWidth);
-      for (int k = 0; k < kinds; ++k) line += Left(count(k, gap), width[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < kinds; ++k)
+        line += Left(count(k, gap), width[static_cast<std::size_t>(k)]);
     }
     out += line + "\r\n";
   }
@@ -300,8 +316,10 @@ void BaccaratReport::AppendIntervals(std::string& out, const BaccaratShoe& s) {
   for (int k = 0; k < (ties ? 3 : 2); ++k) w = std::max(w, labels[k].size());
   w += 2;
   for (int k = 0; k < (ties ? 3 : 2); ++k)
-    AppendWrappedAtCommas(out, WidenRight(labels[k], static_cast<int>(w)) + s.intervals.lists[static_cast<std::size_t>(k)],
-                          static_cast<int>(w));
+    AppendWrappedAtCommas(
+        out,
+        WidenRight(labels[k], static_cast<int>(w)) + s.intervals.lists[static_cast<std::size_t>(k)],
+        static_cast<int>(w));
 }
 
 void BaccaratReport::AppendSequenceCounts(std::string& out, const std::vector<long long>& counts) {
@@ -349,8 +367,10 @@ const BaccaratShoe& BaccaratReport::AddShoe(const Shoe& shoe, int k) {
     out_ += HeaderLine(t, ShoeSketch(shoe, s.burned, 14, 4), r);
   }
   if (Item(bacitem::kGames)) {
-    if (Item(bacitem::kShoe)) Title(out_, '-', r);
-    else Dashes(out_);
+    if (Item(bacitem::kShoe))
+      Title(out_, '-', r);
+    else
+      Dashes(out_);
     const int columns = std::max(options_.gamesColumns, 1);
     const long long rows = (games + columns - 1) / columns;
     for (long long row = 0; row < rows; ++row) {
@@ -382,7 +402,8 @@ const BaccaratShoe& BaccaratReport::AddShoe(const Shoe& shoe, int k) {
   }
   if (!summaryOnly_) {
     AppendPatternBlocks(s);
-    if (Item(bacitem::kDragon)) AppendDragonTable(out_, s.playerDragon, s.bankerDragon, options_.payoffs);
+    if (Item(bacitem::kDragon))
+      AppendDragonTable(out_, s.playerDragon, s.bankerDragon, options_.payoffs);
     out_ += "\r\n";
   }
   if (totals_) AppendEvents(totalsText_, s.events, k, {});
@@ -429,7 +450,8 @@ void BaccaratReport::Finish(std::string_view startClock, std::string_view endClo
     std::vector<long long> totals(run_.events.begin(), run_.events.begin() + bacevent::kCount);
     AppendEventSummary(out_, table, totals, static_cast<int>(n));
     if (Item(bacitem::kStreakFreq)) AppendStreakFrequencies(out_, run_.runs, run_.streaks, false);
-    if (Item(bacitem::kIntervalFreq)) AppendIntervalFrequencies(out_, run_.intervals, run_.events[bacevent::T] > 0);
+    if (Item(bacitem::kIntervalFreq))
+      AppendIntervalFrequencies(out_, run_.intervals, run_.events[bacevent::T] > 0);
     if (Item(bacitem::kSequences)) AppendSequenceCounts(out_, run_.sequenceCounts);
     if (!results_ && Item(bacitem::kDragon))
       AppendDragonTable(out_, run_.playerDragon, run_.bankerDragon, options_.payoffs);

@@ -16,8 +16,18 @@ namespace cards {
 // Display items of the baccarat report (check box 270 + item).
 namespace bacitem {
 enum : int {
-  kStreakFreq = 18, kStreaks, kIntervalFreq, kIntervals, kShoe, kGames, kSequences, kDragon,
-  kPbtString, kPbtSummary, kTotals, kUsed = 29
+  kStreakFreq = 18,
+  kStreaks,
+  kIntervalFreq,
+  kIntervals,
+  kShoe,
+  kGames,
+  kSequences,
+  kDragon,
+  kPbtString,
+  kPbtSummary,
+  kTotals,
+  kUsed = 29
 };
 }
 
@@ -45,8 +55,8 @@ std::string CoupLine(int index, const Coup& c);
 std::string CoupSummaryLine(int shoe, int index, const Coup& c);
 
 // The dragon bonus table of the player's and the banker's counters.
-void AppendDragonTable(std::string& out, const DragonCounters& player,
-                       const DragonCounters& banker, const DragonPayoffs& payoffs);
+void AppendDragonTable(std::string& out, const DragonCounters& player, const DragonCounters& banker,
+                       const DragonPayoffs& payoffs);
 
 class BaccaratReport {
  public:
@@ -74,8 +84,8 @@ class BaccaratReport {
 
  private:
   bool Item(int i) const { return options_.items[static_cast<std::size_t>(i)]; }
-  void AppendEvents(std::string& out, const std::array<long long, bacevent::kSlots>& ev,
-                    int k, const std::string& title);
+  void AppendEvents(std::string& out, const std::array<long long, bacevent::kSlots>& ev, int k,
+                    const std::string& title);
   void AppendStreakFrequencies(std::string& out, const RunCounts& runs, long long streaks,
                                bool withLists);
   void AppendIntervalFrequencies(std::string& out, const IntervalCounts& iv, bool ties);

@@ -14,10 +14,9 @@ double BlackjackRules::PayoffFactor() const {
 int BlackjackRules::Check() const {
   const bool ok = decks >= 1 && decks <= 8 && players >= 1 && players <= kMaxSeats &&
                   penetrationPercent >= 5 && penetrationPercent <= 95 && minimumBet >= 10 &&
-                  minimumBet <= 1000 && (holeCard == 1 || holeCard == 2) &&
-                  blackjackPayoff >= 0 && blackjackPayoff <= 2 && splitLimit >= 2 &&
-                  splitLimit <= 4 && doubleRule >= 0 && doubleRule <= 2 &&
-                  trackedPlayer >= -1 && trackedPlayer < players &&
+                  minimumBet <= 1000 && (holeCard == 1 || holeCard == 2) && blackjackPayoff >= 0 &&
+                  blackjackPayoff <= 2 && splitLimit >= 2 && splitLimit <= 4 && doubleRule >= 0 &&
+                  doubleRule <= 2 && trackedPlayer >= -1 && trackedPlayer < players &&
                   std::all_of(insuranceProfiles.begin(), insuranceProfiles.end(),
                               [](int p) { return p >= 0 && p <= 3; });
   return ok ? 0 : 17;
@@ -96,15 +95,15 @@ void SeatTally::Add(const SeatTally& o) {
 
 const std::vector<std::string>& BlackjackEventCodes() {
   static const std::vector<std::string> codes = {
-      "N",  "B",   "DC",  "D17", "D18", "D19", "D20", "D21", "U",  "R",  "W",
-      "L",  "PB",  "T",   "PN",  "PP",  "SP",  "SPW", "SPL", "SPT", "D", "DW",
-      "DL", "DT",  "I",   "I+",  "I-",  "E",   "S",   "A",   "C"};
+      "N",  "B",  "DC", "D17", "D18", "D19", "D20", "D21", "U",   "R", "W",
+      "L",  "PB", "T",  "PN",  "PP",  "SP",  "SPW", "SPL", "SPT", "D", "DW",
+      "DL", "DT", "I",  "I+",  "I-",  "E",   "S",   "A",   "C"};
   return codes;
 }
 
 const std::vector<std::string>& BlackjackStatisticCodes() {
   static const std::vector<std::string> codes = {
-      "SP",  "SPW", "SPL", "SPT", "D",   "DW",  "DL",  "DT", "PC", "P12", "P13",
+      "SP",  "SPW", "SPL", "SPT", "D",   "DW",  "DL",  "DT",  "PC",  "P12", "P13",
       "P14", "P15", "P16", "P17", "P18", "P19", "P20", "P21", "D17", "D18", "D19",
       "D20", "D21", "DC",  "I",   "I+",  "I-",  "E",   "S",   "A",   "C"};
   return codes;
@@ -158,23 +157,36 @@ char BlackjackTable::HardDecision(const BJHand& h, CardValue up) const {
 char BlackjackTable::SoftDecision(const BJHand& h, CardValue up) const {
   if (h.bestTotal < 12) return 'H';
   if (h.bestTotal > 21) return 'S';
-  return strategy_.soft[static_cast<std::size_t>(h.bestTotal - 12)]
-                       [static_cast<std::size_t>(DealerColumn(up))];
+  return strategy_
+      .soft[static_cast<std::size_t>(h.bestTotal - 12)][static_cast<std::size_t>(DealerColumn(up))];
 }
 
 char BlackjackTable::PairDecision(const BJHand& h, CardValue up, int handsPlayed) const {
   const int row = std::min(h.cards[0] - 2, 8);
-  char c = strategy_.pair[static_cast<std::size_t>(row)]
-                         [static_cast<std::size_t>(DealerColumn(up))];
+  char c =
+      strategy_.pair[static_cast<std::size_t>(row)][static_cast<std::size_t>(DealerColumn(up))];
   const bool das = rules_.doubleAfterSplit;
   switch (c) {
-    case 'i': c = 'H'; break;
-    case 'j': c = 'S'; break;
-    case 'k': c = 'P'; break;
-    case 'q': c = das ? 'P' : 'H'; break;
-    case 't': c = das ? 'P' : 'h'; break;
-    case 'u': c = das ? 'P' : 'S'; break;
-    default: break;
+    case 'i':
+      c = 'H';
+      break;
+    case 'j':
+      c = 'S';
+      break;
+    case 'k':
+      c = 'P';
+      break;
+    case 'q':
+      c = das ? 'P' : 'H';
+      break;
+    case 't':
+      c = das ? 'P' : 'h';
+      break;
+    case 'u':
+      c = das ? 'P' : 'S';
+      break;
+    default:
+      break;
   }
   if (c == 'P' && handsPlayed >= rules_.splitLimit) return HardDecision(h, up);
   return c;
@@ -298,8 +310,10 @@ void BlackjackTable::PlayDealer(const Shoe& shoe, int& pos) {
       break;
     }
     Deal(d, shoe, pos);
-    if (d.bestTotal == 21) d.outcome = 1;
-    else if (d.hardTotal > 21) d.outcome = 3;
+    if (d.bestTotal == 21)
+      d.outcome = 1;
+    else if (d.hardTotal > 21)
+      d.outcome = 3;
   }
 }
 
@@ -318,14 +332,20 @@ void BlackjackTable::Settle(int seat, int node) {
     ++tl.handSizes[static_cast<std::size_t>(std::min(h.cardNumber, kHandSizes - 1))];
     tl.largestHand = std::max(tl.largestHand, h.cardNumber);
   }
-  if (h.outcome < d) h.result = 1;
-  else if (h.outcome > d) h.result = -1;
-  else if (h.outcome <= 1) h.result = 0;
-  else if (h.outcome == 3) h.result = -1;
-  else h.result = h.bestTotal > t ? 1 : (h.bestTotal < t ? -1 : 0);
+  if (h.outcome < d)
+    h.result = 1;
+  else if (h.outcome > d)
+    h.result = -1;
+  else if (h.outcome <= 1)
+    h.result = 0;
+  else if (h.outcome == 3)
+    h.result = -1;
+  else
+    h.result = h.bestTotal > t ? 1 : (h.bestTotal < t ? -1 : 0);
   const int which = h.result == 1 ? 0 : (h.result == -1 ? 1 : 2);
-  ++tl.round[static_cast<std::size_t>(h.result == 1 ? tally::kWins
-                                      : h.result == -1 ? tally::kLosses : tally::kTies)];
+  ++tl.round[static_cast<std::size_t>(h.result == 1    ? tally::kWins
+                                      : h.result == -1 ? tally::kLosses
+                                                       : tally::kTies)];
   auto& rt = tl.result[static_cast<std::size_t>(which)];
   if (h.splitLevel > 0) ++rt[6];
   if (h.doubled) ++rt[7];
@@ -345,8 +365,7 @@ long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
   const BJHand& h = seats_[static_cast<std::size_t>(seat)].hands[static_cast<std::size_t>(node)];
   if (h.surrendered) return RoundToInt(-0.5L * bet);
   if (h.split) return HandGain(seat, 2 * node + 1, bet) + HandGain(seat, 2 * node + 2, bet);
-  if (h.outcome == 0)
-    return RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * h.result);
+  if (h.outcome == 0) return RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * h.result);
   return static_cast<long long>(RoundToInt(static_cast<Real>(h.result) * bet)) *
          (h.doubled ? 2 : 1);
 }
@@ -456,8 +475,7 @@ void BlackjackTable::BuildLetters(int seat) {
   } else {
     for (const BJHand* h : finished) {
       char letter = h->result == 1 ? 'W' : (h->result == 0 ? 'T' : (h->outcome == 3 ? 'B' : 'L'));
-      const bool star = (letter == 'W' || letter == 'T') ? h->outcome == 0
-                                                          : dealerBlackjack;
+      const bool star = (letter == 'W' || letter == 'T') ? h->outcome == 0 : dealerBlackjack;
       add(letter, star ? '*' : (h->doubled ? '2' : ' '));
     }
   }
@@ -470,8 +488,8 @@ void BlackjackTable::Commit() {
   auto& ev = shoe_.events;
   using namespace bjevent;
   ++shoe_.rounds;
-  std::string record = Text(937) + " " + std::to_string(shoe_.rounds) + "\r\nD : " +
-                       dealer_.Text(false, rules_.holeCard) +
+  std::string record = Text(937) + " " + std::to_string(shoe_.rounds) +
+                       "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
                        (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
@@ -616,39 +634,84 @@ long long BlackjackTable::RoundStatistic(int stat) const {
     return nullptr;
   };
   auto seat = [&](auto f) { return OverSeats(tracked, players, f); };
-  auto tallyOf = [&](int s) -> const SeatTally& { return seats_[static_cast<std::size_t>(s)].tally; };
+  auto tallyOf = [&](int s) -> const SeatTally& {
+    return seats_[static_cast<std::size_t>(s)].tally;
+  };
   switch (stat) {
-    case 0: return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].gain; });
-    case 1: return seat([&](int s) { const BJHand* h = first(s); return h && h->result == 1 ? 1LL : 0LL; });
-    case 2: return seat([&](int s) { const BJHand* h = first(s); return h && h->result == -1 ? 1LL : 0LL; });
-    case 3: return seat([&](int s) { const BJHand* h = first(s); return h && h->result == 0 ? 1LL : 0LL; });
-    case 4: return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].hands[0].outcome == 0 ? 1LL : 0LL; });
-    case 5: return seat([&](int s) { const BJHand* h = first(s); return h && h->outcome == 3 ? 1LL : 0LL; });
-    case 6: return dealer_.outcome == 0 ? 1 : 0;
-    case 7: return dealer_.outcome == 3 ? 1 : 0;
-    case 8: return dealer_.played ? 0 : 1;
+    case 0:
+      return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].gain; });
+    case 1:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->result == 1 ? 1LL : 0LL;
+      });
+    case 2:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->result == -1 ? 1LL : 0LL;
+      });
+    case 3:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->result == 0 ? 1LL : 0LL;
+      });
+    case 4:
+      return seat([&](int s) {
+        return seats_[static_cast<std::size_t>(s)].hands[0].outcome == 0 ? 1LL : 0LL;
+      });
+    case 5:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->outcome == 3 ? 1LL : 0LL;
+      });
+    case 6:
+      return dealer_.outcome == 0 ? 1 : 0;
+    case 7:
+      return dealer_.outcome == 3 ? 1 : 0;
+    case 8:
+      return dealer_.played ? 0 : 1;
     case 9: {
       long long sum = 0;
       for (int s = 0; s < players; ++s) sum += seats_[static_cast<std::size_t>(s)].gain;
       return -sum;
     }
-    case 10: return 1;
-    case 11: return seat([&](int s) { return tallyOf(s).round[tally::kHands] - 1; });
-    case 12: case 13: case 14:
+    case 10:
+      return 1;
+    case 11:
+      return seat([&](int s) { return tallyOf(s).round[tally::kHands] - 1; });
+    case 12:
+    case 13:
+    case 14:
       return seat([&](int s) { return tallyOf(s).result[static_cast<std::size_t>(stat - 12)][6]; });
-    case 15: return seat([&](int s) { return tallyOf(s).round[tally::kDoubles]; });
-    case 16: case 17: case 18:
+    case 15:
+      return seat([&](int s) { return tallyOf(s).round[tally::kDoubles]; });
+    case 16:
+    case 17:
+    case 18:
       return seat([&](int s) { return tallyOf(s).result[static_cast<std::size_t>(stat - 16)][7]; });
-    case 19: return seat([&](int s) { return tallyOf(s).round[tally::kCards]; });
-    case 35: return dealer_.cardNumber;
-    case 36: return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].insurance != 0 ? 1LL : 0LL; });
-    case 37: return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].insurance > 0 ? 1LL : 0LL; });
-    case 38: return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].insurance < 0 ? 1LL : 0LL; });
-    case 39: return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].evenMoney ? 1LL : 0LL; });
-    case 40: return seat([&](int s) { return tallyOf(s).round[tally::kSurrendered]; });
-    case 41: return seat([&](int s) { return tallyOf(s).round[tally::kAmountBet]; });
-    case 42: return roundCards_;
-    default: break;
+    case 19:
+      return seat([&](int s) { return tallyOf(s).round[tally::kCards]; });
+    case 35:
+      return dealer_.cardNumber;
+    case 36:
+      return seat(
+          [&](int s) { return seats_[static_cast<std::size_t>(s)].insurance != 0 ? 1LL : 0LL; });
+    case 37:
+      return seat(
+          [&](int s) { return seats_[static_cast<std::size_t>(s)].insurance > 0 ? 1LL : 0LL; });
+    case 38:
+      return seat(
+          [&](int s) { return seats_[static_cast<std::size_t>(s)].insurance < 0 ? 1LL : 0LL; });
+    case 39:
+      return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].evenMoney ? 1LL : 0LL; });
+    case 40:
+      return seat([&](int s) { return tallyOf(s).round[tally::kSurrendered]; });
+    case 41:
+      return seat([&](int s) { return tallyOf(s).round[tally::kAmountBet]; });
+    case 42:
+      return roundCards_;
+    default:
+      break;
   }
   if (stat >= 20 && stat <= 29)
     return seat([&](int s) { return tallyOf(s).round[static_cast<std::size_t>(stat - 8)]; });
@@ -670,25 +733,39 @@ long long BlackjackTable::ShoeStatistic(int stat) const {
   };
   using namespace bjevent;
   switch (stat) {
-    case 0: return seat([&](int s) { return shoe_.gain[static_cast<std::size_t>(s)]; });
-    case 1: return seat([&](int s) { return round(s, tally::kWins); });
-    case 2: return seat([&](int s) { return round(s, tally::kLosses); });
-    case 3: return seat([&](int s) { return round(s, tally::kTies); });
-    case 4: return seat([&](int s) { return round(s, tally::kBlackjacks); });
-    case 5: return seat([&](int s) { return round(s, tally::kBusts); });
-    case 6: return ev[N];
-    case 7: return ev[B];
-    case 8: return ev[U];
+    case 0:
+      return seat([&](int s) { return shoe_.gain[static_cast<std::size_t>(s)]; });
+    case 1:
+      return seat([&](int s) { return round(s, tally::kWins); });
+    case 2:
+      return seat([&](int s) { return round(s, tally::kLosses); });
+    case 3:
+      return seat([&](int s) { return round(s, tally::kTies); });
+    case 4:
+      return seat([&](int s) { return round(s, tally::kBlackjacks); });
+    case 5:
+      return seat([&](int s) { return round(s, tally::kBusts); });
+    case 6:
+      return ev[N];
+    case 7:
+      return ev[B];
+    case 8:
+      return ev[U];
     case 9: {
       long long sum = 0;
       for (int s = 0; s < players; ++s) sum += shoe_.gain[static_cast<std::size_t>(s)];
       return -sum;
     }
-    case 10: return ev[R];
-    case 19: return seat([&](int s) { return round(s, tally::kCards); });
-    case 35: return ev[DC];
-    case 42: return ev[C];
-    default: break;
+    case 10:
+      return ev[R];
+    case 19:
+      return seat([&](int s) { return round(s, tally::kCards); });
+    case 35:
+      return ev[DC];
+    case 42:
+      return ev[C];
+    default:
+      break;
   }
   if (stat >= 11 && stat <= 18) return ev[static_cast<std::size_t>(SP + stat - 11)];
   if (stat >= 20 && stat <= 29) return seat([&](int s) { return round(s, stat - 8); });

@@ -19,14 +19,14 @@ inline constexpr int kMaxHandCards = 22;
 
 // The table rules, with the ranges the rules dialog accepts.
 struct BlackjackRules {
-  int decks = 8;               // 1..8
-  int players = 3;             // 1..7
-  int penetrationPercent = 80; // 5..95
-  int minimumBet = 10;         // 10..1000
-  int holeCard = 2;            // 1 first dealer card, 2 second
-  int blackjackPayoff = 0;     // 0 pays 3:2, 1 pays 2:1, 2 pays 6:5
-  int splitLimit = 4;          // most hands per seat, 2..4
-  int doubleRule = 0;          // 0 any total, 1 totals 9-11, 2 totals 10-11
+  int decks = 8;                // 1..8
+  int players = 3;              // 1..7
+  int penetrationPercent = 80;  // 5..95
+  int minimumBet = 10;          // 10..1000
+  int holeCard = 2;             // 1 first dealer card, 2 second
+  int blackjackPayoff = 0;      // 0 pays 3:2, 1 pays 2:1, 2 pays 6:5
+  int splitLimit = 4;           // most hands per seat, 2..4
+  int doubleRule = 0;           // 0 any total, 1 totals 9-11, 2 totals 10-11
   bool dealerHitsSoft17 = false;
   bool doubleAfterSplit = true;
   bool resplitAces = false;
@@ -99,16 +99,58 @@ struct SeatTally {
 };
 namespace tally {
 enum : int {
-  kHands = 0, kBlackjacks, kBusts, kWins, kLosses, kTies, kPairs, kDoubles, kCards,
-  kSurrendered, kTotal10 = 10, kTotal21 = 21, kAmountBet = 22, kGain = 23
+  kHands = 0,
+  kBlackjacks,
+  kBusts,
+  kWins,
+  kLosses,
+  kTies,
+  kPairs,
+  kDoubles,
+  kCards,
+  kSurrendered,
+  kTotal10 = 10,
+  kTotal21 = 21,
+  kAmountBet = 22,
+  kGain = 23
 };
 }
 
 // Blackjack events of a shoe (counts per shoe; 10..29 the tracked seat's).
 namespace bjevent {
 enum : int {
-  N = 0, B, DC, D17, D18, D19, D20, D21, U, R, W, L, PB, T, PN, PP, SP, SPW, SPL, SPT, D,
-  DW, DL, DT, I, IPlus, IMinus, E, S, A, C, kCount
+  N = 0,
+  B,
+  DC,
+  D17,
+  D18,
+  D19,
+  D20,
+  D21,
+  U,
+  R,
+  W,
+  L,
+  PB,
+  T,
+  PN,
+  PP,
+  SP,
+  SPW,
+  SPL,
+  SPT,
+  D,
+  DW,
+  DL,
+  DT,
+  I,
+  IPlus,
+  IMinus,
+  E,
+  S,
+  A,
+  C,
+  kCount
 };
 }
 // Event codes as reports print them ("N", "B", "DC", "D17", ...).
@@ -126,9 +168,9 @@ struct SeatRound {
   int insurance = 0;  // +1 won, -1 lost, 0 none taken
   bool evenMoney = false;
   long long gain = 0;
-  std::string letters;  // result letters by finishing order
-  std::string marks;    // '*' or ' ' per letter
-  std::string record;   // "I+W*" etc: the round's letters with their marks
+  std::string letters;    // result letters by finishing order
+  std::string marks;      // '*' or ' ' per letter
+  std::string record;     // "I+W*" etc: the round's letters with their marks
   bool multiple = false;  // more than one hand
   int finished = 0;       // hands finished so far
 };

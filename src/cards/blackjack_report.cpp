@@ -49,7 +49,8 @@ std::string HeaderLine(const std::string& t, const std::string& sketch, const st
   const int c = kLineWidth - static_cast<int>(t.size() + sketch.size() + r.size() + 16);
   std::string line = "======= " + t + " ";
   auto fillTo = [&](int n) {
-    if (static_cast<int>(line.size()) < n) line.append(static_cast<std::size_t>(n) - line.size(), '=');
+    if (static_cast<int>(line.size()) < n)
+      line.append(static_cast<std::size_t>(n) - line.size(), '=');
   };
   fillTo(static_cast<int>(t.size()) + c / 2 + 7);
   line += " " + sketch + " ";
@@ -80,8 +81,10 @@ std::array<std::vector<long long>, 8> DealerGaps(const std::string& codes,
 std::string PlainLetters(std::string_view letters) {
   std::string s(letters);
   for (char& c : s) {
-    if (c == 'E') c = 'W';
-    else if (c == 'B' || c == 'S') c = 'L';
+    if (c == 'E')
+      c = 'W';
+    else if (c == 'B' || c == 'S')
+      c = 'L';
   }
   return s;
 }
@@ -92,7 +95,8 @@ std::vector<bool> BlackjackShownEvents(const DisplayItems& items) {
   using namespace bjevent;
   std::vector<bool> shown(kCount, false);
   auto show = [&](int item, std::initializer_list<int> events) {
-    for (const int e : events) shown[static_cast<std::size_t>(e)] = items[static_cast<std::size_t>(item)];
+    for (const int e : events)
+      shown[static_cast<std::size_t>(e)] = items[static_cast<std::size_t>(item)];
   };
   show(0, {N});
   show(1, {B});
@@ -265,8 +269,8 @@ void BlackjackReport::AppendShoeEvents(std::string& out, int k, int rounds) {
 
 void BlackjackReport::AppendStreakFrequencies(const SeatStreaks& s, long long streaks,
                                               bool withLists) {
-  Title(out_, '-', Text(145) + " [" + std::to_string(streaks) + " " + Text(890) + " (" +
-                       SeatName() + ")]");
+  Title(out_, '-',
+        Text(145) + " [" + std::to_string(streaks) + " " + Text(890) + " (" + SeatName() + ")]");
   const int longest = std::max(s.longest[0], s.longest[1]);
   const int w = std::max(4, 1 + Digits(std::max(At(s.counts[0], 1), At(s.counts[1], 1))));
   const int perBlock = std::max((kLineWidth - 5) / w, 1);
@@ -373,8 +377,9 @@ void BlackjackReport::AppendPlayerPoints(const SeatTally& t) {
 
 void BlackjackReport::AppendSeatSummary(const std::array<SeatTally, kMaxSeats>& seats) {
   const int players = table_.Rules().players;
-  Title(out_, '-', Text(809) + " [" + std::to_string(players) + " " +
-                       (players == 1 ? Text(268) : Text(912)) + "]");
+  Title(out_, '-',
+        Text(809) + " [" + std::to_string(players) + " " + (players == 1 ? Text(268) : Text(912)) +
+            "]");
   std::string header(12, ' ');
   for (int s = 0; s < players; ++s) header += WidenLeft("P" + std::to_string(s + 1), 9);
   out_ += header + "\r\n";
@@ -385,7 +390,9 @@ void BlackjackReport::AppendSeatSummary(const std::array<SeatTally, kMaxSeats>& 
     out_ += l + "\r\n";
   };
   auto count = [&](int i) {
-    return [&seats, i](std::size_t s) { return std::to_string(seats[s].round[static_cast<std::size_t>(i)]); };
+    return [&seats, i](std::size_t s) {
+      return std::to_string(seats[s].round[static_cast<std::size_t>(i)]);
+    };
   };
   auto ratio = [](long long a, long long b) {
     return b == 0 ? FormatFixed(0, 5, 2) : FormatFixed(static_cast<Real>(a) / b, 5, 2);
@@ -402,9 +409,8 @@ void BlackjackReport::AppendSeatSummary(const std::array<SeatTally, kMaxSeats>& 
   line(947, [&](std::size_t s) {
     return ratio(seats[s].round[tally::kAmountBet], seats[s].round[tally::kHands]);
   });
-  line(950, [&](std::size_t s) {
-    return ratio(run.cumulativeGain[s], seats[s].round[tally::kHands]);
-  });
+  line(950,
+       [&](std::size_t s) { return ratio(run.cumulativeGain[s], seats[s].round[tally::kHands]); });
   line(951, [&](std::size_t s) {
     return ratio(run.cumulativeGain[s], seats[s].round[tally::kAmountBet]);
   });
@@ -423,8 +429,10 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
     out_ += HeaderLine(t, ShoeSketch(shoe, 1, 14, 4), r);
   }
   if (Item(bjitem::kRounds)) {
-    if (Item(bjitem::kShoe)) Title(out_, '-', r);
-    else Dashes(out_);
+    if (Item(bjitem::kShoe))
+      Title(out_, '-', r);
+    else
+      Dashes(out_);
     for (const std::string& rec : s.roundRecords) out_ += rec;
   }
   AppendShoeEvents(out_, -1, s.rounds);
@@ -432,8 +440,8 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
   if (Item(bjitem::kDealerSummary)) AppendWrappedAtParenthesis(out_, "D  : " + s.dealerTotalCodes);
   if (Item(bjitem::kPlayerSummaries))
     for (int p = 0; p < table_.Rules().players; ++p)
-      AppendWrappedAtParenthesis(out_, "P" + std::to_string(p + 1) + " : " +
-                                           s.roundList[static_cast<std::size_t>(p)]);
+      AppendWrappedAtParenthesis(
+          out_, "P" + std::to_string(p + 1) + " : " + s.roundList[static_cast<std::size_t>(p)]);
   const std::string& letters = s.letters[static_cast<std::size_t>(seat)];
   const std::vector<std::string> streaks =
       SeatStreakTexts(letters, s.marks[static_cast<std::size_t>(seat)]);
@@ -453,7 +461,8 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
     const std::pair<const char*, int> lines[8] = {{"D0", 6}, {"D1", 7}, {"DB", 0}, {"DN", 1},
                                                   {"DU", 2}, {"D7", 3}, {"D8", 4}, {"D9", 5}};
     for (const auto& [name, k2] : lines)
-      AppendWrappedAtCommas(out_, std::string(name) + " : " + dealerLists[static_cast<std::size_t>(k2)], 5);
+      AppendWrappedAtCommas(
+          out_, std::string(name) + " : " + dealerLists[static_cast<std::size_t>(k2)], 5);
   }
   const std::string plain = PlainLetters(letters);
   std::array<std::vector<long long>, 3> playerGaps;
@@ -473,7 +482,8 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
     AppendWrappedAtCommas(out_, "1P : " + playerLists[2], 5);
   }
   const SeatTally& tally = s.seats[static_cast<std::size_t>(seat)];
-  if (Item(bjitem::kPlayerHandSizes)) AppendHandSizes(SeatName(), tally.handSizes, tally.largestHand);
+  if (Item(bjitem::kPlayerHandSizes))
+    AppendHandSizes(SeatName(), tally.handSizes, tally.largestHand);
   if (Item(bjitem::kPlayerPoints)) AppendPlayerPoints(tally);
   if (Item(bjitem::kDealerHandSizes))
     AppendHandSizes(Text(267), s.dealerHandSizes, s.dealerLargestHand);
@@ -492,9 +502,11 @@ void BlackjackReport::AppendSettings() {
   out_ += (r.players == 1 ? Text(268) : Text(912)) + ": " + std::to_string(r.players) + "\r\n";
   out_ += Text(795) + ": " + std::to_string(r.penetrationPercent) + "%\r\n";
   out_ += Text(946) + ": " + std::to_string(r.minimumBet) + "\r\n";
-  out_ += Text(768) + (r.blackjackPayoff == 1 ? " 2:1" : (r.blackjackPayoff == 2 ? " 6:5" : " 3:2")) + "\r\n";
+  out_ += Text(768) +
+          (r.blackjackPayoff == 1 ? " 2:1" : (r.blackjackPayoff == 2 ? " 6:5" : " 3:2")) + "\r\n";
   out_ += Text(954) + ": " + std::to_string(r.splitLimit - 1) + "\r\n";
-  out_ += Text(955) + (r.doubleRule == 1 ? ": 9-11" : (r.doubleRule == 2 ? ": 10-11" : ": 2-21")) + "\r\n";
+  out_ += Text(955) + (r.doubleRule == 1 ? ": 9-11" : (r.doubleRule == 2 ? ": 10-11" : ": 2-21")) +
+          "\r\n";
   out_ += Text(267) + (r.dealerHitsSoft17 ? ": H17" : ": S17") + "\r\n";
   out_ += Text(924) + ": " + yesNo(r.lateSurrender) + "\r\n";
   out_ += Text(959) + ": " + yesNo(r.doubleAfterSplit) + "\r\n";
@@ -507,8 +519,7 @@ void BlackjackReport::Finish(std::string_view startClock, std::string_view endCl
                              int startHundredths, int endHundredths, long long seed) {
   const auto& run = table_.Run();
   if (totals_) {
-    const std::string title =
-        Text(809) + " [" + std::to_string(run.shoes) + " " + Text(887) + "]";
+    const std::string title = Text(809) + " [" + std::to_string(run.shoes) + " " + Text(887) + "]";
     Title(out_, '=', title);
     out_ += totalsText_;
     EventTable table;
@@ -520,7 +531,8 @@ void BlackjackReport::Finish(std::string_view startClock, std::string_view endCl
     if (Item(bjitem::kDealerIntervalFreq)) AppendDealerIntervalFrequencies(runDealerGaps_);
     if (Item(bjitem::kPlayerIntervals)) AppendPlayerIntervalFrequencies(runPlayerGaps_);
     const SeatTally& tally = run.seats[static_cast<std::size_t>(TrackedSeat())];
-    if (Item(bjitem::kPlayerHandSizes)) AppendHandSizes(SeatName(), tally.handSizes, tally.largestHand);
+    if (Item(bjitem::kPlayerHandSizes))
+      AppendHandSizes(SeatName(), tally.handSizes, tally.largestHand);
     if (Item(bjitem::kPlayerPoints)) AppendPlayerPoints(tally);
     if (Item(bjitem::kDealerHandSizes))
       AppendHandSizes(Text(267), run.dealerHandSizes, run.dealerLargestHand);

@@ -15,9 +15,22 @@ namespace cards {
 
 namespace bjitem {
 enum : int {
-  kDealerIntervalFreq = 14, kDealerIntervals, kShoe, kRounds, kDealerSummary, kPlayerSummaries,
-  kTotals, kPlayerIntervalFreq, kPlayerIntervals, kStreakFreq, kStreaks, kPlayerHandSizes,
-  kPlayerPoints, kDealerHandSizes, kSurrenders, kUsed = 29
+  kDealerIntervalFreq = 14,
+  kDealerIntervals,
+  kShoe,
+  kRounds,
+  kDealerSummary,
+  kPlayerSummaries,
+  kTotals,
+  kPlayerIntervalFreq,
+  kPlayerIntervals,
+  kStreakFreq,
+  kStreaks,
+  kPlayerHandSizes,
+  kPlayerPoints,
+  kDealerHandSizes,
+  kSurrenders,
+  kUsed = 29
 };
 }
 // Which events the display items show.

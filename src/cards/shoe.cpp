@@ -229,7 +229,8 @@ void AppendEventSummary(std::string& out, const EventTable& events,
 void AppendStreaks(std::string& out, const std::vector<std::string>& streaks) {
   std::size_t n = 0;
   std::size_t longest = 0;
-  while (n < streaks.size() && !streaks[n].empty()) longest = std::max(longest, streaks[n++].size());
+  while (n < streaks.size() && !streaks[n].empty())
+    longest = std::max(longest, streaks[n++].size());
   std::string title = std::to_string(n) + " " + Text(890);
   AppendTitleLine(out, '-', kLineWidth, title.c_str());
   const int k = n > 99 ? 3 : 2;
@@ -280,12 +281,18 @@ ParsedShoe ParseShoe(std::string_view text) {
   p.cards.reserve(text.size());
   for (const char c : text) {
     int v = 0;
-    if (c == 'A') v = 1;
-    else if (c >= '1' && c <= '9') v = c - '0';
-    else if (c == 'T') v = 10;
-    else if (c == 'J') v = 11;
-    else if (c == 'Q') v = 12;
-    else if (c == 'K') v = 13;
+    if (c == 'A')
+      v = 1;
+    else if (c >= '1' && c <= '9')
+      v = c - '0';
+    else if (c == 'T')
+      v = 10;
+    else if (c == 'J')
+      v = 11;
+    else if (c == 'Q')
+      v = 12;
+    else if (c == 'K')
+      v = 13;
     if (v == 0) {
       p.code = 1;
       p.cards.clear();

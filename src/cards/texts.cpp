@@ -29,9 +29,15 @@ void ParseLine(std::string_view line, std::map<int, std::string>& out) {
     if (c == '\\' && i < line.size()) {
       const char e = line[i++];
       switch (e) {
-        case 't': c = '\t'; break;
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
+        case 't':
+          c = '\t';
+          break;
+        case 'n':
+          c = '\n';
+          break;
+        case 'r':
+          c = '\r';
+          break;
         case 'x': {
           int v = 0;
           for (int k = 0; k < 2 && i < line.size(); ++k, ++i) {
@@ -41,7 +47,8 @@ void ParseLine(std::string_view line, std::map<int, std::string>& out) {
           c = static_cast<char>(v);
           break;
         }
-        default: c = e;
+        default:
+          c = e;
       }
     }
     text.push_back(c);

@@ -24,14 +24,22 @@ TEST(Baccarat, BankerDrawsByItsTotalAndThePlayersThirdCard) {
   // Rows: banker total 0..7; columns: player stood, then third card 0..9.
   const char* table[8] = {
       // stood 0123456789
-      "D" "DDDDDDDDDD",  // 0
-      "D" "DDDDDDDDDD",  // 1
-      "D" "DDDDDDDDDD",  // 2
-      "D" "DDDDDDDDSD",  // 3
-      "D" "SSDDDDDDSS",  // 4
-      "D" "SSSSDDDDSS",  // 5
-      "S" "SSSSSSDDSS",  // 6
-      "S" "SSSSSSSSSS",  // 7
+      "D"
+      "DDDDDDDDDD",  // 0
+      "D"
+      "DDDDDDDDDD",  // 1
+      "D"
+      "DDDDDDDDDD",  // 2
+      "D"
+      "DDDDDDDDSD",  // 3
+      "D"
+      "SSDDDDDDSS",  // 4
+      "D"
+      "SSSSDDDDSS",  // 5
+      "S"
+      "SSSSSSDDSS",  // 6
+      "S"
+      "SSSSSSSSSS",  // 7
   };
   for (int total = 0; total < 8; ++total)
     for (int third = -1; third <= 9; ++third)

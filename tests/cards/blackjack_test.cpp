@@ -97,8 +97,7 @@ TEST(Blackjack, BasicStrategyDecisions) {
     BJHand h;
     for (const CardValue v : c.cards) h.Add(v);
     EXPECT_EQ(table.Action(h, c.up, c.handsPlayed), c.expected)
-        << c.decks << " decks, h17 " << c.h17 << ", cards " << h.Text(false) << " against "
-        << c.up;
+        << c.decks << " decks, h17 " << c.h17 << ", cards " << h.Text(false) << " against " << c.up;
   }
 }
 

@@ -125,7 +125,8 @@ TEST(Shoe, EventSummaryCellsFollowTheLargestCount) {
   events.shown = {true, true, true, false};
   std::string out;
   AppendEventSummary(out, events, {5, 1234, 7, 99}, 3);
-  const std::string title = std::string(28, '-') + " summary [3 shoes] " + std::string(29, '-') + "\r\n";
+  const std::string title =
+      std::string(28, '-') + " summary [3 shoes] " + std::string(29, '-') + "\r\n";
   EXPECT_EQ(out.substr(0, title.size()), title);
   EXPECT_EQ(out.substr(title.size()), "   5 N;    1234 B;       7 DC;   \r\n");
 
@@ -216,7 +217,8 @@ TEST(Shoe, CutPositionsAndDisplayMask) {
 }
 
 TEST(Shoe, TrailerLines) {
-  EXPECT_EQ(TimeLine("23:59:59.50", "00:00:01.00", 8639950, 100), "time: 23:59:59.50-->00:00:01.00 (1.50)");
+  EXPECT_EQ(TimeLine("23:59:59.50", "00:00:01.00", 8639950, 100),
+            "time: 23:59:59.50-->00:00:01.00 (1.50)");
   EXPECT_EQ(SeedLine(123456789), "random seed: 123456789");
   EXPECT_EQ(ProgressText(1, 3), "progress: 33%");
 }
