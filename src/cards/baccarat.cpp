@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/texts.h"
+#include "core/numbers.h"
 
 namespace cards {
 
@@ -626,6 +627,52 @@ void BaccaratRun::Add(const BaccaratShoe& s) {
   for (std::size_t i = 0; i < s.sequenceCounts.size(); ++i)
     sequenceCounts[i] += s.sequenceCounts[i];
   streaks += static_cast<long long>(s.streaks.size());
+}
+
+}  // namespace cards
+
+namespace cards {
+
+std::string BaccaratStatName(int stat, const BaccaratStatChoice& choice) {
+  const std::string type = RunTypeText(choice.runType);
+  switch (stat) {
+    case 0:
+      return Text(268);
+    case 1:
+      return Text(913);
+    case 2:
+      return Text(914);
+    case 3:
+      return Text(928);
+    case 4:
+      return Text(916);
+    case 5:
+      return Text(865) + " [(" + type + ") " + Text(929) + " " + (choice.atLeast ? ">= " : "") +
+             std::to_string(choice.bound) + "]";
+    case 6:
+      return Text(715) + " [" + type + "]";
+    case 7:
+      return Text(865) + " [" + choice.sequence + "]";
+    case 8:
+      return Text(715);
+    case 9:
+    case 10:
+      return {};
+    default:
+      break;
+  }
+  if (stat < 11 || stat >= kBaccaratStatistics) return {};
+  return BaccaratStatisticCodes()[static_cast<std::size_t>(stat - 11)];
+}
+
+std::string BaccaratCaption(int stat, const BaccaratStatChoice& choice, const BaccaratRules& rules,
+                            long long trials, long double value, bool aborted) {
+  const std::string head = Text(885) + " [" + std::to_string(rules.decks) + "; " +
+                           std::to_string(rules.shuffleMarker) + "] : ";
+  if (aborted) return head + Text(200);
+  const std::string name = BaccaratStatName(stat, choice);
+  if (trials <= 1) return head + std::to_string(static_cast<long long>(value)) + " = " + name;
+  return head + FormatFixed(value, 8, 4) + " = " + Text(255) + " [" + name + "]";
 }
 
 }  // namespace cards

@@ -207,3 +207,11 @@ struct BaccaratRun {
 };
 
 }  // namespace cards
+
+namespace cards {
+
+std::string BaccaratStatName(int stat, const BaccaratStatChoice& choice);
+std::string BaccaratCaption(int stat, const BaccaratStatChoice& choice, const BaccaratRules& rules,
+                            long long trials, long double value, bool aborted);
+
+}  // namespace cards

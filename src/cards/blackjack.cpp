@@ -374,7 +374,7 @@ bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
   exhausted_ = false;
   const int start = pos;
   const int players = rules_.players;
-  for (int s = 0; s < kMaxSeats; ++s) {
+  for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
     sr.tally = SeatTally{};
     sr.insurance = 0;
@@ -384,7 +384,9 @@ bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
     sr.marks.clear();
     sr.record.clear();
     sr.multiple = false;
-    for (auto& h : sr.hands) h = BJHand{};
+    // Split hands are cleared when a split starts them; the letters and
+    // statistics walk the tree from the root, so older ones are never read.
+    sr.hands[0] = BJHand{};
     sr.finished = 0;
     if (s < players) sr.tally.round[tally::kHands] = 1;
   }
@@ -456,11 +458,19 @@ bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
 void BlackjackTable::BuildLetters(int seat) {
   SeatRound& sr = seats_[static_cast<std::size_t>(seat)];
   const bool dealerBlackjack = dealer_.outcome == 0;
-  std::vector<const BJHand*> finished;
-  for (const BJHand& h : sr.hands)
-    if (h.finishOrder >= 0) finished.push_back(&h);
-  std::sort(finished.begin(), finished.end(),
-            [](const BJHand* a, const BJHand* b) { return a->finishOrder < b->finishOrder; });
+  // Hands finish left to right through the split tree.
+  std::array<const BJHand*, 15> finished{};
+  std::size_t count = 0;
+  auto collect = [&](auto&& self, int node) -> void {
+    const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+    if (h.split) {
+      self(self, 2 * node + 1);
+      self(self, 2 * node + 2);
+    } else if (h.finishOrder >= 0) {
+      finished[count++] = &h;
+    }
+  };
+  collect(collect, 0);
   if (sr.insurance != 0) sr.record = sr.insurance > 0 ? "I+" : "I-";
   auto add = [&](char letter, char mark) {
     sr.letters += letter;
@@ -473,13 +483,14 @@ void BlackjackTable::BuildLetters(int seat) {
   } else if (sr.evenMoney) {
     add('E', '*');
   } else {
-    for (const BJHand* h : finished) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const BJHand* h = finished[i];
       char letter = h->result == 1 ? 'W' : (h->result == 0 ? 'T' : (h->outcome == 3 ? 'B' : 'L'));
       const bool star = (letter == 'W' || letter == 'T') ? h->outcome == 0 : dealerBlackjack;
       add(letter, star ? '*' : (h->doubled ? '2' : ' '));
     }
   }
-  sr.multiple = finished.size() > 1;
+  sr.multiple = count > 1;
 }
 
 void BlackjackTable::Commit() {
@@ -488,9 +499,11 @@ void BlackjackTable::Commit() {
   auto& ev = shoe_.events;
   using namespace bjevent;
   ++shoe_.rounds;
-  std::string record = Text(937) + " " + std::to_string(shoe_.rounds) +
-                       "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
-                       (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
+  std::string record;
+  if (keepRecords_)
+    record = Text(937) + " " + std::to_string(shoe_.rounds) +
+             "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
+             (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
     const std::size_t k = static_cast<std::size_t>(s);
@@ -517,8 +530,10 @@ void BlackjackTable::Commit() {
         split += " ]";
       }
     };
-    writeSplit(writeSplit, 0);
-    record += "P" + std::to_string(s + 1) + ": " + split + " (" + sr.record + ")\r\n";
+    if (keepRecords_) {
+      writeSplit(writeSplit, 0);
+      record += "P" + std::to_string(s + 1) + ": " + split + " (" + sr.record + ")\r\n";
+    }
     if (s == tracked) {
       const auto& r = sr.tally.round;
       const auto& res = sr.tally.result;
@@ -540,7 +555,7 @@ void BlackjackTable::Commit() {
       }
     }
   }
-  shoe_.roundRecords.push_back(std::move(record));
+  if (keepRecords_) shoe_.roundRecords.push_back(std::move(record));
   ev[C] += roundCards_;
   ev[DC] += dealer_.cardNumber;
   int size = 0;
@@ -628,10 +643,10 @@ long long BlackjackTable::RoundStatistic(int stat) const {
   const int tracked = rules_.trackedPlayer;
   auto first = [&](int s) -> const BJHand* {
     const SeatRound& sr = seats_[static_cast<std::size_t>(s)];
-    if (sr.hands[0].surrendered) return nullptr;
-    for (const BJHand& h : sr.hands)
-      if (h.finishOrder == 0) return &h;
-    return nullptr;
+    int node = 0;
+    while (sr.hands[static_cast<std::size_t>(node)].split) node = 2 * node + 1;
+    const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+    return h.finishOrder == 0 ? &h : nullptr;
   };
   auto seat = [&](auto f) { return OverSeats(tracked, players, f); };
   auto tallyOf = [&](int s) -> const SeatTally& {
@@ -772,6 +787,55 @@ long long BlackjackTable::ShoeStatistic(int stat) const {
   if (stat >= 30 && stat <= 34) return ev[static_cast<std::size_t>(D17 + stat - 30)];
   if (stat >= 36 && stat <= 41) return ev[static_cast<std::size_t>(I + stat - 36)];
   return 0;
+}
+
+}  // namespace cards
+
+namespace cards {
+
+std::string BlackjackStatName(int stat, int trackedPlayer) {
+  const std::string who =
+      trackedPlayer < 0 ? Text(874) : Text(268) + " " + std::to_string(trackedPlayer + 1);
+  const std::string dealer = Text(267);
+  switch (stat) {
+    case 0:
+      return Text(793) + " [" + who + "]";
+    case 1:
+      return Text(722) + " (" + who + ")";
+    case 2:
+      return Text(723) + " (" + who + ")";
+    case 3:
+      return Text(941) + " (" + who + ")";
+    case 4:
+      return Text(915) + " (" + who + ")";
+    case 5:
+      return Text(771) + " (" + who + ")";
+    case 6:
+      return Text(915) + " (" + dealer + ")";
+    case 7:
+      return Text(771) + " (" + dealer + ")";
+    case 8:
+      return Text(938) + " (" + dealer + ")";
+    case 9:
+      return Text(793) + " [" + dealer + "]";
+    case 10:
+      return Text(799);
+    default:
+      break;
+  }
+  if (stat < 11 || stat >= kBlackjackStatistics) return {};
+  const std::string& code = BlackjackStatisticCodes()[static_cast<std::size_t>(stat - 11)];
+  const bool seat = stat <= 29 || (stat >= 36 && stat <= 41);
+  return code + " (" + (seat ? who : dealer) + ")";
+}
+
+std::string BlackjackCaption(int stat, int trackedPlayer, long long trials, long double value,
+                             bool aborted) {
+  if (aborted) return Text(768) + " : " + Text(200);
+  const std::string name = BlackjackStatName(stat, trackedPlayer);
+  if (trials <= 1)
+    return Text(768) + " : " + std::to_string(static_cast<long long>(value)) + " = " + name;
+  return Text(768) + " : " + FormatFixed(value, 8, 4) + " = " + Text(255) + " [" + name + "]";
 }
 
 }  // namespace cards

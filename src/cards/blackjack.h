@@ -200,6 +200,10 @@ class BlackjackTable {
   // out. Used by PlayShoe; a window's single round calls it on a shoe.
   bool PlayRound(const Shoe& shoe, int& pos);
 
+  // The round records of a shoe (its report's "round n" texts) are kept
+  // unless a run without reports switches them off.
+  void KeepRoundRecords(bool keep) { keepRecords_ = keep; }
+
   // Clears the run tallies (many-shoe runs and Table reports) and the
   // seats' cumulative gains; AddShoeToRun adds the last shoe's tallies.
   void ClearRun();
@@ -264,8 +268,21 @@ class BlackjackTable {
   CardValue upCard_ = 0;
   int roundCards_ = 0;
   bool exhausted_ = false;
+  bool keepRecords_ = true;
   ShoeState shoe_;
   RunState run_;
 };
+
+}  // namespace cards
+
+namespace cards {
+
+// Name of statistic stat (0..42) for captions and summaries; tracked is
+// the reported seat, -1 all seats.
+std::string BlackjackStatName(int stat, int trackedPlayer);
+// The window caption after a run: one trial shows its value, several the
+// mean; an aborted run says so.
+std::string BlackjackCaption(int stat, int trackedPlayer, long long trials, long double value,
+                             bool aborted);
 
 }  // namespace cards

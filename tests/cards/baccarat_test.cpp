@@ -250,3 +250,16 @@ TEST(Baccarat, RulesAndPayoffChecks) {
   EXPECT_EQ(CheckDragonPayoffs({1, 2, 4, 6, 10, 30}), 0);
   EXPECT_EQ(CheckDragonPayoffs({-1, 2, 4, 6, 10, 30}), 6);
 }
+
+TEST(Baccarat, StatisticNamesAndCaptions) {
+  BaccaratStatChoice choice;
+  choice.runType = kRunB;
+  choice.bound = 3;
+  choice.atLeast = true;
+  EXPECT_EQ(BaccaratStatName(5, choice), "occurrences [(B) runs of length >= 3]");
+  EXPECT_EQ(BaccaratStatName(6, choice), "long run [B]");
+  EXPECT_EQ(BaccaratStatName(7, choice), "occurrences [PB]");
+  EXPECT_EQ(BaccaratStatName(14, choice), "P*8");
+  EXPECT_EQ(BaccaratCaption(1, choice, BaccaratRules{}, 1, 37, false),
+            "baccarat [8; 13] : 37 = banker");
+}

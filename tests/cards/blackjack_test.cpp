@@ -278,3 +278,16 @@ TEST(Blackjack, SeededShoesReplayAndTalliesAgree) {
   // Statistic 9 is minus the seats' gains.
   EXPECT_EQ(a.ShoeStatistic(9), -a.ShoeStatistic(0));
 }
+
+TEST(Blackjack, StatisticNamesAndCaptions) {
+  EXPECT_EQ(BlackjackStatName(0, 1), "gain [player 2]");
+  EXPECT_EQ(BlackjackStatName(2, -1), "losses (total)");
+  EXPECT_EQ(BlackjackStatName(6, 0), "natural (dealer)");
+  EXPECT_EQ(BlackjackStatName(BlackjackStatisticOfCode("p 17"), 0), "P17 (player 1)");
+  EXPECT_EQ(BlackjackStatName(BlackjackStatisticOfCode("d17"), 0), "D17 (dealer)");
+  EXPECT_EQ(BlackjackStatisticOfCode("i+"), 37);
+  EXPECT_EQ(BlackjackStatisticOfCode("Q"), -1);
+  EXPECT_EQ(BlackjackCaption(10, 0, 1, 31, false), "blackjack : 31 = rounds");
+  EXPECT_EQ(BlackjackCaption(0, 0, 1000, -1.25L, false),
+            "blackjack :  -1.2500 = average [gain [player 1]]");
+}
