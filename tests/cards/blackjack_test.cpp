@@ -291,3 +291,24 @@ TEST(Blackjack, StatisticNamesAndCaptions) {
   EXPECT_EQ(BlackjackCaption(0, 0, 1000, -1.25L, false),
             "blackjack :  -1.2500 = average [gain [player 1]]");
 }
+
+// The house edge of eight decks, dealer stands on soft 17, double any two
+// cards and after splits, up to four hands, no surrender, dealer peeks,
+// blackjack 3:2 is published as about 0.43 % of the bet; the table's
+// basic strategy gives it within the sampling error of a million rounds
+// (standard error about 0.12 %). Ten million rounds give 0.47 %.
+TEST(Blackjack, HouseEdgeOfAFixedRuleSet) {
+  BlackjackRules r;
+  r.players = 1;
+  BlackjackTable table(r);
+  table.KeepRoundRecords(false);
+  SeedRandom(2024);
+  long long rounds = 0, gain = 0;
+  while (rounds < 1000000) {
+    table.PlayShoe(ShuffleDecks(8));
+    rounds += table.LastShoe().rounds;
+    gain += table.LastShoe().gain[0];
+  }
+  const double edge = -static_cast<double>(gain) / (static_cast<double>(rounds) * r.minimumBet);
+  EXPECT_NEAR(edge, 0.0043, 3 * 0.0012);
+}
