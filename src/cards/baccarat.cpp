@@ -676,3 +676,34 @@ std::string BaccaratCaption(int stat, const BaccaratStatChoice& choice, const Ba
 }
 
 }  // namespace cards
+
+namespace cards {
+
+PasteOutcome ReadPaste(std::string_view text, bool readsResults) {
+  PasteOutcome o;
+  const bool shortText = static_cast<int>(text.size()) < kMinShoePaste;
+  if (!readsResults) {
+    if (shortText) {
+      o.message = 9;
+      return o;
+    }
+    o.shoes = ReadPastedShoes(text);
+    if (o.shoes.code > 0) o.message = o.shoes.code;
+    return o;
+  }
+  if (!shortText) {
+    o.shoes = ReadPastedShoes(text);
+    if (o.shoes.code >= 0) {
+      o.message = o.shoes.code;
+      return o;
+    }
+  } else {
+    o.shoes.code = -6;
+  }
+  o.results = CountValidPBT(CleanPastedText(text), kMaxPastedResult);
+  o.failure = PbtFailureText(o.results);
+  if (o.results.pieces.empty()) o.message = 9;
+  return o;
+}
+
+}  // namespace cards

@@ -215,3 +215,28 @@ std::string BaccaratCaption(int stat, const BaccaratStatChoice& choice, const Ba
                             long long trials, long double value, bool aborted);
 
 }  // namespace cards
+
+namespace cards {
+
+// Longest pasted result string.
+inline constexpr int kMaxPastedResult = 156;
+// Shortest clipboard text read as card shoes: a shoe holds 52 cards, so
+// anything shorter than this cannot be one.
+inline constexpr int kMinShoePaste = 10;
+
+// What Paste does with clipboard text. The blackjack window reads shoes
+// only: a text shorter than kMinShoePaste is "nothing to do" (message 9),
+// a text that holds no good shoe does nothing. The baccarat window reads
+// shoes first and otherwise result strings; short texts go straight to the
+// results (so "PBBPT;PPB", nine characters, is two results). message is
+// the code to show (0 none); when results stop at a bad piece, the good
+// ones are reported and failure says which piece ended them.
+struct PasteOutcome {
+  int message = 0;
+  PastedShoes shoes;    // shoes to report when shoes.code is 0
+  PbtPieces results;    // results to report when shoes are none
+  std::string failure;  // "cannot understand [piece 3]" or empty
+};
+PasteOutcome ReadPaste(std::string_view clipboardText, bool readsResults);
+
+}  // namespace cards

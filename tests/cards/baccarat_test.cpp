@@ -263,3 +263,31 @@ TEST(Baccarat, StatisticNamesAndCaptions) {
   EXPECT_EQ(BaccaratCaption(1, choice, BaccaratRules{}, 1, 37, false),
             "baccarat [8; 13] : 37 = banker");
 }
+
+TEST(Baccarat, PasteReadsShoesThenResults) {
+  // Nine characters are two results in the baccarat window, nothing to do
+  // in the blackjack window.
+  PasteOutcome o = ReadPaste("PBBPT;PPB", true);
+  EXPECT_EQ(o.message, 0);
+  EXPECT_EQ(o.results.pieces.size(), 2u);
+  EXPECT_EQ(ReadPaste("PBBPT;PPB", false).message, 9);
+  // A 13-deck text is no shoe; as results it has other letters.
+  std::string deck;
+  for (int i = 0; i < 4; ++i) deck += "A23456789TJQK";
+  std::string thirteen;
+  for (int i = 0; i < 13; ++i) thirteen += deck;
+  o = ReadPaste(thirteen, true);
+  EXPECT_EQ(o.message, 9);
+  EXPECT_EQ(o.failure, "out of bounds [piece 1]");
+  EXPECT_EQ(ReadPaste(thirteen, false).message, 0);
+  EXPECT_EQ(ReadPaste(thirteen, false).shoes.shoes.size(), 0u);
+  // Good shoes win over results; a long first piece is refused.
+  o = ReadPaste(deck, true);
+  EXPECT_EQ(o.shoes.shoes.size(), 1u);
+  EXPECT_TRUE(o.results.pieces.empty());
+  EXPECT_EQ(ReadPaste(std::string(1001, 'P'), true).message, 17);
+  // Results stop at a bad piece and say which.
+  o = ReadPaste("PB;PB;" + std::string(157, 'B') + ";P", true);
+  EXPECT_EQ(o.results.pieces.size(), 2u);
+  EXPECT_EQ(o.failure, "out of bounds [piece 3]");
+}
