@@ -1,0 +1,64 @@
+// Blackjack rounds and baccarat coups per second, each beside a bare loop
+// that shuffles the same shoe and deals its cards round-robin to the same
+// number of hands: the ratio is the cost of the rules and the tallies.
+// Run with --benchmark_enable_random_interleaving=true and repetitions.
+#include <benchmark/benchmark.h>
+
+#include "cards/baccarat.h"
+#include "cards/blackjack.h"
+#include "core/random.h"
+
+namespace {
+
+using namespace cards;
+
+void BM_ShuffleAndDeal(benchmark::State& s) {
+  const int hands = static_cast<int>(s.range(0));
+  SeedRandom(1);
+  long long dealt = 0;
+  for (auto _ : s) {
+    const Shoe shoe = ShuffleDecks(8);
+    std::vector<int> totals(static_cast<std::size_t>(hands));
+    for (std::size_t i = 1; i < shoe.size(); ++i) totals[i % totals.size()] += shoe[i];
+    benchmark::DoNotOptimize(totals.data());
+    dealt += static_cast<long long>(shoe.size());
+  }
+  s.counters["cards"] = benchmark::Counter(static_cast<double>(dealt), benchmark::Counter::kIsRate);
+}
+
+void BM_BlackjackShoe(benchmark::State& s) {
+  BlackjackRules rules;
+  rules.players = static_cast<int>(s.range(0)) - 1;
+  BlackjackTable table(rules);
+  table.KeepRoundRecords(s.range(1) != 0);
+  SeedRandom(1);
+  long long rounds = 0;
+  for (auto _ : s) {
+    table.PlayShoe(ShuffleDecks(8));
+    table.AddShoeToRun();
+    rounds += table.LastShoe().rounds;
+  }
+  s.counters["rounds"] =
+      benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
+}
+
+void BM_BaccaratShoe(benchmark::State& s) {
+  const BaccaratRules rules;
+  const auto sequences = DefaultTrackedSequences();
+  SeedRandom(1);
+  long long coups = 0;
+  for (auto _ : s) {
+    const BaccaratShoe shoe = PlayBaccaratShoe(ShuffleDecks(8), rules, sequences);
+    coups += static_cast<long long>(shoe.coups.size());
+  }
+  s.counters["coups"] = benchmark::Counter(static_cast<double>(coups), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+// Hands at the table: seats plus the dealer (baccarat: player and banker).
+BENCHMARK(BM_ShuffleAndDeal)->Arg(2)->Arg(4)->Arg(8);
+// Second argument: round records kept (as for reports) or not.
+BENCHMARK(BM_BlackjackShoe)->Args({2, 0})->Args({4, 0})->Args({8, 0})->Args({4, 1});
+BENCHMARK(BM_BaccaratShoe);
+BENCHMARK_MAIN();

@@ -1,0 +1,709 @@
+#include "cards/baccarat.h"
+
+#include <algorithm>
+
+#include "cards/texts.h"
+#include "core/numbers.h"
+
+namespace cards {
+
+int BaccaratRules::MarkerLimit() const {
+  if (decks <= 1) return 26;
+  return decks >= 8 ? 104 : 52;
+}
+
+int BaccaratRules::Check() const {
+  const bool ok =
+      decks >= 1 && decks <= 10 && shuffleMarker >= 13 && shuffleMarker <= MarkerLimit();
+  return ok ? 0 : 17;
+}
+
+bool BankerDraws(int bankerTotal, int playerThirdPoint) {
+  if (playerThirdPoint < 0) return bankerTotal < 6;
+  const int t = playerThirdPoint;
+  switch (bankerTotal) {
+    case 0:
+    case 1:
+    case 2:
+      return true;
+    case 3:
+      return t != 8;
+    case 4:
+      return t >= 2 && t <= 7;
+    case 5:
+      return t >= 4 && t <= 7;
+    case 6:
+      return t >= 6 && t <= 7;
+    default:
+      return false;
+  }
+}
+
+std::string CoupCodeText(int code) {
+  switch (code) {
+    case coupcode::P:
+      return "P";
+    case coupcode::PNatural:
+      return "P*";
+    case coupcode::B:
+      return "B";
+    case coupcode::BNatural:
+      return "B*";
+    case coupcode::T:
+      return "T";
+    case coupcode::TNatural:
+      return "T*";
+    case coupcode::B6:
+      return "B6";
+    case coupcode::B7:
+      return "B7";
+    case coupcode::P8:
+      return "P8";
+    default:
+      return "?";
+  }
+}
+
+int DealCoup(const CardValue* cards, Coup& c) {
+  c = Coup{};
+  int used = 0;
+  c.player[0] = cards[used++];
+  c.banker[0] = cards[used++];
+  c.player[1] = cards[used++];
+  c.banker[1] = cards[used++];
+  c.playerTotal = (BaccaratPoint(c.player[0]) + BaccaratPoint(c.player[1])) % 10;
+  c.bankerTotal = (BaccaratPoint(c.banker[0]) + BaccaratPoint(c.banker[1])) % 10;
+  c.natural = c.playerTotal > 7 || c.bankerTotal > 7;
+  if (!c.natural) {
+    if (c.playerTotal < 6) {
+      c.player[2] = cards[used++];
+      c.playerCards = 3;
+      c.playerThird = BaccaratPoint(c.player[2]);
+      c.playerTotal = (c.playerTotal + c.playerThird) % 10;
+    }
+    // The banker's rule looks at the banker's two-card total.
+    if (BankerDraws(c.bankerTotal, c.playerThird)) {
+      c.banker[2] = cards[used++];
+      c.bankerCards = 3;
+      c.bankerTotal = (c.bankerTotal + BaccaratPoint(c.banker[2])) % 10;
+    }
+  }
+  if (c.playerTotal > c.bankerTotal) {
+    c.result = 0;
+    c.code = c.natural ? coupcode::PNatural : coupcode::P;
+    if (c.playerCards == 3 && c.playerTotal == 8) c.code = coupcode::P8;
+  } else if (c.bankerTotal > c.playerTotal) {
+    c.result = 1;
+    c.code = c.natural ? coupcode::BNatural : coupcode::B;
+    if (c.bankerCards == 3 && c.bankerTotal == 6) c.code = coupcode::B6;
+    if (c.bankerCards == 3 && c.bankerTotal == 7) c.code = coupcode::B7;
+  } else {
+    c.result = 2;
+    c.code = c.natural ? coupcode::TNatural : coupcode::T;
+  }
+  return used;
+}
+
+const std::vector<std::string>& BaccaratEventCodes() {
+  static const std::vector<std::string> codes = {"P",  "P*", "B",  "B*",  "T",  "T*",
+                                                 "G",  "G4", "G5", "G6",  "N",  "B6",
+                                                 "B7", "P8", "C",  "B-P", "PP", "BP"};
+  return codes;
+}
+
+const std::vector<std::string>& BaccaratStatisticCodes() {
+  static const std::vector<std::string> codes = {
+      "B6",  "B7",  "P*",  "P*8", "P*9", "B*",  "B*8", "B*9", "T*",  "PM4",
+      "PM5", "PM6", "PM7", "PM8", "PM9", "BM4", "BM5", "BM6", "BM7", "BM8",
+      "BM9", "G4",  "G5",  "G6",  "N",   "C",   "PP",  "BP",  "B-P", "P8"};
+  return codes;
+}
+
+int BaccaratStatisticOfCode(std::string_view typed) {
+  std::string t;
+  for (const char c : typed)
+    if (c != ' ') t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  const auto& codes = BaccaratStatisticCodes();
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] == t) return static_cast<int>(i) + 11;
+  return -1;
+}
+
+int ParseRunType(std::string_view text) {
+  std::string t;
+  for (const char c : text)
+    if (c != ' ' && c != ',') t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  if (t == "P") return kRunP;
+  if (t == "B") return kRunB;
+  if (t == "T") return kRunT;
+  if (t == "PB" || t == "BP") return kRunPB;
+  if (t == "PBP") return kRunPBP;
+  if (t == "BPB") return kRunBPB;
+  return -1;
+}
+
+std::string RunTypeText(int type) {
+  static const char* const names[] = {"P", "B", "T", "PB", "PBP", "BPB"};
+  return type >= 0 && type < kRunTypes ? names[type] : "";
+}
+
+void RunCounts::Count(int type, int length) {
+  if (length <= 0) return;
+  auto& c = counts[static_cast<std::size_t>(type)];
+  if (c.size() <= static_cast<std::size_t>(length)) c.resize(static_cast<std::size_t>(length) + 1);
+  ++c[static_cast<std::size_t>(length)];
+  longest[static_cast<std::size_t>(type)] =
+      std::max(longest[static_cast<std::size_t>(type)], length);
+}
+
+void RunCounts::Add(const RunCounts& o) {
+  for (std::size_t t = 0; t < counts.size(); ++t) {
+    auto& c = counts[t];
+    if (c.size() < o.counts[t].size()) c.resize(o.counts[t].size());
+    for (std::size_t i = 0; i < o.counts[t].size(); ++i) c[i] += o.counts[t][i];
+    longest[t] = std::max(longest[t], o.longest[t]);
+  }
+}
+
+long long RunCountOf(const RunCounts& runs, int type, int n, bool atLeast) {
+  if (type == kRunPB)
+    return RunCountOf(runs, kRunP, n, atLeast) + RunCountOf(runs, kRunB, n, atLeast);
+  if (type < 0 || type >= kRunTypes || n < 0) return 0;
+  const auto& c = runs.counts[static_cast<std::size_t>(type)];
+  long long sum = 0;
+  for (std::size_t i = static_cast<std::size_t>(n); i < c.size(); ++i) {
+    sum += c[i];
+    if (!atLeast) break;
+  }
+  return sum;
+}
+
+void IntervalCounts::Add(const IntervalCounts& o) {
+  for (std::size_t t = 0; t < 3; ++t) {
+    auto& c = counts[t];
+    if (c.size() < o.counts[t].size()) c.resize(o.counts[t].size());
+    for (std::size_t i = 0; i < o.counts[t].size(); ++i) c[i] += o.counts[t][i];
+    longest[t] = std::max(longest[t], o.longest[t]);
+  }
+}
+
+int PackSequence(std::string_view sequence) {
+  if (sequence.empty()) return 0;
+  if (sequence.size() > 10) return 400000;
+  int value = 0;
+  for (const char c : sequence) value = value * 3 + (c == 'B' ? 1 : (c == 'T' ? 2 : 0));
+  return static_cast<int>(sequence.size()) * 100000 + value;
+}
+
+std::string UnpackSequence(int packed) {
+  const int length = packed >= 0 ? packed / 100000 : 0;
+  if (length < 1 || length > 10) return "PPPP";
+  int value = packed % 100000;
+  int power = 1;
+  for (int i = 1; i < length; ++i) power *= 3;
+  std::string s;
+  for (int i = 0; i < length; ++i) {
+    const int digit = value / power;
+    // A damaged value can hold digits above 2: they read as T.
+    s += digit == 0 ? 'P' : (digit == 1 ? 'B' : 'T');
+    value %= power;
+    power /= 3;
+  }
+  return s;
+}
+
+std::vector<std::string> DefaultTrackedSequences() {
+  return {"PP", "PB", "BP", "BB", "PPP", "PPB", "PBP", "BPP", "PBB", "BPB", "BBP", "BBB"};
+}
+
+PbtPieces CountValidPBT(std::string_view text, int maxLength) {
+  PbtPieces r;
+  std::size_t at = 0;
+  int piece = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(';', at);
+    if (end == std::string_view::npos) end = text.size();
+    ++piece;
+    const std::string_view p = text.substr(at, end - at);
+    int code = 0;
+    if (p.empty())
+      code = 9;
+    else if (p.size() > static_cast<std::size_t>(maxLength))
+      code = 17;
+    else if (p.find_first_not_of("PBT") != std::string_view::npos)
+      code = 1;
+    if (code != 0) {
+      r.failedPiece = piece;
+      r.failedCode = code;
+      break;
+    }
+    r.pieces.emplace_back(p);
+    at = end + 1;
+  }
+  return r;
+}
+
+std::string PbtFailureText(const PbtPieces& p) {
+  if (p.failedPiece == 0) return {};
+  return Text(400 + p.failedCode) + " [" + Text(960) + " " + std::to_string(p.failedPiece) + "]";
+}
+
+DragonPayoffs DefaultDragonPayoffs() {
+  return {0, -1, 0, 1, 1, 2, 4, 6, 10, 30};
+}
+
+int CheckDragonPayoffs(const std::array<int, 6>& m) {
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    if (m[i] < 0) return 6;
+    if (i > 0 && m[i] < m[i - 1]) return 6;
+  }
+  return 0;
+}
+
+namespace {
+
+bool IsPlayerCode(int c) {
+  return c == coupcode::P || c == coupcode::PNatural || c == coupcode::P8;
+}
+bool IsBankerCode(int c) {
+  return c == coupcode::B || c == coupcode::BNatural || c == coupcode::B6 || c == coupcode::B7;
+}
+
+void ComputeRuns(BaccaratShoe& s) {
+  RunCounts& r = s.runs;
+  int p = 0, b = 0, t = 0;
+  auto endP = [&] {
+    if (p == 0) return;
+    r.Count(kRunP, p);
+    AppendListNumber(r.pLengths, p);
+    AppendListRunMark(r.pMarks, p);
+    p = 0;
+  };
+  auto endB = [&] {
+    if (b == 0) return;
+    r.Count(kRunB, b);
+    AppendListNumber(r.bLengths, b);
+    AppendListRunMark(r.bMarks, b);
+    b = 0;
+  };
+  auto endT = [&] {
+    if (t == 0) return;
+    r.Count(kRunT, t);
+    t = 0;
+  };
+  for (const int c : s.codes) {
+    if (IsPlayerCode(c)) {
+      endB();
+      endT();
+      ++p;
+    } else if (IsBankerCode(c)) {
+      endP();
+      endT();
+      ++b;
+    } else {
+      ++t;
+    }
+  }
+  // Every run still open at the end of the shoe is a run: a P or B run and
+  // a run of ties after it.
+  endP();
+  endB();
+  endT();
+  for (std::size_t i = 0; i < r.counts[kRunP].size() || i < r.counts[kRunB].size(); ++i) {
+    const long long n = (i < r.counts[kRunP].size() ? r.counts[kRunP][i] : 0) +
+                        (i < r.counts[kRunB].size() ? r.counts[kRunB][i] : 0);
+    if (n > 0) {
+      if (r.counts[kRunPB].size() <= i) r.counts[kRunPB].resize(i + 1);
+      r.counts[kRunPB][i] = n;
+    }
+  }
+  r.longest[kRunPB] = std::max(r.longest[kRunP], r.longest[kRunB]);
+  // Alternating runs over the results without ties.
+  const std::string& w = s.withoutTies;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= w.size(); ++i) {
+    if (i == w.size() || w[i] == w[i - 1]) {
+      if (i > start) r.Count(w[start] == 'P' ? kRunPBP : kRunBPB, static_cast<int>(i - start));
+      start = i;
+    }
+  }
+}
+
+void BuildStreaks(BaccaratShoe& s) {
+  std::string current;
+  int side = -1;  // 0 P, 1 B
+  for (const int c : s.codes) {
+    const int thisSide = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : -1);
+    if (thisSide < 0) {
+      if (side >= 0) current += " " + CoupCodeText(c);
+      continue;
+    }
+    if (thisSide != side && side >= 0) {
+      s.streaks.push_back(current);
+      current.clear();
+    }
+    if (!current.empty()) current += ' ';
+    current += CoupCodeText(c);
+    side = thisSide;
+  }
+  if (side >= 0) s.streaks.push_back(current);
+}
+
+void ComputeIntervals(BaccaratShoe& s) {
+  IntervalCounts& iv = s.intervals;
+  const char letters[3] = {'P', 'B', 'T'};
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::vector<int> counts;
+    iv.longest[k] =
+        ListIntervals(iv.lists[k], counts, k == 2 ? s.withTies : s.withoutTies, letters[k]);
+    iv.counts[k].assign(counts.begin(), counts.end());
+  }
+}
+
+void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) {
+  s.sequenceCounts.clear();
+  for (const std::string& q : sequences) {
+    const bool tie = q.find('T') != std::string::npos;
+    s.sequenceCounts.push_back(CountOccurrences(tie ? s.withTies : s.withoutTies, q));
+  }
+}
+
+void Finish(BaccaratShoe& s, const std::vector<std::string>& sequences) {
+  using namespace bacevent;
+  s.events[G] = static_cast<long long>(s.codes.size());
+  s.events[BMinusP] = s.events[B] - s.events[P];
+  ComputeRuns(s);
+  BuildStreaks(s);
+  ComputeIntervals(s);
+  CountSequences(s, sequences);
+}
+
+void RecordCoup(BaccaratShoe& s, const Coup& c) {
+  using namespace bacevent;
+  auto& ev = s.events;
+  if (c.player[0] == c.player[1]) ++ev[PP];
+  if (c.banker[0] == c.banker[1]) ++ev[BP];
+  s.withTies += c.Letter();
+  if (c.result != 2) s.withoutTies += c.Letter();
+  s.codes.push_back(c.code);
+  if (c.result == 2) {
+    ++ev[T];
+    if (c.natural) ++ev[TNatural];
+  } else if (c.result == 1) {
+    ++ev[B];
+    if (c.natural) {
+      ++ev[BNatural];
+      if (c.bankerTotal == 8) ++ev[BNatural8];
+    }
+    if (c.bankerCards == 3 && c.bankerTotal == 6) ++ev[B6];
+    if (c.bankerCards == 3 && c.bankerTotal == 7) ++ev[B7];
+  } else {
+    ++ev[P];
+    if (c.natural) {
+      ++ev[PNatural];
+      if (c.playerTotal == 8) ++ev[PNatural8];
+    }
+    if (c.playerCards == 3 && c.playerTotal == 8) ++ev[P8];
+  }
+  if (c.natural) ++ev[N];
+  const int cards = c.playerCards + c.bankerCards;
+  ++ev[cards == 4 ? G4 : (cards == 5 ? G5 : G6)];
+  // Margins and the dragon bonus: a natural win in [3], a win without one
+  // by 4..9 points in [4..9].
+  if (c.result != 2) {
+    auto& margins = c.result == 0 ? s.playerMargins : s.bankerMargins;
+    auto& dragon = c.result == 0 ? s.playerDragon : s.bankerDragon;
+    const int m = c.Margin();
+    if (c.natural)
+      ++margins[3];
+    else if (m >= 4) {
+      ++margins[static_cast<std::size_t>(m)];
+      ++dragon[static_cast<std::size_t>(m)];
+    }
+  }
+}
+
+void SettleDragon(BaccaratShoe& s) {
+  using namespace bacevent;
+  const long long coups = static_cast<long long>(s.codes.size());
+  for (int side = 0; side < 2; ++side) {
+    DragonCounters& d = side == 0 ? s.playerDragon : s.bankerDragon;
+    d[2] = s.events[TNatural];
+    d[3] = s.events[side == 0 ? PNatural : BNatural];
+    long long sum = 0;
+    for (std::size_t i = 2; i <= 9; ++i) sum += d[i];
+    d[1] = coups - sum;
+  }
+}
+
+}  // namespace
+
+BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
+                              const std::vector<std::string>& trackedSequences, int cut) {
+  BaccaratShoe s;
+  const int n = static_cast<int>(shoe.size());
+  if (cut < 0) cut = BaccaratCutPosition(n, rules.shuffleMarker);
+  s.cut = cut;
+  int pos = 0;
+  if (rules.burnCards && n > 0) pos = shoe[0] >= 10 ? 11 : shoe[0] + 1;
+  s.burned = pos;
+  bool last = false;
+  // A coup may take six cards; one that could run past the shoe is not dealt.
+  while (pos + 6 <= n) {
+    Coup c;
+    pos += DealCoup(shoe.data() + pos, c);
+    s.coups.push_back(c);
+    RecordCoup(s, c);
+    if (last) break;
+    if (pos >= cut) last = true;
+  }
+  s.lastCard = pos - 1;
+  s.events[bacevent::C] = pos - s.burned;
+  SettleDragon(s);
+  Finish(s, trackedSequences);
+  return s;
+}
+
+BaccaratShoe LoadPBT(std::string_view results, const std::vector<std::string>& trackedSequences) {
+  BaccaratShoe s;
+  using namespace bacevent;
+  for (const char c : results) {
+    const int code = c == 'P' ? coupcode::P : (c == 'B' ? coupcode::B : coupcode::T);
+    s.codes.push_back(code);
+    s.withTies += c;
+    if (c != 'T') s.withoutTies += c;
+    ++s.events[c == 'P' ? P : (c == 'B' ? B : T)];
+  }
+  Finish(s, trackedSequences);
+  s.events[BMinusP] = 0;
+  return s;
+}
+
+long long CoupStatistic(int stat, const Coup& c) {
+  const bool pWin = c.result == 0, bWin = c.result == 1;
+  switch (stat) {
+    case 0:
+      return pWin;
+    case 1:
+      return bWin;
+    case 2:
+      return c.result == 2;
+    case 3:
+      return c.result != 2;
+    case 4:
+      return 1;
+    case 8:
+      return c.result == 0;
+    case 11:
+      return bWin && c.bankerCards == 3 && c.bankerTotal == 6;
+    case 12:
+      return bWin && c.bankerCards == 3 && c.bankerTotal == 7;
+    case 13:
+      return pWin && c.natural;
+    case 14:
+      return pWin && c.natural && c.playerTotal == 8;
+    case 15:
+      return pWin && c.natural && c.playerTotal == 9;
+    case 16:
+      return bWin && c.natural;
+    case 17:
+      return bWin && c.natural && c.bankerTotal == 8;
+    case 18:
+      return bWin && c.natural && c.bankerTotal == 9;
+    case 19:
+      return c.result == 2 && c.natural;
+    case 32:
+      return c.playerCards + c.bankerCards == 4;
+    case 33:
+      return c.playerCards + c.bankerCards == 5;
+    case 34:
+      return c.playerCards + c.bankerCards == 6;
+    case 35:
+      return c.natural;
+    case 36:
+      return c.playerCards + c.bankerCards;
+    case 37:
+      return c.player[0] == c.player[1];
+    case 38:
+      return c.banker[0] == c.banker[1];
+    case 39:
+      return bWin ? 1 : (pWin ? -1 : 0);
+    case 40:
+      return pWin && c.playerCards == 3 && c.playerTotal == 8;
+    default:
+      break;
+  }
+  if (stat >= 20 && stat <= 25) return pWin && !c.natural && c.Margin() == stat - 16;
+  if (stat >= 26 && stat <= 31) return bWin && !c.natural && c.Margin() == stat - 22;
+  return 0;
+}
+
+long long ShoeStatistic(int stat, const BaccaratShoe& s, const BaccaratStatChoice& choice) {
+  using namespace bacevent;
+  const auto& ev = s.events;
+  switch (stat) {
+    case 0:
+      return ev[P];
+    case 1:
+      return ev[B];
+    case 2:
+      return ev[T];
+    case 3:
+      return ev[G] - ev[T];
+    case 4:
+      return ev[G];
+    case 5:
+      return RunCountOf(s.runs, choice.runType, choice.bound, choice.atLeast);
+    case 6:
+      if (choice.runType == kRunPB) return std::max(s.runs.longest[kRunP], s.runs.longest[kRunB]);
+      return choice.runType >= 0 && choice.runType < kRunTypes
+                 ? s.runs.longest[static_cast<std::size_t>(choice.runType)]
+                 : 0;
+    case 7: {
+      const bool tie = choice.sequence.find('T') != std::string::npos;
+      return CountOccurrences(tie ? s.withTies : s.withoutTies, choice.sequence);
+    }
+    case 8:
+      return static_cast<long long>(s.streaks.size());
+    case 9:
+      return ev[G6];
+    case 10:
+      return ev[N];
+    case 11:
+      return ev[B6];
+    case 12:
+      return ev[B7];
+    case 13:
+      return ev[PNatural];
+    case 14:
+      return ev[PNatural8];
+    case 15:
+      return ev[PNatural] - ev[PNatural8];
+    case 16:
+      return ev[BNatural];
+    case 17:
+      return ev[BNatural8];
+    case 18:
+      return ev[BNatural] - ev[BNatural8];
+    case 19:
+      return ev[TNatural];
+    case 32:
+      return ev[G4];
+    case 33:
+      return ev[G5];
+    case 34:
+      return ev[G6];
+    case 35:
+      return ev[N];
+    case 36:
+      return ev[C];
+    case 37:
+      return ev[PP];
+    case 38:
+      return ev[BP];
+    case 39:
+      return ev[BMinusP];
+    case 40:
+      return ev[P8];
+    default:
+      break;
+  }
+  if (stat >= 20 && stat <= 25) return s.playerMargins[static_cast<std::size_t>(stat - 16)];
+  if (stat >= 26 && stat <= 31) return s.bankerMargins[static_cast<std::size_t>(stat - 22)];
+  return 0;
+}
+
+void BaccaratRun::Add(const BaccaratShoe& s) {
+  ++shoes;
+  for (std::size_t i = 0; i < events.size(); ++i) events[i] += s.events[i];
+  for (std::size_t i = 0; i < playerDragon.size(); ++i) {
+    playerDragon[i] += s.playerDragon[i];
+    bankerDragon[i] += s.bankerDragon[i];
+  }
+  runs.Add(s.runs);
+  intervals.Add(s.intervals);
+  if (sequenceCounts.size() < s.sequenceCounts.size())
+    sequenceCounts.resize(s.sequenceCounts.size());
+  for (std::size_t i = 0; i < s.sequenceCounts.size(); ++i)
+    sequenceCounts[i] += s.sequenceCounts[i];
+  streaks += static_cast<long long>(s.streaks.size());
+}
+
+}  // namespace cards
+
+namespace cards {
+
+std::string BaccaratStatName(int stat, const BaccaratStatChoice& choice) {
+  const std::string type = RunTypeText(choice.runType);
+  switch (stat) {
+    case 0:
+      return Text(268);
+    case 1:
+      return Text(913);
+    case 2:
+      return Text(914);
+    case 3:
+      return Text(928);
+    case 4:
+      return Text(916);
+    case 5:
+      return Text(865) + " [(" + type + ") " + Text(929) + " " + (choice.atLeast ? ">= " : "") +
+             std::to_string(choice.bound) + "]";
+    case 6:
+      return Text(715) + " [" + type + "]";
+    case 7:
+      return Text(865) + " [" + choice.sequence + "]";
+    case 8:
+      return Text(715);
+    case 9:
+    case 10:
+      return {};
+    default:
+      break;
+  }
+  if (stat < 11 || stat >= kBaccaratStatistics) return {};
+  return BaccaratStatisticCodes()[static_cast<std::size_t>(stat - 11)];
+}
+
+std::string BaccaratCaption(int stat, const BaccaratStatChoice& choice, const BaccaratRules& rules,
+                            long long trials, long double value, bool aborted) {
+  const std::string head = Text(885) + " [" + std::to_string(rules.decks) + "; " +
+                           std::to_string(rules.shuffleMarker) + "] : ";
+  if (aborted) return head + Text(200);
+  const std::string name = BaccaratStatName(stat, choice);
+  if (trials <= 1) return head + std::to_string(static_cast<long long>(value)) + " = " + name;
+  return head + FormatFixed(value, 8, 4) + " = " + Text(255) + " [" + name + "]";
+}
+
+}  // namespace cards
+
+namespace cards {
+
+PasteOutcome ReadPaste(std::string_view text, bool readsResults) {
+  PasteOutcome o;
+  const bool shortText = static_cast<int>(text.size()) < kMinShoePaste;
+  if (!readsResults) {
+    if (shortText) {
+      o.message = 9;
+      return o;
+    }
+    o.shoes = ReadPastedShoes(text);
+    if (o.shoes.code > 0) o.message = o.shoes.code;
+    return o;
+  }
+  if (!shortText) {
+    o.shoes = ReadPastedShoes(text);
+    if (o.shoes.code >= 0) {
+      o.message = o.shoes.code;
+      return o;
+    }
+  } else {
+    o.shoes.code = -6;
+  }
+  o.results = CountValidPBT(CleanPastedText(text), kMaxPastedResult);
+  o.failure = PbtFailureText(o.results);
+  if (o.results.pieces.empty()) o.message = 9;
+  return o;
+}
+
+}  // namespace cards

@@ -1,0 +1,841 @@
+#include "cards/blackjack.h"
+
+#include <algorithm>
+
+#include "cards/texts.h"
+#include "core/numbers.h"
+
+namespace cards {
+
+double BlackjackRules::PayoffFactor() const {
+  return blackjackPayoff == 1 ? 2.0 : (blackjackPayoff == 2 ? 1.2 : 1.5);
+}
+
+int BlackjackRules::Check() const {
+  const bool ok = decks >= 1 && decks <= 8 && players >= 1 && players <= kMaxSeats &&
+                  penetrationPercent >= 5 && penetrationPercent <= 95 && minimumBet >= 10 &&
+                  minimumBet <= 1000 && (holeCard == 1 || holeCard == 2) && blackjackPayoff >= 0 &&
+                  blackjackPayoff <= 2 && splitLimit >= 2 && splitLimit <= 4 && doubleRule >= 0 &&
+                  doubleRule <= 2 && trackedPlayer >= -1 && trackedPlayer < players &&
+                  std::all_of(insuranceProfiles.begin(), insuranceProfiles.end(),
+                              [](int p) { return p >= 0 && p <= 3; });
+  return ok ? 0 : 17;
+}
+
+int StrategyFirstStringId(bool dealerHitsSoft17, int decks) {
+  int id = dealerHitsSoft17 ? 2037 : 2000;
+  if (decks >= 2) id += 74;
+  if (decks >= 4) id += 74;
+  return id;
+}
+
+namespace {
+bool IsActionLetter(char c) {
+  return std::string_view("HSPhsqtuijk").find(c) != std::string_view::npos;
+}
+// Reads one row; false (row all H) when the text is not 10 action letters.
+bool ReadRow(int id, std::array<char, 10>& row) {
+  const std::string& t = Text(id);
+  row.fill('H');
+  if (t.size() != 10 || !std::all_of(t.begin(), t.end(), IsActionLetter)) return false;
+  std::copy(t.begin(), t.end(), row.begin());
+  return true;
+}
+}  // namespace
+
+StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks) {
+  StrategyTables s;
+  int id = StrategyFirstStringId(dealerHitsSoft17, decks);
+  bool ok = true;
+  for (auto& row : s.hard) ok = ReadRow(id++, row) && ok;
+  s.soft[0].fill('H');
+  for (std::size_t r = 1; r < s.soft.size(); ++r) ok = ReadRow(id++, s.soft[r]) && ok;
+  for (auto& row : s.pair) ok = ReadRow(id++, row) && ok;
+  s.complete = ok;
+  return s;
+}
+
+int DealerColumn(CardValue upCard) {
+  if (upCard == 1) return 9;
+  return std::min(upCard - 2, 8);
+}
+
+void BJHand::Clear() {
+  const int level = splitLevel;
+  *this = BJHand{};
+  splitLevel = level;
+}
+
+void BJHand::Add(CardValue c) {
+  if (cardNumber >= kMaxHandCards) return;  // cannot happen: see kMaxHandCards
+  cards[static_cast<std::size_t>(cardNumber++)] = c;
+  hardTotal += std::min(c, 10);
+  if (c == 1) ++aces;
+  soft = aces > 0 && hardTotal <= 11;
+  bestTotal = soft ? hardTotal + 10 : hardTotal;
+}
+
+std::string BJHand::Text(bool tenAsDigits, int marked) const {
+  std::string t;
+  for (int i = 0; i < cardNumber; ++i) {
+    if (i + 1 == marked) t += '(';
+    AppendCardText(t, cards[static_cast<std::size_t>(i)], 0, tenAsDigits);
+    if (i + 1 == marked) t += ')';
+  }
+  return t;
+}
+
+void SeatTally::Add(const SeatTally& o) {
+  for (std::size_t i = 0; i < round.size(); ++i) round[i] += o.round[i];
+  for (std::size_t r = 0; r < 3; ++r)
+    for (std::size_t i = 0; i < 24; ++i) result[r][i] += o.result[r][i];
+  for (std::size_t i = 0; i < handSizes.size(); ++i) handSizes[i] += o.handSizes[i];
+  largestHand = std::max(largestHand, o.largestHand);
+}
+
+const std::vector<std::string>& BlackjackEventCodes() {
+  static const std::vector<std::string> codes = {
+      "N",  "B",  "DC", "D17", "D18", "D19", "D20", "D21", "U",   "R", "W",
+      "L",  "PB", "T",  "PN",  "PP",  "SP",  "SPW", "SPL", "SPT", "D", "DW",
+      "DL", "DT", "I",  "I+",  "I-",  "E",   "S",   "A",   "C"};
+  return codes;
+}
+
+const std::vector<std::string>& BlackjackStatisticCodes() {
+  static const std::vector<std::string> codes = {
+      "SP",  "SPW", "SPL", "SPT", "D",   "DW",  "DL",  "DT",  "PC",  "P12", "P13",
+      "P14", "P15", "P16", "P17", "P18", "P19", "P20", "P21", "D17", "D18", "D19",
+      "D20", "D21", "DC",  "I",   "I+",  "I-",  "E",   "S",   "A",   "C"};
+  return codes;
+}
+
+int BlackjackStatisticOfCode(std::string_view typed) {
+  std::string t;
+  for (const char c : typed)
+    if (c != ' ') t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  const auto& codes = BlackjackStatisticCodes();
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] == t) return static_cast<int>(i) + 11;
+  return -1;
+}
+
+BlackjackTable::BlackjackTable(const BlackjackRules& rules) {
+  SetRules(rules);
+  ClearRun();
+}
+
+int BlackjackTable::SetRules(const BlackjackRules& rules) {
+  rules_ = rules;
+  rules_.decks = std::clamp(rules_.decks, 1, kMaxDecks);
+  rules_.players = std::clamp(rules_.players, 1, kMaxSeats);
+  rules_.splitLimit = std::clamp(rules_.splitLimit, 2, 4);
+  if (rules_.trackedPlayer >= rules_.players) rules_.trackedPlayer = 0;
+  strategy_ = LoadStrategyTables(rules_.dealerHitsSoft17, rules_.decks);
+  return rules.Check();
+}
+
+void BlackjackTable::Deal(BJHand& h, const Shoe& shoe, int& pos) {
+  if (pos < 0 || pos >= static_cast<int>(shoe.size())) {
+    // Past the shoe: the round is dropped, so any card that ends hands soon
+    // will do.
+    exhausted_ = true;
+    ++pos;
+    h.Add(10);
+    return;
+  }
+  h.Add(shoe[static_cast<std::size_t>(pos++)]);
+}
+
+char BlackjackTable::HardDecision(const BJHand& h, CardValue up) const {
+  if (h.bestTotal < 4) return 'H';
+  if (h.bestTotal > 21) return 'S';
+  const char c = strategy_.hard[static_cast<std::size_t>(h.bestTotal - 4)]
+                               [static_cast<std::size_t>(DealerColumn(up))];
+  return c == 'i' ? 'H' : (c == 'j' ? 'S' : c);
+}
+
+char BlackjackTable::SoftDecision(const BJHand& h, CardValue up) const {
+  if (h.bestTotal < 12) return 'H';
+  if (h.bestTotal > 21) return 'S';
+  return strategy_
+      .soft[static_cast<std::size_t>(h.bestTotal - 12)][static_cast<std::size_t>(DealerColumn(up))];
+}
+
+char BlackjackTable::PairDecision(const BJHand& h, CardValue up, int handsPlayed) const {
+  const int row = std::min(h.cards[0] - 2, 8);
+  char c =
+      strategy_.pair[static_cast<std::size_t>(row)][static_cast<std::size_t>(DealerColumn(up))];
+  const bool das = rules_.doubleAfterSplit;
+  switch (c) {
+    case 'i':
+      c = 'H';
+      break;
+    case 'j':
+      c = 'S';
+      break;
+    case 'k':
+      c = 'P';
+      break;
+    case 'q':
+      c = das ? 'P' : 'H';
+      break;
+    case 't':
+      c = das ? 'P' : 'h';
+      break;
+    case 'u':
+      c = das ? 'P' : 'S';
+      break;
+    default:
+      break;
+  }
+  if (c == 'P' && handsPlayed >= rules_.splitLimit) return HardDecision(h, up);
+  return c;
+}
+
+bool BlackjackTable::CanDouble(const BJHand& h) const {
+  if (h.cardNumber > 2) return false;
+  if (h.splitLevel > 0 && !rules_.doubleAfterSplit) return false;
+  if (rules_.doubleRule == 1) return h.bestTotal >= 9 && h.bestTotal <= 11;
+  if (rules_.doubleRule == 2) return h.bestTotal >= 10 && h.bestTotal <= 11;
+  return true;
+}
+
+char BlackjackTable::Decide(const BJHand& h, CardValue up, int handsPlayed, int node) const {
+  const bool roomToSplit = node < 7 && handsPlayed < rules_.splitLimit;
+  if (h.IsPair() && h.cards[0] == 1) {
+    if (h.splitLevel == 0) return 'P';
+    // Re-splitting aces does not wait for hit-split-aces: a split ace that
+    // gets another ace splits again while the seat has room.
+    if (rules_.resplitAces && roomToSplit) return 'P';
+    return rules_.hitSplitAces ? 'H' : 'S';
+  }
+  if (h.cardNumber == 2 && h.cards[0] == 1 && h.splitLevel > 0 && !rules_.hitSplitAces) return 'S';
+  if (h.IsPair()) {
+    const char c = PairDecision(h, up, handsPlayed);
+    return (c == 'P' && node >= 7) ? HardDecision(h, up) : c;
+  }
+  return h.soft ? SoftDecision(h, up) : HardDecision(h, up);
+}
+
+char BlackjackTable::Action(const BJHand& h, CardValue upCard, int handsPlayed) const {
+  char a = Decide(h, upCard, handsPlayed, h.splitLevel == 0 ? 0 : (1 << h.splitLevel) - 1);
+  if (a == 'h' || a == 's') a = CanDouble(h) ? 'D' : (a == 'h' ? 'H' : 'S');
+  return a;
+}
+
+void BlackjackTable::Play(int seat, int node, const Shoe& shoe, int& pos) {
+  SeatRound& sr = seats_[static_cast<std::size_t>(seat)];
+  BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+  if (h.done) return;
+  if (h.IsPair()) ++sr.tally.round[tally::kPairs];
+  char a = 0;
+  while (a != 'S') {
+    a = Decide(h, upCard_, sr.tally.round[tally::kHands], node);
+    if (a == 'h' && !CanDouble(h)) a = 'H';
+    if (a == 's' && !CanDouble(h)) a = 'S';
+    if (a == 'h' || a == 's') {
+      Deal(h, shoe, pos);
+      h.doubled = true;
+      ++sr.tally.round[tally::kDoubles];
+      a = 'S';
+    } else if (a == 'P') {
+      ++sr.tally.round[tally::kHands];
+      for (int side = 1; side <= 2; ++side) {
+        BJHand& child = sr.hands[static_cast<std::size_t>(2 * node + side)];
+        child = BJHand{};
+        child.splitLevel = h.splitLevel + 1;
+        child.Add(h.cards[static_cast<std::size_t>(side - 1)]);
+        Deal(child, shoe, pos);
+        Play(seat, 2 * node + side, shoe, pos);
+      }
+      h.split = true;
+      return;
+    } else if (a == 'H') {
+      Deal(h, shoe, pos);
+      a = (h.hardTotal > 21 || h.bestTotal == 21) ? 'S' : 0;
+    } else {
+      a = 'S';
+    }
+  }
+  Finish(seat, node);
+}
+
+void BlackjackTable::Finish(int seat, int node) {
+  SeatRound& sr = seats_[static_cast<std::size_t>(seat)];
+  BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+  sr.tally.round[tally::kCards] += h.cardNumber;
+  if (h.done) return;
+  if (h.bestTotal == 21) {
+    h.outcome = (h.splitLevel == 0 && h.cardNumber == 2) ? 0 : 1;
+  } else {
+    h.outcome = h.hardTotal < 22 ? 2 : 3;
+  }
+  h.finishOrder = sr.finished++;
+}
+
+void BlackjackTable::CheckSurrender(int seat) {
+  SeatRound& sr = seats_[static_cast<std::size_t>(seat)];
+  BJHand& h = sr.hands[0];
+  const std::size_t col = static_cast<std::size_t>(DealerColumn(upCard_));
+  char c = 'H';
+  if (h.IsPair()) {
+    const int row = h.cards[0] == 1 ? 9 : std::min(h.cards[0] - 2, 8);
+    c = strategy_.pair[static_cast<std::size_t>(row)][col];
+  } else if (h.soft) {
+    if (h.bestTotal >= 12 && h.bestTotal <= 21)
+      c = strategy_.soft[static_cast<std::size_t>(h.bestTotal - 12)][col];
+  } else if (h.bestTotal >= 4 && h.bestTotal <= 21) {
+    c = strategy_.hard[static_cast<std::size_t>(h.bestTotal - 4)][col];
+  }
+  if (c == 'i' || c == 'j' || c == 'k') {
+    h.surrendered = true;
+    h.done = true;
+    sr.tally.round[tally::kSurrendered] = 1;
+  }
+}
+
+bool BlackjackTable::AnyLive(int seat, int node) const {
+  const BJHand& h = seats_[static_cast<std::size_t>(seat)].hands[static_cast<std::size_t>(node)];
+  if (h.split) return AnyLive(seat, 2 * node + 1) || AnyLive(seat, 2 * node + 2);
+  return h.outcome == 1 || h.outcome == 2;
+}
+
+void BlackjackTable::PlayDealer(const Shoe& shoe, int& pos) {
+  BJHand& d = dealer_;
+  if (d.bestTotal == 21 && d.cardNumber == 2) d.outcome = 0;
+  while (d.outcome == -1) {
+    const bool hits = d.bestTotal <= 16 || (d.soft && d.hardTotal == 7 && rules_.dealerHitsSoft17);
+    if (!hits) {
+      d.outcome = 2;
+      break;
+    }
+    Deal(d, shoe, pos);
+    if (d.bestTotal == 21)
+      d.outcome = 1;
+    else if (d.hardTotal > 21)
+      d.outcome = 3;
+  }
+}
+
+void BlackjackTable::Settle(int seat, int node) {
+  SeatRound& sr = seats_[static_cast<std::size_t>(seat)];
+  BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+  if (h.split) {
+    Settle(seat, 2 * node + 1);
+    Settle(seat, 2 * node + 2);
+    return;
+  }
+  const int d = dealer_.outcome;
+  const int t = dealer_.bestTotal;
+  auto& tl = sr.tally;
+  if (!(d == 0 && h.outcome != 0)) {
+    ++tl.handSizes[static_cast<std::size_t>(std::min(h.cardNumber, kHandSizes - 1))];
+    tl.largestHand = std::max(tl.largestHand, h.cardNumber);
+  }
+  if (h.outcome < d)
+    h.result = 1;
+  else if (h.outcome > d)
+    h.result = -1;
+  else if (h.outcome <= 1)
+    h.result = 0;
+  else if (h.outcome == 3)
+    h.result = -1;
+  else
+    h.result = h.bestTotal > t ? 1 : (h.bestTotal < t ? -1 : 0);
+  const int which = h.result == 1 ? 0 : (h.result == -1 ? 1 : 2);
+  ++tl.round[static_cast<std::size_t>(h.result == 1    ? tally::kWins
+                                      : h.result == -1 ? tally::kLosses
+                                                       : tally::kTies)];
+  auto& rt = tl.result[static_cast<std::size_t>(which)];
+  if (h.splitLevel > 0) ++rt[6];
+  if (h.doubled) ++rt[7];
+  if (h.outcome != 3 && h.outcome != 0 && d != 0 && h.bestTotal >= 10 && h.bestTotal <= 21) {
+    ++tl.round[static_cast<std::size_t>(h.bestTotal)];
+    ++rt[static_cast<std::size_t>(h.bestTotal)];
+  }
+  if (h.outcome == 3) ++tl.round[tally::kBusts];
+  if (h.outcome == 0) {
+    ++tl.round[tally::kBlackjacks];
+    if (h.result == 1) ++tl.result[0][1];
+    if (h.result == 0) ++tl.result[2][1];
+  }
+}
+
+long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
+  const BJHand& h = seats_[static_cast<std::size_t>(seat)].hands[static_cast<std::size_t>(node)];
+  if (h.surrendered) return RoundToInt(-0.5L * bet);
+  if (h.split) return HandGain(seat, 2 * node + 1, bet) + HandGain(seat, 2 * node + 2, bet);
+  if (h.outcome == 0) return RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * h.result);
+  return static_cast<long long>(RoundToInt(static_cast<Real>(h.result) * bet)) *
+         (h.doubled ? 2 : 1);
+}
+
+bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
+  exhausted_ = false;
+  const int start = pos;
+  const int players = rules_.players;
+  for (int s = 0; s < players; ++s) {
+    SeatRound& sr = seats_[static_cast<std::size_t>(s)];
+    sr.tally = SeatTally{};
+    sr.insurance = 0;
+    sr.evenMoney = false;
+    sr.gain = 0;
+    sr.letters.clear();
+    sr.marks.clear();
+    sr.record.clear();
+    sr.multiple = false;
+    // Split hands are cleared when a split starts them; the letters and
+    // statistics walk the tree from the root, so older ones are never read.
+    sr.hands[0] = BJHand{};
+    sr.finished = 0;
+    if (s < players) sr.tally.round[tally::kHands] = 1;
+  }
+  dealer_ = BJHand{};
+  for (int round = 0; round < 2; ++round) {
+    for (int s = 0; s < players; ++s) Deal(seats_[static_cast<std::size_t>(s)].hands[0], shoe, pos);
+    Deal(dealer_, shoe, pos);
+  }
+  upCard_ = dealer_.cards[rules_.holeCard == 2 ? 0 : 1];
+  const bool dealerBlackjack = dealer_.bestTotal == 21;
+  if (dealerBlackjack) {
+    // The dealer peeks first: against a blackjack no hand may surrender.
+    dealer_.outcome = 0;
+    for (int s = 0; s < players; ++s) Finish(s, 0);
+  } else {
+    if (rules_.lateSurrender)
+      for (int s = 0; s < players; ++s) CheckSurrender(s);
+    bool live = false;
+    for (int s = 0; s < players; ++s) {
+      Play(s, 0, shoe, pos);
+      if (seats_[static_cast<std::size_t>(s)].hands[0].done) Finish(s, 0);
+      live = AnyLive(s, 0) || live;
+    }
+    if (live) {
+      PlayDealer(shoe, pos);
+    } else {
+      dealer_.played = false;
+      dealer_.outcome = 2;
+    }
+  }
+  if (exhausted_) {
+    pos = start;
+    return false;
+  }
+  roundCards_ = pos - start;
+  const long long bet = rules_.minimumBet;
+  for (int s = 0; s < players; ++s) {
+    SeatRound& sr = seats_[static_cast<std::size_t>(s)];
+    BJHand& root = sr.hands[0];
+    if (!root.surrendered) Settle(s, 0);
+    long long gain = HandGain(s, 0, bet);
+    if (upCard_ == 1) {
+      const int profile = rules_.insuranceProfiles[static_cast<std::size_t>(s)];
+      if (root.outcome == 0 && (profile == 1 || profile == 3)) {
+        gain = bet;
+        sr.evenMoney = true;
+      } else if (root.outcome >= 1 && root.outcome <= 3 && (profile == 2 || profile == 3)) {
+        const Real f = dealerBlackjack ? 1.0L : -0.5L;
+        gain = static_cast<long long>(bet * f + gain);
+        sr.insurance = dealerBlackjack ? 1 : -1;
+      }
+    }
+    sr.gain = gain;
+    auto& r = sr.tally.round;
+    r[tally::kGain] = gain;
+    if (root.surrendered) {
+      r[tally::kAmountBet] = bet / 2;
+      r[tally::kSurrendered] = 1;
+    } else {
+      r[tally::kAmountBet] =
+          (r[tally::kHands] + r[tally::kDoubles]) * bet + (sr.insurance != 0 ? bet / 2 : 0);
+    }
+    BuildLetters(s);
+  }
+  Commit();
+  return true;
+}
+
+void BlackjackTable::BuildLetters(int seat) {
+  SeatRound& sr = seats_[static_cast<std::size_t>(seat)];
+  const bool dealerBlackjack = dealer_.outcome == 0;
+  // Hands finish left to right through the split tree.
+  std::array<const BJHand*, 15> finished{};
+  std::size_t count = 0;
+  auto collect = [&](auto&& self, int node) -> void {
+    const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+    if (h.split) {
+      self(self, 2 * node + 1);
+      self(self, 2 * node + 2);
+    } else if (h.finishOrder >= 0) {
+      finished[count++] = &h;
+    }
+  };
+  collect(collect, 0);
+  if (sr.insurance != 0) sr.record = sr.insurance > 0 ? "I+" : "I-";
+  auto add = [&](char letter, char mark) {
+    sr.letters += letter;
+    sr.marks += mark == '*' ? '*' : ' ';
+    sr.record += letter;
+    if (mark != ' ') sr.record += mark;
+  };
+  if (sr.hands[0].surrendered) {
+    add('S', ' ');
+  } else if (sr.evenMoney) {
+    add('E', '*');
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const BJHand* h = finished[i];
+      char letter = h->result == 1 ? 'W' : (h->result == 0 ? 'T' : (h->outcome == 3 ? 'B' : 'L'));
+      const bool star = (letter == 'W' || letter == 'T') ? h->outcome == 0 : dealerBlackjack;
+      add(letter, star ? '*' : (h->doubled ? '2' : ' '));
+    }
+  }
+  sr.multiple = count > 1;
+}
+
+void BlackjackTable::Commit() {
+  const int players = rules_.players;
+  const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+  auto& ev = shoe_.events;
+  using namespace bjevent;
+  ++shoe_.rounds;
+  std::string record;
+  if (keepRecords_)
+    record = Text(937) + " " + std::to_string(shoe_.rounds) +
+             "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
+             (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
+  for (int s = 0; s < players; ++s) {
+    SeatRound& sr = seats_[static_cast<std::size_t>(s)];
+    const std::size_t k = static_cast<std::size_t>(s);
+    shoe_.seats[k].Add(sr.tally);
+    shoe_.gain[k] += sr.gain;
+    shoe_.letters[k] += sr.letters;
+    shoe_.marks[k] += sr.marks;
+    const bool bracket = sr.insurance != 0 || sr.multiple;
+    shoe_.roundList[k] += bracket ? "[" + sr.record + "]" : sr.record;
+    long long& cumulative = run_.cumulativeGain[k];
+    cumulative += sr.gain;
+    run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
+    run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
+    // The seat's cards, split hands as "88 [ 8T 85 ]".
+    std::string split;
+    auto writeSplit = [&](auto&& self, int node) -> void {
+      const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+      split += h.Text(false);
+      if (h.split) {
+        split += " [ ";
+        self(self, 2 * node + 1);
+        split += ' ';
+        self(self, 2 * node + 2);
+        split += " ]";
+      }
+    };
+    if (keepRecords_) {
+      writeSplit(writeSplit, 0);
+      record += "P" + std::to_string(s + 1) + ": " + split + " (" + sr.record + ")\r\n";
+    }
+    if (s == tracked) {
+      const auto& r = sr.tally.round;
+      const auto& res = sr.tally.result;
+      ev[PP] += r[tally::kPairs];
+      ev[SP] += r[tally::kHands] - 1;
+      ev[SPW] += res[0][6];
+      ev[SPL] += res[1][6];
+      ev[SPT] += res[2][6];
+      ev[D] += r[tally::kDoubles];
+      ev[DW] += res[0][7];
+      ev[DL] += res[1][7];
+      ev[DT] += res[2][7];
+      ev[A] += r[tally::kAmountBet];
+      if (sr.hands[0].surrendered) ++ev[S];
+      if (sr.evenMoney) ++ev[E];
+      if (sr.insurance != 0) {
+        ++ev[I];
+        ++ev[sr.insurance > 0 ? IPlus : IMinus];
+      }
+    }
+  }
+  if (keepRecords_) shoe_.roundRecords.push_back(std::move(record));
+  ev[C] += roundCards_;
+  ev[DC] += dealer_.cardNumber;
+  int size = 0;
+  const int total = dealer_.bestTotal;
+  if (dealer_.outcome == 0) {
+    ++ev[N];
+    shoe_.dealerCodes += 'N';
+    shoe_.dealerTotalCodes += 'N';
+    size = 2;
+  } else if (dealer_.outcome == 3) {
+    ++ev[B];
+    shoe_.dealerCodes += 'B';
+    shoe_.dealerTotalCodes += 'B';
+    size = dealer_.cardNumber;
+  } else if (!dealer_.played) {
+    ++ev[U];
+    shoe_.dealerCodes += '-';
+    const bool wouldHit =
+        total < 17 || (dealer_.soft && dealer_.hardTotal == 7 && rules_.dealerHitsSoft17);
+    if (wouldHit) {
+      shoe_.dealerTotalCodes += '-';
+    } else {
+      shoe_.dealerTotalCodes += "(" + std::to_string(total % 10) + ")";
+      size = 2;
+    }
+  } else {
+    ++ev[D17 + std::clamp(total, 17, 21) - 17];
+    const char digit = static_cast<char>('0' + total % 10);
+    shoe_.dealerCodes += digit;
+    shoe_.dealerTotalCodes += digit;
+    size = dealer_.cardNumber;
+  }
+  if (size > 0) {
+    ++shoe_.dealerHandSizes[static_cast<std::size_t>(std::min(size, kHandSizes - 1))];
+    shoe_.dealerLargestHand = std::max(shoe_.dealerLargestHand, size);
+  }
+}
+
+void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
+  shoe_ = ShoeState{};
+  for (auto& s : seats_) s = SeatRound{};
+  if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
+  shoe_.cut = cut;
+  int pos = 1;  // the first card is burned
+  while (pos < cut && PlayRound(shoe, pos)) {
+  }
+  shoe_.lastCard = pos - 1;
+  const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+  const auto& r = shoe_.seats[static_cast<std::size_t>(tracked)].round;
+  using namespace bjevent;
+  shoe_.events[R] = shoe_.rounds;
+  shoe_.events[W] = r[tally::kWins];
+  shoe_.events[L] = r[tally::kLosses];
+  shoe_.events[PB] = r[tally::kBusts];
+  shoe_.events[T] = r[tally::kTies];
+  shoe_.events[PN] = r[tally::kBlackjacks];
+}
+
+void BlackjackTable::ClearRun() {
+  run_ = RunState{};
+}
+
+void BlackjackTable::AddShoeToRun() {
+  ++run_.shoes;
+  for (std::size_t i = 0; i < run_.events.size(); ++i) run_.events[i] += shoe_.events[i];
+  for (std::size_t s = 0; s < run_.seats.size(); ++s) run_.seats[s].Add(shoe_.seats[s]);
+  for (std::size_t i = 0; i < run_.dealerHandSizes.size(); ++i)
+    run_.dealerHandSizes[i] += shoe_.dealerHandSizes[i];
+  run_.dealerLargestHand = std::max(run_.dealerLargestHand, shoe_.dealerLargestHand);
+}
+
+namespace {
+// Statistic i's value over the chosen seats: one seat, or all of them.
+template <class F>
+long long OverSeats(int tracked, int players, F f) {
+  if (tracked >= 0) return f(tracked);
+  long long sum = 0;
+  for (int s = 0; s < players; ++s) sum += f(s);
+  return sum;
+}
+}  // namespace
+
+long long BlackjackTable::RoundStatistic(int stat) const {
+  const int players = rules_.players;
+  const int tracked = rules_.trackedPlayer;
+  auto first = [&](int s) -> const BJHand* {
+    const SeatRound& sr = seats_[static_cast<std::size_t>(s)];
+    int node = 0;
+    while (sr.hands[static_cast<std::size_t>(node)].split) node = 2 * node + 1;
+    const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+    return h.finishOrder == 0 ? &h : nullptr;
+  };
+  auto seat = [&](auto f) { return OverSeats(tracked, players, f); };
+  auto tallyOf = [&](int s) -> const SeatTally& {
+    return seats_[static_cast<std::size_t>(s)].tally;
+  };
+  switch (stat) {
+    case 0:
+      return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].gain; });
+    case 1:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->result == 1 ? 1LL : 0LL;
+      });
+    case 2:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->result == -1 ? 1LL : 0LL;
+      });
+    case 3:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->result == 0 ? 1LL : 0LL;
+      });
+    case 4:
+      return seat([&](int s) {
+        return seats_[static_cast<std::size_t>(s)].hands[0].outcome == 0 ? 1LL : 0LL;
+      });
+    case 5:
+      return seat([&](int s) {
+        const BJHand* h = first(s);
+        return h && h->outcome == 3 ? 1LL : 0LL;
+      });
+    case 6:
+      return dealer_.outcome == 0 ? 1 : 0;
+    case 7:
+      return dealer_.outcome == 3 ? 1 : 0;
+    case 8:
+      return dealer_.played ? 0 : 1;
+    case 9: {
+      long long sum = 0;
+      for (int s = 0; s < players; ++s) sum += seats_[static_cast<std::size_t>(s)].gain;
+      return -sum;
+    }
+    case 10:
+      return 1;
+    case 11:
+      return seat([&](int s) { return tallyOf(s).round[tally::kHands] - 1; });
+    case 12:
+    case 13:
+    case 14:
+      return seat([&](int s) { return tallyOf(s).result[static_cast<std::size_t>(stat - 12)][6]; });
+    case 15:
+      return seat([&](int s) { return tallyOf(s).round[tally::kDoubles]; });
+    case 16:
+    case 17:
+    case 18:
+      return seat([&](int s) { return tallyOf(s).result[static_cast<std::size_t>(stat - 16)][7]; });
+    case 19:
+      return seat([&](int s) { return tallyOf(s).round[tally::kCards]; });
+    case 35:
+      return dealer_.cardNumber;
+    case 36:
+      return seat(
+          [&](int s) { return seats_[static_cast<std::size_t>(s)].insurance != 0 ? 1LL : 0LL; });
+    case 37:
+      return seat(
+          [&](int s) { return seats_[static_cast<std::size_t>(s)].insurance > 0 ? 1LL : 0LL; });
+    case 38:
+      return seat(
+          [&](int s) { return seats_[static_cast<std::size_t>(s)].insurance < 0 ? 1LL : 0LL; });
+    case 39:
+      return seat([&](int s) { return seats_[static_cast<std::size_t>(s)].evenMoney ? 1LL : 0LL; });
+    case 40:
+      return seat([&](int s) { return tallyOf(s).round[tally::kSurrendered]; });
+    case 41:
+      return seat([&](int s) { return tallyOf(s).round[tally::kAmountBet]; });
+    case 42:
+      return roundCards_;
+    default:
+      break;
+  }
+  if (stat >= 20 && stat <= 29)
+    return seat([&](int s) { return tallyOf(s).round[static_cast<std::size_t>(stat - 8)]; });
+  if (stat >= 30 && stat <= 34)
+    return dealer_.played && (dealer_.outcome == 1 || dealer_.outcome == 2) &&
+                   dealer_.bestTotal == stat - 13
+               ? 1
+               : 0;
+  return 0;
+}
+
+long long BlackjackTable::ShoeStatistic(int stat) const {
+  const int players = rules_.players;
+  const int tracked = rules_.trackedPlayer;
+  const auto& ev = shoe_.events;
+  auto seat = [&](auto f) { return OverSeats(tracked, players, f); };
+  auto round = [&](int s, int i) {
+    return shoe_.seats[static_cast<std::size_t>(s)].round[static_cast<std::size_t>(i)];
+  };
+  using namespace bjevent;
+  switch (stat) {
+    case 0:
+      return seat([&](int s) { return shoe_.gain[static_cast<std::size_t>(s)]; });
+    case 1:
+      return seat([&](int s) { return round(s, tally::kWins); });
+    case 2:
+      return seat([&](int s) { return round(s, tally::kLosses); });
+    case 3:
+      return seat([&](int s) { return round(s, tally::kTies); });
+    case 4:
+      return seat([&](int s) { return round(s, tally::kBlackjacks); });
+    case 5:
+      return seat([&](int s) { return round(s, tally::kBusts); });
+    case 6:
+      return ev[N];
+    case 7:
+      return ev[B];
+    case 8:
+      return ev[U];
+    case 9: {
+      long long sum = 0;
+      for (int s = 0; s < players; ++s) sum += shoe_.gain[static_cast<std::size_t>(s)];
+      return -sum;
+    }
+    case 10:
+      return ev[R];
+    case 19:
+      return seat([&](int s) { return round(s, tally::kCards); });
+    case 35:
+      return ev[DC];
+    case 42:
+      return ev[C];
+    default:
+      break;
+  }
+  if (stat >= 11 && stat <= 18) return ev[static_cast<std::size_t>(SP + stat - 11)];
+  if (stat >= 20 && stat <= 29) return seat([&](int s) { return round(s, stat - 8); });
+  if (stat >= 30 && stat <= 34) return ev[static_cast<std::size_t>(D17 + stat - 30)];
+  if (stat >= 36 && stat <= 41) return ev[static_cast<std::size_t>(I + stat - 36)];
+  return 0;
+}
+
+}  // namespace cards
+
+namespace cards {
+
+std::string BlackjackStatName(int stat, int trackedPlayer) {
+  const std::string who =
+      trackedPlayer < 0 ? Text(874) : Text(268) + " " + std::to_string(trackedPlayer + 1);
+  const std::string dealer = Text(267);
+  switch (stat) {
+    case 0:
+      return Text(793) + " [" + who + "]";
+    case 1:
+      return Text(722) + " (" + who + ")";
+    case 2:
+      return Text(723) + " (" + who + ")";
+    case 3:
+      return Text(941) + " (" + who + ")";
+    case 4:
+      return Text(915) + " (" + who + ")";
+    case 5:
+      return Text(771) + " (" + who + ")";
+    case 6:
+      return Text(915) + " (" + dealer + ")";
+    case 7:
+      return Text(771) + " (" + dealer + ")";
+    case 8:
+      return Text(938) + " (" + dealer + ")";
+    case 9:
+      return Text(793) + " [" + dealer + "]";
+    case 10:
+      return Text(799);
+    default:
+      break;
+  }
+  if (stat < 11 || stat >= kBlackjackStatistics) return {};
+  const std::string& code = BlackjackStatisticCodes()[static_cast<std::size_t>(stat - 11)];
+  const bool seat = stat <= 29 || (stat >= 36 && stat <= 41);
+  return code + " (" + (seat ? who : dealer) + ")";
+}
+
+std::string BlackjackCaption(int stat, int trackedPlayer, long long trials, long double value,
+                             bool aborted) {
+  if (aborted) return Text(768) + " : " + Text(200);
+  const std::string name = BlackjackStatName(stat, trackedPlayer);
+  if (trials <= 1)
+    return Text(768) + " : " + std::to_string(static_cast<long long>(value)) + " = " + name;
+  return Text(768) + " : " + FormatFixed(value, 8, 4) + " = " + Text(255) + " [" + name + "]";
+}
+
+}  // namespace cards

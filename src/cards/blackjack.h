@@ -1,0 +1,288 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/shoe.h"
+
+// Blackjack: hands, basic strategy, the table's rules, rounds and shoes,
+// and the tallies and statistics a window shows. Pure: the window formats,
+// draws and asks; everything it shows is read from here.
+namespace cards {
+
+inline constexpr int kMaxSeats = 7;
+inline constexpr int kHandSizes = 25;
+// A hand holds at most 22 cards: before its last card its hard total is at
+// most 21 and every card counts at least 1.
+inline constexpr int kMaxHandCards = 22;
+
+// The table rules, with the ranges the rules dialog accepts.
+struct BlackjackRules {
+  int decks = 8;                // 1..8
+  int players = 3;              // 1..7
+  int penetrationPercent = 80;  // 5..95
+  int minimumBet = 10;          // 10..1000
+  int holeCard = 2;             // 1 first dealer card, 2 second
+  int blackjackPayoff = 0;      // 0 pays 3:2, 1 pays 2:1, 2 pays 6:5
+  int splitLimit = 4;           // most hands per seat, 2..4
+  int doubleRule = 0;           // 0 any total, 1 totals 9-11, 2 totals 10-11
+  bool dealerHitsSoft17 = false;
+  bool doubleAfterSplit = true;
+  bool resplitAces = false;
+  bool hitSplitAces = false;
+  bool lateSurrender = false;
+  // Per seat: 0 no insurance, 1 only even money, 2 insurance but not even
+  // money, 3 all insurance offers.
+  std::array<int, kMaxSeats> insuranceProfiles{};
+  // Seat whose statistics are reported; -1 all seats together.
+  int trackedPlayer = 0;
+
+  double PayoffFactor() const;
+  int CardCount() const { return kDeckCards * decks; }
+  int CutPosition() const { return BlackjackCutPosition(penetrationPercent, CardCount()); }
+  // 0 when every rule is in range, else 17 (out of bounds).
+  int Check() const;
+};
+
+// Action letters of the strategy tables: H hit, S stand, P split, h double
+// else hit, s double else stand, q/t/u split with double after split else
+// hit/double/stand, i/j/k surrender else hit/stand/split.
+struct StrategyTables {
+  std::array<std::array<char, 10>, 18> hard{};  // hard totals 4..21
+  std::array<std::array<char, 10>, 10> soft{};  // soft totals 12..21 (12: all H)
+  std::array<std::array<char, 10>, 10> pair{};  // 2-2 .. 9-9, 10-10, A-A
+  bool complete = false;                        // every row read from the table
+};
+// First string id of the set for these rules: 2000 / 2037 (dealer hits
+// soft 17), plus 74 from 2 decks and 74 more from 4 decks.
+int StrategyFirstStringId(bool dealerHitsSoft17, int decks);
+// The set read from the string table; rows that are missing or not 10
+// letters of the action alphabet leave complete false (and read as H).
+StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks);
+// The dealer column of an up-card: 2..9 are 0..7, ten-valued 8, ace 9.
+int DealerColumn(CardValue upCard);
+
+struct BJHand {
+  std::array<CardValue, kMaxHandCards> cards{};
+  int cardNumber = 0;
+  int hardTotal = 0;
+  int aces = 0;
+  int bestTotal = 0;
+  int splitLevel = 0;
+  int finishOrder = -1;
+  int outcome = -1;  // -1 undecided, 0 blackjack, 1 other 21, 2 stood, 3 bust
+  int result = 0;    // 1 win, 0 push, -1 loss
+  bool soft = false;
+  bool split = false;
+  bool doubled = false;
+  bool surrendered = false;
+  bool done = false;
+  bool played = true;  // dealer: false when every seat was decided first
+
+  void Clear();
+  void Add(CardValue c);
+  bool IsPair() const { return cardNumber == 2 && cards[0] == cards[1]; }
+  // Cards as text, the marked-th (1-based) in parentheses.
+  std::string Text(bool tenAsDigits, int marked = 0) const;
+};
+
+// Tallies of one seat: 24 entries each (see the constants below).
+struct SeatTally {
+  std::array<long long, 24> round{};  // kHands .. kGain
+  // wins, losses, ties: [1] blackjack hands, [6] split, [7] doubled,
+  // [10..21] by final total.
+  std::array<std::array<long long, 24>, 3> result{};
+  std::array<long long, kHandSizes> handSizes{};
+  int largestHand = 0;
+  void Add(const SeatTally& o);
+};
+namespace tally {
+enum : int {
+  kHands = 0,
+  kBlackjacks,
+  kBusts,
+  kWins,
+  kLosses,
+  kTies,
+  kPairs,
+  kDoubles,
+  kCards,
+  kSurrendered,
+  kTotal10 = 10,
+  kTotal21 = 21,
+  kAmountBet = 22,
+  kGain = 23
+};
+}
+
+// Blackjack events of a shoe (counts per shoe; 10..29 the tracked seat's).
+namespace bjevent {
+enum : int {
+  N = 0,
+  B,
+  DC,
+  D17,
+  D18,
+  D19,
+  D20,
+  D21,
+  U,
+  R,
+  W,
+  L,
+  PB,
+  T,
+  PN,
+  PP,
+  SP,
+  SPW,
+  SPL,
+  SPT,
+  D,
+  DW,
+  DL,
+  DT,
+  I,
+  IPlus,
+  IMinus,
+  E,
+  S,
+  A,
+  C,
+  kCount
+};
+}
+// Event codes as reports print them ("N", "B", "DC", "D17", ...).
+const std::vector<std::string>& BlackjackEventCodes();
+inline constexpr int kBlackjackStatistics = 43;
+// Codes of statistics 11..42 (index - 11), for Stat > Other.
+const std::vector<std::string>& BlackjackStatisticCodes();
+// Statistic index of a typed code (blanks removed, upper-cased); -1 none.
+int BlackjackStatisticOfCode(std::string_view typed);
+
+// What a seat did in one round, for drawing and reports.
+struct SeatRound {
+  std::array<BJHand, 15> hands;  // split tree: children of i at 2i+1, 2i+2
+  SeatTally tally;
+  int insurance = 0;  // +1 won, -1 lost, 0 none taken
+  bool evenMoney = false;
+  long long gain = 0;
+  std::string letters;    // result letters by finishing order
+  std::string marks;      // '*' or ' ' per letter
+  std::string record;     // "I+W*" etc: the round's letters with their marks
+  bool multiple = false;  // more than one hand
+  int finished = 0;       // hands finished so far
+};
+
+class BlackjackTable {
+ public:
+  explicit BlackjackTable(const BlackjackRules& rules = {});
+  const BlackjackRules& Rules() const { return rules_; }
+  // Takes new rules and reloads the strategy set; returns Check().
+  int SetRules(const BlackjackRules& rules);
+  const StrategyTables& Strategy() const { return strategy_; }
+  // A strategy set of the caller's (tests, or a pasted set).
+  void SetStrategy(const StrategyTables& s) { strategy_ = s; }
+
+  // The play of a hand against an up-card by the loaded strategy and the
+  // rules: 'H' hit, 'S' stand, 'P' split, 'D' double (surrender is decided
+  // only at the start of a round). handsPlayed counts the seat's hands.
+  char Action(const BJHand& hand, CardValue upCard, int handsPlayed = 1) const;
+
+  // Plays a whole shoe (any size, a pasted one too) from card 1 (card 0 is
+  // burned) while the next round starts before the cut. A round is played
+  // only when the shoe holds every card it takes: it is dealt, and when it
+  // would pass the shoe's last card it is dropped and the shoe ends there.
+  // cut < 0 takes the rules' cut for this shoe's size.
+  void PlayShoe(const Shoe& shoe, int cut = -1);
+  // One round from position pos; false (nothing counted) when the shoe ran
+  // out. Used by PlayShoe; a window's single round calls it on a shoe.
+  bool PlayRound(const Shoe& shoe, int& pos);
+
+  // The round records of a shoe (its report's "round n" texts) are kept
+  // unless a run without reports switches them off.
+  void KeepRoundRecords(bool keep) { keepRecords_ = keep; }
+
+  // Clears the run tallies (many-shoe runs and Table reports) and the
+  // seats' cumulative gains; AddShoeToRun adds the last shoe's tallies.
+  void ClearRun();
+  void AddShoeToRun();
+
+  // The last round.
+  const BJHand& Dealer() const { return dealer_; }
+  CardValue UpCard() const { return upCard_; }
+  const SeatRound& Seat(int s) const { return seats_[static_cast<std::size_t>(s)]; }
+  bool DealerBlackjack() const { return dealer_.outcome == 0; }
+  int RoundCards() const { return roundCards_; }
+  // Statistic value of the last round and of the last shoe.
+  long long RoundStatistic(int stat) const;
+  long long ShoeStatistic(int stat) const;
+
+  // The last shoe.
+  struct ShoeState {
+    std::array<long long, bjevent::kCount> events{};
+    std::array<SeatTally, kMaxSeats> seats{};
+    std::array<long long, kMaxSeats> gain{};
+    std::array<std::string, kMaxSeats> letters, marks, roundList;
+    std::vector<std::string> roundRecords;  // per round, as the report prints it
+    std::string dealerCodes, dealerTotalCodes;
+    std::array<long long, kHandSizes> dealerHandSizes{};
+    int dealerLargestHand = 0;
+    int rounds = 0;
+    int firstCard = 1, lastCard = 0, cut = 0;  // burned card, last dealt, cut
+  };
+  const ShoeState& LastShoe() const { return shoe_; }
+
+  struct RunState {
+    std::array<long long, bjevent::kCount> events{};
+    std::array<SeatTally, kMaxSeats> seats{};
+    std::array<long long, kHandSizes> dealerHandSizes{};
+    int dealerLargestHand = 0;
+    std::array<long long, kMaxSeats> cumulativeGain{}, lowestGain{}, highestGain{};
+    long long shoes = 0;
+  };
+  const RunState& Run() const { return run_; }
+
+ private:
+  void Deal(BJHand& h, const Shoe& shoe, int& pos);
+  void Play(int seat, int node, const Shoe& shoe, int& pos);
+  void Finish(int seat, int node);
+  char Decide(const BJHand& h, CardValue up, int handsPlayed, int node) const;
+  char HardDecision(const BJHand& h, CardValue up) const;
+  char SoftDecision(const BJHand& h, CardValue up) const;
+  char PairDecision(const BJHand& h, CardValue up, int handsPlayed) const;
+  bool CanDouble(const BJHand& h) const;
+  void CheckSurrender(int seat);
+  bool AnyLive(int seat, int node) const;
+  void Settle(int seat, int node);
+  long long HandGain(int seat, int node, long long bet) const;
+  void PlayDealer(const Shoe& shoe, int& pos);
+  void BuildLetters(int seat);
+  void Commit();
+
+  BlackjackRules rules_;
+  StrategyTables strategy_;
+  std::array<SeatRound, kMaxSeats> seats_;
+  BJHand dealer_;
+  CardValue upCard_ = 0;
+  int roundCards_ = 0;
+  bool exhausted_ = false;
+  bool keepRecords_ = true;
+  ShoeState shoe_;
+  RunState run_;
+};
+
+}  // namespace cards
+
+namespace cards {
+
+// Name of statistic stat (0..42) for captions and summaries; tracked is
+// the reported seat, -1 all seats.
+std::string BlackjackStatName(int stat, int trackedPlayer);
+// The window caption after a run: one trial shows its value, several the
+// mean; an aborted run says so.
+std::string BlackjackCaption(int stat, int trackedPlayer, long long trials, long double value,
+                             bool aborted);
+
+}  // namespace cards

@@ -1,0 +1,375 @@
+#include "cards/shoe.h"
+
+#include <algorithm>
+
+#include "cards/texts.h"
+#include "core/numbers.h"
+#include "core/random.h"
+#include "core/strings.h"
+
+namespace cards {
+
+Shoe ShuffleDecks(int decks) {
+  decks = std::clamp(decks, 1, kMaxDecks);
+  const int n = kDeckCards * decks;
+  std::vector<CardValue> pool(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) pool[static_cast<std::size_t>(i)] = i % 13 + 1;
+  Shoe shoe;
+  shoe.reserve(static_cast<std::size_t>(n));
+  for (int left = n; left > 0; --left) {
+    const int k = left == 1 ? 0 : RandomInt() % left;
+    shoe.push_back(pool[static_cast<std::size_t>(k)]);
+    pool.erase(pool.begin() + k);
+  }
+  return shoe;
+}
+
+int BlackjackCutPosition(int penetrationPercent, int cardCount) {
+  return RoundToInt(penetrationPercent * 0.01L * cardCount);
+}
+
+int BaccaratCutPosition(int cardCount, int shuffleMarker) {
+  return cardCount - shuffleMarker;
+}
+
+void AppendCardText(std::string& text, CardValue value, char separator, bool tenAsDigits) {
+  if (value == 1) {
+    text += 'A';
+  } else if (value >= 2 && value <= 9) {
+    text += static_cast<char>('0' + value);
+  } else if (value == 10) {
+    text += tenAsDigits ? "10" : "T";
+  } else if (value == 11) {
+    text += 'J';
+  } else if (value == 12) {
+    text += 'Q';
+  } else {
+    text += 'K';
+  }
+  if (separator > 0) text += separator;
+}
+
+std::string CardsText(const CardValue* values, int n, char separator, bool tenAsDigits) {
+  std::string t;
+  for (int i = 0; i < n; ++i) AppendCardText(t, values[i], separator, tenAsDigits);
+  return t;
+}
+
+std::string ShoeText(const Shoe& shoe) {
+  return CardsText(shoe.data(), static_cast<int>(shoe.size()), 0, false);
+}
+
+namespace {
+// Cards from..to-1 of the shoe, clipped to it.
+void AppendRange(std::string& t, const Shoe& shoe, int from, int to) {
+  from = std::max(from, 0);
+  to = std::min(to, static_cast<int>(shoe.size()));
+  for (int i = from; i < to; ++i) AppendCardText(t, shoe[static_cast<std::size_t>(i)], 0, false);
+}
+}  // namespace
+
+void WriteShoeText(std::string& out, const Shoe& shoe, int width, int burned, int lastPlayed,
+                   int cut) {
+  const int n = static_cast<int>(shoe.size());
+  std::string t;
+  if (burned >= 1 && n > 0) {
+    t += '(';
+    AppendRange(t, shoe, 0, 1);
+    if (burned >= 2) {
+      t += '/';
+      AppendRange(t, shoe, 1, burned);
+    }
+    t += ')';
+  }
+  AppendRange(t, shoe, burned, cut);
+  t += '+';
+  AppendRange(t, shoe, cut, lastPlayed + 1);
+  t += '-';
+  AppendRange(t, shoe, std::max(lastPlayed + 1, cut), n);
+  AppendWrapped(out, t, width);
+}
+
+std::string ShoeSketch(const Shoe& shoe, int burned, int first, int last) {
+  std::string t;
+  if (burned > 0) {
+    t += '(';
+    AppendRange(t, shoe, 0, 1);
+    t += '/';
+    AppendRange(t, shoe, 1, burned);
+    t += ')';
+    AppendRange(t, shoe, burned, first);
+  } else {
+    AppendRange(t, shoe, 0, first);
+  }
+  t += "...";
+  const int n = static_cast<int>(shoe.size());
+  AppendRange(t, shoe, n - last, n);
+  return t;
+}
+
+int CountOccurrences(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) return 0;
+  int count = 0;
+  std::size_t at = 0;
+  while (text.size() - at >= pattern.size()) {
+    const std::size_t found = text.find(pattern, at);
+    if (found == std::string_view::npos) break;
+    ++count;
+    at = found + pattern.size();
+  }
+  return count;
+}
+
+void AppendListNumber(std::string& list, int n) {
+  if (n == 0) return;
+  if (!list.empty()) list += ',';
+  list += std::to_string(n);
+}
+
+void AppendListRunMark(std::string& list, int n) {
+  if (n == 0) return;
+  if (!list.empty()) list += ',';
+  list += n == 1 ? "1" : "M";
+}
+
+void AppendWrapped(std::string& out, std::string_view text, int width) {
+  const std::size_t w = static_cast<std::size_t>(std::max(width, 1));
+  for (std::size_t at = 0; at < text.size(); at += w) {
+    out.append(text.substr(at, w));
+    out += "\r\n";
+  }
+}
+
+void AppendWrappedAtCommas(std::string& out, std::string_view text, int indent, int width) {
+  const std::size_t w = static_cast<std::size_t>(std::max(width, 2));
+  while (!text.empty()) {
+    if (text.size() <= w) {
+      out.append(text);
+      out += "\r\n";
+      return;
+    }
+    std::size_t cut = w;
+    for (std::size_t i = w - 1; i >= 1; --i) {
+      if (text[i] == ',') {
+        cut = i + 1;
+        break;
+      }
+    }
+    out.append(text.substr(0, cut));
+    out += "\r\n";
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (indent > 0 && !text.empty()) out.append(static_cast<std::size_t>(indent), ' ');
+  }
+}
+
+int ListIntervals(std::string& list, std::vector<int>& counts, std::string_view sequence,
+                  char code) {
+  list.clear();
+  counts.assign(sequence.size() + 2, 0);
+  int previous = -1;
+  int longest = 0;
+  for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+    if (sequence[static_cast<std::size_t>(i)] != code) continue;
+    const int gap = i - previous;
+    ++counts[static_cast<std::size_t>(gap)];
+    list += std::to_string(gap);
+    list += ',';
+    longest = std::max(longest, gap);
+    previous = i;
+  }
+  if (!list.empty()) list.pop_back();
+  return longest;
+}
+
+namespace {
+int DigitsForCount(long long largest) {
+  int d = 1;
+  for (long long limit = 9; d < 7 && largest > limit; limit = limit * 10 + 9) ++d;
+  return d;
+}
+}  // namespace
+
+void AppendEventSummary(std::string& out, const EventTable& events,
+                        const std::vector<long long>& totals, int shoes) {
+  std::string title = Text(809) + " [" + std::to_string(shoes) + " " + Text(887) + "]";
+  AppendTitleLine(out, '-', kLineWidth, title.c_str());
+  const std::size_t n = std::min(events.codes.size(), totals.size());
+  auto shown = [&](std::size_t i) { return i < events.shown.size() && events.shown[i]; };
+  long long largest = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (shown(i)) largest = std::max(largest, totals[i]);
+  const int d = DigitsForCount(largest);
+  const int w = d + 7;
+  const int perLine = std::max(kLineWidth / w, 1);
+  int inLine = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!shown(i)) continue;
+    if (static_cast<int>(i) != events.trailingEvent) {
+      std::string cell = std::to_string(totals[i]);
+      PadLeft(d, cell, ' ');
+      cell += " " + events.codes[i] + ";";
+      PadRight(w, cell, ' ');
+      out += cell;
+    }
+    if (++inLine == perLine) {
+      out += "\r\n";
+      inLine = 0;
+    }
+  }
+  const int t = events.trailingEvent;
+  if (t >= 0 && static_cast<std::size_t>(t) < n && shown(static_cast<std::size_t>(t))) {
+    out += std::to_string(totals[static_cast<std::size_t>(t)]) + " " +
+           events.codes[static_cast<std::size_t>(t)] + ";";
+    if (inLine == 0) out += "\r\n";
+  }
+  if (inLine > 0) out += "\r\n";
+}
+
+void AppendStreaks(std::string& out, const std::vector<std::string>& streaks) {
+  std::size_t n = 0;
+  std::size_t longest = 0;
+  while (n < streaks.size() && !streaks[n].empty())
+    longest = std::max(longest, streaks[n++].size());
+  std::string title = std::to_string(n) + " " + Text(890);
+  AppendTitleLine(out, '-', kLineWidth, title.c_str());
+  const int k = n > 99 ? 3 : 2;
+  const int l = static_cast<int>(longest);
+  const int columns = l + k < 20 ? 3 : (l + k < 32 ? 2 : 1);
+  const int cellWidth = columns == 3 ? 25 : 37;
+  const std::size_t rows = (n + static_cast<std::size_t>(columns) - 1) / columns;
+  for (std::size_t j = 0; j < rows; ++j) {
+    out += ' ';
+    for (std::size_t e = j; e < n; e += rows) {
+      std::string cell = std::to_string(e + 1);
+      PadLeft(k, cell, ' ');
+      cell += ". " + streaks[e];
+      if (columns > 1) cell = WidenRight(cell, cellWidth);
+      out += cell;
+    }
+    out += "\r\n";
+  }
+  out += "\r\n";
+}
+
+int PackDisplayItems(const DisplayItems& items, int used) {
+  int mask = 0;
+  for (int i = 0; i < std::min(used, kDisplayItems); ++i)
+    if (items[static_cast<std::size_t>(i)]) mask |= 1 << i;
+  return mask;
+}
+
+DisplayItems UnpackDisplayItems(int mask, int used) {
+  DisplayItems items{};
+  items.fill(true);
+  for (int i = 0; i < std::min(used, kDisplayItems); ++i)
+    items[static_cast<std::size_t>(i)] = (mask >> i) & 1;
+  return items;
+}
+
+ParsedShoe ParseShoe(std::string_view text) {
+  ParsedShoe p;
+  if (text.size() % kDeckCards != 0 || text.empty()) {
+    p.code = 6;
+    return p;
+  }
+  if (text.size() > static_cast<std::size_t>(kMaxShoeCards)) {
+    p.code = 17;
+    return p;
+  }
+  std::array<int, 14> seen{};
+  p.cards.reserve(text.size());
+  for (const char c : text) {
+    int v = 0;
+    if (c == 'A')
+      v = 1;
+    else if (c >= '1' && c <= '9')
+      v = c - '0';
+    else if (c == 'T')
+      v = 10;
+    else if (c == 'J')
+      v = 11;
+    else if (c == 'Q')
+      v = 12;
+    else if (c == 'K')
+      v = 13;
+    if (v == 0) {
+      p.code = 1;
+      p.cards.clear();
+      return p;
+    }
+    p.cards.push_back(v);
+    ++seen[static_cast<std::size_t>(v)];
+  }
+  p.decks = static_cast<int>(text.size()) / kDeckCards;
+  for (int v = 1; v <= 13; ++v) {
+    if (seen[static_cast<std::size_t>(v)] != 4 * p.decks) {
+      p.code = 6;
+      p.cards.clear();
+      p.decks = 0;
+      return p;
+    }
+  }
+  return p;
+}
+
+std::string CleanPastedText(std::string_view text) {
+  std::string t;
+  t.reserve(text.size());
+  for (const char c : text) {
+    if (c == ' ' || c == ',' || c == '\r' || c == '\n') continue;
+    t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  }
+  return t;
+}
+
+PastedShoes ReadPastedShoes(std::string_view clipboardText) {
+  PastedShoes r;
+  const std::size_t firstEnd = clipboardText.find(';');
+  const std::size_t firstLength =
+      firstEnd == std::string_view::npos ? clipboardText.size() : firstEnd;
+  if (firstLength > static_cast<std::size_t>(kMaxPastedPiece)) {
+    r.code = 17;
+    r.failedPiece = 1;
+    r.failedCode = 17;
+    return r;
+  }
+  const std::string text = CleanPastedText(clipboardText);
+  std::size_t at = 0;
+  int piece = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    ++piece;
+    ParsedShoe p = ParseShoe(std::string_view(text).substr(at, end - at));
+    if (p.code != 0 || (!r.shoes.empty() && p.decks != r.decks)) {
+      r.failedPiece = piece;
+      r.failedCode = p.code != 0 ? p.code : 26;
+      break;
+    }
+    r.decks = p.decks;
+    r.shoes.push_back(std::move(p.cards));
+    at = end + 1;
+  }
+  r.code = r.shoes.empty() ? -6 : 0;
+  return r;
+}
+
+std::string TimeLine(std::string_view startClock, std::string_view endClock, int startHundredths,
+                     int endHundredths) {
+  int elapsed = endHundredths - startHundredths;
+  if (elapsed < 0) elapsed += 8640000;
+  return Text(641) + ": " + std::string(startClock) + "-->" + std::string(endClock) + " (" +
+         FormatFixed(elapsed / 100.0L, 4, 2) + ")";
+}
+
+std::string SeedLine(long long seed) {
+  return Text(59) + ": " + std::to_string(seed);
+}
+
+std::string ProgressText(long long done, long long total) {
+  if (total <= 0) return Text(31);
+  return Text(31) + ": " + std::to_string(done * 100 / total) + "%";
+}
+
+}  // namespace cards

@@ -1,0 +1,293 @@
+#include "cards/baccarat.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "core/random.h"
+
+using namespace cards;
+
+namespace {
+// A coup from the cards in dealing order (player, banker, player, banker,
+// then the third cards as drawn); padded with kings.
+Coup Deal(std::vector<CardValue> cards) {
+  cards.resize(6, 13);
+  Coup c;
+  DealCoup(cards.data(), c);
+  return c;
+}
+}  // namespace
+
+TEST(Baccarat, BankerDrawsByItsTotalAndThePlayersThirdCard) {
+  // Rows: banker total 0..7; columns: player stood, then third card 0..9.
+  const char* table[8] = {
+      // stood 0123456789
+      "D"
+      "DDDDDDDDDD",  // 0
+      "D"
+      "DDDDDDDDDD",  // 1
+      "D"
+      "DDDDDDDDDD",  // 2
+      "D"
+      "DDDDDDDDSD",  // 3
+      "D"
+      "SSDDDDDDSS",  // 4
+      "D"
+      "SSSSDDDDSS",  // 5
+      "S"
+      "SSSSSSDDSS",  // 6
+      "S"
+      "SSSSSSSSSS",  // 7
+  };
+  for (int total = 0; total < 8; ++total)
+    for (int third = -1; third <= 9; ++third)
+      EXPECT_EQ(BankerDraws(total, third), table[total][third + 1] == 'D')
+          << "banker " << total << " third " << third;
+}
+
+TEST(Baccarat, CoupsByTheDrawingRules) {
+  // Player 0 draws an 8; banker 3 stands against a third card 8 and draws
+  // against any other.
+  Coup c = Deal({10, 1, 10, 2, 8});
+  EXPECT_EQ(c.playerCards, 3);
+  EXPECT_EQ(c.bankerCards, 2);
+  EXPECT_EQ(c.code, coupcode::P8);
+  EXPECT_EQ(Deal({2, 1, 3, 2, 3, 10}).bankerCards, 3);
+  // Banker 6 draws against a player third card 6, stands against a 5.
+  EXPECT_EQ(Deal({1, 3, 1, 3, 6, 1}).bankerCards, 3);
+  EXPECT_EQ(Deal({1, 3, 1, 3, 5, 1}).bankerCards, 2);
+  // A natural 8 against a 9: no third cards; a banker natural win of 9.
+  c = Deal({4, 5, 4, 4});
+  EXPECT_TRUE(c.natural);
+  EXPECT_EQ(c.playerCards + c.bankerCards, 4);
+  EXPECT_EQ(c.code, coupcode::BNatural);
+  EXPECT_EQ(CoupStatistic(16, c), 1);
+  EXPECT_EQ(CoupStatistic(17, c), 0);
+  EXPECT_EQ(CoupStatistic(18, c), 1);
+  // Faces count 0; a king and a queen are no pair.
+  c = Deal({13, 12, 12, 12, 10, 10});
+  EXPECT_EQ(c.playerTotal, 0);
+  EXPECT_EQ(c.bankerCards, 3);
+  EXPECT_EQ(c.code, coupcode::T);
+  EXPECT_EQ(CoupStatistic(37, c), 0);
+  EXPECT_EQ(CoupStatistic(38, c), 1);
+  // Banker 7 to 3 without naturals: margin 4.
+  c = Deal({1, 3, 2, 4, 10, 10});
+  EXPECT_EQ(c.bankerTotal, 7);
+  EXPECT_EQ(c.playerTotal, 3);
+  EXPECT_EQ(CoupStatistic(26, c), 1);
+  EXPECT_EQ(CoupStatistic(39, c), 1);
+}
+
+// The exact probabilities of the eight-deck game by enumeration of the six
+// cards a coup may take, weighted by drawing without replacement. The
+// published values: banker 0.458597, player 0.446247, tie 0.095156.
+TEST(Baccarat, EightDeckProbabilitiesAreTheExactOnes) {
+  std::array<int, 10> left{};
+  for (int p = 1; p <= 9; ++p) left[static_cast<std::size_t>(p)] = 32;
+  left[0] = 128;
+  std::array<long double, 3> prob{};
+  std::array<CardValue, 6> cards{};
+  auto walk = [&](auto&& self, int depth, int remaining, long double weight) -> void {
+    if (depth == 6) {
+      Coup c;
+      DealCoup(cards.data(), c);
+      prob[static_cast<std::size_t>(c.result)] += weight;
+      return;
+    }
+    for (int v = 0; v <= 9; ++v) {
+      const int n = left[static_cast<std::size_t>(v)];
+      if (n == 0) continue;
+      cards[static_cast<std::size_t>(depth)] = v == 0 ? 10 : v;
+      --left[static_cast<std::size_t>(v)];
+      self(self, depth + 1, remaining - 1, weight * n / remaining);
+      ++left[static_cast<std::size_t>(v)];
+    }
+  };
+  walk(walk, 0, 416, 1.0L);
+  EXPECT_NEAR(static_cast<double>(prob[1]), 0.458597, 5e-7);
+  EXPECT_NEAR(static_cast<double>(prob[0]), 0.446247, 5e-7);
+  EXPECT_NEAR(static_cast<double>(prob[2]), 0.095156, 5e-7);
+  EXPECT_NEAR(static_cast<double>(prob[0] + prob[1] + prob[2]), 1.0, 1e-12);
+}
+
+TEST(Baccarat, ShoeBurnsAndDealsOneCoupPastTheCut) {
+  Shoe shoe(52);
+  for (int i = 0; i < 52; ++i) shoe[static_cast<std::size_t>(i)] = i % 13 + 1;
+  BaccaratRules rules;
+  rules.decks = 1;
+  shoe[0] = 13;  // a king burns 10 more cards
+  BaccaratShoe s = PlayBaccaratShoe(shoe, rules, {});
+  EXPECT_EQ(s.burned, 11);
+  EXPECT_EQ(s.cut, 39);
+  // Deal by hand: coups until one reaches 39, then exactly one more.
+  int pos = 11;
+  int coups = 0;
+  bool last = false;
+  while (true) {
+    Coup c;
+    pos += DealCoup(shoe.data() + pos, c);
+    ++coups;
+    if (last) break;
+    if (pos >= 39) last = true;
+  }
+  EXPECT_EQ(static_cast<int>(s.coups.size()), coups);
+  EXPECT_EQ(s.lastCard, pos - 1);
+  EXPECT_EQ(s.events[bacevent::C], pos - 11);
+  EXPECT_EQ(s.events[bacevent::G], coups);
+  shoe[0] = 1;
+  EXPECT_EQ(PlayBaccaratShoe(shoe, rules, {}).burned, 2);
+  rules.burnCards = false;
+  EXPECT_EQ(PlayBaccaratShoe(shoe, rules, {}).burned, 0);
+}
+
+TEST(Baccarat, SeededShoesReplayCoupForCoup) {
+  BaccaratRules rules;
+  SeedRandom(4242);
+  const BaccaratShoe a = PlayBaccaratShoe(ShuffleDecks(8), rules, DefaultTrackedSequences());
+  SeedRandom(4242);
+  const BaccaratShoe b = PlayBaccaratShoe(ShuffleDecks(8), rules, DefaultTrackedSequences());
+  EXPECT_EQ(a.withTies, b.withTies);
+  EXPECT_EQ(a.events, b.events);
+  EXPECT_GT(a.coups.size(), 60u);
+  // The events agree with the coups they count.
+  long long p = 0, bk = 0, t = 0;
+  for (const Coup& c : a.coups) (c.result == 0 ? p : (c.result == 1 ? bk : t))++;
+  EXPECT_EQ(a.events[bacevent::P], p);
+  EXPECT_EQ(a.events[bacevent::B], bk);
+  EXPECT_EQ(a.events[bacevent::T], t);
+  // Every coup falls in exactly one dragon category per side.
+  long long sum = 0;
+  for (std::size_t i = 1; i <= 9; ++i) sum += a.playerDragon[i];
+  EXPECT_EQ(sum, static_cast<long long>(a.coups.size()));
+}
+
+TEST(Baccarat, RunsStreaksAndIntervalsOfAResultText) {
+  BaccaratShoe s = LoadPBT("PPTPB", {"PB", "PPP", "TP"});
+  EXPECT_EQ(RunCountOf(s.runs, kRunP, 3, false), 1);
+  EXPECT_EQ(RunCountOf(s.runs, kRunB, 1, false), 1);
+  EXPECT_EQ(RunCountOf(s.runs, kRunT, 1, false), 1);
+  EXPECT_EQ(RunCountOf(s.runs, kRunPB, 1, true), 2);
+  EXPECT_EQ(s.withoutTies, "PPPB");
+  EXPECT_EQ(RunCountOf(s.runs, kRunPBP, 1, false), 2);
+  EXPECT_EQ(RunCountOf(s.runs, kRunPBP, 2, false), 1);
+  EXPECT_EQ(s.runs.pLengths, "3");
+  EXPECT_EQ(s.runs.pMarks, "M");
+  EXPECT_EQ(s.runs.bMarks, "1");
+  ASSERT_EQ(s.streaks.size(), 2u);
+  EXPECT_EQ(s.streaks[0], "P P T P");
+  EXPECT_EQ(s.streaks[1], "B");
+  EXPECT_EQ(s.intervals.lists[0], "1,1,1");
+  EXPECT_EQ(s.intervals.lists[2], "3");
+  EXPECT_EQ(s.sequenceCounts, (std::vector<long long>{1, 1, 1}));
+  BaccaratStatChoice choice;
+  EXPECT_EQ(ShoeStatistic(8, s, choice), 2);
+  EXPECT_EQ(ShoeStatistic(7, s, choice), 1);
+  EXPECT_EQ(ShoeStatistic(4, s, choice), 5);
+
+  // Long shoes: runs and streaks beyond the old fixed sizes.
+  std::string alternating;
+  for (int i = 0; i < 156; ++i) alternating += i % 2 ? 'B' : 'P';
+  s = LoadPBT(alternating, {});
+  EXPECT_EQ(s.streaks.size(), 156u);
+  EXPECT_EQ(RunCountOf(s.runs, kRunPBP, 156, false), 1);
+  EXPECT_EQ(s.runs.longest[kRunPBP], 156);
+  s = LoadPBT(std::string(156, 'B'), {});
+  EXPECT_EQ(s.runs.longest[kRunB], 156);
+  EXPECT_EQ(RunCountOf(s.runs, kRunB, 12, true), 1);
+  BaccaratStatChoice longest;
+  longest.runType = kRunB;
+  EXPECT_EQ(ShoeStatistic(6, s, longest), 156);
+}
+
+TEST(Baccarat, PackedSequencesAndRunTypes) {
+  EXPECT_EQ(PackSequence("PBT"), 300005);
+  EXPECT_EQ(UnpackSequence(300005), "PBT");
+  EXPECT_EQ(UnpackSequence(PackSequence("TTTTTTTTTT")), "TTTTTTTTTT");
+  EXPECT_EQ(PackSequence("PPPPPPPPPPP"), 400000);
+  EXPECT_EQ(UnpackSequence(400000), "PPPP");
+  EXPECT_EQ(UnpackSequence(-5), "PPPP");
+  EXPECT_EQ(ParseRunType(" b,p "), kRunPB);
+  EXPECT_EQ(ParseRunType("bpb"), kRunBPB);
+  EXPECT_EQ(ParseRunType("PT"), -1);
+  EXPECT_EQ(BaccaratStatisticOfCode(" p*8"), 14);
+  EXPECT_EQ(BaccaratStatisticOfCode("B-P"), 39);
+  EXPECT_EQ(BaccaratStatisticOfCode("X"), -1);
+}
+
+TEST(Baccarat, PastedResultsSayWhichPieceFailed) {
+  PbtPieces p = CountValidPBT("PBBPT;PPB", 156);
+  EXPECT_EQ(p.pieces, (std::vector<std::string>{"PBBPT", "PPB"}));
+  EXPECT_EQ(p.failedPiece, 0);
+  p = CountValidPBT("PB;PPBPBPBPBPB;BB", 10);
+  EXPECT_EQ(p.pieces.size(), 1u);
+  EXPECT_EQ(p.failedPiece, 2);
+  EXPECT_EQ(p.failedCode, 17);
+  EXPECT_EQ(PbtFailureText(p), "out of bounds [piece 2]");
+  p = CountValidPBT("PB;PXB", 156);
+  EXPECT_EQ(p.failedCode, 1);
+  EXPECT_EQ(PbtFailureText(p), "cannot understand [piece 2]");
+  p = CountValidPBT("PB;;B", 156);
+  EXPECT_EQ(p.failedCode, 9);
+  p = CountValidPBT("PB;", 156);
+  EXPECT_EQ(p.failedPiece, 0);
+  EXPECT_EQ(p.pieces.size(), 1u);
+}
+
+TEST(Baccarat, RulesAndPayoffChecks) {
+  BaccaratRules r;
+  r.decks = 1;
+  r.shuffleMarker = 27;
+  EXPECT_EQ(r.Check(), 17);
+  r.decks = 8;
+  r.shuffleMarker = 53;
+  EXPECT_EQ(r.Check(), 0);
+  r.shuffleMarker = 12;
+  EXPECT_EQ(r.Check(), 17);
+  EXPECT_EQ(CheckDragonPayoffs({1, 2, 4, 6, 10, 5}), 6);
+  EXPECT_EQ(CheckDragonPayoffs({1, 2, 4, 6, 10, 30}), 0);
+  EXPECT_EQ(CheckDragonPayoffs({-1, 2, 4, 6, 10, 30}), 6);
+}
+
+TEST(Baccarat, StatisticNamesAndCaptions) {
+  BaccaratStatChoice choice;
+  choice.runType = kRunB;
+  choice.bound = 3;
+  choice.atLeast = true;
+  EXPECT_EQ(BaccaratStatName(5, choice), "occurrences [(B) runs of length >= 3]");
+  EXPECT_EQ(BaccaratStatName(6, choice), "long run [B]");
+  EXPECT_EQ(BaccaratStatName(7, choice), "occurrences [PB]");
+  EXPECT_EQ(BaccaratStatName(14, choice), "P*8");
+  EXPECT_EQ(BaccaratCaption(1, choice, BaccaratRules{}, 1, 37, false),
+            "baccarat [8; 13] : 37 = banker");
+}
+
+TEST(Baccarat, PasteReadsShoesThenResults) {
+  // Nine characters are two results in the baccarat window, nothing to do
+  // in the blackjack window.
+  PasteOutcome o = ReadPaste("PBBPT;PPB", true);
+  EXPECT_EQ(o.message, 0);
+  EXPECT_EQ(o.results.pieces.size(), 2u);
+  EXPECT_EQ(ReadPaste("PBBPT;PPB", false).message, 9);
+  // A 13-deck text is no shoe; as results it has other letters.
+  std::string deck;
+  for (int i = 0; i < 4; ++i) deck += "A23456789TJQK";
+  std::string thirteen;
+  for (int i = 0; i < 13; ++i) thirteen += deck;
+  o = ReadPaste(thirteen, true);
+  EXPECT_EQ(o.message, 9);
+  EXPECT_EQ(o.failure, "out of bounds [piece 1]");
+  EXPECT_EQ(ReadPaste(thirteen, false).message, 0);
+  EXPECT_EQ(ReadPaste(thirteen, false).shoes.shoes.size(), 0u);
+  // Good shoes win over results; a long first piece is refused.
+  o = ReadPaste(deck, true);
+  EXPECT_EQ(o.shoes.shoes.size(), 1u);
+  EXPECT_TRUE(o.results.pieces.empty());
+  EXPECT_EQ(ReadPaste(std::string(1001, 'P'), true).message, 17);
+  // Results stop at a bad piece and say which.
+  o = ReadPaste("PB;PB;" + std::string(157, 'B') + ";P", true);
+  EXPECT_EQ(o.results.pieces.size(), 2u);
+  EXPECT_EQ(o.failure, "out of bounds [piece 3]");
+}
