@@ -186,13 +186,16 @@ std::int64_t MultiplyLimbs(Mag x, Mag y, std::int16_t* out, bool* ok) {
       carry = v / kBase8;
     }
   };
+  // Two rows at a time: each column word is loaded and stored once for two
+  // products.
   const std::uint32_t* const ys = py.p;
-  for (std::int64_t i = 0; i < wx; ++i) {
-    const std::uint64_t xi = px.p[i];
+  for (std::int64_t i = 0; i < wx; i += 2) {
+    const std::uint64_t x0 = px.p[i], x1 = i + 1 < wx ? px.p[i + 1] : 0;
     std::uint64_t* const row = acc.p + i;
-    if (xi != 0)
-      for (std::int64_t j = 0; j < wy; ++j) row[j] += xi * ys[j];
-    if ((i & 1023) == 1023) normalise();
+    row[0] += x0 * ys[0];
+    for (std::int64_t j = 1; j < wy; ++j) row[j] += x0 * ys[j] + x1 * ys[j - 1];
+    row[wy] += x1 * ys[wy - 1];
+    if ((i & 1023) == 1022) normalise();
   }
   normalise();
   for (std::int64_t k = 0; k < wn - 1; ++k) {
@@ -490,7 +493,7 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
     SetSmall(r, 1);
     return c;
   }
-  if (a.top <= 1) {
+  if (a.top <= 1 && digits < 256) {
     // A base below 10^8: multiply in the largest power of it that stays a
     // small factor, a linear pass per factor instead of big squarings.
     const std::int64_t base = a.limbs[0] + (a.top == 1 ? a.limbs[1] * kBase : 0);
