@@ -9,7 +9,8 @@ using MsgCode = int;
 
 namespace msg {
 inline constexpr MsgCode Ok = 0;
-inline constexpr MsgCode Cancelled = -12;            // an input dialog was cancelled
+inline constexpr MsgCode Cancelled = -12;  // an input dialog was cancelled
+inline constexpr MsgCode Stopped = -13;    // the Q key stopped a long computation: nothing changed
 inline constexpr MsgCode CannotUnderstand = 1;       // "cannot understand"
 inline constexpr MsgCode CouldNotFind = 2;           // "could not find"
 inline constexpr MsgCode LowMemory = 3;              // "low memory...trouble!"

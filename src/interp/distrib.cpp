@@ -516,6 +516,15 @@ Real BinomialDensity(Real k, Real n, Real p, Real q) {
   return BinomialAB(k, n - k, p, q);
 }
 
+Real PoissonProbability(Real k, Real lambda) {
+  if (!(k >= 0) || !(lambda >= 0)) return 0;
+  return PoissonDensity(k, lambda);
+}
+
+Real StirlingFormulaError(Real n) {
+  return n > 0 ? StirlingError(n) : 0;
+}
+
 void GammaRatios(Real a, Real x, Real* lower, Real* upper) {
   Real d;
   GammaRatiosD(a, x, lower, upper, &d);

@@ -68,5 +68,11 @@ void GammaRatios(Real a, Real x, Real* lower, Real* upper);
 void BetaRatios(Real a, Real b, Real x, Real y, Real* lower, Real* upper);
 // Binomial probability C(n, k) p^k q^(n-k) for real k, n (q = 1 - p given).
 Real BinomialDensity(Real k, Real n, Real p, Real q);
+// Poisson probability lambda^k e^-lambda / k! for real k >= 0, to the last
+// digits also where k and lambda are large (no sum of logarithms).
+Real PoissonProbability(Real k, Real lambda);
+// ln Γ(n + 1) - ((n + ½) ln n - n + ln √(2π)), the error of Stirling's
+// formula, for n >= 1 (0 for n = 0).
+Real StirlingFormulaError(Real n);
 // x with I_x(a, b) = q.
 Real BetaQuantile(Real a, Real b, Real q);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
+#include "exact/tables.h"
 #include "interp/distrib.h"
 #include "interp/regress.h"
 
@@ -160,6 +162,101 @@ bool Run(const std::string& line, Real* result, std::string* error) {
   return true;
 }
 
+// The discrete tables: each prints "k P(X = k)" lines for the whole table a
+// window holds, after the checks of that window's Parameters dialog (the
+// arguments are read as the dialog's fields are, then rounded).
+struct TableVerb {
+  const char* name;
+  int args;
+};
+
+const TableVerb kTableVerbs[] = {
+    {"binomial-table", 2},   {"success-table", 2},      {"run-table", 2},
+    {"decay-table", 2},      {"poisson-table", 1},      {"dice-sum-table", 2},
+    {"repetition-table", 1}, {"values-table", 2},       {"hypergeometric-table", 3},
+    {"matches-table", 1},    {"complete-set-table", 1}, {"first-ace-table", 2},
+    {"repetition-prob", 2},
+};
+
+const TableVerb* FindTableVerb(const std::string& line) {
+  const std::string verb = line.substr(0, line.find_first_of(" \t"));
+  for (const auto& v : kTableVerbs)
+    if (verb == v.name) return &v;
+  return nullptr;
+}
+
+// Runs a table verb; false with a message when the line cannot be run.
+bool RunTable(const std::string& line, const TableVerb& v, std::string* text, std::string* error) {
+  std::istringstream in(line);
+  std::string verb, word;
+  in >> verb;
+  std::vector<Real> a;
+  while (in >> word) {
+    Real x = 0;
+    if (!ToReal(word, &x)) {
+      *error = "cannot read argument " + std::to_string(a.size() + 1) + " '" + word +
+               "' (a finite number)";
+      return false;
+    }
+    a.push_back(x);
+  }
+  if (static_cast<int>(a.size()) != v.args) {
+    *error = verb + " takes " + std::to_string(v.args) + " arguments";
+    return false;
+  }
+  using namespace exact;
+  MsgCode check = 0;
+  if (verb == "binomial-table") check = CheckBinomial(a[1], a[0]);
+  if (verb == "success-table") check = CheckWaiting(kRthSuccess, a[1], a[0]);
+  if (verb == "run-table") check = CheckWaiting(kRun, a[1], a[0]);
+  if (verb == "decay-table") check = CheckDecay(a[1], a[0]);
+  if (verb == "poisson-table") check = CheckPoisson(a[0]);
+  if (verb == "dice-sum-table") check = CheckDiceSum(a[0], a[1]);
+  if (verb == "repetition-table") check = CheckRepetition(a[0]);
+  if (verb == "values-table") check = CheckDifferentValues(a[0], a[1]);
+  if (verb == "hypergeometric-table") check = CheckHypergeometric(a[0], a[1], a[2]);
+  if (verb == "matches-table") check = CheckMatches(a[0]);
+  if (verb == "complete-set-table") check = CheckCompleteSet(a[0]);
+  if (verb == "first-ace-table") check = CheckFirstAce(a[0], a[1]);
+  if (verb == "repetition-prob") check = CheckRepetitionProbability(a[0], a[1]);
+  if (check != 0) {
+    *error = "parameters refused: message " + std::to_string(check);
+    return false;
+  }
+  int n[3] = {0, 0, 0};
+  for (int i = 0; i < v.args; ++i) n[i] = RoundToInt(a[i]);
+  char buf[96];
+  if (verb == "repetition-prob") {
+    std::snprintf(buf, sizeof buf, "%#.19Lg\n", RepetitionProbability(n[0], n[1]));
+    *text = buf;
+    return true;
+  }
+  DiscreteTable t;
+  MsgCode code = 0;
+  if (verb == "binomial-table") code = BinomialTable(n[0], a[1], t);
+  if (verb == "success-table") code = WaitingTable(kRthSuccess, n[0], a[1], t);
+  if (verb == "run-table") code = WaitingTable(kRun, n[0], a[1], t);
+  if (verb == "decay-table") code = DecayTable(n[0], a[1], t);
+  if (verb == "poisson-table") code = PoissonTable(a[0], t);
+  if (verb == "dice-sum-table") code = DiceSumTable(kDiceSum, n[0], n[1], t);
+  if (verb == "repetition-table") code = RepetitionTable(n[0], t);
+  if (verb == "values-table") code = DifferentValuesTable(n[0], n[1], t);
+  if (verb == "hypergeometric-table") code = HypergeometricTable(n[0], n[1], n[2], t);
+  if (verb == "matches-table") code = MatchesTable(n[0], t);
+  if (verb == "complete-set-table") code = CompleteSetTable(n[0], t);
+  if (verb == "first-ace-table") code = FirstAceTable(n[0], n[1], t);
+  if (code != 0) {
+    *error = "no table: message " + std::to_string(code);
+    return false;
+  }
+  text->clear();
+  for (int k = t.tableLow; k <= t.tableHigh; ++k) {
+    std::snprintf(buf, sizeof buf, "%d %#.19Lg\n", k, t.At(k));
+    *text += buf;
+  }
+  return true;
+}
+
 bool RunStream(std::istream& in, const std::string& source) {
   bool ok = true;
   std::string line;
@@ -167,8 +264,15 @@ bool RunStream(std::istream& in, const std::string& source) {
     const size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line[start] == '#') continue;
     Real result = 0;
-    std::string error;
-    if (Run(line.substr(start), &result, &error)) {
+    std::string error, text;
+    if (const TableVerb* tv = FindTableVerb(line.substr(start))) {
+      if (RunTable(line.substr(start), *tv, &text, &error)) {
+        std::fputs(text.c_str(), stdout);
+      } else {
+        std::fprintf(stderr, "error: %s:%d: %s\n", source.c_str(), number, error.c_str());
+        ok = false;
+      }
+    } else if (Run(line.substr(start), &result, &error)) {
       std::printf("%#.19Lg\n", result);
     } else {
       std::fprintf(stderr, "error: %s:%d: %s\n", source.c_str(), number, error.c_str());
