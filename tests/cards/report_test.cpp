@@ -241,7 +241,9 @@ TEST(BlackjackReport, FrequencyPromptsAndIntervals) {
   BlackjackTable::ShoeState s;
   s.dealerCodes = "B7-B-";
   s.letters[0] = "WBESLT";
-  EXPECT_EQ(At(ShoeIntervalCounts(s, 0, 'U'), 2), 2);              // gaps 3 and 2
+  // U at rounds 2 and 4: gaps 3 and 2.
+  EXPECT_EQ(At(ShoeIntervalCounts(s, 0, 'U'), 2), 1);
+  EXPECT_EQ(At(ShoeIntervalCounts(s, 0, 'U'), 3), 1);
   const std::vector<long long> w = ShoeIntervalCounts(s, 0, 'W');  // W at 0 and E at 2
   EXPECT_EQ(w[1], 1);
   EXPECT_EQ(w[2], 1);
