@@ -371,6 +371,23 @@ long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
 }
 
 bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
+  const int start = pos;
+  if (!DealRound(shoe, pos, true)) {
+    // The round is dropped; the one played before it is dealt again,
+    // uncounted, so that the last round shown is a round that was played.
+    if (lastShoe_ == &shoe && lastRoundStart_ >= 0) {
+      int again = lastRoundStart_;
+      DealRound(shoe, again, false);
+    }
+    pos = start;
+    return false;
+  }
+  lastShoe_ = &shoe;
+  lastRoundStart_ = start;
+  return true;
+}
+
+bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
   exhausted_ = false;
   const int start = pos;
   const int players = rules_.players;
@@ -451,7 +468,7 @@ bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
     }
     BuildLetters(s);
   }
-  Commit();
+  if (count) Commit();
   return true;
 }
 
@@ -596,6 +613,7 @@ void BlackjackTable::Commit() {
 
 void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   shoe_ = ShoeState{};
+  lastRoundStart_ = -1;
   for (auto& s : seats_) s = SeatRound{};
   if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
   shoe_.cut = cut;

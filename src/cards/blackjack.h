@@ -196,8 +196,9 @@ class BlackjackTable {
   // would pass the shoe's last card it is dropped and the shoe ends there.
   // cut < 0 takes the rules' cut for this shoe's size.
   void PlayShoe(const Shoe& shoe, int cut = -1);
-  // One round from position pos; false (nothing counted) when the shoe ran
-  // out. Used by PlayShoe; a window's single round calls it on a shoe.
+  // One round from position pos; false (nothing counted, pos unchanged)
+  // when the shoe would run out, and the last round shown stays the one
+  // played before it. Used by PlayShoe; a window's single round calls it.
   bool PlayRound(const Shoe& shoe, int& pos);
 
   // The round records of a shoe (its report's "round n" texts) are kept
@@ -260,6 +261,7 @@ class BlackjackTable {
   void PlayDealer(const Shoe& shoe, int& pos);
   void BuildLetters(int seat);
   void Commit();
+  bool DealRound(const Shoe& shoe, int& pos, bool count);
 
   BlackjackRules rules_;
   StrategyTables strategy_;
@@ -269,6 +271,8 @@ class BlackjackTable {
   int roundCards_ = 0;
   bool exhausted_ = false;
   bool keepRecords_ = true;
+  const Shoe* lastShoe_ = nullptr;
+  int lastRoundStart_ = -1;
   ShoeState shoe_;
   RunState run_;
 };

@@ -545,3 +545,43 @@ void BlackjackReport::Finish(std::string_view startClock, std::string_view endCl
 }
 
 }  // namespace cards
+
+namespace cards {
+
+namespace {
+std::string Typed(std::string_view typed) {
+  std::string t;
+  for (const char c : typed)
+    if (c != ' ' && c != ',') t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  return t;
+}
+}  // namespace
+
+int ParseResultLetter(std::string_view typed) {
+  const std::string t = Typed(typed);
+  if (t == "W") return 0;
+  if (t == "L") return 1;
+  if (t == "T") return 2;
+  return -1;
+}
+
+char ParseIntervalEvent(std::string_view typed) {
+  const std::string t = Typed(typed);
+  if (t.size() != 1) return 0;
+  return std::string_view("BNUWLT01789").find(t[0]) != std::string_view::npos ? t[0] : 0;
+}
+
+std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
+                                          char event) {
+  std::string list;
+  std::vector<int> counts;
+  if (event == 'W' || event == 'L' || event == 'T') {
+    const std::size_t s = static_cast<std::size_t>(std::clamp(seat, 0, kMaxSeats - 1));
+    ListIntervals(list, counts, PlainLetters(shoe.letters[s]), event);
+  } else {
+    ListIntervals(list, counts, shoe.dealerCodes, event == 'U' ? '-' : event);
+  }
+  return {counts.begin(), counts.end()};
+}
+
+}  // namespace cards

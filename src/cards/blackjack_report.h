@@ -97,3 +97,18 @@ class BlackjackReport {
 };
 
 }  // namespace cards
+
+namespace cards {
+
+// The frequency windows' prompts, upper-cased with blanks and commas
+// removed. Run frequencies: W, L or T as 0, 1, 2; -1 for anything else.
+int ParseResultLetter(std::string_view typed);
+// Interval frequencies: B, N, U, W, L, T or a dealer total's last digit 0,
+// 1, 7, 8, 9; returns the letter (or digit), 0 for anything else.
+char ParseIntervalEvent(std::string_view typed);
+// Gap counts between the event's rounds in a shoe: dealer events over the
+// dealer's sequence, W, L and T over the seat's results.
+std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
+                                          char event);
+
+}  // namespace cards

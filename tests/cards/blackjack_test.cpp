@@ -252,6 +252,27 @@ TEST(Blackjack, RoundsNeverPassTheShoe) {
     EXPECT_EQ(s.events[bjevent::C], s.lastCard);
     EXPECT_EQ(static_cast<int>(s.roundRecords.size()), s.rounds);
   }
+  // A dropped round leaves the round played before it as the last round.
+  bool dropped = false;
+  for (std::uint32_t seed = 1; seed <= 200 && !dropped; ++seed) {
+    SeedRandom(seed);
+    const Shoe shoe = ShuffleDecks(1);
+    BlackjackTable t(r);
+    int pos = 1;
+    std::string dealer;
+    long long gain = 0;
+    while (pos < 49) {
+      if (!t.PlayRound(shoe, pos)) {
+        dropped = true;
+        EXPECT_EQ(t.Dealer().Text(false), dealer);
+        EXPECT_EQ(t.Seat(6).gain, gain);
+        break;
+      }
+      dealer = t.Dealer().Text(false);
+      gain = t.Seat(6).gain;
+    }
+  }
+  EXPECT_TRUE(dropped);
 }
 
 TEST(Blackjack, SeededShoesReplayAndTalliesAgree) {

@@ -26,6 +26,9 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   return lines;
 }
+long long At(const std::vector<long long>& v, std::size_t i) {
+  return i < v.size() ? v[i] : 0;
+}
 }  // namespace
 
 TEST(BaccaratReport, PastedResultsReportByteForByte) {
@@ -227,4 +230,22 @@ TEST(BlackjackReport, ManyShoeTotalsAndEstimate) {
   EXPECT_NE(report.Report().find("shoe 1:  "), std::string::npos);
   // 50 shoes at 7 seats: 50 x (480 + 32760 + 13676) characters.
   EXPECT_EQ(BlackjackReportEstimate(50, 8, 7), 50LL * (480 + 32760 + 13676));
+}
+
+TEST(BlackjackReport, FrequencyPromptsAndIntervals) {
+  EXPECT_EQ(ParseResultLetter(" l "), 1);
+  EXPECT_EQ(ParseResultLetter("WL"), -1);
+  EXPECT_EQ(ParseIntervalEvent("u"), 'U');
+  EXPECT_EQ(ParseIntervalEvent("7"), '7');
+  EXPECT_EQ(ParseIntervalEvent("2"), 0);
+  BlackjackTable::ShoeState s;
+  s.dealerCodes = "B7-B-";
+  s.letters[0] = "WBESLT";
+  // U at rounds 2 and 4: gaps 3 and 2.
+  EXPECT_EQ(At(ShoeIntervalCounts(s, 0, 'U'), 2), 1);
+  EXPECT_EQ(At(ShoeIntervalCounts(s, 0, 'U'), 3), 1);
+  const std::vector<long long> w = ShoeIntervalCounts(s, 0, 'W');  // W at 0 and E at 2
+  EXPECT_EQ(w[1], 1);
+  EXPECT_EQ(w[2], 1);
+  EXPECT_EQ(At(ShoeIntervalCounts(s, 0, 'L'), 2), 2);  // B, S, L at 1, 3, 4
 }
