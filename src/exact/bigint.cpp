@@ -237,19 +237,19 @@ bool DivideLimbs(Mag u, Mag v, std::int16_t* q, std::int16_t* rem) {
       rhat += vTop;
       if (rhat >= kBase) break;
     }
-    std::int64_t borrow = 0;
+    std::uint32_t carry = 0, borrow = 0;
+    std::int32_t* const part = un.p + j;
     for (std::int64_t i = 0; i < n; ++i) {
-      const std::int64_t p = qhat * vn.p[i];
-      std::int64_t t = un.p[i + j] - borrow - p % kBase;
-      borrow = p / kBase;
-      if (t < 0) {
-        const std::int64_t k = (-t + kBase - 1) / kBase;
-        t += k * kBase;
-        borrow += k;
-      }
-      un.p[i + j] = static_cast<std::int32_t>(t);
+      const std::uint32_t p =
+          static_cast<std::uint32_t>(qhat) * static_cast<std::uint32_t>(vn.p[i]) + carry;
+      carry = p / kBase;
+      const std::int32_t sub = static_cast<std::int32_t>(p % kBase + borrow);
+      const std::int32_t t = part[i] - sub;
+      borrow = t < 0;
+      part[i] = borrow ? t + static_cast<std::int32_t>(kBase) : t;
     }
-    std::int64_t t = un.p[j + n] - borrow;
+    borrow += carry;
+    std::int64_t t = static_cast<std::int64_t>(un.p[j + n]) - borrow;
     if (t < 0) {
       // The trial limb was one too large: add the divisor back once.
       --qhat;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "exact/bigint.h"
+
 namespace {
 
 using namespace exact;
@@ -267,6 +269,27 @@ TEST(DiscreteTables, TheStopKeyLeavesTheTableAsItWas) {
   EXPECT_EQ(DifferentValuesTable(401, 401, t, &PollStop, &never), 0);
   EXPECT_EQ((1 << 30) - never.left, 401);
   EXPECT_EQ(t.tableHigh, 401);
+}
+
+TEST(DiscreteTables, AFailedCountShowsNoProbability) {
+  // Memory running out anywhere in the exact counts: the code, and the old
+  // table kept whole (never a finite value made from a failed step).
+  DiscreteTable t;
+  ASSERT_EQ(DifferentValuesTable(12, 20, t), 0);
+  const std::vector<Real> before = t.p;
+  // Failures placed through the whole computation, up to the first run
+  // that has all it needs.
+  int after = 0;
+  for (;; after += 53) {
+    bigint_testing::FailAllocationsAfter(after);
+    const MsgCode code = DifferentValuesTable(60, 90, t);
+    bigint_testing::FailAllocationsAfter(-1);
+    if (code == 0) break;
+    EXPECT_EQ(code, msg::LowMemory) << after;
+    EXPECT_EQ(t.p, before) << after;
+  }
+  EXPECT_GT(after, 2000);  // the counts and the ratios were all reached
+  EXPECT_EQ(t.tableHigh, 60);
 }
 
 TEST(DiscreteTables, TailsAreSummedFromTheirOwnEnds) {
