@@ -61,6 +61,7 @@ void OpenOverallQuantilesInWindow(benchmark::State& state) {
   TUniWin* w = NewWindow();
   ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(ui::kIdOk); });
   std::size_t k = 0;
+  const std::int64_t sortsBefore = w->data.SortCount();
   for (auto _ : state) {
     w->SetFileName(files[k++ % files.size()]);
     if (w->LoadFile() > 0) state.SkipWithError("the file was refused");
@@ -68,6 +69,8 @@ void OpenOverallQuantilesInWindow(benchmark::State& state) {
     w->DispatchCommand(kCmQuantiles);
     benchmark::DoNotOptimize(w->Stats().Box.Median);
   }
+  state.counters["sorts per open"] = static_cast<double>(w->data.SortCount() - sortsBefore) /
+                                     static_cast<double>(state.iterations());
   ui::Dialog::SetModalHook({});
   w->Destroy();
   delete w;

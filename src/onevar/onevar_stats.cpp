@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numeric>
 
@@ -160,11 +161,23 @@ MsgCode OneVarStats::ExtractActiveValues(const CellArray& cells, const ActiveCho
 
 namespace {
 
-// Equal to the last bit, the sign of zero included.
+// The same value to the last bit, the sign of zero included: the ten bytes
+// of the extended real compared as integers (a value that could be written
+// two ways only ever counts as a change).
+inline bool SameBits(const Real& a, const Real& b) {
+  std::uint64_t am, bm;
+  std::uint16_t ae, be;
+  std::memcpy(&am, &a, 8);
+  std::memcpy(&bm, &b, 8);
+  std::memcpy(&ae, reinterpret_cast<const char*>(&a) + 8, 2);
+  std::memcpy(&be, reinterpret_cast<const char*>(&b) + 8, 2);
+  return am == bm && ae == be;
+}
+
 bool SameValues(const std::vector<Real>& a, const std::vector<Real>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(a[i] == b[i]) || std::signbit(a[i]) != std::signbit(b[i])) return false;
+    if (!SameBits(a[i], b[i])) return false;
   return true;
 }
 
@@ -198,19 +211,42 @@ void OneVarStats::SortValues() {
   for (std::size_t i = 0; i < values_.size(); ++i) cumulative_[i] = running += frequencies_[i];
 }
 
+bool OneVarStats::SameInput(const CellArray& cells, const ActiveChoice& given) const {
+  const SummaryInput& last = summaryInput_;
+  const ActiveChoice choice = ValidChoice(cells, given);
+  if (!choice.Grouped && !ColumnExists(cells, choice.RestrictionColumn)) {
+    // Every row is active: the values are the cells in the table's order,
+    // compared where they lie.
+    if (last.grouped || cells.rows <= 0 || cells.cols <= 0) return false;
+    const int perRow = choice.OneColumn ? 1 : cells.cols;
+    if (last.valuesPerRow != perRow || last.activeRows != cells.rows ||
+        last.values.size() != static_cast<std::size_t>(cells.rows) * perRow)
+      return false;
+    const Real* v = last.values.data();
+    for (int row = 0; row < cells.rows; ++row) {
+      if (choice.OneColumn) {
+        if (!SameBits(cells.At(row, choice.DataColumn), *v)) return false;
+        ++v;
+        continue;
+      }
+      for (int column = 0; column < cells.cols; ++column, ++v) {
+        if (!SameBits(cells.At(row, column), *v)) return false;
+      }
+    }
+    return true;
+  }
+  SummaryInput in;
+  return Extract(cells, given, in) <= 0 && in.grouped == last.grouped &&
+         in.activeRows == last.activeRows && in.valuesPerRow == last.valuesPerRow &&
+         in.count == last.count && in.frequencies == last.frequencies &&
+         SameValues(in.values, last.values);
+}
+
 MsgCode OneVarStats::ComputeSummaryStats(const CellArray& cells, const ActiveChoice& choice,
                                          const OrderMethods& methods) {
-  if (summaryValid_ && SameMethods(methods, summaryMethods_)) {
-    SummaryInput in;
-    const MsgCode code = Extract(cells, choice, in);
-    if (code <= 0 && in.grouped == summaryInput_.grouped &&
-        in.activeRows == summaryInput_.activeRows &&
-        in.valuesPerRow == summaryInput_.valuesPerRow && in.count == summaryInput_.count &&
-        in.frequencies == summaryInput_.frequencies &&
-        SameValues(in.values, summaryInput_.values)) {
-      Stats = summaryStats_;
-      return summaryCode_;
-    }
+  if (summaryValid_ && SameMethods(methods, summaryMethods_) && SameInput(cells, choice)) {
+    Stats = summaryStats_;
+    return summaryCode_;
   }
   const MsgCode code = ExtractActiveValues(cells, choice);
   if (code > 0) return code;

@@ -186,6 +186,8 @@ class OneVarStats {
   // The active values into in, the members untouched: as
   // ExtractActiveValues.
   static MsgCode Extract(const CellArray& cells, const ActiveChoice& choice, SummaryInput& in);
+  // Whether the active values are those of the last summary's input.
+  bool SameInput(const CellArray& cells, const ActiveChoice& choice) const;
   int64_t sortCount_ = 0;
   bool summaryValid_ = false;
   SummaryInput summaryInput_;

@@ -48,6 +48,10 @@ bool ReadUpTo(std::string_view path, std::string& bytes, std::size_t maxBytes, b
   const int fd = OpenRegular(path);
   if (fd < 0) return false;
   std::string data;
+  // Room for the whole file at once (a file grown since is still read to
+  // its end or the limit).
+  if (struct stat st{}; ::fstat(fd, &st) == 0 && st.st_size > 0)
+    data.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
   bool ok = true;
   char chunk[1 << 16];
   longer = false;
