@@ -12,6 +12,7 @@
 
 #include "framework/settingsfile.h"
 #include "framework/tzelwin.h"
+#include "platform/app.h"
 
 namespace {
 class HeaderWin : public TZELWin {
@@ -28,18 +29,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
   std::fclose(f);
-  HeaderWin w;
-  w.SetFileName(path);
-  const int version = w.OpenFileReadHeader();
-  if (version < 0 || version > kWindowVersion) std::abort();
-  if (version == 0 && w.openFile.is_open()) std::abort();
-  if (version > 0) {
-    const PrintSpecs& p = w.printSpecs;
-    if (!(p.offsetX >= kMinPrintOffsetInches && p.offsetX <= kMaxPrintOffsetInches &&
-          p.offsetY >= kMinPrintOffsetInches && p.offsetY <= kMaxPrintOffsetInches))
-      std::abort();
-    w.openFile.close();
+  {
+    HeaderWin w;
+    w.SetFileName(path);
+    const int version = w.OpenFileReadHeader();
+    if (version < 0 || version > kWindowVersion) std::abort();
+    if (version == 0 && w.openFile.is_open()) std::abort();
+    if (version > 0) {
+      const PrintSpecs& p = w.printSpecs;
+      if (!(p.offsetX >= kMinPrintOffsetInches && p.offsetX <= kMaxPrintOffsetInches &&
+            p.offsetY >= kMinPrintOffsetInches && p.offsetY <= kMaxPrintOffsetInches))
+        std::abort();
+      w.openFile.close();
+    }
   }
+  // A window hands its screen part to the event loop to delete, and no loop
+  // runs here: without this each input would leave one behind.
+  ui::ProcessPendingEvents();
   std::remove(path.c_str());
   return 0;
 }

@@ -477,6 +477,13 @@ MsgCode DataMatrix::CheckShape(std::int64_t rows, std::int64_t cols) const {
   return msg::Ok;
 }
 
+MsgCode DataMatrix::CheckReadShape(std::int64_t rows, std::int64_t cols) const {
+  const std::int64_t cells = rows * cols;
+  if (cells > kSecondCellLimit || cells > kReadCellLimit) return msg::TooLarge;
+  if (maxCells < kCellLimit && cells > maxCells) return msg::OutOfBounds;
+  return msg::Ok;
+}
+
 MsgCode DataMatrix::CmNew(const FillParams& fill) {
   PushUndo(undo::Reshape, 0, 0);
   NewMatrix(rows_, cols_, fill);

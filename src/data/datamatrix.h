@@ -38,6 +38,12 @@ inline constexpr std::int32_t ColumnCells = 13;
 // and the second limit, checked also by the file reader ("too large").
 inline constexpr std::int64_t kCellLimit = 1000000;
 inline constexpr std::int64_t kSecondCellLimit = 2147483647;
+// What a read may bring in: a matrix file is read whole up to
+// kMaxMatrixFileBytes, which holds at most kReadCellLimit cells of 10 bytes;
+// text input and paste take as many cells, so no read outgrows the memory
+// a file may take.
+inline constexpr std::size_t kMaxMatrixFileBytes = std::size_t{64} << 20;
+inline constexpr std::int64_t kReadCellLimit = static_cast<std::int64_t>(kMaxMatrixFileBytes / 10);
 
 // How a new matrix is filled.
 struct FillParams {
@@ -164,6 +170,10 @@ class DataMatrix {
   // The same, and "out of bounds" beyond this table's own cap maxCells:
   // every command that gives the table a new shape asks it first.
   MsgCode CheckShape(std::int64_t rows, std::int64_t cols) const;
+  // A shape read from a file or a text, which the dimension commands' cell
+  // limit does not bind: "too large" beyond the second limit or
+  // kReadCellLimit; "out of bounds" beyond a window's own smaller cap.
+  MsgCode CheckReadShape(std::int64_t rows, std::int64_t cols) const;
   // A window may hold fewer cells than the dimension commands allow (a
   // normal probability plot's sample); never above kCellLimit.
   std::int64_t maxCells = kCellLimit;

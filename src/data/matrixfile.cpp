@@ -309,7 +309,9 @@ MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileL
     for (std::int32_t& v : in.settings.ints) v = r.I32();
     for (Real& v : in.settings.reals) v = r.Real10();
     if (r.Failed()) return msg::Inconsistent;
-    if (in.settings.ints[19] > 0) {
+    // Written whenever the entry is above 0, but read only under the marker:
+    // other values come from files whose lists are not ours to read.
+    if (in.settings.ints[19] == kMatrixMarker) {
       if (!sections->ReadGraphTexts(r, fileMulti)) return msg::Inconsistent;
       if (!sections->ReadGraphPictures(r, fileMulti)) return msg::Inconsistent;
     }

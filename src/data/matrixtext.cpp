@@ -52,6 +52,9 @@ MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariabl
     if (digit &&
         EvaluateToken(std::string_view(p, static_cast<std::size_t>(end - p)), lang, value)) {
       ++inLine;
+      // More numbers than a read may hold: refused before the list grows
+      // without bound.
+      if (static_cast<std::int64_t>(items.size()) >= kReadCellLimit) return msg::TooLarge;
       items.push_back({lines, inLine, value});
       cols = std::max(cols, inLine);
     }
@@ -59,7 +62,8 @@ MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariabl
   }
   const int rows = inLine == 0 ? lines - 1 : lines;
   if (rows <= 0 || cols <= 0 || items.empty()) return msg::Inconsistent;
-  if (const MsgCode code = DataMatrix::CheckCellCount(rows, cols)) return code;
+  const std::int64_t cells = std::int64_t{rows} * cols;
+  if (cells > kSecondCellLimit || cells > kReadCellLimit) return msg::TooLarge;
 
   ParsedMatrix parsed;
   parsed.rows = rows;

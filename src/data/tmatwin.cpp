@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,12 @@ TMatWin::TMatWin(ui::Window* parent, std::string_view title, bool multiVariable,
   numberFormat.width = 10;
   numberFormat.decimals = 4;
   notebookEnabled = true;
+  epsCreator = svgTitle = "Morvanta matrix";
   fileData = std::make_unique<ui::FileDialogData>();
   fileData->fileName = std::string(title);
   fileData->filter = "Matrix files (*.FMA)|*.fma";
   fileData->defaultExt = "fma";
+  fileData->flags = ui::kOfnFileMustExist | ui::kOfnHideReadOnly;
   NewMatrix(rows, cols);
 }
 
@@ -646,15 +649,22 @@ bool TMatWin::WriteFile() {
 
 MsgCode TMatWin::ReadFile() {
   std::string bytes;
-  if (!ui::ReadWholeFile(FileName(), bytes)) return msg::IncompatibleVersions;
+  if (!ui::ReadWholeFile(FileName(), bytes, kMaxMatrixFileBytes)) return msg::IncompatibleVersions;
   MatrixFileLook look;
   DataMatrix staging(lang, multiVariable);
-  const MsgCode code = DecodeMatrixFile(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                        bytes.size(), look, staging, this);
+  MsgCode code = msg::Ok;
+  // The new table is built beside the old one: without room for it, the
+  // low-memory message and the window keeps what it has.
+  try {
+    code = DecodeMatrixFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), look,
+                            staging, this);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
   if (code > 0) return code;
   // A table larger than this window may hold is refused like any damage:
   // the window keeps what it has.
-  if (const MsgCode shape = table_.CheckShape(staging.Rows(), staging.Cols())) return shape;
+  if (const MsgCode shape = table_.CheckReadShape(staging.Rows(), staging.Cols())) return shape;
   DiscardAllPlots();
   const bool columnAutofeed = table_.columnAutofeed;
   const bool upwards = table_.upwards;

@@ -1,6 +1,7 @@
 // The data table's commands: fills, undo, the editing commands, text
 // input, paste and output, and the TeX and LaTeX outputs.
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ constexpr int kStrRows = 373;
 constexpr int kStrColumns = 374;
 constexpr int kIntChars = 12;
 constexpr int kNumberChars = 42;
-constexpr std::size_t kMaxTextInput = 64u << 20;
 constexpr Real kTiny = 1e-16L;
 
 // Two numbers in edits 211 and 212 of a template whose caption and labels
@@ -215,8 +215,12 @@ void TMatWin::CmInsertRow() {
 
 MsgCode TMatWin::TakeText(std::string_view text) {
   ParsedMatrix parsed;
-  if (const MsgCode code = ParseMatrixText(text, lang, multiVariable, parsed)) return code;
-  if (const MsgCode code = table_.CheckShape(parsed.rows, parsed.cols)) return code;
+  try {
+    if (const MsgCode code = ParseMatrixText(text, lang, multiVariable, parsed)) return code;
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;  // the table is still the old one
+  }
+  if (const MsgCode code = table_.CheckReadShape(parsed.rows, parsed.cols)) return code;
   // Plots go only now that the new data are accepted.
   DiscardAllPlots();
   table_.ReplaceFromText(parsed.rows, parsed.cols, std::move(parsed.cells),
@@ -236,7 +240,7 @@ void TMatWin::CmTextInput() {
   data.flags = ui::kOfnFileMustExist | ui::kOfnHideReadOnly;
   if (!ui::GetOpenFileName(this, data)) return;
   std::string text;
-  if (!ui::ReadWholeFile(data.fileName, text, kMaxTextInput)) return Report(msg::CannotOpen);
+  if (!ui::ReadWholeFile(data.fileName, text, kMaxMatrixFileBytes)) return Report(msg::CannotOpen);
   if (text.size() < 2) return Report(msg::NothingToDo);
   Report(TakeText(text));
 }

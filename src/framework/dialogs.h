@@ -52,7 +52,6 @@ class TDlg : public ui::Dialog {
 
   // Virtual operations, in slot order.
   virtual void Hide();  // hides the dialog and sets hidden
-  virtual void NoOp() {}
 
   void SetupWindow() override;
   void Destroy() override;

@@ -154,8 +154,13 @@ bool TZELWin::PrintPages(ui::Printer& printer, ui::DC& dc) {
   return true;
 }
 
+ui::Printer& TZELWin::GetPrinter() {
+  if (!printer) printer = std::make_unique<ui::Printer>();
+  return *printer;
+}
+
 void TZELWin::Print() {
-  ui::Printer printer;
+  ui::Printer& printer = GetPrinter();
   const std::int16_t background = colorRoles[kBackgroundRole];
   colorRoles[kBackgroundRole] = 1;  // paper is white whatever the screen shows
   std::string title = FileNamePart(FileName(), false);
@@ -186,8 +191,7 @@ void TZELWin::CmPrint() {
 }
 
 void TZELWin::CmSelectPrinter() {
-  ui::Printer printer;
-  printer.SetupDialog(this);
+  SelectPrinter(GetPrinter());
 }
 
 void TZELWin::CmImageSize() {

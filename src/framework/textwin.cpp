@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include "core/filenames.h"
 #include "core/msgcodes.h"
@@ -283,12 +282,8 @@ void TPreTextWin::SetFontSlot(int slot) {
 }
 
 MsgCode TPreTextWin::ReadFile() {
-  std::ifstream in(ui::NativePath(FileName()), std::ios::binary);
-  if (!in) return msg::CannotOpen;
-  std::string bytes(capacity, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(capacity));
-  if (in.bad()) return msg::CannotOpen;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::string bytes;
+  if (!ui::ReadFileStart(FileName(), bytes, capacity)) return msg::CannotOpen;
   // Only a whole read replaces the text the window holds.
   buffer = CutWindowText(bytes, capacity);
   return 0;
@@ -333,7 +328,7 @@ ui::Printer& TPreTextWin::GetPrinter() {
 }
 
 void TPreTextWin::CmPrinterSetup() {
-  GetPrinter().SetupDialog(this);
+  SelectPrinter(GetPrinter());
 }
 
 bool TPreTextWin::PrintText() {

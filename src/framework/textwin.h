@@ -152,7 +152,6 @@ class TPreTextWin : public TFontWin {
   // The printer of the window, made on first use (tests point it at a PDF).
   ui::Printer& GetPrinter();
 
-  std::size_t Capacity() const { return capacity; }
   ui::Control* Edit() const { return edit; }
 
   // --- Fields ---

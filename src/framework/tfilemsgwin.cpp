@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "framework/dialogs.h"
 #include "platform/msgbox.h"
+#include "platform/printer.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
@@ -20,6 +21,7 @@ constexpr int kStrCareful = 2;      // "careful!"
 constexpr int kStrOverwrite = 13;   // "overwrite existing file?"
 constexpr std::size_t kSavingCaptionChars = 49;
 constexpr int kStrIconName = 999;
+constexpr int kStrNoPrinter = 977;  // "no printer is installed"
 
 }  // namespace
 
@@ -251,6 +253,16 @@ int TFileMsgWin::AskBox(std::string_view caption, std::string_view text, int kin
   const int result = dlg.Execute();
   // A box that could not be shown answers like Escape.
   return result < 0 ? ui::kIdCancel : result;
+}
+
+void TFileMsgWin::SelectPrinter(ui::Printer& printer) {
+  // Without a printer there is nothing to choose: say so rather than show
+  // nothing at all.
+  if (!ui::Printer::Installed()) {
+    ui::MessageBox(this, ui::LoadString(kStrNoPrinter), MessageCaption(nullptr), ui::kMbOk);
+    return;
+  }
+  printer.SetupDialog(this);
 }
 
 void TFileMsgWin::ShowRunStatus(int kind, int a, int b) {

@@ -13,6 +13,10 @@
 #include "platform/font.h"
 #include "platform/window.h"
 
+namespace ui {
+class Printer;
+}
+
 // The first layer of every window: its fields and defaults, numbered
 // messages, question boxes, caption status prompts, the key poll of long
 // computations and the menu check. The file commands, help topics and the
@@ -137,6 +141,9 @@ class TFileMsgWin : public ui::Window {
   // A modal question on OKMBOX (kind 0), YNMBOX (1) or YNCMBOX (2): 1 ok,
   // 6 yes, 7 no, 2 cancel (also Escape).
   int AskBox(std::string_view caption, std::string_view text, int kind);
+  // Select printer: the platform's printer dialog on printer, or a message
+  // that no printer is installed.
+  void SelectPrinter(ui::Printer& printer);
   // Replaces the caption by a status prompt (RunStatusText).
   void ShowRunStatus(int kind, int a = 0, int b = 0);
   // The poll of long computations: takes at most one key press of this

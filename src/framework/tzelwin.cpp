@@ -238,6 +238,8 @@ bool TZELWin::CreateFileWithHeader(const std::string& path, std::int32_t kind) {
 int TZELWin::OpenFileReadHeader() {
   if (openFile.is_open()) openFile.close();
   openFile.clear();
+  // A named pipe or a device would block the open or never end.
+  if (!ui::FileExists(FileName())) return 0;
   openFile.open(ui::NativePath(FileName()), std::ios::in | std::ios::binary);
   if (!openFile.is_open()) return 0;
   return ReadSettingsHeader();

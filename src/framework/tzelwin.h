@@ -148,6 +148,9 @@ class TZELWin : public TPreWin {
   void ScaleFonts(bool forDevice, int dpi);
   // Draws the pages of a print job on dc; false when a picture refused.
   bool PrintPages(ui::Printer& printer, ui::DC& dc);
+  // The window's printer, made on first use and kept, so that the printer
+  // chosen with Select printer is the one the next Print uses.
+  ui::Printer& GetPrinter();
   void CmImageSize();
   void CmBitmapToClipboard();
   void CmPrintFiles();
@@ -168,6 +171,7 @@ class TZELWin : public TPreWin {
   std::int16_t buttonMode = 0;
   std::int32_t millisecondDelay = 0;
   bool printing = false;
+  std::unique_ptr<ui::Printer> printer;
   std::int32_t printerDpi = 72;
   std::int32_t printerHorzRes = 0;
   Real printRatio = 1;

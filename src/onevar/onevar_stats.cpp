@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numeric>
 
@@ -84,67 +85,111 @@ bool CellActive(const CellArray& cells, const ActiveChoice& given, int row, int 
   return restricted && RowActive(cells, choice, row);
 }
 
-MsgCode OneVarStats::ExtractActiveValues(const CellArray& cells, const ActiveChoice& given) {
+MsgCode OneVarStats::Extract(const CellArray& cells, const ActiveChoice& given, SummaryInput& in) {
   const ActiveChoice choice = ValidChoice(cells, given);
-  sorted_ = false;
-  values_.clear();
-  frequencies_.clear();
-  cumulative_.clear();
-  count_ = 0;
-  activeRows_ = 0;
-  grouped_ = choice.Grouped;
+  in.values.clear();
+  in.frequencies.clear();
+  in.count = 0;
+  in.activeRows = 0;
+  in.grouped = choice.Grouped;
   if (cells.rows <= 0 || cells.cols <= 0) return msg::MissesDataPoints;
   try {
     if (choice.Grouped) {
-      valuesPerRow_ = 2;
+      in.valuesPerRow = 2;
       if (!FrequenciesValid(cells, choice.FrequencyColumn)) return msg::NonFrequencies;
-      values_.reserve(cells.rows);
-      frequencies_.reserve(cells.rows);
+      in.values.reserve(cells.rows);
+      in.frequencies.reserve(cells.rows);
       for (int row = 0; row < cells.rows; ++row) {
         const Real v = cells.At(row, choice.DataColumn);
         if (!std::isfinite(v)) return msg::Inconsistent;
-        values_.push_back(v);
-        frequencies_.push_back(RoundToInt(cells.At(row, choice.FrequencyColumn)));
-        count_ += frequencies_.back();
+        in.values.push_back(v);
+        in.frequencies.push_back(RoundToInt(cells.At(row, choice.FrequencyColumn)));
+        in.count += in.frequencies.back();
       }
-      activeRows_ = cells.rows;
-      if (count_ > INT32_MAX) return msg::TooLarge;
+      in.activeRows = cells.rows;
+      if (in.count > INT32_MAX) return msg::TooLarge;
       return msg::Ok;
     }
-    valuesPerRow_ = choice.OneColumn ? 1 : cells.cols;
+    in.valuesPerRow = choice.OneColumn ? 1 : cells.cols;
     int64_t active = 0;
     for (int row = 0; row < cells.rows; ++row)
       if (RowActive(cells, choice, row)) ++active;
     if (active == 0) return msg::MissesDataPoints;
-    const int64_t n = active * valuesPerRow_;
+    const int64_t n = active * in.valuesPerRow;
     if (n > INT32_MAX) return msg::NoMoreRoom;
-    values_.reserve(static_cast<std::size_t>(n));
+    in.values.reserve(static_cast<std::size_t>(n));
     for (int row = 0; row < cells.rows; ++row) {
       if (!RowActive(cells, choice, row)) continue;
       if (choice.OneColumn) {
-        values_.push_back(cells.At(row, choice.DataColumn));
+        in.values.push_back(cells.At(row, choice.DataColumn));
       } else {
         for (int column = 0; column < cells.cols; ++column)
-          values_.push_back(cells.At(row, column));
+          in.values.push_back(cells.At(row, column));
       }
     }
-    activeRows_ = static_cast<int32_t>(active);
-    count_ = n;
+    in.activeRows = static_cast<int32_t>(active);
+    in.count = n;
     // A value that is no number cannot be ordered (sorting it is undefined).
-    for (Real v : values_)
+    for (Real v : in.values)
       if (!std::isfinite(v)) return msg::Inconsistent;
   } catch (const std::bad_alloc&) {
-    values_.clear();
-    values_.shrink_to_fit();
-    frequencies_.clear();
-    frequencies_.shrink_to_fit();
-    count_ = 0;
+    in.values.clear();
+    in.values.shrink_to_fit();
+    in.frequencies.clear();
+    in.frequencies.shrink_to_fit();
+    in.count = 0;
     return msg::NoMoreRoom;
   }
   return msg::Ok;
 }
 
+MsgCode OneVarStats::ExtractActiveValues(const CellArray& cells, const ActiveChoice& given) {
+  summaryValid_ = false;
+  sorted_ = false;
+  SummaryInput in;
+  in.valuesPerRow = valuesPerRow_;
+  const MsgCode code = Extract(cells, given, in);
+  values_ = std::move(in.values);
+  frequencies_ = std::move(in.frequencies);
+  cumulative_.clear();
+  count_ = in.count;
+  activeRows_ = in.activeRows;
+  valuesPerRow_ = in.valuesPerRow;
+  grouped_ = in.grouped;
+  return code;
+}
+
+namespace {
+
+// The same value to the last bit, the sign of zero included: the ten bytes
+// of the extended real compared as integers (a value that could be written
+// two ways only ever counts as a change).
+inline bool SameBits(const Real& a, const Real& b) {
+  std::uint64_t am, bm;
+  std::uint16_t ae, be;
+  std::memcpy(&am, &a, 8);
+  std::memcpy(&bm, &b, 8);
+  std::memcpy(&ae, reinterpret_cast<const char*>(&a) + 8, 2);
+  std::memcpy(&be, reinterpret_cast<const char*>(&b) + 8, 2);
+  return am == bm && ae == be;
+}
+
+bool SameValues(const std::vector<Real>& a, const std::vector<Real>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!SameBits(a[i], b[i])) return false;
+  return true;
+}
+
+bool SameMethods(const OrderMethods& a, const OrderMethods& b) {
+  return a.Quartiles == b.Quartiles && a.Quantiles == b.Quantiles &&
+         a.BoxPercentage == b.BoxPercentage;
+}
+
+}  // namespace
+
 void OneVarStats::SortValues() {
+  ++sortCount_;
   if (!grouped_) {
     std::sort(values_.begin(), values_.end());
     return;
@@ -166,22 +211,72 @@ void OneVarStats::SortValues() {
   for (std::size_t i = 0; i < values_.size(); ++i) cumulative_[i] = running += frequencies_[i];
 }
 
+bool OneVarStats::SameInput(const CellArray& cells, const ActiveChoice& given) const {
+  const SummaryInput& last = summaryInput_;
+  const ActiveChoice choice = ValidChoice(cells, given);
+  if (!choice.Grouped && !ColumnExists(cells, choice.RestrictionColumn)) {
+    // Every row is active: the values are the cells in the table's order,
+    // compared where they lie.
+    if (last.grouped || cells.rows <= 0 || cells.cols <= 0) return false;
+    const int perRow = choice.OneColumn ? 1 : cells.cols;
+    if (last.valuesPerRow != perRow || last.activeRows != cells.rows ||
+        last.values.size() != static_cast<std::size_t>(cells.rows) * perRow)
+      return false;
+    const Real* v = last.values.data();
+    for (int row = 0; row < cells.rows; ++row) {
+      if (choice.OneColumn) {
+        if (!SameBits(cells.At(row, choice.DataColumn), *v)) return false;
+        ++v;
+        continue;
+      }
+      for (int column = 0; column < cells.cols; ++column, ++v) {
+        if (!SameBits(cells.At(row, column), *v)) return false;
+      }
+    }
+    return true;
+  }
+  SummaryInput in;
+  return Extract(cells, given, in) <= 0 && in.grouped == last.grouped &&
+         in.activeRows == last.activeRows && in.valuesPerRow == last.valuesPerRow &&
+         in.count == last.count && in.frequencies == last.frequencies &&
+         SameValues(in.values, last.values);
+}
+
 MsgCode OneVarStats::ComputeSummaryStats(const CellArray& cells, const ActiveChoice& choice,
                                          const OrderMethods& methods) {
+  if (summaryValid_ && SameMethods(methods, summaryMethods_) && SameInput(cells, choice)) {
+    Stats = summaryStats_;
+    return summaryCode_;
+  }
   const MsgCode code = ExtractActiveValues(cells, choice);
   if (code > 0) return code;
   try {
+    // The input is kept in the table's order, to know it again.
+    summaryInput_.grouped = grouped_;
+    summaryInput_.activeRows = activeRows_;
+    summaryInput_.valuesPerRow = valuesPerRow_;
+    summaryInput_.count = count_;
+    summaryInput_.values = values_;
+    summaryInput_.frequencies = frequencies_;
     SortValues();
   } catch (const std::bad_alloc&) {
+    summaryInput_ = SummaryInput{};
     return msg::NoMoreRoom;
   }
   sorted_ = true;
-  return ComputeFromSorted(methods);
+  const MsgCode result = ComputeFromSorted(methods);
+  summaryValid_ = true;
+  summaryMethods_ = methods;
+  summaryStats_ = Stats;
+  summaryCode_ = result;
+  return result;
 }
 
 bool OneVarStats::ReplaceValue(Real oldValue, Real newValue, const OrderMethods& methods,
                                MsgCode& code) {
   if (grouped_ || !sorted_ || !std::isfinite(newValue)) return false;
+  // The values no longer are those of the last summary's input.
+  summaryValid_ = false;
   const auto from = std::lower_bound(values_.begin(), values_.end(), oldValue);
   if (from == values_.end() || !(*from == oldValue)) return false;
   // Move the values between the old and the new place by one.

@@ -118,7 +118,10 @@ class OneVarStats {
   // sorted. After msg::NotEnoughVariation (the spread is lost in the
   // rounding of the values themselves) Count, Mean and the five-number
   // summary are the new data's and the deviations are 0. After an
-  // extraction failure Stats is left as it was.
+  // extraction failure Stats is left as it was. The same active values in
+  // the same order, with the same methods, as at the last summary give its
+  // results again without sorting: a window asks for the summary at each
+  // step of a report, and sorting is what takes the time.
   MsgCode ComputeSummaryStats(const CellArray& cells, const ActiveChoice& choice,
                               const OrderMethods& methods);
 
@@ -160,12 +163,37 @@ class OneVarStats {
   // Number of active values of the last extraction (grouped: the sum of the
   // frequencies).
   int64_t ValueCount() const { return count_; }
+  // How often the values have been sorted (a window sorts once per change
+  // of its data).
+  int64_t SortCount() const { return sortCount_; }
 
  private:
   void SortValues();
   // The statistics of the sorted values.
   MsgCode ComputeFromSorted(const OrderMethods& methods);
   bool sorted_ = false;
+
+  // What the last summary was computed from, in the order of the table,
+  // and what it gave; valid only while the values are its sorted values.
+  struct SummaryInput {
+    bool grouped = false;
+    int32_t activeRows = 0;
+    int32_t valuesPerRow = 1;
+    int64_t count = 0;
+    std::vector<Real> values;
+    std::vector<int32_t> frequencies;
+  };
+  // The active values into in, the members untouched: as
+  // ExtractActiveValues.
+  static MsgCode Extract(const CellArray& cells, const ActiveChoice& choice, SummaryInput& in);
+  // Whether the active values are those of the last summary's input.
+  bool SameInput(const CellArray& cells, const ActiveChoice& choice) const;
+  int64_t sortCount_ = 0;
+  bool summaryValid_ = false;
+  SummaryInput summaryInput_;
+  OrderMethods summaryMethods_;
+  UniStats summaryStats_;
+  MsgCode summaryCode_ = msg::Ok;
 
   bool grouped_ = false;
   int32_t activeRows_ = 0;

@@ -180,7 +180,7 @@ void TSortWin::CmOpenKind(int id) {
 
 void TSortWin::OpenList(int kind, const std::string& path) {
   const std::string caption = GetCaption();
-  std::FILE* f = std::fopen(ui::NativePath(path).c_str(), "rb");
+  std::FILE* f = ui::OpenRegularFile(path);
   if (!f) {
     ShowMsg(msg::CannotOpen);
     return;
@@ -205,6 +205,9 @@ void TSortWin::OpenList(int kind, const std::string& path) {
         return true;
       case ReadOutcome::kEmpty:
         fail(msg::NothingToDo);
+        return true;
+      case ReadOutcome::kLowMemory:
+        fail(msg::LowMemory);
         return true;
       case ReadOutcome::kCancelled:
         fail(0);
@@ -294,7 +297,10 @@ void TSortWin::RunSearch() {
 
 void TSortWin::CmSort() {
   if (list.Count() == 0) return;
-  SortList(list, sortUpwards);
+  if (!SortList(list, sortUpwards)) {
+    ShowMsg(msg::LowMemory);
+    return;
+  }
   firstShown = 0;
   ShowSection();
 }

@@ -76,6 +76,7 @@ enum class ReadOutcome {
   kEmpty,       // no number in the text
   kOutOfRange,  // a number outside the kind's range
   kReadError,   // the file could not be read to its end
+  kLowMemory,   // no room for the list: nothing read
 };
 
 // Reads up to n bytes into buf, giving the bytes read (0 at the end), or
@@ -125,7 +126,8 @@ int ParseItemNumber(std::string_view text, int count);
 
 // --- Sorting and statistics ---
 
-void SortList(IntegerList& list, bool upwards);
+// False, with the list as it was, when there is no memory for the sort.
+bool SortList(IntegerList& list, bool upwards);
 
 struct IntListStats {
   long count = 0;

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <type_traits>
 
+#include "core/memguard.h"
 #include "core/msgcodes.h"
 #include "interp/heapsort.h"
 #include "interp/intlist.h"
@@ -172,7 +174,13 @@ ReadOutcome ReadIntegers(int kind, const ChunkSource& source, const ReadStopPoll
   list.kind = kind;
   return list.Visit([&](auto& v) {
     using T = typename std::decay_t<decltype(v)>::value_type;
-    v.reserve(static_cast<std::size_t>(std::max(0L, capacity)));
+    const std::size_t room = static_cast<std::size_t>(std::max(0L, capacity));
+    if (!MemoryFits(room, sizeof(T))) return ReadOutcome::kLowMemory;
+    try {
+      v.reserve(room);
+    } catch (const std::bad_alloc&) {
+      return ReadOutcome::kLowMemory;
+    }
     long count = 0;
     return Scan<T>(source, stop, &v, capacity, count, false);
   });
@@ -304,12 +312,19 @@ int ParseItemNumber(std::string_view text, int count) {
   return static_cast<int>(m);
 }
 
-void SortList(IntegerList& list, bool upwards) {
-  list.Visit([&](auto& v) {
+bool SortList(IntegerList& list, bool upwards) {
+  return list.Visit([&](auto& v) {
     using T = typename std::decay_t<decltype(v)>::value_type;
-    HeapSortKeys<T> sorter;
-    sorter.Init(v.data(), static_cast<int>(v.size()), upwards);
-    sorter.SortValues(v.data());
+    // The sorter copies the keys and builds an index before it writes back.
+    if (!MemoryFits(v.size() + 1, sizeof(T) + sizeof(std::int32_t))) return false;
+    try {
+      HeapSortKeys<T> sorter;
+      sorter.Init(v.data(), static_cast<int>(v.size()), upwards);
+      sorter.SortValues(v.data());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
   });
 }
 

@@ -1,5 +1,7 @@
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStringList>
 
 #include "platform/files.h"
@@ -10,6 +12,33 @@ namespace ui {
 namespace {
 
 FileDialogHook g_hook;
+
+// Icons and types by name alone. Qt's own provider asks the mime database
+// for each listed file, which reads the file's first bytes on the program's
+// only thread: a file that blocks on read (a kernel log under /proc, a
+// named pipe, a stalled network share) froze the program for good.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+ public:
+  QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+  QIcon icon(const QFileInfo& info) const override {
+    return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QStringLiteral("Folder");
+    const QList<QMimeType> byName = mimes_.mimeTypesForFileName(info.fileName());
+    if (!byName.isEmpty() && !byName.first().comment().isEmpty()) return byName.first().comment();
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+  }
+
+ private:
+  QMimeDatabase mimes_;
+};
+
+QAbstractFileIconProvider* NameOnlyIcons() {
+  static NameOnlyIconProvider provider;
+  return &provider;
+}
 
 // "Matrix files (*.FMA)|*.fma|All files (*.*)|*.*" becomes Qt's filter list;
 // patterns match in either case, as on the system's file system.
@@ -47,12 +76,28 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
     dir = info.isAbsolute() || dir.isEmpty() ? ToQString(data.fileName)
                                              : dir + "/" + ToQString(data.fileName);
   }
-  QFileDialog::Options opts;
-  if (!(data.flags & kOfnOverwritePrompt)) opts |= QFileDialog::DontConfirmOverwrite;
-  const QString f = save ? QFileDialog::getSaveFileName(HostWidget(owner), QString(), dir,
-                                                        filters.join(";;"), &selected, opts)
-                         : QFileDialog::getOpenFileName(HostWidget(owner), QString(), dir,
-                                                        filters.join(";;"), &selected, opts);
+  // Qt's own dialog, so that its file list uses the provider above; a
+  // platform dialog would list the folder with its own type guessing.
+  // The proposed file is selected only once the provider is in place: the
+  // selection looks the file up in the list at once.
+  QString folder = dir, name;
+  if (const QFileInfo start(dir); !dir.isEmpty() && !start.isDir()) {
+    folder = start.path();
+    name = start.fileName();
+  }
+  QFileDialog dialog(HostWidget(owner), QString(), folder, filters.join(";;"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(NameOnlyIcons());
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!(data.flags & kOfnOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  if (!name.isEmpty()) dialog.selectFile(name);
+  QString f;
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    f = dialog.selectedFiles().first();
+    selected = dialog.selectedNameFilter();
+  }
   if (f.isEmpty()) return false;
   QString path = f;
   if (save && !data.defaultExt.empty() && QFileInfo(path).suffix().isEmpty())

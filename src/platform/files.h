@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,8 +26,21 @@ std::string NativePath(std::string_view path);
 // Writes bytes to a temporary file beside path and renames it over path, so
 // the old file survives any failure. Makes missing folders of WindowsDir.
 bool WriteFileAtomic(std::string_view path, std::string_view bytes);
-// Reads at most maxBytes; false when the file cannot be opened or is longer.
+// Every reader goes through these, and they open regular files only: a named
+// pipe would block the program until some other program writes to it, a
+// device may never end, and a folder holds no data.
+//
+// Reads at most maxBytes; false when the file cannot be opened, is no
+// regular file or is longer.
 bool ReadWholeFile(std::string_view path, std::string& bytes, std::size_t maxBytes = 64u << 20);
+// The first maxBytes of the file, or all of a shorter one; false as above
+// except that a longer file is no failure.
+bool ReadFileStart(std::string_view path, std::string& bytes, std::size_t maxBytes);
+// A stdio stream for binary reading of a regular file, or null.
+std::FILE* OpenRegularFile(std::string_view path);
+// The same as a binary input stream (it closes the file), or null.
+std::unique_ptr<std::istream> OpenRegularStream(std::string_view path);
+// The path names a regular file (symbolic links followed).
 bool FileExists(std::string_view path);
 
 // Open and save dialogs with the system's filter syntax

@@ -1,7 +1,6 @@
 #include "platform/printer.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -71,26 +70,44 @@ void SetPrintDialogHook(std::function<bool(Printer&)> hook) {
   Hook() = std::move(hook);
 }
 
-bool Printer::PrintDialog(Window* owner) {
-  if (Hook()) return Hook()(*this);
-  QPrintDialog dialog(impl_->printer.get(), DialogParent(owner));
+bool Printer::Installed() {
+  if (Hook()) return true;
+  detail::EnsureGuiApp();
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+namespace {
+
+// The platform's print dialog on the printer. "Print to file" names its
+// file on the printer: the document goes there (through a temporary name,
+// as every PDF does).
+bool RunPrintDialog(QPrinter& printer, Window* owner, const QString& title, std::string& pdfPath) {
+  QPrintDialog dialog(&printer, DialogParent(owner));
+  if (!title.isEmpty()) dialog.setWindowTitle(title);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setMinMax(0, 0);
   if (dialog.exec() != QDialog::Accepted) return false;
-  // "Print to file" names its file on the printer: the document goes there
-  // (through a temporary name, as every PDF does).
-  if (PrintsToPdf()) {
-    const QString name = impl_->printer->outputFileName();
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    const QString name = printer.outputFileName();
     if (name.isEmpty()) return false;
-    impl_->pdfPath = name.toStdString();
+    pdfPath = name.toStdString();
   }
   return true;
 }
 
+}  // namespace
+
+bool Printer::PrintDialog(Window* owner) {
+  if (Hook()) return Hook()(*this);
+  return RunPrintDialog(*impl_->printer, owner, QString(), impl_->pdfPath);
+}
+
+// The page set-up dialog of Qt works on system printers only: the choice
+// of printer (with its paper and properties) is the print dialog's.
 bool Printer::SetupDialog(Window* owner) {
   if (Hook()) return Hook()(*this);
-  QPageSetupDialog dialog(impl_->printer.get(), DialogParent(owner));
-  return dialog.exec() == QDialog::Accepted;
+  return RunPrintDialog(*impl_->printer, owner,
+                        QApplication::translate("Printer", "Select printer"), impl_->pdfPath);
 }
 
 DeviceCaps Printer::GetDeviceCaps() const {

@@ -35,9 +35,13 @@ class Printer {
   bool PrintsToPdf() const;
   std::string PrinterName() const;
 
+  // Whether the system has a printer installed (the tests' dialog hook
+  // stands for one).
+  static bool Installed();
   // The print dialog (printer, copies; no page range); false when cancelled.
   bool PrintDialog(Window* owner = nullptr);
-  // The printer set-up dialog (paper, orientation, margins); false when cancelled.
+  // The platform's printer dialog, to choose the printer and its paper for
+  // later jobs on this object; false when cancelled.
   bool SetupDialog(Window* owner = nullptr);
 
   // Resolution and page as the system's device capabilities report them.

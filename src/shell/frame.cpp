@@ -1,7 +1,8 @@
 #include "shell/frame.h"
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/cmdline.h"
 #include "core/msgcodes.h"
@@ -95,9 +96,8 @@ void TStatFrame::SetupWindow() {
   tipsPosition = {placement.x + 50, placement.y + 80};
   bool show = true;
   const std::string tipPath = ui::WindowsDir() + kTipFileName;
-  std::ifstream tipFile(ui::NativePath(tipPath), std::ios::binary);
-  char c = 0;
-  if (tipFile && tipFile.get(c)) show = c != 0;
+  std::string tipByte;
+  if (ui::ReadFileStart(tipPath, tipByte, 1) && !tipByte.empty()) show = tipByte[0] != 0;
   tips = std::make_unique<TTipsDlg>(this, "TIPS", kFirstTipId, show ? kLastTipId : -kLastTipId,
                                     tipPath, &tipsPosition, -1, 0);
   tips->Create();
@@ -109,11 +109,9 @@ void TStatFrame::SetupWindow() {
 }
 
 void TStatFrame::ReadFrameSettings() {
-  std::ifstream in(ui::NativePath(ui::WindowsDir() + settingsName), std::ios::binary);
-  if (!in) return;
-  std::vector<std::uint8_t> bytes(kFrameSettingsSize);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  if (!ui::ReadFileStart(ui::WindowsDir() + settingsName, text, kFrameSettingsSize)) return;
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   const std::optional<FrameSettings> s = DecodeFrameSettings(bytes);
   if (!s) return;  // a damaged file leaves the defaults
   placement = s->placement;
@@ -245,15 +243,11 @@ void TStatFrame::OpenDataFile(const std::string& path) {
   BringToTop();
   if (check == DataFileCheck::kOneVariable) {
     if (serviceWindow) serviceWindow->SetFileName(path);
-    // A named pipe, a device or a folder is no matrix file, and opening one
-    // may block forever: only regular files are opened.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(ui::NativePath(path), ec)) {
-      std::ifstream in(ui::NativePath(path), std::ios::binary);
-      check = InspectMatrixFile(in);
-    } else {
+    // Only a regular file is opened: a named pipe would block the program.
+    if (const std::unique_ptr<std::istream> in = ui::OpenRegularStream(path))
+      check = InspectMatrixFile(*in);
+    else
       check = DataFileCheck::kBadVersion;
-    }
   }
   if (const int code = DataFileMessage(check)) {
     ShowServiceMessage(code);

@@ -197,6 +197,7 @@ TEST(MatrixFile, RefusedFilesLeaveTheTableAsItWas) {
       {"ends before the picture lists", [](auto& b) { b.resize(b.size() - 1); }, msg::Inconsistent},
       {"negative rows", [](auto& b) { PutI32(b, kMatrixHeaderAt, -4); }, msg::Inconsistent},
       {"zero columns", [](auto& b) { PutI32(b, kMatrixHeaderAt + 4, 0); }, msg::Inconsistent},
+
       {"more cells than the file holds", [](auto& b) { PutI32(b, kMatrixHeaderAt, 100000); },
        msg::Inconsistent},
       {"cells beyond the second limit", [](auto& b) { PutI32(b, kMatrixHeaderAt, 1 << 30); },
@@ -247,6 +248,26 @@ TEST(MatrixFile, RefusedFilesLeaveTheTableAsItWas) {
     EXPECT_EQ(f.table.UndoDepth(), 1u) << c.what;
     EXPECT_EQ(f.look.notebook, "mine") << c.what;
   }
+}
+
+// A multi-variable table has at least two columns, x and y: a file that is
+// whole in every other way but has one column is refused.
+TEST(MatrixFile, OneColumnMultiVariableFileIsRefused) {
+  FuncLang lang;
+  DataMatrix one(lang, true);
+  one.Assign(3, 1, {1, 2, 3}, {});
+  one.SetDefaultHeadings();
+  const std::vector<std::uint8_t> bytes = EncodeMatrixFile(MatrixFileLook{}, one);
+  Reader f;
+  const std::vector<Real> before = f.table.Cells();
+  EXPECT_EQ(f.Read(bytes), msg::Inconsistent);
+  EXPECT_EQ(f.table.Cells(), before);
+  // The same file with a second column reads.
+  DataMatrix two(lang, true);
+  two.Assign(3, 2, {1, 4, 2, 5, 3, 6}, {});
+  two.SetDefaultHeadings();
+  EXPECT_LE(f.Read(EncodeMatrixFile(MatrixFileLook{}, two)), 0);
+  EXPECT_EQ(f.table.Cols(), 2);
 }
 
 TEST(MatrixFile, FormulaWithRunningSumKeepsBothAndUndoStartsAfresh) {
@@ -301,16 +322,23 @@ class FilledSections : public MatrixFileSections {
     w.Bytes(emf.data(), emf.size());
   }
   void WriteGraphSettings(ByteWriter& w) const override { w.I32(77); }
+  bool ReadGraphTexts(ByteReader& r, bool multiVariable) override {
+    textsRead = true;
+    return MatrixFileSections::ReadGraphTexts(r, multiVariable);
+  }
   bool ReadGraphSettings(ByteReader& r, bool) override {
     seen = r.I32();
     return !r.Failed();
   }
   std::int32_t seen = 0;
+  bool textsRead = false;
 };
 
 }  // namespace
 
-TEST(MatrixFile, SectionsOfTheWindowsAreReadUnderTheConditionTheyWereWrittenUnder) {
+// The lists are written whenever entry 19 is above 0 but read only when it
+// is the marker: a file with another value is read without them.
+TEST(MatrixFile, GraphListsAreReadOnlyUnderTheMarker) {
   FuncLang lang;
   DataMatrix table(lang, false);
   MatrixFileLook look;
@@ -324,10 +352,14 @@ TEST(MatrixFile, SectionsOfTheWindowsAreReadUnderTheConditionTheyWereWrittenUnde
     EXPECT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), lookBack, back, &theirs),
               kReadWithSettings)
         << flag;
-    EXPECT_EQ(theirs.seen, 77) << flag;
+    EXPECT_EQ(theirs.textsRead, flag == kMatrixMarker) << flag;
+    // Entry 1 wrote lists that nobody reads: the settings read their bytes.
+    EXPECT_EQ(theirs.seen == 77, flag != 1) << flag;
     // The base reader checks the lists whole and drops them.
-    EXPECT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), lookBack, back), kReadWithSettings)
-        << flag;
+    if (flag != 1) {
+      EXPECT_EQ(DecodeMatrixFile(bytes.data(), bytes.size(), lookBack, back), kReadWithSettings)
+          << flag;
+    }
   }
 }
 

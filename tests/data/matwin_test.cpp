@@ -3,6 +3,7 @@
 // answered by control id, matrix files saved and opened, text input, paste,
 // text output and TeX.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -342,6 +343,40 @@ TEST(MatWin, RefusedFileKeepsTheTableAndSaysWhy) {
   }
 }
 
+// A named pipe (its open would wait for a writer), a device and a folder are
+// refused by the reader itself, whichever way they come: File > Open, or the
+// start-up file of a hand-over, a drop or the remembered last file.
+TEST(MatWin, WhatIsNoFileIsRefusedByTheReader) {
+  const std::string fifo = Home() + "pipe.fma";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, Home(), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    {
+      Win w;
+      w.Count();
+      const std::vector<Real> before = CellsOf(*w.w);
+      w->modified = false;
+      FileAnswer answer(path);
+      MessageLog log;
+      w->DispatchCommand(kCmOpen);
+      EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::IncompatibleVersions)});
+      EXPECT_EQ(CellsOf(*w.w), before);
+      EXPECT_EQ(w->FileName(), "table.fma");
+    }
+    auto* w = new TMatWin(nullptr, "noname1.fma", false, 0, 0, 0, 1);
+    w->readFlag = false;
+    w->writeFlag = false;
+    w->startupFile = path;
+    MessageLog log;
+    w->Create();
+    EXPECT_FALSE(w->startupLoaded);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::IncompatibleVersions)});
+    w->Destroy();
+    delete w;
+  }
+  std::remove(fifo.c_str());
+}
+
 TEST(MatWin, SaveOnAFullDiskKeepsTheOldFileAndSaysSo) {
   FullDisk disk;
   ASSERT_TRUE(disk.Valid());
@@ -412,6 +447,52 @@ TEST(MatWin, TextInputAndPasteReplaceTheTableOrKeepItAndSayWhy) {
   EXPECT_EQ(CellsOf(*w.w), (std::vector<Real>{1, 2, 3, 4, 5, 0}));
   w->DispatchCommand(kCmMatUndo);
   EXPECT_EQ(CellsOf(*w.w), typed);
+}
+
+// Text input and paste are bound by the memory a matrix file may take, not
+// by the dimension commands' million cells; such a table saves and opens.
+TEST(MatWin, PastedTablesMayPassAMillionCellsUpToWhatAFileHolds) {
+  Win w;
+  std::string wide;
+  for (int c = 1; c <= 1000; ++c) wide += std::to_string(c) + " ";
+  wide += "\n";
+  std::string text = wide;
+  for (int r = 1; r < 1100; ++r) text += "7\n";
+  ui::SetClipboardText(text);
+  {
+    MessageLog log;
+    w->DispatchCommand(kCmMatPaste);
+    EXPECT_TRUE(log.messages.empty());
+  }
+  ASSERT_EQ(w->Table().Rows(), 1100);
+  ASSERT_EQ(w->Table().Cols(), 1000);
+  EXPECT_EQ(w->Table().At(0, 999), 1000);
+  EXPECT_EQ(w->Table().At(1099, 0), 7);
+  EXPECT_EQ(w->Table().At(1099, 1), 0);
+
+  // 7000 x 1000 cells: more than a matrix file can hold.
+  for (int r = 1100; r < 7000; ++r) text += "7\n";
+  ui::SetClipboardText(text);
+  {
+    MessageLog log;
+    w->DispatchCommand(kCmMatPaste);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::TooLarge)});
+  }
+  EXPECT_EQ(w->Table().Rows(), 1100);
+
+  const std::string path = Home() + "wide.fma";
+  w->SetFileName(path);
+  w->named = true;
+  {
+    MessageLog log;
+    w->DispatchCommand(kCmSave);
+    EXPECT_TRUE(log.messages.empty());
+  }
+  Win back;
+  back->SetFileName(path);
+  ASSERT_LE(back->LoadFile(), 0);
+  EXPECT_EQ(back->Table().Rows(), 1100);
+  EXPECT_EQ(back->Table().At(0, 999), 1000);
 }
 
 TEST(MatWin, TextOutputGoesToTheDataTextWindowWhichSurvivesItsCloseBox) {
@@ -534,6 +615,23 @@ TEST(MatWin, EpsAndSvgPagesDrawTheGridThroughTheExportPrimitives) {
         << t;
   // Nothing else: the scroll bars and counts are not part of a 2 x 2 table.
   EXPECT_EQ(sink.eps.size(), 10u);
+}
+
+TEST(MatWin, EpsAndSvgFilesNameTheDataTable) {
+  Win w(false, 2, 2);
+  const struct {
+    int command;
+    const char* ext;
+    const char* mark;
+  } formats[] = {{kCmExportEps, ".eps", "%%Creator: (Morvanta matrix)"},
+                 {kCmExportSvg, ".svg", "<title>Morvanta matrix</title>"}};
+  for (const auto& f : formats) {
+    const std::string path = Home() + "table" + f.ext;
+    FileAnswer answer(path);
+    Dialogs ok({{}, {}, {}});
+    w->DispatchCommand(f.command);
+    EXPECT_NE(ReadBytes(path).find(f.mark), std::string::npos) << f.ext;
+  }
 }
 
 TEST(MatWin, StartupFileOpensInSetupOrIsRefusedWithItsMessage) {

@@ -197,3 +197,29 @@ TEST(ZelPrint, ImageSizeSetsTheClientArea) {
   EXPECT_EQ(hooks.messages, std::vector<std::string>{"out of bounds"});
   EXPECT_EQ(w->GetClientRect().Width(), 640);
 }
+
+// Select printer: where no printer is installed it says so (Qt's page set-up
+// dialog showed nothing at all there); the choice made in its dialog is
+// kept, so the next Print goes to the chosen printer without a new choice.
+TEST(ZelPrint, SelectPrinterSaysWhenThereIsNoneAndKeepsTheChoice) {
+  Win w;
+  if (!ui::Printer::Installed()) {
+    MessageLog log;
+    w->DispatchCommand(kCmSelectPrinter);
+    EXPECT_EQ(log.messages, std::vector<std::string>{"no printer is installed"});
+  }
+  const std::string chosen = ui::WindowsDir() + "chosen.pdf";
+  std::remove(chosen.c_str());
+  MessageLog log;
+  ui::SetPrintDialogHook([&](ui::Printer& printer) {
+    printer.SetPdfOutput(chosen);
+    return true;
+  });
+  w->DispatchCommand(kCmSelectPrinter);
+  // The print dialog is accepted as it comes up.
+  ui::SetPrintDialogHook([](ui::Printer&) { return true; });
+  w->DispatchCommand(kCmPrint);
+  ui::SetPrintDialogHook({});
+  EXPECT_EQ(PdfPages(chosen), 1);
+  EXPECT_TRUE(log.messages.empty());
+}

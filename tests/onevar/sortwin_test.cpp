@@ -4,6 +4,7 @@
 #include "onevar/sortwin.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "common/file_bytes.h"
 #include "common/message_log.h"
 #include "common/typing_hooks.h"
+#include "core/memguard.h"
 #include "framework/window_slots.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -434,6 +436,50 @@ TEST(SortWindow, RefusedFilesKeepTheListAndSayWhy) {
   ASSERT_EQ(s.hooks.messages.size(), 1u);
   EXPECT_EQ(s.hooks.messages[0], ui::LoadString(411));
   EXPECT_EQ(s.w->ItemCount(), 3);
+}
+
+// Where the memory for a list or its sort is missing, the low-memory
+// message; a named pipe, a device or a folder cannot be opened. The list
+// shown stays in every case.
+TEST(SortWindow, LowMemoryAndWhatIsNoFileKeepTheList) {
+  SortWindow s;
+  s.Open(kIntSigned64, "good.txt", "7 5 6");
+  ASSERT_EQ(s.w->ItemCount(), 3);
+  const std::string caption = s.w->GetCaption();
+  const std::string shown = s.w->ReadControlText();
+  struct Budget {
+    explicit Budget(std::uint64_t bytes) { SetMemoryBudget(bytes); }
+    ~Budget() { SetMemoryBudget(0); }
+  };
+  {
+    Budget budget(100);  // 13 items of 8 bytes do not fit
+    s.hooks.messages.clear();
+    s.Open(kIntSigned64, "longer.txt", "1 2 3 4 5 6 7 8 9 10 11 12 13");
+    EXPECT_EQ(s.hooks.messages, std::vector<std::string>{ui::LoadString(403)});
+    EXPECT_EQ(s.w->ItemCount(), 3);
+    EXPECT_EQ(s.w->GetCaption(), caption);
+  }
+  {
+    Budget budget(20);  // the keys and their index do not fit
+    s.hooks.messages.clear();
+    s.w->DispatchCommand(kCmSortSort);
+    EXPECT_EQ(s.hooks.messages, std::vector<std::string>{ui::LoadString(403)});
+    EXPECT_EQ(s.w->ReadControlText(), shown);
+  }
+  const std::string fifo = Home() + "pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, Home(), std::string("/dev/zero")}) {
+    s.hooks.messages.clear();
+    s.hooks.fileAnswer = path;
+    s.w->DispatchCommand(kCmSortOpenFirst + kIntSigned64);
+    EXPECT_EQ(s.hooks.messages, std::vector<std::string>{ui::LoadString(411)}) << path;
+    EXPECT_EQ(s.w->ItemCount(), 3);
+  }
+  std::remove(fifo.c_str());
+  s.hooks.messages.clear();
+  s.w->DispatchCommand(kCmSortSort);
+  EXPECT_TRUE(s.hooks.messages.empty());
+  EXPECT_EQ(s.w->ReadControlText(), "5\r\n6\r\n7\r\n");
 }
 
 TEST(SortWindow, FindsNextAndCountsAll) {

@@ -283,4 +283,63 @@ TEST(OneVarSummary, CellEditGivesWhatAFullComputationGives) {
   EXPECT_FALSE(edited.ReplaceValue(1, 5, m, code)) << "grouped data are computed anew";
 }
 
+// A window asks for the summary at each step; the values are sorted once
+// per change of the data, and every change shows: a value, the same values
+// in another order, other methods, another choice.
+TEST(OneVarSummary, SortedOncePerChangeOfTheData) {
+  std::vector<Real> cells;
+  for (int i = 0; i < 50; ++i) cells.push_back((i * 37) % 51 / 4.0L);
+  OrderMethods m;
+  OneVarStats s;
+  auto fresh = [&](const OrderMethods& methods, const ActiveChoice& choice = {}) {
+    OneVarStats f;
+    f.ComputeSummaryStats(Column(cells), choice, methods);
+    return f;
+  };
+  ASSERT_EQ(s.ComputeSummaryStats(Column(cells), {}, m), msg::Ok);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(s.ComputeSummaryStats(Column(cells), {}, m), msg::Ok);
+  EXPECT_EQ(s.SortCount(), 1);
+
+  // Quartiles asked with other methods in between do not stay.
+  OrderMethods tukey;
+  tukey.Quartiles = QuartileMethod::Tukey;
+  s.ComputeFiveNumberSummary(tukey);
+  s.ComputeSummaryStats(Column(cells), {}, m);
+  EXPECT_TRUE(SameStats(s.Stats, fresh(m).Stats));
+  EXPECT_EQ(s.SortCount(), 1);
+
+  s.ComputeSummaryStats(Column(cells), {}, tukey);
+  EXPECT_TRUE(SameStats(s.Stats, fresh(tukey).Stats));
+  cells[7] = 99;
+  s.ComputeSummaryStats(Column(cells), {}, tukey);
+  EXPECT_TRUE(SameStats(s.Stats, fresh(tukey).Stats));
+  EXPECT_EQ(s.Stats.Box.Max, 99);
+  // The same values in another order: the order of the data is the time
+  // plot's, so it counts as a change.
+  std::swap(cells[0], cells[1]);
+  s.ComputeSummaryStats(Column(cells), {}, tukey);
+  EXPECT_EQ(s.SortCount(), 4);
+  cells[3] = -0.0L;
+  s.ComputeSummaryStats(Column(cells), {}, tukey);
+  cells[3] = 0.0L;
+  s.ComputeSummaryStats(Column(cells), {}, tukey);
+  EXPECT_EQ(s.SortCount(), 6);
+  ActiveChoice restricted;
+  restricted.RestrictionColumn = 0;
+  restricted.RestrictionLow = 1;
+  restricted.RestrictionHigh = 5;
+  s.ComputeSummaryStats(Column(cells), restricted, tukey);
+  EXPECT_TRUE(SameStats(s.Stats, fresh(tukey, restricted).Stats));
+  // A cell edit moves a value in the sorted data: the next summary of the
+  // edited table sorts again only if it has to know it anew.
+  MsgCode code = -1;
+  s.ComputeSummaryStats(Column(cells), {}, tukey);
+  const Real old = cells[9];
+  ASSERT_TRUE(s.ReplaceValue(old, 1000, tukey, code));
+  cells[9] = 1000;
+  s.ComputeSummaryStats(Column(cells), {}, tukey);
+  EXPECT_TRUE(SameStats(s.Stats, fresh(tukey).Stats));
+  EXPECT_EQ(s.Values(), fresh(tukey).Values());
+}
+
 }  // namespace

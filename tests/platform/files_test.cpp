@@ -1,15 +1,27 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "common/full_disk.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 
 namespace {
@@ -141,6 +153,120 @@ TEST(Clock, OverrideFixesTimeAndLongDate) {
   EXPECT_LT(now.hundredths, 100);
   t.month = 2, t.day = 29, t.year = 2000, t.dayOfWeek = 2;
   EXPECT_EQ(ui::LongDate(t), "Tuesday, February 29, 2000");
+}
+
+// A named pipe opened for reading waits for a writer: every reader must
+// refuse it, and a device and a folder too, at once and with the old
+// contents of its output untouched.
+TEST(Readers, RefuseWhatIsNoRegularFile) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  const std::string fifo = dir + "/pipe.fma";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string plain = dir + "/plain.txt";
+  ASSERT_TRUE(ui::WriteFileAtomic(plain, "0123456789"));
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+    SCOPED_TRACE(path);
+    std::string bytes = "kept";
+    EXPECT_FALSE(ui::ReadWholeFile(path, bytes));
+    EXPECT_FALSE(ui::ReadFileStart(path, bytes, 10));
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_EQ(ui::OpenRegularFile(path), nullptr);
+    EXPECT_EQ(ui::OpenRegularStream(path), nullptr);
+    EXPECT_FALSE(ui::FileExists(path));
+  }
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadFileStart(plain, bytes, 4));
+  EXPECT_EQ(bytes, "0123");
+  EXPECT_FALSE(ui::ReadWholeFile(plain, bytes, 9));
+  ASSERT_TRUE(ui::ReadWholeFile(plain, bytes, 10));
+  EXPECT_EQ(bytes, "0123456789");
+  std::FILE* f = ui::OpenRegularFile(plain);
+  ASSERT_NE(f, nullptr);
+  char c = 0;
+  EXPECT_EQ(std::fread(&c, 1, 1, f), 1u);
+  EXPECT_EQ(c, '0');
+  std::fclose(f);
+  const std::unique_ptr<std::istream> in = ui::OpenRegularStream(plain);
+  ASSERT_NE(in, nullptr);
+  in->seekg(7);
+  EXPECT_EQ(in->get(), '7');
+}
+
+// The file dialogs list a folder without opening the files in it: guessing
+// a type from the contents would read a file that blocks (a kernel log, a
+// named pipe) on the program's only thread. The real dialog is shown, its
+// list loaded, and every icon and type asked for while the folder is
+// watched for opened files.
+TEST(FileDialogs, ListAFolderWithoutOpeningItsFiles) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  for (const char* name : {"data.fma", "notes.txt", "noext", "picture.png"})
+    ASSERT_TRUE(ui::WriteFileAtomic(dir + "/" + name, "\x89PNG\r\n\x1a\n plain bytes"));
+  const std::string fifo = dir + "/pipe.fma";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((dir + "/folder").c_str(), 0700), 0);
+  // A writer that gets through only when somebody opens the pipe to read.
+  std::atomic<bool> pipeOpened{false};
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    pipeOpened = true;
+    if (fd >= 0) ::close(fd);
+  });
+
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_OPEN | IN_ACCESS), 0);
+
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      if (model) {
+        const QModelIndex root = model->index(QString::fromStdString(dir));
+        QEventLoop wait;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &wait, &QEventLoop::quit);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);  // a guard, never the measure
+        if (model->rowCount(root) < 5) wait.exec();
+        rows = model->rowCount(root);
+        for (int r = 0; r < rows; ++r)
+          for (int column = 0; column < model->columnCount(root); ++column) {
+            const QModelIndex i = model->index(r, column, root);
+            model->data(i, Qt::DecorationRole);
+            model->data(i, Qt::DisplayRole);
+          }
+      }
+      dialog->grab();  // paints every visible row, icons included
+      dialog->reject();
+    });
+    ui::FileDialogData data;
+    data.fileName = dir + "/data.fma";
+    data.filter = "Matrix files (*.FMA)|*.fma|All files (*.*)|*.*";
+    data.filterIndex = 2;
+    EXPECT_FALSE(save ? ui::GetSaveFileName(nullptr, data) : ui::GetOpenFileName(nullptr, data));
+    EXPECT_EQ(rows, 5);  // four files and the folder; the pipe is no file to pick
+  }
+
+  std::string opened;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char* p = events; p < events + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if (e->len > 0 && !(e->mask & IN_ISDIR)) opened += std::string(e->name) + " ";
+      p += sizeof(inotify_event) + e->len;
+    }
+  ::close(watch);
+  EXPECT_EQ(opened, "");
+  EXPECT_FALSE(pipeOpened);
+  // Let the writer go.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (reader >= 0) ::close(reader);
 }
 
 }  // namespace
