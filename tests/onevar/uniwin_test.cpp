@@ -11,9 +11,12 @@
 #include "common/typing_hooks.h"
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
+#include "onevar/histwin.h"
 #include "onevar/tuniwin.h"
+#include "onevar/uni_displays.h"
 #include "platform/app.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 
 namespace {
@@ -324,4 +327,62 @@ TEST(StatWindow, SimulationFillsPairsGroupsThemAndItsCloseHidesTheTable) {
   EXPECT_FALSE(w->FrequencyTextWin->IsVisible());
   w->Destroy();
   delete w;
+}
+
+// A data window that another window opened closes whole: none of its
+// reports, pictures or its number-of-groups dialog stays on the screen.
+template <typename W>
+void CloseHidesEverythingItOwns() {
+  TypingHooks hooks;
+  auto* w = new W(nullptr, "owned", 3, 2, 0, 1);
+  w->SetAutoDelete(false);
+  w->readFlag = w->writeFlag = false;
+  w->Create();
+  w->Show();
+  ASSERT_EQ(w->TakeText("1 2\r\n3 5\r\n8 13\r\n"), 0);
+  for (int command : {kCmHistogram, kCmBoxplot, kCmTimeplot, kCmPieChart, kCmFrequencies,
+                      kCmOverall, kCmNumberOfGroups})
+    w->DispatchCommand(command);
+  ASSERT_TRUE(hooks.messages.empty()) << hooks.messages[0];
+  const std::vector<ui::Window*> owned{w->HistWindow, w->BoxWindow,        w->TimeWindow,
+                                       w->PieWindow,  w->FrequencyTextWin, w->StatsTextWin};
+  for (ui::Window* o : owned) {
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->IsVisible());
+  }
+  ASSERT_NE(w->NumGroupsDialog, nullptr);
+  EXPECT_TRUE(w->NumGroupsDialog->IsVisible());
+  w->DispatchCommand(kCmClose);
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(w->IsVisible());
+  for (std::size_t i = 0; i < owned.size(); ++i) EXPECT_FALSE(owned[i]->IsVisible()) << i;
+  EXPECT_FALSE(w->NumGroupsDialog->IsVisible());
+  w->modified = false;
+  w->Destroy();
+  delete w;
+}
+
+TEST(OwnedDataWindows, CloseHidesEverythingTheyOwn) {
+  CloseHidesEverythingItOwns<TUniWinX>();
+  CloseHidesEverythingItOwns<TStatWin>();
+}
+
+// The frequency table opens where the other reports open: two thirds of the
+// screen high, 11/10 of that wide on a screen below 900 mm, kept on it.
+TEST(UniWindow, FrequencyTableIsPlacedLikeTheOtherReports) {
+  UniWindow u;
+  u.w->Show();
+  u.Numbers("1 2\r\n3 5\r\n8 13\r\n");
+  u.w->DispatchCommand(kCmFrequencies);
+  u.w->DispatchCommand(kCmOverall);
+  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+  const int s = screen.height * 2 / 3;
+  for (TTextWin* report : {u.w->FrequencyTextWin, u.w->StatsTextWin}) {
+    ASSERT_NE(report, nullptr);
+    const ui::Placement p = report->ui::Window::GetPlacement();
+    EXPECT_EQ(p.width, s * 11 / 10);
+    EXPECT_EQ(p.height, s * 4 / 5);
+    EXPECT_GE(p.y, 48);
+    EXPECT_LE(report->GetWindowRect().right, screen.width);  // its frame too
+  }
 }
