@@ -432,9 +432,6 @@ void TUniWin::CmHistogramInterval() {
   if (code == 0 && ComputeSummaryStats() > 0) code = msg::MissesDataPoints;
   if (code == 0 && (lo > Stats().Box.Min + 1e-13L || hi < Stats().Box.Max || !(hi > lo)))
     code = msg::LeavesOutPoints;
-  // Ends so far apart that a class has no finite width cannot be drawn.
-  if (code == 0 && !std::isfinite((hi - lo) / std::max(1, grouping.GroupCount)))
-    code = msg::OutOfBounds;
   if (code > 0) {
     ShowMsg(code);
     return;
