@@ -1,5 +1,6 @@
 #include "data/matrix_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -77,6 +78,13 @@ std::int32_t DecimalsCodeFromText(std::string_view text, int windowDecimals) {
   if (places == windowDecimals) return 0;
   // Beyond 15 places the code would mean nothing: the window's decimals.
   return places <= 15 ? static_cast<std::int32_t>(places + 1) : 0;
+}
+
+std::int32_t TypedDecimalsCode(std::int32_t kept, std::string_view text, int windowDecimals) {
+  std::int32_t typed = DecimalsCodeFromText(text, windowDecimals);
+  if (typed == 0) typed = static_cast<std::int32_t>(std::clamp(windowDecimals, 0, 15) + 1);
+  if (kept < 1 || kept > 16) return typed;
+  return std::max(kept, typed);
 }
 
 void InitUndoStep(UndoStep& node, std::int32_t kind) {

@@ -488,7 +488,7 @@ void TBasWin::CornersFromExtremes() {
 
 void TBasWin::DrawPlotFrame(ui::DC& dc) {
   const int width = metafileMode ? std::max<int>(1, penMultiplier) : 1;
-  const ui::Pen oldPen = dc.SelectPen(ui::Pen{ui::Color(RoleColor(kRoleFrame)), width});
+  const ui::Pen oldPen = dc.SelectPen(ui::Pen{ui::Color(InkColor(RoleColor(kRoleFrame))), width});
   const ui::Brush oldBrush =
       dc.SelectBrush(printing ? ui::Brush::HollowBrush()
                               : ui::Brush::SolidOf(ui::Color(RoleColor(kRoleInterior))));

@@ -568,7 +568,9 @@ MsgCode TMatWin::EditCell(int row, int column) {
       RepaintPicture();
       return code;
     }
-    table_.EditCell(row, column, value, DecimalsCodeFromText(text, numberFormat.decimals));
+    table_.EditCell(
+        row, column, value,
+        TypedDecimalsCode(table_.Record(column).DecimalsCode(), text, numberFormat.decimals));
     SyncFields();
     CellChanged(row, column);
   } else {

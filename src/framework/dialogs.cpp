@@ -78,10 +78,14 @@ int PlacementDraw() {
 
 ui::Rect KeepOnScreen(int left, int top, int width, int height) {
   const ui::ScreenMetrics screen = ui::GetScreenMetrics();
-  width = std::clamp(width, 0, std::max(0, screen.width));
-  height = std::clamp(height, 0, std::max(0, screen.height));
-  left = std::clamp(left, 0, screen.width - width);
-  top = std::clamp(top, 0, screen.height - height);
+  // The frame the window system draws around the window counts too.
+  const ui::FrameExtents frame = ui::GetFrameExtents();
+  const int across = screen.width - frame.left - frame.right;
+  const int down = screen.height - frame.top - frame.bottom;
+  width = std::clamp(width, 0, std::max(0, across));
+  height = std::clamp(height, 0, std::max(0, down));
+  left = std::clamp(left, 0, std::max(0, across - width));
+  top = std::clamp(top, 0, std::max(0, down - height));
   return {left, top, left + width, top + height};
 }
 

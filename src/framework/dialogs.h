@@ -32,7 +32,8 @@ int PlacementDraw();
 // A window rectangle (left, top, width, height) moved, and narrowed or
 // shortened where it is larger than the screen, so that it lies on the
 // screen: placements measured from the screen height alone run off the
-// right edge of a screen that is not wide.
+// right edge of a screen that is not wide. The window system's frame
+// around the window is kept on the screen as well.
 ui::Rect KeepOnScreen(int left, int top, int width, int height);
 
 // Base of the system's dialogs: it reopens where the user left it (when the

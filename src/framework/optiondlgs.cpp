@@ -58,6 +58,8 @@ const char* FormatTemplateName(std::int32_t fields) {
       return "FWDP";
     case 5:
       return "DPSN";
+    case 7:  // the data tables: a field width to line the columns up
+      return "FWDPS";
     case 15:
       return "FWDPSN";
     case 19:

@@ -419,6 +419,15 @@ ColorRef TZELWin::OutputColor(int index, bool avoidBackground) const {
   return avoidBackground ? ContrastColor(index) : PaletteColor(index);
 }
 
+ColorRef TZELWin::InkColor(ColorRef color) const {
+  return printing && !printSpecs.colorPrinter ? 0 : color;
+}
+
+ColorRef TZELWin::RoleFill(int role) const {
+  if (role < 0 || role >= kColorRoleCount) role = kBackgroundRole;
+  return FillColor(colorRoles[static_cast<std::size_t>(role)]);
+}
+
 int TZELWin::OutputColorIndex(int index) const {
   if ((printing && !printSpecs.colorPrinter) || index < 1 || index > kPaletteSize - 1) return 0;
   return index;

@@ -142,6 +142,11 @@ class TZELWin : public TPreWin {
   ColorRef OutputColor(int index, bool avoidBackground) const;
   ColorRef ContrastColor(int index) const;
   int OutputColorIndex(int index) const;
+  // On a printer that does not print in colour, lines, markers and texts
+  // print black and fills in the grey of their palette entry.
+  ColorRef InkColor(ColorRef color) const;
+  ColorRef FillColor(int index) const { return OutputColor(index, false); }
+  ColorRef RoleFill(int role) const;
 
   // Printing and picture output.
   void SetPrintMetrics(const ui::DeviceCaps& caps);

@@ -159,8 +159,10 @@ void TZELWint::InitText(TextItem& t, ui::Point p, int paletteIndex, int fontSlot
   t.number = 0;
   t.tie = kTieFigure;
   t.reserved = -1;
-  Point2 w;
-  PixelToWorld(p, w);
+  // The anchor is kept in the window's own world units: a window that
+  // reports the pointer in other units (the histogram's data units) draws
+  // its texts in these.
+  const Point2 w{PixelToWorldX(p.x), PixelToWorldY(p.y)};
   t.box = {w.x, w.x, w.y, w.y};
   t.size = static_cast<std::int16_t>(std::clamp(fontSlots.pointSize[fontSlot], 0, kMaxTextPoints));
   t.shown = 1;

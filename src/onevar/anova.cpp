@@ -147,32 +147,34 @@ std::string AnovaReportText(const AnovaRecord& record, const std::vector<std::st
   const int C = 2 + static_cast<int>(c);
   const int Lw = static_cast<int>(L);
   auto fixed = [](Real x, int decimals) { return FormatFixed(x, 5, decimals); };
+  // A column right-aligned in its width, and at least one blank from the
+  // column before it however long its number.
+  auto column = [](const std::string& text, int width) { return " " + WidenLeft(text, width - 1); };
 
   const int64_t dfw = record.N - record.K;
   std::string out = strings(870) + " [" + fileName + "]" + kEol + kEol;
-  out += WidenRight(strings(871), Lw) + WidenLeft(strings(879), Z) + WidenLeft(strings(875), C) +
-         WidenLeft(strings(876), C) + WidenLeft(strings(834), C) + WidenLeft(strings(877), C) +
-         kEol;
-  out += WidenRight(strings(872), Lw) + WidenLeft(std::to_string(record.K - 1), Z) +
-         WidenLeft(fixed((record.K - 1) * record.MSB, 1), C) + WidenLeft(fixed(record.MSB, 1), C) +
-         WidenLeft(fixed(record.F, 2), C) + WidenLeft(FormatFixed(record.P, 6, 4), C) + kEol;
-  out += WidenRight(strings(873), Lw) + WidenLeft(std::to_string(dfw), Z) +
-         WidenLeft(fixed(static_cast<Real>(dfw) * record.MSW, 1), C) +
-         WidenLeft(fixed(record.MSW, 1), C) + kEol;
-  out += WidenRight(strings(874), Lw) + WidenLeft(std::to_string(record.N - 1), Z) +
-         WidenLeft(fixed((record.K - 1) * record.MSB + static_cast<Real>(dfw) * record.MSW, 1), C) +
+  out += WidenRight(strings(871), Lw) + column(strings(879), Z) + column(strings(875), C) +
+         column(strings(876), C) + column(strings(834), C) + column(strings(877), C) + kEol;
+  out += WidenRight(strings(872), Lw) + column(std::to_string(record.K - 1), Z) +
+         column(fixed((record.K - 1) * record.MSB, 1), C) + column(fixed(record.MSB, 1), C) +
+         column(fixed(record.F, 2), C) + column(FormatFixed(record.P, 6, 4), C) + kEol;
+  out += WidenRight(strings(873), Lw) + column(std::to_string(dfw), Z) +
+         column(fixed(static_cast<Real>(dfw) * record.MSW, 1), C) +
+         column(fixed(record.MSW, 1), C) + kEol;
+  out += WidenRight(strings(874), Lw) + column(std::to_string(record.N - 1), Z) +
+         column(fixed((record.K - 1) * record.MSB + static_cast<Real>(dfw) * record.MSW, 1), C) +
          kEol + kEol;
 
   const std::string groupHead =
-      WidenRight(strings(872), Lw) + WidenLeft(strings(878), Z) + WidenLeft(strings(783), C) +
-      WidenLeft(strings(347), C) + "     " + strings(386) + " (" +
+      WidenRight(strings(872), Lw) + column(strings(878), Z) + column(strings(783), C) +
+      column(strings(347), C) + "     " + strings(386) + " (" +
       std::to_string(static_cast<int>(std::lround(kAnovaLevel * 100))) + "%)";
   out += groupHead + kEol;
   for (int i = 0; i < record.K; ++i) {
     const AnovaGroup& g = record.Groups[i];
     const Real sd = g.Variance < 1e-13L ? 0 : std::sqrt(g.Variance);
-    out += WidenRight(label(i), Lw) + WidenLeft(std::to_string(g.Size), Z) +
-           WidenLeft(fixed(g.Mean, 3), C) + WidenLeft(fixed(sd, 3), C) + "     " + "  " +
+    out += WidenRight(label(i), Lw) + column(std::to_string(g.Size), Z) +
+           column(fixed(g.Mean, 3), C) + column(fixed(sd, 3), C) + "     " + "  " +
            fixed(g.Low, 2) + " < " + strings(783) + " < " + fixed(g.High, 2) + kEol;
   }
   out += std::string(kEol) + strings(347) + " [" + strings(812) +

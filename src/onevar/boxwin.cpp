@@ -271,7 +271,7 @@ void TBoxWin::DrawBox(ui::DC& dc, int i) {
   const PenSpec pen{colorRoles[kRoleBoxOutline], static_cast<std::int16_t>(width), 0};
   plotdraw::PixelLine(*this, dc, {left, yc}, {q1, yc}, pen);
   plotdraw::PixelLine(*this, dc, {right, yc}, {q3, yc}, pen);
-  plotdraw::Rect(*this, dc, {q1, top, q3, bottom}, RoleColor(kRoleBoxBackground),
+  plotdraw::Rect(*this, dc, {q1, top, q3, bottom}, RoleFill(kRoleBoxBackground),
                  RoleColor(kRoleBoxOutline), width, printing);
   plotdraw::PixelLine(*this, dc, {med, top}, {med, bottom}, pen);
 

@@ -31,7 +31,9 @@ int32_t HistogramBars::MaxCount() const {
 NormalOverlay NormalOverlayFor(const UniStats& stats, const Grouping& grouping) {
   NormalOverlay o;
   const Real w = grouping.ClassWidth;
-  const Real sd = stats.SdN1;
+  // The curve of the sample's own spread (divisor n); the normality test
+  // estimates its own.
+  const Real sd = stats.SdN;
   if (!(sd > 0) || !(w > 0) || !std::isfinite(sd / w)) return o;
   o.S = sd / w;
   o.M = (stats.Mean - grouping.ClassStart) / w;

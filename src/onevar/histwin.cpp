@@ -235,9 +235,9 @@ void THisWin::DrawAxisLabels(ui::DC& dc) {
 
 void THisWin::DrawBars(ui::DC& dc) {
   const std::vector<int32_t>& counts = Counts();
-  const ColorRef barColor = RoleColor(kRoleBars);
+  const ColorRef barColor = RoleFill(kRoleBars);
   const ColorRef labelColor = fontSlots.color[kBarLabelFontSlot];
-  const ColorRef labelBack = RoleColor(kRoleHistBackground);
+  const ColorRef labelBack = RoleFill(kRoleHistBackground);
   const int scale = Scale(*this);
   const int base = WorldToPixelY(0);
   for (int32_t i = 0; i < BarCount; ++i) {
@@ -344,7 +344,10 @@ void THisWin::ToggleCumulative() {
 }
 
 void THisWin::CmTopLabels(int id) {
-  const int mode = id == kCmTopPercent ? 1 : id == kCmTopFrequency ? 2 : 0;
+  SetTopLabels(id == kCmTopPercent ? 1 : id == kCmTopFrequency ? 2 : 0);
+}
+
+void THisWin::SetTopLabels(int mode) {
   if (mode == TopLabels) return;
   TopLabels = mode;
   modified = true;

@@ -81,6 +81,8 @@ class THisWin : public TBasWin {
   virtual void DrawAxisLabels(ui::DC& dc);
   virtual void SetBottomLabels(int mode);
   virtual void ToggleCumulative();
+  // The top row's label mode, as SetBottomLabels does for the bottom row.
+  virtual void SetTopLabels(int mode);
 
   // Label metrics in the frame-text font for rows label rows.
   void ComputeMargins(std::string_view label, int rows);

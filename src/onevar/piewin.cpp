@@ -116,7 +116,7 @@ void TPieWin::DrawSectors(ui::DC& dc) {
   const std::vector<PieSector> sectors = Sectors();
   const ui::Pen oldPen = dc.SelectPen(ui::Pen{ui::kBlack, 1});
   for (const PieSector& s : sectors) {
-    const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(PaletteColor(s.PaletteEntry)));
+    const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::SolidOf(FillColor(s.PaletteEntry)));
     FillSector(dc, {0, 0}, {std::cos(s.Start), std::sin(s.Start)}, s.Sweep,
                static_cast<std::int16_t>(s.PaletteEntry));
     dc.SelectBrush(oldBrush);

@@ -65,6 +65,7 @@ void PixelLine(TBasWin& w, ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen) {
 
 void Rect(TBasWin& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, int width,
           bool hollow) {
+  outline = w.InkColor(outline);
   if (ToExport(w)) {
     if (w.svgExport) {
       const std::array<ui::Point, 4> p{
@@ -87,6 +88,7 @@ void Rect(TBasWin& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, i
 }
 
 void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef color) {
+  color = w.InkColor(color);
   if (ToExport(w)) {
     if (w.svgExport) w.exportSink->SvgMarker(p, kind, size, color);
     if (w.epsExport) w.exportSink->EpsMarker(World(w, p), kind, size, color);
@@ -115,7 +117,7 @@ ui::Rect Text(TBasWin& w, ui::DC& dc, std::string_view text, int x, int y, int h
   const int left = x + (hAlign - 1) * ext.cx / 2;
   const int top = y - (vAlign + 1) * ext.cy / 2;
   const ui::Rect box{left, top, left + ext.cx, top + ext.cy};
-  w.PutTextTopLeft(dc, text, box, color, fontSlot, background);
+  w.PutTextTopLeft(dc, text, box, w.InkColor(color), fontSlot, background);
   dc.SelectFont(old);
   return box;
 }

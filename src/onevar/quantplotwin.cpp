@@ -420,7 +420,7 @@ bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
     plotdraw::Marker(*this, dc, p, 0, bulletSize, pointColor);
   }
   const ColorRef text = fontSlots.color[kFontSlot];
-  const ColorRef back = RoleColor(kRolePlotArea);
+  const ColorRef back = RoleFill(kRolePlotArea);
   if (ShowCorrelation && !Points.X.empty()) {
     std::string value = FormatFixed(Points.R, 8, 6);
     TrimLeadingBlanks(value);

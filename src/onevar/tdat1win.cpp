@@ -216,10 +216,12 @@ void TDat1Win::LoadOneVarSettings(bool fromFile) {
     grouping.GroupCount = std::clamp(settings.ints[0], kMinGroupCount, kMaxGroupCount);
     grouping.ClassStart = settings.reals[0];
     grouping.ClassEnd = settings.reals[1];
-    // Boundaries the file cannot mean (reversed, equal or not numbers)
-    // give way to the grouping of the data.
+    // Boundaries the file cannot mean (reversed, equal, not numbers, or so
+    // far apart that a class has no finite width) give way to the grouping
+    // of the data.
+    const Real width = (grouping.ClassEnd - grouping.ClassStart) / grouping.GroupCount;
     if (!(grouping.ClassEnd > grouping.ClassStart) || !std::isfinite(grouping.ClassStart) ||
-        !std::isfinite(grouping.ClassEnd))
+        !std::isfinite(grouping.ClassEnd) || !std::isfinite(width) || !(width > 0))
       ApplyDefaultGrouping(grouping, data, code, Table().Rows());
     active.RestrictionColumn = settings.ints[2];
     if (settings.ints[4] >= 0 && settings.ints[4] <= 3)
@@ -273,6 +275,7 @@ void TDat1Win::SetupWindow() {
   const std::string name = Str(kStrFreq) + ".txt";
   FrequencyTextWin = new TTextWin(this, Str(kStrTitle), name, "", kReportFontSlot);
   FrequencyTextWin->Create();
+  PlaceReport(*FrequencyTextWin);
   FrequencyTextWin->ui::Window::Hide();
   FrequencyTextWin->hidden = true;
 }
@@ -318,26 +321,30 @@ void TDat1Win::HideOutputWindows() {
   HideReport(FrequencyTextWin);
 }
 
+void TDat1Win::PlaceReport(TTextWin& win) {
+  // Two thirds of the screen high, a little to the right, shifted at random
+  // so that the reports do not cover each other exactly; kept on the
+  // screen, where a wide screen ratio would push them off.
+  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+  const int s = screen.height * 2 / 3;
+  const int width = screen.widthMm < 900 ? s * 11 / 10 : s;
+  const int left = s - PlacementDraw() % 60;
+  const int top = PlacementDraw() % 60 + 48;
+  const ui::Rect place = KeepOnScreen(left, top, width, s * 4 / 5);
+  win.MoveWindow(place.left, place.top, place.Width(), place.Height());
+}
+
 TTextWin* TDat1Win::ShowReport(TTextWin*& win, std::string_view fileName,
                                const std::string& caption, const std::string& text) {
   if (!win) {
     win = new TTextWin(this, caption, fileName, "", kReportFontSlot);
     win->Create();
-    // Like the other report windows: two thirds of the screen high, a
-    // little to the right, shifted at random so that they do not cover
-    // each other exactly.
-    // Kept on the screen, where a wide screen ratio would push it off.
-    const ui::ScreenMetrics screen = ui::GetScreenMetrics();
-    const int s = screen.height * 2 / 3;
-    const int width = screen.widthMm < 900 ? s * 11 / 10 : s;
-    const ui::Rect place =
-        KeepOnScreen(s - PlacementDraw() % 60, PlacementDraw() % 60 + 48, width, s * 4 / 5);
-    win->MoveWindow(place.left, place.top, place.Width(), place.Height());
+    PlaceReport(*win);
   }
   win->SetCaption(caption);
   win->captionText = caption;
   win->SetText(text);
-  win->Show();
+  Present(*win);
   win->hidden = false;
   return win;
 }

@@ -147,6 +147,15 @@ class TDat1Win : public TMatWin {
   TTextWin* ShowReport(TTextWin*& win, std::string_view fileName, const std::string& caption,
                        const std::string& text);
   void HideReport(TTextWin* win);
+  // Where a report window first opens.
+  static void PlaceReport(TTextWin& win);
+  // Shows a report or display window; while the data window only refreshes
+  // what is already on the screen (after a cell edit) a visible window just
+  // repaints, so the keyboard stays with the data window.
+  void Present(ui::Window& w) {
+    if (!(refreshingOnly && w.IsVisible())) w.Show();
+  }
+  bool refreshingOnly = false;
   // The Overall report of the statistics as they stand.
   void ShowCurrentOverall();
   // Fills the MatrixSettings entries of this layer before a save.

@@ -156,38 +156,64 @@ void TTimWin::Layout() {
   labelHeight = t + 2 * (t / 4);
   gap = labelHeight / 4;
   leftMargin = 2 * bulletSize + 3 * gap + w + 1;
+  // Under the frame: the row of the time labels, then the legend, one row
+  // a series; the note "tick interval changed" at the bottom right finds
+  // its room there, never over the labels.
+  const int noteHeight =
+      ui::GetTextExtent(SlotFont(kTickLabelFontSlot), ui::LoadString(kStrTickNote)).cy;
+  const int legendHeight = std::max(static_cast<int>(series_.size()) * labelHeight, noteHeight);
+  const int below = labelHeight + 3 * gap + legendHeight;
   const int plotWidth = drawWidth - leftMargin - gap;
-  const int plotHeight = drawHeight - labelHeight - 3 * gap;
+  const int plotHeight = drawHeight - below;
   if (plotWidth < 2 + 4 * bulletSize || plotHeight < 2 + 4 * bulletSize) return;
 
   // The rectangle to show: the user's corners, else the origin, widened to
   // hold the data with room for the markers.
   Point2 low{0, 0}, high{0, 0};
-  if (userCorners || cornersChanged_) {
+  const bool given = userCorners || cornersChanged_;
+  if (given) {
     low = Corners[0];
     high = Corners[1];
   }
-  if (dataValid) {
-    const Point2 dl = DataExtremes[0], dh = DataExtremes[1];
-    const Real px0 = (dh.x - dl.x) / (plotWidth - 4 * bulletSize);
-    const Real py0 = (dh.y - dl.y) / (plotHeight - 4 * bulletSize);
-    const Point2 mid{(dl.x + dh.x) / 2, (dl.y + dh.y) / 2};
-    const Real hx = (dh.x - dl.x) / 2 + 2 * bulletSize * px0;
-    const Real hy = (dh.y - dl.y) / 2 + 2 * bulletSize * py0;
-    low = {std::min(low.x, mid.x - hx), std::min(low.y, mid.y - hy)};
-    high = {std::max(high.x, mid.x + hx), std::max(high.y, mid.y + hy)};
-  }
   // A single point (or no data) still needs a rectangle with width and
   // height.
-  if (!(high.x - low.x > 0)) high.x = low.x + 1;
-  if (!(high.y - low.y > 0)) {
-    low.y -= 1;
-    high.y += 1;
+  const auto giveExtent = [&] {
+    if (!(high.x - low.x > 0)) high.x = low.x + 1;
+    if (!(high.y - low.y > 0)) {
+      low.y -= 1;
+      high.y += 1;
+    }
+  };
+  if (!given) {
+    // The origin and the data, then two marker sizes more on each side at
+    // the scale they are shown: the markers at the extremes show whole.
+    if (dataValid) {
+      const Point2 dl = DataExtremes[0], dh = DataExtremes[1];
+      low = {std::min(low.x, dl.x), std::min(low.y, dl.y)};
+      high = {std::max(high.x, dh.x), std::max(high.y, dh.y)};
+    }
+    giveExtent();
+    const Real ex = (high.x - low.x) / (plotWidth - 1 - 4 * bulletSize);
+    const Real ey = (high.y - low.y) / (plotHeight - 1 - 4 * bulletSize);
+    low = {low.x - 2 * bulletSize * ex, low.y - 2 * bulletSize * ey};
+    high = {high.x + 2 * bulletSize * ex, high.y + 2 * bulletSize * ey};
+  } else {
+    if (dataValid) {
+      const Point2 dl = DataExtremes[0], dh = DataExtremes[1];
+      const Real px0 = (dh.x - dl.x) / (plotWidth - 4 * bulletSize);
+      const Real py0 = (dh.y - dl.y) / (plotHeight - 4 * bulletSize);
+      const Point2 mid{(dl.x + dh.x) / 2, (dl.y + dh.y) / 2};
+      const Real hx = (dh.x - dl.x) / 2 + 2 * bulletSize * px0;
+      const Real hy = (dh.y - dl.y) / 2 + 2 * bulletSize * py0;
+      low = {std::min(low.x, mid.x - hx), std::min(low.y, mid.y - hy)};
+      high = {std::max(high.x, mid.x + hx), std::max(high.y, mid.y + hy)};
+    }
+    giveExtent();
   }
   const Real px = (high.x - low.x) / (plotWidth - 1);
   const Real py = (high.y - low.y) / (plotHeight - 1);
   const Real x0 = low.x - px * leftMargin, x1 = high.x + px * gap;
-  const Real y0 = low.y - py * (2 * gap + labelHeight), y1 = high.y + py * gap;
+  const Real y0 = low.y - py * below, y1 = high.y + py * gap;
   SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
   SetDataBox(low, high);
   dataBoxInUse = true;
@@ -366,7 +392,8 @@ void TTimWin::DrawLegend(ui::DC& dc) {
   const ColorRef color = fontSlots.color[kTimeFontSlot];
   const int bullet = plotdraw::OutputPixels(*this, bulletSize);
   const int x = drawOriginX + gap + bullet;
-  int y = dataBoxPixels.top + labelHeight + labelHeight / 2;
+  // Under the frame, below the row of the time labels.
+  int y = dataBoxPixels.bottom + 2 * gap + labelHeight + labelHeight / 2;
   for (std::size_t s = 0; s < series_.size(); ++s) {
     const std::int16_t entry = seriesColors[s % kSeriesColorCount];
     plotdraw::Marker(*this, dc, {x, y}, static_cast<int>(s), bulletSize, PaletteColor(entry));

@@ -207,6 +207,13 @@ void TUniWin::FollowCellEdit(int row, int column) {
 }
 
 void TUniWin::CellChanged(int row, int column) {
+  const bool wasRefreshing = refreshingOnly;
+  refreshingOnly = true;
+  CellEdited(row, column);
+  refreshingOnly = wasRefreshing;
+}
+
+void TUniWin::CellEdited(int row, int column) {
   TDat1Win::CellChanged(row, column);
   if (active.Grouped) {
     const ActiveChoice c = Choice();
@@ -293,7 +300,7 @@ TUniWinX::TUniWinX(ui::Window* parent, std::string_view title, int rows, int col
 }
 
 void TUniWinX::Hide() {
-  HideReport(FrequencyTextWin);
+  HideOwnedWindows();
   TUniWin::Hide();
 }
 
@@ -305,6 +312,6 @@ TStatWin::TStatWin(ui::Window* parent, std::string_view title, int rows, int col
 }
 
 void TStatWin::Hide() {
-  HideReport(FrequencyTextWin);
+  HideOwnedWindows();
   TUniWin::Hide();
 }

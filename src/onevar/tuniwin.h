@@ -48,6 +48,8 @@ class TUniWin : public TDat1Win {
   MsgCode ReadFile() override;
   void FileRead() override;
   void CellChanged(int row, int column) override;
+  // Save and Save As: the report and display windows take the new name.
+  bool Save() override;
   void RegroupData(int recompute, int copySettings) override;
   void StoreDisplaySettings() override;
   void ToggleOutliers() override;
@@ -108,13 +110,11 @@ class TUniWin : public TDat1Win {
   // in place when the edited cell is a plain value of the data, else
   // computed anew.
   void FollowCellEdit(int row, int column);
+  void CellEdited(int row, int column);
   void CmSeeBoxplots();
   void CmSeeIntervals();
   void CeSeeBoxplots(ui::CommandEnabler& ce) { ce.SetCheck(SeeBoxplots); }
   void CeSeeIntervals(ui::CommandEnabler& ce) { ce.SetCheck(SeeIntervals); }
-  // The display windows and the analyses come with their own windows;
-  // until then their commands are greyed.
-  void CeNotYet(ui::CommandEnabler& ce) { ce.Enable(false); }
   void CmHistogram();
   void CmPieChart();
   void CmNumberOfGroups();
@@ -138,6 +138,12 @@ class TUniWin : public TDat1Win {
   // After a change of the data: the pictures that would be stale hide.
   void HideDataDisplays();
   void DestroyDisplays();
+  // Every window this one owns, reports, pictures and the number-of-groups
+  // dialog, off the screen.
+  void HideOwnedWindows();
+  // The file's name in the titles of the windows this one owns changes from
+  // `before` to the name the window has now.
+  void RetitleOwnedWindows(const std::string& before);
   // The analysis-of-variance windows whose See item is off.
   void HideAnovaDisplays();
   // The outlier mode into the box window, redrawn when shown.
@@ -170,6 +176,9 @@ class TUniWin : public TDat1Win {
   std::array<bool, kDisplaySectionWindows> sectionsApplied_{};
   bool readingFile_ = false;
   bool fileLoaded_ = false;
+  // The number-of-groups bar's upper end: every count at first, twice the
+  // file's groups once settings were read from a file.
+  int groupRangeUpper_ = kMaxGroupCount;
 };
 
 // A full one-variable window that another window opens for its own data.

@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "framework/dialogs.h"
 #include "framework/palette.h"
+#include "framework/textwin.h"
 #include "framework/window_slots.h"
 #include "onevar/tuniwin.h"
 #include "platform/msgbox.h"
@@ -126,6 +127,16 @@ void THistWin::SetData(const std::string& title, const HistogramInput& in) {
   numberFormat.decimals = static_cast<std::int16_t>(
       DisplaySetting(owner_->settings.ints[kEntryHistDecimals], 0, 16, 3));
   SetHistogram(in);
+}
+
+void THistWin::SetBottomLabels(int mode) {
+  THistWindow::SetBottomLabels(mode);
+  owner_->settings.ints[kEntryBottomLabels] = BottomLabels;
+}
+
+void THistWin::SetTopLabels(int mode) {
+  THistWindow::SetTopLabels(mode);
+  owner_->settings.ints[kEntryTopLabels] = TopLabels;
 }
 
 void THistWin::Hide() {
@@ -351,7 +362,7 @@ MsgCode TUniWin::ShowHistogram(bool recompute, bool copySettings) {
   if (copySettings) HistWindow->CopyOwnerSettings();
   HistWindow->SetData(MakeTitle(kStrHistogram),
                       HistogramInputFor(Stats(), grouping, frequencies, DataCaption()));
-  HistWindow->Show();
+  Present(*HistWindow);
   Redraw(*HistWindow);
   return 0;
 }
@@ -365,7 +376,7 @@ MsgCode TUniWin::ShowPieChart(bool recompute) {
   }
   if (!MakeDisplay(*this, PieWindow, 5)) return 0;
   PieWindow->SetData(MakeTitle(kStrPieChart));
-  PieWindow->Show();
+  Present(*PieWindow);
   Redraw(*PieWindow);
   return 0;
 }
@@ -399,13 +410,14 @@ void TUniWin::CmNumberOfGroups() {
     NumGroupsDialog->Create();
   }
   GroupCount = grouping.GroupCount;
-  UpdateGroupRange();
+  NumGroupsDialog->SetRange(groupRangeUpper_);
   NumGroupsDialog->SetCaption(MakeTitle(kStrHistogram));
   NumGroupsDialog->Show();
 }
 
 void TUniWin::UpdateGroupRange() {
-  if (NumGroupsDialog) NumGroupsDialog->SetRange(std::min(2 * grouping.GroupCount, kMaxGroupCount));
+  groupRangeUpper_ = std::min(2 * grouping.GroupCount, kMaxGroupCount);
+  if (NumGroupsDialog) NumGroupsDialog->SetRange(groupRangeUpper_);
 }
 
 void TUniWin::CmHistogramInterval() {
@@ -434,12 +446,9 @@ void TUniWin::ShowBoxplot() {
   const int count = MultipleBoxplots ? BoxCount + 1 : 1;
   MsgCode code = 0;
   if (count > kMaxBoxes) code = msg::NoMoreRoom;
-  // Constant data have their fresh five numbers: the box check below
-  // names their fault.
-  if (code == 0) {
-    const MsgCode summary = ComputeSummaryStats();
-    if (summary > 0 && summary != msg::NotEnoughVariation) code = msg::MissesDataPoints;
-  }
+  // Statistics that cannot be computed, constant data included, leave no
+  // box to draw.
+  if (code == 0 && ComputeSummaryStats() > 0) code = msg::MissesDataPoints;
   std::vector<Real> outliers;
   BoxRecord box;
   if (code == 0) {
@@ -508,15 +517,15 @@ void TUniWin::ShowTimePlot() {
     ShowMsg(code);
     return;
   }
-  // The values as extracted run down the columns; the series reads them
-  // row by row unless the table feeds column by column.
+  // The values as extracted run row by row, each row left to right; a table
+  // that feeds column by column reads them down the columns instead.
   const std::vector<Real>& v = data.Values();
   const std::size_t perRow = static_cast<std::size_t>(std::max(1, data.ValuesPerRow()));
   const std::size_t rows = v.size() / perRow;
   std::vector<Real> series(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(rows * perRow));
-  if (!Table().columnAutofeed && perRow > 1)
+  if (Table().columnAutofeed && perRow > 1)
     for (std::size_t r = 0; r < rows; ++r)
-      for (std::size_t c = 0; c < perRow; ++c) series[r * perRow + c] = v[c * rows + r];
+      for (std::size_t c = 0; c < perRow; ++c) series[c * rows + r] = v[r * perRow + c];
   SeriesCount = count;
   const auto slot = static_cast<std::size_t>(count);
   SeriesValues[slot] = std::move(series);
@@ -574,6 +583,67 @@ void TUniWin::HideOutputWindows() {
   if (AnovaBoxWindow && AnovaBoxWindow->IsVisible()) AnovaBoxWindow->Hide();
   if (IntervalWindow && IntervalWindow->IsVisible()) IntervalWindow->Hide();
   TDat1Win::HideOutputWindows();
+}
+
+void TUniWin::HideOwnedWindows() {
+  // A data window another window opened goes away whole: nothing it owns
+  // stays on the screen without it.
+  for (TBasWin* w : std::initializer_list<TBasWin*>{HistWindow, BoxWindow, TimeWindow, PieWindow,
+                                                    AnovaBoxWindow, IntervalWindow})
+    if (w && w->IsVisible()) w->Hide();
+  if (NumGroupsDialog && NumGroupsDialog->IsVisible()) NumGroupsDialog->Hide();
+  TDat1Win::HideOutputWindows();
+}
+
+namespace {
+
+// " [name]" as the titles of the owned windows carry it.
+std::string TitleName(const TUniWin& w) {
+  const std::string t = w.MakeTitle(kStrHistogram);
+  const auto at = t.find(" [");
+  return at == std::string::npos ? std::string() : t.substr(at);
+}
+
+// The first `before` in a title becomes `after`; false when it has none.
+bool Rename(std::string& title, const std::string& before, const std::string& after) {
+  const auto at = title.find(before);
+  if (before.empty() || at == std::string::npos) return false;
+  title.replace(at, before.size(), after);
+  return true;
+}
+
+}  // namespace
+
+bool TUniWin::Save() {
+  const std::string before = TitleName(*this);
+  if (!TDat1Win::Save()) return false;
+  RetitleOwnedWindows(before);
+  return true;
+}
+
+void TUniWin::RetitleOwnedWindows(const std::string& before) {
+  const std::string after = TitleName(*this);
+  if (before == after) return;
+  for (TTextWin* w :
+       {StatsTextWin, QuantileTextWin, StemTextWin, TestTextWin, AnovaTextWin, FrequencyTextWin}) {
+    if (!w) continue;
+    std::string title = w->GetCaption();
+    if (!Rename(title, before, after)) continue;
+    w->SetCaption(title);
+    w->captionText = title;
+  }
+  for (TBasWin* w : std::initializer_list<TBasWin*>{HistWindow, BoxWindow, TimeWindow, PieWindow,
+                                                    AnovaBoxWindow, IntervalWindow}) {
+    if (!w) continue;
+    std::string title = w->GetCaption();
+    if (!Rename(title, before, after)) continue;
+    w->SetFileName(title);
+    w->SetCaption(title);
+  }
+  if (NumGroupsDialog) {
+    std::string title = NumGroupsDialog->GetCaption();
+    if (Rename(title, before, after)) NumGroupsDialog->SetCaption(title);
+  }
 }
 
 void TUniWin::DestroyDisplays() {

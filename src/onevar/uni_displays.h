@@ -62,6 +62,10 @@ class THistWin : public THistWindow {
   void Hide() override;
   void FormatChanged() override;
   void PropagateBulletSize() override;
+  // The user's label choices go to the owner at once: a regroup or a new
+  // interval copies the owner's settings back.
+  void SetBottomLabels(int mode) override;
+  void SetTopLabels(int mode) override;
   TUniWin* Owner() const { return owner_; }
 
  private:

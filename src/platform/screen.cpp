@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -13,6 +15,10 @@ namespace {
 std::optional<ScreenMetrics>& Override() {
   static std::optional<ScreenMetrics> metrics;
   return metrics;
+}
+std::optional<FrameExtents>& FrameOverride() {
+  static std::optional<FrameExtents> extents;
+  return extents;
 }
 }  // namespace
 
@@ -50,6 +56,28 @@ void OverrideScreenMetrics(const ScreenMetrics* metrics) {
     Override() = *metrics;
   else
     Override().reset();
+}
+
+FrameExtents GetFrameExtents() {
+  if (FrameOverride()) return *FrameOverride();
+  detail::EnsureGuiApp();
+  FrameExtents e;
+  for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (!w->isVisible()) continue;
+    const QMargins m = w->frameMargins();
+    e.left = std::max(e.left, m.left());
+    e.top = std::max(e.top, m.top());
+    e.right = std::max(e.right, m.right());
+    e.bottom = std::max(e.bottom, m.bottom());
+  }
+  return e;
+}
+
+void OverrideFrameExtents(const FrameExtents* extents) {
+  if (extents)
+    FrameOverride() = *extents;
+  else
+    FrameOverride().reset();
 }
 
 }  // namespace ui

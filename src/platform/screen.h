@@ -24,4 +24,20 @@ DeviceCaps ScreenDeviceCaps();
 // Fixes the metrics until cleared with nullptr.
 void OverrideScreenMetrics(const ScreenMetrics* metrics);
 
+// What the window system's frame adds around a window's own area (borders
+// and title bar), in pixels, as the frames of the windows on the screen
+// show it: nothing before a frame is shown, and nothing offscreen.
+struct FrameExtents {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+FrameExtents GetFrameExtents();
+
+// Fixes the extents until cleared with nullptr.
+void OverrideFrameExtents(const FrameExtents* extents);
+
 }  // namespace ui

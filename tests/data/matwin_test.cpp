@@ -159,9 +159,10 @@ TEST(MatWin, TypedCellSetsValueAndColumnDecimalsAndUndoes) {
     Real value;
     int shown;
   };
-  // The window shows 4 decimals.
-  for (const Case& c :
-       {Case{"2.25", 2.25L, 2}, Case{"7", 7, 0}, Case{"1.0625", 1.0625L, 4}, Case{"3-1", 2, 0}}) {
+  // The window shows 4 decimals; a typed entry raises the column's
+  // decimals and never lowers them.
+  for (const Case& c : {Case{"2.25", 2.25L, 2}, Case{"7", 7, 2}, Case{"23.5", 23.5L, 2},
+                        Case{"1.0625", 1.0625L, 4}, Case{"3-1", 2, 4}}) {
     Dialogs d({{{{211, c.typed}}}});
     w->EvLButtonDown(0, CellPoint(*w.w, 1, 2));
     ASSERT_EQ(d.templates.size(), 1u);
@@ -183,7 +184,14 @@ TEST(MatWin, TypedCellSetsValueAndColumnDecimalsAndUndoes) {
     w->EvLButtonDown(0, CellPoint(*w.w, -1, 0));
     EXPECT_EQ(w->Table().Record(0).heading, "height");
   }
-  for (int i = 0; i < 5; ++i) w->DispatchCommand(kCmMatUndo);
+  // The Format dialog lowers them.
+  {
+    Dialogs d({{{{211, "1"}}}});
+    w->DispatchCommand(kCmDecimalPlaces);
+    EXPECT_EQ(w->ShownDecimals(2), 1);
+    w->numberFormat.decimals = 4;
+  }
+  for (int i = 0; i < 6; ++i) w->DispatchCommand(kCmMatUndo);
   EXPECT_EQ(w->Table().At(1, 2), 7);
   EXPECT_EQ(w->Table().Record(0).heading, "data");
   EXPECT_FALSE(w->IsMenuItemEnabled(kCmMatUndo));

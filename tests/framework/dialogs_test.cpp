@@ -146,6 +146,23 @@ TEST(Dialogs, KeepOnScreenMovesAndCutsToTheScreen) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeepOnScreen(c.left, c.top, c.width, c.height), c.expected) << c.left << "," << c.top;
+
+  // The window system's frame (a border of 1, a title bar of 22) stays on
+  // the screen too: the frame's right edge ends at 1280, not 1282.
+  const ui::FrameExtents frame{1, 22, 1, 1};
+  ui::OverrideFrameExtents(&frame);
+  struct FramedCase {
+    int left, top, width, height;
+    ui::Rect expected;
+  } framed[] = {
+      {100, 50, 400, 300, {100, 50, 500, 350}},
+      {682, 48, 750, 546, {528, 48, 1278, 594}},
+      {10, 900, 400, 300, {10, 701, 410, 1001}},
+      {50, 50, 2000, 1500, {0, 0, 1278, 1001}},
+  };
+  for (const FramedCase& c : framed)
+    EXPECT_EQ(KeepOnScreen(c.left, c.top, c.width, c.height), c.expected) << c.left << "," << c.top;
+  ui::OverrideFrameExtents(nullptr);
   ui::OverrideScreenMetrics(nullptr);
 }
 

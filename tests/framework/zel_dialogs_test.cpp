@@ -62,15 +62,22 @@ TEST(ZelDialogs, DecimalPlacesBounds) {
       {"text reads as 0", 1, "abc", "", false, "", 0, 7},
       {"width below the minimum", 2, "", "2", false, "out of bounds", 5, 7},
       {"decimals alone widen the field", 1, "9", "", false, "", 9, 11},
-      {"fields outside the table ask for decimal places", 7, "3", "", true, "", 3, 7},
+      {"fields outside the table ask for decimal places", 9, "3", "", true, "", 3, 7},
+      {"a data table's width, decimals and notation", 7, "3", "14", true, "", 3, 14},
+      {"a data table's width below its decimals", 7, "6", "7", false, "inconsistent data", 5, 7},
   };
   for (const Case& c : cases) {
     Win w;
     w->numberFormat.formatDialogFields = c.fields;
     Hooks hooks([&](ui::Dialog& d) {
       // The template holds just the edits it labels.
-      if (c.fields == 7) {
+      if (c.fields == 9) {
         EXPECT_EQ(d.Template().name, "DP");
+      }
+      if (c.fields == 7) {
+        EXPECT_EQ(d.Template().name, "FWDPS");
+        for (int id : {211, 212, 271}) EXPECT_TRUE(d.GetItem(id) && d.GetItem(id)->IsVisible());
+        EXPECT_EQ(d.GetItemText(212), "7");
       }
       if (d.GetItem(211)) d.SetItemText(211, c.decimals);
       if (d.GetItem(212)) d.SetItemText(212, c.width);

@@ -426,6 +426,45 @@ TEST(Anova, ReportTable) {
   EXPECT_EQ(lines[8], "a          4        2.500        1.291        1.04 < mean <  3.96");
   EXPECT_EQ(lines[12], "std dev [pooled] = 1.291");
   EXPECT_EQ(lines.back().substr(0, 30), "|mean[b] - mean[c]| =  6.00 > ");
+
+  // Numbers wider than their column keep a blank before them.
+  const Real far[] = {1e9,         1e9 + 0.01L, 1e9 + 0.02L, 1e9 + 0.03L, 2e9,         2e9 + 0.01L,
+                      2e9 + 0.02L, 2e9 + 0.03L, 3e9,         3e9 + 0.01L, 3e9 + 0.02L, 3e9 + 0.03L};
+  ASSERT_EQ(ComputeAnovaBalanced(CellArray::ColumnMajor(far, 4, 3), {}, r), msg::Ok);
+  const auto wide = Lines(AnovaReportText(r, {"a", "b", "c"}, "lab", Load));
+  const auto row = Words(wide[8]);
+  ASSERT_GE(row.size(), 4u) << wide[8];
+  EXPECT_EQ(row[0], "a");
+  EXPECT_EQ(row[1], "4");
+  EXPECT_EQ(row[2], "1000000000.015");
+  EXPECT_EQ(Words(wide[3]).size(), 6u) << wide[3];
+}
+
+// A group of 4 or fewer values breaks the rule of 5; a group of 5 does not.
+TEST(Anova, UnbalancedGroupOfFourWarns) {
+  struct Case {
+    int sizes[3];
+    MsgCode warning;
+  } cases[] = {
+      {{5, 5, 5}, msg::Ok},
+      {{5, 4, 5}, msg::RuleOfFive},
+      {{6, 5, 4}, msg::RuleOfFive},
+      {{5, 6, 7}, msg::Ok},
+  };
+  for (const Case& c : cases) {
+    std::vector<Real> values, groups;
+    for (int g = 0; g < 3; ++g)
+      for (int i = 0; i < c.sizes[g]; ++i) {
+        values.push_back(10 * g + i * i);
+        groups.push_back(g + 1);
+      }
+    const int rows = static_cast<int>(values.size());
+    values.insert(values.end(), groups.begin(), groups.end());
+    AnovaRecord r;
+    ASSERT_EQ(ComputeAnovaUnbalanced(CellArray::ColumnMajor(values.data(), rows, 2), {}, r),
+              msg::Ok);
+    EXPECT_EQ(r.Warning, c.warning) << c.sizes[0] << " " << c.sizes[1] << " " << c.sizes[2];
+  }
 }
 
 // --- Quantile plots ---------------------------------------------------------------

@@ -9,10 +9,12 @@
 #include "common/typing_hooks.h"
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
+#include "graphics/textdlg.h"
 #include "onevar/quantplotwin.h"
 #include "onevar/tuniwin.h"
 #include "onevar/uni_displays.h"
 #include "platform/app.h"
+#include "platform/dialog.h"
 #include "platform/testing.h"
 
 namespace {
@@ -80,9 +82,18 @@ TEST(UniDisplays, ShowTheDataAndHideWhenTheyWouldBeStale) {
   EXPECT_TRUE(u.Run(kCmTimeplot).empty());
   ASSERT_NE(u.w->TimeWindow, nullptr);
   ASSERT_EQ(u.w->TimeWindow->Series().size(), 1u);
-  // Row by row, each row left to right.
-  const auto& v = u.w->TimeWindow->Series()[0].Values;
-  EXPECT_EQ(std::vector<Real>(v.begin(), v.end()), (std::vector<Real>{1, 2, 3, 5, 8, 13, 21, 34}));
+  // The table feeds column by column by default: the series runs down the
+  // columns; without autofeed it runs row by row, each row left to right.
+  ASSERT_TRUE(u.w->Table().columnAutofeed);
+  const auto series = [&] {
+    const auto& v = u.w->TimeWindow->Series()[0].Values;
+    return std::vector<Real>(v.begin(), v.end());
+  };
+  EXPECT_EQ(series(), (std::vector<Real>{1, 3, 8, 21, 2, 5, 13, 34}));
+  u.w->Table().columnAutofeed = false;
+  EXPECT_TRUE(u.Run(kCmTimeplot).empty());
+  EXPECT_EQ(series(), (std::vector<Real>{1, 2, 3, 5, 8, 13, 21, 34}));
+  u.w->Table().columnAutofeed = true;
 
   // The close box hides; the owner shows the same window again.
   THistWin* hist = u.w->HistWindow;
@@ -106,12 +117,111 @@ TEST(UniDisplays, ShowTheDataAndHideWhenTheyWouldBeStale) {
   ui::ProcessPendingEvents();
 }
 
+// A text placed on the histogram lies where the user clicked: the pointer
+// reads in data units there, the texts are kept in class units.
+TEST(UniDisplays, TextPlacedOnTheHistogramLiesWhereClicked) {
+  Uni u;
+  u.Numbers("10 20\r\n30 50\r\n80 130\r\n210 340\r\n");
+  ASSERT_TRUE(u.Run(kCmHistogram).empty());
+  THistWin& h = *u.w->HistWindow;
+  h.UpdateWindow();
+  const ui::Point click{h.dataBoxPixels.left + 40, h.dataBoxPixels.top + 30};
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.SetItemText(kIdTextEdit, "peak");
+    d.ClickButton(ui::kIdOk);
+  });
+  h.NewTextAt(click);
+  ui::Dialog::SetModalHook({});
+  ASSERT_EQ(h.texts.size(), 1u);
+  EXPECT_EQ(h.texts[0].box.xmin, h.PixelToWorldX(click.x));
+  EXPECT_EQ(h.texts[0].box.ymax, h.PixelToWorldY(click.y));
+  h.Invalidate(false);
+  h.UpdateWindow();  // drawn and measured
+  EXPECT_EQ(h.FindTextAt({click.x + 2, click.y + 2}, h.texts), 0);
+  ui::SimulateCloseBox(&h);
+  ui::ProcessPendingEvents();
+}
+
+// A cell edit refreshes the open reports and pictures where they stand; the
+// data window keeps the keyboard, so the next key goes to the table.
+TEST(UniDisplays, RefreshedWindowsLeaveTheKeyboardWithTheTable) {
+  Uni u;
+  u.Numbers("1 2\r\n3 5\r\n8 13\r\n21 34\r\n");
+  for (int command : {kCmFrequencies, kCmPieChart, kCmHistogram, kCmOverall})
+    ASSERT_TRUE(u.Run(command).empty());
+  u.w->SetActive();
+  ui::ProcessPendingEvents();
+  ASSERT_TRUE(u.w->IsActive());
+  u.Type(1, 1, 6);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(u.w->IsActive());
+  EXPECT_TRUE(u.w->PieWindow->IsVisible());
+  EXPECT_TRUE(u.w->HistWindow->IsVisible());
+  // Asked for from the menu, a window still comes to the front.
+  u.Run(kCmFrequencies);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(u.w->FrequencyTextWin->IsActive());
+}
+
+// Save As gives every report and picture the file's new name, the rest of
+// its title kept.
+TEST(UniDisplays, SaveAsRetitlesTheReportsAndPictures) {
+  Uni u;
+  u.Numbers("1 2\r\n3 5\r\n8 13\r\n21 34\r\n");
+  u.hooks.Type("2");
+  u.w->DispatchCommand(kCmOnlyColumn);
+  ui::Dialog::SetModalHook({});
+  for (int command :
+       {kCmFrequencies, kCmOverall, kCmHistogram, kCmBoxplot, kCmTimeplot, kCmPieChart})
+    ASSERT_TRUE(u.Run(command).empty()) << command;
+  const std::string stats = u.w->StatsTextWin->GetCaption();
+  ASSERT_TRUE(Has(stats, "[displays]")) << stats;
+  u.hooks.fileAnswer = Home() + "renamed.fma";
+  ASSERT_TRUE(u.Run(kCmSaveAs).empty());
+  EXPECT_EQ(u.w->StatsTextWin->GetCaption(),
+            stats.substr(0, stats.find('[')) + "[renamed]" + stats.substr(stats.find(']') + 1));
+  EXPECT_EQ(u.w->StatsTextWin->captionText, u.w->StatsTextWin->GetCaption());
+  EXPECT_TRUE(Has(u.w->FrequencyTextWin->GetCaption(), "[renamed]"));
+  for (TBasWin* w : std::initializer_list<TBasWin*>{u.w->HistWindow, u.w->BoxWindow,
+                                                    u.w->TimeWindow, u.w->PieWindow})
+    EXPECT_TRUE(Has(w->GetCaption(), "[renamed]")) << w->GetCaption();
+  EXPECT_EQ(u.w->HistWindow->GetCaption(), "histogram [renamed]");
+}
+
+// The bar labels the user picks on the histogram stay through a new
+// interval, a new number of groups and a cell edit.
+TEST(UniDisplays, HistogramLabelsSurviveARegroup) {
+  Uni u;
+  u.Numbers("1 2\r\n3 5\r\n8 13\r\n21 34\r\n");
+  ASSERT_TRUE(u.Run(kCmHistogram).empty());
+  THistWin& h = *u.w->HistWindow;
+  h.DispatchCommand(kCmTopPercent);
+  h.DispatchCommand(kCmBottomCentre);
+  ASSERT_EQ(h.TopLabels, 1);
+  ASSERT_EQ(h.BottomLabels, 1);
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.SetItemText(211, "0");
+    d.SetItemText(212, "40");
+    d.ClickButton(1);
+  });
+  EXPECT_TRUE(u.Run(kCmHistogramInterval).empty());
+  ui::Dialog::SetModalHook({});
+  EXPECT_EQ(h.ClassEnd, 40);
+  EXPECT_EQ(h.TopLabels, 1);
+  EXPECT_EQ(h.BottomLabels, 1);
+  u.w->GroupCount = 7;
+  u.w->RegroupData(1, 1);
+  u.Type(0, 0, 2);
+  EXPECT_EQ(h.TopLabels, 1);
+  EXPECT_EQ(h.BottomLabels, 1);
+}
+
 TEST(UniDisplays, FailuresLeaveThePicturesAsTheyWere) {
   Uni u;
   u.Numbers("4 4\r\n4 4\r\n");
   EXPECT_EQ(u.Run(kCmHistogram), Messages{"not enough variation"});
   EXPECT_EQ(u.w->HistWindow, nullptr);
-  EXPECT_EQ(u.Run(kCmBoxplot), Messages{"cannot edit this"});
+  EXPECT_EQ(u.Run(kCmBoxplot), Messages{"misses data points"});
   EXPECT_EQ(u.w->BoxCount, 0);
 
   u.Numbers("1 2\r\n3 5\r\n8 13\r\n");

@@ -292,3 +292,91 @@ TEST(PlotPrint, PieKeepsItsPlaceInThePicture) {
   ExpectSameFeature(
       p, [&](ui::Color c) { return Same(c, first) || Same(c, third); }, true);
 }
+
+namespace {
+
+// The printed page as Ghostscript renders it.
+template <class T>
+ui::Bitmap PrintedPage(Win<T>& w, const std::string& name) {
+  const std::string base = ui::WindowsDir() + name + std::to_string(::getpid());
+  const std::string pdf = base + ".pdf", png = base + ".png";
+  ui::SetPrintDialogHook([pdf](ui::Printer& printer) {
+    printer.SetPdfOutput(pdf);
+    return true;
+  });
+  MessageLog log;
+  w->DispatchCommand(kCmPrint);
+  ui::SetPrintDialogHook({});
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(Output("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + std::to_string(kPageDpi) +
+                   " -sOutputFile=" + png + " " + pdf + " 2>&1"),
+            "");
+  ui::Bitmap page;
+  EXPECT_TRUE(page.Load(png));
+  std::remove(pdf.c_str());
+  std::remove(png.c_str());
+  return page;
+}
+
+// The pixels whose red, green and blue differ: what is not grey.
+int ColouredPixels(const ui::Bitmap& image) {
+  int n = 0;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const ui::Color c = image.GetPixel(x, y);
+      const int hi = std::max({ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)});
+      const int lo = std::min({ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c)});
+      if (hi - lo > 24) ++n;
+    }
+  return n;
+}
+
+// Printed without "print in colour" (the default) a plot is grey levels
+// only; with it, the colours of the screen (a printed box plot has no
+// colour either way: its boxes print hollow).
+template <class T>
+void PrintsInGreyUnlessAskedForColour(Win<T>& w, const std::string& name, bool coloured = true) {
+  SCOPED_TRACE(name);
+  ASSERT_FALSE(w->printSpecs.colorPrinter);
+  EXPECT_EQ(ColouredPixels(PrintedPage(w, name)), 0);
+  if (!coloured) return;
+  w->printSpecs.colorPrinter = true;
+  EXPECT_GT(ColouredPixels(PrintedPage(w, name)), 100);
+  w->printSpecs.colorPrinter = false;
+}
+
+}  // namespace
+
+TEST(PlotPrint, GreyLevelsUnlessPrintInColour) {
+  if (!Tools()) GTEST_SKIP() << "Ghostscript or poppler is not installed";
+  {
+    Win<THisWin> w(kWidth + 40, kHeight + 60);
+    HistogramInput in;
+    in.Counts = {3, 7, 12, 9, 4, 1};
+    in.Total = 36;
+    in.ClassStart = 10;
+    in.ClassWidth = 5;
+    in.ClassEnd = 40;
+    w->SetHistogram(in);
+    w->PolygonOverlay = true;
+    w->TopLabels = 1;
+    PrintsInGreyUnlessAskedForColour(w, "greyhist");
+  }
+  {
+    Win<TBoxWin> w(kWidth + 40, kHeight + 60);
+    w->SetBoxes(std::vector<BoxRecord>{{0, 2, 5, 8, 10, 0.5L, 0, 10}}, {});
+    PrintsInGreyUnlessAskedForColour(w, "greybox", false);
+  }
+  {
+    Win<TTimWin> w(kWidth + 40, kHeight + 60);
+    const std::vector<Real> one{2, 5, 3, 8, 6, 9, 4, 7, 12, 10}, two{1, 2, 3};
+    w->SetSeries({{"series", one}, {"other", two}});
+    w->connect = true;
+    PrintsInGreyUnlessAskedForColour(w, "greytime");
+  }
+  {
+    Win<TPieWin> w(kWidth + 40, kHeight + 60);
+    w->SetCounts({1, 1, 2}, 4);
+    PrintsInGreyUnlessAskedForColour(w, "greypie");
+  }
+}

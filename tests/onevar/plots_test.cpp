@@ -84,7 +84,7 @@ ui::Point Centre(const RecordingDC::Shape& s) {
 // Through the window, the class counts are R's (right-open classes of the
 // default grouping) and the normal overlay, evaluated by the function
 // language with the window's A, M and S, is R's n*w*dnorm at each class
-// centre with the data's mean and sd (divisor n - 1).
+// centre with the data's mean and sd (divisor n).
 TEST(HistWin, CountsAndOverlayHeightsAgreeWithR) {
   Win<THisWin> w;
   int checked = 0;
@@ -483,10 +483,30 @@ TEST(TimWin, ExtremesCornersAndOrigin) {
   const WorldRect shown = w->Shown();
   EXPECT_LE(shown.ymin, 0);
   EXPECT_GT(shown.ymax, 110);
-  EXPECT_LT(shown.ymax, 112);
   EXPECT_LE(shown.xmin, 0);
   EXPECT_GT(shown.xmin, -1);
-  EXPECT_TRUE(Has(dc.TextStrings(), "x"));  // the legend
+  // Two marker sizes beyond the extreme values, at the scale shown, so the
+  // markers there show whole.
+  const int bullet = w->bulletSize;
+  EXPECT_NEAR(static_cast<double>((shown.ymax - 110) * w->pixelsPerUnit.y), 2 * bullet, 1.0);
+  EXPECT_NEAR(static_cast<double>((10 - shown.xmax) * -w->pixelsPerUnit.x), 2 * bullet, 1.0);
+  EXPECT_NEAR(static_cast<double>(-shown.ymin * w->pixelsPerUnit.y), 2 * bullet, 1.0);
+  // The legend lies under the frame, below the row of the time labels.
+  const PixelBox frame = w->dataBoxPixels;
+  int legendY = -1, timeY = -1;
+  for (const auto& t : dc.texts) {
+    if (t.text == "x") legendY = t.at.y;
+    if (t.text == "time") timeY = t.at.y;
+  }
+  ASSERT_GE(legendY, 0);
+  ASSERT_GE(timeY, 0);
+  EXPECT_GT(timeY, frame.bottom);
+  EXPECT_GE(legendY, timeY + w->labelHeight / 2);
+  EXPECT_LT(legendY, w->GetClientRect().bottom);
+  // The note "tick interval changed", right and bottom aligned in the
+  // corner of the window, stays below the row of the time labels.
+  const int note = ui::GetTextExtent(w->SlotFont(kTickLabelFontSlot), "tick interval changed").cy;
+  EXPECT_GE(w->GetClientRect().bottom - 2 - note, timeY + w->labelHeight - w->gap);
   // The corners dialog proposes the rectangle shown: OK keeps it.
   Answers a({});
   w->DispatchCommand(kCmCorners);

@@ -2,6 +2,8 @@
 // corners, the axes commands, the settings file, the cell cap of the normal
 // probability plot's sample, data windows that cannot be lost, and the
 // printed and metafile pictures against the screen.
+#include "onevar/quantplot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +207,18 @@ TEST(QuantilePlotData, NormalPlotSampleHoldsAtMost299Cells) {
   TUniWinX* w = q.p->YDataWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->MaxCells(), 299);
+  // Every sample the window takes is one the plot can draw: the guard of
+  // the computation lies at or above the window's cap, and holds there.
+  EXPECT_LE(w->MaxCells(), kMaxNormalPlotValues);
+  {
+    std::vector<Real> values(static_cast<std::size_t>(kMaxNormalPlotValues));
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<Real>(i % 17);
+    const QuantileSample most{
+        CellArray::ColumnMajor(values.data(), kMaxNormalPlotValues, 1), {}, {}};
+    QuantilePlotPoints points;
+    EXPECT_EQ(ComputeQuantilePoints(most, nullptr, 0, points), msg::Ok);
+    EXPECT_EQ(points.X.size(), values.size());
+  }
   Plot::Fill(w, Column(1, 299));
   EXPECT_EQ(q.p->QuantileCount, 300);
   const std::vector<Real> kept = w->Table().Cells();
@@ -453,7 +467,8 @@ TEST(QuantilePlotOutput, PrintAndMetafileMatchTheScreen) {
   EXPECT_EQ(q.p->dataBoxPixels.left, screenBox.left);
   EXPECT_EQ(q.p->dataBoxPixels.bottom, screenBox.bottom);
 
-  // The printed page.
+  // The printed page, in colour: the points are found by their red.
+  q.p->printSpecs.colorPrinter = true;
   const std::string pdf = ui::WindowsDir() + "quantiles.pdf";
   ASSERT_TRUE(ui::EnsureWindowsDir());
   std::remove(pdf.c_str());

@@ -3,6 +3,7 @@
 // grouped data, the matrix file with its display sections, "mv1.ini".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,9 +12,12 @@
 #include "common/typing_hooks.h"
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
+#include "onevar/histwin.h"
 #include "onevar/tuniwin.h"
+#include "onevar/uni_displays.h"
 #include "platform/app.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 
 namespace {
@@ -324,4 +328,125 @@ TEST(StatWindow, SimulationFillsPairsGroupsThemAndItsCloseHidesTheTable) {
   EXPECT_FALSE(w->FrequencyTextWin->IsVisible());
   w->Destroy();
   delete w;
+}
+
+// A data window that another window opened closes whole: none of its
+// reports, pictures or its number-of-groups dialog stays on the screen.
+template <typename W>
+void CloseHidesEverythingItOwns() {
+  TypingHooks hooks;
+  auto* w = new W(nullptr, "owned", 3, 2, 0, 1);
+  w->SetAutoDelete(false);
+  w->readFlag = w->writeFlag = false;
+  w->Create();
+  w->Show();
+  ASSERT_EQ(w->TakeText("1 2\r\n3 5\r\n8 13\r\n"), 0);
+  for (int command : {kCmHistogram, kCmBoxplot, kCmTimeplot, kCmPieChart, kCmFrequencies,
+                      kCmOverall, kCmNumberOfGroups})
+    w->DispatchCommand(command);
+  ASSERT_TRUE(hooks.messages.empty()) << hooks.messages[0];
+  const std::vector<ui::Window*> owned{w->HistWindow, w->BoxWindow,        w->TimeWindow,
+                                       w->PieWindow,  w->FrequencyTextWin, w->StatsTextWin};
+  for (ui::Window* o : owned) {
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->IsVisible());
+  }
+  ASSERT_NE(w->NumGroupsDialog, nullptr);
+  EXPECT_TRUE(w->NumGroupsDialog->IsVisible());
+  w->DispatchCommand(kCmClose);
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(w->IsVisible());
+  for (std::size_t i = 0; i < owned.size(); ++i) EXPECT_FALSE(owned[i]->IsVisible()) << i;
+  EXPECT_FALSE(w->NumGroupsDialog->IsVisible());
+  w->modified = false;
+  w->Destroy();
+  delete w;
+}
+
+TEST(OwnedDataWindows, CloseHidesEverythingTheyOwn) {
+  CloseHidesEverythingItOwns<TUniWinX>();
+  CloseHidesEverythingItOwns<TStatWin>();
+}
+
+// The frequency table opens where the other reports open: two thirds of the
+// screen high, 11/10 of that wide on a screen below 900 mm, kept on it.
+TEST(UniWindow, FrequencyTableIsPlacedLikeTheOtherReports) {
+  // A window on the screen already, as the main frame is: its frame tells
+  // how much the window system adds round a window.
+  UniWindow frame;
+  frame.w->Show();
+  ui::ProcessPendingEvents();
+  UniWindow u;
+  u.w->Show();
+  u.Numbers("1 2\r\n3 5\r\n8 13\r\n");
+  u.w->DispatchCommand(kCmFrequencies);
+  u.w->DispatchCommand(kCmOverall);
+  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+  const int s = screen.height * 2 / 3;
+  for (TTextWin* report : {u.w->FrequencyTextWin, u.w->StatsTextWin}) {
+    ASSERT_NE(report, nullptr);
+    const ui::Placement p = report->ui::Window::GetPlacement();
+    EXPECT_EQ(p.width, s * 11 / 10);
+    EXPECT_EQ(p.height, s * 4 / 5);
+    EXPECT_GE(p.y, 48);
+    EXPECT_LE(report->GetWindowRect().right, screen.width);  // its frame too
+  }
+}
+
+// The number-of-groups bar reaches 300 in a new window; after settings were
+// read from a file it reaches twice the file's number of groups.
+TEST(UniWindow, NumberOfGroupsBarRange) {
+  const std::string path = Home() + "groups.fma";
+  const auto upper = [](TUniWin* w) {
+    w->DispatchCommand(kCmNumberOfGroups);
+    int lo = 0, hi = 0;
+    w->NumGroupsDialog->GetItem(kIdGroupBar)->GetRange(lo, hi);
+    EXPECT_EQ(lo, 2);
+    return hi;
+  };
+  {
+    UniWindow u;
+    u.Numbers("1\r\n2\r\n3\r\n5\r\n8\r\n");
+    EXPECT_EQ(upper(u.w), 300);
+    u.w->grouping.GroupCount = 7;
+    u.w->SetFileName(path);
+    ASSERT_TRUE(u.w->WriteFile());
+  }
+  UniWindow v;
+  v.w->SetFileName(path);
+  ASSERT_LE(v.w->LoadFile(), 0);
+  EXPECT_EQ(upper(v.w), 14);
+}
+
+// Class bounds a file gives so far apart that a class has no finite width
+// give way to the grouping of the data: no row of the table reads "nan"
+// or "inf". Typed in the domain dialog, such ends are not understood.
+TEST(UniWindow, ClassBoundsWithoutFiniteWidthAreRefused) {
+  const std::string path = Home() + "far.fma";
+  {
+    UniWindow u;
+    u.Numbers("1\r\n2\r\n3\r\n5\r\n8\r\n");
+    u.w->grouping.GroupCount = 300;
+    u.w->grouping.ClassStart = -1.18e4932L;
+    u.w->grouping.ClassEnd = 1.18e4932L;
+    u.w->SetFileName(path);
+    ASSERT_TRUE(u.w->WriteFile());
+  }
+  UniWindow v;
+  v.w->SetFileName(path);
+  ASSERT_LE(v.w->LoadFile(), 0);
+  EXPECT_TRUE(std::isfinite(v.w->grouping.ClassWidth));
+  EXPECT_GT(v.w->grouping.ClassWidth, 0);
+  EXPECT_LE(v.w->grouping.ClassStart, 1);
+  EXPECT_GE(v.w->grouping.ClassEnd, 8);
+  EXPECT_EQ(v.w->ShowFrequencyTable(true), 0);
+  const std::string table = v.w->FrequencyTextWin->Text();
+  EXPECT_FALSE(Has(table, "nan") || Has(table, "inf")) << table;
+
+  const Real start = v.w->grouping.ClassStart;
+  TypingHooks hooks;
+  v.Answer({{211, "-1.9*2^16383"}, {212, "1.9*2^16383"}});
+  v.w->DispatchCommand(kCmHistogramInterval);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"cannot understand"});
+  EXPECT_EQ(v.w->grouping.ClassStart, start);
 }

@@ -209,3 +209,24 @@ TEST(ShellResources, MainMenuMnemonicsAreTheNamedOnesAndNeverShared) {
   }
   CheckMnemonics(menu->items, "STATMENU");
 }
+
+// Every menu of every window: a key press picks one item of a popup, and an
+// item that has a shortcut shows it.
+TEST(ShellResources, EveryMenuHasDistinctMnemonicsAndShowsItsShortcuts) {
+  const std::vector<std::string> names = ui::MenuNames();
+  ASSERT_GT(names.size(), 10u);
+  for (const std::string& name : names) {
+    const ui::MenuResource* menu = ui::FindMenu(name);
+    ASSERT_NE(menu, nullptr) << name;
+    CheckMnemonics(menu->items, name);
+    const ui::AcceleratorTable* keys = ui::FindAccelerators(name);
+    if (!keys) continue;
+    for (const ui::Accelerator& a : keys->entries) {
+      const ui::MenuItem* item = FindItem(menu->items, a.command);
+      if (!item) continue;  // a key without a menu item
+      const std::size_t tab = item->text.find('\t');
+      ASSERT_NE(tab, std::string::npos) << name << ": " << item->text << " hides its shortcut";
+      EXPECT_EQ(ui::ParseKeyChord(item->text.substr(tab + 1)), a.key) << name << ": " << item->text;
+    }
+  }
+}
