@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr Real kEpsilon = 1e-16L;
 constexpr Real kTrigBound = 5e18L;
 constexpr Real kExpBound = 5000;
 constexpr Real kIntBound = 2147483647.0L;
@@ -21,25 +20,25 @@ constexpr Real kIntBound = 2147483647.0L;
 // than the operation itself.
 #define MORVANTA_HOT [[gnu::always_inline]] inline
 
-// kEpsilon has no double form, so comparing with it loads all ten bytes of
+// TinyTolerance has no double form, so comparing with it loads all ten bytes of
 // it, which costs more here than the operation guarded. The doubles next to
 // it on either side settle every value but those between them, which alone
-// are compared with kEpsilon itself: the same answers, NaN included.
-constexpr double kEpsilonBelow = 0x1.cd2b297d889bcp-54;
-constexpr double kEpsilonAbove = 0x1.cd2b297d889bdp-54;
-static_assert(kEpsilonBelow < kEpsilon && kEpsilon < kEpsilonAbove);
+// are compared with TinyTolerance itself: the same answers, NaN included.
+constexpr double kTinyBelow = 0x1.cd2b297d889bcp-54;
+constexpr double kTinyAbove = 0x1.cd2b297d889bdp-54;
+static_assert(kTinyBelow < TinyTolerance && TinyTolerance < kTinyAbove);
 
-// |x| < kEpsilon, for a = |x| (false for NaN).
+// |x| < TinyTolerance, for a = |x| (false for NaN).
 MORVANTA_HOT bool BelowEpsilon(Real a) {
-  if (a >= kEpsilonAbove) return false;
-  if (a < kEpsilonBelow) return true;
-  return a < kEpsilon;
+  if (a >= kTinyAbove) return false;
+  if (a < kTinyBelow) return true;
+  return a < TinyTolerance;
 }
-// |x| >= kEpsilon, for a = |x| (false for NaN).
+// |x| >= TinyTolerance, for a = |x| (false for NaN).
 MORVANTA_HOT bool AtLeastEpsilon(Real a) {
-  if (a >= kEpsilonAbove) return true;
-  if (!(a >= kEpsilonBelow)) return false;
-  return a >= kEpsilon;
+  if (a >= kTinyAbove) return true;
+  if (!(a >= kTinyBelow)) return false;
+  return a >= TinyTolerance;
 }
 
 // std::isfinite compares with the largest extended value, a ten-byte load;
@@ -135,7 +134,7 @@ MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
 [[gnu::noinline]] Real FractionalPower(Real a, Real b, bool& ok) {
   ok = false;
   if (a < 0) return 0;
-  const Real l = a < kEpsilon ? -kExpBound : std::log(a);
+  const Real l = a < TinyTolerance ? -kExpBound : std::log(a);
   const Real w = b * l;
   if (w < -kExpBound) {
     ok = true;
@@ -159,7 +158,7 @@ MORVANTA_HOT bool Power(Real a, Real b, Real* out) {
 }
 
 Real PolarAngle(Real dx, Real dy) {
-  if (std::fabs(dx) >= kEpsilon) {
+  if (std::fabs(dx) >= TinyTolerance) {
     Real a = std::atan(dy / dx);
     if (dx < 0) a += dy >= 0 ? Pi : -Pi;
     return a;
@@ -219,7 +218,7 @@ void FuncLang::LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
 // Asked once per loop step; the hook itself only after every 65536 nodes
 // evaluated, so that the rate follows the work, whatever the loop's body.
 bool FuncLang::Poll() {
-  if (stopped_) return false;
+  if (stopped_ || work_ >= workLimit_) return false;
   if (work_ - lastPoll_ >= 65536u) {
     lastPoll_ = work_;
     if (stopPoll_ && stopPoll_(stopContext_)) stopped_ = true;
@@ -272,7 +271,7 @@ MORVANTA_HOT bool SqrtValue(Real b, Real& r) {
 MORVANTA_HOT bool TanValue(Real b, Real& r) {
   if (!(std::fabs(b) < kTrigBound)) return false;
   const Real cb = Cos(b);
-  if (std::fabs(cb) <= kEpsilon) return false;
+  if (std::fabs(cb) <= TinyTolerance) return false;
   r = Sin(b) / cb;
   return true;
 }
@@ -321,7 +320,7 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       if (!(std::fabs(a) <= kIntBound)) return false;
       const int k = RoundToIntLang(a);
       if (k == 0 || (k % 2 == 0 && b < 0)) return false;
-      if (std::fabs(b) < kEpsilon) {
+      if (std::fabs(b) < TinyTolerance) {
         if (k < 0) return false;
         r = 0;
         return true;
@@ -370,7 +369,7 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       return ExpValue(b, r);
     case tok::LN:
     case tok::LOG:
-      if (!(b >= kEpsilon)) return false;
+      if (!(b >= TinyTolerance)) return false;
       r = t == tok::LN ? std::log(b) : std::log10(b);
       return true;
     case tok::SQRT:
@@ -536,7 +535,7 @@ std::int16_t FuncLang::Bisect(Eval eval, int slot, Real a, Real b, Real* out) {
   Values[slot] = a;
   if (eval(&f)) {
     result = 0;
-    if (std::fabs(f) < kEpsilon) {
+    if (std::fabs(f) < TinyTolerance) {
       *out = a;
       found = true;
     }
@@ -548,7 +547,7 @@ std::int16_t FuncLang::Bisect(Eval eval, int slot, Real a, Real b, Real* out) {
     result = 1;
   } else {
     bPositive = f > 0;
-    if (std::fabs(f) < kEpsilon) {
+    if (std::fabs(f) < TinyTolerance) {
       *out = b;
       found = true;
     }
@@ -853,7 +852,7 @@ LangOp MakeOp(int code, Real value = 0, int arg = 0, int aux = 0, TokenCode toke
 // A power of two that a quotient's guard accepts as divisor (|c| >= 1e-16,
 // so that 1/c is far inside the growth bound that a product's guard asks).
 bool IsGuardedPowerOfTwo(Real c) {
-  if (!std::isfinite(c) || !(std::fabs(c) >= kEpsilon)) return false;
+  if (!std::isfinite(c) || !(std::fabs(c) >= TinyTolerance)) return false;
   int e = 0;
   return std::fabs(std::frexp(c, &e)) == 0.5L;
 }
@@ -1158,7 +1157,7 @@ class ProgramBuilder {
           // reciprocal: the same value, and the same guards fail.
           code_.push_back(MakeOp(kMulC, 1 / b.value));
         } else if (binary == kPow && b.code == kConst && std::fabs(b.value) <= kIntBound &&
-                   std::fabs(b.value - RoundToIntLang(b.value)) < kEpsilon) {
+                   std::fabs(b.value - RoundToIntLang(b.value)) < TinyTolerance) {
           // A power by a constant that the power takes as an integer.
           code_.push_back(MakeOp(kIPowN, 0, RoundToIntLang(b.value)));
         } else {
