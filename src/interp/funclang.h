@@ -179,4 +179,9 @@ class FuncLang {
 };
 
 // Slot of a variable given as a slot 1..26 or a letter code; 0 when neither.
-int LangVariableSlot(int v);
+// Inline: every run of a program at a point asks it.
+inline int LangVariableSlot(int v) {
+  if (v >= 'A' && v <= 'Z') return v - 64;
+  if (v >= 1 && v <= 26) return v;
+  return 0;
+}
