@@ -184,7 +184,7 @@ struct StopAtPoll : RecalcWatch {
   int ended = 0;
 };
 
-// A formula that loops 10^16 times a row compiles at once; its recompute
+// A formula that takes 10^8 steps a row compiles at once; its recompute
 // asks the watch, and a stop leaves its whole column undefined while the
 // columns without loops, also those after it, get their values.
 TEST(DerivedColumns, AStoppedRecomputeLeavesItsColumnUndefined) {

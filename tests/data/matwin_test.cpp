@@ -585,11 +585,11 @@ class StopKeyWin : public TMatWin {
   int polls_ = 0;
 };
 
-// A well-formed file whose formula loops 10^16 times a row opens at once:
+// A well-formed file whose formula takes 10^8 steps a row opens at once:
 // the hidden window reading it leaves that column for when it shows; then
 // the recompute puts "press Q to quit" in the caption, and Q leaves the
 // column undefined with the table open and the quick column computed.
-TEST(MatWin, AFormulaThatRunsForeverStopsOnQWithTheTableOpen) {
+TEST(MatWin, ALongFormulaStopsOnQWithTheTableOpen) {
   auto* w = new StopKeyWin;
   w->startupFile = FixturePath("one_long_loop.fma");
   MessageLog log;

@@ -99,7 +99,7 @@ TEST(LangSimplify, LongLoopsStayForRunTime) {
     const char* text;
     TokenCode root;
   } cases[] = {
-      {"SUM(99999999,SUM(99999999,N))", tok::SUM},  // the trial runs 10^16 steps
+      {"SUM(99999999,SUM(99999999,N))", tok::SUM},  // 10^8 steps (the loops share N)
       {"SUM(2000000000,2)", tok::SUM},              // folding runs 2·10^9
       {"ITER(2000000000,X+1)+X", '+'},
       {"PROD(2000000000,1)*X", '*'},
