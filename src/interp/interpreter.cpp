@@ -14,8 +14,16 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
     *out = 0;
     return true;
   }
-  Real* sp = program.stack_.data() + 1;
   const LangOp* code = program.code_.data();
+  // A lone variable (a column copied or lagged) or constant is read without
+  // entering the interpreter loop, whose set-up costs more than the read.
+  if (program.code_.size() == 1 && (code->code == kVar || code->code == kConst)) {
+    const Real v = code->code == kVar ? Values[code->arg] : ConstOf(code);
+    if (!Finite(v)) return false;
+    *out = v;
+    return true;
+  }
+  Real* sp = program.stack_.data() + 1;
   bool ok = false;
   const Real v = Exec(code, code + program.code_.size(), sp, ok, true);
   if (!ok || !Finite(v)) return false;
