@@ -85,6 +85,8 @@ ExprTreePtr CompileForEval(benchmark::State& state, FuncLang& lang) {
   return ExprTreePtr(lang.TakeTree());
 }
 
+// The entry point the windows call (the histogram's overlay, each row of a
+// derived column): the formula made into a program once, run at each X.
 void BM_EvalLang(benchmark::State& state) {
   FuncLang lang;
   ExprTreePtr tree = CompileForEval(state, lang);
@@ -94,8 +96,7 @@ void BM_EvalLang(benchmark::State& state) {
   double x = -2;
   Real v = 0;
   for (auto _ : state) {
-    lang.Values['X' - 64] = x;
-    lang.Run(program, &v);
+    lang.EvalAt(program, 'X', x, &v);
     benchmark::DoNotOptimize(v);
     x += 0.001;
     if (x > 2) x = -2;
@@ -103,7 +104,8 @@ void BM_EvalLang(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The tree walk the program replaced, for comparison.
+// The tree walk the program replaced (now the tests' reference only), for
+// comparison.
 void BM_EvalLangTree(benchmark::State& state) {
   FuncLang lang;
   ExprTreePtr tree = CompileForEval(state, lang);

@@ -23,3 +23,11 @@ inline constexpr Real ExpMinus5000 = 3.369694148308917514450032323813220168e-217
 // exp(42) in double precision, widened: the general bound of growth (and
 // the value of PINF in the function language).
 inline constexpr Real Exp42 = static_cast<Real>(0x1.8232558201159p+60);
+
+// The two tolerances of the whole program. Below TinyTolerance a magnitude
+// counts as zero and a difference as equality (divisors, integer tests,
+// lengths without a direction); SmallTolerance is the looser bound for
+// quantities built from several rounded steps (a spread, an expected count,
+// a probability next to 0 or 1).
+inline constexpr Real TinyTolerance = 1e-16L;
+inline constexpr Real SmallTolerance = 1e-13L;

@@ -223,7 +223,47 @@ void DataMatrix::RestoreStep(UndoStep& step) {
 
 // ------------------------------------------------------ derived columns
 
+// Puts the watch in the language's stop poll while a recompute runs; an
+// inner recompute keeps the outer one's. Once the watch has stopped a
+// column, every later poll of the same recompute stops as well.
+class DataMatrix::WatchScope {
+ public:
+  explicit WatchScope(DataMatrix& m)
+      : lang_(m.lang_),
+        watch_(m.recalcWatch),
+        poll_(lang_.GetStopPoll()),
+        context_(lang_.StopPollContext()) {
+    if (!watch_ || poll_ == &WatchScope::Poll) {
+      watch_ = nullptr;
+      return;
+    }
+    lang_.SetStopPoll(&WatchScope::Poll, this);
+  }
+  ~WatchScope() {
+    if (!watch_) return;
+    lang_.SetStopPoll(poll_, context_);
+    if (polls_ > 0) watch_->RecalcEnded();
+  }
+  WatchScope(const WatchScope&) = delete;
+  WatchScope& operator=(const WatchScope&) = delete;
+
+ private:
+  static bool Poll(void* context) {
+    auto* self = static_cast<WatchScope*>(context);
+    if (!self->stopped_) self->stopped_ = self->watch_->StopRecalc(++self->polls_);
+    return self->stopped_;
+  }
+
+  FuncLang& lang_;
+  RecalcWatch* watch_;
+  StopPoll poll_;
+  void* context_;
+  int polls_ = 0;
+  bool stopped_ = false;
+};
+
 bool DataMatrix::RecalcColumn(int c) {
+  const WatchScope watch(*this);
   ColumnRecord& rec = records_[c];
   const int s = rec.sumSource;
   if (s >= 0) {
@@ -237,6 +277,7 @@ bool DataMatrix::RecalcColumn(int c) {
   }
   ExprNode* tree = rec.formulaTree.get();
   if (!tree) return false;
+  LangProgram program = lang_.MakeProgram(tree);
   Real saved[FuncLang::kVarSlots];
   std::copy(std::begin(lang_.Values), std::end(lang_.Values), saved);
   bool failed = false;
@@ -252,8 +293,13 @@ bool DataMatrix::RecalcColumn(int c) {
           src >= 0 && src < cols_ && row >= 0 && row < rows_ ? At(static_cast<int>(row), src) : 0;
     }
     lang_.Values['I' - 64] = r + 1;
-    if (lang_.EvalTree(tree)) {
-      At(r, c) = tree->value;
+    Real v = 0;
+    if (lang_.Run(program, &v)) {
+      At(r, c) = v;
+    } else if (lang_.Stopped()) {
+      for (int k = 0; k < rows_; ++k) At(k, c) = kUndefined;
+      failed = true;
+      break;
     } else {
       At(r, c) = kUndefined;
       failed = true;
@@ -299,6 +345,7 @@ std::vector<int> DataMatrix::DerivedSources(int c) const {
 }
 
 bool DataMatrix::RecalcAll() {
+  const WatchScope watch(*this);
   // Each derived column after the derived columns it reads, so one pass
   // gives the same values as any number of passes. Columns that read
   // themselves, directly or round a loop, have no value: undefined.

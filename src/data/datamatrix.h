@@ -53,6 +53,19 @@ struct FillParams {
   Real shift = 0, df = 4;
 };
 
+// What the owner of a table does while its derived columns are recomputed:
+// it is asked now and then during a long recompute whether to stop it
+// (polls counts the asks from 1; true stops it), and told when a recompute
+// that asked has ended.
+class RecalcWatch {
+ public:
+  virtual bool StopRecalc(int polls) = 0;
+  virtual void RecalcEnded() = 0;
+
+ protected:
+  ~RecalcWatch() = default;
+};
+
 class DataMatrix {
  public:
   static constexpr int kInventories = 2 * kPlotLetters;  // 2-D A..M, then 3-D A..M
@@ -118,11 +131,16 @@ class DataMatrix {
   // Derived columns. A formula row that cannot be evaluated holds NaN (an
   // undefined value, shown empty); the language's variables A..Z keep
   // their values. True when any row failed. Every command that changes
-  // cells recomputes them, so they never show stale values.
+  // cells recomputes them, so they never show stale values. The formula is
+  // made into a program once per recompute and run for each row. A
+  // recompute stopped by the watch leaves the whole column undefined, and
+  // the later columns whose formulas loop as well.
   bool RecalcColumn(int c);
   // All derived columns, each after the derived columns it reads; columns
   // that read themselves round a loop are undefined.
   bool RecalcAll();
+  // Asked during long recomputes (null: the language's own stop poll).
+  RecalcWatch* recalcWatch = nullptr;
   // Compiles text as column c's formula; 0, or the compiler's code with
   // the record unchanged. An empty text removes the formula.
   MsgCode SetFormula(int c, std::string_view text);
@@ -190,6 +208,7 @@ class DataMatrix {
   std::vector<int> DerivedSources(int c) const;
   template <class Map>
   void RenumberSources(Map map);
+  class WatchScope;
 
   FuncLang& lang_;
   bool multiVariable_;

@@ -266,6 +266,7 @@ MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileL
   for (Real& v : cells) v = r.Real10();
 
   DataMatrix staging(table.Lang(), table.MultiVariable());
+  staging.recalcWatch = table.recalcWatch;
   staging.Assign(static_cast<int>(rows), static_cast<int>(cols), std::move(cells), {});
   staging.SetDefaultHeadings();
   if (words[6] != 0) {

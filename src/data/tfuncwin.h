@@ -33,13 +33,18 @@ class TFuncWin : public TZELWinm {
   // the failure (1 also for an undefined value); out is 0 on failure.
   MsgCode EvalText(std::string_view text, Real& out) override;
 
-  // The language, forwarded.
+  // The language, forwarded. A compiled tree is made into a program once
+  // and the program runs at every point (walking the tree is the tests'
+  // reference only).
   int Compile(const char* text);
   void Simplify(ExprNode* tree) { lang.Simplify(tree); }
-  bool EvalTree(ExprNode* tree) { return lang.EvalTree(tree); }
-  bool EvalAt(ExprNode* tree, int v, Real x, Real* out) { return lang.EvalAt(tree, v, x, out); }
-  std::int16_t FindRoot(ExprNode* tree, int v, Real a, Real b, Real* out) {
-    return lang.FindRoot(tree, v, a, b, out);
+  LangProgram MakeProgram(const ExprNode* tree) { return lang.MakeProgram(tree); }
+  bool Run(LangProgram& program, Real* out) { return lang.Run(program, out); }
+  bool EvalAt(LangProgram& program, int v, Real x, Real* out) {
+    return lang.EvalAt(program, v, x, out);
+  }
+  std::int16_t FindRoot(LangProgram& program, int v, Real a, Real b, Real* out) {
+    return lang.FindRoot(program, v, a, b, out);
   }
   int EvaluateInt(const char* text, int lo, int hi, int* out);
   int EvaluateShort(const char* text, int lo, int hi, std::int16_t* out);

@@ -73,9 +73,52 @@ TMatWin::TMatWin(ui::Window* parent, std::string_view title, bool multiVariable,
   fileData->defaultExt = "fma";
   fileData->flags = ui::kOfnFileMustExist | ui::kOfnHideReadOnly;
   NewMatrix(rows, cols);
+  table_.recalcWatch = this;
 }
 
 TMatWin::~TMatWin() = default;
+
+namespace {
+// The polls of a recompute (one per 65536 steps of its formulas) before it
+// counts as long: a few hundredths of a second.
+constexpr int kLongRecalcPolls = 16;
+constexpr StatusNumber kStatusPressQ = 1;  // "press Q to quit"
+}  // namespace
+
+bool TMatWin::StopRecalc(int polls) {
+  if (!IsCreated() || !IsVisible()) {
+    if (polls < kLongRecalcPolls) return false;
+    recalcPostponed_ = true;
+    return true;
+  }
+  if (polls == kLongRecalcPolls && !recalcPromptShown_) {
+    captionBeforeRecalc_ = GetCaption();
+    ShowRunStatus(kStatusPressQ);
+    recalcPromptShown_ = true;
+  }
+  return PollKey() == kKeyQuit;
+}
+
+void TMatWin::RecalcEnded() {
+  if (recalcPromptShown_) {
+    recalcPromptShown_ = false;
+    ui::Window::SetCaption(captionBeforeRecalc_);
+  }
+  if (recalcPostponed_) {
+    recalcPostponed_ = false;
+    ui::PostTask([this, token = std::weak_ptr<int>(lifeToken_)] {
+      if (!token.expired()) RecalcPostponed();
+    });
+  }
+}
+
+void TMatWin::RecalcPostponed() {
+  // Still hidden (a window read for printing): the columns stay undefined.
+  if (!IsCreated() || !IsVisible()) return;
+  table_.RecalcAll();
+  UpdateValues();
+  RepaintPicture();
+}
 
 const ui::MessageMapBase& TMatWin::Map() {
   static const ui::MessageMap<TMatWin> map(&TBasWin::Map(),
@@ -654,6 +697,7 @@ MsgCode TMatWin::ReadFile() {
   if (!ui::ReadWholeFile(FileName(), bytes, kMaxMatrixFileBytes)) return msg::IncompatibleVersions;
   MatrixFileLook look;
   DataMatrix staging(lang, multiVariable);
+  staging.recalcWatch = this;  // its long recompute stops on this window's key
   MsgCode code = msg::Ok;
   // The new table is built beside the old one: without room for it, the
   // low-memory message and the window keeps what it has.

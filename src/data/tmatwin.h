@@ -68,7 +68,7 @@ struct GridGeometry {
   int visibleColumns = 1;
 };
 
-class TMatWin : public TBasWin, public MatrixFileSections {
+class TMatWin : public TBasWin, public MatrixFileSections, private RecalcWatch {
  public:
   // Rows or cols of 0 or less are chosen at random by NewMatrix.
   TMatWin(ui::Window* parent, std::string_view title, bool multiVariable, int rows, int cols,
@@ -262,6 +262,12 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   bool AskShape(int& rows, int& cols);
   bool AskTwo(const char* templateName, int captionId, int label1, int label2, std::string& a,
               std::string& b);
+  // A long recompute of the derived columns shows how to stop it and
+  // stops on the stop key. A hidden window (one reading its start-up file)
+  // takes no key: its long recompute stops and runs again once the window
+  // shows.
+  bool StopRecalc(int polls) override;
+  void RecalcEnded() override;
 
  private:
   DataMatrix table_;
@@ -275,6 +281,10 @@ class TMatWin : public TBasWin, public MatrixFileSections {
   // opens on a window that is gone.
   std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
   void OpenPendingEditor();
+  void RecalcPostponed();
+  bool recalcPromptShown_ = false;
+  bool recalcPostponed_ = false;
+  std::string captionBeforeRecalc_;
 };
 
 // The options of the TeX and LaTeX outputs on TEXMAT (matrix modes) or

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr Real kEpsilon = 1e-16L;
 constexpr unsigned char kSquared = 0xB2;  // "²" in the program's single-byte text
 // The code the language's own texts give "²", from the code page they were
 // first written in: texts saved with it compile the same.
@@ -428,13 +427,29 @@ ExprNode* FuncLang::TakeTree() {
 
 void FuncLang::Simplify(ExprNode* tree) {
   if (!tree) return;
+  // Compiling ends whatever the text: the trial runs and the folding below
+  // each stop their loops after a budget of work. A loop that has not ended
+  // by then is left as it is for run time, where the stop key ends it.
+  struct Budget {
+    FuncLang& lang;
+    explicit Budget(FuncLang& l) : lang(l) { lang.workLimit_ = lang.work_ + kSimplifyBudget; }
+    ~Budget() { lang.workLimit_ = UINT64_MAX; }
+  };
   SaveVars();
   bool evaluated = false;
-  for (int attempt = 0; attempt < 100 && !evaluated; ++attempt) {
-    Values['T' - 64] = 10 * RandomReal(0, 1) - 5;
-    Values['X' - 64] = 10 * RandomReal(0, 1) - 5;
-    evaluated = EvalTree(tree);
-    if (stopped_) break;
+  {
+    const Budget budget(*this);
+    LangProgram trial = MakeProgram(tree);
+    for (int attempt = 0; attempt < 100 && !evaluated; ++attempt) {
+      Values['T' - 64] = 10 * RandomReal(0, 1) - 5;
+      Values['X' - 64] = 10 * RandomReal(0, 1) - 5;
+      Real value = 0;
+      evaluated = Run(trial, &value);
+      if (stopped_) break;
+      // A loop that runs this long was not found undefined: the text is
+      // simplified as one that is defined.
+      if (BudgetSpent()) evaluated = true;
+    }
   }
   RestoreVars();
   if (!evaluated) return;
@@ -442,7 +457,10 @@ void FuncLang::Simplify(ExprNode* tree) {
   SimplifyReciprocals(tree);
   // Folding evaluates constant nodes again; keep the variables as they were.
   SaveVars();
-  Fold(tree);
+  {
+    const Budget budget(*this);
+    Fold(tree);
+  }
   RestoreVars();
 }
 
@@ -452,16 +470,16 @@ void FuncLang::SimplifyPowers(ExprNode* node) {
   SimplifyPowers(node->second);
   if (node->token != tok::Pow) return;
   if (node->first && node->first->token == tok::Number &&
-      std::fabs(node->first->value - 1) < kEpsilon) {
+      std::fabs(node->first->value - 1) < TinyTolerance) {
     MakeConstantNode(node, 1);
     return;
   }
   if (!node->second || node->second->token != tok::Number) return;
   const Real e = node->second->value;
   if (!(std::fabs(e) <= 2147483647.0L)) return;
-  if (std::fabs(e) < kEpsilon) {
+  if (std::fabs(e) < TinyTolerance) {
     MakeConstantNode(node, 1);
-  } else if (std::fabs(e - RoundToIntLang(e)) < kEpsilon) {
+  } else if (std::fabs(e - RoundToIntLang(e)) < TinyTolerance) {
     node->token = tok::POW;
     std::swap(node->first, node->second);
   }
@@ -531,7 +549,7 @@ void ReplaceByOperand(ExprNode* node, ExprNode* ExprNode::*keep) {
 }
 
 bool Near(const ExprNode* n, Real v) {
-  return n && n->token == tok::Number && std::fabs(n->value - v) < kEpsilon;
+  return n && n->token == tok::Number && std::fabs(n->value - v) < TinyTolerance;
 }
 }  // namespace
 
@@ -558,12 +576,13 @@ void FuncLang::Fold(ExprNode* node) {
   if (constant) {
     // The value is computed here from the constant operands rather than
     // taken from the test evaluation, which may never have reached this node
-    // (the body of a SUM with a zero count, for example).
+    // (the body of a SUM with a zero count, for example). A constant loop
+    // that outruns the simplifier's budget fails here and stays a loop.
     if (!node->third && EvalNode(node)) MakeConstantNode(node, node->value);
     return;
   }
   const Real v2 = node->second->value;
-  const bool z2 = std::fabs(v2) < kEpsilon, o2 = std::fabs(v2 - 1) < kEpsilon;
+  const bool z2 = std::fabs(v2) < TinyTolerance, o2 = std::fabs(v2 - 1) < TinyTolerance;
   if (t == tok::Mul && z2) {
     MakeConstantNode(node, 0);
   } else if (((t == tok::Mul || t == tok::Pow || t == tok::Div) && o2) ||

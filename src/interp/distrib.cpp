@@ -920,7 +920,7 @@ Real ChiSqLowerBound(int df, Real K, int decimals) {
 Real ChiSqDensity(Real x, Real, int df) {
   if (df < 1 || std::isnan(x)) return kNaN;
   if (x <= 0) {
-    if (df == 1) return 1 / std::sqrt(2 * Pi * 1e-13L);
+    if (df == 1) return 1 / std::sqrt(2 * Pi * SmallTolerance);
     return df == 2 ? 0.5L : 0;
   }
   return ChiSqDensityAt(x, df);
@@ -935,7 +935,7 @@ Real ChiSqTail(Real x, Real, Real, int df, int) {
 
 Real ChiSqBetween(Real a, Real b, Real, int df, int) {
   if (df < 1 || std::isnan(a) || std::isnan(b)) return kNaN;
-  if (!(b >= a + 1e-13L && a >= 0)) return 0;
+  if (!(b >= a + SmallTolerance && a >= 0)) return 0;
   Real la, ua, lb, ub;
   ChiSqRatios(a, df, &la, &ua);
   ChiSqRatios(b, df, &lb, &ub);

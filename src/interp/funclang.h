@@ -60,6 +60,9 @@ class FuncLang {
   static constexpr int kTextBuffer = 5000;  // working copy of a text
   static constexpr int kChiBuffer = 400;    // text rewritten by CHI
   static constexpr int kMaxNumberLength = 49;
+  // The work (nodes or operations evaluated) that each of the simplifier's
+  // passes may spend in loops: a few hundredths of a second.
+  static constexpr std::uint64_t kSimplifyBudget = std::uint64_t{1} << 19;
 
   FuncLang();
   ~FuncLang() = default;
@@ -97,6 +100,8 @@ class FuncLang {
   ExprNode* TakeTree();
   void Simplify(ExprNode* tree);
 
+  // The tree walk: the reference that the program below is tested
+  // against, and the folding of single constant nodes. Windows run programs.
   // True with the root's value set, false when undefined; null is true.
   bool EvalTree(ExprNode* tree);
   // Sets variable v (a slot 1..26 or a letter code 'A'..'Z') to x and
@@ -108,7 +113,9 @@ class FuncLang {
 
   // The program of a tree (an empty program for null), and its runs: the
   // same results, bit for bit, as EvalTree and the two calls above on the
-  // tree it was made from. A run sets no node values.
+  // tree it was made from. A run sets no node values. Every evaluation a
+  // window makes goes through these: make the program once per formula and
+  // run it at each point.
   LangProgram MakeProgram(const ExprNode* tree);
   bool Run(LangProgram& program, Real* out);
   bool EvalAt(LangProgram& program, int v, Real x, Real* out);
@@ -137,6 +144,8 @@ class FuncLang {
     stopPoll_ = poll;
     stopContext_ = context;
   }
+  StopPoll GetStopPoll() const { return stopPoll_; }
+  void* StopPollContext() const { return stopContext_; }
   // Whether the last evaluation was stopped by the poll.
   bool Stopped() const { return stopped_; }
 
@@ -156,12 +165,23 @@ class FuncLang {
   void SimplifyReciprocals(ExprNode* node);
   void Fold(ExprNode* node);
 
+  // Whether the budget that bounds the simplifier's own evaluations is spent.
+  bool BudgetSpent() const { return work_ >= workLimit_; }
+
   StopPoll stopPoll_ = nullptr;
   void* stopContext_ = nullptr;
   std::uint64_t work_ = 0;  // nodes evaluated
   std::uint64_t lastPoll_ = 0;
+  // Loops stop (undefined) once work_ reaches this; only the simplifier
+  // sets it below the maximum, for the evaluations it makes while compiling.
+  std::uint64_t workLimit_ = UINT64_MAX;
   bool stopped_ = false;
 };
 
 // Slot of a variable given as a slot 1..26 or a letter code; 0 when neither.
-int LangVariableSlot(int v);
+// Inline: every run of a program at a point asks it.
+inline int LangVariableSlot(int v) {
+  if (v >= 'A' && v <= 'Z') return v - 64;
+  if (v >= 1 && v <= 26) return v;
+  return 0;
+}

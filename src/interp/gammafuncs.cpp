@@ -6,11 +6,9 @@
 #include "core/mathconst.h"
 
 namespace {
-constexpr Real kEpsilon = 1e-16L;
-
 // Γ(y) for y in [1, 2].
 Real GammaOneTwo(Real y) {
-  if (y < 1 + kEpsilon || y + kEpsilon > 2) return 1;
+  if (y < 1 + TinyTolerance || y + TinyTolerance > 2) return 1;
   const Real s = y + 5.5L;
   const Real p =
       std::exp(s * std::log(s) - s) / (y * (y + 1) * (y + 2) * (y + 3) * (y + 4) * (y + 5));
@@ -27,7 +25,7 @@ Real GammaOneTwo(Real y) {
 }  // namespace
 
 void LogGamma(Real x, Real* gamma, Real* logGamma, int* status) {
-  if (!(x >= 1e-13L)) {  // also refuses NaN
+  if (!(x >= SmallTolerance)) {  // also refuses NaN
     *status = kLogGammaInvalid;
     return;
   }

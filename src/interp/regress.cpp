@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "interp/distrib.h"
 
 namespace {
-constexpr Real kEps = 1e-16L;
-
 Real MeanOf(const Real* v, int count) {
   Real sum = 0;
   for (int i = 0; i < count; ++i) sum += v[i];
@@ -55,7 +54,7 @@ bool EliminateColumn(Real* M, Real* I, int n, int k, Real* det) {
   int c = k;
   for (int r = k + 1; r < n; ++r)
     if (std::fabs(M[r * n + k]) > std::fabs(M[c * n + k])) c = r;
-  if (!(std::fabs(M[c * n + k]) > kEps)) return false;
+  if (!(std::fabs(M[c * n + k]) > TinyTolerance)) return false;
   if (c != k) {
     *det = -*det;
     for (int j = 0; j < n; ++j) {
@@ -207,7 +206,7 @@ Real RSquared(const Real* y, const Real* X, int count, int p, const Real* b) {
   if (count < 1) return 2;
   const Real sst = Deviations(y, count, MeanOf(y, count));
   // No variation beyond the rounding of the data: R² is undefined.
-  if (!(sst > kEps * SumOfSquares(y, count))) return 2;
+  if (!(sst > TinyTolerance * SumOfSquares(y, count))) return 2;
   return 1 - ResidualSumSquares(y, X, count, p, b) / sst;
 }
 
@@ -245,8 +244,8 @@ int CoefficientFactors(Real* out, const int* cols, int m, const Real* data, int 
 
 Real BinomialProb(int n, int k, Real p) {
   if (k < 0 || k > n || !(p >= 0) || p > 1) return 0;
-  if (p < 1e-13L) return k == 0 ? 1 : 0;
-  if (p + 1e-13L > 1) return k == n ? 1 : 0;
+  if (p < SmallTolerance) return k == 0 ? 1 : 0;
+  if (p + SmallTolerance > 1) return k == n ? 1 : 0;
   const Real v = BinomialDensity(k, n, p, 1 - p);
   return v < std::exp(-31.0L) ? 0 : v;
 }

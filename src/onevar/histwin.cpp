@@ -73,7 +73,10 @@ THisWin::THisWin(ui::Window* parent, std::string_view title) : TBasWin(parent, t
   helpNames[2] = "PROBFILEHELP";
   helpNames[3] = "HISHELP";
   helpNames[4] = "BTNS2HELP";
-  if (lang.Compile(kOverlayText) == 0) OverlayTree.reset(lang.TakeTree());
+  if (lang.Compile(kOverlayText) == 0) {
+    OverlayTree.reset(lang.TakeTree());
+    OverlayProgram = lang.MakeProgram(OverlayTree.get());
+  }
 }
 
 THisWin::~THisWin() = default;
@@ -292,7 +295,7 @@ void THisWin::DrawNormalOverlay(ui::DC& dc) {
     const Real x = k * step;
     if (x >= BarCount) break;
     Real v = 0;
-    if (!lang.EvalAt(OverlayTree.get(), 'X', x, &v) || !(v >= 0) || v > top) {
+    if (!lang.EvalAt(OverlayProgram, 'X', x, &v) || !(v >= 0) || v > top) {
       have = false;
       continue;
     }

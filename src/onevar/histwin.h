@@ -125,7 +125,8 @@ class THisWin : public TBasWin {
   Real ClassEnd = 1;
   Real ClassWidth = 1;
   ExprTreePtr OverlayTree;
-  bool OverlayValid = false;  // the owner gave a curve to draw
+  LangProgram OverlayProgram;  // the overlay's tree made into a program once, run at each pixel
+  bool OverlayValid = false;   // the owner gave a curve to draw
   bool NormalOverlay = false;
   bool PolygonOverlay = false;
   bool CentreByPixel = false;

@@ -171,6 +171,53 @@ TEST(DerivedColumns, EachAfterWhatItReadsAndLoopsUndefined) {
   for (std::size_t i = 0; i < once.size(); ++i) EXPECT_TRUE(SameBits(t.Cells()[i], once[i])) << i;
 }
 
+// A watch that stops a recompute at a given poll, as a user pressing Q.
+struct StopAtPoll : RecalcWatch {
+  explicit StopAtPoll(int at) : stopAt(at) {}
+  bool StopRecalc(int polls) override {
+    asked = polls;
+    return polls >= stopAt;
+  }
+  void RecalcEnded() override { ++ended; }
+  int stopAt;
+  int asked = 0;
+  int ended = 0;
+};
+
+// A formula that takes 10^8 steps a row compiles at once; its recompute
+// asks the watch, and a stop leaves its whole column undefined while the
+// columns without loops, also those after it, get their values.
+TEST(DerivedColumns, AStoppedRecomputeLeavesItsColumnUndefined) {
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  Fill(t, 3, 4, {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0});
+  ASSERT_EQ(t.SetFormula(1, "SUM(99999999,SUM(99999999,N))"), 0);
+  ASSERT_EQ(t.SetFormula(2, "2*A"), 0);
+  t.Record(2).sourceColumns['A' - 64] = 0;
+  ASSERT_EQ(t.SetFormula(3, "B+A"), 0);  // after both
+  t.Record(3).sourceColumns['A' - 64] = 1;
+  t.Record(3).sourceColumns['B' - 64] = 2;
+  StopAtPoll watch(5);
+  t.recalcWatch = &watch;
+  EXPECT_TRUE(t.RecalcAll());
+  EXPECT_EQ(watch.asked, 5);
+  EXPECT_EQ(watch.ended, 1);
+  EXPECT_EQ(lang.GetStopPoll(), nullptr);  // the language's own poll is back
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_TRUE(std::isnan(t.At(r, 1))) << r;
+    EXPECT_EQ(t.At(r, 2), 2 * (r + 1)) << r;
+    EXPECT_TRUE(std::isnan(t.At(r, 3))) << r;  // reads the undefined column
+  }
+  // A short recompute never asks.
+  StopAtPoll quiet(1);
+  t.recalcWatch = &quiet;
+  ASSERT_EQ(t.SetFormula(1, "SUM(100,N)"), 0);
+  EXPECT_FALSE(t.RecalcAll());
+  EXPECT_EQ(quiet.asked, 0);
+  EXPECT_EQ(quiet.ended, 0);
+  EXPECT_EQ(Column(t, 3), (std::vector<Real>{5052, 5054, 5056}));
+}
+
 TEST(DerivedColumns, FormulasFollowTheirColumnsThroughInsertionsAndExchanges) {
   FuncLang lang;
   DataMatrix t(lang, true);

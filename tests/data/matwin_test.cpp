@@ -665,6 +665,69 @@ TEST(MatWin, StartupFileOpensInSetupOrIsRefusedWithItsMessage) {
   }
 }
 
+// The user at the stop key: presses Q once the prompt has shown, and notes
+// what the caption said meanwhile.
+class StopKeyWin : public TMatWin {
+ public:
+  StopKeyWin() : TMatWin(nullptr, "noname1.fma", false, 0, 0, 0, 1) {
+    readFlag = false;
+    writeFlag = false;
+  }
+  bool StopRecalc(int polls) override {
+    ++polls_;
+    if (IsVisible() && GetCaption() == ui::LoadString(601)) {
+      prompted = true;
+      if (!pressed) ui::SimulateKeyPress(this, 'Q');
+      pressed = true;
+    }
+    // Were the key lost, the test fails instead of running for days.
+    if (polls_ > 20000) return true;
+    return TMatWin::StopRecalc(polls);
+  }
+  bool prompted = false;
+  bool pressed = false;
+
+ private:
+  int polls_ = 0;
+};
+
+// A well-formed file whose formula takes 10^8 steps a row opens at once:
+// the hidden window reading it leaves that column for when it shows; then
+// the recompute puts "press Q to quit" in the caption, and Q leaves the
+// column undefined with the table open and the quick column computed.
+TEST(MatWin, ALongFormulaStopsOnQWithTheTableOpen) {
+  auto* w = new StopKeyWin;
+  w->startupFile = FixturePath("one_long_loop.fma");
+  MessageLog log;
+  w->Create();
+  ASSERT_TRUE(w->startupLoaded);
+  EXPECT_FALSE(w->prompted);  // nothing to press while hidden
+  w->Show();
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(w->prompted);
+  EXPECT_TRUE(w->IsVisible());
+  EXPECT_NE(w->GetCaption(), ui::LoadString(601));  // the prompt is gone
+  const DataMatrix& t = w->Table();
+  ASSERT_EQ(t.Rows(), 3);
+  ASSERT_EQ(t.Cols(), 3);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(t.At(r, 0), r + 1) << r;
+    EXPECT_TRUE(std::isnan(t.At(r, 1))) << r;
+    EXPECT_EQ(t.At(r, 2), 2 * (r + 1)) << r;
+  }
+  EXPECT_TRUE(log.messages.empty());
+  // Opened again in the shown window: the read itself asks for the key.
+  w->pressed = w->prompted = false;
+  ASSERT_EQ(w->LoadFile(), 0);
+  EXPECT_TRUE(w->prompted);
+  EXPECT_NE(w->GetCaption(), ui::LoadString(601));
+  EXPECT_TRUE(std::isnan(w->Table().At(0, 1)));
+  EXPECT_EQ(w->Table().At(2, 2), 6);
+  ui::ProcessPendingEvents();
+  w->Destroy();
+  delete w;
+}
+
 TEST(MatWin, PrintedGridLiesInThePrintedArea) {
   Win w(false, 30, 12);
   ui::Bitmap paper(900, 700);

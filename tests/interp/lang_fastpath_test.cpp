@@ -129,7 +129,7 @@ TEST(LangFastPath, DivisionByAPowerOfTwoKeepsTheQuotientsGuards) {
                      bound,    -bound,   bound / 2, 2 * bound,     1e-4000L, NAN,
                      INFINITY, 1.1e-16L, 0.75L,     bound * 0.75L, 5e-17L,   -2.2e-16L};
   for (const char* text : {"X/2", "X/0.5", "X/(0-4)", "X/1024", "X/0.0000152587890625",
-                           "X/(2^(0-52))", "X/(2^60)", "X/3"}) {
+                           "X/(2^(0-52))", "X/(2^60)", "X/3", "X/2^(0-60)"}) {
     ASSERT_EQ(lang.Compile(text), 0) << text;
     ExprTreePtr tree(lang.TakeTree());
     LangProgram program = lang.MakeProgram(tree.get());
@@ -141,6 +141,11 @@ TEST(LangFastPath, DivisionByAPowerOfTwoKeepsTheQuotientsGuards) {
       ASSERT_EQ(lang.Run(program, &got), treeOk) << where;
       if (treeOk) {
         EXPECT_TRUE(SameBits(got, tree->value)) << where;
+      }
+      // A divisor below the quotient's guard (2^-60 < 1e-16) is undefined
+      // for every X, whatever the rewrite of powers of two.
+      if (std::strcmp(text, "X/2^(0-60)") == 0) {
+        EXPECT_FALSE(treeOk) << where;
       }
     }
   }

@@ -83,4 +83,47 @@ TEST(LangSimplify, OnAndOffGiveTheSameValues) {
   EXPECT_GT(compared, 20000);
 }
 
+// Compiling never hangs: the simplifier's trial runs and its folding of
+// constant loops stop after a budget of work. A loop that outruns it stays a
+// loop for run time, where the stop poll ends it; a short one still folds.
+TEST(LangSimplify, LongLoopsStayForRunTime) {
+  FuncLang lang;
+  int polls = 0;
+  lang.SetStopPoll(
+      [](void* context) {
+        ++*static_cast<int*>(context);
+        return false;
+      },
+      &polls);
+  const struct {
+    const char* text;
+    TokenCode root;
+  } cases[] = {
+      {"SUM(99999999,SUM(99999999,N))", tok::SUM},  // 10^8 steps (the loops share N)
+      {"SUM(2000000000,2)", tok::SUM},              // folding runs 2·10^9
+      {"ITER(2000000000,X+1)+X", '+'},
+      {"PROD(2000000000,1)*X", '*'},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(lang.Compile(c.text), 0) << c.text;
+    ExprTreePtr tree(lang.TakeTree());
+    EXPECT_EQ(tree->token, c.root) << c.text;
+    // Stopped at run time by the poll, as the stop key does.
+    LangProgram program = lang.MakeProgram(tree.get());
+    int stopAfter = 0;
+    lang.SetStopPoll([](void* context) { return ++*static_cast<int*>(context) > 3; }, &stopAfter);
+    Real v = 0;
+    EXPECT_FALSE(lang.EvalAt(program, 'X', 1, &v)) << c.text;
+    EXPECT_TRUE(lang.Stopped()) << c.text;
+    EXPECT_EQ(stopAfter, 4) << c.text;
+    lang.SetStopPoll(nullptr, nullptr);
+  }
+  // Short constant loops fold as before.
+  ASSERT_EQ(lang.Compile("SUM(1000,2)+X"), 0);
+  ExprTreePtr tree(lang.TakeTree());
+  ASSERT_EQ(tree->token, '+');
+  ASSERT_EQ(tree->first->token, tok::Number);
+  EXPECT_EQ(tree->first->value, 2000);
+}
+
 }  // namespace

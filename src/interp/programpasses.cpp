@@ -1,0 +1,123 @@
+// The passes over a program's code: the double parts of its constants,
+// the marks of its register use, and the pairs run as one.
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "interp/langprogram.h"
+
+namespace langeval {
+
+// Sets each constant's double parts, and marks
+// - the operations whose first operand is the value that the last push
+//   moved down, with no pop or jump since: they take it from the register
+//   that push left it in (`next`), not from memory;
+// - the pushes whose old top is never read back from memory, which need not
+//   store it: onto an empty stack that top holds nothing (a pop onto an
+//   empty stack reads its entry, and the top it gives is never used), and
+//   otherwise it may be taken only from `next`.
+// The code is followed in order, as one run through each loop's body: a
+// body pops only what it pushed, and what a loop or ITER leaves below its
+// value they store themselves.
+void MarkProgram(std::vector<LangOp>& code) {
+  const std::size_t n = code.size();
+  // Where a run may come from elsewhere: a loop's body and what follows it,
+  // and what follows a folded value's code. After a loop, `below` is the
+  // entry that the loop's own push stores.
+  std::vector<bool> landing(n + 1, false);
+  std::vector<int> below(n + 1, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t arg = static_cast<std::size_t>(code[i].arg);
+    if (code[i].code == kLoop) landing[i + 1] = landing[i + 1 + arg] = true;
+    if (code[i].code == kIter) landing[i - arg] = true;
+    if (code[i].code == kTauConst) landing[i + 2 + arg] = true;
+  }
+  // Entry j of the stack in memory holds the j-th value from the bottom,
+  // the top being the one at the current depth; entry 0 holds the top of
+  // the empty stack. For each entry, the push that stored it (-1 when it is
+  // stored regardless), and whether each push's store is read.
+  std::vector<int> storedBy;
+  std::vector<bool> read(n, false);
+  auto readEntry = [&](int entry) {
+    if (entry >= 1 && storedBy[static_cast<std::size_t>(entry)] >= 0)
+      read[static_cast<std::size_t>(storedBy[static_cast<std::size_t>(entry)])] = true;
+  };
+  int depth = 0;
+  bool nextHeld = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    LangOp& op = code[i];
+    op.high = static_cast<double>(op.value);
+    op.low = static_cast<double>(op.value - static_cast<Real>(op.high));
+    const Real sum = static_cast<Real>(op.high) + op.low;
+    if (std::isfinite(op.high) && std::memcmp(&sum, &op.value, 10) == 0) op.flags |= LangOp::kSplit;
+    storedBy.resize(static_cast<std::size_t>(depth) + 2, -1);
+    if (landing[i]) {
+      nextHeld = false;
+      if (below[i] >= 0) storedBy[static_cast<std::size_t>(below[i])] = -1;
+    }
+    const bool pops = op.code == kGeneral || op.code == kLoop || op.code == kIter;
+    const int popped = pops ? __builtin_popcount(static_cast<unsigned>(op.aux)) : 0;
+    for (int k = 1; k <= popped; ++k) readEntry(depth - k);
+    switch (op.code) {
+      case kConst:
+      case kVar:
+      case kFactV:
+      case kGeneral:
+        storedBy[static_cast<std::size_t>(depth - popped)] = static_cast<int>(i);
+        nextHeld = true;
+        break;
+      case kJoin:
+        readEntry(depth - 1);
+        readEntry(depth - 2);
+        nextHeld = false;
+        break;
+      case kLoop:
+        below[i + 1 + static_cast<std::size_t>(op.arg)] = depth - popped;
+        nextHeld = false;
+        break;
+      case kIter:
+        storedBy[static_cast<std::size_t>(depth - popped)] = -1;
+        nextHeld = false;
+        break;
+      default:
+        if (IsPlainBinary(op.code) || op.code == kJoinC) {
+          if (nextHeld)
+            op.flags |= LangOp::kNextHeld;
+          else
+            readEntry(depth - 1);
+          nextHeld = false;
+        } else if (StackEffect(op) != 0 || op.code == kTauConst || op.code == kTauData) {
+          nextHeld = false;
+        }
+        break;
+    }
+    depth += StackEffect(op);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const int c = code[i].code;
+    if ((c == kConst || c == kVar || c == kFactV || c == kGeneral) && !read[i])
+      code[i].flags |= LangOp::kNoSpill;
+  }
+}
+
+// Marks pairs of operations to run as one. A pair never spans the end of a
+// loop's body, where a nested run stops; the ops keep their places, so the
+// lengths that loops and folded values skip stay right.
+void FusePairs(std::vector<LangOp>& code) {
+  const std::size_t n = code.size();
+  std::vector<bool> endsBody(n + 1, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (code[i].code == kLoop) endsBody[i + 1 + static_cast<std::size_t>(code[i].arg)] = true;
+    if (code[i].code == kIter) endsBody[i] = true;
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (endsBody[i + 1]) continue;
+    const int first = FuseFirst(code[i].code);
+    const int second = FuseSecond(code[i + 1].code);
+    if (first < 0 || second < 0) continue;
+    code[i].code = static_cast<std::uint8_t>(kFused + first * kFuseSeconds + second);
+    ++i;  // the second is not the first of another pair
+  }
+}
+
+}  // namespace langeval
