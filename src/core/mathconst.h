@@ -23,3 +23,8 @@ inline constexpr Real ExpMinus5000 = 3.369694148308917514450032323813220168e-217
 // exp(42) in double precision, widened: the general bound of growth (and
 // the value of PINF in the function language).
 inline constexpr Real Exp42 = static_cast<Real>(0x1.8232558201159p+60);
+// Shared tolerances: magnitudes below kTiny16 count as zero (a divisor, a
+// length, a spread); kTiny13 is the looser one of comparisons with whole
+// numbers and bounds.
+inline constexpr Real kTiny16 = 1e-16L;
+inline constexpr Real kTiny13 = 1e-13L;
