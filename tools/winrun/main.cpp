@@ -380,15 +380,14 @@ int main(int argc, char** argv) {
     ui::Dialog::SetModalHook({});
     if (modal.failed()) status = 1;
     const std::vector<Action> left = modal.Left();
-    if (step.kind != StepKind::kCommand && modal.opened() == 0) {
-      std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
-      status = 1;
-    } else if (!left.empty() && modal.opened() > 0) {
+    ui::ProcessPendingEvents();
+    if (!left.empty() && modal.opened() > 0) {
       std::fprintf(stderr, "winrun: no dialog of the step has control %d\n", left.front().id);
       status = 1;
-    }
-    ui::ProcessPendingEvents();
-    if (!left.empty() && modal.opened() == 0) {
+    } else if (!left.empty() && step.kind != StepKind::kCommand) {
+      std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
+      status = 1;
+    } else if (!left.empty()) {
       // A modeless dialog: the newest one shown.
       ui::Dialog* target = nullptr;
       for (ui::Dialog* d : w->Dialogs())
