@@ -3,10 +3,25 @@
 # test_<folder>; tools/<name>/*.cpp make the program <name>;
 # bench/<name>.cpp and fuzz/<name>.cpp make one program each. A folder may
 # add its own extra.cmake (same folder) for what the convention cannot say.
+#
+# Layers: each folder's headers are reached through an include root of its
+# own (build/include/<folder>/<folder> points at src/<folder>), and a folder
+# links the folders it lists privately, so it sees their headers and nothing
+# further down: an include of a folder it does not list fails to build. A
+# folder therefore lists the folders it includes and those the headers it
+# includes need. Qt is linked privately into platform alone.
 
 set(MORVANTA_FOLDERS "")
+set(MORVANTA_LISTED "")
 
 function(morvanta_folder name)
+  foreach(d IN LISTS ARGN)
+    if(NOT d IN_LIST MORVANTA_LISTED)
+      message(FATAL_ERROR "folder ${name} uses ${d}, which is not listed before it")
+    endif()
+  endforeach()
+  set(MORVANTA_LISTED ${MORVANTA_LISTED} ${name} PARENT_SCOPE)
+  set_property(GLOBAL PROPERTY MORVANTA_USES_${name} ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/src/${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(deps "")
@@ -20,13 +35,16 @@ function(morvanta_folder name)
   endif()
   if(sources OR MORVANTA_EXTRA_SOURCES_${name})
     add_library(morvanta_${name} STATIC ${sources} ${MORVANTA_EXTRA_SOURCES_${name}})
-    target_include_directories(morvanta_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(morvanta_${name} PUBLIC ${deps})
+    set(root ${PROJECT_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
+    target_include_directories(morvanta_${name} PUBLIC ${root})
+    target_link_libraries(morvanta_${name} PRIVATE ${deps})
   else()
     return()
   endif()
   if(name STREQUAL "platform")
-    target_link_libraries(morvanta_platform PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+    target_link_libraries(morvanta_platform PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Network)
   endif()
   if(COMMAND morvanta_${name}_extra)
     cmake_language(CALL morvanta_${name}_extra)
@@ -34,14 +52,46 @@ function(morvanta_folder name)
   set(MORVANTA_FOLDERS ${MORVANTA_FOLDERS} ${name} PARENT_SCOPE)
 endfunction()
 
+# A program outside src/ that uses a folder sees that folder's headers and
+# those of the folders it lists (which its headers may need).
+function(morvanta_use target)
+  foreach(name IN LISTS ARGN)
+    get_property(uses GLOBAL PROPERTY MORVANTA_USES_${name})
+    foreach(d IN ITEMS ${name} ${uses})
+      if(TARGET morvanta_${d})
+        target_link_libraries(${target} PRIVATE morvanta_${d})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# A file of tests/layers/ compiled as a user of one folder, which must fail
+# to compile because the header it includes is out of that folder's reach.
+function(morvanta_layer_probe file folder header)
+  add_library(layer_probe_${file} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/layers/${file}.cpp)
+  target_link_libraries(layer_probe_${file} PRIVATE morvanta_${folder})
+  add_test(NAME layer_probe_${file}
+    COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target layer_probe_${file})
+  set_tests_properties(layer_probe_${file} PROPERTIES
+    PASS_REGULAR_EXPRESSION "${header}.*(No such file|not found)")
+endfunction()
+
 function(morvanta_folder_tests)
+  # The layers hold: every folder includes only the folders it lists, and
+  # the build refuses an include of a folder not listed, and Qt outside the
+  # platform (each probe must fail to compile with "not found").
+  add_test(NAME folder_includes
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
+  morvanta_layer_probe(through_framework framework "platform/dc\\.h")
+  morvanta_layer_probe(qt_outside_platform platform "QWidget")
   foreach(name IN LISTS MORVANTA_FOLDERS)
     file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
     if(NOT tests)
       continue()
     endif()
     add_executable(test_${name} ${tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
-    target_link_libraries(test_${name} PRIVATE morvanta_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+    morvanta_use(test_${name} ${name})
+    target_link_libraries(test_${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(test_${name} PRIVATE
       MORVANTA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
@@ -55,10 +105,12 @@ function(morvanta_folder_tests)
   endforeach()
 endfunction()
 
+# Benchmarks and fuzz targets reach any layer, Qt included.
 function(morvanta_link_all target)
   foreach(name IN LISTS MORVANTA_FOLDERS)
     target_link_libraries(${target} PRIVATE morvanta_${name})
   endforeach()
+  target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Network)
 endfunction()
 
 function(morvanta_tools)
@@ -73,9 +125,8 @@ function(morvanta_tools)
       add_executable(${tool} ${sources})
       if(EXISTS ${dir}/uses)
         file(STRINGS ${dir}/uses uses)
-        foreach(folder IN LISTS uses)
-          target_link_libraries(${tool} PRIVATE morvanta_${folder})
-        endforeach()
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/uses)
+        morvanta_use(${tool} ${uses})
       else()
         morvanta_link_all(${tool})
       endif()

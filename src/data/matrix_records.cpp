@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "interp/tokens.h"
 
@@ -356,13 +357,13 @@ Real PearsonCorrelation(const Real* x, const Real* y, int n) {
     sxy += dx * dy;
     syy += dy * dy;
   }
-  if (!(std::fabs(sxx * syy) > 1e-16L)) return 0;
+  if (!(std::fabs(sxx * syy) > TinyTolerance)) return 0;
   return sxy / std::sqrt(sxx * syy);
 }
 
 MsgCode CheckIntegerInRange(Real x, Real lo, Real hi) {
-  if (std::isnan(x) || std::fabs(x - RoundToInt(x)) > 1e-13L) return msg::CannotUnderstand;
-  if (x < lo - 1e-13L || x > hi + 1e-13L) return msg::OutOfBounds;
+  if (std::isnan(x) || std::fabs(x - RoundToInt(x)) > SmallTolerance) return msg::CannotUnderstand;
+  if (x < lo - SmallTolerance || x > hi + SmallTolerance) return msg::OutOfBounds;
   return msg::Ok;
 }
 

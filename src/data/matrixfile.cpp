@@ -4,8 +4,8 @@
 
 #include "core/numbers.h"
 #include "framework/lpstring.h"
+#include "graphics/picture_list.h"
 #include "graphics/textitems.h"
-#include "graphics/tzelwinm.h"
 #include "interp/funclang.h"
 
 MatrixSettings MatrixSettings::Defaults() {

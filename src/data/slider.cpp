@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "data/tfuncwin.h"
 #include "platform/resources.h"
 
 namespace {
-constexpr Real kTiny = 1e-16L;
 constexpr int kStrVariablePrompt = 86;
 constexpr int kValueChars = 255;
 constexpr int kEndChars = 30;
@@ -20,7 +20,7 @@ Real SliderValue(Real lower, Real upper, int position, int steps) {
 
 int SliderPosition(Real lower, Real upper, Real value, int steps) {
   Real r = upper - lower;
-  if (std::fabs(r) < kTiny) r = 1;
+  if (std::fabs(r) < TinyTolerance) r = 1;
   const Real p = steps * (value - lower) / r;
   // Far outside the range (or undefined), the bar rests at its nearer end.
   if (!(p > -1e9L)) return 0;
@@ -155,7 +155,7 @@ void TSlideDlg::CmSetLower() {
   Real value = 0;
   if (!ReadEnd(value)) return;
   FuncLang& lang = owner_->lang;
-  if (value + kTiny > lang.UpperEnds[bar.index]) return;
+  if (value + TinyTolerance > lang.UpperEnds[bar.index]) return;
   lang.LowerEnds[bar.index] = value;
   bar.SetPosition(0);
 }
@@ -164,7 +164,7 @@ void TSlideDlg::CmSetUpper() {
   Real value = 0;
   if (!ReadEnd(value)) return;
   FuncLang& lang = owner_->lang;
-  if (value < lang.LowerEnds[bar.index] + kTiny) return;
+  if (value < lang.LowerEnds[bar.index] + TinyTolerance) return;
   lang.UpperEnds[bar.index] = value;
   bar.SetPosition(lang.SliderSteps);
 }

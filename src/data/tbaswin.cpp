@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/filenames.h"
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
 #include "platform/msgbox.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr Real kTiny = 1e-16L;
 constexpr std::int32_t kFileVersion = 11;
 
 // Palette entries of colour roles 1..14 and the string ids of their names.
@@ -387,7 +387,7 @@ void TBasWin::CmConfidenceLevel() {
   if (InputOne(kStrInputCaption, kStrConfidenceLevel, text, kLevelChars) != ui::kIdOk) return;
   Real value = 0;
   MsgCode code = EvalText(text, value);
-  if (code == 0 && (value < kTiny || value + kTiny > 1)) code = msg::OutOfBounds;
+  if (code == 0 && (value < TinyTolerance || value + TinyTolerance > 1)) code = msg::OutOfBounds;
   if (code != 0) {
     ShowMsg(LangDisplayCode(code));
     return;
@@ -427,7 +427,7 @@ bool TBasWin::SetCorners() {
   if (code == 0) code = EvalText(yMin, lower.y);
   if (code == 0) code = EvalText(xMax, upper.x);
   if (code == 0) code = EvalText(yMax, upper.y);
-  if (code == 0 && (upper.x < lower.x + kTiny || upper.y < lower.y + kTiny))
+  if (code == 0 && (upper.x < lower.x + TinyTolerance || upper.y < lower.y + TinyTolerance))
     code = msg::Inconsistent;
   if (code == 0) code = CheckCorners(&lower, &upper);
   if (code != 0) {
@@ -436,7 +436,7 @@ bool TBasWin::SetCorners() {
   }
   const Real moved = std::fabs(lower.x - Corners[0].x) + std::fabs(lower.y - Corners[0].y) +
                      std::fabs(upper.x - Corners[1].x) + std::fabs(upper.y - Corners[1].y);
-  if (moved < kTiny && userCorners) return true;
+  if (moved < TinyTolerance && userCorners) return true;
   ViewStack(1);
   Corners = {lower, upper};
   userCorners = true;
@@ -456,7 +456,7 @@ MsgCode TBasWin::AskMeanSd(MeanSd* io) {
   MeanSd read;
   MsgCode code = EvalText(mean, read.mean);
   if (code == 0) code = EvalText(sd, read.sd);
-  if (code == 0 && read.sd < 1e-13L) code = msg::PositiveValue;
+  if (code == 0 && read.sd < SmallTolerance) code = msg::PositiveValue;
   if (code != 0) {
     code = LangDisplayCode(code);
     ShowMsg(code);
@@ -514,7 +514,7 @@ void TBasWin::DrawPlotFrame(ui::DC& dc) {
 }
 
 std::string TBasWin::FormatCoefficient(Real x, std::string_view label) const {
-  if (x > 1 + kTiny) return {};
+  if (x > 1 + TinyTolerance) return {};
   const int d = numberFormat.decimals;
   return std::string(label) + FormatFixed(x, d + 2, d);
 }
@@ -533,7 +533,7 @@ int TBasWin::ArcPoints(Point2 centre, Point2 v, Real angle,
   const Real r = r2 < 1e-31L ? 0 : std::sqrt(r2);
   const Real s = unitsPerPixel.x;
   int n = 2;
-  if (!(r < s + 1e-13L)) {
+  if (!(r < s + SmallTolerance)) {
     const Real step = std::acos(1 - s / (2 * r));
     const Real count = step > 0 ? (std::fabs(angle) / 2) / step : Real(kArcPointsMax);
     n = count >= kArcPointsMax ? kArcPointsMax : std::max(4, RoundToInt(count));
@@ -549,7 +549,7 @@ int TBasWin::ArcPoints(Point2 centre, Point2 v, Real angle,
 
 void TBasWin::FillSector(ui::DC& dc, Point2 centre, Point2 start, Real angle,
                          std::int16_t colourIndex) {
-  if (std::fabs(angle) < 1e-13L) return;
+  if (std::fabs(angle) < SmallTolerance) return;
   std::array<Point2, kArcPointsMax + 1> points{};
   const int n = ArcPoints(centre, {start.x - centre.x, start.y - centre.y}, angle, points);
   points[n] = centre;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/tfuncwin.h"
+#include "framework/command_ids.h"
 #include "platform/font.h"
 
 // The graph-and-data window base: the last layer every graph and data
@@ -18,7 +19,6 @@
 struct ColumnRecord;
 
 // Commands of the layer.
-inline constexpr int kCmUseDefaults = 49;
 inline constexpr int kCmButtonModeFirst = 120;
 inline constexpr int kCmTextMode = 123;
 inline constexpr int kCmPictureMode = 124;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "data/datatable_maker.h"
 #include "data/tmatwin.h"
@@ -33,7 +34,14 @@ constexpr int kStrRows = 373;
 constexpr int kStrColumns = 374;
 constexpr int kIntChars = 12;
 constexpr int kNumberChars = 42;
-constexpr Real kTiny = 1e-16L;
+// Controls of the two-number templates and of TEXMAT and TEXTABLE.
+constexpr int kIdFirstNumber = 211;
+constexpr int kIdSecondNumber = 212;
+constexpr int kIdIndent = 211;
+constexpr int kIdIndentLabel = 231;
+constexpr int kIdColumnsLabel = 232;
+constexpr int kIdDelimiterFirst = 250;  // 250..253: none, ( ), [ ], | |
+constexpr int kIdAlignFirst = 261;      // 261..263: left, centred, right
 
 // Two numbers in edits 211 and 212 of a template whose caption and labels
 // are its own (SWAPCLMS, DELROW, DELCLM).
@@ -43,13 +51,13 @@ class TwoNumberDlg : public TDlg {
       : TDlg(parent, templateName), a_(a), b_(b) {}
   void SetupWindow() override {
     TDlg::SetupWindow();
-    SetItemText(211, a_);
-    SetItemText(212, b_);
-    SetFocusItem(211);
+    SetItemText(kIdFirstNumber, a_);
+    SetItemText(kIdSecondNumber, b_);
+    SetFocusItem(kIdFirstNumber);
   }
   bool CanClose() override {
-    a_ = GetItemText(211).substr(0, kIntChars - 2);
-    b_ = GetItemText(212).substr(0, kIntChars - 2);
+    a_ = GetItemText(kIdFirstNumber).substr(0, kIntChars - 2);
+    b_ = GetItemText(kIdSecondNumber).substr(0, kIntChars - 2);
     return true;
   }
 
@@ -90,7 +98,7 @@ void TMatWin::CmNewExtremes() {
   Real a = 0;
   Real b = 0;
   if (!ParseReal(a, lo) || !ParseReal(b, hi)) return Report(msg::CannotUnderstand);
-  if (b < a + kTiny) return Report(msg::Inconsistent);
+  if (b < a + TinyTolerance) return Report(msg::Inconsistent);
   fill.lower = a;
   fill.upper = b;
 }
@@ -282,22 +290,22 @@ void TTeXMatDlg::SetupWindow() {
   TDlg::SetupWindow();
   const bool table = mode_ == 1 || mode_ == 3;
   SetCaption(ui::LoadString(table ? kStrTable : kStrMatrix) + (mode_ < 2 ? " [TeX]" : " [LaTeX]"));
-  CheckDlgButton(261 + std::clamp(*alignment_, 0, 2), ui::kChecked);
-  if (!table) CheckDlgButton(250 + std::clamp(*delimiter_, 0, 3), ui::kChecked);
+  CheckDlgButton(kIdAlignFirst + std::clamp(*alignment_, 0, 2), ui::kChecked);
+  if (!table) CheckDlgButton(kIdDelimiterFirst + std::clamp(*delimiter_, 0, 3), ui::kChecked);
   if (table) {
-    SetItemText(211, FormatFixed(*indent_, 3, 1));
-    ShowItem(211, mode_ == 1);
-    ShowItem(231, mode_ == 1);
-    ShowItem(232, mode_ == 1);
+    SetItemText(kIdIndent, FormatFixed(*indent_, 3, 1));
+    ShowItem(kIdIndent, mode_ == 1);
+    ShowItem(kIdIndentLabel, mode_ == 1);
+    ShowItem(kIdColumnsLabel, mode_ == 1);
   }
 }
 
 bool TTeXMatDlg::CanClose() {
   for (int i = 0; i < 3; ++i)
-    if (IsDlgButtonChecked(261 + i)) *alignment_ = i;
+    if (IsDlgButtonChecked(kIdAlignFirst + i)) *alignment_ = i;
   if (mode_ == 0 || mode_ == 2)
     for (int i = 0; i < 4; ++i)
-      if (IsDlgButtonChecked(250 + i)) *delimiter_ = i;
+      if (IsDlgButtonChecked(kIdDelimiterFirst + i)) *delimiter_ = i;
   if (mode_ == 1) {
     Real indent = 0;
     if (!ParseReal(indent, GetItemText(211))) indent = 0;

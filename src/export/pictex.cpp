@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 
 namespace {
@@ -217,7 +218,7 @@ std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code,
       return {};
   const auto [lo, hi] =
       std::minmax_element(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x; });
-  if (hi->x - lo->x < 1e-13L) return {};
+  if (hi->x - lo->x < SmallTolerance) return {};
   // Split the outline at its leftmost and rightmost points into two chains,
   // each made to run in increasing x.
   const std::size_t n = p.size();

@@ -53,7 +53,7 @@ TDlg::~TDlg() {
 
 const ui::MessageMapBase& TDlg::Map() {
   static const ui::MessageMap<TDlg> map(&ui::Dialog::Map(), {
-                                                                {kCmDlgHide, &TDlg::Hide},
+                                                                {kCmClose, &TDlg::Hide},
                                                             });
   return map;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/types.h"
@@ -19,7 +20,6 @@ inline constexpr int kIdFirstLabel = 231;  // labels 231, 232, ...; 231 is the m
 inline constexpr int kIdCheck = 271;
 inline constexpr int kIdYesButton = 88;
 inline constexpr int kIdNoButton = 89;
-inline constexpr int kCmDlgHide = 357;  // the "&close" buttons of modeless dialogs
 
 // Strings the dialogs put on buttons that have no text in their templates.
 inline constexpr int kStrOk = 42;
@@ -49,7 +49,7 @@ class TDlg : public ui::Dialog {
   ~TDlg() override;
 
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
-  static const ui::MessageMapBase& Map();  // 357 -> Hide
+  static const ui::MessageMapBase& Map();  // kCmClose -> Hide
 
   // Virtual operations, in slot order.
   virtual void Hide();  // hides the dialog and sets hidden

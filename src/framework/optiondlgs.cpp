@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 
@@ -14,7 +15,7 @@ constexpr std::size_t kNumberTextChars = 19;  // the dialogs read at most this m
 constexpr std::size_t kSeedTextChars = 29;
 constexpr Real kInchesPerCm = 0.39370078740157477L;
 constexpr Real kMinPrintInches = 0.25L;
-constexpr Real kMinXUnit = 1e-16L;
+constexpr Real kMinXUnit = TinyTolerance;
 constexpr int kMaxDecimals = 15;
 constexpr int kIdWidthLabel = 231;
 constexpr int kIdXUnitLabel = 232;

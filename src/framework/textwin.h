@@ -39,7 +39,6 @@ inline constexpr int kCmTextSearch = 353;
 inline constexpr int kCmTextNext = 352;
 inline constexpr int kCmTextRestart = 53;
 inline constexpr int kCmTextSearchHelp = 351;
-inline constexpr int kCmTextFont = 61;  // the font layer's command 61
 
 // --- Pure helpers (tested directly) ---
 

@@ -9,6 +9,7 @@
 #include "core/msgcodes.h"
 #include "core/placement.h"
 #include "core/random.h"
+#include "framework/command_ids.h"
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/window.h"
@@ -242,10 +243,8 @@ class TFileMsgWin : public ui::Window {
 inline constexpr int kCmSave = 57;
 inline constexpr int kCmSaveAs = 58;
 inline constexpr int kCmOpen = 59;
-inline constexpr int kCmClose = 357;
 inline constexpr int kCmQueryHide = 361;
 inline constexpr int kCmDecimalPlaces = 105;
 inline constexpr int kCmPrintFormat = 304;
-inline constexpr int kCmHelpMain = 354;
 inline constexpr int kCmHelpFirst = 330;
 inline constexpr int kCmHelpLast = 342;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "core/mathconst.h"
+
 namespace {
-constexpr Real kTinySquare = 1e-31L;  // squared lengths below this count as 0
-constexpr Real kTinyLength = 1e-16L;  // shorter vectors have no direction
-constexpr Real kMaxAngle = 5e18L;     // the processor's sine and cosine stop here
+constexpr Real kTinySquare = 1e-31L;   // squared lengths below this count as 0
+constexpr Real kTinyLength = TinyTolerance;  // shorter vectors have no direction
+constexpr Real kMaxAngle = 5e18L;      // the processor's sine and cosine stop here
 }  // namespace
 
 void SetWorldRect(WorldRect& r, Real xmin, Real xmax, Real ymin, Real ymax) {

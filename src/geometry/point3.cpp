@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/mathconst.h"
+
 namespace {
-constexpr Real kTinyLength = 1e-16L;  // shorter vectors have no direction
+constexpr Real kTinyLength = TinyTolerance;  // shorter vectors have no direction
 }
 
 bool Normalize3(Point3& v) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "export/psformat.h"
@@ -162,7 +163,7 @@ void EpsSink::EpsRect(Point2 a, Point2 b, bool noFill, ColorRef fill, int width,
   // directions, so y corners take it through the scales.
   const Real rx = std::min(radius, (x1 - x0) / 2);
   const Real ry = w_.epsScaleY > 0 ? rx * w_.epsScaleX / w_.epsScaleY : rx;
-  if (radius > 1e-13L && ry <= (y1 - y0) / 2) {
+  if (radius > SmallTolerance && ry <= (y1 - y0) / 2) {
     const std::string r = Radius(rx);
     Line("newpath");
     PtLine({x1, y1 - ry}, " moveto");

@@ -17,6 +17,15 @@ constexpr int kMaxPages = 999999;
 constexpr Real kMaxTeXWidthCm = 500;
 // An SVG of more pixels than this a side is surely a typing slip.
 constexpr int kMaxSvgSide = 100000;
+// The labels of the SVG settings' sizes and parameters, and the PiCTeX
+// dialog's radius and parameters labels.
+constexpr int kIdWidthLabel = 231;
+constexpr int kIdHeightLabel = 232;
+constexpr int kIdParametersLabel = 234;
+constexpr int kIdTeXRadiusLabel = 231;
+constexpr int kIdTeXParamsLabel = 232;
+constexpr int kStrWidth = 27;
+constexpr int kStrHeight = 28;
 
 }  // namespace
 
@@ -113,9 +122,10 @@ ui::DialogTemplate TSVGDlg::Layout(const TZELWing& w, int mode) {
   // page their exports, and the parameters to those paging by parameter
   // sets.
   std::vector<int> never;
-  if (mode != 2) never.insert(never.end(), {231, 232, kIdExportWidth, kIdExportHeight});
+  if (mode != 2)
+    never.insert(never.end(), {kIdWidthLabel, kIdHeightLabel, kIdExportWidth, kIdExportHeight});
   if (w.pagingKind == 0) never.insert(never.end(), {kIdPagesCheck, kIdSvgPages});
-  if (w.pagingKind != 1) never.insert(never.end(), {234, kIdSvgParams});
+  if (w.pagingKind != 1) never.insert(never.end(), {kIdParametersLabel, kIdSvgParams});
   return ClosedUpTemplate("SVG", never);
 }
 
@@ -130,14 +140,15 @@ void TSVGDlg::SetupWindow() {
   static const char* const kNames[] = {"EMF", "BMP", "SVG", "EPS"};
   if (mode_ >= 0 && mode_ <= 3 && caption.size() >= 3) caption.replace(0, 3, kNames[mode_]);
   SetCaption(caption);
-  SetItemText(231, ui::LoadString(27));
-  SetItemText(232, ui::LoadString(28));
+  SetItemText(kIdWidthLabel, ui::LoadString(kStrWidth));
+  SetItemText(kIdHeightLabel, ui::LoadString(kStrHeight));
   SetItemText(kIdPagesCheck, ui::LoadString(kStrPageCount));
-  SetItemText(234, ui::LoadString(kStrParameters));
+  SetItemText(kIdParametersLabel, ui::LoadString(kStrParameters));
   SetItemText(1, ui::LoadString(kStrOk));
   SetItemText(2, ui::LoadString(kStrCancel));
   const bool sized = mode_ == 2;
-  for (int id : {231, 232, kIdExportWidth, kIdExportHeight}) ShowItem(id, sized);
+  for (int id : {kIdWidthLabel, kIdHeightLabel, kIdExportWidth, kIdExportHeight})
+    ShowItem(id, sized);
   if (sized) {
     SetItemText(kIdExportWidth, std::to_string(w_.svgWidth));
     SetItemText(kIdExportHeight, std::to_string(w_.svgHeight));
@@ -156,7 +167,7 @@ void TSVGDlg::ShowPageFields() {
   const bool on = w_.pagingKind != 0 && IsDlgButtonChecked(kIdPagesCheck) == ui::kChecked;
   ShowItem(kIdSvgPages, on);
   ShowItem(kIdSvgParams, on && w_.pagingKind != 2);
-  ShowItem(234, on && w_.pagingKind != 2);
+  ShowItem(kIdParametersLabel, on && w_.pagingKind != 2);
 }
 
 bool TSVGDlg::CanClose() {
@@ -190,9 +201,9 @@ TTeXDlg::TTeXDlg(TZELWing& w) : TDlg(&w, Layout(w)), w_(w) {}
 
 ui::DialogTemplate TTeXDlg::Layout(const TZELWing& w) {
   // No window offers the whitespace radius.
-  std::vector<int> never{231, kIdTeXRadius};
+  std::vector<int> never{kIdTeXRadiusLabel, kIdTeXRadius};
   if (w.pagingKind == 0) never.insert(never.end(), {kIdPagesCheck, kIdTeXPages});
-  if (w.pagingKind != 1) never.insert(never.end(), {232, kIdTeXParams});
+  if (w.pagingKind != 1) never.insert(never.end(), {kIdTeXParamsLabel, kIdTeXParams});
   return ClosedUpTemplate("PICTEX", never);
 }
 
@@ -210,7 +221,7 @@ void TTeXDlg::SetupWindow() {
     CheckDlgButton(kIdTeXKindFirst + k, k == current ? ui::kChecked : ui::kUnchecked);
   SetItemText(kIdTeXRadius, "0");
   ShowItem(kIdTeXRadius, false);
-  ShowItem(231, false);
+  ShowItem(kIdTeXRadiusLabel, false);
   ShowItem(kIdPagesCheck, w_.pagingKind != 0);
   SetItemText(kIdTeXPages, "1");
   SetItemText(kIdTeXParams, w_.texPageParams);
@@ -226,7 +237,7 @@ void TTeXDlg::ShowPageFields() {
   const bool on = w_.pagingKind != 0 && IsDlgButtonChecked(kIdPagesCheck) == ui::kChecked;
   ShowItem(kIdTeXPages, on);
   ShowItem(kIdTeXParams, on && w_.pagingKind != 2);
-  ShowItem(232, on && w_.pagingKind != 2);
+  ShowItem(kIdTeXParamsLabel, on && w_.pagingKind != 2);
 }
 
 bool TTeXDlg::CanClose() {

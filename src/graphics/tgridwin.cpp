@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "interp/funclang.h"
 #include "platform/screen.h"
 
 namespace {
 
-constexpr Real kTiny = 1e-16L;
+constexpr int kStrDecimalPlaces = 105;  // the label of the normal grid's places
 
 // Grid dialog controls.
 enum : int {
@@ -110,7 +111,7 @@ std::string SplitAt(std::string text, std::size_t maxChars, bool& at, std::strin
 }
 
 bool Differs(Real a, Real b) {
-  return std::fabs(a - b) > kTiny;
+  return std::fabs(a - b) > TinyTolerance;
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ void TGridDlg::SetupWindow() {
   gridDialogKind = window_->gridDialogKind;
   const int k = gridDialogKind;
   if (k > 0) {
-    SetItemText(kIdAxes, ui::LoadString(105));
+    SetItemText(kIdAxes, ui::LoadString(kStrDecimalPlaces));
     for (int id : {kIdBoth, kIdXAxis, kIdYAxis, kIdPolar, kIdDots, kIdQuadrantsLabel,
                    kIdMarkScaleLabel, kIdOnAxes, kIdOnBorder, kIdSectors})
       ShowItem(id, false);
@@ -258,9 +259,9 @@ void TGridDlg::ReadControls(ViewRecord& v) {
   Real value = 0;
   std::string number = SplitAt(GetItemText(kIdXInterval), 19, at);
   v.originMark = at;
-  if (w.EvalText(number, value) == 0 && value > kTiny) v.tickInterval.x = value;
+  if (w.EvalText(number, value) == 0 && value > TinyTolerance) v.tickInterval.x = value;
   number = SplitAt(GetItemText(kIdYInterval), 19, at);
-  if (w.EvalText(number, value) == 0 && value > kTiny) v.tickInterval.y = value;
+  if (w.EvalText(number, value) == 0 && value > TinyTolerance) v.tickInterval.y = value;
 
   v.scaleFlags = static_cast<std::int16_t>(checked(kIdXScale) + 2 * checked(kIdYScale) +
                                            4 * checked(kIdOnBorder));
@@ -392,7 +393,7 @@ bool TViewDlg::ReadView(Point2& centre, Point2& halfWidths, bool& corners) {
     Real v[4] = {};
     for (int i = 0; i < 4 && code == 0; ++i) code = w.EvalText(GetItemText(kIdLeft + i), v[i]);
     const Real left = v[0], right = v[1], down = v[2], up = v[3];
-    if (code == 0 && (right < left + kTiny || up < down + kTiny)) code = msg::Inconsistent;
+    if (code == 0 && (right < left + TinyTolerance || up < down + TinyTolerance)) code = msg::Inconsistent;
     if (code == 0) {
       changed = Differs(left, w.worldWindow.xmin) || Differs(right, w.worldWindow.xmax) ||
                 Differs(down, w.worldWindow.ymin) || Differs(up, w.worldWindow.ymax) ||
@@ -405,7 +406,7 @@ bool TViewDlg::ReadView(Point2& centre, Point2& halfWidths, bool& corners) {
     code = w.EvalText(GetItemText(kIdHori), hori);
     if (code == 0) code = w.EvalText(GetItemText(kIdVert), vert);
     if (code == 0) code = w.EvalText(GetItemText(kIdWidth), width);
-    if (code == 0 && width < kTiny) code = msg::PositiveValue;
+    if (code == 0 && width < TinyTolerance) code = msg::PositiveValue;
     if (code == 0) {
       centre = {hori, vert};
       halfWidths = {width / 2, w.halfWidths.y};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
@@ -473,7 +474,7 @@ void TZELWing::CmZoomFactor() {
   const MsgCode code = EvalText(text, v);
   if (code != msg::Ok) {
     ShowMsg(code);
-  } else if (!(v >= 1e-16L) || !std::isfinite(v)) {
+  } else if (!(v >= TinyTolerance) || !std::isfinite(v)) {
     ShowMsg(msg::PositiveValue);
   } else {
     zoomFactor = v;
@@ -488,7 +489,7 @@ void TZELWing::CmShiftPercent() {
   const MsgCode code = EvalText(text, v);
   if (code != msg::Ok) {
     ShowMsg(code);
-  } else if (!(v >= 1e-16L) || !std::isfinite(v)) {
+  } else if (!(v >= TinyTolerance) || !std::isfinite(v)) {
     ShowMsg(msg::PositiveValue);
   } else {
     shiftFraction = v * 0.01L;

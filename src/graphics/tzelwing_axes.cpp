@@ -312,7 +312,7 @@ void TZELWing::DrawXAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush,
       }
       for (long long r = FirstTickShown(true); r <= xLastTick; ++r) {
         const Real x = tickOrigin.x + r * tickInterval.x;
-        if (!(std::fabs(x) > 1e-13L || axesKind == kAxesX) || gridDialogKind != 0) continue;
+        if (!(std::fabs(x) > SmallTolerance || axesKind == kAxesX) || gridDialogKind != 0) continue;
         Point2 lo{x, -halfTick.y};
         Point2 hi{x, halfTick.y};
         if (texExport && ClipRangeToDataBox(false, lo, hi)) TeXRule(lo, hi, false);
@@ -370,7 +370,7 @@ void TZELWing::DrawYAxis(ui::DC& dc, const ui::Pen& pen, const ui::Brush& brush,
       }
       for (long long r = FirstTickShown(false); r <= yLastTick; ++r) {
         const Real y = tickOrigin.y + r * tickInterval.y;
-        if (!(std::fabs(y) > 1e-13L || axesKind == kAxesY) || gridDialogKind != 0) continue;
+        if (!(std::fabs(y) > SmallTolerance || axesKind == kAxesY) || gridDialogKind != 0) continue;
         Point2 lo{-halfTick.x, y};
         Point2 hi{halfTick.x, y};
         if (texExport && ClipRangeToDataBox(true, lo, hi)) TeXRule(lo, hi, false);
@@ -430,7 +430,7 @@ void TZELWing::DrawTickLabelRow(ui::DC& dc, bool xAxis, bool onBorder) {
   for (long long r = FirstTickShown(xAxis); r <= last; ++r) {
     if (!MultipleOf(r, labelFrequency[xAxis ? 0 : 1])) continue;
     const Real v = xAxis ? tickOrigin.x + r * tickInterval.x : tickOrigin.y + r * tickInterval.y;
-    if (std::fabs(v) <= 1e-13L && otherShown && gridDialogKind < 1) continue;
+    if (std::fabs(v) <= SmallTolerance && otherShown && gridDialogKind < 1) continue;
     const bool box = dataBoxInUse;
     if (gridDialogKind >= 1) dataBoxInUse = false;
     if (xAxis)
@@ -529,18 +529,18 @@ void TZELWing::DrawAxisNames(ui::DC& dc) {
   if (gridDialogKind < 2) {
     const Real x = win.xmax - 4 * ux;
     if (!(scaleFlags & kScaleX) || border) {
-      if (win.ymax >= -1e-16L && (!dataBoxInUse || win.ymin + by <= 0))
+      if (win.ymax >= -TinyTolerance && (!dataBoxInUse || win.ymin + by <= 0))
         put(axisNames[0], {x, -halfTick.y - 4 * uy}, -1, -1, "[t]");
-    } else if (win.ymin <= 1e-16L && (!dataBoxInUse || win.ymax >= by)) {
+    } else if (win.ymin <= TinyTolerance && (!dataBoxInUse || win.ymax >= by)) {
       put(axisNames[0], {x, halfTick.y + 4 * uy}, -1, 1, "[b]");
     }
   }
   if (gridDialogKind % 2 == 0) {
     const Real y = win.ymax - 2 * uy;
     if (!(scaleFlags & kScaleY) || border) {
-      if (win.xmax >= -1e-16L && (!dataBoxInUse || win.xmin + bx <= 0))
+      if (win.xmax >= -TinyTolerance && (!dataBoxInUse || win.xmin + bx <= 0))
         put(axisNames[1], {-halfTick.x - 4 * ux, y}, -1, -1, "[rt]");
-    } else if (win.xmin <= -1e-16L && (!dataBoxInUse || win.xmax >= bx)) {
+    } else if (win.xmin <= -TinyTolerance && (!dataBoxInUse || win.xmax >= bx)) {
       put(axisNames[1], {halfTick.x + 4 * ux, y}, 1, -1, "[lt]");
     }
   }

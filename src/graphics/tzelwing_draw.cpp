@@ -180,7 +180,7 @@ bool TZELWing::ArcWorld(ui::DC& dc, Point2 c, Real r, Real a0, Real a1) const {
   const int top = clampPx(WorldToPixelYReal(c.y + r));
   const int right = clampPx(WorldToPixelXReal(c.x + r)) + 1;
   const int bottom = clampPx(WorldToPixelYReal(c.y - r)) + 1;
-  if (std::fabs(a1 - a0 - 2 * Pi) < 1e-16L) {
+  if (std::fabs(a1 - a0 - 2 * Pi) < TinyTolerance) {
     const ui::Brush old = dc.SelectBrush(ui::Brush::HollowBrush());
     dc.Ellipse(left, top, right, bottom);
     dc.SelectBrush(old);

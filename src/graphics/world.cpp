@@ -91,11 +91,11 @@ bool ClipSegmentToRect(Real left, Real right, Real bottom, Real top, Point2& p, 
     const Real x = p.x + t * dx;
     if (x >= left && x <= right) list.Insert({x, edge}, t);
   };
-  if (std::fabs(dx) > 1e-16L) {
+  if (std::fabs(dx) > TinyTolerance) {
     crossVertical(right);
     crossVertical(left);
   }
-  if (std::fabs(dy) > 1e-16L) {
+  if (std::fabs(dy) > TinyTolerance) {
     crossHorizontal(top);
     crossHorizontal(bottom);
   }
@@ -107,7 +107,7 @@ bool ClipSegmentToRect(Real left, Real right, Real bottom, Real top, Point2& p, 
 }
 
 Real PolarAngle(Real dx, Real dy) {
-  if (std::fabs(dx) >= 1e-16L) {
+  if (std::fabs(dx) >= TinyTolerance) {
     Real a = std::atan(dy / dx);
     if (dx < 0) a += dy >= 0 ? Pi : -Pi;
     return a;
@@ -118,7 +118,7 @@ Real PolarAngle(Real dx, Real dy) {
 bool ArrowBarbs(Point2 d, Real length, Real aspect, Real spread, Point2& barb1, Point2& barb2) {
   Point2 n{-d.y, d.x};
   Real norm;
-  if (std::fabs(aspect - 1) >= 1e-13L) {
+  if (std::fabs(aspect - 1) >= SmallTolerance) {
     n.y = n.y * aspect * aspect;
     const Real yy = d.y / aspect;
     norm = std::sqrt(yy * yy + d.x * d.x);
@@ -126,7 +126,7 @@ bool ArrowBarbs(Point2 d, Real length, Real aspect, Real spread, Point2& barb1, 
     const Real sq = d.x * d.x + d.y * d.y;
     norm = sq < 1e-31L ? 0 : std::sqrt(sq);
   }
-  if (!(norm >= 1e-13L)) return false;  // also NaN
+  if (!(norm >= SmallTolerance)) return false;  // also NaN
   const Real f = length / norm;
   const Real w = length * spread * 0.5L / (norm * aspect);
   n.x *= w;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "interp/distrib.h"
@@ -39,7 +40,7 @@ MsgCode Analyse(const std::vector<std::vector<Real>>& groups, const OrderMethods
     between += a.Size * (a.Mean - r.GrandMean) * (a.Mean - r.GrandMean);
     within += (a.Size - 1) * a.Variance;
   }
-  if (!(within >= 1e-13L)) return msg::NotEnoughVariation;
+  if (!(within >= SmallTolerance)) return msg::NotEnoughVariation;
   const int dfb = r.K - 1;
   const int64_t dfw = r.N - r.K;
   r.MSB = between / dfb;
@@ -94,7 +95,7 @@ MsgCode ComputeAnovaUnbalanced(const CellArray& cells, const OrderMethods& metho
   for (int row = 0; row < cells.rows; ++row) {
     const Real g = cells.At(row, 1);
     const Real whole = std::nearbyint(g);
-    if (!std::isfinite(g) || std::fabs(g - whole) > 1e-13L) return msg::CannotUnderstand;
+    if (!std::isfinite(g) || std::fabs(g - whole) > SmallTolerance) return msg::CannotUnderstand;
     if (whole < 1 || whole > kMaxAnovaGroups) return msg::OutOfBounds;
     const int index = static_cast<int>(whole);
     groups[index - 1].push_back(cells.At(row, 0));
@@ -172,7 +173,7 @@ std::string AnovaReportText(const AnovaRecord& record, const std::vector<std::st
   out += groupHead + kEol;
   for (int i = 0; i < record.K; ++i) {
     const AnovaGroup& g = record.Groups[i];
-    const Real sd = g.Variance < 1e-13L ? 0 : std::sqrt(g.Variance);
+    const Real sd = g.Variance < SmallTolerance ? 0 : std::sqrt(g.Variance);
     out += WidenRight(label(i), Lw) + column(std::to_string(g.Size), Z) +
            column(fixed(g.Mean, 3), C) + column(fixed(sd, 3), C) + "     " + "  " +
            fixed(g.Low, 2) + " < " + strings(783) + " < " + fixed(g.High, 2) + kEol;

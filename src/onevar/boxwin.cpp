@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr Real kTiny = 1e-16L;
 constexpr int kStrInputCaption = 5;
 constexpr int kStrBoxOutline = 166;
 constexpr int kStrLeft = 667;
@@ -41,8 +40,8 @@ void BoxDataRange(std::span<const BoxRecord> boxes, Real& low, Real& high) {
   low = Exp42;
   high = -Exp42;
   for (const BoxRecord& b : boxes) {
-    low = std::min(low, b.Min - kTiny);
-    high = std::max(high, b.Max + kTiny);
+    low = std::min(low, b.Min - TinyTolerance);
+    high = std::max(high, b.Max + TinyTolerance);
   }
   if (boxes.empty()) {
     low = 0;
@@ -327,7 +326,7 @@ void TBoxWin::CmBoxCorners() {
   Real low = 0, high = 0;
   MsgCode code = EvalText(left, low);
   if (code == 0) code = EvalText(right, high);
-  if (code == 0 && !(high >= low + kTiny)) code = msg::Inconsistent;
+  if (code == 0 && !(high >= low + TinyTolerance)) code = msg::Inconsistent;
   if (code != 0) {
     ShowMsg(LangDisplayCode(code));
     return;

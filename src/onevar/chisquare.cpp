@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "interp/distrib.h"
@@ -23,7 +24,7 @@ int DigitWidth(Real x, int current) {
 }
 
 bool WholeCount(Real x) {
-  return std::isfinite(x) && x >= -0.1L && std::fabs(x - std::nearbyint(x)) <= 1e-13L;
+  return std::isfinite(x) && x >= -0.1L && std::fabs(x - std::nearbyint(x)) <= SmallTolerance;
 }
 
 void AppendSummary(std::string& out, const StringLoader& strings, const ChiSquareResult& r,
@@ -123,7 +124,7 @@ MsgCode ChiSquareOneWay(const CellArray& cells, const StringLoader& strings,
   for (int i = 0; i < cells.rows; ++i) {
     const Real O = cells.At(i, 0);
     const Real E = cells.At(i, 1);
-    if (!(E >= 1e-13L) || !std::isfinite(E)) code = msg::Inconsistent;
+    if (!(E >= SmallTolerance) || !std::isfinite(E)) code = msg::Inconsistent;
     if (!WholeCount(O)) code = msg::NonFrequencies;
     D = DigitWidth(E, DigitWidth(O, D));
     if (code == msg::Ok) {
@@ -174,7 +175,7 @@ MsgCode ChiSquareTwoWay(const CellArray& cells, const StringLoader& strings,
       colTotal[j] += o;
       T += o;
     }
-  if (!(std::fabs(T) >= 1e-16L)) return msg::PositiveDataNeeded;
+  if (!(std::fabs(T) >= TinyTolerance)) return msg::PositiveDataNeeded;
 
   ChiSquareResult r;
   std::vector<Real> E(O.size());
@@ -182,7 +183,7 @@ MsgCode ChiSquareTwoWay(const CellArray& cells, const StringLoader& strings,
     for (int j = 0; j < cols; ++j) {
       const std::size_t at = static_cast<std::size_t>(i) * cols + j;
       E[at] = rowTotal[i] * colTotal[j] / T;
-      if (!(std::fabs(E[at]) >= 1e-16L)) return msg::PositiveDataNeeded;
+      if (!(std::fabs(E[at]) >= TinyTolerance)) return msg::PositiveDataNeeded;
       r.Statistic += (O[at] - E[at]) * (O[at] - E[at]) / E[at];
       if (O[at] < 5) r.SmallCounts = true;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "core/real.h"
 #include "onevar/grouping.h"
@@ -16,7 +17,7 @@
 
 // A class whose expected count lies below this is treated as empty of
 // expectation: it is merged like a class of fewer than 5.
-inline constexpr Real kMinExpectedCount = 1e-13L;
+inline constexpr Real kMinExpectedCount = SmallTolerance;
 
 // Merges, in place, each class of fewer than 5 observed values (or of no
 // expected count) into the class after it, and a last such class into the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "interp/distrib.h"
 
 namespace {
@@ -54,7 +55,7 @@ MsgCode CountGroupFrequencies(Grouping& grouping, const OneVarStats& data, Group
   MsgCode code = msg::Ok;
   // A value a rounding error below a boundary belongs above it; the shift
   // stays well inside the class even when the classes are very narrow.
-  const Real shift = std::min(1e-13L, std::fabs(grouping.ClassWidth) * 1e-6L);
+  const Real shift = std::min(SmallTolerance, std::fabs(grouping.ClassWidth) * 1e-6L);
   const std::vector<Real>& values = data.Values();
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int32_t f = data.Grouped() ? data.Frequencies()[i] : 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "data/matrix_records.h"
 #include "interp/distrib.h"
 #include "interp/regress.h"
@@ -29,7 +30,7 @@ MsgCode SampleQuantiles(const QuantileSample& s, OneVarStats& stats, int& q, boo
   if ((code == msg::Ok || code == msg::NotEnoughVariation) && stats.Stats.Count < 2)
     code = msg::NotEnoughData;
   if (code != msg::Ok) return code;
-  if (!(stats.Stats.SdN1 >= 1e-13L)) return msg::NotEnoughVariation;
+  if (!(stats.Stats.SdN1 >= SmallTolerance)) return msg::NotEnoughVariation;
   const int n = stats.Stats.Count;
   if (normalMode) {
     if (n > kMaxNormalPlotValues) return msg::TooLarge;

@@ -291,8 +291,8 @@ void TPrPrWin::Layout() {
     hi = {1, 1};
   } else {
     const Real kMargin = lang.FrameMargin;
-    const Real sx = hi.x - lo.x < 1e-13L ? 0.00001L : hi.x - lo.x;
-    const Real sy = hi.y - lo.y < 1e-13L ? 0.00001L : hi.y - lo.y;
+    const Real sx = hi.x - lo.x < SmallTolerance ? 0.00001L : hi.x - lo.x;
+    const Real sy = hi.y - lo.y < SmallTolerance ? 0.00001L : hi.y - lo.y;
     lo = {lo.x - kMargin * sx, lo.y - kMargin * sy};
     hi = {hi.x + kMargin * sx, hi.y + kMargin * sy};
   }

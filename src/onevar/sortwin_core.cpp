@@ -1,5 +1,7 @@
 // The integer lists without the window: reading in chunks, sections,
 // search, sort, statistics and writing.
+#include "onevar/sortwin_core.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +19,6 @@
 #include "core/msgcodes.h"
 #include "interp/heapsort.h"
 #include "interp/intlist.h"
-#include "onevar/sortwin.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/random.h"
 #include "framework/dialogs.h"
@@ -232,7 +233,7 @@ void TDat1Win::LoadOneVarSettings(bool fromFile) {
     keptFlag7 = settings.ints[7];
     keptFlag8 = settings.ints[8];
     const Real p = settings.reals[2];
-    if (p > 1e-16L && p < 1 - 1e-16L) methods.BoxPercentage = p;
+    if (p > TinyTolerance && p < 1 - TinyTolerance) methods.BoxPercentage = p;
     active.RestrictionLow = settings.reals[3];
     active.RestrictionHigh = settings.reals[4];
     UpdateGroupRange();
@@ -453,7 +454,7 @@ void TDat1Win::CmRestrictedRows() {
     if (k < 1 || k > Table().Cols()) code = msg::OutOfBounds;
     if (code == 0) code = EvalText(low, lo);
     if (code == 0) code = EvalText(high, hi);
-    if (code == 0 && !(hi >= lo + 1e-16L)) code = msg::Inconsistent;
+    if (code == 0 && !(hi >= lo + TinyTolerance)) code = msg::Inconsistent;
     if (code > 0) {
       ShowMsg(code);
     } else if (code == 0) {

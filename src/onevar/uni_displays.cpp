@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/placement.h"
 #include "core/random.h"
@@ -354,7 +355,7 @@ MsgCode TUniWin::ShowHistogram(bool recompute, bool copySettings) {
   if (recompute) {
     MsgCode code = ComputeSummaryStats();
     if (code > 0) return code;
-    if (Stats().SdN < 1e-16L) return msg::NotEnoughVariation;
+    if (Stats().SdN < TinyTolerance) return msg::NotEnoughVariation;
     code = CountGroupFrequencies();
     if (code > 0) return code;
   }
@@ -370,7 +371,7 @@ MsgCode TUniWin::ShowHistogram(bool recompute, bool copySettings) {
 MsgCode TUniWin::ShowPieChart(bool recompute) {
   if (recompute) {
     ComputeSummaryStats();
-    if (Stats().SdN < 1e-16L) return msg::NotEnoughVariation;
+    if (Stats().SdN < TinyTolerance) return msg::NotEnoughVariation;
     const MsgCode code = CountGroupFrequencies();
     if (code > 0) return code;
   }
@@ -430,7 +431,7 @@ void TUniWin::CmHistogramInterval() {
   MsgCode code = EvalText(low, lo);
   if (code == 0) code = EvalText(high, hi);
   if (code == 0 && ComputeSummaryStats() > 0) code = msg::MissesDataPoints;
-  if (code == 0 && (lo > Stats().Box.Min + 1e-13L || hi < Stats().Box.Max || !(hi > lo)))
+  if (code == 0 && (lo > Stats().Box.Min + SmallTolerance || hi < Stats().Box.Max || !(hi > lo)))
     code = msg::LeavesOutPoints;
   if (code > 0) {
     ShowMsg(code);
@@ -453,7 +454,7 @@ void TUniWin::ShowBoxplot() {
   BoxRecord box;
   if (code == 0) {
     box = data.ComputeBoxRecord(outliers);
-    if (box.Max - box.Min < 1e-16L) code = msg::CannotEdit;
+    if (box.Max - box.Min < TinyTolerance) code = msg::CannotEdit;
   }
   if (code > 0) {
     ShowMsg(code);
@@ -483,12 +484,12 @@ void TUniWin::CmBoxPercentage() {
     ShowMsg(code);
     return;
   }
-  if (!(v <= 100 - 1e-16L && v >= 1e-16L)) {
+  if (!(v <= 100 - TinyTolerance && v >= TinyTolerance)) {
     ShowMsg(msg::CannotUnderstand);
     return;
   }
   v /= 100;
-  if (std::fabs(v - methods.BoxPercentage) < 1e-13L) return;
+  if (std::fabs(v - methods.BoxPercentage) < SmallTolerance) return;
   methods.BoxPercentage = v;
   if (BoxWindow && BoxWindow->IsVisible()) {
     if (MultipleBoxplots) --BoxCount;  // the box shown last is made again

@@ -153,6 +153,9 @@ bool Dialog::IsCreated() const {
 bool Dialog::IsModal() const {
   return impl_->modal;
 }
+bool Dialog::HasEnded() const {
+  return impl_->ended;
+}
 Size Dialog::BaseUnits() const {
   return impl_->units;
 }

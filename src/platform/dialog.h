@@ -36,6 +36,9 @@ class Dialog : public CommandTarget {
   bool Create();
   bool IsCreated() const;
   bool IsModal() const;
+  // A modal run: whether EndDialog has been called since it began (a
+  // modal hook answers the dialog until it has).
+  bool HasEnded() const;
   void Show();
   void Hide();
   bool IsVisible() const;

@@ -54,7 +54,7 @@ const ui::MessageMapBase& TStatFrame::Map() {
                                                   {kCmUseDefaults, &TStatFrame::CmUseDefaults},
                                                   {kCmUseDefaults, &TStatFrame::CeUseDefaults},
                                                   {kCmTips, &TStatFrame::CmTips},
-                                                  {kCmHelp, &TStatFrame::CmHelp},
+                                                  {kCmHelpMain, &TStatFrame::CmHelp},
                                                   {kCmAbout, &TStatFrame::CmAbout},
                                               });
   return map;

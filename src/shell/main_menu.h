@@ -4,6 +4,7 @@
 
 class TFileMsgWin;
 
+#include "framework/command_ids.h"
 #include "shell/new_window_settings.h"
 
 // Constructs the window object only (the frame marks its slot, creates and
@@ -45,7 +46,5 @@ inline constexpr int kCmIntegerLists = 447;
 inline constexpr int kCmQuantileQuantile = 448;
 inline constexpr int kCmProbabilityPlot = 449;
 inline constexpr int kCmReopenOption = 48;
-inline constexpr int kCmUseDefaults = 49;
 inline constexpr int kCmTips = 80;
-inline constexpr int kCmHelp = 354;
 inline constexpr int kCmAbout = 355;

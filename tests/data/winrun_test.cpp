@@ -112,6 +112,11 @@ TEST(Winrun, DrawsAxesPiTicksAndAPolarGrid) {
 
 TEST(Winrun, RefusesWhatItCannotDo) {
   EXPECT_NE(RunWinrun("nosuchkind").find("usage"), std::string::npos);
+  // Asked for, the usage goes to standard output with status 0.
+  const std::string help = RunWinrun("--help 2>/dev/null");
+  EXPECT_NE(help.find("usage: winrun KIND"), std::string::npos) << help;
+  EXPECT_NE(help.find("normalplot"), std::string::npos) << help;
+  EXPECT_EQ(help.find("exit status"), std::string::npos) << help;
   EXPECT_NE(RunWinrun("grid --cmd 111").find("command 111 is greyed"), std::string::npos)
       << "Last window with nothing to go back to";
   EXPECT_NE(RunWinrun("grid --cmd 107 --set 211=1").find("opened no dialog"), std::string::npos);
@@ -206,5 +211,57 @@ TEST(Winrun, DataTableReadsTextRunsCommandsAndWritesItsReportAndFile) {
   // A damaged file is refused with its message and a failing status.
   const std::string bad = RunWinrun("matrix --open " + dir + "/in.txt.fma");
   EXPECT_NE(bad.find("exit status"), std::string::npos) << bad;
+  std::filesystem::remove_all(dir);
+}
+
+static std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A step answers each dialog it opens, in turn: the TeX dialog with OK when
+// given no answer, the question about an existing file with "yes" while
+// the TeX dialog still takes the step's answer, and the notices print as
+// messages. An answer no dialog takes fails the run; --texts makes its
+// folder.
+TEST(Winrun, AnswersTheDialogsOfAStepInTurn) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-turn-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream in(dir + "/in.txt", std::ios::binary);
+    in << "x y\n3 1\n1 2\n2 3\n";
+  }
+  const std::string tex = dir + "/t.tex";
+  const std::string open = "matrix --open " + dir + "/in.txt";
+  std::string log = RunWinrun(open + " --cmd 650 --file " + tex);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  ASSERT_TRUE(std::filesystem::exists(tex)) << log;
+  EXPECT_NE(log.find("message: "), std::string::npos) << "the notice of the saved file";
+  const std::string left = ReadFile(tex);
+
+  log = RunWinrun(open + " --cmd 650 --set 263=1 --file " + tex + " --texts " + dir +
+                  "/new/folder --cmd 506");
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(log.find("message: overwrite existing file?"), std::string::npos) << log;
+  const std::string right = ReadFile(tex);
+  EXPECT_NE(right, left) << "the TeX dialog took the alignment";
+  EXPECT_NE(right.find("{rr}"), std::string::npos) << right;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/new/folder/matrix.txt"));
+
+  // Typed text arrives as UTF-8 and is held in the program's code page:
+  // the SVG names the same two characters.
+  const std::string svg = dir + "/text.svg";
+  log = RunWinrun("graph --cmd 123 --rclick 120,80 --set '211=\xC3\xA9\xE2\x82\xAC' --export-svg " +
+                  svg);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  const std::string picture = ReadFile(svg);
+  EXPECT_TRUE(picture.find("&#233;&#8364;") != std::string::npos ||
+              picture.find("\xC3\xA9\xE2\x82\xAC") != std::string::npos)
+      << picture;
+
+  log = RunWinrun(open + " --cmd 650 --set 999=1 --file " + tex);
+  EXPECT_NE(log.find("no dialog of the step has control 999"), std::string::npos) << log;
+  EXPECT_NE(log.find("exit status"), std::string::npos) << log;
   std::filesystem::remove_all(dir);
 }

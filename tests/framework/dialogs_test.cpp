@@ -171,7 +171,7 @@ TEST(Dialogs, ModelessHideByCommandAndShowAgain) {
   ASSERT_TRUE(dlg.Create());
   dlg.Show();
   EXPECT_FALSE(dlg.hidden);
-  EXPECT_TRUE(dlg.DispatchCommand(kCmDlgHide));
+  EXPECT_TRUE(dlg.DispatchCommand(kCmClose));
   EXPECT_TRUE(dlg.hidden);
   EXPECT_FALSE(dlg.IsVisible());
   dlg.Show();

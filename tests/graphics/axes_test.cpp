@@ -282,6 +282,7 @@ namespace {
 // coordinate system and the primitives draw without a fault (the sanitizer
 // build checks every conversion).
 TEST(Axes, DegenerateViewsDrawHarmlessly) {
+  constexpr int kSlack = 400;
   struct Case {
     const char* what;
     Point2 centre, halfWidths;
@@ -307,7 +308,15 @@ TEST(Axes, DegenerateViewsDrawHarmlessly) {
     f.w->DrawMarkerWorld(dc, {1, 1}, kMarkCross, 3);
     f.w->LineWorld(dc, {-1, -1}, {1e4000L, NAN}, true);
     f.w->ArcWorld(dc, {0, 0}, 1e4000L, 0, 1);
-    SUCCEED() << c.what;
+    // Whatever the view, nothing is drawn far outside the drawing area.
+    const auto near = [&](ui::Point p) {
+      return p.x >= -kSlack && p.x <= 400 + kSlack && p.y >= -kSlack && p.y <= 300 + kSlack;
+    };
+    for (const RecordingDC::Segment& s : dc.segments)
+      EXPECT_TRUE(near(s.a) && near(s.b))
+          << c.what << ": (" << s.a.x << "," << s.a.y << ")-(" << s.b.x << "," << s.b.y << ")";
+    for (const RecordingDC::Text& t : dc.texts)
+      EXPECT_TRUE(near(t.at)) << c.what << ": " << t.text << " at " << t.at.x << "," << t.at.y;
   }
 }
 

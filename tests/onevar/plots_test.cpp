@@ -807,10 +807,13 @@ namespace {
 
 // Every plot window's File menu reaches each export a student uses: EPS, SVG,
 // metafile (file and clipboard) and BMP; PiCTeX is listed but greyed, as in
-// every data and graph window.
+// every data and graph window. A command missing from the menu counts as
+// enabled to its enabler, so the menu itself must hold each item.
 template <class T>
 void ExportsReachable() {
   Win<T> w;
+  for (int id : {85, 87, 370, 374, 311, 371, 70})
+    EXPECT_TRUE(w->HasMenuItem(id)) << typeid(T).name() << " " << id;
   for (int id : {85, 87, 370, 374, 311, 371})
     EXPECT_TRUE(w->IsMenuItemEnabled(id)) << typeid(T).name() << " " << id;
   EXPECT_FALSE(w->IsMenuItemEnabled(70)) << typeid(T).name();

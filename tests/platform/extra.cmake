@@ -5,3 +5,5 @@ target_link_libraries(platform_handover_helper PRIVATE morvanta_platform)
 add_dependencies(test_platform platform_handover_helper)
 target_compile_definitions(test_platform PRIVATE
   HANDOVER_HELPER="$<TARGET_FILE:platform_handover_helper>")
+# The window and dialog tests reach the Qt widgets behind the platform.
+target_link_libraries(test_platform PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Network)

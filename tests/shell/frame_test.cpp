@@ -129,7 +129,7 @@ TEST_F(FrameTest, StartsWithItsFullMenuAndWritesItsSettingsWhenClosed) {
   }
   for (int id : {kCmOneVarData, kCmMultiVarData, kCmIntegerLists})
     EXPECT_TRUE(f.HasMenuItem(id)) << id;
-  for (int id : {kCmUseDefaults, ui::kCmExit, kCmHelp, kCmTips, kCmAbout}) {
+  for (int id : {kCmUseDefaults, ui::kCmExit, kCmHelpMain, kCmTips, kCmAbout}) {
     EXPECT_TRUE(f.HasMenuItem(id)) << id;
     EXPECT_TRUE(f.IsMenuItemEnabled(id)) << id;
   }
@@ -432,7 +432,7 @@ TEST_F(FrameTest, AboutBoxShowsOnceAndHoldsTheFrameOpen) {
 
 TEST_F(FrameTest, HelpCommandShowsTheProgramHelp) {
   RecordingFrame& f = Start();
-  f.DispatchCommand(kCmHelp);
+  f.DispatchCommand(kCmHelpMain);
   auto* service = dynamic_cast<TZELWin*>(f.ServiceWindow());
   ASSERT_NE(service, nullptr);
   ASSERT_NE(service->HelpWindow(), nullptr);

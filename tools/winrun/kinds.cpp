@@ -23,6 +23,7 @@
 #include "onevar/tuniwin.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "shell/main_menu.h"
 
 namespace {
 
@@ -242,14 +243,6 @@ bool WriteMatrixTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
-// The one-variable data window, with a random fill until numbers are read.
-ui::Window* MakeOneVar() {
-  auto* w = new TUniWin(nullptr, "winrun.fma", 0, 0, 0, 1);
-  w->readFlag = false;
-  w->writeFlag = false;
-  return w;
-}
-
 // Each of the text windows given that is showing, as <folder>/<its name>.
 using NamedText = std::pair<TPreTextWin*, const char*>;
 bool WriteShownTexts(std::span<const NamedText> texts, const std::string& folder) {
@@ -279,10 +272,6 @@ bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
 // The integer-list window. --open FILE[:KIND] reads FILE as integers of
 // KIND: u32, s32, u64 or s64 (s64 when none is named, which takes every
 // whole number a 64-bit list can hold but the largest unsigned ones).
-ui::Window* MakeIntList() {
-  return new TSortWin(nullptr, "winrun");
-}
-
 bool OpenIntList(ui::Window* window, const std::string& spec) {
   static const std::pair<const char*, int> kinds[] = {{":u32", kIntUnsigned32},
                                                       {":s32", kIntSigned32},
@@ -374,14 +363,6 @@ class AnovaIntervals : public TBoxWin {
 // The quantile plots with their data windows filled from --data: the
 // quantile-quantile plot takes column 1 as x and column 2 as y, the normal
 // probability plot column 1.
-template <bool kNormal>
-ui::Window* MakeQuantilePlot() {
-  auto* w = new TPrPrWin(nullptr, "winrun", kNormal, 1);
-  w->readFlag = false;
-  w->writeFlag = false;
-  return w;
-}
-
 bool FillDataWindow(TUniWinX* d, const std::vector<Real>& values) {
   std::string text;
   char buf[64];
@@ -400,8 +381,14 @@ bool LoadQuantilePlot(ui::Window* w, const std::string& text, std::string& error
   std::vector<std::vector<Real>> columns;
   if (!ReadColumns(text, columns, error)) return false;
   auto* plot = static_cast<TPrPrWin*>(w);
-  bool ok = FillDataWindow(plot->YDataWindow, columns.back());
-  if (!plot->NormalMode) ok = ok && FillDataWindow(plot->XDataWindow, columns.front());
+  // The normal plot draws column 1, the quantile-quantile plot column 2
+  // against column 1.
+  if (!plot->NormalMode && columns.size() < 2) {
+    error = "the quantile-quantile plot needs two columns";
+    return false;
+  }
+  bool ok = FillDataWindow(plot->YDataWindow, columns[plot->NormalMode ? 0 : 1]);
+  if (!plot->NormalMode) ok = ok && FillDataWindow(plot->XDataWindow, columns[0]);
   if (!ok) {
     error = "the data windows could not take the data";
     return false;
@@ -430,12 +417,12 @@ const WinrunKind kKinds[] = {
      "one-variable data window: numbers from a text file (--open, or --file with the text "
      "input 505) or a .fma, the View and Stats commands; --texts writes overall.txt, "
      "quantiles.txt, stemplot.txt, frequencies.txt of the reports shown",
-     &MakeOneVar, &OpenMatrix, &SaveMatrix, &WriteOneVarTexts},
+     nullptr, &OpenMatrix, &SaveMatrix, &WriteOneVarTexts, nullptr, kCmOneVarData},
     {"intlist",
      "integer-list window: --open FILE[:u32|:s32|:u64|:s64] reads a list (64-bit signed "
      "by default), then the View, Find, Sort (508, 501 for the direction) and Stats (525) "
      "commands; --save writes the list as text, --texts writes section.txt and summary.txt",
-     &MakeIntList, &OpenIntList, &SaveIntList, &WriteIntListTexts},
+     nullptr, &OpenIntList, &SaveIntList, &WriteIntListTexts, nullptr, kCmIntegerLists},
     {"histogram",
      "histogram of the first column of --data: labels, cumulative view, normal and "
      "polygon overlays (Edit menu), number of groups (531)",
@@ -457,13 +444,62 @@ const WinrunKind kKinds[] = {
     {"qqplot",
      "quantile-quantile plot: the quantiles of column 2 of --data against those of column 1, "
      "with its two data windows",
-     &MakeQuantilePlot<false>, nullptr, nullptr, nullptr, &LoadQuantilePlot},
-    {"normalplot", "normal probability plot of column 1 of --data, with its data window",
-     &MakeQuantilePlot<true>, nullptr, nullptr, nullptr, &LoadQuantilePlot},
+     nullptr, nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmQuantileQuantile},
+    {"normalplot", "normal probability plot of column 1 of --data, with its data window", nullptr,
+     nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmProbabilityPlot},
 };
+
+// The names of the "menuN" kinds, which the kinds keep pointers to.
+std::vector<std::string>& MenuKindNames() {
+  static std::vector<std::string> names;
+  return names;
+}
 
 }  // namespace
 
 std::span<const WinrunKind> WinrunKinds() {
-  return kKinds;
+  static const std::vector<WinrunKind> kinds = [] {
+    std::vector<WinrunKind> all(std::begin(kKinds), std::end(kKinds));
+    std::vector<int> extra;
+    for (const MainMenuRow& row : MainMenuRows()) {
+      if (!row.factory) continue;
+      bool named = false;
+      for (const WinrunKind& k : kKinds) named = named || k.menuCommand == row.command;
+      if (!named) extra.push_back(row.command);
+    }
+    std::vector<std::string>& names = MenuKindNames();
+    names.reserve(extra.size());
+    for (int command : extra) {
+      names.push_back("menu" + std::to_string(command));
+      WinrunKind k{names.back().c_str(), "the window of this main-menu command", nullptr};
+      k.menuCommand = command;
+      all.push_back(k);
+    }
+    return all;
+  }();
+  return kinds;
+}
+
+ui::Window* MakeKindWindow(const WinrunKind& kind) {
+  if (kind.make) return kind.make();
+  NewWindowSettings settings;
+  settings.readSettings = false;
+  settings.plotNumber = 1;
+  MenuWindowFactory factory = nullptr;
+  int argument = 0;
+  if (kind.menuCommand == kCmOneVarData) {
+    factory = SpecialWindowMakers().oneVariable;
+  } else if (kind.menuCommand == kCmIntegerLists) {
+    factory = SpecialWindowMakers().integerLists;
+  } else if (const MainMenuRow* row = FindMainMenuRow(kind.menuCommand)) {
+    factory = row->factory;
+    argument = row->argument;
+  }
+  TFileMsgWin* made = factory ? factory("winrun", argument, settings) : nullptr;
+  if (auto* w = dynamic_cast<TZELWin*>(made)) {
+    // A harness window never reads or writes the user's settings files.
+    w->readFlag = false;
+    w->writeFlag = false;
+  }
+  return made;
 }

@@ -11,6 +11,9 @@ class Window;
 struct WinrunKind {
   const char* name;
   const char* description;
+  // The maker, or null for a window of the main menu: that one is made by
+  // the factory of the main menu's row for menuCommand (or, for the data
+  // windows and the integer lists, by the frame's special makers).
   ui::Window* (*make)();
   // Kinds that hold data: read a file into the window (--open), write the
   // window's data file (--save), and write the texts of its text windows
@@ -23,6 +26,12 @@ struct WinrunKind {
   // make (after it was created); false with the reason when the text does
   // not give what the window draws. Null for kinds without data.
   bool (*load)(ui::Window* w, const std::string& text, std::string& error) = nullptr;
+  int menuCommand = 0;
 };
 
+// The kinds of the table, then one "menuN" kind for each row of the main
+// menu with a factory that the table does not name.
 std::span<const WinrunKind> WinrunKinds();
+// A new window of the kind, reading and writing no settings file; null
+// when its maker gives none.
+ui::Window* MakeKindWindow(const WinrunKind& kind);

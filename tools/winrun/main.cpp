@@ -3,11 +3,13 @@
 // picture as a PNG file. See tools/README.md.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "framework/dialogs.h"
 #include "graphics/tzelwing.h"
 #include "kinds.h"
 #include "platform/app.h"
@@ -16,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 namespace {
@@ -24,12 +27,18 @@ namespace {
 // button, each followed by the answers to the dialog it opens.
 enum class StepKind { kCommand, kRightClick, kDrag };
 
+// One answer: a control set to a value, or a button pressed (isClick).
+struct Action {
+  bool isClick = false;
+  int id = 0;
+  std::string value;
+};
+
 struct Step {
   StepKind kind = StepKind::kCommand;
   int command = 0;
   int points[4] = {0, 0, 0, 0};
-  std::vector<std::pair<int, std::string>> sets;
-  std::vector<int> clicks;
+  std::vector<Action> actions;  // in the order given
 };
 
 struct Options {
@@ -101,9 +110,11 @@ bool Export(ui::Window* w, const std::string& option, const std::string& file) {
   return handled && saved;
 }
 
-int Usage(const char* why) {
+// The usage on stdout for --help (status 0), else on stderr (status 2).
+int Usage(const char* why, bool help = false) {
+  FILE* out = help ? stdout : stderr;
   if (why) std::fprintf(stderr, "winrun: %s\n", why);
-  std::fprintf(stderr,
+  std::fprintf(out,
                "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
                "              [--open FILE] [--save FILE] [--texts FOLDER] [--file PATH]\n"
                "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1\n"
@@ -111,9 +122,8 @@ int Usage(const char* why) {
                "              [--export-eps|--export-svg|--export-tex|--export-bmp|\n"
                "               --export-emf FILE]...\n"
                "kinds:\n");
-  for (const WinrunKind& k : WinrunKinds())
-    std::fprintf(stderr, "  %-8s %s\n", k.name, k.description);
-  return 2;
+  for (const WinrunKind& k : WinrunKinds()) std::fprintf(out, "  %-8s %s\n", k.name, k.description);
+  return help ? 0 : 2;
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -153,17 +163,68 @@ bool SetControl(ui::Dialog& d, int id, const std::string& value) {
       d.EvScroll(id, ui::kSbThumbPosition, n);
       return true;
     default:
-      d.SetItemText(id, value);
+      // The arguments are UTF-8; the program's texts are single-byte.
+      d.SetItemText(id, ui::Utf8ToCp1252(value));
       return true;
   }
 }
 
-bool Answer(ui::Dialog& d, const Step& step) {
-  for (const auto& [id, value] : step.sets)
-    if (!SetControl(d, id, value)) return false;
-  for (int id : step.clicks) d.ClickButton(id);
+// Answers a modeless dialog with all the step's answers left.
+bool Answer(ui::Dialog& d, const std::vector<Action>& actions) {
+  for (const Action& a : actions) {
+    if (!a.isClick && !SetControl(d, a.id, a.value)) return false;
+    if (a.isClick) d.ClickButton(a.id);
+  }
   return true;
 }
+
+// Answers the modal dialogs a step opens, in turn. A dialog takes the
+// step's answers from the front while it has the controls they name and
+// until a button ends it; one left open then is ended with its default (OK,
+// or "yes" for a question). The boxes of the program's questions and
+// notices print their texts as message boxes do.
+class ModalAnswers {
+ public:
+  explicit ModalAnswers(const Step& step) : actions_(step.actions) {}
+
+  void operator()(ui::Dialog& d) {
+    ++opened_;
+    if (dynamic_cast<TMsgDlg*>(&d))
+      std::fprintf(stderr, "message: %s\n", d.GetItemText(kIdFirstLabel).c_str());
+    while (next_ < actions_.size() && !d.HasEnded()) {
+      const Action& a = actions_[next_];
+      if (!d.GetItem(a.id)) break;  // for a later dialog
+      ++next_;
+      if (a.isClick) {
+        d.ClickButton(a.id);
+      } else if (!SetControl(d, a.id, a.value)) {
+        failed_ = true;
+      }
+    }
+    if (d.HasEnded()) return;
+    d.ClickButton(d.GetItem(ui::kIdOk) || !d.GetItem(kIdYesButton) ? ui::kIdOk : kIdYesButton);
+    // A dialog whose OK refuses what it holds (a bad number) would stay
+    // open for ever with a user; here it is cancelled and counts as a fault.
+    if (!d.HasEnded()) {
+      std::fprintf(stderr, "winrun: the dialog did not take its answers\n");
+      failed_ = true;
+      d.EndDialog(ui::kIdCancel);
+    }
+  }
+
+  int opened() const { return opened_; }
+  bool failed() const { return failed_; }
+  // The answers no modal dialog took.
+  std::vector<Action> Left() const {
+    return std::vector<Action>(actions_.begin() + static_cast<long>(next_), actions_.end());
+  }
+
+ private:
+  const std::vector<Action>& actions_;
+  std::size_t next_ = 0;
+  int opened_ = 0;
+  bool failed_ = false;
+};
 
 bool ParseArgs(int argc, char** argv, Options& o) {
   if (argc < 2) return false;
@@ -214,11 +275,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       const auto eq = v.find('=');
       int id = 0;
       if (eq == std::string::npos || !ParseInt(v.substr(0, eq), id)) return false;
-      o.steps.back().sets.emplace_back(id, v.substr(eq + 1));
+      o.steps.back().actions.push_back({false, id, v.substr(eq + 1)});
     } else if (a == "--click" && hasValue && !o.steps.empty()) {
       int id = 0;
       if (!ParseInt(argv[++i], id)) return false;
-      o.steps.back().clicks.push_back(id);
+      o.steps.back().actions.push_back({true, id, {}});
     } else {
       return false;
     }
@@ -232,6 +293,11 @@ int main(int argc, char** argv) {
   bool show = false;
   for (int i = 1; i < argc; ++i) show = show || std::string(argv[i]) == "--show";
   if (!show) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      ui::Application app(argc, argv);
+      return Usage(nullptr, true);
+    }
   ui::Application app(argc, argv);
   Options o;
   if (!ParseArgs(argc, argv, o)) return Usage(argc < 2 ? nullptr : "cannot read the arguments");
@@ -243,8 +309,8 @@ int main(int argc, char** argv) {
       return static_cast<int>(ui::kIdOk);
     });
 
-  ui::Window* w = o.kind->make();
-  if (!w->Create()) {
+  ui::Window* w = MakeKindWindow(*o.kind);
+  if (!w || !w->Create()) {
     std::fprintf(stderr, "winrun: the window could not be made\n");
     return 1;
   }
@@ -294,14 +360,8 @@ int main(int argc, char** argv) {
   if (!o.open.empty() && !o.kind->open(w, o.open)) status = 1;
   ui::ProcessPendingEvents();
   for (const Step& step : o.steps) {
-    bool answered = step.sets.empty() && step.clicks.empty();
-    ui::Dialog::SetModalHook([&](ui::Dialog& d) {
-      if (!answered) {
-        answered = true;
-        if (!Answer(d, step)) status = 1;
-        if (step.clicks.empty()) d.ClickButton(ui::kIdOk);
-      }
-    });
+    ModalAnswers modal(step);
+    ui::Dialog::SetModalHook([&modal](ui::Dialog& d) { modal(d); });
     const ui::Point p0{step.points[0], step.points[1]};
     const ui::Point p1{step.points[2], step.points[3]};
     if (step.kind == StepKind::kRightClick) {
@@ -317,14 +377,17 @@ int main(int argc, char** argv) {
     } else {
       w->DispatchCommand(step.command);
     }
-    if (step.kind != StepKind::kCommand && !answered) {
+    ui::Dialog::SetModalHook({});
+    if (modal.failed()) status = 1;
+    const std::vector<Action> left = modal.Left();
+    ui::ProcessPendingEvents();
+    if (!left.empty() && modal.opened() > 0) {
+      std::fprintf(stderr, "winrun: no dialog of the step has control %d\n", left.front().id);
+      status = 1;
+    } else if (!left.empty() && step.kind != StepKind::kCommand) {
       std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
       status = 1;
-      answered = true;
-    }
-    ui::Dialog::SetModalHook({});
-    ui::ProcessPendingEvents();
-    if (!answered) {
+    } else if (!left.empty()) {
       // A modeless dialog: the newest one shown.
       ui::Dialog* target = nullptr;
       for (ui::Dialog* d : w->Dialogs())
@@ -332,7 +395,7 @@ int main(int argc, char** argv) {
       if (!target) {
         std::fprintf(stderr, "winrun: command %d opened no dialog to answer\n", step.command);
         status = 1;
-      } else if (!Answer(*target, step)) {
+      } else if (!Answer(*target, left)) {
         status = 1;
       }
       ui::ProcessPendingEvents();
@@ -347,7 +410,16 @@ int main(int argc, char** argv) {
   w->Invalidate(false);
   w->UpdateWindow();
   if (!o.save.empty() && !o.kind->save(w, o.save)) status = 1;
-  if (!o.texts.empty() && !o.kind->writeTexts(w, o.texts)) status = 1;
+  if (!o.texts.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.texts, ec);
+    if (ec) {
+      std::fprintf(stderr, "winrun: cannot make the folder %s\n", o.texts.c_str());
+      status = 1;
+    } else if (!o.kind->writeTexts(w, o.texts)) {
+      status = 1;
+    }
+  }
   if (!o.out.empty()) {
     // The window as it shows: a text window's editor is a child control
     // that its layer does not hold.

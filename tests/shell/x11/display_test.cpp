@@ -183,14 +183,14 @@ TEST_F(XFrameTest, TipsShownAtStartAreActiveAndEscCloses) {
 
 TEST_F(XFrameTest, HelpAndTipsComeBackFromMinimised) {
   TStatFrame& f = Start();
-  f.DispatchCommand(kCmHelp);
+  f.DispatchCommand(kCmHelpMain);
   TPreTextWin* help = static_cast<TZELWin*>(f.ServiceWindow())->HelpWindow();
   ASSERT_NE(help, nullptr);
   struct Case {
     int command;
     QWidget* host;
   };
-  for (const Case& c : {Case{kCmHelp, HostWidget(help)}, Case{kCmTips, f.Tips()->Host()}}) {
+  for (const Case& c : {Case{kCmHelpMain, HostWidget(help)}, Case{kCmTips, f.Tips()->Host()}}) {
     f.DispatchCommand(c.command);
     ASSERT_TRUE(WaitFor([&] { return c.host->isVisible(); })) << c.command;
     c.host->showMinimized();

@@ -1,0 +1,56 @@
+# cmake -DROOT=<source dir> -P CheckFolderIncludes.cmake
+# Each folder of src/ includes only itself and the folders its
+# morvanta_folder(...) line in CMakeLists.txt lists, each listed folder comes
+# on an earlier line, and only platform includes Qt. Prints every offending
+# include and fails when there is one.
+cmake_minimum_required(VERSION 3.25)
+
+
+file(STRINGS ${ROOT}/CMakeLists.txt lines REGEX "^[ \t]*morvanta_folder\\(")
+set(known "")
+set(faults 0)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[ \t]*morvanta_folder\\(([^)]*)\\).*$" "\\1" args "${line}")
+  string(STRIP "${args}" args)
+  string(REGEX REPLACE "[ \t]+" ";" args "${args}")
+  list(POP_FRONT args name)
+  foreach(d IN LISTS args)
+    if(NOT d IN_LIST known)
+      message("CMakeLists.txt: ${name} lists ${d}, which is not listed before it")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+  list(APPEND known ${name})
+  set(uses_${name} ${name} ${args})
+endforeach()
+
+if(NOT known)
+  message(FATAL_ERROR "no morvanta_folder lines in ${ROOT}/CMakeLists.txt")
+endif()
+
+foreach(name IN LISTS known)
+  file(GLOB_RECURSE files ${ROOT}/src/${name}/*.h ${ROOT}/src/${name}/*.cpp)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    set(reported "")
+    foreach(inc IN LISTS includes)
+      if(inc MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/")
+        set(used ${CMAKE_MATCH_1})
+        if(used IN_LIST known AND NOT used IN_LIST uses_${name} AND NOT used IN_LIST reported)
+          list(APPEND reported ${used})
+          message("${rel}: includes ${used}/, which ${name} does not list")
+          math(EXPR faults "${faults} + 1")
+        endif()
+      elseif(inc MATCHES "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z0-9_]*)[/>]" AND NOT name STREQUAL "platform")
+        message("${rel}: includes Qt (<${CMAKE_MATCH_1}>) outside platform")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) of folders not listed")
+endif()
+message("every folder includes only the folders it lists")
