@@ -505,7 +505,7 @@ TEST(TextDrawing, PrintersAndMetafilesGetFontsForTheirResolution) {
       {true, false, false, 1, 600, -100, ui::BkMode::Opaque},
       {false, true, true, 1, 0, -16, ui::BkMode::Opaque},   // 96 dpi
       {false, true, true, 9, 0, -144, ui::BkMode::Opaque},  // 862 dpi
-      {false, true, false, 1, 0, -16, ui::BkMode::Transparent},
+      {false, true, false, 1, 0, -16, ui::BkMode::Opaque},  // an opaque box stays opaque
   };
   struct FontDC : RecordingDC {
     void TextOut(int x, int y, std::string_view s) override {
@@ -525,6 +525,15 @@ TEST(TextDrawing, PrintersAndMetafilesGetFontsForTheirResolution) {
     ASSERT_EQ(dc.heights.size(), 1u);
     EXPECT_EQ(dc.heights[0], r.height) << r.dpi << " " << r.multiplier;
     EXPECT_EQ(dc.texts[0].mode, r.mode);
+  }
+  // A text that is transparent by its own flag stays so in every metafile.
+  t.texts[0].transparent = 1;
+  for (bool backColor : {false, true}) {
+    t.withBackColor = backColor;
+    RecordingDC dc;
+    t.DrawTexts(dc, t.texts, false, 0);
+    ASSERT_EQ(dc.texts.size(), 1u);
+    EXPECT_EQ(dc.texts[0].mode, ui::BkMode::Transparent);
   }
   t.printing = t.metafileMode = false;
   t.penMultiplier = 1;
