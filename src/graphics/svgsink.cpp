@@ -322,7 +322,8 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
   const std::string drawn = ui::MappedFamily(font.face, font.pitchAndFamily);
   std::string family = XmlEscape(drawn);
   if (drawn != font.face) family += ", " + XmlEscape(font.face);
-  const int size = std::clamp(pointSize, 1, 10000) * 4 / 3;
+  // The screen's pixel size of the points (rounded as the screen rounds).
+  const int size = (std::clamp(pointSize, 1, 10000) * 4 + 1) / 3;
   std::string s =
       "<text" + Attr("x", Num(at.x)) + Attr("y", Num(at.y)) + Attr("font-family", family) +
       Attr("font-size", Num(size)) +

@@ -91,7 +91,9 @@ std::string MappedFamily(std::string_view face, int pitchAndFamily) {
     return "Nimbus Roman";
   if (f == "times new roman" || f == "serif") return "Liberation Serif";
   if (f == "helvetica" || f == "nimbus sans") return "Nimbus Sans";
-  if (f == "symbol") return "Standard Symbols PS";
+  // The URW symbol font holds its Greek letters under the symbol codes
+  // only, which the toolkit cannot draw from Unicode: DejaVu draws them.
+  if (f == "symbol") return "DejaVu Sans";
   if (f == "ms sans serif" || f == "arial" || f == "system" || f == "ms shell dlg" ||
       f == "sans serif")
     return "Liberation Sans";
@@ -136,6 +138,10 @@ QFont ToQFont(const Font& font) {
   QFont q(QString::fromStdString(MappedFamily(font.face, font.pitchAndFamily)));
   q.setStyleStrategy(QFont::PreferMatch);
   q.setKerning(false);
+  // Advances as the font designs them, as the readers of the exports set
+  // them: hinting rounds each letter's advance to a whole pixel, which over
+  // a line of small text adds up to several per cent.
+  q.setHintingPreference(QFont::PreferVerticalHinting);
   int pixels = kDefaultPixelSize;
   if (font.height < 0)
     pixels = std::min(-static_cast<long long>(font.height), 10000LL);

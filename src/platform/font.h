@@ -44,7 +44,7 @@ Font FontFromPoints(std::string_view face, int points, int dpi);
 
 // The installed family that draws a face name of the system: one of the
 // same letter widths as the readers of the exports use for that name (the
-// URW families for Times, Courier, Helvetica and Symbol, the Liberation
+// URW families for Times, Courier and Helvetica, the Liberation
 // families for the Windows faces). Unknown faces fall back by their pitch
 // and family byte (fixed pitch gives the mono family).
 std::string MappedFamily(std::string_view face, int pitchAndFamily = 0);

@@ -79,12 +79,27 @@ Ink ReadInk(const std::string& file) {
   return ink;
 }
 
-// The share of a's ink with no ink of b within one pixel.
+// Whether the ink at (x, y) lies on a straight run of 8 pixels across or
+// down: a rule, an axis or an outline rather than a letter.
+bool OnRule(const Ink& ink, int x, int y) {
+  const auto run = [&](int dx, int dy) {
+    int n = 1;
+    for (int k = 1; k < 8 && ink.At(x + k * dx, y + k * dy); ++k) ++n;
+    for (int k = 1; k < 8 && ink.At(x - k * dx, y - k * dy); ++k) ++n;
+    return n;
+  };
+  return run(1, 0) >= 8 || run(0, 1) >= 8;
+}
+
+// The share of a's letter ink (ink off the rules) with no ink of b within
+// one pixel: the letters of a text set in other widths fall off the
+// screen's by whole pixels, while the lines' own colours and the readers'
+// smoothing do not count.
 double Unmatched(const Ink& a, const Ink& b) {
   int total = 0, missing = 0;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
-      if (!a.At(x, y)) continue;
+      if (!a.At(x, y) || OnRule(a, x, y)) continue;
       ++total;
       bool near = false;
       for (int dy = -1; dy <= 1 && !near; ++dy)
@@ -185,9 +200,11 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
     for (const char* reader : {"eps", "svg", "emf"}) {
       const Ink file = ReadInk(base.string() + "-" + reader + ".png");
       ASSERT_GT(file.width, 0) << reader;
-      const double lost = Unmatched(screen, file);
-      const double added = Unmatched(file, screen);
-      std::printf("%s %s %.3f %.3f\n", kind, reader, lost, added);
+      // The readers draw letters a little bolder or lighter than the
+      // screen (20 % of a letter's ink at most so far); a face of other
+      // widths leaves most of them off.
+      EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
+      EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
     }
   }
   std::filesystem::remove_all(dir);

@@ -37,7 +37,7 @@ TEST(DrawFont, SystemFacesMapToFamiliesOfTheReadersMetrics) {
       {"MS Sans Serif", 0, "Liberation Sans"},
       {"Arial", 0, "Liberation Sans"},
       {"Helvetica", 0, "Nimbus Sans"},
-      {"Symbol", 0x31, "Standard Symbols PS"},
+      {"Symbol", 0x31, "DejaVu Sans"},
       {"Courier New", 0x31, "Liberation Mono"},
       {"Courier", 0, "Nimbus Mono PS"},
       {"Times", 2, "Nimbus Roman"},
