@@ -16,8 +16,10 @@
 #include "core/random.h"
 #include "graphics/recording_dc.h"
 #include "graphics/textdlg.h"
+#include "graphics/tzelwinm.h"
 #include "graphics/tzelwint.h"
 #include "platform/app.h"
+#include "platform/bitmap.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/fontdialog.h"
@@ -537,6 +539,28 @@ TEST(TextDrawing, PrintersAndMetafilesGetFontsForTheirResolution) {
   }
   t.printing = t.metafileMode = false;
   t.penMultiplier = 1;
+}
+
+TEST(TextDrawing, APiCTeXPageHoldsTheTextsOverThePicture) {
+  // The texts are drawn over every page the window writes, PiCTeX's too.
+  struct Page : TZELWinm {
+    using TZELWinm::TZELWinm;
+    bool DrawTeXPage(ui::DC&, int) override { return true; }
+    const std::string& File() const { return exportQueue.at(0).second; }
+    std::size_t Files() const { return exportQueue.size(); }
+  };
+  Win<Page> w(400, 300, "page");
+  w->texts = {SampleText("over the page")};
+  w->texBaseName = "/nonexistent/page";
+  w->overwriteConfirmed = true;
+  w->MakeTeXHeader(1);
+  w->texExport = true;
+  ui::Bitmap scratch(400, 300);
+  ui::BitmapDC dc(scratch);
+  ASSERT_TRUE(w->WriteTeXPage(dc, 0));
+  w->texExport = false;
+  ASSERT_EQ(w->Files(), 1u);
+  EXPECT_NE(w->File().find("\\put {$over the page$}"), std::string::npos) << w->File();
 }
 
 // --- Commands and list operations ---
