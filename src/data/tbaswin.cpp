@@ -558,7 +558,6 @@ void TBasWin::FillSector(ui::DC& dc, Point2 centre, Point2 start, Real angle,
 
 void TBasWin::FillPolygon(ui::DC& dc, std::span<const Point2> points, std::int16_t fillIndex,
                           std::int16_t outlineIndex, bool flag) {
-  (void)flag;
   if (points.size() < 3) return;
   if (Exporting()) {
     // The writers take the polygon with its palette colours.
@@ -571,6 +570,10 @@ void TBasWin::FillPolygon(ui::DC& dc, std::span<const Point2> points, std::int16
     } else if (epsExport) {
       exportSink->EpsComment("begin sector fill");
       exportSink->EpsPolygon(points, false, PaletteColor(fillIndex), 1, PaletteColor(outlineIndex));
+    } else if (texExport) {
+      // Shaded across x first; a region with no width there across y.
+      if (!exportSink->TeXShadePolygon(points, flag, fillIndex))
+        exportSink->TeXShadePolygon(points, !flag, fillIndex);
     }
     return;
   }

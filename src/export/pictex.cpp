@@ -139,8 +139,78 @@ std::string TeXEscape(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The power of ten that brings span into [1, 1000]; 1 for a span that is
+// already there, zero or not finite.
+Real SpanScale(Real span) {
+  if (!(span > 0) || !std::isfinite(span) || (span >= 1 && span <= 1000)) return 1;
+  int k = -static_cast<int>(std::floor(std::log10(span))) + (span > 1000 ? 2 : 0);
+  Real scale = std::pow(10.0L, static_cast<Real>(k));
+  // log10 of an exact power of ten may land a step off.
+  while (span * scale > 1000 && k > -5000) scale = std::pow(10.0L, static_cast<Real>(--k));
+  while (span * scale < 1 && k < 5000) scale = std::pow(10.0L, static_cast<Real>(++k));
+  return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+Real Finite(Real v, Real fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
+
+}  // namespace
+
+TeXCoords TeXCoords::ForWindow(Real xmin, Real xmax, Real ymin, Real ymax, Real xUnitCm,
+                               Real yUnitCm, int decimals) {
+  TeXCoords c;
+  c.x0 = Finite(xmin, 0);
+  c.y0 = Finite(ymin, 0);
+  c.xScale = SpanScale(xmax - xmin);
+  c.yScale = SpanScale(ymax - ymin);
+  c.xUnitCm = Finite(xUnitCm / c.xScale, 1);
+  c.yUnitCm = Finite(yUnitCm / c.yScale, 1);
+  c.decimals = std::clamp(decimals, 4, 9);
+  return c;
+}
+
+Point2 TeXCoords::Map(Point2 p) const {
+  // At most about 5 m of picture, and a factor TeX still reads.
+  const auto limit = [](Real unitCm) {
+    const Real u = std::fabs(unitCm);
+    return u > 0 ? std::min<Real>(500 / u, 16000) : 16000;
+  };
+  const auto one = [](Real v, Real origin, Real scale, Real lim) {
+    const Real w = (v - origin) * scale;
+    if (std::isnan(w)) return Real{0};
+    return std::clamp(w, -lim, lim);
+  };
+  return {one(p.x, x0, xScale, limit(xUnitCm)), one(p.y, y0, yScale, limit(yUnitCm))};
+}
+
+std::string TeXCoords::Number(Real written) const {
+  return TeXNumber(written, decimals);
+}
+
+std::string TeXCoords::Pair(Point2 p) const {
+  const Point2 q = Map(p);
+  return Number(q.x) + " " + Number(q.y);
+}
+
+std::string TeXUnit(Real cm) {
+  std::string s = FormatFixed(cm, 0, 10);
+  // Trailing zeros say nothing; one decimal stays.
+  const std::size_t dot = s.find('.');
+  if (dot != std::string::npos) {
+    while (s.size() > dot + 2 && s.back() == '0') s.pop_back();
+  }
+  return s;
+}
+
+TeXCoords TeXCoordsOf(const TeXHeaderSpec& s) {
+  return TeXCoords::ForWindow(s.xmin, s.xmax, s.ymin, s.ymax, s.xUnitCm, s.yUnitCm, s.decimals);
+}
+
 std::string TeXHeader(const TeXHeaderSpec& s) {
-  const auto n = [&](Real x) { return TeXNumber(x, s.decimals); };
+  const TeXCoords c = TeXCoordsOf(s);
   std::string h;
   switch (s.kind) {
     case kTeXStandalone:
@@ -162,10 +232,11 @@ std::string TeXHeader(const TeXHeaderSpec& s) {
       break;
   }
   h += "\\beginpicture\r\n";
-  h += "\\setcoordinatesystem units <" + n(s.xUnitCm) + "cm," + n(s.yUnitCm) + "cm>\r\n";
-  const std::array<std::pair<Real, Real>, 4> corners{
+  h +=
+      "\\setcoordinatesystem units <" + TeXUnit(c.xUnitCm) + "cm," + TeXUnit(c.yUnitCm) + "cm>\r\n";
+  const std::array<Point2, 4> corners{
       {{s.xmin, s.ymin}, {s.xmin, s.ymax}, {s.xmax, s.ymin}, {s.xmax, s.ymax}}};
-  for (const auto& [x, y] : corners) h += "\\put {\\phantom{.}} at " + n(x) + " " + n(y) + "\r\n";
+  for (const Point2& p : corners) h += "\\put {\\phantom{.}} at " + c.Pair(p) + "\r\n";
   h += "\\setlinear\r\n";
   h += "\\setshadesymbol <z,z,z,z> ({\\fiverm .})\r\n";
   return h;
@@ -208,7 +279,8 @@ Real ChainAt(const std::vector<Point2>& chain, Real x) {
 
 }  // namespace
 
-std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code, int decimals) {
+std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code,
+                            const TeXCoords& coords) {
   if (points.size() < 3 || code == 1) return {};
   std::vector<Point2> p(points.begin(), points.end());
   if (!side)
@@ -216,9 +288,20 @@ std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code,
   for (const Point2& q : p)
     if (!std::isfinite(static_cast<double>(q.x)) || !std::isfinite(static_cast<double>(q.y)))
       return {};
+  {
+    const auto [lo, hi] =
+        std::minmax_element(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x; });
+    if (hi->x - lo->x < SmallTolerance) return {};
+  }
+  // The region as written: the transform keeps the order along each axis.
+  for (Point2& q : p) {
+    if (!side) std::swap(q.x, q.y);
+    q = coords.Map(q);
+    if (!side) std::swap(q.x, q.y);
+  }
   const auto [lo, hi] =
       std::minmax_element(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x; });
-  if (hi->x - lo->x < SmallTolerance) return {};
+  if (!(hi->x > lo->x)) return {};
   // Split the outline at its leftmost and rightmost points into two chains,
   // each made to run in increasing x.
   const std::size_t n = p.size();
@@ -247,12 +330,14 @@ std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code,
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
 
-  std::string s = TeXShadeGrid(code) + "\\vshade\r\n";
+  // Across the other axis PiCTeX shades with \hshade: y, then x left and
+  // right.
+  std::string s = TeXShadeGrid(code) + (side ? "\\vshade\r\n" : "\\hshade\r\n");
   for (std::size_t i = 0; i < xs.size(); ++i) {
     const Real ya = ChainAt(a, xs[i]);
     const Real yb = ChainAt(b, xs[i]);
-    s += TeXNumber(xs[i], decimals) + " " + TeXNumber(std::min(ya, yb), decimals) + " " +
-         TeXNumber(std::max(ya, yb), decimals);
+    s += coords.Number(xs[i]) + " " + coords.Number(std::min(ya, yb)) + " " +
+         coords.Number(std::max(ya, yb));
     s += i + 1 == xs.size() ? " /\r\n" : "\r\n";
   }
   return s;
@@ -266,7 +351,7 @@ void TeXPlot::Begin() {
 
 void TeXPlot::Point(Point2 p) {
   if (buffer_.empty() && !flushed_) Begin();
-  buffer_ += TeXNumber(p.x, decimals_) + " " + TeXNumber(p.y, decimals_) + "\r\n";
+  buffer_ += coords_.Pair(p) + "\r\n";
   ++count_;
   if (buffer_.size() + 100 > kBufferChars) {
     out_ += buffer_;

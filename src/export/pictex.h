@@ -34,6 +34,33 @@ std::string TeXNumber(Real x, int decimals);
 // byte).
 std::string TeXEscape(std::string_view text);
 
+// How world points become PiCTeX numbers. TeX's dimensions end near
+// 16384 pt and its factors before 16384, so world coordinates cannot be
+// written as they are (a time plot of values near 1e9, a window a millionth
+// wide): each axis is taken relative to the window's lower-left corner and
+// scaled by a power of ten that brings the window's span into [1, 1000].
+// The units of the coordinate system take the scale back out, so the
+// picture is unchanged; a window of ordinary size keeps scale 1.
+struct TeXCoords {
+  Real x0 = 0, y0 = 0;            // the corner
+  Real xScale = 1, yScale = 1;    // powers of ten
+  Real xUnitCm = 1, yUnitCm = 1;  // centimetres per written unit
+  int decimals = 5;
+  // The transform of the world window; decimals are the window's, at least
+  // four so that a window of span 1 keeps its detail.
+  static TeXCoords ForWindow(Real xmin, Real xmax, Real ymin, Real ymax, Real xUnitCm, Real yUnitCm,
+                             int decimals);
+  // A point as written, kept inside what TeX can hold (a point far off the
+  // picture is pulled in towards it).
+  Point2 Map(Point2 p) const;
+  // "x y" of a world point.
+  std::string Pair(Point2 p) const;
+  std::string Number(Real written) const;
+};
+
+// A unit length in centimetres with enough digits for TeX's precision.
+std::string TeXUnit(Real cm);
+
 struct TeXHeaderSpec {
   int kind = kTeXStandalone;
   int box = 1;
@@ -42,17 +69,21 @@ struct TeXHeaderSpec {
   Real xmin = -5, xmax = 5, ymin = -5, ymax = 5;  // the world window
   int decimals = 5;
 };
+// The transform the header's coordinate system sets.
+TeXCoords TeXCoordsOf(const TeXHeaderSpec& spec);
 std::string TeXHeader(const TeXHeaderSpec& spec);
 // \endpicture, and the brace that closes the box of kinds 0 and 1.
 std::string TeXFooter(int kind);
 
 // The setshadegrid line of a shade code; empty for code 1 (no shading).
 std::string TeXShadeGrid(int code);
-// A shaded polygon: the shade grid, then \vshade with the region's lower
-// and upper boundary at each breakpoint in increasing x. Across the other
-// axis when side is false. Empty for fewer than three points, code 1, or a
-// region narrower than 1e-13 (or not finite).
-std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code, int decimals);
+// A shaded polygon of world points: the shade grid, then \vshade with the
+// region's lower and upper boundary at each breakpoint in increasing x, or,
+// when side is false, \hshade with its left and right boundary at each
+// breakpoint in increasing y. Empty for fewer than three points, code 1, or
+// a region narrower than 1e-13 (or not finite).
+std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code,
+                            const TeXCoords& coords);
 
 // The \plot command of a curve, kept in a buffer of at most 64000
 // characters: a long curve goes to out in pieces as the buffer fills, a
@@ -60,7 +91,7 @@ std::string TeXShadePolygon(std::span<const Point2> points, bool side, int code,
 class TeXPlot {
  public:
   static constexpr std::size_t kBufferChars = 64000;
-  TeXPlot(std::string& out, int decimals) : out_(out), decimals_(decimals) {}
+  TeXPlot(std::string& out, const TeXCoords& coords) : out_(out), coords_(coords) {}
   void Begin();
   void Point(Point2 p);
   void End();
@@ -68,7 +99,7 @@ class TeXPlot {
 
  private:
   std::string& out_;
-  int decimals_;
+  TeXCoords coords_;
   std::string buffer_;
   int count_ = 0;
   bool flushed_ = false;

@@ -386,7 +386,8 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
     if (family.find("Mono") != std::string::npos) {
       fallback = bold ? (italic ? "Courier-BoldOblique" : "Courier-Bold")
                       : (italic ? "Courier-Oblique" : "Courier");
-    } else if (family.find("Serif") != std::string::npos) {
+    } else if (family.find("Serif") != std::string::npos ||
+               family.find("Roman") != std::string::npos) {
       fallback = bold ? (italic ? "Times-BoldItalic" : "Times-Bold")
                       : (italic ? "Times-Italic" : "Times-Roman");
     } else {

@@ -30,6 +30,11 @@ class ExportSink {
   virtual void TeXArrow(Point2 /*from*/, Point2 /*to*/, bool /*solid*/) {}
   virtual void TeXFrame() {}
   virtual void TeXLineStyle(int /*styleCode*/) {}
+  // A region shaded with the dots of a shade code; false when nothing was
+  // written (side: shaded across x, else across y).
+  virtual bool TeXShadePolygon(std::span<const Point2> /*points*/, bool /*side*/, int /*code*/) {
+    return false;
+  }
 
   // SVG.
   virtual void SvgLine(Point2 /*a*/, Point2 /*b*/, const PenSpec& /*pen*/, int /*styleCode*/) {}

@@ -8,7 +8,6 @@
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
-#include "graphics/tzelwing.h"
 #include "platform/font.h"
 
 // Where the EPS and SVG writers put a text: its box (a corner and two edge
@@ -78,9 +77,4 @@ inline PictureTextPlace PlacePictureText(ui::Point p, const ui::Font& font, int 
   const long long h = font.height == 0 ? 12 : std::llabs(static_cast<long long>(font.height));
   out.pointSize = static_cast<int>(std::clamp<long long>((h * 3 + 2) / 4, 1, 10000));
   return out;
-}
-
-// The drawing font of a window's font slot and its text's extent on the screen.
-inline ui::Size ExportTextExtent(const TZELWing& w, int fontSlot, std::string_view text) {
-  return ui::GetTextExtent(w.SlotFont(fontSlot), text);
 }

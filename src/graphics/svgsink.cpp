@@ -316,12 +316,14 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
          Num(-(angle / 10)) + ")\">");
     at = {0, 0};
   }
-  // The face the window draws with follows the stored face, so a viewer
-  // without that face shows the same letters as the window.
-  std::string family = XmlEscape(font.face);
+  // The family the window drew comes first, so a viewer shows the letters
+  // the screen showed, as wide; the stored face follows for a viewer that
+  // lacks it.
   const std::string drawn = ui::MappedFamily(font.face, font.pitchAndFamily);
-  if (!ui::IsSymbolFont(font)) family += ", " + drawn;
-  const int size = std::clamp(pointSize, 1, 10000) * 4 / 3;
+  std::string family = XmlEscape(drawn);
+  if (drawn != font.face) family += ", " + XmlEscape(font.face);
+  // The screen's pixel size of the points (rounded as the screen rounds).
+  const int size = (std::clamp(pointSize, 1, 10000) * 4 + 1) / 3;
   std::string s =
       "<text" + Attr("x", Num(at.x)) + Attr("y", Num(at.y)) + Attr("font-family", family) +
       Attr("font-size", Num(size)) +

@@ -5,20 +5,11 @@
 #include "core/numbers.h"
 #include "graphics/tzelwing.h"
 
-namespace {
-
-int Decimals(const TZELWing& w) {
-  const int d = w.numberFormat.decimals;
-  return d < 0 ? 0 : (d > 15 ? 15 : d);
-}
-
-}  // namespace
-
 TeXSink::TeXSink(TZELWing& w, std::string& out)
-    : w_(w), out_(out), decimals_(Decimals(w)), plot_(out, decimals_) {}
+    : w_(w), out_(out), coords_(w.texCoords), plot_(out, coords_) {}
 
 std::string TeXSink::Pair(Point2 p) const {
-  return TeXNumber(p.x, decimals_) + " " + TeXNumber(p.y, decimals_);
+  return coords_.Pair(p);
 }
 
 void TeXSink::TeXRule(Point2 a, Point2 b) {
@@ -129,7 +120,7 @@ void TeXSink::EpsComment(std::string_view text) {
 }
 
 bool TeXSink::TeXShadePolygon(std::span<const Point2> points, bool side, int code) {
-  const std::string s = ::TeXShadePolygon(points, side, code, decimals_);
+  const std::string s = ::TeXShadePolygon(points, side, code, coords_);
   out_ += s;
   return !s.empty();
 }

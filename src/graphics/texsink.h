@@ -9,7 +9,7 @@ class TZELWing;
 
 // The PiCTeX writer: while the window's PiCTeX flag is set, its primitives
 // append PiCTeX commands in world coordinates to out (the page text after
-// the header). Numbers carry the window's decimal places.
+// the header). Points go through the transform the header set.
 class TeXSink : public ExportSink {
  public:
   TeXSink(TZELWing& w, std::string& out);
@@ -35,12 +35,12 @@ class TeXSink : public ExportSink {
   void TeXPlotPoint(Point2 p) { plot_.Point(p); }
   void TeXEndPlot() { plot_.End(); }
   // A shaded region; false when nothing could be written.
-  bool TeXShadePolygon(std::span<const Point2> points, bool side, int code);
+  bool TeXShadePolygon(std::span<const Point2> points, bool side, int code) override;
 
  private:
   std::string Pair(Point2 p) const;
   TZELWing& w_;
   std::string& out_;
-  int decimals_;
+  TeXCoords coords_;
   TeXPlot plot_;
 };

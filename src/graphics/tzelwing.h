@@ -7,6 +7,7 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
+#include "export/pictex.h"
 #include "framework/palette.h"
 #include "framework/tzelwin.h"
 #include "geometry/point2.h"
@@ -508,6 +509,7 @@ class TZELWing : public TZELWin {
   std::string texBaseName;
   std::string bmpBaseName;
   std::string texHeader;
+  TeXCoords texCoords;  // how the header's coordinate system writes points
   std::string epsPageParams, svgPageParams, texPageParams, bmpPageParams;
   std::int32_t epsPages = 1;
   std::int32_t svgPages = 1;

@@ -446,14 +446,16 @@ bool TZELWing::DrawXTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef text
   (void)mode;
   const int v = onBorder && !dataBoxInUse && gridDialogKind == 0 ? 1 : -1;
   p.y += v * 4 * unitsPerPixel.y * (metafileMode ? penMultiplier : 1);
-  std::string text = FormatXTick(p.x);
+  // Placed by the text the screen shows: TeX's form of a multiple of pi
+  // ("3\pi/2") is longer and would push the label off the data box.
+  std::string text = FormatTickNumber(p.x, labelPlaces[0], xPi, piCharCode, suffixCharCode, false);
   const Point2 anchor = p;
   ui::Rect box;
   if (!PlaceText(dc, text, p, 0, v, box) || !RectInsideDataBox(box)) return false;
   const ColorRef* back = labelsOnTop ? background : nullptr;
   if (texExport) {
     // A multiple of pi is written as TeX math (\pi).
-    TeXPut(text, v == -1 ? "[t]" : "[b]", anchor, xPi);
+    TeXPut(FormatXTick(anchor.x), v == -1 ? "[t]" : "[b]", anchor, xPi);
   } else if (svgExport || epsExport) {
     ui::Point px;
     WorldToPixel(anchor, px);
@@ -474,13 +476,13 @@ bool TZELWing::DrawYTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef text
   if (p.y < worldWindow.ymin) return false;
   const int h = onBorder && !dataBoxInUse && gridDialogKind == 0 ? 1 : -1;
   p.x += h * 4 * unitsPerPixel.x * (metafileMode ? penMultiplier : 1);
-  std::string text = FormatYTick(p.y);
+  std::string text = FormatTickNumber(p.y, labelPlaces[1], yPi, piCharCode, suffixCharCode, false);
   const Point2 anchor = p;
   ui::Rect box;
   if (!PlaceText(dc, text, p, h, 0, box) || !RectInsideDataBox(box)) return false;
   const ColorRef* back = labelsOnTop ? background : nullptr;
   if (texExport) {
-    TeXPut(text, h == -1 ? "[r]" : "[l]", anchor, yPi);
+    TeXPut(FormatYTick(anchor.y), h == -1 ? "[r]" : "[l]", anchor, yPi);
   } else if (svgExport || epsExport) {
     ui::Point px;
     WorldToPixel(anchor, px);

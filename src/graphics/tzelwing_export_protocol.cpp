@@ -247,6 +247,7 @@ void TZELWing::MakeTeXHeader(int box) {
   spec.ymin = worldWindow.ymin;
   spec.ymax = worldWindow.ymax;
   texHeader = TeXHeader(spec);
+  texCoords = TeXCoordsOf(spec);
 }
 
 void TZELWing::EndTeXFile(std::string& out) const {
@@ -312,7 +313,9 @@ bool TZELWing::WriteTeXPage(ui::DC& dc, int page) {
   {
     TeXSink sink(*this, out);
     exportSink = &sink;
+    // The texts on the picture belong to the file as they do to EPS and SVG.
     drawn = DrawTeXPage(dc, page);
+    if (drawn) DrawUserLayers(dc);
     exportSink = nullptr;
   }
   EndTeXFile(out);

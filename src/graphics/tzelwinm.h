@@ -116,7 +116,6 @@ class TZELWinm : public TZELWint {
 
   // The lists in the open data file (ReadPictures leaves the window as it
   // was and returns false for a damaged list).
-  void WritePictures(ByteWriter& w) const { WritePictureList(w, pictures); }
   bool ReadPictures(ByteReader& r);
 
   // --- Metafile output ---

@@ -308,16 +308,16 @@ void TZELWint::DrawTextDragOutline(ui::DC& dc) const {
 
 void TZELWint::DrawTexts(ui::DC& dc, TextList& list, bool transparent, int colorRole) {
   if (texExport) WriteTeXTexts(list);
-  // A metafile made without back colour has no background at all: its
-  // texts are drawn transparent, like every other text in it.
-  const bool bareMetafile = metafileMode && !withBackColor;
+  // Each text keeps its own background in every picture, a metafile made
+  // without back colour included: an opaque label box is part of what the
+  // screen shows, and the files are the screen's picture.
   const ColorRef background = RoleColor(colorRole);
   dc.SetTextAlign(ui::HAlign::Left, ui::VAlign::Top);
-  if (!bareMetafile) dc.SetBkColor(background);
+  dc.SetBkColor(background);
   const ui::Font oldFont = dc.CurrentFont();
   for (TextItem& t : list) {
     const ColorRef color = printing && !printSpecs.colorPrinter ? 0 : t.color;
-    const bool clear = bareMetafile || transparent || t.transparent != 0;
+    const bool clear = transparent || t.transparent != 0;
     dc.SetTextColor(color);
     dc.SetBkMode(clear ? ui::BkMode::Transparent : ui::BkMode::Opaque);
 

@@ -79,25 +79,35 @@ constexpr char32_t kSymbolCodes[224] = {
 }  // namespace
 
 std::string MappedFamily(std::string_view face, int pitchAndFamily) {
+  // Each stored face is drawn with a family whose letters are as wide as
+  // those the readers of our files use for that name: Ghostscript draws the
+  // PostScript faces with the URW fonts, and the SVG and metafile readers
+  // find the Windows faces' metric twins through fontconfig. A text is
+  // then as wide on the screen as in its EPS, SVG and EMF.
   const std::string f = Lower(face);
-  if (f == "courier new" || f == "courier" || f.find("mono") != std::string::npos ||
-      f == "fixedsys" || f == "terminal")
-    return "DejaVu Sans Mono";
-  if (f == "times" || f == "times new roman" || f == "serif" ||
-      f.find("roman") != std::string::npos)
-    return "DejaVu Serif";
-  if (f == "ms sans serif" || f == "arial" || f == "helvetica" || f == "symbol" || f == "system" ||
-      f == "ms shell dlg" || f == "sans serif")
-    return "DejaVu Sans";
+  if (f == "courier" || f == "courier-new" || f == "nimbus mono ps") return "Nimbus Mono PS";
+  if (f == "courier new" || f == "fixedsys" || f == "terminal") return "Liberation Mono";
+  if (f == "times" || f == "times-roman" || f == "times roman" || f == "nimbus roman")
+    return "Nimbus Roman";
+  if (f == "times new roman" || f == "serif") return "Liberation Serif";
+  if (f == "helvetica" || f == "nimbus sans") return "Nimbus Sans";
+  // The URW symbol font holds its Greek letters under the symbol codes
+  // only, which the toolkit cannot draw from Unicode: DejaVu draws them.
+  if (f == "symbol") return "DejaVu Sans";
+  if (f == "ms sans serif" || f == "arial" || f == "system" || f == "ms shell dlg" ||
+      f == "sans serif")
+    return "Liberation Sans";
   // A family chosen in the font dialog is installed: draw it as it is.
   if (!face.empty()) {
     detail::EnsureGuiApp();
     const QString family = QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()));
     if (QFontDatabase::hasFamily(family)) return std::string(face);
   }
-  if ((pitchAndFamily & 0x03) == 1 || (pitchAndFamily & 0xF0) == 0x30) return "DejaVu Sans Mono";
-  if ((pitchAndFamily & 0xF0) == 0x10) return "DejaVu Serif";
-  return "DejaVu Sans";
+  if (f.find("mono") != std::string::npos) return "Liberation Mono";
+  if (f.find("roman") != std::string::npos) return "Liberation Serif";
+  if ((pitchAndFamily & 0x03) == 1 || (pitchAndFamily & 0xF0) == 0x30) return "Liberation Mono";
+  if ((pitchAndFamily & 0xF0) == 0x10) return "Liberation Serif";
+  return "Liberation Sans";
 }
 
 bool IsSymbolFont(const Font& font) {
@@ -128,6 +138,10 @@ QFont ToQFont(const Font& font) {
   QFont q(QString::fromStdString(MappedFamily(font.face, font.pitchAndFamily)));
   q.setStyleStrategy(QFont::PreferMatch);
   q.setKerning(false);
+  // Advances as the font designs them, as the readers of the exports set
+  // them: hinting rounds each letter's advance to a whole pixel, which over
+  // a line of small text adds up to several per cent.
+  q.setHintingPreference(QFont::PreferVerticalHinting);
   int pixels = kDefaultPixelSize;
   if (font.height < 0)
     pixels = std::min(-static_cast<long long>(font.height), 10000LL);

@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 // Fonts as the system describes them (its logical-font record), the mapping
-// of the system's face names to the installed DejaVu families, and text
+// of the system's face names to installed families of the same metrics, and text
 // metrics. Texts are Windows-1252; a symbol font draws its character codes
 // as the Greek letters and signs they stand for.
 namespace ui {
@@ -42,9 +42,11 @@ int MulDiv(int a, int b, int c);
 // pixels per inch (height = -MulDiv(points, dpi, 72)).
 Font FontFromPoints(std::string_view face, int points, int dpi);
 
-// The installed family that draws a face name of the system: "DejaVu Sans",
-// "DejaVu Sans Mono" or "DejaVu Serif". Unknown faces fall back by their
-// pitch and family byte (fixed pitch gives the mono family).
+// The installed family that draws a face name of the system: one of the
+// same letter widths as the readers of the exports use for that name (the
+// URW families for Times, Courier and Helvetica, the Liberation
+// families for the Windows faces). Unknown faces fall back by their pitch
+// and family byte (fixed pitch gives the mono family).
 std::string MappedFamily(std::string_view face, int pitchAndFamily = 0);
 
 // Whether the font draws symbol character codes (its face is "Symbol" or its

@@ -307,10 +307,20 @@ struct PolygonSink : ExportSink {
     epsFill = fill;
   }
   void EpsComment(std::string_view text) override { comments.emplace_back(text); }
+  bool TeXShadePolygon(std::span<const Point2> points, bool side, int code) override {
+    tex.push_back({points.begin(), points.end()});
+    texSides.push_back(side);
+    texCode = code;
+    return side == acrossX;
+  }
 
   std::vector<std::vector<ui::Point>> svg;
   std::vector<std::vector<Point2>> eps;
   std::vector<std::string> comments;
+  std::vector<std::vector<Point2>> tex;
+  std::vector<bool> texSides;
+  int texCode = -1;
+  bool acrossX = true;  // which shading the writer manages
   bool svgNoFill = true;
   ColorRef svgFill = 0, svgOutline = 0, epsFill = 0;
 };
@@ -340,6 +350,20 @@ TEST(BasWin, SectorsAndFramesGoToTheOpenExport) {
   ASSERT_EQ(sink.eps.size(), 1u);
   EXPECT_EQ(sink.comments.back(), "begin sector fill");
   EXPECT_EQ(sink.eps[0].back().x, 0.0L);
+
+  // PiCTeX shades the sector across x, or across y when that fails.
+  w->epsExport = false;
+  w->texExport = true;
+  w->FillSector(dc, {0, 0}, {3, 0}, 1, 12);
+  ASSERT_EQ(sink.tex.size(), 1u);
+  EXPECT_EQ(sink.texSides, std::vector<bool>{true});
+  EXPECT_EQ(sink.texCode, 12);
+  EXPECT_EQ(sink.tex[0].size(), sink.eps[0].size());
+  sink.acrossX = false;
+  w->FillSector(dc, {0, 0}, {3, 0}, 1, 12);
+  EXPECT_EQ(sink.texSides, (std::vector<bool>{true, true, false}));
+  w->texExport = false;
+  w->epsExport = true;
 
   // The plot frame: on the device and, as one rectangle, in the export.
   w->SetDataBox({-2, -2}, {2, 2});

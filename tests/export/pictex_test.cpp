@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -29,19 +30,29 @@ TEST(PiCTeX, TextsAreEscaped) {
   for (const auto& c : cases) EXPECT_EQ(TeXEscape(c.in), c.out) << c.in;
 }
 
+// World numbers as they are, with the given decimals; small units, so no
+// test number comes near TeX's limits.
+TeXCoords Plain(int decimals) {
+  TeXCoords c;
+  c.decimals = decimals;
+  c.xUnitCm = c.yUnitCm = 0.01L;
+  return c;
+}
+
 TEST(PiCTeX, HeadersAndFootersOfEachKind) {
   TeXHeaderSpec s;
   s.box = 3;
   s.xUnitCm = 0.8L;
   s.yUnitCm = 0.6L;
   s.decimals = 2;
+  // Corners relative to the lower-left one, with at least four decimals.
   const std::string common =
       "\\beginpicture\r\n"
-      "\\setcoordinatesystem units <0.80cm,0.60cm>\r\n"
-      "\\put {\\phantom{.}} at -5.00 -5.00\r\n"
-      "\\put {\\phantom{.}} at -5.00 5.00\r\n"
-      "\\put {\\phantom{.}} at 5.00 -5.00\r\n"
-      "\\put {\\phantom{.}} at 5.00 5.00\r\n"
+      "\\setcoordinatesystem units <0.8cm,0.6cm>\r\n"
+      "\\put {\\phantom{.}} at 0.0000 0.0000\r\n"
+      "\\put {\\phantom{.}} at 0.0000 10.0000\r\n"
+      "\\put {\\phantom{.}} at 10.0000 0.0000\r\n"
+      "\\put {\\phantom{.}} at 10.0000 10.0000\r\n"
       "\\setlinear\r\n"
       "\\setshadesymbol <z,z,z,z> ({\\fiverm .})\r\n";
   const struct {
@@ -77,23 +88,28 @@ TEST(PiCTeX, ShadedPolygonBoundaries) {
   // A quadrilateral: the lower boundary (0,0)-(2,0)-(4,1), the upper one
   // (0,0)-(3,3)-(4,1); each breakpoint of one interpolates the other.
   const std::array<Point2, 4> quad{{{0, 0}, {2, 0}, {4, 1}, {3, 3}}};
-  EXPECT_EQ(TeXShadePolygon(quad, true, 0, 1),
+  EXPECT_EQ(TeXShadePolygon(quad, true, 0, Plain(1)),
             "\\setshadegrid span <0.2pt>\r\n\\vshade\r\n"
             "0.0 0.0 0.0\r\n2.0 0.0 2.0\r\n3.0 0.5 3.0\r\n4.0 1.0 1.0 /\r\n");
-  // Across the other axis the roles of x and y change.
+  // Across the other axis PiCTeX's \\hshade takes y, then x left and right.
   const std::array<Point2, 3> tri{{{0, 0}, {0, 2}, {1, 1}}};
   // (No decimals: numbers fill a field of two.)
-  EXPECT_EQ(TeXShadePolygon(tri, false, 0, 0),
-            "\\setshadegrid span <0.2pt>\r\n\\vshade\r\n 0  0  0\r\n 1  0  1\r\n 2  0  0 /\r\n");
-  EXPECT_EQ(TeXShadePolygon(tri, true, 1, 2), "") << "code 1 shades nothing";
-  EXPECT_EQ(TeXShadePolygon(std::span(tri).first(2), true, 0, 2), "");
+  EXPECT_EQ(TeXShadePolygon(tri, false, 0, Plain(0)),
+            "\\setshadegrid span <0.2pt>\r\n\\hshade\r\n 0  0  0\r\n 1  0  1\r\n 2  0  0 /\r\n");
+  EXPECT_EQ(TeXShadePolygon(tri, true, 1, Plain(2)), "") << "code 1 shades nothing";
+  EXPECT_EQ(TeXShadePolygon(std::span(tri).first(2), true, 0, Plain(2)), "");
   const std::array<Point2, 3> thin{{{1, 0}, {1, 2}, {1, 1}}};
-  EXPECT_EQ(TeXShadePolygon(thin, true, 0, 2), "") << "no width in x";
+  EXPECT_EQ(TeXShadePolygon(thin, true, 0, Plain(2)), "") << "no width in x";
+  // A rectangle: its two vertical edges are breakpoints with the full
+  // height, so the shade fills it to its edges.
+  const std::array<Point2, 4> rect{{{1, 1}, {3, 1}, {3, 2}, {1, 2}}};
+  EXPECT_EQ(TeXShadePolygon(rect, true, 0, Plain(1)),
+            "\\setshadegrid span <0.2pt>\r\n\\vshade\r\n1.0 1.0 2.0\r\n3.0 1.0 2.0 /\r\n");
 }
 
 TEST(PiCTeX, PlotBuffer) {
   std::string out;
-  TeXPlot plot(out, 1);
+  TeXPlot plot(out, Plain(1));
   plot.Begin();
   plot.Point({1, 2});
   plot.End();
@@ -115,6 +131,45 @@ TEST(PiCTeX, PlotBuffer) {
   EXPECT_LE(out.size(), TeXPlot::kBufferChars);
   plot.End();
   EXPECT_EQ(out, expected + "/\r\n");
+}
+
+TEST(PiCTeX, CoordinatesStayInsideTeXsDimensions) {
+  // A time plot near 1e9 with a spread of 3e-4, a window of span 2e-6, and
+  // one of span 1e6: each is written relative to its lower-left corner,
+  // scaled by a power of ten into [1, 1000], with units that take the
+  // scale back out.
+  struct Case {
+    Real min, max, unitCm;  // the window along one axis, and cm per world unit
+    Real scale;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {999999999.9998L, 1000000000.0001L, 8 / 3e-4L, 1e4L, "2.6666666667"},
+      {0, 2e-6L, 4e6L, 1e6L, "4.0"},
+      {-5e5L, 5e5L, 8e-6L, 1e-4L, "0.08"},
+      {-5, 5, 0.8L, 1, "0.8"},
+  };
+  for (const Case& c : cases) {
+    const TeXCoords t = TeXCoords::ForWindow(c.min, c.max, c.min, c.max, c.unitCm, c.unitCm, 2);
+    EXPECT_NEAR(static_cast<double>(t.xScale / c.scale), 1, 1e-15) << c.min;
+    EXPECT_EQ(TeXUnit(t.xUnitCm), c.unit) << c.min;
+    EXPECT_EQ(t.decimals, 4);
+    const Point2 lo = t.Map({c.min, c.min});
+    const Point2 hi = t.Map({c.max, c.max});
+    EXPECT_EQ(lo.x, 0);
+    EXPECT_NEAR(static_cast<double>(hi.y), static_cast<double>((c.max - c.min) * c.scale), 1e-6);
+    EXPECT_GE(hi.x, 1);
+    EXPECT_LE(hi.x, 1000);
+  }
+  // A point far off the picture is pulled in to what TeX can hold: at most
+  // about 5 m of picture and a factor below 16384.
+  const TeXCoords t = TeXCoords::ForWindow(0, 10, 0, 10, 0.8L, 0.8L, 5);
+  const Point2 far = t.Map({1e30L, -1e30L});
+  EXPECT_LE(far.x * 0.8L, 500);
+  EXPECT_LT(far.x, 16384);
+  EXPECT_GT(far.y, -16384);
+  EXPECT_EQ(t.Pair({2.5L, 7}), "2.50000 7.00000");
+  EXPECT_EQ(t.Map({Real(NAN), 1}).x, 0) << "not a number: the corner";
 }
 
 }  // namespace

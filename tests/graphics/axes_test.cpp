@@ -115,6 +115,42 @@ TEST(Axes, PiLabelsAndTheZeroLabel) {
                                                         "p/4", "p/2", "3p/4", "p", "5p/4"}));
 }
 
+TEST(Axes, PiCTeXHasEveryPiLabelTheScreenHas) {
+  // The TeX form of a label ("3\\pi/2") is longer than the screen's; the
+  // label is placed by the screen's, so one near the edge stays in the file.
+  struct TeXTexts : ExportSink {
+    void TeXPut(std::string_view text, std::string_view, Point2, bool) override {
+      texts.emplace_back(text);
+    }
+    std::vector<std::string> texts;
+  };
+  for (int k = 0; k <= 10; ++k) {
+    AxesFixture f;
+    const Real hx = 5 + k * 0.05L;
+    f.w->SetView(0, 0, hx, hx * 0.75L, true);
+    f.w->scaleFlags = kScaleX;
+    f.w->xPi = true;
+    f.w->tickInterval.x = Pi / 2;
+    f.w->axesKind = kAxesX;
+    RecordingDC screen;
+    f.Draw(screen);
+    std::vector<std::string> expected;
+    for (std::string t : screen.TextStrings()) {
+      const auto p = t.find('p');
+      if (p != std::string::npos) t.replace(p, 1, "\\pi");
+      expected.push_back(t);
+    }
+    TeXTexts sink;
+    f.w->exportSink = &sink;
+    f.w->texExport = true;
+    RecordingDC file;
+    f.Draw(file);
+    f.w->texExport = false;
+    f.w->exportSink = nullptr;
+    EXPECT_EQ(sink.texts, expected) << static_cast<double>(hx);
+  }
+}
+
 TEST(Axes, LabelFrequencyAndSuffix) {
   AxesFixture f;
   f.w->scaleFlags = kScaleX;

@@ -264,7 +264,7 @@ TEST(Export, PiCTeXHeaderKeepsTheScreensProportions) {
   w->DispatchCommand(kCmExportTeX);
   const std::string tex = ReadBytes(dir + "units.tex");
   EXPECT_EQ(tex.rfind("\\font\\fiverm = cmr5\r\n\\setbox3=\\vbox{\r\n\\beginpicture\r\n", 0), 0u);
-  EXPECT_NE(tex.find("\\setcoordinatesystem units <0.80000cm,0.60000cm>\r\n"), std::string::npos);
+  EXPECT_NE(tex.find("\\setcoordinatesystem units <0.8cm,0.6cm>\r\n"), std::string::npos);
   EXPECT_EQ(tex.substr(tex.size() - 14), "\\endpicture}\r\n");
   fs::remove_all(dir);
 }
@@ -342,6 +342,48 @@ TEST(Export, EveryPiCTeXKindCompiles) {
     const std::string main = "main" + std::to_string(k.kind) + ".tex";
     WriteBytes(dir + main, k.wrapper);
     EXPECT_EQ(RunTeX(k.program, dir, main), "") << "kind " << k.kind;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Export, PiCTeXCompilesForAnyWindow) {
+  if (!Have("tex")) GTEST_SKIP() << "TeX is not installed";
+  const std::string dir = TempDir();
+  // A time plot's window near 1e9, one a millionth wide, one a million wide
+  // with three decimals, and one of plain size.
+  const struct {
+    Real cx, cy, hx, hy;
+    int decimals;
+  } windows[] = {
+      {10, 1e9L, 10, 2e-4L, 2},
+      {0, 0, 1e-6L, 1e-6L, 0},
+      {-3e5L, 4e8L, 1e6L, 5e5L, 3},
+      {0, 0, 5, 5, 5},
+  };
+  int n = 0;
+  for (const auto& v : windows) {
+    SCOPED_TRACE(n);
+    GraphWindow w(300, 200, new ExportWin);
+    auto* win = static_cast<ExportWin*>(w.w);
+    win->numberFormat.decimals = v.decimals;
+    win->SetView(v.cx, v.cy, v.hx, v.hy, false);
+    win->axesOn = true;
+    win->gridFlags = 15;
+    win->label = "label";
+    User user;
+    const std::string name = "far" + std::to_string(n++);
+    user.typed = dir + name;
+    user.settings = [&](ui::Dialog& d) {
+      for (int r = 0; r < 4; ++r)
+        d.CheckDlgButton(kIdTeXKindFirst + r, r == kTeXCompilable ? ui::kChecked : ui::kUnchecked);
+      d.ClickButton(1);
+    };
+    w->DispatchCommand(kCmExportTeX);
+    ASSERT_EQ(user.messages, std::vector<std::string>{"TeX file saved"});
+    const std::string tex = ReadBytes(dir + name + ".tex");
+    EXPECT_EQ(tex.find("cm,0.0cm>"), std::string::npos) << "a unit rounded to nothing";
+    WriteBytes(dir + "main" + name + ".tex", "\\input " + name + "\n\\bye\n");
+    EXPECT_EQ(RunTeX("tex", dir, "main" + name + ".tex"), "") << tex.substr(0, 600);
   }
   fs::remove_all(dir);
 }

@@ -291,10 +291,11 @@ TEST(SvgWriter, TextsAreEscapedAndRotatedGroups) {
     s.SvgText({100, 100}, "x<3 \xE9 &", 0, 3, 1, -1, nullptr);
   });
   EXPECT_TRUE(t.rfind("<g transform=\"translate(", 0) == 0) << t;
-  EXPECT_TRUE(Has(t,
-                  ") rotate(-90)\">\r\n<text x=\"0\" y=\"0\" font-family=\"Arial, DejaVu Sans\" "
-                  "font-size=\"16\" font-weight=\"700\" fill=\"#000000\" text-anchor=\"start\">"
-                  " x&lt;3 &#233; &amp; </text>\r\n</g>\r\n"))
+  EXPECT_TRUE(
+      Has(t,
+          ") rotate(-90)\">\r\n<text x=\"0\" y=\"0\" font-family=\"Liberation Sans, Arial\" "
+          "font-size=\"16\" font-weight=\"700\" fill=\"#000000\" text-anchor=\"start\">"
+          " x&lt;3 &#233; &amp; </text>\r\n</g>\r\n"))
       << t;
 }
 

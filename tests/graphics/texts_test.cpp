@@ -16,8 +16,10 @@
 #include "core/random.h"
 #include "graphics/recording_dc.h"
 #include "graphics/textdlg.h"
+#include "graphics/tzelwinm.h"
 #include "graphics/tzelwint.h"
 #include "platform/app.h"
+#include "platform/bitmap.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/fontdialog.h"
@@ -505,7 +507,7 @@ TEST(TextDrawing, PrintersAndMetafilesGetFontsForTheirResolution) {
       {true, false, false, 1, 600, -100, ui::BkMode::Opaque},
       {false, true, true, 1, 0, -16, ui::BkMode::Opaque},   // 96 dpi
       {false, true, true, 9, 0, -144, ui::BkMode::Opaque},  // 862 dpi
-      {false, true, false, 1, 0, -16, ui::BkMode::Transparent},
+      {false, true, false, 1, 0, -16, ui::BkMode::Opaque},  // an opaque box stays opaque
   };
   struct FontDC : RecordingDC {
     void TextOut(int x, int y, std::string_view s) override {
@@ -526,8 +528,39 @@ TEST(TextDrawing, PrintersAndMetafilesGetFontsForTheirResolution) {
     EXPECT_EQ(dc.heights[0], r.height) << r.dpi << " " << r.multiplier;
     EXPECT_EQ(dc.texts[0].mode, r.mode);
   }
+  // A text that is transparent by its own flag stays so in every metafile.
+  t.texts[0].transparent = 1;
+  for (bool backColor : {false, true}) {
+    t.withBackColor = backColor;
+    RecordingDC dc;
+    t.DrawTexts(dc, t.texts, false, 0);
+    ASSERT_EQ(dc.texts.size(), 1u);
+    EXPECT_EQ(dc.texts[0].mode, ui::BkMode::Transparent);
+  }
   t.printing = t.metafileMode = false;
   t.penMultiplier = 1;
+}
+
+TEST(TextDrawing, APiCTeXPageHoldsTheTextsOverThePicture) {
+  // The texts are drawn over every page the window writes, PiCTeX's too.
+  struct Page : TZELWinm {
+    using TZELWinm::TZELWinm;
+    bool DrawTeXPage(ui::DC&, int) override { return true; }
+    const std::string& File() const { return exportQueue.at(0).second; }
+    std::size_t Files() const { return exportQueue.size(); }
+  };
+  Win<Page> w(400, 300, "page");
+  w->texts = {SampleText("over the page")};
+  w->texBaseName = "/nonexistent/page";
+  w->overwriteConfirmed = true;
+  w->MakeTeXHeader(1);
+  w->texExport = true;
+  ui::Bitmap scratch(400, 300);
+  ui::BitmapDC dc(scratch);
+  ASSERT_TRUE(w->WriteTeXPage(dc, 0));
+  w->texExport = false;
+  ASSERT_EQ(w->Files(), 1u);
+  EXPECT_NE(w->File().find("\\put {$over the page$}"), std::string::npos) << w->File();
 }
 
 // --- Commands and list operations ---

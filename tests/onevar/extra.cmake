@@ -1,3 +1,6 @@
 # The plot tests read the windows' metafiles back with the export folder's
-# player.
+# player, and compare the plot exports with the screen through their
+# readers; the metafile's reader is libemf2svg (its SVG then drawn by
+# rsvg-convert).
 morvanta_use(test_onevar export)
+target_link_libraries(test_onevar PRIVATE emf2svg)

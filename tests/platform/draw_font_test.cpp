@@ -1,5 +1,5 @@
-// Font mapping, the symbol font's characters and text metrics of the DejaVu
-// families, against tables made from the font files and Ghostscript's symbol
+// Font mapping, the symbol font's characters and text metrics of the
+// families we draw with, against tables made from the font files and Ghostscript's symbol
 // encoding by tests/fixtures/draw_fonts/make_tables.py.
 #include <gtest/gtest.h>
 
@@ -25,25 +25,27 @@ std::vector<std::string> DataLines(const std::string& file) {
   return lines;
 }
 
-TEST(DrawFont, SystemFacesMapToDejaVu) {
+TEST(DrawFont, SystemFacesMapToFamiliesOfTheReadersMetrics) {
   struct Case {
     const char* face;
     int pitchAndFamily;
     const char* family;
   };
+  // Ghostscript draws the PostScript faces with the URW fonts; fontconfig
+  // gives the Windows faces their Liberation twins.
   const Case cases[] = {
-      {"MS Sans Serif", 0, "DejaVu Sans"},
-      {"Arial", 0, "DejaVu Sans"},
-      {"Helvetica", 0, "DejaVu Sans"},
+      {"MS Sans Serif", 0, "Liberation Sans"},
+      {"Arial", 0, "Liberation Sans"},
+      {"Helvetica", 0, "Nimbus Sans"},
       {"Symbol", 0x31, "DejaVu Sans"},
-      {"Courier New", 0x31, "DejaVu Sans Mono"},
-      {"Courier", 0, "DejaVu Sans Mono"},
-      {"Times", 2, "DejaVu Serif"},
-      {"Times New Roman", 0, "DejaVu Serif"},
-      {"DejaVu Serif", 0x31, "DejaVu Serif"},      // a family chosen in the dialog stays
-      {"No Such Face", 0x31, "DejaVu Sans Mono"},  // unknown: by pitch and family
-      {"No Such Face", 0x12, "DejaVu Serif"},
-      {"", 0, "DejaVu Sans"},
+      {"Courier New", 0x31, "Liberation Mono"},
+      {"Courier", 0, "Nimbus Mono PS"},
+      {"Times", 2, "Nimbus Roman"},
+      {"Times New Roman", 0, "Liberation Serif"},
+      {"DejaVu Serif", 0x31, "DejaVu Serif"},     // a family chosen in the dialog stays
+      {"No Such Face", 0x31, "Liberation Mono"},  // unknown: by pitch and family
+      {"No Such Face", 0x12, "Liberation Serif"},
+      {"", 0, "Liberation Sans"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ui::MappedFamily(c.face, c.pitchAndFamily), c.family) << c.face;
@@ -86,20 +88,23 @@ TEST(DrawFont, SymbolCodesAreTheirUnicodeCharacters) {
 
 TEST(DrawFont, MetricsMatchTheFontFiles) {
   const std::vector<std::string> lines = DataLines("font_metrics.txt");
-  ASSERT_EQ(lines.size(), 15u);
+  ASSERT_EQ(lines.size(), 45u);
   for (const std::string& line : lines) {
     std::istringstream in(line);
     std::string family, field;
     std::getline(in, family, '|');
+    // "-": a metric the table does not give.
     std::vector<double> v;
-    while (std::getline(in, field, '|')) v.push_back(std::stod(field));
+    while (std::getline(in, field, '|')) v.push_back(field == "-" ? -1 : std::stod(field));
     ui::Font f;
     f.face = family;
     f.height = -static_cast<int>(v[0]);
     const ui::TextMetrics m = ui::GetTextMetrics(f);
-    EXPECT_EQ(m.ascent, v[1]) << line;
-    EXPECT_EQ(m.descent, v[2]) << line;
-    EXPECT_EQ(m.height, v[1] + v[2]) << line;
+    if (v[1] >= 0) {
+      EXPECT_EQ(m.ascent, v[1]) << line;
+      EXPECT_EQ(m.descent, v[2]) << line;
+      EXPECT_EQ(m.height, v[1] + v[2]) << line;
+    }
     // Hinting moves each of the 52 advances by under a pixel.
     const ui::Size extent =
         ui::GetTextExtent(f, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
