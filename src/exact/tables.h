@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "core/real.h"
 
 namespace exact {
 
 inline constexpr int kMaxTableSpan = 3000;
-inline constexpr Real kTailCut = 1e-13L;
+inline constexpr Real kTailCut = SmallTolerance;
 inline constexpr int kUnbounded = 2147483647;  // the support of a waiting time
 
 // The kind numbers the window base reads (DistributionKind).

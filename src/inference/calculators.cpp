@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "inference/checks.h"
 #include "inference/tests.h"
 #include "interp/distrib.h"
@@ -53,7 +54,7 @@ CalcResult NormalProbability(const Field& low, const Field& high, Real mean, Rea
   Real a, b;
   if (MsgCode c = ReadValue(low, &a); c != msg::Ok) return Failed(c);
   if (MsgCode c = ReadValue(high, &b); c != msg::Ok) return Failed(c);
-  if (b < a + 1e-16L) return Failed(msg::Inconsistent);
+  if (b < a + TinyTolerance) return Failed(msg::Inconsistent);
   CalcResult r;
   r.value = NormalBetween((a - mean) / sd, (b - mean) / sd);
   r.tails = 1;
@@ -88,7 +89,7 @@ CalcResult ChiSquareProbability(const Field& xf, int k) {
   Real x;
   if (MsgCode c = ReadPositiveX(xf, &x); c != msg::Ok) return Failed(c);
   const Real K = ChiSqLogConstant(k);
-  const Real p = x < 1e-13L ? 1 : ChiSqTail(x, K, ChiSqLowerBound(k, K), k);
+  const Real p = x < SmallTolerance ? 1 : ChiSqTail(x, K, ChiSqLowerBound(k, K), k);
   return RightTail(x, p, SummaryKind::ChiProbability, {static_cast<Real>(k), x, p});
 }
 
@@ -104,7 +105,7 @@ CalcResult FProbability(const Field& xf, int m, int n) {
   Real x, Kf, L;
   if (MsgCode c = ReadPositiveX(xf, &x); c != msg::Ok) return Failed(c);
   if (!FLogConstant(m, n, &Kf, &L)) return Failed(msg::TooLarge);
-  const Real p = x < 1e-13L ? 1 : FTail(x, Kf, L, m, n);
+  const Real p = x < SmallTolerance ? 1 : FTail(x, Kf, L, m, n);
   return RightTail(x, p, SummaryKind::FProbability,
                    {static_cast<Real>(m), static_cast<Real>(n), x, p});
 }

@@ -147,7 +147,7 @@ DegreesEntry StudentDegrees(const Field& nu, Real current) {
     return e;
   }
   e.nu = nu.value;
-  e.changed = std::fabs(nu.value - current) > 1e-13L;
+  e.changed = std::fabs(nu.value - current) > SmallTolerance;
   return e;
 }
 

@@ -8,6 +8,7 @@
 // at full precision (Field::Of), never read back from its rounded text.
 #include <limits>
 
+#include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "core/real.h"
 
@@ -36,9 +37,9 @@ namespace inference {
 
 // A significance level or a confidence level below this, or a confidence
 // level within it of 1, is refused. Every dialog uses the one bound.
-inline constexpr Real kLevelFloor = 1e-13L;
+inline constexpr Real kLevelFloor = SmallTolerance;
 // Variances and standard deviations below this are "not enough variation".
-inline constexpr Real kVariationFloor = 1e-13L;
+inline constexpr Real kVariationFloor = SmallTolerance;
 // The largest count or size a field may hold ("too large" beyond).
 inline constexpr Real kMaxCount = 2147483645;
 // The largest sample a sample-data window holds.

@@ -81,7 +81,7 @@ std::string SummaryEntryText(const SummaryEntry& entry, bool notFirst, int decim
     std::string line = labels[j] + ":";
     line.resize(std::max(line.size(), width), ' ');
     // Unsigned numbers line up with the digits of signed ones.
-    if (v > -1e-13L || v < -kInfinityMark) line += ' ';
+    if (v > -SmallTolerance || v < -kInfinityMark) line += ' ';
     if (rec.labels[j] < 0)
       line += std::to_string(RoundToInt(v));
     else if (v < -kInfinityMark)

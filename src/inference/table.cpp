@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "inference/checks.h"
 #include "inference/summary.h"
 #include "interp/distrib.h"
@@ -15,7 +16,7 @@ MsgCode ReadTableRange(const Field& min, const Field& max, const Field& steps, X
   if (MsgCode c = ReadValue(min, &a); c != msg::Ok) return c;
   if (MsgCode c = ReadValue(max, &b); c != msg::Ok) return c;
   if (MsgCode c = ReadValue(steps, &s); c != msg::Ok) return c;
-  if (a < range.low || b > range.high || b < a + 1e-16L || s < 1 || s > 1000)
+  if (a < range.low || b > range.high || b < a + TinyTolerance || s < 1 || s > 1000)
     return msg::OutOfBounds;
   const int n = RoundToInt(s);
   if (n < 1) return msg::OutOfBounds;
@@ -48,11 +49,11 @@ std::vector<TableRow> DistributionTable(const CurveSpec& c, const TableRange& ra
         break;
       case CurveKind::ChiSquare:
         r.density = ChiSqDensity(r.x, K, c.df1);
-        r.probability = r.x < 1e-13L ? 1 : ChiSqTail(r.x, K, cut, c.df1);
+        r.probability = r.x < SmallTolerance ? 1 : ChiSqTail(r.x, K, cut, c.df1);
         break;
       case CurveKind::F:
         r.density = FDensity(r.x, K, c.df1, c.df2);
-        r.probability = r.x < 1e-13L ? 1 : FTail(r.x, K, L, c.df1, c.df2);
+        r.probability = r.x < SmallTolerance ? 1 : FTail(r.x, K, L, c.df1, c.df2);
         break;
     }
     rows.push_back(r);

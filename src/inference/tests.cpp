@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "inference/checks.h"
 #include "interp/distrib.h"
 
@@ -136,7 +137,7 @@ static TestResult ComputeZTestMean(const ZMeanTestInput& in, TailMode tails) {
   Real mu0, sigma, n, mean, alpha, used;
   CHECKED(ReadValue(in.mu0, &mu0));
   CHECKED(ReadValue(in.sigma, &sigma));
-  if (!(sigma >= 1e-16L)) CHECKED(msg::PositiveValue);
+  if (!(sigma >= TinyTolerance)) CHECKED(msg::PositiveValue);
   CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
   CHECKED(ReadValue(in.mean, &mean));
   CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
@@ -157,7 +158,7 @@ static TestResult ComputeZTestTwoMeans(const ZTwoMeansTestInput& in, TailMode ta
   const Field* fs[2][3] = {{&in.sigma1, &in.n1, &in.mean1}, {&in.sigma2, &in.n2, &in.mean2}};
   for (int i = 0; i < 2; ++i) {
     CHECKED(ReadValue(*fs[i][0], &s[i]));
-    if (!(s[i] >= 1e-16L)) CHECKED(msg::PositiveValue);
+    if (!(s[i] >= TinyTolerance)) CHECKED(msg::PositiveValue);
     CHECKED(ReadCount(*fs[i][1], 1, kSizeTooSmall, &n[i]));
     CHECKED(ReadValue(*fs[i][2], &m[i]));
   }
@@ -179,8 +180,8 @@ static TestResult ComputeZTestTwoMeans(const ZTwoMeansTestInput& in, TailMode ta
 static TestResult ComputeZTestProportion(const ProportionTestInput& in, TailMode tails) {
   Real p0, x, n, alpha, used;
   CHECKED(ReadValue(in.p0, &p0));
-  if (p0 < 1e-16L) CHECKED(msg::PositiveValue);
-  if (p0 + 1e-13L > 1) CHECKED(msg::OutOfBounds);
+  if (p0 < TinyTolerance) CHECKED(msg::PositiveValue);
+  if (p0 + SmallTolerance > 1) CHECKED(msg::OutOfBounds);
   CHECKED(ReadCount(in.x, 0, msg::PositiveValue, &x));
   CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
   if (n < x) CHECKED(msg::Inconsistent);
