@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/report_text.h"
 #include "cards/texts.h"
 #include "core/strings.h"
 
@@ -9,23 +10,10 @@ namespace cards {
 
 namespace {
 
-int Digits(long long n) {
-  int d = 1;
-  for (n = n < 0 ? -n : n; n >= 10; n /= 10) ++d;
-  return d;
-}
-
-std::string Left(long long n, int width) {
-  return WidenLeft(std::to_string(n), width);
-}
-
-void Title(std::string& out, char fill, const std::string& title) {
-  AppendTitleLine(out, fill, kLineWidth, title.c_str());
-}
-
-void Dashes(std::string& out) {
-  AppendTitleLine(out, '-', kLineWidth, nullptr);
-}
+using report::Dashes;
+using report::Digits;
+using report::Left;
+using report::Title;
 
 // Event cells "count code;" of width d + 7, as many as fit after a prefix
 // of the given width; continuation lines are indented to it. The trailing

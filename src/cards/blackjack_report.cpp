@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/report_text.h"
 #include "cards/texts.h"
 #include "core/numbers.h"
 #include "core/strings.h"
@@ -10,23 +11,10 @@ namespace cards {
 
 namespace {
 
-int Digits(long long n) {
-  int d = 1;
-  for (n = n < 0 ? -n : n; n >= 10; n /= 10) ++d;
-  return d;
-}
-
-std::string Left(long long n, int width) {
-  return WidenLeft(std::to_string(n), width);
-}
-
-void Title(std::string& out, char fill, const std::string& title) {
-  AppendTitleLine(out, fill, kLineWidth, title.c_str());
-}
-
-void Dashes(std::string& out) {
-  AppendTitleLine(out, '-', kLineWidth, nullptr);
-}
+using report::Dashes;
+using report::Digits;
+using report::Left;
+using report::Title;
 
 long long At(const std::vector<long long>& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;

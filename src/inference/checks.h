@@ -6,6 +6,17 @@
 #include "core/numbers.h"
 #include "inference/fields.h"
 
+// Returns a result of type Result that carries the code of expr when expr
+// fails (the checks of a test or an interval stop at the first failure).
+#define INFERENCE_RETURN_ON_FAILURE(Result, expr) \
+  do {                                            \
+    if (MsgCode c_ = (expr); c_ != msg::Ok) {     \
+      Result failed;                              \
+      failed.code = c_;                           \
+      return failed;                              \
+    }                                             \
+  } while (0)
+
 namespace inference {
 
 // A sample size below a dialog's minimum: the one message every dialog gives.

@@ -22,14 +22,8 @@ using namespace inference;
 
 namespace {
 
-#define CHECKED(expr)                         \
-  do {                                        \
-    if (MsgCode c_ = (expr); c_ != msg::Ok) { \
-      IntervalResult failed;                  \
-      failed.code = c_;                       \
-      return failed;                          \
-    }                                         \
-  } while (0)
+// Returns a IntervalResult carrying the code when a check fails.
+#define CHECKED(expr) INFERENCE_RETURN_ON_FAILURE(IntervalResult, expr)
 
 MsgCode CheckRoom(int listed) {
   return listed >= kMaxIntervals ? msg::NoMoreRoom : msg::Ok;

@@ -39,14 +39,8 @@ using namespace inference;
 
 namespace {
 
-#define CHECKED(expr)                         \
-  do {                                        \
-    if (MsgCode c_ = (expr); c_ != msg::Ok) { \
-      TestResult failed;                      \
-      failed.code = c_;                       \
-      return failed;                          \
-    }                                         \
-  } while (0)
+// Returns a TestResult carrying the code when a check fails.
+#define CHECKED(expr) INFERENCE_RETURN_ON_FAILURE(TestResult, expr)
 
 SummaryRecord TestRecord(SummaryKind kind, TailMode tails) {
   SummaryRecord r = SummaryRecordOf(kind);

@@ -10,32 +10,14 @@
 #include <iterator>
 #include <string>
 
+#include "common/run_tool.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Result = testing_tools::ToolResult;
 
 Result RunDistcalc(const std::string& input) {
-  char pattern[] = "/tmp/morvanta-exact-XXXXXX";
-  if (!mkdtemp(pattern)) return {};
-  const std::string dir = pattern;
-  std::ofstream(dir + "/in", std::ios::binary) << input;
-  const std::string command =
-      std::string("'") + DISTCALC + "' <'" + dir + "/in' >'" + dir + "/out' 2>'" + dir + "/err'";
-  const int raw = std::system(command.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadAll(dir + "/out");
-  r.err = ReadAll(dir + "/err");
-  std::filesystem::remove_all(dir);
-  return r;
+  return testing_tools::RunTool(DISTCALC, "", input);
 }
 
 TEST(DistcalcTables, PrintsTheWholeTableAndRefusesWhatTheDialogRefuses) {

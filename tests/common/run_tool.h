@@ -1,0 +1,44 @@
+#pragma once
+// Runs one of the command-line tools as a program, the way a script from
+// outside the project would: input on standard input, both output streams
+// and the exit status kept.
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace testing_tools {
+
+struct ToolResult {
+  int status = -1;
+  std::string out, err;
+};
+
+inline std::string ReadAllOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs "program args" with input on standard input.
+inline ToolResult RunTool(const std::string& program, const std::string& args,
+                          const std::string& input) {
+  char pattern[] = "/tmp/morvanta-tool-XXXXXX";
+  if (!mkdtemp(pattern)) return {};
+  const std::string dir = pattern;
+  std::ofstream(dir + "/in", std::ios::binary) << input;
+  const std::string command =
+      "'" + program + "' " + args + " <'" + dir + "/in' >'" + dir + "/out' 2>'" + dir + "/err'";
+  const int raw = std::system(command.c_str());
+  ToolResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadAllOf(dir + "/out");
+  r.err = ReadAllOf(dir + "/err");
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+}  // namespace testing_tools
