@@ -8,6 +8,7 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
+#include "framework/string_ids.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -21,7 +22,6 @@ constexpr int kRoleNameFirst = 161;
 constexpr int kFontCaptionFirst = 110;
 constexpr int kRoleNotifyRepaint = 1;
 
-constexpr int kStrInputCaption = 5;
 constexpr int kStrMeanValue = 136;
 constexpr int kStrStandardDeviation = 143;
 constexpr int kStrOutlineThickness = 151;
@@ -350,7 +350,7 @@ void TBasWin::CmOpaque() {
 
 void TBasWin::CmPenSize() {
   int value = PenSize;
-  const MsgCode code = InputInt(kStrInputCaption, kStrOutlineThickness, 1, 20, &value, true);
+  const MsgCode code = InputInt(kStrInput, kStrOutlineThickness, 1, 20, &value, true);
   if (code > 0) ShowMsg(code);
   if (code != 0 || value == PenSize) return;
   PenSize = static_cast<std::int16_t>(value);
@@ -359,7 +359,7 @@ void TBasWin::CmPenSize() {
 
 void TBasWin::CmBulletSize() {
   int value = bulletSize;
-  const MsgCode code = InputInt(kStrInputCaption, kStrBulletSize, 1, 256, &value, true);
+  const MsgCode code = InputInt(kStrInput, kStrBulletSize, 1, 256, &value, true);
   if (code > 0) ShowMsg(code);
   if (code != 0 || value == bulletSize) return;
   bulletSize = static_cast<std::int16_t>(value);
@@ -384,7 +384,7 @@ void TBasWin::CmBox() {
 
 void TBasWin::CmConfidenceLevel() {
   std::string text = FormatFixed(ConfidenceLevel, 4, 2);
-  if (InputOne(kStrInputCaption, kStrConfidenceLevel, text, kLevelChars) != ui::kIdOk) return;
+  if (InputOne(kStrInput, kStrConfidenceLevel, text, kLevelChars) != ui::kIdOk) return;
   Real value = 0;
   MsgCode code = EvalText(text, value);
   if (code == 0 && (value < TinyTolerance || value + TinyTolerance > 1)) code = msg::OutOfBounds;
@@ -450,7 +450,7 @@ MsgCode TBasWin::AskMeanSd(MeanSd* io) {
   const int d = numberFormat.decimals;
   std::string mean = FormatFixed(io->mean, d + 2, d);
   std::string sd = FormatFixed(io->sd, d + 2, d);
-  TInp2Dlg dlg(this, ui::LoadString(kStrInputCaption), "TWOINPUT", ui::LoadString(kStrMeanValue),
+  TInp2Dlg dlg(this, ui::LoadString(kStrInput), "TWOINPUT", ui::LoadString(kStrMeanValue),
                ui::LoadString(kStrStandardDeviation), &mean, &sd, kMeanSdChars);
   if (dlg.Execute() != ui::kIdOk) return -1;
   MeanSd read;

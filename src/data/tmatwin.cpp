@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/dialogs.h"
+#include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "platform/app.h"
 #include "platform/clipboard.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kStrInputCaption = 5;
 constexpr int kStrCareful = 2;
 constexpr int kStrColumnHeading = 841;
 constexpr int kStrDiscardPlots = 843;
@@ -549,7 +549,7 @@ void TMatWin::SelectCell(ui::Point p, bool autofeed) {
     return;
   }
   std::string text = table_.Record(c).heading;
-  if (InputOne(kStrInputCaption, kStrColumnHeading, text, kHeadingChars) != ui::kIdOk) return;
+  if (InputOne(kStrInput, kStrColumnHeading, text, kHeadingChars) != ui::kIdOk) return;
   if (text.substr(0, kHeadingSize - 1) == table_.Record(c).heading) return;
   table_.EditHeading(c, text);
   ColumnRenamed(c);

@@ -10,6 +10,7 @@
 #include "data/datatable_maker.h"
 #include "data/tmatwin.h"
 #include "framework/optiondlgs.h"
+#include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kStrCareful = 2;
-constexpr int kStrInputCaption = 5;
 constexpr int kStrTextFilter = 64;
 constexpr int kStrSuccess = 88;
 constexpr int kStrNewColumnAt = 102;
@@ -27,7 +27,6 @@ constexpr int kStrTable = 106;
 constexpr int kStrSortWhich = 126;
 constexpr int kStrMinimum = 131;
 constexpr int kStrMaximum = 135;
-constexpr int kStrNoname = 29;
 constexpr int kStrMatrix = 252;
 constexpr int kStrDeleteLast = 342;
 constexpr int kStrRows = 373;
@@ -92,7 +91,7 @@ void TMatWin::CmNew(int fillMode) {
 void TMatWin::CmNewExtremes() {
   std::string lo = FormatFixed(fill.lower, numberFormat.decimals + 2, numberFormat.decimals);
   std::string hi = FormatFixed(fill.upper, numberFormat.decimals + 2, numberFormat.decimals);
-  TInp2Dlg dlg(this, ui::LoadString(kStrInputCaption), "TWOINPUT", ui::LoadString(kStrMinimum),
+  TInp2Dlg dlg(this, ui::LoadString(kStrInput), "TWOINPUT", ui::LoadString(kStrMinimum),
                ui::LoadString(kStrMaximum), &lo, &hi, kNumberChars);
   if (dlg.Execute() != ui::kIdOk) return;
   Real a = 0;
@@ -114,7 +113,7 @@ void TMatWin::CmUndo() {
 bool TMatWin::AskShape(int& rows, int& cols) {
   std::string r = std::to_string(table_.Rows());
   std::string c = std::to_string(table_.Cols());
-  if (!AskTwo("TWOINPUT", kStrInputCaption, kStrRows, kStrColumns, r, c)) return false;
+  if (!AskTwo("TWOINPUT", kStrInput, kStrRows, kStrColumns, r, c)) return false;
   rows = ParseDecimalInt(r);
   cols = ParseDecimalInt(c);
   return rows != table_.Rows() || cols != table_.Cols();
@@ -153,7 +152,7 @@ void TMatWin::CmSort() {
   int key = 0;
   if (multiVariable) {
     std::string text = "1";
-    if (InputOne(kStrInputCaption, kStrSortWhich, text, kIntChars) != ui::kIdOk) return;
+    if (InputOne(kStrInput, kStrSortWhich, text, kIntChars) != ui::kIdOk) return;
     key = ParseDecimalInt(text);
   }
   if (const MsgCode code = table_.CmSort(key)) return Report(code);
@@ -203,7 +202,7 @@ void TMatWin::CmInsertColumn() {
   int position = table_.Cols() + 1;
   if (!table_.AppendsColumn()) {
     std::string text = "2";
-    if (InputOne(kStrInputCaption, kStrNewColumnAt, text, kIntChars) != ui::kIdOk) return;
+    if (InputOne(kStrInput, kStrNewColumnAt, text, kIntChars) != ui::kIdOk) return;
     position = ParseDecimalInt(text);
   }
   if (const MsgCode code = table_.CmInsertColumn(position)) return Report(code);
@@ -213,7 +212,7 @@ void TMatWin::CmInsertColumn() {
 
 void TMatWin::CmInsertRow() {
   std::string text = "2";
-  if (InputOne(kStrInputCaption, kStrNewRowAt, text, kIntChars) != ui::kIdOk) return;
+  if (InputOne(kStrInput, kStrNewRowAt, text, kIntChars) != ui::kIdOk) return;
   if (const MsgCode code = table_.CmInsertRow(ParseDecimalInt(text))) return Report(code);
   DataChanged(false, true);
   UpdateValues();

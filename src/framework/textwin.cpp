@@ -9,6 +9,7 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "framework/string_ids.h"
 #include "platform/controls.h"
 #include "platform/font.h"
 #include "platform/msgbox.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kStrMinusCaption = 3;  // "lengthen hyphens"
 constexpr int kStrMinusPrompt = 4;   // "ASCII value of new minus sign"
-constexpr int kStrInput = 5;
 constexpr int kStrSearchFor = 6;
 constexpr int kStrSearchHelpFirst = 8;  // 8..11, the lines of the search help
 constexpr int kStrSearching = 12;

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "framework/fontslots.h"
 #include "framework/optiondlgs.h"
+#include "framework/string_ids.h"
 #include "framework/window_slots.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kStrInput = 5;                          // "input"
 constexpr int kStrMsDelay = 24;                       // "millisecond delay"
 constexpr int kStrSuccess = 88;                       // "success"
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;  // far above any file of this system

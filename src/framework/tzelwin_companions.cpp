@@ -4,6 +4,7 @@
 
 #include "framework/lpstring.h"
 #include "framework/optiondlgs.h"
+#include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
 #include "platform/resources.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::size_t kTextNameChars = 255;
 constexpr int kStrHelpTxt = 25;   // "help.txt"
-constexpr int kStrNoname = 29;    // "noname"
 constexpr int kStrNotebook = 93;  // "notebook"
 
 template <class W>

@@ -9,6 +9,7 @@
 #include "core/real.h"
 #include "export/pictex.h"
 #include "framework/palette.h"
+#include "framework/string_ids.h"
 #include "framework/tzelwin.h"
 #include "geometry/point2.h"
 #include "graphics/export_sink.h"
@@ -43,7 +44,6 @@ inline constexpr int kCmShiftPercent = 321;
 // Strings of the layer.
 inline constexpr int kStrMinusCaption = 3;   // "lengthen hyphens"
 inline constexpr int kStrMinusPrompt = 4;    // "ASCII value of new minus sign"
-inline constexpr int kStrInput = 5;          // "input"
 inline constexpr int kStrTickNote = 14;      // "tick interval changed"
 inline constexpr int kStrPrinterPen = 15;    // "printer pen width"
 inline constexpr int kStrDisplayPen = 16;    // "display pen width"

@@ -6,6 +6,7 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "export/emf.h"
+#include "framework/string_ids.h"
 #include "graphics/exportdlgs.h"
 #include "graphics/picture_sink_dc.h"
 #include "platform/clipboard.h"
@@ -22,7 +23,6 @@ constexpr int kIdHeight = 212;
 constexpr int kIdAnchorCheck = 272;
 constexpr int kIdAnchorList = 299;
 constexpr int kIdTransparent = 273;
-constexpr int kStrNoname = 29;
 constexpr int kMaxNumberChars = 19;
 
 ui::Bitmap ImageOf(const PictureItem& item) {

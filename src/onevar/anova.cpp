@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "interp/distrib.h"
+#include "onevar/onevar_strings.h"
 
 namespace {
 
@@ -137,12 +138,12 @@ std::string AnovaReportText(const AnovaRecord& record, const std::vector<std::st
                             const std::string& fileName, const StringLoader& strings) {
   auto label = [&](int i) {
     return i < static_cast<int>(labels.size()) ? labels[i]
-                                               : strings(339) + " " + std::to_string(i + 1);
+                                               : strings(kStrGroup) + " " + std::to_string(i + 1);
   };
   std::size_t L = 0;
   for (int i = 0; i < record.K; ++i) L = std::max(L, label(i).size());
   for (int id : {871, 872, 873, 874}) L = std::max(L, strings(id).size());
-  const int Z = 2 + static_cast<int>(std::max(strings(878).size(), strings(879).size()));
+  const int Z = 2 + static_cast<int>(std::max(strings(kStrSize).size(), strings(kStrDeg).size()));
   std::size_t c = 0;
   for (int id : {875, 876, 877, 834, 347, 783}) c = std::max(c, strings(id).size());
   const int C = 2 + static_cast<int>(c);
@@ -153,43 +154,46 @@ std::string AnovaReportText(const AnovaRecord& record, const std::vector<std::st
   auto column = [](const std::string& text, int width) { return " " + WidenLeft(text, width - 1); };
 
   const int64_t dfw = record.N - record.K;
-  std::string out = strings(870) + " [" + fileName + "]" + kEol + kEol;
-  out += WidenRight(strings(871), Lw) + column(strings(879), Z) + column(strings(875), C) +
-         column(strings(876), C) + column(strings(834), C) + column(strings(877), C) + kEol;
-  out += WidenRight(strings(872), Lw) + column(std::to_string(record.K - 1), Z) +
+  std::string out = strings(kStrAnova) + " [" + fileName + "]" + kEol + kEol;
+  out += WidenRight(strings(kStrSource), Lw) + column(strings(kStrDeg), Z) +
+         column(strings(kStrSumSq), C) + column(strings(kStrMeanSumSq), C) +
+         column(strings(kStrFValue), C) + column(strings(kStrPValue), C) + kEol;
+  out += WidenRight(strings(kStrFactor), Lw) + column(std::to_string(record.K - 1), Z) +
          column(fixed((record.K - 1) * record.MSB, 1), C) + column(fixed(record.MSB, 1), C) +
          column(fixed(record.F, 2), C) + column(FormatFixed(record.P, 6, 4), C) + kEol;
-  out += WidenRight(strings(873), Lw) + column(std::to_string(dfw), Z) +
+  out += WidenRight(strings(kStrError), Lw) + column(std::to_string(dfw), Z) +
          column(fixed(static_cast<Real>(dfw) * record.MSW, 1), C) +
          column(fixed(record.MSW, 1), C) + kEol;
-  out += WidenRight(strings(874), Lw) + column(std::to_string(record.N - 1), Z) +
+  out += WidenRight(strings(kStrTotal), Lw) + column(std::to_string(record.N - 1), Z) +
          column(fixed((record.K - 1) * record.MSB + static_cast<Real>(dfw) * record.MSW, 1), C) +
          kEol + kEol;
 
-  const std::string groupHead =
-      WidenRight(strings(872), Lw) + column(strings(878), Z) + column(strings(783), C) +
-      column(strings(347), C) + "     " + strings(386) + " (" +
-      std::to_string(static_cast<int>(std::lround(kAnovaLevel * 100))) + "%)";
+  const std::string groupHead = WidenRight(strings(kStrFactor), Lw) + column(strings(kStrSize), Z) +
+                                column(strings(kStrGroupMean), C) + column(strings(kStrStdDev), C) +
+                                "     " + strings(kStrConfidenceIntervals) + " (" +
+                                std::to_string(static_cast<int>(std::lround(kAnovaLevel * 100))) +
+                                "%)";
   out += groupHead + kEol;
   for (int i = 0; i < record.K; ++i) {
     const AnovaGroup& g = record.Groups[i];
     const Real sd = g.Variance < SmallTolerance ? 0 : std::sqrt(g.Variance);
     out += WidenRight(label(i), Lw) + column(std::to_string(g.Size), Z) +
            column(fixed(g.Mean, 3), C) + column(fixed(sd, 3), C) + "     " + "  " +
-           fixed(g.Low, 2) + " < " + strings(783) + " < " + fixed(g.High, 2) + kEol;
+           fixed(g.Low, 2) + " < " + strings(kStrGroupMean) + " < " + fixed(g.High, 2) + kEol;
   }
-  out += std::string(kEol) + strings(347) + " [" + strings(812) +
+  out += std::string(kEol) + strings(kStrStdDev) + " [" + strings(kStrPooled) +
          "] = " + fixed(std::sqrt(record.MSW), 3) + kEol + kEol;
   if (record.P < 0.05L) {
-    out += std::string(groupHead.size(), '-') + kEol + kEol + strings(880) + kEol + kEol;
-    const std::string mean = strings(783);
+    out += std::string(groupHead.size(), '-') + kEol + kEol + strings(kStrFisherLsd) + kEol + kEol;
+    const std::string mean = strings(kStrGroupMean);
     for (const LsdPair& p : FisherLsdPairs(record)) {
       out += "|" + mean + "[" + label(p.First) + "] - " + mean + "[" + label(p.Second) +
              "]| = " + fixed(p.Difference, 2);
       if (p.Differ)
-        out += " > " + fixed(p.Lsd, 2) + " = " + strings(881) + "   " + strings(882);
+        out +=
+            " > " + fixed(p.Lsd, 2) + " = " + strings(kStrLsd) + "   " + strings(kStrMeansDiffer);
       else
-        out += " < " + fixed(p.Lsd, 2) + " = " + strings(881);
+        out += " < " + fixed(p.Lsd, 2) + " = " + strings(kStrLsd);
       out += kEol;
     }
   }

@@ -7,14 +7,14 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/dialogs.h"
+#include "framework/string_ids.h"
+#include "onevar/onevar_strings.h"
 #include "onevar/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
 namespace {
 
-constexpr int kStrInputCaption = 5;
-constexpr int kStrBoxOutline = 166;
 constexpr int kStrLeft = 667;
 constexpr int kStrRight = 669;
 constexpr int kCornerChars = 40;
@@ -320,7 +320,7 @@ void TBoxWin::CmBoxCorners() {
   const Real lowNow = userCorners ? Corners[0].x : DataRect[0].x;
   const Real highNow = userCorners ? Corners[1].x : DataRect[1].x;
   std::string left = Number(lowNow), right = Number(highNow);
-  TInp2Dlg dlg(this, ui::LoadString(kStrInputCaption), "TWOINPUT", ui::LoadString(kStrLeft),
+  TInp2Dlg dlg(this, ui::LoadString(kStrInput), "TWOINPUT", ui::LoadString(kStrLeft),
                ui::LoadString(kStrRight), &left, &right, kCornerChars);
   if (dlg.Execute() != ui::kIdOk) return;
   Real low = 0, high = 0;

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "interp/distrib.h"
+#include "onevar/onevar_strings.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ bool WholeCount(Real x) {
 
 void AppendSummary(std::string& out, const StringLoader& strings, const ChiSquareResult& r,
                    bool withSize) {
-  if (withSize) out += strings(380) + " = " + Whole(r.SampleSize) + kEol;
-  out += strings(381) + " = " + FormatFixed(r.Statistic, 6, 4) + kEol;
-  out += strings(382) + ": " + std::to_string(r.DegreesOfFreedom) + kEol;
-  out += strings(383) + " = " + FormatFixed(r.TailProbability, 6, 4) + kEol;
+  if (withSize) out += strings(kStrSampleSize) + " = " + Whole(r.SampleSize) + kEol;
+  out += strings(kStrChiSquareValue) + " = " + FormatFixed(r.Statistic, 6, 4) + kEol;
+  out += strings(kStrDegreesOfFreedom) + ": " + std::to_string(r.DegreesOfFreedom) + kEol;
+  out += strings(kStrTailProbability) + " = " + FormatFixed(r.TailProbability, 6, 4) + kEol;
 }
 
 }  // namespace
@@ -93,15 +94,15 @@ MsgCode PearsonNormalityTest(const CellArray& cells, const ActiveChoice& choice,
   ChiSquareResult r;
   r.SampleSize = n;
   std::string& out = r.Report;
-  out += WidenLeft(strings(339), 7) + WidenLeft(strings(145), 6) + WidenLeft(strings(778), 8) +
-         WidenLeft(strings(366), 10) + kEol + kEol;
+  out += WidenLeft(strings(kStrGroup), 7) + WidenLeft(strings(kStrFreq), 6) +
+         WidenLeft(strings(kStrProb), 8) + WidenLeft(strings(kStrExpected), 10) + kEol + kEol;
   for (int i = 0; i < m; ++i) {
     const Real O = observed[i];
     const Real E = expected[i];
     out += WidenLeft(std::to_string(i + 1), 7) + WidenLeft(std::to_string(observed[i]), 6) +
            WidenLeft(FormatFixed(E / n, 5, 3), 8) + WidenLeft(FormatFixed(E, 7, 2), 10);
     if (observed[i] < 5) {
-      out += "  [" + strings(145) + " < 5]";
+      out += "  [" + strings(kStrFreq) + " < 5]";
       r.SmallCounts = true;
     }
     out += kEol;
@@ -208,7 +209,7 @@ MsgCode ChiSquareTwoWay(const CellArray& cells, const StringLoader& strings,
   AppendSummary(out, strings, r, false);
   // Small expected cells make the chi-square approximation doubtful: the
   // probability is still given, with the warning under it.
-  if (r.SmallCounts) out += strings(513) + kEol;
+  if (r.SmallCounts) out += strings(kStrRuleOfFive) + kEol;
   result = std::move(r);
   return msg::Ok;
 }

@@ -9,15 +9,15 @@
 #include "core/random.h"
 #include "core/strings.h"
 #include "framework/dialogs.h"
+#include "framework/string_ids.h"
+#include "onevar/onevar_strings.h"
 #include "onevar/plotdraw.h"
 #include "platform/controls.h"
 #include "platform/resources.h"
 
 namespace {
 
-constexpr int kStrInputCaption = 5;
 constexpr int kStrDecimalPlaces = 105;
-constexpr int kStrFreq = 145;
 constexpr int kNumberChars = 8;
 constexpr const char* kOverlayText = "A*EXP(-0.5*SQ((X-M)/S))";
 
@@ -376,7 +376,7 @@ void THisWin::CmPolygonOverlay() {
 
 void THisWin::AskDecimals(int32_t& decimals) {
   int value = decimals;
-  const MsgCode code = InputInt(kStrInputCaption, kStrDecimalPlaces, 0, 4, &value, true);
+  const MsgCode code = InputInt(kStrInput, kStrDecimalPlaces, 0, 4, &value, true);
   if (code > 0) ShowMsg(code);
   if (code != 0) return;
   decimals = value;

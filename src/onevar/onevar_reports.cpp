@@ -5,6 +5,7 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "onevar/onevar_strings.h"
 
 namespace {
 
@@ -26,12 +27,13 @@ std::string OverallStatsText(const UniStats& stats, const ActiveChoice& choice, 
                              const StringLoader& strings, const NumberFormatter& formatWinNumber) {
   std::string text;
   if (choice.Grouped)
-    AppendStrings(text, strings(128), kCrLf);
+    AppendStrings(text, strings(kStrGroupedData), kCrLf);
   else
     text += kCrLf;
   if (choice.RestrictionColumn >= 0) {
-    AppendStrings(text, strings(129), ": ", formatWinNumber(choice.RestrictionLow), " < ",
-                  strings(121), " ", std::to_string(choice.RestrictionColumn + 1), " < ");
+    AppendStrings(text, strings(kStrRestriction), ": ", formatWinNumber(choice.RestrictionLow),
+                  " < ", strings(kStrColumn), " ", std::to_string(choice.RestrictionColumn + 1),
+                  " < ");
     AppendStrings(text, formatWinNumber(choice.RestrictionHigh), kCrLf, kCrLf);
   }
   const BoxRecord& box = stats.Box;
@@ -116,10 +118,10 @@ std::string FrequencyTableText(const Grouping& grouping, const GroupFrequencies&
     if (width < std::pow(10.0L, -k)) ++d;
   d = std::clamp(std::max(d, decimals), 0, kMaxFormatDecimals);
   auto fixed = [&](Real x) { return FormatFixed(x, d + 2, d); };
-  const std::string group = strings(339);
-  const std::string middle = strings(668);
-  const std::string freq = strings(145);
-  const std::string cumulative = strings(154);
+  const std::string group = strings(kStrGroup);
+  const std::string middle = strings(kStrMiddle);
+  const std::string freq = strings(kStrFreq);
+  const std::string cumulative = strings(kStrCumulative);
 
   std::vector<std::string> bounds(groups + 1);
   std::vector<std::string> centres(groups);

@@ -5,11 +5,11 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "onevar/onevar_strings.h"
 #include "onevar/plotdraw.h"
 
 namespace {
 
-constexpr int kStrBoxOutline = 166;
 constexpr Real kHalfWidth = 1.1L;
 constexpr Real kLeastHalfWidth = 1.01L;
 

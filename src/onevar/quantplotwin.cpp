@@ -9,7 +9,9 @@
 #include "core/random.h"
 #include "core/strings.h"
 #include "framework/dialogs.h"
+#include "framework/string_ids.h"
 #include "framework/window_slots.h"
+#include "onevar/onevar_strings.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/resources.h"
@@ -17,10 +19,8 @@
 
 namespace {
 
-constexpr int kStrNoname = 29;
 constexpr int kStrCorrelation = 183;
 constexpr int kStrPenThickness = 242;
-constexpr int kStrQuantiles = 153;
 constexpr int kStrQuantileQuantile = 851;
 constexpr int kStrNormalProbability = 852;
 constexpr int kStrOrderMedians = 853;

@@ -11,7 +11,9 @@
 #include "core/filenames.h"
 #include "core/msgcodes.h"
 #include "framework/dialogs.h"
+#include "framework/string_ids.h"
 #include "framework/window_slots.h"
+#include "onevar/onevar_strings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr int kStrInput = 5;
 constexpr int kStrSearchFor = 6;
 constexpr int kStrHelpTxt = 25;
 constexpr int kStrItems = 130;
@@ -29,7 +30,6 @@ constexpr int kStrMaximum = 135;
 constexpr int kStrMean = 136;
 constexpr int kStrRange = 138;
 constexpr int kStrSd = 143;
-constexpr int kStrFreq = 145;
 constexpr int kStrDone = 270;
 constexpr int kStrTarget = 355;
 constexpr int kStrPressQ = 601;

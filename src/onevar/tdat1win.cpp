@@ -11,28 +11,25 @@
 #include "core/random.h"
 #include "framework/dialogs.h"
 #include "framework/optiondlgs.h"
+#include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "onevar/onevar_reports.h"
+#include "onevar/onevar_strings.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
 namespace {
 
-constexpr int kStrInputBox = 5;
-constexpr int kStrNoname = 29;
-constexpr int kStrColumn = 121;
 constexpr int kStrDataFoundInColumn = 122;
 constexpr int kStrOnlyColumn = 123;
 constexpr int kStrSortColumn = 124;
 constexpr int kStrSortWhole = 125;
 constexpr int kStrStatistics = 127;
 constexpr int kStrValues = 144;
-constexpr int kStrFreq = 145;
 constexpr int kStrDataInColumnMenu = 146;
 constexpr int kStrFreqInColumnMenu = 147;
 constexpr int kStrStemplot = 152;
-constexpr int kStrQuantiles = 153;
 constexpr int kStrFrequencies = 155;
 constexpr int kStrTitle = 249;
 constexpr int kStrDataInColumn = 337;
@@ -407,7 +404,7 @@ void TDat1Win::CmAllColumns() {
 
 int TDat1Win::AskColumn(int current) {
   std::string text = std::to_string(current + 1);
-  if (InputOne(kStrInputBox, kStrDataFoundInColumn, text, kColumnChars) != ui::kIdOk) return -1;
+  if (InputOne(kStrInput, kStrDataFoundInColumn, text, kColumnChars) != ui::kIdOk) return -1;
   const int k = ParseDecimalInt(text);
   if (k < 1 || k > Table().Cols()) return -2;
   return k - 1;
@@ -472,7 +469,7 @@ void TDat1Win::CmGrouped() {
   const ActiveChoice c = Choice();
   std::string dataText = std::to_string(c.DataColumn + 1);
   std::string freqText = std::to_string(c.FrequencyColumn + 1);
-  TInp2Dlg dlg(this, Str(kStrInputBox), "TWOINPUT", Str(kStrDataInColumn),
+  TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrDataInColumn),
                Str(kStrFrequenciesInColumn), &dataText, &freqText, kTwoInputChars);
   if (dlg.Execute() != ui::kIdOk) return;
   const int d = ParseDecimalInt(dataText);
@@ -556,8 +553,8 @@ void TDat1Win::ShowCurrentOverall() {
 
 void TDat1Win::CmQuantiles() {
   std::string text = std::to_string(QuantileCount);
-  const std::string caption = Str(kStrInputBox) + " " + std::to_string(kMinQuantileCount) +
-                              " ... " + std::to_string(kMaxQuantileCount);
+  const std::string caption = Str(kStrInput) + " " + std::to_string(kMinQuantileCount) + " ... " +
+                              std::to_string(kMaxQuantileCount);
   TInpDlg dlg(this, caption, Str(kStrQuantiles), &text, kQuantileChars);
   if (dlg.Execute() != ui::kIdOk) return;
   int q = 0;

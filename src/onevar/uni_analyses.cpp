@@ -4,16 +4,15 @@
 #include <algorithm>
 
 #include "core/filenames.h"
+#include "framework/string_ids.h"
 #include "onevar/chisquare.h"
+#include "onevar/onevar_strings.h"
 #include "onevar/tuniwin.h"
 #include "platform/resources.h"
 
 namespace {
 
-constexpr int kStrNoname = 29;
-constexpr int kStrGroup = 339;
 constexpr int kStrChiSquare = 384;
-constexpr int kStrAnova = 870;
 
 std::string Load(int id) {
   return ui::LoadString(id);

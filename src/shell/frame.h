@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/placement.h"
+#include "framework/string_ids.h"
 #include "framework/window_slots.h"
 #include "platform/instance.h"
 #include "platform/types.h"
@@ -98,5 +99,4 @@ inline constexpr std::uint32_t kFrameBackground = 0x00808040;
 // Size of the title buffers of frame-opened windows.
 inline constexpr std::size_t kFrameTitleSize = 50;
 // String ids the frame uses.
-inline constexpr int kStrNoname = 29;
 inline constexpr int kStrIconName = 999;
