@@ -12,6 +12,7 @@ namespace {
 
 using report::Dashes;
 using report::Digits;
+using report::HeaderLine;
 using report::Left;
 using report::Title;
 
@@ -39,24 +40,6 @@ void AppendCells(std::string& out, const std::vector<std::string>& codes,
     out += std::to_string(ev[static_cast<std::size_t>(trailing)]) + " " +
            codes[static_cast<std::size_t>(trailing)] + ";";
   out += "\r\n";
-}
-
-// The one-line header of a shoe whose cards are not listed: exactly
-// kLineWidth characters with the title, the sketch and the games count.
-std::string HeaderLine(const std::string& t, const std::string& sketch, const std::string& r) {
-  const int c = kLineWidth - static_cast<int>(t.size() + sketch.size() + r.size() + 16);
-  std::string line = "======= " + t + " ";
-  auto fillTo = [&](int n) {
-    if (static_cast<int>(line.size()) < n)
-      line.append(static_cast<std::size_t>(n) - line.size(), '=');
-  };
-  fillTo(static_cast<int>(t.size()) + c / 2 + 7);
-  line += " " + sketch + " ";
-  fillTo(67 - static_cast<int>(r.size()));
-  line += " " + r + " ";
-  fillTo(kLineWidth);
-  line.resize(kLineWidth, '=');
-  return line + "\r\n";
 }
 
 }  // namespace

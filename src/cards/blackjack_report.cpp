@@ -13,6 +13,7 @@ namespace {
 
 using report::Dashes;
 using report::Digits;
+using report::HeaderLine;
 using report::Left;
 using report::Title;
 
@@ -29,24 +30,6 @@ int Longest(const std::vector<long long>& v) {
   for (std::size_t i = v.size(); i-- > 1;)
     if (v[i] != 0) return static_cast<int>(i);
   return 0;
-}
-
-// The one-line header of a shoe whose cards are not listed (exactly
-// kLineWidth characters).
-std::string HeaderLine(const std::string& t, const std::string& sketch, const std::string& r) {
-  const int c = kLineWidth - static_cast<int>(t.size() + sketch.size() + r.size() + 16);
-  std::string line = "======= " + t + " ";
-  auto fillTo = [&](int n) {
-    if (static_cast<int>(line.size()) < n)
-      line.append(static_cast<std::size_t>(n) - line.size(), '=');
-  };
-  fillTo(static_cast<int>(t.size()) + c / 2 + 7);
-  line += " " + sketch + " ";
-  fillTo(67 - static_cast<int>(r.size()));
-  line += " " + r + " ";
-  fillTo(kLineWidth);
-  line.resize(kLineWidth, '=');
-  return line + "\r\n";
 }
 
 const char kDealerColumnCodes[8] = {'B', 'N', '-', '7', '8', '9', '0', '1'};
