@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/string_ids.h"
 #include "cards/texts.h"
 #include "core/numbers.h"
 
@@ -245,7 +246,8 @@ PbtPieces CountValidPBT(std::string_view text, int maxLength) {
 
 std::string PbtFailureText(const PbtPieces& p) {
   if (p.failedPiece == 0) return {};
-  return Text(400 + p.failedCode) + " [" + Text(960) + " " + std::to_string(p.failedPiece) + "]";
+  return Text(kStrMessageBase + p.failedCode) + " [" + Text(kStrPiece) + " " +
+         std::to_string(p.failedPiece) + "]";
 }
 
 DragonPayoffs DefaultDragonPayoffs() {
@@ -637,24 +639,24 @@ std::string BaccaratStatName(int stat, const BaccaratStatChoice& choice) {
   const std::string type = RunTypeText(choice.runType);
   switch (stat) {
     case 0:
-      return Text(268);
+      return Text(kStrPlayer);
     case 1:
-      return Text(913);
+      return Text(kStrBanker);
     case 2:
-      return Text(914);
+      return Text(kStrTie);
     case 3:
-      return Text(928);
+      return Text(kStrNonTies);
     case 4:
-      return Text(916);
+      return Text(kStrGames);
     case 5:
-      return Text(865) + " [(" + type + ") " + Text(929) + " " + (choice.atLeast ? ">= " : "") +
-             std::to_string(choice.bound) + "]";
+      return Text(kStrOccurrences) + " [(" + type + ") " + Text(kStrRunsOfLength) + " " +
+             (choice.atLeast ? ">= " : "") + std::to_string(choice.bound) + "]";
     case 6:
-      return Text(715) + " [" + type + "]";
+      return Text(kStrLongRun) + " [" + type + "]";
     case 7:
-      return Text(865) + " [" + choice.sequence + "]";
+      return Text(kStrOccurrences) + " [" + choice.sequence + "]";
     case 8:
-      return Text(715);
+      return Text(kStrLongRun);
     case 9:
     case 10:
       return {};
@@ -667,12 +669,12 @@ std::string BaccaratStatName(int stat, const BaccaratStatChoice& choice) {
 
 std::string BaccaratCaption(int stat, const BaccaratStatChoice& choice, const BaccaratRules& rules,
                             long long trials, long double value, bool aborted) {
-  const std::string head = Text(885) + " [" + std::to_string(rules.decks) + "; " +
+  const std::string head = Text(kStrBaccarat) + " [" + std::to_string(rules.decks) + "; " +
                            std::to_string(rules.shuffleMarker) + "] : ";
-  if (aborted) return head + Text(200);
+  if (aborted) return head + Text(kStrAborted);
   const std::string name = BaccaratStatName(stat, choice);
   if (trials <= 1) return head + std::to_string(static_cast<long long>(value)) + " = " + name;
-  return head + FormatFixed(value, 8, 4) + " = " + Text(255) + " [" + name + "]";
+  return head + FormatFixed(value, 8, 4) + " = " + Text(kStrAverage) + " [" + name + "]";
 }
 
 }  // namespace cards

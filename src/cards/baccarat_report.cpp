@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/report_text.h"
+#include "cards/string_ids.h"
 #include "cards/texts.h"
 #include "core/strings.h"
 
@@ -98,25 +99,25 @@ std::string CoupSummaryLine(int shoe, int index, const Coup& c) {
 
 void AppendDragonTable(std::string& out, const DragonCounters& player, const DragonCounters& banker,
                        const DragonPayoffs& payoffs) {
-  Title(out, '-', Text(892));
+  Title(out, '-', Text(kStrDragonBonus));
   // Rows: margins 9..4, natural win, natural tie, loss, total.
   std::vector<std::string> labels;
   std::vector<int> category;
   for (int m = 9; m >= 4; --m) {
-    labels.push_back(Text(891) + " " + std::to_string(m));
+    labels.push_back(Text(kStrMargin) + " " + std::to_string(m));
     category.push_back(m);
   }
-  labels.push_back(Text(675) + " " + Text(915));
+  labels.push_back(Text(kStrLetterW) + " " + Text(kStrNatural));
   category.push_back(3);
-  labels.push_back(Text(898) + " " + Text(915));
+  labels.push_back(Text(kStrLetterT) + " " + Text(kStrNatural));
   category.push_back(2);
-  labels.push_back(Text(733));
+  labels.push_back(Text(kStrLoss));
   category.push_back(1);
-  labels.push_back(Text(697));
+  labels.push_back(Text(kStrTotal));
   category.push_back(0);
   auto block = [&](const DragonCounters& d) {
     std::vector<std::array<std::string, 4>> rows;
-    rows.push_back({"event", "payoff", Text(145), "return"});
+    rows.push_back({"event", "payoff", Text(kStrFreq), "return"});
     long long count = 0, ret = 0;
     for (std::size_t r = 0; r < labels.size(); ++r) {
       const int cat = category[r];
@@ -144,7 +145,7 @@ void AppendDragonTable(std::string& out, const DragonCounters& player, const Dra
   };
   const std::vector<std::string> left = block(player), right = block(banker);
   const int leftWidth = static_cast<int>(left[0].size()) + 4;
-  out += WidenRight(Text(268), leftWidth) + Text(913) + "\r\n";
+  out += WidenRight(Text(kStrPlayer), leftWidth) + Text(kStrBanker) + "\r\n";
   for (std::size_t r = 0; r < left.size(); ++r)
     out += WidenRight(left[r], leftWidth) + right[r] + "\r\n";
 }
@@ -179,7 +180,7 @@ void BaccaratReport::AppendEvents(std::string& out,
     Title(out, '-', title);
     AppendCells(out, BaccaratEventCodes(), shown_, ev, d, 0, bacevent::C);
   } else {
-    const std::string prefix = Text(886) + Left(k, numberWidth_) + ":  ";
+    const std::string prefix = Text(kStrShoe) + Left(k, numberWidth_) + ":  ";
     out += prefix;
     AppendCells(out, BaccaratEventCodes(), shown_, ev, d, static_cast<int>(prefix.size()),
                 bacevent::C);
@@ -188,8 +189,9 @@ void BaccaratReport::AppendEvents(std::string& out,
 
 void BaccaratReport::AppendStreakFrequencies(std::string& out, const RunCounts& runs,
                                              long long streaks, bool withLists) {
-  Title(out, '-', Text(155) + " [" + std::to_string(streaks) + " " + Text(890) + "]");
-  const std::string labels[3] = {Text(788), Text(268), Text(913)};
+  Title(out, '-',
+        Text(kStrFrequencies) + " [" + std::to_string(streaks) + " " + Text(kStrStreaks) + "]");
+  const std::string labels[3] = {Text(kStrLength), Text(kStrPlayer), Text(kStrBanker)};
   std::size_t labelWidth = 0;
   for (const auto& l : labels) labelWidth = std::max(labelWidth, l.size());
   labelWidth += 2;
@@ -215,7 +217,7 @@ void BaccaratReport::AppendStreakFrequencies(std::string& out, const RunCounts& 
     }
   }
   if (!withLists) return;
-  Title(out, '-', Text(890) + " [" + Text(788) + "]");
+  Title(out, '-', Text(kStrStreaks) + " [" + Text(kStrLength) + "]");
   const int indent = static_cast<int>(labelWidth);
   AppendWrappedAtCommas(out, WidenRight(labels[1], indent) + runs.pLengths, indent);
   AppendWrappedAtCommas(out, WidenRight(labels[1], indent) + runs.pMarks, indent);
@@ -226,7 +228,7 @@ void BaccaratReport::AppendStreakFrequencies(std::string& out, const RunCounts& 
 
 void BaccaratReport::AppendIntervalFrequencies(std::string& out, const IntervalCounts& iv,
                                                bool ties) {
-  Title(out, '-', Text(155) + " [" + Text(919) + "]");
+  Title(out, '-', Text(kStrFrequencies) + " [" + Text(kStrIntervals) + "]");
   const int kinds = ties ? 3 : 2;
   int longest = 0;
   for (int k = 0; k < kinds; ++k)
@@ -260,7 +262,7 @@ void BaccaratReport::AppendIntervalFrequencies(std::string& out, const IntervalC
   std::string header;
   for (int gr = 0; gr < groups && gr * rows < longest; ++gr) {
     if (gr > 0) header += "    ";
-    header += WidenLeft(Text(902), gapWidth);
+    header += WidenLeft(Text(kStrLetterL), gapWidth);
     for (int k = 0; k < kinds; ++k)
       header += WidenLeft(letters[k], width[static_cast<std::size_t>(k)]);
   }
@@ -280,9 +282,9 @@ void BaccaratReport::AppendIntervalFrequencies(std::string& out, const IntervalC
 }
 
 void BaccaratReport::AppendIntervals(std::string& out, const BaccaratShoe& s) {
-  Title(out, '-', Text(919));
+  Title(out, '-', Text(kStrIntervals));
   const bool ties = !s.noTies();
-  const std::string labels[3] = {Text(268), Text(913), Text(914)};
+  const std::string labels[3] = {Text(kStrPlayer), Text(kStrBanker), Text(kStrTie)};
   std::size_t w = 0;
   for (int k = 0; k < (ties ? 3 : 2); ++k) w = std::max(w, labels[k].size());
   w += 2;
@@ -294,7 +296,7 @@ void BaccaratReport::AppendIntervals(std::string& out, const BaccaratShoe& s) {
 }
 
 void BaccaratReport::AppendSequenceCounts(std::string& out, const std::vector<long long>& counts) {
-  Title(out, '-', Text(155) + " [" + Text(918) + "]");
+  Title(out, '-', Text(kStrFrequencies) + " [" + Text(kStrSequences) + "]");
   const auto& seqs = options_.trackedSequences;
   long long largest = 0;
   std::size_t longest = 0;
@@ -328,9 +330,9 @@ void BaccaratReport::AppendPatternBlocks(const BaccaratShoe& s) {
 const BaccaratShoe& BaccaratReport::AddShoe(const Shoe& shoe, int k) {
   last_ = PlayBaccaratShoe(shoe, options_.rules, options_.trackedSequences);
   const BaccaratShoe& s = last_;
-  const std::string t = TextNumber(886, k);
+  const std::string t = TextNumber(kStrShoe, k);
   const long long games = static_cast<long long>(s.coups.size());
-  const std::string r = std::to_string(games) + " " + Text(916);
+  const std::string r = std::to_string(games) + " " + Text(kStrGames);
   if (Item(bacitem::kShoe)) {
     Title(out_, '=', t);
     WriteShoeText(out_, shoe, kLineWidth, s.burned, s.lastCard, s.cut);
@@ -353,7 +355,7 @@ const BaccaratShoe& BaccaratReport::AddShoe(const Shoe& shoe, int k) {
       out_ += line + "\r\n";
     }
   }
-  if (!summaryOnly_) AppendEvents(out_, s.events, -1, Text(809) + " [" + r + "]");
+  if (!summaryOnly_) AppendEvents(out_, s.events, -1, Text(kStrSummary) + " [" + r + "]");
   if (Item(bacitem::kPbtString)) {
     Dashes(out_);
     std::string text = s.withTies;
@@ -394,10 +396,10 @@ const BaccaratShoe& BaccaratReport::AddResults(std::string_view results, int k) 
   }
   last_ = LoadPBT(results, options_.trackedSequences);
   const BaccaratShoe& s = last_;
-  const std::string r = std::to_string(s.codes.size()) + " " + Text(916);
-  Title(out_, '=', Text(809) + " " + std::to_string(k) + " ==== [" + r + "]");
+  const std::string r = std::to_string(s.codes.size()) + " " + Text(kStrGames);
+  Title(out_, '=', Text(kStrSummary) + " " + std::to_string(k) + " ==== [" + r + "]");
   AppendWrapped(out_, s.withTies);
-  AppendEvents(out_, s.events, -1, Text(809) + " [" + r + "]");
+  AppendEvents(out_, s.events, -1, Text(kStrSummary) + " [" + r + "]");
   AppendPatternBlocks(s);
   out_ += "\r\n";
   if (totals_) AppendEvents(totalsText_, s.events, k, {});
@@ -410,8 +412,8 @@ void BaccaratReport::Finish(std::string_view startClock, std::string_view endClo
   if (totals_) {
     const long long n = run_.shoes;
     const std::string title =
-        results_ ? Text(809) + " [" + std::to_string(n) + " PBT " + Text(117) + "] "
-                 : Text(809) + " [" + std::to_string(n) + " " + Text(887) + "]";
+        results_ ? Text(kStrSummary) + " [" + std::to_string(n) + " PBT " + Text(kStrResults) + "] "
+                 : Text(kStrSummary) + " [" + std::to_string(n) + " " + Text(kStrShoes) + "]";
     Title(out_, '=', title);
     out_ += totalsText_;
     EventTable table;
@@ -430,8 +432,8 @@ void BaccaratReport::Finish(std::string_view startClock, std::string_view endClo
   }
   AppendTitleLine(out_, '=', kLineWidth, nullptr);
   if (!results_) {
-    out_ += Text(888) + ": " + std::to_string(options_.rules.decks) + "\r\n";
-    out_ += Text(883) + ": " + std::to_string(options_.rules.shuffleMarker) + "\r\n";
+    out_ += Text(kStrDecks) + ": " + std::to_string(options_.rules.decks) + "\r\n";
+    out_ += Text(kStrShuffleMarker) + ": " + std::to_string(options_.rules.shuffleMarker) + "\r\n";
   }
   out_ += TimeLine(startClock, endClock, startHundredths, endHundredths) + "\r\n";
   if (!results_) out_ += SeedLine(seed) + "\r\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/string_ids.h"
 #include "cards/texts.h"
 #include "core/numbers.h"
 
@@ -518,7 +519,7 @@ void BlackjackTable::Commit() {
   ++shoe_.rounds;
   std::string record;
   if (keepRecords_)
-    record = Text(937) + " " + std::to_string(shoe_.rounds) +
+    record = Text(kStrRound) + " " + std::to_string(shoe_.rounds) +
              "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
              (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
   for (int s = 0; s < players; ++s) {
@@ -812,32 +813,33 @@ long long BlackjackTable::ShoeStatistic(int stat) const {
 namespace cards {
 
 std::string BlackjackStatName(int stat, int trackedPlayer) {
-  const std::string who =
-      trackedPlayer < 0 ? Text(874) : Text(268) + " " + std::to_string(trackedPlayer + 1);
-  const std::string dealer = Text(267);
+  const std::string who = trackedPlayer < 0
+                              ? Text(kStrAllTotal)
+                              : Text(kStrPlayer) + " " + std::to_string(trackedPlayer + 1);
+  const std::string dealer = Text(kStrDealer);
   switch (stat) {
     case 0:
-      return Text(793) + " [" + who + "]";
+      return Text(kStrGain) + " [" + who + "]";
     case 1:
-      return Text(722) + " (" + who + ")";
+      return Text(kStrWins) + " (" + who + ")";
     case 2:
-      return Text(723) + " (" + who + ")";
+      return Text(kStrLosses) + " (" + who + ")";
     case 3:
-      return Text(941) + " (" + who + ")";
+      return Text(kStrTies) + " (" + who + ")";
     case 4:
-      return Text(915) + " (" + who + ")";
+      return Text(kStrNatural) + " (" + who + ")";
     case 5:
-      return Text(771) + " (" + who + ")";
+      return Text(kStrBust) + " (" + who + ")";
     case 6:
-      return Text(915) + " (" + dealer + ")";
+      return Text(kStrNatural) + " (" + dealer + ")";
     case 7:
-      return Text(771) + " (" + dealer + ")";
+      return Text(kStrBust) + " (" + dealer + ")";
     case 8:
-      return Text(938) + " (" + dealer + ")";
+      return Text(kStrUnplayed) + " (" + dealer + ")";
     case 9:
-      return Text(793) + " [" + dealer + "]";
+      return Text(kStrGain) + " [" + dealer + "]";
     case 10:
-      return Text(799);
+      return Text(kStrRounds);
     default:
       break;
   }
@@ -849,11 +851,13 @@ std::string BlackjackStatName(int stat, int trackedPlayer) {
 
 std::string BlackjackCaption(int stat, int trackedPlayer, long long trials, long double value,
                              bool aborted) {
-  if (aborted) return Text(768) + " : " + Text(200);
+  if (aborted) return Text(kStrBlackjack) + " : " + Text(kStrAborted);
   const std::string name = BlackjackStatName(stat, trackedPlayer);
   if (trials <= 1)
-    return Text(768) + " : " + std::to_string(static_cast<long long>(value)) + " = " + name;
-  return Text(768) + " : " + FormatFixed(value, 8, 4) + " = " + Text(255) + " [" + name + "]";
+    return Text(kStrBlackjack) + " : " + std::to_string(static_cast<long long>(value)) + " = " +
+           name;
+  return Text(kStrBlackjack) + " : " + FormatFixed(value, 8, 4) + " = " + Text(kStrAverage) + " [" +
+         name + "]";
 }
 
 }  // namespace cards

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/report_text.h"
+#include "cards/string_ids.h"
 #include "cards/texts.h"
 #include "core/numbers.h"
 #include "core/strings.h"
@@ -205,7 +206,7 @@ int BlackjackReport::TrackedSeat() const {
 }
 
 std::string BlackjackReport::SeatName() const {
-  return Text(268) + " " + std::to_string(TrackedSeat() + 1);
+  return Text(kStrPlayer) + " " + std::to_string(TrackedSeat() + 1);
 }
 
 void BlackjackReport::AppendShoeEvents(std::string& out, int k, int rounds) {
@@ -214,9 +215,10 @@ void BlackjackReport::AppendShoeEvents(std::string& out, int k, int rounds) {
   const int w = d + 7;
   int prefix = 0;
   if (k < 0) {
-    Title(out, '-', Text(809) + " [" + std::to_string(rounds) + " " + Text(799) + "]");
+    Title(out, '-',
+          Text(kStrSummary) + " [" + std::to_string(rounds) + " " + Text(kStrRounds) + "]");
   } else {
-    const std::string p = Text(886) + Left(k, numberWidth_) + ":  ";
+    const std::string p = Text(kStrShoe) + Left(k, numberWidth_) + ":  ";
     out += p;
     prefix = static_cast<int>(p.size());
   }
@@ -241,7 +243,8 @@ void BlackjackReport::AppendShoeEvents(std::string& out, int k, int rounds) {
 void BlackjackReport::AppendStreakFrequencies(const SeatStreaks& s, long long streaks,
                                               bool withLists) {
   Title(out_, '-',
-        Text(145) + " [" + std::to_string(streaks) + " " + Text(890) + " (" + SeatName() + ")]");
+        Text(kStrFreq) + " [" + std::to_string(streaks) + " " + Text(kStrStreaks) + " (" +
+            SeatName() + ")]");
   const int longest = std::max(s.longest[0], s.longest[1]);
   const int w = std::max(4, 1 + Digits(std::max(At(s.counts[0], 1), At(s.counts[1], 1))));
   const int perBlock = std::max((kLineWidth - 5) / w, 1);
@@ -257,7 +260,7 @@ void BlackjackReport::AppendStreakFrequencies(const SeatStreaks& s, long long st
     }
   }
   if (!withLists) return;
-  Title(out_, '-', Text(890) + " [" + Text(788) + "]");
+  Title(out_, '-', Text(kStrStreaks) + " [" + Text(kStrLength) + "]");
   AppendWrappedAtCommas(out_, "W    " + s.winLengths, 5);
   AppendWrappedAtCommas(out_, "W    " + s.winMarks, 5);
   Dashes(out_);
@@ -267,7 +270,7 @@ void BlackjackReport::AppendStreakFrequencies(const SeatStreaks& s, long long st
 
 void BlackjackReport::AppendDealerIntervalFrequencies(
     const std::array<std::vector<long long>, 8>& counts) {
-  Title(out_, '-', Text(145) + " [" + Text(919) + " (" + Text(267) + ")]");
+  Title(out_, '-', Text(kStrFreq) + " [" + Text(kStrIntervals) + " (" + Text(kStrDealer) + ")]");
   static const char* const names[8] = {"B", "N", "U", "17", "18", "19", "20", "21"};
   int longest = 0;
   std::array<int, 8> width{};
@@ -295,7 +298,7 @@ void BlackjackReport::AppendDealerIntervalFrequencies(
 
 void BlackjackReport::AppendPlayerIntervalFrequencies(
     const std::array<std::vector<long long>, 3>& counts) {
-  Title(out_, '-', Text(145) + " [" + Text(919) + " (" + SeatName() + ")]");
+  Title(out_, '-', Text(kStrFreq) + " [" + Text(kStrIntervals) + " (" + SeatName() + ")]");
   int longest = 0;
   for (const auto& c : counts) longest = std::max(longest, Longest(c));
   const std::string group = WidenRight("len", 3) + "    W    L    T";
@@ -318,8 +321,8 @@ void BlackjackReport::AppendPlayerIntervalFrequencies(
 
 void BlackjackReport::AppendHandSizes(const std::string& who,
                                       const std::array<long long, kHandSizes>& sizes, int largest) {
-  Title(out_, '-', Text(145) + " [" + Text(940) + " (" + who + ")]");
-  std::string header = Text(878), row = Text(145);
+  Title(out_, '-', Text(kStrFreq) + " [" + Text(kStrHands) + " (" + who + ")]");
+  std::string header = Text(kStrSize), row = Text(kStrFreq);
   const int labelWidth = static_cast<int>(std::max(header.size(), row.size()));
   header = WidenRight(header, labelWidth);
   row = WidenRight(row, labelWidth);
@@ -331,9 +334,10 @@ void BlackjackReport::AppendHandSizes(const std::string& who,
 }
 
 void BlackjackReport::AppendPlayerPoints(const SeatTally& t) {
-  Title(out_, '-', Text(940) + " (" + SeatName() + ")");
+  Title(out_, '-', Text(kStrHands) + " (" + SeatName() + ")");
   std::string half;
-  for (const std::string& h : {Text(697), Text(732), Text(733), Text(914), Text(940)})
+  for (const std::string& h :
+       {Text(kStrTotal), Text(kStrWin), Text(kStrLoss), Text(kStrTie), Text(kStrHands)})
     half += WidenLeft(h, 6);
   out_ += half + "      " + half + "\r\n";
   out_ += WidenLeft("PN", 6) + Left(t.result[0][1], 6) + Left(0, 6) + Left(t.result[2][1], 6) +
@@ -349,8 +353,8 @@ void BlackjackReport::AppendPlayerPoints(const SeatTally& t) {
 void BlackjackReport::AppendSeatSummary(const std::array<SeatTally, kMaxSeats>& seats) {
   const int players = table_.Rules().players;
   Title(out_, '-',
-        Text(809) + " [" + std::to_string(players) + " " + (players == 1 ? Text(268) : Text(912)) +
-            "]");
+        Text(kStrSummary) + " [" + std::to_string(players) + " " +
+            (players == 1 ? Text(kStrPlayer) : Text(kStrPlayers)) + "]");
   std::string header(12, ' ');
   for (int s = 0; s < players; ++s) header += WidenLeft("P" + std::to_string(s + 1), 9);
   out_ += header + "\r\n";
@@ -391,8 +395,8 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
   table_.PlayShoe(shoe);
   const auto& s = table_.LastShoe();
   const int seat = TrackedSeat();
-  const std::string t = TextNumber(886, k);
-  const std::string r = std::to_string(s.rounds) + " " + Text(799);
+  const std::string t = TextNumber(kStrShoe, k);
+  const std::string r = std::to_string(s.rounds) + " " + Text(kStrRounds);
   if (Item(bjitem::kShoe)) {
     Title(out_, '=', t);
     WriteShoeText(out_, shoe, kLineWidth, 1, s.lastCard, s.cut);
@@ -427,7 +431,7 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
   for (std::size_t i = 0; i < 8; ++i) AddInto(runDealerGaps_[i], dealerGaps[i]);
   if (Item(bjitem::kDealerIntervalFreq)) AppendDealerIntervalFrequencies(dealerGaps);
   if (Item(bjitem::kDealerIntervals)) {
-    Title(out_, '-', Text(919) + " (" + Text(267) + ")");
+    Title(out_, '-', Text(kStrIntervals) + " (" + Text(kStrDealer) + ")");
     // Lines D0, D1, DB, DN, DU, D7, D8, D9: the column order is B N U 7 8 9 0 1.
     const std::pair<const char*, int> lines[8] = {{"D0", 6}, {"D1", 7}, {"DB", 0}, {"DN", 1},
                                                   {"DU", 2}, {"D7", 3}, {"D8", 4}, {"D9", 5}};
@@ -447,7 +451,7 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
   }
   if (Item(bjitem::kPlayerIntervalFreq)) AppendPlayerIntervalFrequencies(playerGaps);
   if (Item(bjitem::kPlayerIntervals)) {
-    Title(out_, '-', Text(919) + " (" + SeatName() + ")");
+    Title(out_, '-', Text(kStrIntervals) + " (" + SeatName() + ")");
     AppendWrappedAtCommas(out_, "1W : " + playerLists[0], 5);
     AppendWrappedAtCommas(out_, "1L : " + playerLists[1], 5);
     AppendWrappedAtCommas(out_, "1P : " + playerLists[2], 5);
@@ -457,7 +461,7 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
     AppendHandSizes(SeatName(), tally.handSizes, tally.largestHand);
   if (Item(bjitem::kPlayerPoints)) AppendPlayerPoints(tally);
   if (Item(bjitem::kDealerHandSizes))
-    AppendHandSizes(Text(267), s.dealerHandSizes, s.dealerLargestHand);
+    AppendHandSizes(Text(kStrDealer), s.dealerHandSizes, s.dealerLargestHand);
   table_.AddShoeToRun();
   AppendSeatSummary(s.seats);
   out_ += "\r\n";
@@ -469,20 +473,21 @@ void BlackjackReport::AppendSettings() {
   const BlackjackRules& r = table_.Rules();
   auto yesNo = [](bool b) { return Text(b ? 926 : 927); };
   AppendTitleLine(out_, '=', kLineWidth, nullptr);
-  out_ += Text(888) + ": " + std::to_string(r.decks) + "\r\n";
-  out_ += (r.players == 1 ? Text(268) : Text(912)) + ": " + std::to_string(r.players) + "\r\n";
-  out_ += Text(795) + ": " + std::to_string(r.penetrationPercent) + "%\r\n";
-  out_ += Text(946) + ": " + std::to_string(r.minimumBet) + "\r\n";
-  out_ += Text(768) +
+  out_ += Text(kStrDecks) + ": " + std::to_string(r.decks) + "\r\n";
+  out_ += (r.players == 1 ? Text(kStrPlayer) : Text(kStrPlayers)) + ": " +
+          std::to_string(r.players) + "\r\n";
+  out_ += Text(kStrPenetration) + ": " + std::to_string(r.penetrationPercent) + "%\r\n";
+  out_ += Text(kStrMinBet) + ": " + std::to_string(r.minimumBet) + "\r\n";
+  out_ += Text(kStrBlackjack) +
           (r.blackjackPayoff == 1 ? " 2:1" : (r.blackjackPayoff == 2 ? " 6:5" : " 3:2")) + "\r\n";
-  out_ += Text(954) + ": " + std::to_string(r.splitLimit - 1) + "\r\n";
-  out_ += Text(955) + (r.doubleRule == 1 ? ": 9-11" : (r.doubleRule == 2 ? ": 10-11" : ": 2-21")) +
-          "\r\n";
-  out_ += Text(267) + (r.dealerHitsSoft17 ? ": H17" : ": S17") + "\r\n";
-  out_ += Text(924) + ": " + yesNo(r.lateSurrender) + "\r\n";
-  out_ += Text(959) + ": " + yesNo(r.doubleAfterSplit) + "\r\n";
-  out_ += Text(956) + ": " + yesNo(r.resplitAces) + "\r\n";
-  out_ += Text(957) + ": " + yesNo(r.hitSplitAces) + "\r\n";
+  out_ += Text(kStrMaxSplit) + ": " + std::to_string(r.splitLimit - 1) + "\r\n";
+  out_ += Text(kStrDouble) +
+          (r.doubleRule == 1 ? ": 9-11" : (r.doubleRule == 2 ? ": 10-11" : ": 2-21")) + "\r\n";
+  out_ += Text(kStrDealer) + (r.dealerHitsSoft17 ? ": H17" : ": S17") + "\r\n";
+  out_ += Text(kStrSurrender) + ": " + yesNo(r.lateSurrender) + "\r\n";
+  out_ += Text(kStrDoubleAfterSplit) + ": " + yesNo(r.doubleAfterSplit) + "\r\n";
+  out_ += Text(kStrSplitAcesAgain) + ": " + yesNo(r.resplitAces) + "\r\n";
+  out_ += Text(kStrHitSplitAces) + ": " + yesNo(r.hitSplitAces) + "\r\n";
   out_ += "\r\n";
 }
 
@@ -490,7 +495,8 @@ void BlackjackReport::Finish(std::string_view startClock, std::string_view endCl
                              int startHundredths, int endHundredths, long long seed) {
   const auto& run = table_.Run();
   if (totals_) {
-    const std::string title = Text(809) + " [" + std::to_string(run.shoes) + " " + Text(887) + "]";
+    const std::string title =
+        Text(kStrSummary) + " [" + std::to_string(run.shoes) + " " + Text(kStrShoes) + "]";
     Title(out_, '=', title);
     out_ += totalsText_;
     EventTable table;
@@ -506,7 +512,7 @@ void BlackjackReport::Finish(std::string_view startClock, std::string_view endCl
       AppendHandSizes(SeatName(), tally.handSizes, tally.largestHand);
     if (Item(bjitem::kPlayerPoints)) AppendPlayerPoints(tally);
     if (Item(bjitem::kDealerHandSizes))
-      AppendHandSizes(Text(267), run.dealerHandSizes, run.dealerLargestHand);
+      AppendHandSizes(Text(kStrDealer), run.dealerHandSizes, run.dealerLargestHand);
     AppendSeatSummary(run.seats);
     out_ += "\r\n";
   }

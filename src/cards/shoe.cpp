@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/string_ids.h"
 #include "cards/texts.h"
 #include "core/numbers.h"
 #include "core/random.h"
@@ -192,7 +193,8 @@ int DigitsForCount(long long largest) {
 
 void AppendEventSummary(std::string& out, const EventTable& events,
                         const std::vector<long long>& totals, int shoes) {
-  std::string title = Text(809) + " [" + std::to_string(shoes) + " " + Text(887) + "]";
+  std::string title =
+      Text(kStrSummary) + " [" + std::to_string(shoes) + " " + Text(kStrShoes) + "]";
   AppendTitleLine(out, '-', kLineWidth, title.c_str());
   const std::size_t n = std::min(events.codes.size(), totals.size());
   auto shown = [&](std::size_t i) { return i < events.shown.size() && events.shown[i]; };
@@ -231,7 +233,7 @@ void AppendStreaks(std::string& out, const std::vector<std::string>& streaks) {
   std::size_t longest = 0;
   while (n < streaks.size() && !streaks[n].empty())
     longest = std::max(longest, streaks[n++].size());
-  std::string title = std::to_string(n) + " " + Text(890);
+  std::string title = std::to_string(n) + " " + Text(kStrStreaks);
   AppendTitleLine(out, '-', kLineWidth, title.c_str());
   const int k = n > 99 ? 3 : 2;
   const int l = static_cast<int>(longest);
@@ -359,17 +361,17 @@ std::string TimeLine(std::string_view startClock, std::string_view endClock, int
                      int endHundredths) {
   int elapsed = endHundredths - startHundredths;
   if (elapsed < 0) elapsed += 8640000;
-  return Text(641) + ": " + std::string(startClock) + "-->" + std::string(endClock) + " (" +
+  return Text(kStrTime) + ": " + std::string(startClock) + "-->" + std::string(endClock) + " (" +
          FormatFixed(elapsed / 100.0L, 4, 2) + ")";
 }
 
 std::string SeedLine(long long seed) {
-  return Text(59) + ": " + std::to_string(seed);
+  return Text(kStrRandomSeed) + ": " + std::to_string(seed);
 }
 
 std::string ProgressText(long long done, long long total) {
-  if (total <= 0) return Text(31);
-  return Text(31) + ": " + std::to_string(done * 100 / total) + "%";
+  if (total <= 0) return Text(kStrProgress);
+  return Text(kStrProgress) + ": " + std::to_string(done * 100 / total) + "%";
 }
 
 }  // namespace cards
