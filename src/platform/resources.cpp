@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/resource_text.h"
 #include "platform/text.h"
 #include "resources/embedded.h"
 
@@ -14,139 +15,15 @@ namespace {
 // Deeper menus are refused: nobody can use them, and they would cost stack.
 constexpr std::size_t kMaxMenuDepth = 16;
 
-struct Token {
-  bool quoted = false;
-  std::string text;  // quoted texts are Windows-1252 already
-};
-
 std::string Upper(std::string_view s) {
   std::string u(s);
   for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return u;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Splits one line into bare words and quoted texts (C escapes). UTF-8 runs
-// are converted to Windows-1252; \xHH gives that byte as it stands.
-bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
-  out.clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-      continue;
-    }
-    Token t;
-    if (c != '"') {
-      const std::size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-             line[i] != '"')
-        ++i;
-      t.text = std::string(line.substr(start, i - start));
-      out.push_back(std::move(t));
-      continue;
-    }
-    t.quoted = true;
-    ++i;
-    std::string run;  // literal UTF-8 not yet converted
-    bool closed = false;
-    while (i < line.size()) {
-      const char d = line[i];
-      if (d == '"') {
-        closed = true;
-        ++i;
-        break;
-      }
-      if (d != '\\') {
-        run += d;
-        ++i;
-        continue;
-      }
-      if (i + 1 >= line.size()) break;
-      const char e = line[i + 1];
-      i += 2;
-      char byte = 0;
-      switch (e) {
-        case '"':
-          byte = '"';
-          break;
-        case '\\':
-          byte = '\\';
-          break;
-        case 't':
-          byte = '\t';
-          break;
-        case 'n':
-          byte = '\n';
-          break;
-        case 'r':
-          byte = '\r';
-          break;
-        case 'x': {
-          const int h1 = i < line.size() ? HexValue(line[i]) : -1;
-          const int h2 = i + 1 < line.size() ? HexValue(line[i + 1]) : -1;
-          if (h1 < 0 || h2 < 0) {
-            error = "bad \\x escape";
-            return false;
-          }
-          byte = static_cast<char>(h1 * 16 + h2);
-          i += 2;
-          break;
-        }
-        default:
-          error = std::string("unknown escape \\") + e;
-          return false;
-      }
-      t.text += Utf8ToCp1252(run);
-      run.clear();
-      t.text += byte;
-    }
-    if (!closed) {
-      error = "unterminated text";
-      return false;
-    }
-    t.text += Utf8ToCp1252(run);
-    out.push_back(std::move(t));
-  }
-  return true;
-}
-
-bool ParseInt(const Token& t, int& value) {
-  if (t.quoted || t.text.empty()) return false;
-  const char* b = t.text.data();
-  const char* e = b + t.text.size();
-  auto [p, ec] = std::from_chars(b, e, value);
-  return ec == std::errc() && p == e;
-}
-
-// Walks the lines of a resource file, skipping comments and blank lines.
-template <class F>
-bool ForEachLine(std::string_view text, std::string& error, F&& f) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  int number = 0;
-  std::vector<Token> tokens;
-  while (!text.empty()) {
-    const std::size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-    ++number;
-    std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos || line[first] == '#') continue;
-    std::string why;
-    if (!Tokenize(line, tokens, why) || !f(tokens, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return false;
-    }
-  }
-  return true;
-}
+using restext::ForEachLine;
+using restext::ParseInt;
+using restext::Token;
 
 }  // namespace
 
@@ -165,18 +42,7 @@ const ControlTemplate* DialogTemplate::Find(int id) const {
 }
 
 bool ParseStringTable(std::string_view text, std::map<int, std::string>& out, std::string& error) {
-  return ForEachLine(text, error, [&](const std::vector<Token>& t, std::string& why) {
-    int id = 0;
-    if (t.size() != 2 || !ParseInt(t[0], id) || !t[1].quoted) {
-      why = "expected: <id> \"<text>\"";
-      return false;
-    }
-    if (!out.emplace(id, t[1].text).second) {
-      why = "string " + std::to_string(id) + " defined twice";
-      return false;
-    }
-    return true;
-  });
+  return restext::ParseStringTable(text, out, error);
 }
 
 bool ParseMenu(std::string_view text, MenuResource& menu, AcceleratorTable& accelerators,

@@ -2,21 +2,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/codepage.h"
+
 class QString;
 
 // Every text inside the system is single-byte Windows-1252; Unicode exists
 // only at the Qt boundary and in the UTF-8 resource files.
 namespace ui {
 
-// Unicode scalar value of one Windows-1252 byte (the five unassigned bytes
-// map to the C1 controls of the same value).
-char32_t Cp1252ToUnicode(unsigned char c);
-// The byte for a code point, or '?' when Windows-1252 has no such character.
-unsigned char UnicodeToCp1252(char32_t u);
-
-std::string Cp1252ToUtf8(std::string_view text);
-// Malformed UTF-8 sequences become '?'.
-std::string Utf8ToCp1252(std::string_view text);
+using ::Cp1252ToUnicode;
+using ::Cp1252ToUtf8;
+using ::UnicodeToCp1252;
+using ::Utf8ToCp1252;
 
 QString ToQString(std::string_view cp1252);
 std::string FromQString(const QString& text);
