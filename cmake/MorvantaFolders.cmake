@@ -93,6 +93,10 @@ function(morvanta_folder_tests)
     morvanta_use(test_${name} ${name})
     target_link_libraries(test_${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # Test code spends its time in the libraries it calls: compiled without
+    # optimisation and with line tables only, the test programs build in
+    # about half the time, which matters on a two-core CI machine.
+    target_compile_options(test_${name} PRIVATE -O0 -g1)
     target_compile_definitions(test_${name} PRIVATE
       MORVANTA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       MORVANTA_BINARY_DIR="${PROJECT_BINARY_DIR}")
