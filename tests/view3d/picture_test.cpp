@@ -178,7 +178,8 @@ TEST(View3Picture, HidingPointsAndEdges) {
   f.selected = 1;
   EXPECT_TRUE(Of(BuildPicture(f.Make()), PrimitiveRole::SelectedPoint).empty());
   f.selected = 2;
-  const auto sel = Of(BuildPicture(f.Make()), PrimitiveRole::SelectedPoint);
+  const Picture highlighted = BuildPicture(f.Make());
+  const auto sel = Of(highlighted, PrimitiveRole::SelectedPoint);
   ASSERT_EQ(sel.size(), 1u);
   ExpectAt(sel[0]->a, Image(f.v, f.points[2]));
 }
