@@ -74,8 +74,12 @@ void Frame(benchmark::State& state, bool transparent) {
   }
 }
 
-void BM_RotateHidden(benchmark::State& s) { Frame(s, false); }
-void BM_RotateTransparent(benchmark::State& s) { Frame(s, true); }
+void BM_RotateHidden(benchmark::State& s) {
+  Frame(s, false);
+}
+void BM_RotateTransparent(benchmark::State& s) {
+  Frame(s, true);
+}
 
 }  // namespace
 

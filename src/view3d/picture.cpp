@@ -286,6 +286,10 @@ bool AppendSegment3(const Scene& scene, Point3 p, Point3 q, PrimitiveRole role, 
 Picture BuildPicture(const Scene& scene) {
   Picture out;
   if (!scene.View) return out;
+  // One primitive per point and residual line at most, in the usual case.
+  const std::size_t faces = scene.Grid ? static_cast<std::size_t>(scene.Grid->FaceCount()) : 0;
+  out.Items.reserve(scene.Points.size() + scene.RowTriples.size() + 2 * faces +
+                    2 * scene.Headings.size() + 32);
   Builder b(scene, out);
   b.Faces();
   b.Residuals();
