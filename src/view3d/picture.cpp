@@ -1,0 +1,302 @@
+#include "view3d/picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Hidden tests between two looks at the stop poll: a test evaluates the
+// surface up to 25 times, so this is a few milliseconds of work.
+constexpr int kPollEvery = 512;
+// Segments are cut this far (in the squared length of the view vector)
+// inside the near limit, so their cut ends still project.
+constexpr Real kFrontSlack = 1e-9L;
+
+bool Finite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+Point3 Lerp(Point3 a, Point3 b, Real t) {
+  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+}
+
+bool Inside(const WorldRect& r, Point2 p) {
+  return r.xmin <= p.x && p.x <= r.xmax && r.ymin <= p.y && p.y <= r.ymax;
+}
+
+class Builder {
+ public:
+  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), out_(out) {}
+
+  bool Stopped() const { return stopped_; }
+
+  // Counts one hidden test and looks at the stop poll now and then.
+  bool Hidden(Point3 p) {
+    if (!SceneHides(s_)) return false;
+    if (++tests_ % kPollEvery == 0 && s_.Stop && s_.Stop()) stopped_ = true;
+    return HiddenBySurface(v_, s_.Fit, p);
+  }
+
+  void Line(Point2 a, Point2 b, PrimitiveRole role) {
+    Primitive p;
+    p.kind = PrimitiveKind::Line;
+    p.role = role;
+    p.a = a;
+    p.b = b;
+    out_.Items.push_back(p);
+  }
+
+  void Marker(Point2 a, PrimitiveRole role, int plot, bool pixels) {
+    Primitive p;
+    p.kind = PrimitiveKind::Marker;
+    p.role = role;
+    p.plot = plot;
+    p.a = a;
+    p.pixels = pixels;
+    out_.Items.push_back(p);
+  }
+
+  int Text(std::string text) {
+    out_.Texts.push_back(std::move(text));
+    return static_cast<int>(out_.Texts.size()) - 1;
+  }
+
+  void Comment(const char* text) {
+    Primitive p;
+    p.kind = PrimitiveKind::Comment;
+    p.text = Text(text);
+    out_.Items.push_back(p);
+  }
+
+  // The segment cut to the part in front of the observer, drawn whole.
+  void WholeSegment(Point3 p, Point3 q, PrimitiveRole role) {
+    const Real slack = kFrontSlack * Dot3(v_.ViewVector, v_.ViewVector);
+    const Real dp = FrontDepth(v_, p) - slack, dq = FrontDepth(v_, q) - slack;
+    if (!(dp >= 0) && !(dq >= 0)) return;
+    const Point3 p0 = p, q0 = q;
+    if (!(dp >= 0)) p = Lerp(p0, q0, dp / (dp - dq));
+    if (!(dq >= 0)) q = Lerp(p0, q0, dp / (dp - dq));
+    Point2 a, b;
+    if (ProjectPoint(v_, p, a) && ProjectPoint(v_, q, b)) Line(a, b, role);
+  }
+
+  void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
+    if (!Finite(p) || !Finite(q)) return;
+    if (neverHide || !SceneHides(s_) || !s_.Flags.HideThings) {
+      WholeSegment(p, q, role);
+      return;
+    }
+    n = std::max(n, 1);
+    bool open = false;
+    Point2 start, end;
+    for (int k = 0; k <= n && !stopped_; ++k) {
+      const Point3 sample = k == n ? q : Lerp(p, q, static_cast<Real>(k) / n);
+      Point2 at;
+      const bool projects = ProjectPoint(v_, sample, at);
+      const bool visible = k < n && projects && Inside(s_.World, at) && !Hidden(sample);
+      if (visible) {
+        if (!open) start = at;
+        end = at;
+        open = true;
+        continue;
+      }
+      if (!open) continue;
+      // The far end joins a run still open at the last step.
+      if (k == n && projects) end = at;
+      Line(start, end, role);
+      open = false;
+    }
+  }
+
+  void Faces() {
+    if (!s_.Flags.ShowSurface || !s_.Grid || !s_.Fit) return;
+    const SurfaceGrid& g = *s_.Grid;
+    for (int k : FaceOrder(v_, g)) {
+      int c[4];
+      g.FaceCorners(k, c);
+      // The quadrilateral cut to the half-space in front of the observer.
+      const Real slack = kFrontSlack * Dot3(v_.ViewVector, v_.ViewVector);
+      Point3 kept[5];
+      int count = 0;
+      for (int e = 0; e < 4; ++e) {
+        const Point3 a = g.Grid[c[e]], b = g.Grid[c[(e + 1) % 4]];
+        const Real da = FrontDepth(v_, a) - slack, db = FrontDepth(v_, b) - slack;
+        if (da >= 0) kept[count++] = a;
+        if ((da >= 0) != (db >= 0) && count < 5) kept[count++] = Lerp(a, b, da / (da - db));
+      }
+      if (count < 3) continue;
+      Primitive p;
+      p.kind = PrimitiveKind::Polygon;
+      p.role = PrimitiveRole::Face;
+      p.first = static_cast<int>(out_.PolygonPoints.size());
+      for (int e = 0; e < count; ++e) {
+        Point2 q;
+        if (!ProjectPoint(v_, kept[e], q)) break;
+        out_.PolygonPoints.push_back(q);
+      }
+      p.count = static_cast<int>(out_.PolygonPoints.size()) - p.first;
+      if (p.count != count) {
+        out_.PolygonPoints.resize(static_cast<std::size_t>(p.first));
+        continue;
+      }
+      Comment("begin face fill");
+      out_.Items.push_back(p);
+    }
+  }
+
+  void Residuals() {
+    if (!s_.Flags.ShowResiduals || !s_.Flags.ShowSurface || !s_.Fit) return;
+    Comment("begin residuals");
+    for (const Point3& r : s_.RowTriples) {
+      if (stopped_) return;
+      Real t;
+      if (!Finite(r) || !DrawnSurface(v_, s_.Fit, r.x, r.y, t)) continue;
+      Segment(r, {r.x, r.y, t}, PrimitiveRole::Residual, false, kSegmentDivisions);
+    }
+  }
+
+  void Points() {
+    const std::size_t n = s_.Points.size();
+    std::vector<int> order;
+    std::vector<Real> distance(n);
+    order.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      distance[k] = Distance3(s_.Points[k], v_.Observer);
+      if (Finite(s_.Points[k]) && !std::isnan(distance[k])) order.push_back(static_cast<int>(k));
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return distance[a] > distance[b]; });
+    for (int k : order) {
+      if (stopped_) return;
+      Point2 at;
+      if (!ProjectPoint(v_, s_.Points[k], at) || Hidden(s_.Points[k])) continue;
+      const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
+      Marker(at, PrimitiveRole::Point, plot, false);
+    }
+    const LegendPlacement& l = s_.Legend;
+    for (int j = 0; j < PlotCount(); ++j)
+      Marker({static_cast<Real>(l.DrawLeft + 3 * l.Bullet),
+              static_cast<Real>(l.DataTop + l.LineHeight - l.Bullet + 4 * l.LineHeight * j)},
+             PrimitiveRole::LegendMarker, j, true);
+  }
+
+  void Box() {
+    if (!s_.Flags.ShowBox) return;
+    Comment("begin view box");
+    const Point3 lo = v_.BoxLow, hi = v_.BoxHigh, o = v_.Observer;
+    // Per edge: its axis (0 x, 1 y, 2 z) and whether it lies at the high
+    // end of the first and of the second other axis (in x, y, z order).
+    static constexpr int kEdges[12][3] = {
+        {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 1}, {1, 1, 1}, {2, 1, 1},
+        {0, 1, 0}, {2, 0, 1}, {1, 0, 1}, {0, 0, 1}, {2, 1, 0}, {1, 1, 0},
+    };
+    const Real low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
+    const Real obs[3] = {o.x, o.y, o.z};
+    for (const auto& e : kEdges) {
+      if (stopped_) return;
+      const int axis = e[0];
+      Real a[3], b[3];
+      bool neverHide = false;
+      int other = 0;
+      for (int c = 0; c < 3; ++c) {
+        if (c == axis) {
+          a[c] = low[c];
+          b[c] = high[c];
+          continue;
+        }
+        const bool atHigh = e[1 + other++] != 0;
+        a[c] = b[c] = atHigh ? high[c] : low[c];
+        // The observer beyond a face through this edge sees the edge in
+        // front of everything inside the box.
+        if (atHigh ? obs[c] > high[c] : obs[c] < low[c]) neverHide = true;
+      }
+      Segment({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, PrimitiveRole::BoxEdge, neverHide,
+              kSegmentDivisions);
+    }
+    if (!s_.Flags.ShowCoordinates) return;
+    const LabelCorners corners = ChooseLabelCorners(v_);
+    Label(corners.upper, true);
+    Label(corners.lower, false);
+  }
+
+  void Label(Point3 corner, bool upper) {
+    Point2 at;
+    if (!ProjectPoint(v_, corner, at)) return;
+    Primitive p;
+    p.kind = PrimitiveKind::Text;
+    p.role = PrimitiveRole::CornerLabel;
+    p.a = at;
+    p.text = Text(CornerLabelText(corner));
+    p.hFactor = 0;
+    p.vFactor = upper ? 2 : -2;
+    p.upper = upper;
+    out_.Items.push_back(p);
+  }
+
+  void Selected() {
+    const int k = s_.SelectedPoint;
+    if (k < 0 || static_cast<std::size_t>(k) >= s_.Points.size()) return;
+    Point2 at;
+    if (!Finite(s_.Points[k]) || !ProjectPoint(v_, s_.Points[k], at) || Hidden(s_.Points[k]))
+      return;
+    Marker(at, PrimitiveRole::SelectedPoint, -1, false);
+  }
+
+  void PlotList() {
+    const LegendPlacement& l = s_.Legend;
+    for (int j = 0; j < PlotCount(); ++j) {
+      for (int line = 0; line < 3; ++line) {
+        const int y = l.DataTop + l.LineHeight * (1 + 4 * j + line);
+        if (y >= l.DrawBottom) return;
+        Primitive p;
+        p.kind = PrimitiveKind::Text;
+        p.role = j == s_.ActivePlot ? PrimitiveRole::ActiveLegendText : PrimitiveRole::LegendText;
+        p.pixels = true;
+        p.plot = j;
+        p.a = {static_cast<Real>(l.DrawLeft + 6 * l.Bullet), static_cast<Real>(y)};
+        p.text = Text(s_.Headings[static_cast<std::size_t>(3 * j + line)]);
+        out_.Items.push_back(p);
+      }
+    }
+  }
+
+ private:
+  int PlotCount() const { return static_cast<int>(s_.Headings.size() / 3); }
+
+  const Scene& s_;
+  const View3& v_;
+  Picture& out_;
+  long tests_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+bool SceneHides(const Scene& scene) {
+  return scene.Flags.ShowSurface && !scene.Flags.Transparent && static_cast<bool>(scene.Fit);
+}
+
+bool AppendSegment3(const Scene& scene, Point3 p, Point3 q, PrimitiveRole role, bool neverHide,
+                    int divisions, Picture& out) {
+  Builder b(scene, out);
+  b.Segment(p, q, role, neverHide, divisions);
+  return !b.Stopped();
+}
+
+Picture BuildPicture(const Scene& scene) {
+  Picture out;
+  if (!scene.View) return out;
+  // One primitive per point and residual line at most, in the usual case.
+  const std::size_t faces = scene.Grid ? static_cast<std::size_t>(scene.Grid->FaceCount()) : 0;
+  out.Items.reserve(scene.Points.size() + scene.RowTriples.size() + 2 * faces +
+                    2 * scene.Headings.size() + 32);
+  Builder b(scene, out);
+  b.Faces();
+  b.Residuals();
+  if (!b.Stopped()) b.Points();
+  if (!b.Stopped()) b.Box();
+  if (!b.Stopped()) b.Selected();
+  if (!b.Stopped()) b.PlotList();
+  out.Complete = !b.Stopped();
+  return out;
+}

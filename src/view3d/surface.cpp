@@ -1,0 +1,123 @@
+#include "view3d/surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/mathconst.h"
+
+namespace {
+
+constexpr Real kHeightSlack = 1e-3L;  // of the box's height, beyond floor and lid
+
+Point3 Lerp(Point3 a, Point3 b, Real t) {
+  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+}
+
+// Cuts the parameter range [t0, t1] of p + t d to lo <= coordinate <= hi.
+bool ClipAxis(Real p, Real d, Real lo, Real hi, Real& t0, Real& t1) {
+  if (std::fabs(d) <= TinyTolerance) return lo <= p && p <= hi;
+  Real a = (lo - p) / d, b = (hi - p) / d;
+  if (a > b) std::swap(a, b);
+  t0 = std::max(t0, a);
+  t1 = std::min(t1, b);
+  return t0 <= t1;
+}
+
+}  // namespace
+
+bool DrawnSurface(const View3& v, const SurfaceFn& f, Real x, Real y, Real& z) {
+  Real value;
+  if (!f || !f(x, y, value) || std::isnan(value)) return false;
+  z = std::max(v.BoxLow.z, std::min(v.BoxHigh.z, value));
+  return true;
+}
+
+void SurfaceGrid::FaceCorners(int k, int out[4]) const {
+  const int c = FaceCorner(k);
+  out[0] = c;
+  out[1] = c + 1;
+  out[2] = c + GridRows + 1;
+  out[3] = c + GridRows;
+}
+
+SurfaceGrid BuildSurfaceGrid(const View3& v, const SurfaceFn& f, int divisionsX, int divisionsY) {
+  SurfaceGrid g;
+  g.DivisionsX = std::clamp(divisionsX, kMinDivisions, kMaxDivisions);
+  g.DivisionsY = std::clamp(divisionsY, kMinDivisions, kMaxDivisions);
+  g.GridColumns = g.DivisionsX + 1;
+  g.GridRows = g.DivisionsY + 1;
+  const std::size_t n = static_cast<std::size_t>(g.GridColumns) * g.GridRows;
+  g.Grid.resize(n);
+  g.Valid.assign(n, 0);
+  const Real dx = v.BoxSize.x / g.DivisionsX, dy = v.BoxSize.y / g.DivisionsY;
+  for (int i = 0; i <= g.DivisionsX; ++i) {
+    for (int j = 0; j <= g.DivisionsY; ++j) {
+      const std::size_t at = static_cast<std::size_t>(i) * g.GridRows + j;
+      const Real x = v.BoxLow.x + i * dx, y = v.BoxLow.y + j * dy;
+      Real z = v.BoxLow.z;
+      g.Valid[at] = DrawnSurface(v, f, x, y, z);
+      g.Grid[at] = {x, y, z};
+    }
+  }
+  return g;
+}
+
+std::vector<int> FaceOrder(const View3& v, const SurfaceGrid& g) {
+  std::vector<int> faces;
+  std::vector<Real> distance(static_cast<std::size_t>(g.FaceCount()));
+  for (int k = 0; k < g.FaceCount(); ++k) {
+    int c[4];
+    g.FaceCorners(k, c);
+    if (!g.Valid[c[0]] || !g.Valid[c[1]] || !g.Valid[c[2]] || !g.Valid[c[3]]) continue;
+    const Point3 centre{(g.Grid[c[0]].x + g.Grid[c[1]].x + g.Grid[c[2]].x + g.Grid[c[3]].x) / 4,
+                        (g.Grid[c[0]].y + g.Grid[c[1]].y + g.Grid[c[2]].y + g.Grid[c[3]].y) / 4,
+                        (g.Grid[c[0]].z + g.Grid[c[1]].z + g.Grid[c[2]].z + g.Grid[c[3]].z) / 4};
+    distance[k] = Distance3(centre, v.Observer);
+    if (std::isnan(distance[k])) continue;
+    faces.push_back(k);
+  }
+  std::stable_sort(faces.begin(), faces.end(),
+                   [&](int a, int b) { return distance[a] > distance[b]; });
+  return faces;
+}
+
+int SurfaceSide(const View3& v, const SurfaceFn& f, Point3 p) {
+  Real z;
+  if (!DrawnSurface(v, f, p.x, p.y, z)) return 0;
+  if (std::fabs(p.z - z) < TinyTolerance) return 0;
+  return p.z > z ? 1 : -1;
+}
+
+bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p) {
+  Point3 start = p;
+  Point3 nudge{v.Observer.x - p.x, v.Observer.y - p.y, v.Observer.z - p.z};
+  if (ScaleToLength3(nudge, v.HideNudge)) start = {p.x + nudge.x, p.y + nudge.y, p.z + nudge.z};
+  // The part of the sight line above the box's floor rectangle.
+  const Point3 d{v.Observer.x - start.x, v.Observer.y - start.y, v.Observer.z - start.z};
+  Real t0 = 0, t1 = 1;
+  if (!ClipAxis(start.x, d.x, v.BoxLow.x, v.BoxHigh.x, t0, t1)) return false;
+  if (!ClipAxis(start.y, d.y, v.BoxLow.y, v.BoxHigh.y, t0, t1)) return false;
+  Point3 e1 = Lerp(start, v.Observer, t0);
+  Point3 e2 = Lerp(start, v.Observer, t1);
+  // ... and within the box's height.
+  const Real slack = kHeightSlack * v.BoxSize.z;
+  const Real lo = v.BoxLow.z - slack, hi = v.BoxHigh.z + slack;
+  if ((e1.z < lo && e2.z < lo) || (e1.z > hi && e2.z > hi)) return false;
+  const Real dz = e2.z - e1.z;
+  if (std::fabs(dz) >= TinyTolerance) {
+    const Point3 a = e1, b = e2;
+    auto onPlane = [&](Real z) { return Lerp(a, b, (z - a.z) / dz); };
+    if (a.z < lo) e1 = onPlane(lo);
+    if (a.z > hi) e1 = onPlane(hi);
+    if (b.z < lo) e2 = onPlane(lo);
+    if (b.z > hi) e2 = onPlane(hi);
+  }
+  const int s0 = SurfaceSide(v, f, e1);
+  if (s0 == 0) return false;
+  const Real inv = static_cast<Real>(1) / kHideSamples;
+  for (int k = 1; k <= kHideSamples; ++k) {
+    const Point3 q = k == kHideSamples ? e2 : Lerp(e1, e2, k * inv);
+    if (SurfaceSide(v, f, q) * s0 < 0) return true;
+  }
+  return false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The fitted surface in the 3-D view: its grid of faces in painter's order,
+// and the sight-line test that hides points, box edges and residual lines
+// behind it. Nothing but the faces is depth-sorted: everything else is
+// tested along the straight line from it to the observer.
+#include <functional>
+#include <vector>
+
+#include "core/real.h"
+#include "geometry/point3.h"
+#include "view3d/view.h"
+
+// The surface z = f(x, y) as the window's fit gives it: false when it
+// cannot be evaluated at (x, y).
+using SurfaceFn = std::function<bool(Real x, Real y, Real& z)>;
+
+// The surface as drawn: limited to the box's height. False where the
+// surface cannot be evaluated or gives no number.
+bool DrawnSurface(const View3& v, const SurfaceFn& f, Real x, Real y, Real& z);
+
+inline constexpr int kMinDivisions = 2;
+inline constexpr int kMaxDivisions = 40;
+inline constexpr int kHideSamples = 24;
+
+// The grid over the box's floor rectangle: point (i, j) at index
+// i x GridRows + j, face k with its corner (i, j) = (k div DivisionsY,
+// k mod DivisionsY). A point where the surface cannot be evaluated is not
+// Valid, and the faces that touch it are not drawn.
+struct SurfaceGrid {
+  int DivisionsX = 10, DivisionsY = 10;
+  int GridColumns = 0, GridRows = 0;
+  std::vector<Point3> Grid;
+  std::vector<char> Valid;
+  int FaceCount() const { return DivisionsX * DivisionsY; }
+  int FaceCorner(int k) const { return (k / DivisionsY) * GridRows + k % DivisionsY; }
+  // The four corners of face k in drawing order: (i, j), (i, j+1),
+  // (i+1, j+1), (i+1, j).
+  void FaceCorners(int k, int out[4]) const;
+};
+// Divisions outside 2..40 are taken as the nearest bound (the divisions
+// dialog refuses them first with "out of bounds").
+SurfaceGrid BuildSurfaceGrid(const View3& v, const SurfaceFn& f, int divisionsX, int divisionsY);
+
+// The faces to paint, farthest centre from the observer first, so nearer
+// faces cover them; equal distances keep the grid order.
+std::vector<int> FaceOrder(const View3& v, const SurfaceGrid& g);
+
+// -1, 0 or 1: the point is below, on (within 1e-16, or no value there) or
+// above the surface as drawn.
+int SurfaceSide(const View3& v, const SurfaceFn& f, Point3 p);
+
+// Whether the surface hides p from the observer: the sight line from p
+// (nudged towards the observer by HideNudge) is cut to the box's floor
+// rectangle and to its height (widened by a thousandth, so a surface lying
+// in the floor or the lid is crossed too) and sampled at 24 steps; a change
+// of side is a crossing. Two crossings between samples cancel. The caller
+// tests only while the surface is shown and not transparent.
+bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p);

@@ -1,0 +1,283 @@
+#include "view3d/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "view3d/view_fixture.h"
+
+namespace {
+
+using view3d_test::UnitView;
+
+// A plot in the unit box with a flat surface, everything shown.
+struct Plot {
+  View3 v;
+  std::vector<Point3> points;
+  std::vector<int> plot;
+  std::vector<Point3> rows;
+  std::vector<std::string> headings = {"x", "y", "z"};
+  Real height = 0;
+  SurfaceGrid grid;
+  SceneFlags flags{.ShowSurface = true,
+                   .Transparent = false,
+                   .HideThings = true,
+                   .ShowResiduals = true,
+                   .ShowBox = true,
+                   .ShowCoordinates = true};
+  int selected = -1;
+  StopPoll stop;
+
+  explicit Plot(Point3 observer) : v(UnitView(observer)) {}
+
+  Scene Make() {
+    const Real h = height;
+    Scene s;
+    s.View = &v;
+    s.Flags = flags;
+    s.Points = points;
+    s.PointPlot = plot;
+    s.RowTriples = rows;
+    s.Fit = [h](Real, Real, Real& z) {
+      z = h;
+      return true;
+    };
+    grid = BuildSurfaceGrid(v, s.Fit, 2, 2);
+    s.Grid = &grid;
+    s.SelectedPoint = selected;
+    s.Headings = headings;
+    s.Legend = {.DrawLeft = 5, .DrawBottom = 150, .DataTop = 10, .LineHeight = 20, .Bullet = 4};
+    s.World = {-100, 100, -100, 100};
+    s.Stop = stop;
+    return s;
+  }
+};
+
+Point2 Image(const View3& v, Point3 p) {
+  Point2 q;
+  EXPECT_TRUE(ProjectPoint(v, p, q));
+  return q;
+}
+
+void ExpectAt(Point2 a, Point2 b, double tol = 1e-15) {
+  EXPECT_NEAR(static_cast<double>(a.x), static_cast<double>(b.x), tol);
+  EXPECT_NEAR(static_cast<double>(a.y), static_cast<double>(b.y), tol);
+}
+
+std::vector<const Primitive*> Of(const Picture& p, PrimitiveRole role) {
+  std::vector<const Primitive*> out;
+  for (const Primitive& i : p.Items)
+    if (i.role == role) out.push_back(&i);
+  return out;
+}
+
+Real EdgeLength(const Picture& p) {
+  Real sum = 0;
+  for (const Primitive* i : Of(p, PrimitiveRole::BoxEdge))
+    sum += std::hypot(i->b.x - i->a.x, i->b.y - i->a.y);
+  return sum;
+}
+
+}  // namespace
+
+TEST(View3Picture, DrawingOrder) {
+  Plot f({3, 2.5L, 2});
+  f.points = {{0.1L, 0.1L, 0.3L}};
+  f.plot = {0};
+  f.rows = {{0.1L, 0.1L, 0.3L}};
+  f.selected = 0;
+  const Picture pic = BuildPicture(f.Make());
+  EXPECT_TRUE(pic.Complete);
+  std::vector<PrimitiveRole> runs;
+  std::vector<std::string> notes;
+  for (const Primitive& i : pic.Items) {
+    if (i.kind == PrimitiveKind::Comment) {
+      notes.push_back(pic.Texts[i.text]);
+      continue;
+    }
+    if (runs.empty() || runs.back() != i.role) runs.push_back(i.role);
+  }
+  using R = PrimitiveRole;
+  EXPECT_EQ(runs, (std::vector<R>{R::Face, R::Residual, R::Point, R::LegendMarker, R::BoxEdge,
+                                  R::CornerLabel, R::SelectedPoint, R::ActiveLegendText}));
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"begin face fill", "begin face fill", "begin face fill",
+                                      "begin face fill", "begin residuals", "begin view box"}));
+  const auto labels = Of(pic, R::CornerLabel);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_TRUE(labels[0]->upper);
+  EXPECT_EQ(labels[0]->vFactor, 2);
+  EXPECT_EQ(labels[1]->vFactor, -2);
+  const LabelCorners corners = ChooseLabelCorners(f.v);
+  ExpectAt(labels[0]->a, Image(f.v, corners.upper));
+  EXPECT_EQ(pic.Texts[labels[1]->text], CornerLabelText(corners.lower));
+  // Faces are polygons through the projected grid points, farthest first.
+  const auto faces = Of(pic, R::Face);
+  ASSERT_EQ(faces.size(), 4u);
+  EXPECT_EQ(faces[0]->count, 4);
+  ExpectAt(pic.PolygonPoints[faces[0]->first], Image(f.v, f.grid.Grid[0]));
+}
+
+TEST(View3Picture, BoxEdgesInTheirOrder) {
+  Plot f({3, 2.5L, 2});
+  f.flags.ShowSurface = false;
+  f.flags.ShowCoordinates = false;
+  const Picture pic = BuildPicture(f.Make());
+  const auto edges = Of(pic, PrimitiveRole::BoxEdge);
+  ASSERT_EQ(edges.size(), 12u);
+  const Real l = -0.5L, h = 0.5L;
+  const Point3 ends[12][2] = {
+      {{l, l, l}, {h, l, l}}, {{l, l, l}, {l, h, l}}, {{l, l, l}, {l, l, h}},
+      {{l, h, h}, {h, h, h}}, {{h, l, h}, {h, h, h}}, {{h, h, l}, {h, h, h}},
+      {{l, h, l}, {h, h, l}}, {{l, h, l}, {l, h, h}}, {{l, l, h}, {l, h, h}},
+      {{l, l, h}, {h, l, h}}, {{h, l, l}, {h, l, h}}, {{h, l, l}, {h, h, l}},
+  };
+  for (int k = 0; k < 12; ++k) {
+    ExpectAt(edges[k]->a, Image(f.v, ends[k][0]));
+    ExpectAt(edges[k]->b, Image(f.v, ends[k][1]));
+  }
+}
+
+TEST(View3Picture, HidingPointsAndEdges) {
+  // Plot 0 above a plane at 0.2, plot 1 under it, seen from above: plot 1
+  // shows only its legend marker and texts. Farther points come first.
+  Plot f({0.9L, 0.7L, 3});
+  f.height = 0.2L;
+  f.points = {{0.1L, 0.1L, 0.4L}, {-0.3L, -0.3L, -0.2L}, {-0.4L, -0.4L, 0.3L}, {0, 0, 0}};
+  f.plot = {0, 1, 0, 1};
+  f.headings = {"a", "b", "c", "d", "e", "f"};
+  f.flags.ShowResiduals = false;
+  const Picture pic = BuildPicture(f.Make());
+  const auto points = Of(pic, PrimitiveRole::Point);
+  ASSERT_EQ(points.size(), 2u);
+  ExpectAt(points[0]->a, Image(f.v, f.points[2]));
+  ExpectAt(points[1]->a, Image(f.v, f.points[0]));
+  EXPECT_EQ(Of(pic, PrimitiveRole::LegendMarker).size(), 2u);
+  EXPECT_EQ(Of(pic, PrimitiveRole::ActiveLegendText).size(), 3u);
+  EXPECT_EQ(Of(pic, PrimitiveRole::LegendText).size(), 2u);  // the third is below the bottom
+  // Edges on the faces turned to the observer are whole; the floor edges
+  // under the plane are hidden, wholly or in part.
+  const Real opaqueEdges = EdgeLength(pic);
+
+  // Transparent: nothing is hidden, whatever HideThings says.
+  f.flags.Transparent = true;
+  const Picture clear = BuildPicture(f.Make());
+  EXPECT_EQ(Of(clear, PrimitiveRole::Point).size(), 4u);
+  EXPECT_EQ(Of(clear, PrimitiveRole::BoxEdge).size(), 12u);
+  f.flags.Transparent = false;
+  f.flags.HideThings = false;  // edges whole, points still hidden
+  const Picture shown = BuildPicture(f.Make());
+  EXPECT_EQ(Of(shown, PrimitiveRole::Point).size(), 2u);
+  EXPECT_EQ(Of(shown, PrimitiveRole::BoxEdge).size(), 12u);
+  EXPECT_LT(opaqueEdges, 0.9L * EdgeLength(shown));
+
+  // The highlighted point is hidden like its own marker.
+  f.flags.HideThings = true;
+  f.selected = 1;
+  EXPECT_TRUE(Of(BuildPicture(f.Make()), PrimitiveRole::SelectedPoint).empty());
+  f.selected = 2;
+  const Picture highlighted = BuildPicture(f.Make());
+  const auto sel = Of(highlighted, PrimitiveRole::SelectedPoint);
+  ASSERT_EQ(sel.size(), 1u);
+  ExpectAt(sel[0]->a, Image(f.v, f.points[2]));
+}
+
+TEST(View3Picture, SegmentRunsJoinTheFarEnd) {
+  // A vertical segment through a plane at 0, seen from above: the part
+  // below is hidden, and the visible run from the plane ends exactly at
+  // the segment's top end.
+  Plot f({0.2L, 0.1L, 3});
+  const Scene s = f.Make();
+  Picture pic;
+  ASSERT_TRUE(
+      AppendSegment3(s, {0, 0, -0.4L}, {0, 0, 0.4L}, PrimitiveRole::BoxEdge, false, 100, pic));
+  ASSERT_EQ(pic.Items.size(), 1u);
+  const Primitive& line = pic.Items[0];
+  ExpectAt(line.b, Image(f.v, {0, 0, 0.4L}));
+  EXPECT_GE(line.a.y, Image(f.v, {0, 0, -0.0001L}).y);
+  EXPECT_LE(line.a.y, Image(f.v, {0, 0, 0.0081L}).y);
+  // Never-hide draws it whole.
+  Picture whole;
+  AppendSegment3(s, {0, 0, -0.4L}, {0, 0, 0.4L}, PrimitiveRole::BoxEdge, true, 100, whole);
+  ASSERT_EQ(whole.Items.size(), 1u);
+  ExpectAt(whole.Items[0].a, Image(f.v, {0, 0, -0.4L}));
+}
+
+TEST(View3Picture, Residuals) {
+  Plot f({3, 2.5L, 2});
+  f.height = 5;  // far above the box: drawn in the lid
+  f.flags.Transparent = true;
+  f.rows = {{0.1L, 0.2L, 0.3L}, {-0.2L, 0, -0.4L}};
+  const Picture pic = BuildPicture(f.Make());
+  const auto lines = Of(pic, PrimitiveRole::Residual);
+  ASSERT_EQ(lines.size(), 2u);
+  ExpectAt(lines[0]->a, Image(f.v, {0.1L, 0.2L, 0.3L}));
+  ExpectAt(lines[0]->b, Image(f.v, {0.1L, 0.2L, 0.5L}));  // ends at the box top
+  // Without the surface shown there are no residual lines and nothing hides.
+  f.flags.ShowSurface = false;
+  EXPECT_TRUE(Of(BuildPicture(f.Make()), PrimitiveRole::Residual).empty());
+}
+
+TEST(View3Picture, NothingBehindTheObserverIsMirrored) {
+  // An observer inside the box (typed coordinates have no range check),
+  // looking towards -x: points behind it are left out, and box edges that
+  // pass beside it are cut where they come too near, not mirrored.
+  Plot f({0.3L, 0, 0});
+  f.flags.ShowSurface = false;
+  f.points = {{-0.4L, 0.1L, 0.1L}, {0.45L, 0.1L, 0.1L}, {0, -0.2L, 0.3L}};
+  f.plot = {0, 0, 0};
+  const Picture pic = BuildPicture(f.Make());
+  EXPECT_EQ(Of(pic, PrimitiveRole::Point).size(), 2u);
+  for (const Primitive& i : pic.Items) {
+    ASSERT_TRUE(std::isfinite(i.a.x) && std::isfinite(i.a.y));
+    ASSERT_TRUE(std::isfinite(i.b.x) && std::isfinite(i.b.y));
+  }
+  // The x-edge at (y low, z low) runs from x = -0.5 towards the observer's
+  // plane x = 0.3: its image stays left of and below the centre.
+  const auto edges = Of(pic, PrimitiveRole::BoxEdge);
+  ASSERT_FALSE(edges.empty());
+  const Primitive& first = *edges[0];
+  ExpectAt(first.a, Image(f.v, {-0.5L, -0.5L, -0.5L}));
+  EXPECT_LT(first.b.x, -100);
+  EXPECT_LT(first.b.y, -100);
+}
+
+TEST(View3Picture, LegendPlacement) {
+  Plot f({3, 2.5L, 2});
+  f.headings = {"x1", "y1", "z1", "x2", "y2", "z2"};
+  Scene s = f.Make();
+  s.ActivePlot = 1;
+  const Picture pic = BuildPicture(s);
+  const auto markers = Of(pic, PrimitiveRole::LegendMarker);
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_TRUE(markers[1]->pixels);
+  ExpectAt(markers[0]->a, {17, 26});
+  ExpectAt(markers[1]->a, {17, 106});
+  // Baselines 30, 50, 70, then 110, 130; 150 is on the bottom and left out.
+  const auto texts = Of(pic, PrimitiveRole::LegendText);
+  const auto active = Of(pic, PrimitiveRole::ActiveLegendText);
+  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(active.size(), 2u);
+  ExpectAt(texts[2]->a, {29, 70});
+  ExpectAt(active[1]->a, {29, 130});
+  EXPECT_EQ(pic.Texts[active[1]->text], "y2");
+}
+
+TEST(View3Picture, LongHidingWorkStops) {
+  Plot f({0.9L, 0.7L, 3});
+  for (int i = 0; i < 3000; ++i)
+    f.points.push_back({-0.45L + 0.0003L * i, 0.1L, (i % 2) ? 0.3L : -0.3L});
+  f.plot.assign(f.points.size(), 0);
+  int polls = 0;
+  f.stop = [&] { return ++polls >= 2; };
+  const Picture stopped = BuildPicture(f.Make());
+  EXPECT_FALSE(stopped.Complete);
+  EXPECT_EQ(polls, 2);
+  f.stop = [] { return false; };
+  const Picture done = BuildPicture(f.Make());
+  EXPECT_TRUE(done.Complete);
+  EXPECT_EQ(Of(done, PrimitiveRole::Point).size(), 1500u);  // those under the plane are hidden
+  EXPECT_LT(Of(stopped, PrimitiveRole::Point).size(), 1500u);
+}

@@ -1,0 +1,145 @@
+#include "view3d/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "view3d/interpolate.h"
+#include "view3d/view_fixture.h"
+
+namespace {
+
+using view3d_test::ExpectNear;
+using view3d_test::UnitView;
+
+SurfaceFn Flat(Real height) {
+  return [height](Real, Real, Real& z) {
+    z = height;
+    return true;
+  };
+}
+
+}  // namespace
+
+TEST(View3Grid, PointsAreTheDrawnSurfaceOverTheFloor) {
+  const View3 v = UnitView({3, 2, 1});
+  const SurfaceFn steep = [](Real x, Real y, Real& z) {
+    z = 3 * x + y;
+    return true;
+  };
+  const SurfaceGrid g = BuildSurfaceGrid(v, steep, 40, 40);
+  EXPECT_EQ(g.GridColumns, 41);
+  EXPECT_EQ(g.GridRows, 41);
+  ASSERT_EQ(g.Grid.size(), 41u * 41u);
+  ExpectNear(g.Grid[0], {-0.5L, -0.5L, -0.5L});          // limited to the floor
+  ExpectNear(g.Grid[20 * 41 + 22], {0, 0.05L, 0.05L});   // inside the box
+  ExpectNear(g.Grid[40 * 41 + 40], {0.5L, 0.5L, 0.5L});  // limited to the lid
+  EXPECT_EQ(g.FaceCorner(41), 1 * 41 + 1);               // face 41 is (1, 1) with 40 divisions in y
+  EXPECT_EQ(BuildSurfaceGrid(v, steep, 41, 1).DivisionsX, 40);
+  EXPECT_EQ(BuildSurfaceGrid(v, steep, 41, 1).DivisionsY, 2);
+}
+
+TEST(View3Grid, PaintersOrderAndFacesWithoutValue) {
+  const View3 v = UnitView({3, 2, 1});
+  const SurfaceGrid g = BuildSurfaceGrid(v, Flat(0), 4, 4);
+  const std::vector<int> order = FaceOrder(v, g);
+  ASSERT_EQ(order.size(), 16u);
+  // The observer is at high x and y: the face at (low x, low y) is
+  // farthest and painted first, the one at (high x, high y) last.
+  EXPECT_EQ(order.front(), 0);
+  EXPECT_EQ(order.back(), 15);
+  Real last = 1e9;
+  for (int k : order) {
+    int c[4];
+    g.FaceCorners(k, c);
+    const Point3 centre = Midpoint3(g.Grid[c[0]], g.Grid[c[2]]);
+    const Real d = Distance3(centre, v.Observer);
+    EXPECT_LE(d, last);
+    last = d;
+  }
+  // No value for x > 0.3: the faces touching those points are left out.
+  const SurfaceFn partial = [](Real x, Real, Real& z) {
+    z = 0;
+    return x <= 0.3L;
+  };
+  EXPECT_EQ(FaceOrder(v, BuildSurfaceGrid(v, partial, 4, 4)).size(), 12u);
+}
+
+TEST(View3Hide, SightLineCases) {
+  struct Case {
+    const char* what;
+    Point3 observer;
+    Real plane;
+    Point3 p;
+    bool hidden;
+  } cases[] = {
+      {"below a plane, seen from above", {1, 0.5L, 3}, 0, {0.1L, 0.1L, -0.3L}, true},
+      {"above it", {1, 0.5L, 3}, 0, {0.1L, 0.1L, 0.3L}, false},
+      {"below it, seen past its edge", {3, 2, 0.5L}, 0, {0.4L, 0.4L, -0.1L}, false},
+      {"outside the floor, looking away", {3, 0, 3}, 0.45L, {0.6L, 0, -0.4L}, false},
+      {"on the surface", {1, 0.5L, 3}, 0.2L, {0.1L, 0.1L, 0.2L}, false},
+      // A surface in the floor hides nothing from above and all from below.
+      {"floor plane, from above", {0.6L, 0.4L, 3}, -0.5L, {0, 0, 0}, false},
+      {"floor plane, from below", {0.6L, 0.4L, -3}, -0.5L, {0, 0, 0}, true},
+      {"lid plane, from above", {0.6L, 0.4L, 3}, 0.5L, {0.2L, -0.1L, 0.3L}, true},
+      {"lid plane, from below", {0.6L, 0.4L, -3}, 0.5L, {0.2L, -0.1L, 0.3L}, false},
+      // The unlimited surface is far above the lid: it is drawn in the lid.
+      {"surface above the box", {0.6L, 0.4L, 3}, 7, {0.2L, -0.1L, 0.3L}, true},
+  };
+  for (const Case& c : cases) {
+    const View3 v = UnitView(c.observer);
+    EXPECT_EQ(HiddenBySurface(v, Flat(c.plane), c.p), c.hidden) << c.what;
+  }
+}
+
+TEST(View3Hide, TwoCrossingsBetweenSamplesCancel) {
+  // Looking along x at a point at height 0 under a surface at 0.3 with a
+  // slot down to -0.3. The sight line from x = -0.398 (nudged) to the box
+  // side at 0.5 is sampled every 0.0374: x = -0.0238 and 0.0136 are
+  // neighbouring samples.
+  const View3 v = UnitView({3, 0, 0});
+  auto slot = [](Real from, Real to) -> SurfaceFn {
+    return [=](Real x, Real, Real& z) {
+      z = (from < x && x < to) ? -0.3L : 0.3L;
+      return true;
+    };
+  };
+  EXPECT_FALSE(HiddenBySurface(v, slot(-0.02L, 0.01L), {-0.4L, 0, 0}));
+  EXPECT_TRUE(HiddenBySurface(v, slot(-0.1L, 0.1L), {-0.4L, 0, 0}));
+  // A surface without value there hides nothing.
+  const SurfaceFn none = [](Real, Real, Real&) { return false; };
+  EXPECT_FALSE(HiddenBySurface(v, none, {-0.4L, 0, 0}));
+  EXPECT_EQ(SurfaceSide(v, none, {0, 0, 0}), 0);
+}
+
+TEST(View3Interpolate, ValueOfTheUnlimitedSurface) {
+  const SurfaceFn f = [](Real x, Real y, Real& z) {
+    z = x + 2 * y;
+    return x < 100;
+  };
+  EXPECT_EQ(InterpolationText(f, 1, 2, 3), "5.000");
+  EXPECT_EQ(InterpolationText(f, 1, 20, 2), "41.00");  // beyond any box: not limited
+  EXPECT_EQ(InterpolationText(f, -1, -0.25L, 0), "-2");
+  EXPECT_EQ(InterpolationText(f, 1, 2, 0), " 5");
+  EXPECT_EQ(InterpolationText(f, std::nullopt, 2, 3), "?");
+  EXPECT_EQ(InterpolationText(f, 1, std::nullopt, 3), "?");
+  EXPECT_EQ(InterpolationText(f, 200, 2, 3), "?");
+  EXPECT_EQ(InterpolationText(f, 1, static_cast<Real>(INFINITY), 3), "?");
+}
+
+TEST(View3Interpolate, ResidualColumn) {
+  const SurfaceFn f = [](Real x, Real y, Real& z) {
+    z = x + 2 * y;
+    return x < 100;
+  };
+  const std::vector<Point3> rows = {{1, 1, 4}, {0, 0, -1}, {2, 3, 8}};
+  std::vector<Real> out;
+  ASSERT_EQ(ResidualColumn(f, rows, out), msg::Ok);
+  EXPECT_EQ(out, (std::vector<Real>{1, -1, 0}));
+  // A row where the surface has no value: no column at all.
+  std::vector<Real> kept = {7};
+  EXPECT_EQ(ResidualColumn(f, std::vector<Point3>{{1, 1, 4}, {200, 0, 0}}, kept), msg::TooLarge);
+  EXPECT_EQ(kept, std::vector<Real>{7});
+  EXPECT_EQ(ResidualColumn(f, std::vector<Point3>{{1, 1, static_cast<Real>(NAN)}}, kept),
+            msg::TooLarge);
+}
