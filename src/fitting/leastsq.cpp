@@ -1,0 +1,194 @@
+#include "fitting/leastsq.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// A centred column whose length left after the earlier pivots falls below
+// this fraction of its own length is a combination of them: far above the
+// rounding of extended reals (1e-19), far below any dependence real data
+// show without being exact.
+constexpr Real kRankTolerance = 1e-12L;
+
+}  // namespace
+
+void MeanAndDeviations(const Real* v, int count, int stride, Real* mean, Real* ss) {
+  if (count < 1) {
+    *mean = *ss = 0;
+    return;
+  }
+  Real sum = 0;
+  for (int i = 0; i < count; ++i) sum += v[static_cast<size_t>(i) * stride];
+  Real m = sum / count;
+  Real s = 0, s2 = 0;
+  for (int i = 0; i < count; ++i) {
+    const Real d = v[static_cast<size_t>(i) * stride] - m;
+    s += d;
+    s2 += d * d;
+  }
+  *mean = m + s / count;
+  *ss = std::max<Real>(0, s2 - s * s / count);
+}
+
+Real LeastSquaresFit::Predict(const Real* x) const {
+  Real v = coefficients[0];
+  for (int k = 0; k < p; ++k) v += coefficients[k + 1] * x[k];
+  return v;
+}
+
+MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, int p,
+                        LeastSquaresFit& fit) {
+  fit = LeastSquaresFit();
+  fit.count = count;
+  fit.p = p;
+  fit.df = count - p - 1;
+  if (p < 0 || count < p + 1 || count < 1) return msg::NotEnoughData;
+  const size_t n = static_cast<size_t>(count);
+  auto at = [&](int i, int k) { return data[k + static_cast<size_t>(stride) * i]; };
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(y[i])) return msg::CannotUnderstand;
+    for (int k = 0; k < p; ++k)
+      if (!std::isfinite(at(i, k))) return msg::CannotUnderstand;
+  }
+  MeanAndDeviations(y, count, 1, &fit.yMean, &fit.syy);
+  fit.means.assign(p, 0);
+  // Column-major centred and scaled copy; a column is scaled by its centred
+  // length, so every column enters the factorisation with length 1.
+  std::vector<Real> a(n * p);
+  std::vector<Real> scale(p);
+  for (int k = 0; k < p; ++k) {
+    Real ss = 0;
+    MeanAndDeviations(data + k, count, stride, &fit.means[k], &ss);
+    Real* col = a.data() + n * k;
+    Real len = 0;
+    for (int i = 0; i < count; ++i) {
+      col[i] = at(i, k) - fit.means[k];
+      len += col[i] * col[i];
+    }
+    len = std::sqrt(len);
+    // A constant column (or one whose spread is lost in its offset) is a
+    // multiple of the intercept.
+    if (!(len > 0) ||
+        len <= std::fabs(fit.means[k]) * std::sqrt(static_cast<Real>(count)) * 1e-17L) {
+      fit.dependent = k;
+      fit.rank = 0;
+      return msg::DependentColumn;
+    }
+    scale[k] = len;
+    for (int i = 0; i < count; ++i) col[i] /= len;
+  }
+  std::vector<Real> qty(n);
+  for (int i = 0; i < count; ++i) qty[i] = y[i] - fit.yMean;
+
+  std::vector<int> perm(p);
+  std::iota(perm.begin(), perm.end(), 0);
+  std::vector<Real> rdiag(p);
+  for (int j = 0; j < p; ++j) {
+    // Pivot: the remaining column with the longest part below row j.
+    int best = j;
+    Real bestNorm = -1;
+    for (int k = j; k < p; ++k) {
+      const Real* col = a.data() + n * k;
+      Real s = 0;
+      for (size_t i = j; i < n; ++i) s += col[i] * col[i];
+      if (s > bestNorm) {
+        bestNorm = s;
+        best = k;
+      }
+    }
+    bestNorm = std::sqrt(bestNorm);
+    if (!(bestNorm > kRankTolerance)) {
+      fit.rank = j;
+      fit.dependent = *std::min_element(perm.begin() + j, perm.end());
+      return msg::DependentColumn;
+    }
+    if (best != j) {
+      std::swap_ranges(a.begin() + n * best, a.begin() + n * (best + 1), a.begin() + n * j);
+      std::swap(perm[best], perm[j]);
+    }
+    Real* col = a.data() + n * j;
+    const Real alpha = col[j] > 0 ? -bestNorm : bestNorm;
+    col[j] -= alpha;  // v = x - alpha·e_j, vᵀv = -2·alpha·v_j
+    const Real vtv = -2 * alpha * col[j];
+    auto reflect = [&](Real* u) {
+      Real dot = 0;
+      for (size_t i = j; i < n; ++i) dot += col[i] * u[i];
+      const Real f = 2 * dot / vtv;
+      for (size_t i = j; i < n; ++i) u[i] -= f * col[i];
+    };
+    for (int k = j + 1; k < p; ++k) reflect(a.data() + n * k);
+    reflect(qty.data());
+    rdiag[j] = alpha;
+  }
+  fit.rank = p;
+  auto R = [&](int i, int j) { return i == j ? rdiag[i] : a[n * j + i]; };
+  // Back substitution in the scaled, permuted basis.
+  std::vector<Real> c(p);
+  for (int i = p - 1; i >= 0; --i) {
+    Real s = qty[i];
+    for (int j = i + 1; j < p; ++j) s -= R(i, j) * c[j];
+    c[i] = s / R(i, i);
+  }
+  fit.coefficients.assign(p + 1, 0);
+  for (int j = 0; j < p; ++j) fit.coefficients[perm[j] + 1] = c[j] / scale[perm[j]];
+  Real b0 = fit.yMean;
+  for (int k = 0; k < p; ++k) b0 -= fit.coefficients[k + 1] * fit.means[k];
+  fit.coefficients[0] = b0;
+  // Residuals from the centred data, where no offset cancels.
+  Real sse = 0;
+  for (int i = 0; i < count; ++i) {
+    Real r = y[i] - fit.yMean;
+    for (int k = 0; k < p; ++k) r -= fit.coefficients[k + 1] * (at(i, k) - fit.means[k]);
+    sse += r * r;
+  }
+  fit.sse = sse;
+  // (ZᵀZ)⁻¹ = R⁻¹R⁻ᵀ of the centred slopes, then the intercept's row and
+  // column: Var(b0)/s² = 1/n + x̄ᵀVx̄, Cov(b0, b)/s² = -Vx̄.
+  std::vector<Real> rinv(static_cast<size_t>(p) * p, 0);
+  for (int col = 0; col < p; ++col) {
+    rinv[col * p + col] = 1 / R(col, col);
+    for (int i = col - 1; i >= 0; --i) {
+      Real s = 0;
+      for (int j = i + 1; j <= col; ++j) s += R(i, j) * rinv[j * p + col];
+      rinv[i * p + col] = -s / R(i, i);
+    }
+  }
+  std::vector<Real> V(static_cast<size_t>(p) * p, 0);
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j) {
+      Real s = 0;
+      for (int k = std::max(i, j); k < p; ++k) s += rinv[i * p + k] * rinv[j * p + k];
+      const int oi = perm[i], oj = perm[j];
+      V[oi * p + oj] = s / (scale[oi] * scale[oj]);
+    }
+  const int q = p + 1;
+  fit.unscaledCovariance.assign(static_cast<size_t>(q) * q, 0);
+  std::vector<Real> vx(p, 0);
+  for (int i = 0; i < p; ++i)
+    for (int k = 0; k < p; ++k) vx[i] += V[i * p + k] * fit.means[k];
+  Real c00 = 1 / static_cast<Real>(count);
+  for (int i = 0; i < p; ++i) c00 += fit.means[i] * vx[i];
+  fit.unscaledCovariance[0] = c00;
+  for (int i = 0; i < p; ++i) {
+    fit.unscaledCovariance[i + 1] = -vx[i];
+    fit.unscaledCovariance[(i + 1) * q] = -vx[i];
+    for (int k = 0; k < p; ++k) fit.unscaledCovariance[(i + 1) * q + k + 1] = V[i * p + k];
+  }
+  return msg::Ok;
+}
+
+MsgCode LeastSquaresColumns(const Real* cells, int rows, int columns, int response,
+                            const int* explanatory, int p, LeastSquaresFit& fit) {
+  if (response < 0 || response >= columns) return msg::OutOfBounds;
+  for (int k = 0; k < p; ++k)
+    if (explanatory[k] < 0 || explanatory[k] >= columns) return msg::OutOfBounds;
+  const size_t n = static_cast<size_t>(std::max(rows, 0));
+  std::vector<Real> y(n), x(n * std::max(p, 0));
+  for (size_t i = 0; i < n; ++i) {
+    y[i] = cells[i * columns + response];
+    for (int k = 0; k < p; ++k) x[i * p + k] = cells[i * columns + explanatory[k]];
+  }
+  return FitLeastSquares(y.data(), x.data(), p, rows, p, fit);
+}
