@@ -1,6 +1,7 @@
 #include "fitting/leastsq.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numeric>
 
@@ -143,7 +144,12 @@ MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, 
     for (int k = 0; k < p; ++k) r -= fit.coefficients[k + 1] * (at(i, k) - fit.means[k]);
     sse += r * r;
   }
-  fit.sse = sse;
+  // Residuals at the rounding of y itself are a perfect fit: report it as
+  // one (s = 0) instead of an error estimate made of rounding.
+  Real yMax = 0;
+  for (int i = 0; i < count; ++i) yMax = std::max(yMax, std::fabs(y[i]));
+  const Real rounding = 16 * LDBL_EPSILON * yMax;
+  fit.sse = sse <= count * rounding * rounding ? 0 : sse;
   // (ZᵀZ)⁻¹ = R⁻¹R⁻ᵀ of the centred slopes, then the intercept's row and
   // column: Var(b0)/s² = 1/n + x̄ᵀVx̄, Cov(b0, b)/s² = -Vx̄.
   std::vector<Real> rinv(static_cast<size_t>(p) * p, 0);
