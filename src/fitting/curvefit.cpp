@@ -264,6 +264,34 @@ std::string FormatEquation(int type, int degree, const Coefficients& c, int deci
   return t;
 }
 
+MsgCode FitFunction(int type, int degree, bool median, const Real* x, const Real* y, int n,
+                    int decimals, FittedFunction& slot) {
+  CurveFit f;
+  MsgCode code;
+  if (median)
+    code = FitMedianMedian(type, degree, x, y, n, f);
+  else if (type == kPolynomial)
+    code = FitPolynomial(x, y, n, degree, f);
+  else
+    code = FitLogLeastSquares(type, x, y, n, f);
+  if (code != msg::Ok) return code;
+  if (type != kPolynomial) degree = 1;
+  slot.type = type;
+  slot.degree = degree;
+  slot.fit = f;
+  slot.coefficients = StoredCoefficients(type, f.raw);
+  slot.text = FormatEquation(type, degree, slot.coefficients, decimals);
+  const bool centred = type == kPolynomial && !median;
+  slot.rSquared = RSquared(x, y, n, [&](Real v, Real* out) {
+    if (centred) {
+      *out = EvaluateCentred(f, degree, v);
+      return std::isfinite(*out);
+    }
+    return EvaluateCurve(type, degree, slot.coefficients, v, out);
+  });
+  return msg::Ok;
+}
+
 int LaGrangeDegree(int n) {
   return n < 2 ? 0 : std::min(n - 1, kMaxDegree);
 }

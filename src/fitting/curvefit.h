@@ -96,6 +96,23 @@ std::string FormatEquation(int type, int degree, const Coefficients& stored, int
 template <class Eval>
 Real RSquared(const Real* x, const Real* y, int n, Eval&& eval);
 
+// A fitted function as a slot stores it: the fit of the given kind on the
+// rows (least squares, or median-median when `median`; types 2, 3, 6
+// through the logarithms; polynomials of the degree), its stored
+// coefficients, its equation text and its R² over the same rows. The code
+// is that of the fit; on failure the other fields are left as they were,
+// so a refit that fails keeps the slot's last curve.
+struct FittedFunction {
+  int type = kPolynomial;
+  int degree = 1;
+  Coefficients coefficients{};
+  std::string text;
+  Real rSquared = 0;
+  CurveFit fit;  // the raw result (centred form, median points)
+};
+MsgCode FitFunction(int type, int degree, bool median, const Real* x, const Real* y, int n,
+                    int decimals, FittedFunction& slot);
+
 // The highest degree LaGrange can use on n rows: n - 1 (at most 16); 0 when
 // n < 2.
 int LaGrangeDegree(int n);

@@ -1,7 +1,7 @@
 // Curve fits of the 2-D plot by their definitions: median-median summary
 // points and lines, polynomial degrees and LaGrange, equation texts, R²,
 // typed functions through the language, solving for x, residual columns,
-// the best-fit game's records, and the formula and sum columns.
+// the best-fit game's records, the formula and sum columns and surfaces.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "fitting/columns.h"
 #include "fitting/curvefit.h"
 #include "fitting/predict.h"
+#include "fitting/surface.h"
 #include "interp/funclang.h"
 
 namespace {
@@ -287,6 +288,57 @@ TEST(Columns, FormulaColumnFailsWholeAndNamesTheRow) {
   EXPECT_EQ(sums.back(), 55);
   EXPECT_EQ(sums[3], 10);
   EXPECT_EQ(fit::RunningSums(ten.data(), 10, 2, 2, sums), msg::OutOfBounds);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Curves, FailedRefitKeepsTheSlot) {
+  const std::vector<Real> x = {1, 2, 3, 4}, y = {2, 4, 6, 8.5L};
+  fit::FittedFunction slot;
+  ASSERT_EQ(fit::FitFunction(fit::kPolynomial, 1, false, x.data(), y.data(), 4, 2, slot), msg::Ok);
+  EXPECT_EQ(slot.text, "2.15x - 0.25");
+  EXPECT_GT(slot.rSquared, 0.99L);
+  const fit::FittedFunction before = slot;
+  const std::vector<Real> bad = {1, -2, 3, 4};
+  EXPECT_EQ(fit::FitFunction(fit::kPower, 1, false, x.data(), bad.data(), 4, 2, slot),
+            msg::PositiveDataNeeded);
+  EXPECT_EQ(slot.text, before.text);
+  EXPECT_EQ(slot.coefficients, before.coefficients);
+  ASSERT_EQ(fit::FitFunction(fit::kPolynomial, 1, true, x.data(), y.data(), 4, 2, slot), msg::Ok);
+  EXPECT_EQ(slot.fit.medianX[1], 2.5L);
+}
+
+TEST(Surface, TermsPlaneAndRefusals) {
+  // z = 1 + 2x - 3y + 0.5x³y exactly on a grid.
+  std::vector<Real> x, y, z;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j) {
+      x.push_back(i - 2);
+      y.push_back(j * 0.5L);
+      z.push_back(1 + 2 * x.back() - 3 * y.back() +
+                  0.5L * x.back() * x.back() * x.back() * y.back());
+    }
+  std::array<Real, 17> c{};
+  const unsigned plane = 7, withX3y = 7 | (1u << 11);
+  ASSERT_EQ(fit::FitSurface(x.data(), y.data(), z.data(), 20, withX3y, c), msg::Ok);
+  const Real want[] = {1, 2, -3, 0, 0, 0, 0, 0, 0, 0, 0, 0.5L};
+  for (int j = 0; j < 12; ++j)
+    EXPECT_NEAR(static_cast<double>(c[j]), static_cast<double>(want[j]), 1e-15) << j;
+  ASSERT_EQ(fit::FitSurface(x.data(), y.data(), z.data(), 20, 1, c), msg::Ok);
+  Real mean = 0;
+  for (Real v : z) mean += v / 20;
+  EXPECT_NEAR(static_cast<double>(c[0]), static_cast<double>(mean), 1e-15);
+  EXPECT_EQ(c[1], 0);
+  // (0, 0), (1, 0), (0, 1) with the six terms of degree two: x² = x there.
+  const std::vector<Real> tx = {0, 1, 0}, ty = {0, 0, 1}, tz = {1, 2, 3};
+  c.fill(9);
+  EXPECT_NE(fit::FitSurface(tx.data(), ty.data(), tz.data(), 3, 63, c), msg::Ok);
+  EXPECT_EQ(c[0], 9);
+  // Three points fix the plane exactly.
+  ASSERT_EQ(fit::FitSurface(tx.data(), ty.data(), tz.data(), 3, plane, c), msg::Ok);
+  EXPECT_NEAR(static_cast<double>(c[2]), 2, 1e-17);
 }
 
 }  // namespace
