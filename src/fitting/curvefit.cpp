@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -110,14 +111,14 @@ MsgCode FitPolynomial(const Real* x, const Real* y, int n, int degree, CurveFit&
   for (int i = 0; i < n; ++i) h = std::max(h, std::fabs(x[i] - c));
   if (!(h > 0)) return msg::DependentColumn;
   const size_t rows = static_cast<size_t>(n);
-  std::vector<Real> powers(rows * degree);
+  std::unique_ptr<Real[]> powers(new Real[rows * degree]);  // column-major
   for (size_t i = 0; i < rows; ++i) {
     const Real u = (x[i] - c) / h;
     Real p = 1;
-    for (int k = 0; k < degree; ++k) powers[i * degree + k] = p *= u;
+    for (int k = 0; k < degree; ++k) powers[rows * k + i] = p *= u;
   }
   LeastSquaresFit f;
-  const MsgCode code = FitLeastSquares(y, powers.data(), degree, n, degree, f);
+  const MsgCode code = FitLeastSquaresInPlace(y, powers.get(), n, degree, f);
   if (code != msg::Ok) return code;
   out.centre = c;
   out.halfRange = h;

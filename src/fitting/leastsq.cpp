@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -41,31 +42,46 @@ Real LeastSquaresFit::Predict(const Real* x) const {
 
 MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, int p,
                         LeastSquaresFit& fit) {
+  if (p < 0 || count < p + 1 || count < 1) {
+    fit = LeastSquaresFit();
+    fit.count = count;
+    fit.p = p;
+    fit.df = count - p - 1;
+    return msg::NotEnoughData;
+  }
+  const size_t n = static_cast<size_t>(count);
+  std::unique_ptr<Real[]> a(new Real[n * p]);
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k < p; ++k) a[n * k + i] = data[k + stride * i];
+  return FitLeastSquaresInPlace(y, a.get(), count, p, fit);
+}
+
+MsgCode FitLeastSquaresInPlace(const Real* y, Real* a, int count, int p, LeastSquaresFit& fit) {
   fit = LeastSquaresFit();
   fit.count = count;
   fit.p = p;
   fit.df = count - p - 1;
   if (p < 0 || count < p + 1 || count < 1) return msg::NotEnoughData;
   const size_t n = static_cast<size_t>(count);
-  auto at = [&](int i, int k) { return data[k + static_cast<size_t>(stride) * i]; };
-  for (int i = 0; i < count; ++i) {
+  Real yMax = 0;
+  for (size_t i = 0; i < n; ++i) {
     if (!std::isfinite(y[i])) return msg::CannotUnderstand;
-    for (int k = 0; k < p; ++k)
-      if (!std::isfinite(at(i, k))) return msg::CannotUnderstand;
+    yMax = std::max(yMax, std::fabs(y[i]));
   }
+  for (size_t i = 0; i < n * p; ++i)
+    if (!std::isfinite(a[i])) return msg::CannotUnderstand;
   MeanAndDeviations(y, count, 1, &fit.yMean, &fit.syy);
   fit.means.assign(p, 0);
-  // Column-major centred and scaled copy; a column is scaled by its centred
-  // length, so every column enters the factorisation with length 1.
-  std::vector<Real> a(n * p);
+  // Centred and scaled in place; a column is scaled by its centred length,
+  // so every column enters the factorisation with length 1.
   std::vector<Real> scale(p);
   for (int k = 0; k < p; ++k) {
+    Real* col = a + n * k;
     Real ss = 0;
-    MeanAndDeviations(data + k, count, stride, &fit.means[k], &ss);
-    Real* col = a.data() + n * k;
+    MeanAndDeviations(col, count, 1, &fit.means[k], &ss);
     Real len = 0;
-    for (int i = 0; i < count; ++i) {
-      col[i] = at(i, k) - fit.means[k];
+    for (size_t i = 0; i < n; ++i) {
+      col[i] -= fit.means[k];
       len += col[i] * col[i];
     }
     len = std::sqrt(len);
@@ -78,10 +94,10 @@ MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, 
       return msg::DependentColumn;
     }
     scale[k] = len;
-    for (int i = 0; i < count; ++i) col[i] /= len;
+    for (size_t i = 0; i < n; ++i) col[i] /= len;
   }
-  std::vector<Real> qty(n);
-  for (int i = 0; i < count; ++i) qty[i] = y[i] - fit.yMean;
+  std::unique_ptr<Real[]> qty(new Real[n]);
+  for (size_t i = 0; i < n; ++i) qty[i] = y[i] - fit.yMean;
 
   std::vector<int> perm(p);
   std::iota(perm.begin(), perm.end(), 0);
@@ -91,7 +107,7 @@ MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, 
     int best = j;
     Real bestNorm = -1;
     for (int k = j; k < p; ++k) {
-      const Real* col = a.data() + n * k;
+      const Real* col = a + n * k;
       Real s = 0;
       for (size_t i = j; i < n; ++i) s += col[i] * col[i];
       if (s > bestNorm) {
@@ -106,10 +122,10 @@ MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, 
       return msg::DependentColumn;
     }
     if (best != j) {
-      std::swap_ranges(a.begin() + n * best, a.begin() + n * (best + 1), a.begin() + n * j);
+      std::swap_ranges(a + n * best, a + n * (best + 1), a + n * j);
       std::swap(perm[best], perm[j]);
     }
-    Real* col = a.data() + n * j;
+    Real* col = a + n * j;
     const Real alpha = col[j] > 0 ? -bestNorm : bestNorm;
     col[j] -= alpha;  // v = x - alpha·e_j, vᵀv = -2·alpha·v_j
     const Real vtv = -2 * alpha * col[j];
@@ -119,8 +135,8 @@ MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, 
       const Real f = 2 * dot / vtv;
       for (size_t i = j; i < n; ++i) u[i] -= f * col[i];
     };
-    for (int k = j + 1; k < p; ++k) reflect(a.data() + n * k);
-    reflect(qty.data());
+    for (int k = j + 1; k < p; ++k) reflect(a + n * k);
+    reflect(qty.get());
     rdiag[j] = alpha;
   }
   fit.rank = p;
@@ -137,17 +153,11 @@ MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, 
   Real b0 = fit.yMean;
   for (int k = 0; k < p; ++k) b0 -= fit.coefficients[k + 1] * fit.means[k];
   fit.coefficients[0] = b0;
-  // Residuals from the centred data, where no offset cancels.
+  // The residuals are Q times the part of Qᵀy below row p.
   Real sse = 0;
-  for (int i = 0; i < count; ++i) {
-    Real r = y[i] - fit.yMean;
-    for (int k = 0; k < p; ++k) r -= fit.coefficients[k + 1] * (at(i, k) - fit.means[k]);
-    sse += r * r;
-  }
+  for (size_t i = p; i < n; ++i) sse += qty[i] * qty[i];
   // Residuals at the rounding of y itself are a perfect fit: report it as
   // one (s = 0) instead of an error estimate made of rounding.
-  Real yMax = 0;
-  for (int i = 0; i < count; ++i) yMax = std::max(yMax, std::fabs(y[i]));
   const Real rounding = 16 * LDBL_EPSILON * yMax;
   fit.sse = sse <= count * rounding * rounding ? 0 : sse;
   // (ZᵀZ)⁻¹ = R⁻¹R⁻ᵀ of the centred slopes, then the intercept's row and

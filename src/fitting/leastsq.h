@@ -42,6 +42,12 @@ struct LeastSquaresFit {
 MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, int p,
                         LeastSquaresFit& fit);
 
+// The same on the columns given column-major (column k at columns + k·count),
+// which it overwrites: the cheapest entry for a design the caller builds
+// for the fit alone.
+MsgCode FitLeastSquaresInPlace(const Real* y, Real* columns, int count, int p,
+                               LeastSquaresFit& fit);
+
 // The same on a row-major table of `columns` columns: the response column
 // and the explanatory columns named by index.
 MsgCode LeastSquaresColumns(const Real* cells, int rows, int columns, int response,
