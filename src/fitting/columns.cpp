@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "interp/funclang.h"
 
 namespace fit {
 
-MsgCode FormulaColumn(FuncLang& lang, LangProgram& program, const FormulaBindings& bindings,
-                      const Real* cells, int rows, int columns, std::vector<Real>& out,
-                      int* failedRow) {
+static MsgCode FormulaColumnUnguarded(FuncLang& lang, LangProgram& program,
+                                      const FormulaBindings& bindings, const Real* cells, int rows,
+                                      int columns, std::vector<Real>& out, int* failedRow) {
   std::vector<Real> values(std::max(rows, 0), 0);
   Real saved[FuncLang::kVarSlots];
   std::copy(std::begin(lang.Values), std::end(lang.Values), saved);
@@ -34,12 +35,31 @@ MsgCode FormulaColumn(FuncLang& lang, LangProgram& program, const FormulaBinding
   return code;
 }
 
-MsgCode RunningSums(const Real* cells, int rows, int columns, int source, std::vector<Real>& out) {
+MsgCode FormulaColumn(FuncLang& lang, LangProgram& program, const FormulaBindings& bindings,
+                      const Real* cells, int rows, int columns, std::vector<Real>& out,
+                      int* failedRow) {
+  try {
+    return FormulaColumnUnguarded(lang, program, bindings, cells, rows, columns, out, failedRow);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
+}
+
+static MsgCode RunningSumsUnguarded(const Real* cells, int rows, int columns, int source,
+                                    std::vector<Real>& out) {
   if (source < 0 || source >= columns) return msg::OutOfBounds;
   out.assign(std::max(rows, 0), 0);
   Real sum = 0;
   for (int r = 0; r < rows; ++r) out[r] = sum += cells[static_cast<size_t>(r) * columns + source];
   return msg::Ok;
+}
+
+MsgCode RunningSums(const Real* cells, int rows, int columns, int source, std::vector<Real>& out) {
+  try {
+    return RunningSumsUnguarded(cells, rows, columns, source, out);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }
 
 }  // namespace fit

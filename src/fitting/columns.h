@@ -3,6 +3,8 @@
 // (read at row offsets) and the running sum of a column. Both compute into
 // a buffer of their own, so a failed evaluation leaves the table as it was
 // and names the row that failed.
+// Calls that return a message code give msg::LowMemory when their work
+// space cannot be had, with nothing of the caller's changed.
 #include <array>
 #include <vector>
 

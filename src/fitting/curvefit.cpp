@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -98,7 +99,8 @@ Real RSquaredFromSums(Real ssRes, Real ssTot, Real yScale) {
   return 1 - ssRes / ssTot;
 }
 
-MsgCode FitPolynomial(const Real* x, const Real* y, int n, int degree, CurveFit& out) {
+static MsgCode FitPolynomialUnguarded(const Real* x, const Real* y, int n, int degree,
+                                      CurveFit& out) {
   out = CurveFit();
   if (degree < 1 || degree > kMaxDegree) return msg::OutOfBounds;
   if (n < degree + 1) return msg::NotEnoughData;
@@ -139,7 +141,16 @@ MsgCode FitPolynomial(const Real* x, const Real* y, int n, int degree, CurveFit&
   return msg::Ok;
 }
 
-MsgCode FitLogLeastSquares(int type, const Real* x, const Real* y, int n, CurveFit& out) {
+MsgCode FitPolynomial(const Real* x, const Real* y, int n, int degree, CurveFit& out) {
+  try {
+    return FitPolynomialUnguarded(x, y, n, degree, out);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
+}
+
+static MsgCode FitLogLeastSquaresUnguarded(int type, const Real* x, const Real* y, int n,
+                                           CurveFit& out) {
   out = CurveFit();
   if (type == kPolynomial) return FitPolynomial(x, y, n, 1, out);
   std::vector<Real> lx, ly;
@@ -148,7 +159,16 @@ MsgCode FitLogLeastSquares(int type, const Real* x, const Real* y, int n, CurveF
   return FitPolynomial(lx.data(), ly.data(), n, 1, out);
 }
 
-MsgCode FitMedianMedian(int type, int degree, const Real* x, const Real* y, int n, CurveFit& out) {
+MsgCode FitLogLeastSquares(int type, const Real* x, const Real* y, int n, CurveFit& out) {
+  try {
+    return FitLogLeastSquaresUnguarded(type, x, y, n, out);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
+}
+
+static MsgCode FitMedianMedianUnguarded(int type, int degree, const Real* x, const Real* y, int n,
+                                        CurveFit& out) {
   out = CurveFit();
   if (!AllFinite(x, n) || !AllFinite(y, n)) return msg::CannotUnderstand;
   std::vector<Real> lx, ly;
@@ -185,6 +205,14 @@ MsgCode FitMedianMedian(int type, int degree, const Real* x, const Real* y, int 
   out.raw[1] = slope;
   out.raw[0] = ym - slope * xm;
   return msg::Ok;
+}
+
+MsgCode FitMedianMedian(int type, int degree, const Real* x, const Real* y, int n, CurveFit& out) {
+  try {
+    return FitMedianMedianUnguarded(type, degree, x, y, n, out);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }
 
 Coefficients StoredCoefficients(int type, const Coefficients& raw) {
@@ -265,8 +293,8 @@ std::string FormatEquation(int type, int degree, const Coefficients& c, int deci
   return t;
 }
 
-MsgCode FitFunction(int type, int degree, bool median, const Real* x, const Real* y, int n,
-                    int decimals, FittedFunction& slot) {
+static MsgCode FitFunctionUnguarded(int type, int degree, bool median, const Real* x, const Real* y,
+                                    int n, int decimals, FittedFunction& slot) {
   CurveFit f;
   MsgCode code;
   if (median)
@@ -291,6 +319,15 @@ MsgCode FitFunction(int type, int degree, bool median, const Real* x, const Real
     return EvaluateCurve(type, degree, slot.coefficients, v, out);
   });
   return msg::Ok;
+}
+
+MsgCode FitFunction(int type, int degree, bool median, const Real* x, const Real* y, int n,
+                    int decimals, FittedFunction& slot) {
+  try {
+    return FitFunctionUnguarded(type, degree, median, x, y, n, decimals, slot);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }
 
 int LaGrangeDegree(int n) {

@@ -6,6 +6,8 @@
 // coefficients, its equation text, its coefficient of determination and
 // its evaluation. Typed functions are evaluated through the language's
 // compiled program. All inputs are x and y arrays of the active rows.
+// Calls that return a message code give msg::LowMemory when their work
+// space cannot be had, with nothing of the caller's changed.
 #include <array>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <numeric>
 
 namespace {
@@ -40,8 +41,8 @@ Real LeastSquaresFit::Predict(const Real* x) const {
   return v;
 }
 
-MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, int p,
-                        LeastSquaresFit& fit) {
+static MsgCode FitLeastSquaresUnguarded(const Real* y, const Real* data, int stride, int count,
+                                        int p, LeastSquaresFit& fit) {
   if (p < 0 || count < p + 1 || count < 1) {
     fit = LeastSquaresFit();
     fit.count = count;
@@ -56,7 +57,17 @@ MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, 
   return FitLeastSquaresInPlace(y, a.get(), count, p, fit);
 }
 
-MsgCode FitLeastSquaresInPlace(const Real* y, Real* a, int count, int p, LeastSquaresFit& fit) {
+MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, int p,
+                        LeastSquaresFit& fit) {
+  try {
+    return FitLeastSquaresUnguarded(y, data, stride, count, p, fit);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
+}
+
+static MsgCode FitLeastSquaresInPlaceUnguarded(const Real* y, Real* a, int count, int p,
+                                               LeastSquaresFit& fit) {
   fit = LeastSquaresFit();
   fit.count = count;
   fit.p = p;
@@ -195,8 +206,16 @@ MsgCode FitLeastSquaresInPlace(const Real* y, Real* a, int count, int p, LeastSq
   return msg::Ok;
 }
 
-MsgCode LeastSquaresColumns(const Real* cells, int rows, int columns, int response,
-                            const int* explanatory, int p, LeastSquaresFit& fit) {
+MsgCode FitLeastSquaresInPlace(const Real* y, Real* a, int count, int p, LeastSquaresFit& fit) {
+  try {
+    return FitLeastSquaresInPlaceUnguarded(y, a, count, p, fit);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
+}
+
+static MsgCode LeastSquaresColumnsUnguarded(const Real* cells, int rows, int columns, int response,
+                                            const int* explanatory, int p, LeastSquaresFit& fit) {
   if (response < 0 || response >= columns) return msg::OutOfBounds;
   for (int k = 0; k < p; ++k)
     if (explanatory[k] < 0 || explanatory[k] >= columns) return msg::OutOfBounds;
@@ -207,4 +226,13 @@ MsgCode LeastSquaresColumns(const Real* cells, int rows, int columns, int respon
     for (int k = 0; k < p; ++k) x[i * p + k] = cells[i * columns + explanatory[k]];
   }
   return FitLeastSquares(y.data(), x.data(), p, rows, p, fit);
+}
+
+MsgCode LeastSquaresColumns(const Real* cells, int rows, int columns, int response,
+                            const int* explanatory, int p, LeastSquaresFit& fit) {
+  try {
+    return LeastSquaresColumnsUnguarded(cells, rows, columns, response, explanatory, p, fit);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }

@@ -5,6 +5,8 @@
 // column pivoting solves the centred problem. The normal equations are never
 // formed, so data far from the origin (x around 1e6) and nearly collinear
 // columns keep their digits. Results are in the data's own units.
+// Calls that return a message code give msg::LowMemory when their work
+// space cannot be had, with nothing of the caller's changed.
 #include <vector>
 
 #include "core/msgcodes.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "core/numbers.h"
 #include "fitting/leastsq.h"
@@ -41,8 +42,8 @@ bool Bisect(const std::function<bool(Real, Real*)>& g, Real a, Real b, Real tol,
 
 }  // namespace
 
-MsgCode PrepareLinePrediction(const Real* x, const Real* y, int n, Real level,
-                              LinePrediction& out) {
+static MsgCode PrepareLinePredictionUnguarded(const Real* x, const Real* y, int n, Real level,
+                                              LinePrediction& out) {
   out = LinePrediction();
   out.level = level;
   out.n = n;
@@ -57,6 +58,15 @@ MsgCode PrepareLinePrediction(const Real* x, const Real* y, int n, Real level,
   out.s = std::sqrt(f.sse / (n - 2));
   out.t = StudentInverse((1 - level) / 2, n - 2, StudentConstant(n - 2));
   return msg::Ok;
+}
+
+MsgCode PrepareLinePrediction(const Real* x, const Real* y, int n, Real level,
+                              LinePrediction& out) {
+  try {
+    return PrepareLinePredictionUnguarded(x, y, n, level, out);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }
 
 Estimate EstimateAt(const LinePrediction& line, Real x0) {

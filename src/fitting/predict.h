@@ -3,6 +3,8 @@
 // estimate at an x with the interval of the mean response and the
 // prediction interval, solving a function for x, the residual column of a
 // function, and the scoring of the best-fit line game.
+// Calls that return a message code give msg::LowMemory when their work
+// space cannot be had, with nothing of the caller's changed.
 #include <functional>
 #include <string>
 #include <vector>

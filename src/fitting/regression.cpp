@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "core/numbers.h"
 #include "interp/distrib.h"
@@ -38,8 +39,9 @@ MsgCode CheckColumns(int rows, int columns, int response, const std::vector<int>
 
 }  // namespace
 
-MsgCode RunRegression(const Real* cells, int rows, int columns, int response,
-                      const std::vector<int>& explanatory, Real level, Regression& out) {
+static MsgCode RunRegressionUnguarded(const Real* cells, int rows, int columns, int response,
+                                      const std::vector<int>& explanatory, Real level,
+                                      Regression& out) {
   out = Regression();
   out.level = level;
   MsgCode code = CheckColumns(rows, columns, response, explanatory);
@@ -89,6 +91,15 @@ MsgCode RunRegression(const Real* cells, int rows, int columns, int response,
     if (FLogConstant(p, out.df, &Kf, &L)) out.fPValue = FTail(out.fStatistic, Kf, L, p, out.df);
   }
   return out.code = msg::Ok;
+}
+
+MsgCode RunRegression(const Real* cells, int rows, int columns, int response,
+                      const std::vector<int>& explanatory, Real level, Regression& out) {
+  try {
+    return RunRegressionUnguarded(cells, rows, columns, response, explanatory, level, out);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }
 
 std::string ReportLine(std::string_view text, std::string_view word, Real value, bool integer,
@@ -163,9 +174,9 @@ std::string RegressionReport(const Regression& r, std::string_view responseHeadi
   return t;
 }
 
-MsgCode RegressionResiduals(const Real* cells, int rows, int columns, int response,
-                            const std::vector<int>& explanatory, std::vector<Real>& residuals,
-                            Real* sse) {
+static MsgCode RegressionResidualsUnguarded(const Real* cells, int rows, int columns, int response,
+                                            const std::vector<int>& explanatory,
+                                            std::vector<Real>& residuals, Real* sse) {
   Regression r;
   const MsgCode code = RunRegression(cells, rows, columns, response, explanatory, 0.95L, r);
   if (code != msg::Ok && code != msg::Inconsistent) return code;
@@ -183,6 +194,17 @@ MsgCode RegressionResiduals(const Real* cells, int rows, int columns, int respon
   }
   if (sse) *sse = sum;
   return msg::Ok;
+}
+
+MsgCode RegressionResiduals(const Real* cells, int rows, int columns, int response,
+                            const std::vector<int>& explanatory, std::vector<Real>& residuals,
+                            Real* sse) {
+  try {
+    return RegressionResidualsUnguarded(cells, rows, columns, response, explanatory, residuals,
+                                        sse);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }
 
 Real Correlation(const Real* x, const Real* y, int n, int stride) {

@@ -3,6 +3,8 @@
 // with every number its report shows (coefficients, standard errors, t,
 // p, intervals, R², adjusted R², F), the report text itself, the residual
 // column, and the correlation matrix with its text.
+// Calls that return a message code give msg::LowMemory when their work
+// space cannot be had, with nothing of the caller's changed.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "fitting/surface.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "fitting/leastsq.h"
@@ -13,8 +14,8 @@ std::array<Real, kSurfaceTerms> SurfaceTerms(Real x, Real y) {
           x * yy, y * yy, xx * xx, x * xx * y, xx * yy, x * y * yy, yy * yy};
 }
 
-MsgCode FitSurface(const Real* x, const Real* y, const Real* z, int n, unsigned mask,
-                   std::array<Real, 17>& coefficients) {
+static MsgCode FitSurfaceUnguarded(const Real* x, const Real* y, const Real* z, int n,
+                                   unsigned mask, std::array<Real, 17>& coefficients) {
   std::vector<int> chosen;
   for (int j = 1; j < kSurfaceTerms; ++j)
     if (mask & (1u << j)) chosen.push_back(j);
@@ -31,6 +32,15 @@ MsgCode FitSurface(const Real* x, const Real* y, const Real* z, int n, unsigned 
   coefficients[0] = f.coefficients[0];
   for (int k = 0; k < p; ++k) coefficients[chosen[k]] = f.coefficients[k + 1];
   return msg::Ok;
+}
+
+MsgCode FitSurface(const Real* x, const Real* y, const Real* z, int n, unsigned mask,
+                   std::array<Real, 17>& coefficients) {
+  try {
+    return FitSurfaceUnguarded(x, y, z, n, mask, coefficients);
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
 }
 
 }  // namespace fit

@@ -2,6 +2,8 @@
 // The polynomial surface z = f(x, y) of a 3-D plot: least squares on a
 // chosen set of the 15 monomials 1, x, y, x², xy, y², ..., y⁴, solved by
 // the same centred, pivoted QR as every other fit.
+// Calls that return a message code give msg::LowMemory when their work
+// space cannot be had, with nothing of the caller's changed.
 #include <array>
 
 #include "core/msgcodes.h"
