@@ -86,6 +86,14 @@ MsgCode SummaryPoints(const Real* x, const Real* y, int n, Real* sx, Real* sy) {
   return msg::Ok;
 }
 
+// Finite data can still give coefficients beyond the reals (powers of x
+// near the top of the range, e^c0 of a huge c0): too large to store.
+MsgCode FiniteCoefficients(const Coefficients& c) {
+  for (Real v : c)
+    if (!std::isfinite(v)) return msg::TooLarge;
+  return msg::Ok;
+}
+
 }  // namespace
 
 void MeanAndSpread(const Real* y, int n, Real* mean, Real* ssTot) {
@@ -138,7 +146,7 @@ static MsgCode FitPolynomialUnguarded(const Real* x, const Real* y, int n, int d
       cp *= -c;
     }
   }
-  return msg::Ok;
+  return FiniteCoefficients(out.raw);
 }
 
 MsgCode FitPolynomial(const Real* x, const Real* y, int n, int degree, CurveFit& out) {
@@ -195,7 +203,7 @@ static MsgCode FitMedianMedianUnguarded(int type, int degree, const Real* x, con
     out.raw[2] = q;
     out.raw[1] = p - 2 * q * sx[1];
     out.raw[0] = sy[1] - p * sx[1] + q * sx[1] * sx[1];
-    return msg::Ok;
+    return FiniteCoefficients(out.raw);
   }
   if (!(sx[2] > sx[0])) return msg::NeedMoreX;
   const Real slope = (sy[2] - sy[0]) / (sx[2] - sx[0]);
@@ -204,7 +212,7 @@ static MsgCode FitMedianMedianUnguarded(int type, int degree, const Real* x, con
   const Real ym = (sy[0] + sy[1] + sy[2]) / 3;
   out.raw[1] = slope;
   out.raw[0] = ym - slope * xm;
-  return msg::Ok;
+  return FiniteCoefficients(out.raw);
 }
 
 MsgCode FitMedianMedian(int type, int degree, const Real* x, const Real* y, int n, CurveFit& out) {
@@ -305,10 +313,12 @@ static MsgCode FitFunctionUnguarded(int type, int degree, bool median, const Rea
     code = FitLogLeastSquares(type, x, y, n, f);
   if (code != msg::Ok) return code;
   if (type != kPolynomial) degree = 1;
+  const Coefficients stored = StoredCoefficients(type, f.raw);
+  if (FiniteCoefficients(stored) != msg::Ok) return msg::TooLarge;
   slot.type = type;
   slot.degree = degree;
   slot.fit = f;
-  slot.coefficients = StoredCoefficients(type, f.raw);
+  slot.coefficients = stored;
   slot.text = FormatEquation(type, degree, slot.coefficients, decimals);
   const bool centred = type == kPolynomial && !median;
   slot.rSquared = RSquared(x, y, n, [&](Real v, Real* out) {

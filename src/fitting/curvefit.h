@@ -52,8 +52,9 @@ struct CurveFit {
 // 0, msg::NotEnoughData with fewer than degree + 1 rows, msg::DependentColumn
 // when the rows hold fewer than degree + 1 distinct x (the powers are then
 // dependent), msg::OutOfBounds for a degree outside 1..16, msg::CannotUnderstand
-// for non-finite data. Powers are taken of x centred and scaled, then turned
-// back into coefficients of x itself.
+// for non-finite data, msg::TooLarge when the coefficients of x itself
+// would lie beyond the reals (every fit here does so). Powers are taken of x centred and scaled,
+// then turned back into coefficients of x itself.
 MsgCode FitPolynomial(const Real* x, const Real* y, int n, int degree, CurveFit& out);
 
 // The straight line to the logarithms for types 2 (ln y on ln x), 3 (ln y

@@ -82,6 +82,8 @@ static MsgCode FitLeastSquaresInPlaceUnguarded(const Real* y, Real* a, int count
   for (size_t i = 0; i < n * p; ++i)
     if (!std::isfinite(a[i])) return msg::CannotUnderstand;
   MeanAndDeviations(y, count, 1, &fit.yMean, &fit.syy);
+  // Finite data whose squares pass the top of the reals.
+  if (!std::isfinite(fit.syy)) return msg::TooLarge;
   fit.means.assign(p, 0);
   // Centred and scaled in place; a column is scaled by its centred length,
   // so every column enters the factorisation with length 1.
@@ -96,6 +98,7 @@ static MsgCode FitLeastSquaresInPlaceUnguarded(const Real* y, Real* a, int count
       len += col[i] * col[i];
     }
     len = std::sqrt(len);
+    if (!std::isfinite(len)) return msg::TooLarge;
     // A constant column (or one whose spread is lost in its offset) is a
     // multiple of the intercept.
     if (!(len > 0) ||
@@ -164,6 +167,8 @@ static MsgCode FitLeastSquaresInPlaceUnguarded(const Real* y, Real* a, int count
   Real b0 = fit.yMean;
   for (int k = 0; k < p; ++k) b0 -= fit.coefficients[k + 1] * fit.means[k];
   fit.coefficients[0] = b0;
+  for (Real b : fit.coefficients)
+    if (!std::isfinite(b)) return msg::TooLarge;
   // The residuals are Q times the part of Qᵀy below row p.
   Real sse = 0;
   for (size_t i = p; i < n; ++i) sse += qty[i] * qty[i];

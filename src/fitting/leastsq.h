@@ -40,7 +40,9 @@ struct LeastSquaresFit {
 // line can be determined); msg::DependentColumn when a column is constant
 // or a linear combination of the others and the intercept (fit.dependent
 // names the first such column; no coefficients). A perfect fit is a fit:
-// sse = 0, code 0. Non-finite data give msg::CannotUnderstand.
+// sse = 0, code 0. Non-finite data give msg::CannotUnderstand, and data
+// whose sums of squares or coefficients pass the top of the reals
+// msg::TooLarge.
 MsgCode FitLeastSquares(const Real* y, const Real* data, int stride, int count, int p,
                         LeastSquaresFit& fit);
 

@@ -84,6 +84,8 @@ static MsgCode RunRegressionUnguarded(const Real* cells, int rows, int columns, 
       out.pValue[j] = std::min<Real>(1, 2 * StudentTail(std::fabs(out.t[j]), out.df, C));
     }
   }
+  for (int j = 0; j < q; ++j)
+    if (!std::isfinite(out.se[j])) return out.code = msg::TooLarge;
   out.testsDefined = out.s > 0;
   if (p > 0 && out.s > 0 && varies) {
     out.fStatistic = std::max<Real>(0, (f.syy - f.sse) / p) / (out.s * out.s);
@@ -225,7 +227,8 @@ Real Correlation(const Real* x, const Real* y, int n, int stride) {
 }
 
 std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns) {
-  std::vector<Real> m(static_cast<size_t>(columns) * columns, 0);
+  std::vector<Real> m(static_cast<size_t>(std::max(columns, 0)) * std::max(columns, 0), 0);
+  if (rows < 2 || !cells) return m;  // nothing correlates: all 0
   for (int i = 0; i < columns; ++i)
     for (int j = i; j < columns; ++j)
       m[i * columns + j] = m[j * columns + i] = Correlation(cells + i, cells + j, rows, columns);

@@ -49,7 +49,8 @@ struct Regression {
 //   response is among the explanatory columns or one is named twice;
 // - msg::NotEnoughData: fewer rows than coefficients; msg::DependentColumn:
 //   a column is constant or a combination of the others; msg::CannotUnderstand
-//   for a non-finite cell. None of these has numbers or a report.
+//   for a non-finite cell; msg::TooLarge when the sums of squares pass the
+//   top of the reals. None of these has numbers or a report.
 // - msg::Inconsistent: no degree of freedom is left (rows = p + 1): the
 //   coefficients stand, s and everything built on it are undefined.
 // - msg::Ok otherwise, a perfect fit included (s = 0, intervals of width 0).
