@@ -95,6 +95,10 @@ TEST(Polynomial, DegreesAndLaGrange) {
   EXPECT_EQ(fit::FitPolynomial(x.data(), y.data(), 4, 2, f), msg::Ok);
   EXPECT_NEAR(static_cast<double>(f.raw[2]), 1, 1e-15);
 
+  // Finite data whose coefficients of x itself pass the top of the reals.
+  const std::vector<Real> huge = {1e2000L, 2e2000L, 3e2000L, 4e2000L, 5e2000L};
+  EXPECT_EQ(fit::FitPolynomial(huge.data(), x.data(), 4, 3, f), msg::TooLarge);
+
   // LaGrange through 17 rows: degree 16 through every point of a
   // polynomial of degree 16 recovers it.
   EXPECT_EQ(fit::LaGrangeDegree(17), 16);

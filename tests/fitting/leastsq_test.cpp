@@ -90,6 +90,11 @@ TEST(LeastSquares, RefusesWhatCannotBeFitted) {
       {"a column twice", {1, 1, 2, 2, 2, 5, 3, 3, 1}, {1, 1}, msg::Duplicate, -1},
       {"column outside the table", {1, 1, 2, 2, 2, 5, 3, 3, 1}, {1, 3}, msg::OutOfBounds, -1},
       {"empty cell", {1, 1, 2, 2, nan, 5, 3, 3, 1, 4, 2, 2}, {1, 2}, msg::CannotUnderstand, -1},
+      {"squares beyond the reals",
+       {1, 1, 2, 2, 1e4000L, 5, 3, 3, 1, -1e4000L, 2, 2},
+       {1, 2},
+       msg::TooLarge,
+       -1},
   };
   for (const Case& c : cases) {
     fit::Regression r;
