@@ -225,12 +225,13 @@ static MsgCode LeastSquaresColumnsUnguarded(const Real* cells, int rows, int col
   for (int k = 0; k < p; ++k)
     if (explanatory[k] < 0 || explanatory[k] >= columns) return msg::OutOfBounds;
   const size_t n = static_cast<size_t>(std::max(rows, 0));
-  std::vector<Real> y(n), x(n * std::max(p, 0));
+  std::vector<Real> y(n);
+  std::unique_ptr<Real[]> x(new Real[n * std::max(p, 0)]);  // column-major
   for (size_t i = 0; i < n; ++i) {
     y[i] = cells[i * columns + response];
-    for (int k = 0; k < p; ++k) x[i * p + k] = cells[i * columns + explanatory[k]];
+    for (int k = 0; k < p; ++k) x[n * k + i] = cells[i * columns + explanatory[k]];
   }
-  return FitLeastSquares(y.data(), x.data(), p, rows, p, fit);
+  return FitLeastSquaresInPlace(y.data(), x.get(), rows, p, fit);
 }
 
 MsgCode LeastSquaresColumns(const Real* cells, int rows, int columns, int response,
