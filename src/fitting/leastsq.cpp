@@ -117,7 +117,7 @@ static MsgCode FitLeastSquaresInPlaceUnguarded(const Real* y, Real* a, int count
   std::iota(perm.begin(), perm.end(), 0);
   std::vector<Real> rdiag(p);
   for (int j = 0; j < p; ++j) {
-    // Pivot: the remaining column with the longest part below row j.
+    // Pivot: the remaining column longest below row j.
     int best = j;
     Real bestNorm = -1;
     for (int k = j; k < p; ++k) {
@@ -169,7 +169,7 @@ static MsgCode FitLeastSquaresInPlaceUnguarded(const Real* y, Real* a, int count
   fit.coefficients[0] = b0;
   for (Real b : fit.coefficients)
     if (!std::isfinite(b)) return msg::TooLarge;
-  // The residuals are Q times the part of Qᵀy below row p.
+  // The residuals are Q times Qᵀy with its first p entries zeroed.
   Real sse = 0;
   for (size_t i = p; i < n; ++i) sse += qty[i] * qty[i];
   // Residuals at the rounding of y itself are a perfect fit: report it as

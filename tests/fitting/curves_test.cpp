@@ -178,7 +178,7 @@ TEST(Interpolation, TypedFunctionSolvedForX) {
   ASSERT_TRUE(f(3, &y));
   EXPECT_EQ(y, 17);
   Real root = 0;
-  // 2x² - 1 = 7 at x = ±2; the first piece from the left holds -2.
+  // 2x² - 1 = 7 at x = ±2; the first sub-interval from the left holds -2.
   ASSERT_TRUE(fit::SolveForX(f, 7, -10, 10, &root));
   EXPECT_NEAR(static_cast<double>(root), -2, 1e-15);
   // Outside the first range: found after widening.
