@@ -104,11 +104,11 @@ bool SolveForX(const CurveEval& f, Real y0, Real left, Real right, Real* root,
       continue;
     }
     const Real tol = 1e-16L * w;
-    for (int parts : {10, 100}) {
-      const Real step = w / parts;
-      for (int i = 0; i < parts; ++i) {
+    for (int count : {10, 100}) {
+      const Real step = w / count;
+      for (int i = 0; i < count; ++i) {
         const Real a = left + i * step;
-        const Real b = i + 1 == parts ? right : left + (i + 1) * step;
+        const Real b = i + 1 == count ? right : left + (i + 1) * step;
         if (Bisect(g, a, b, tol, root)) return true;
       }
       if (stop && stop()) return false;

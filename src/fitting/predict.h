@@ -41,11 +41,11 @@ struct Estimate {
 };
 Estimate EstimateAt(const LinePrediction& line, Real x0);
 
-// Solves f(x) = y0 by bisection over [left, right], 10 and then 100 equal
-// sub-intervals searched in order (the first root wins); without a root the range
-// triples about its centre and the search goes on until its ends pass
-// ±e^42. `stop` is asked after each of the two passes over the range; true ends the search.
-// True with *root set when a root was found.
+// Solves f(x) = y0 by bisection over [left, right], first in 10 and then in
+// 100 equal sub-intervals searched in order (the first root wins); without a
+// root the range triples about its centre and the search goes on until its
+// ends pass ±e^42. `stop` is asked after each of the two passes over the
+// range; true ends the search. True with *root set when a root was found.
 bool SolveForX(const CurveEval& f, Real y0, Real left, Real right, Real* root,
                const std::function<bool()>& stop = {});
 
