@@ -320,15 +320,17 @@ static MsgCode FitFunctionUnguarded(int type, int degree, bool median, const Rea
   slot.fit = f;
   slot.coefficients = stored;
   slot.text = FormatEquation(type, degree, slot.coefficients, decimals);
-  const bool centred = type == kPolynomial && !median;
-  slot.rSquared = RSquared(x, y, n, [&](Real v, Real* out) {
-    if (centred) {
-      *out = EvaluateCentred(f, degree, v);
-      return std::isfinite(*out);
-    }
-    return EvaluateCurve(type, degree, slot.coefficients, v, out);
-  });
+  slot.centred = type == kPolynomial && !median;
+  slot.rSquared = RSquared(x, y, n, [&](Real v, Real* out) { return slot.Evaluate(v, out); });
   return msg::Ok;
+}
+
+bool FittedFunction::Evaluate(Real x, Real* out) const {
+  if (!centred) return EvaluateCurve(type, degree, coefficients, x, out);
+  const Real v = EvaluateCentred(fit, degree, x);
+  if (!std::isfinite(v)) return false;
+  *out = v;
+  return true;
 }
 
 MsgCode FitFunction(int type, int degree, bool median, const Real* x, const Real* y, int n,

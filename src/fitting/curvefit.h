@@ -111,7 +111,13 @@ struct FittedFunction {
   Coefficients coefficients{};
   std::string text;
   Real rSquared = 0;
-  CurveFit fit;  // the raw result (centred form, median points)
+  CurveFit fit;          // the raw result (centred form, median points)
+  bool centred = false;  // a least-squares polynomial: its value comes from fit.unit
+
+  // The curve's value at x, from the centred form when there is one (so
+  // data far from the origin keep their digits), else from the stored
+  // coefficients; false where it is undefined.
+  bool Evaluate(Real x, Real* out) const;
 };
 MsgCode FitFunction(int type, int degree, bool median, const Real* x, const Real* y, int n,
                     int decimals, FittedFunction& slot);

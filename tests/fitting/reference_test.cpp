@@ -207,6 +207,18 @@ TEST(FittingReference, CubicFarFromTheOriginFitsAsWellAsNearIt) {
     raw.push_back(out);
   }
   ExpectNear(centred, Ref("offset.fitted3"), 1e-12, "fitted values");
+  // A slot's value comes from the centred form.
+  fit::FittedFunction slot;
+  ASSERT_EQ(fit::FitFunction(fit::kPolynomial, 3, false, x.data(), y.data(),
+                             static_cast<int>(x.size()), 5, slot),
+            msg::Ok);
+  Values fromSlot;
+  for (Real v : x) {
+    Real out = 0;
+    ASSERT_TRUE(slot.Evaluate(v, &out));
+    fromSlot.push_back(out);
+  }
+  ExpectNear(fromSlot, Ref("offset.fitted3"), 1e-12, "slot");
   // The raw coefficients of x near 1e6 cancel in Horner's sum (terms near
   // 1e15): what is left is the rounding of those terms, not of the fit.
   ExpectNear(raw, Ref("offset.fitted3"), 1e-3, "raw form");
