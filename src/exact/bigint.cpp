@@ -8,13 +8,19 @@
 #include <new>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/mathconst.h"
 
 namespace {
 
 constexpr std::int64_t kBase = kBigIntBase;
 constexpr std::int64_t kSmallMax = 100000000000000;  // 10^14: a·m stays far inside 64 bits
-constexpr std::uint64_t kBase8 = 100000000;          // two limbs packed for the products
+// Powers of a base below 10^8 up to this many digits are built by passes
+// of small factors, beyond it by squarings.
+constexpr Real kPowerPassDigits = 40;
 int gFailAfter = -1;
 
 template <typename T>
@@ -130,21 +136,43 @@ MsgCode AddSigned(TBigInt& r, const TBigInt& a, const TBigInt& b, bool flip) {
   return Take(r, buf, SubtractLimbs(y, x, buf.p), nb);
 }
 
-// x·m + carry into out for 0 <= m <= 10^14 (nx + 5 limbs); returns the count.
+// The limbs needed for x·m with m <= 10^14 (the product's words, whole).
+std::int64_t SmallProductLimbs(Mag x) {
+  return 2 * ((x.n + 1) / 2 + 2);
+}
+
+// x·m into out for 0 <= m <= 10^14 (SmallProductLimbs(x) limbs); returns
+// the count. Word by word (two limbs, base 10^8): each column is
+// w[k]·low + w[k-1]·high with m = high·10^8 + low, below 2·10^16, and is
+// split twice without waiting for the column before, so only a carry of 0
+// or 1 runs along (a carry of the full product would put a division's
+// latency on every limb).
 std::int64_t MultiplyLimbsBySmall(Mag x, std::int64_t m, std::int16_t* out) {
-  std::uint64_t carry = 0;
-  const std::uint64_t um = static_cast<std::uint64_t>(m);
-  for (std::int64_t i = 0; i < x.n; ++i) {
-    const std::uint64_t v = static_cast<std::uint64_t>(x.a[i]) * um + carry;
-    out[i] = static_cast<std::int16_t>(v % kBase);
-    carry = v / kBase;
+  constexpr std::uint64_t kB = 100000000;
+  const std::uint64_t low = static_cast<std::uint64_t>(m) % kB,
+                      high = static_cast<std::uint64_t>(m) / kB;
+  const std::int64_t nw = (x.n + 1) / 2;
+  std::uint64_t prev = 0, carry1 = 0, carry2 = 0, carry = 0;
+  for (std::int64_t k = 0; k < nw + 2; ++k) {
+    std::uint64_t w = 0;
+    if (k < nw) {
+      w = static_cast<std::uint64_t>(x.a[2 * k]);
+      if (2 * k + 1 < x.n) w += static_cast<std::uint64_t>(x.a[2 * k + 1]) * kBase;
+    }
+    const std::uint64_t a = w * low + prev * high;
+    prev = w;
+    const std::uint64_t h = a / kB;
+    const std::uint64_t t = (a - h * kB) + carry1;
+    carry1 = h;
+    const std::uint64_t h2 = t / kB;
+    std::uint64_t u = (t - h2 * kB) + carry2 + carry;
+    carry2 = h2;
+    carry = u >= kB;
+    if (carry) u -= kB;
+    out[2 * k] = static_cast<std::int16_t>(u % kBase);
+    out[2 * k + 1] = static_cast<std::int16_t>(u / kBase);
   }
-  std::int64_t n = x.n;
-  while (carry) {
-    out[n++] = static_cast<std::int16_t>(carry % kBase);
-    carry /= kBase;
-  }
-  return n;
+  return 2 * (nw + 2);
 }
 
 // x / m for 1 <= m <= 10^14 into out (nx limbs); the remainder is returned.
@@ -158,52 +186,237 @@ std::uint64_t DivideLimbsBySmall(Mag x, std::uint64_t m, std::int16_t* out) {
   return rem;
 }
 
-// Schoolbook product. Two limbs are packed into one word below 10^8 so that
-// a quarter of the limb products is left; the 64-bit column sums take 1024
-// word products (each below 10^16) before their carries must be moved on.
-std::int64_t MultiplyLimbs(Mag x, Mag y, std::int16_t* out, bool* ok) {
-  if (x.n > y.n) std::swap(x, y);
-  const std::int64_t wx = (x.n + 1) / 2, wy = (y.n + 1) / 2, wn = wx + wy + 1;
-  Buffer<std::uint32_t> px(wx), py(wy);
-  Buffer<std::uint64_t> acc(wn);
-  if (!px.p || !py.p || !acc.p) {
-    *ok = false;
-    return 0;
+// The products and long divisions run on words of two limbs (base 10^8):
+// a quarter of the limb products, and column sums that take 1024 word
+// products (each below 10^16) in 64 bits before their carries must move.
+constexpr std::uint64_t kWordBase = 100000000;
+
+std::int64_t WordCount(std::int64_t limbs) {
+  return (limbs + 1) / 2;
+}
+
+void ToWords(Mag x, std::uint32_t* w) {
+  for (std::int64_t i = 0; i + 1 < x.n; i += 2)
+    w[i / 2] = static_cast<std::uint32_t>(x.a[i]) + static_cast<std::uint32_t>(x.a[i + 1]) * kBase;
+  if (x.n & 1) w[x.n / 2] = static_cast<std::uint32_t>(x.a[x.n - 1]);
+}
+
+// 2·nw limbs.
+void FromWords(const std::uint32_t* w, std::int64_t nw, std::int16_t* out) {
+  for (std::int64_t k = 0; k < nw; ++k) {
+    out[2 * k] = static_cast<std::int16_t>(w[k] % kBase);
+    out[2 * k + 1] = static_cast<std::int16_t>(w[k] / kBase);
   }
-  auto pack = [](Mag m, std::uint32_t* w) {
-    for (std::int64_t i = 0; i < m.n; i += 2)
-      w[i / 2] = static_cast<std::uint32_t>(m.a[i]) +
-                 (i + 1 < m.n ? static_cast<std::uint32_t>(m.a[i + 1]) * kBase : 0);
-  };
-  pack(x, px.p);
-  pack(y, py.p);
-  std::memset(acc.p, 0, sizeof(std::uint64_t) * wn);
-  auto normalise = [&] {
-    std::uint64_t carry = 0;
-    for (std::int64_t k = 0; k < wn; ++k) {
-      const std::uint64_t v = acc.p[k] + carry;
-      acc.p[k] = v % kBase8;
-      carry = v / kBase8;
+}
+
+// Moves the carries of column sums on, leaving every column below 10^8, into
+// out (which may be the columns). The caller gives enough columns for the
+// last carry to be zero. Each sum is split twice without waiting for the
+// column before (the second split's carry is at most 1844), so only a
+// carry of 0 or 1 runs from column to column.
+template <typename Out>
+void NormaliseColumns(const std::uint64_t* acc, std::int64_t n, Out* out) {
+  std::uint64_t high = 0, second = 0, carry = 0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    const std::uint64_t a = acc[k];
+    const std::uint64_t h = a / kWordBase;
+    const std::uint64_t t = (a - h * kWordBase) + high;
+    high = h;
+    const std::uint64_t h2 = t / kWordBase;
+    std::uint64_t u = (t - h2 * kWordBase) + second + carry;
+    second = h2;
+    carry = u >= kWordBase;
+    if (carry) u -= kWordBase;
+    out[k] = static_cast<Out>(u);
+  }
+}
+
+// The scratch MulWords needs for nx·ny: acc (64-bit columns) and yz (y
+// widened to 64 bits between zeros).
+std::int64_t MulAccSize(std::int64_t nx, std::int64_t ny) {
+  return nx + ny + 4;
+}
+std::int64_t MulWideSize(std::int64_t ny) {
+  return ny + 8;
+}
+
+// x·y (nx, ny >= 1) into out, nx + ny words. Four rows at a time: each
+// column sum is loaded and stored once for four products, two columns to a
+// vector register where the machine has them.
+void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, std::int64_t ny,
+              std::uint32_t* out, std::uint64_t* acc, std::uint64_t* yz) {
+  const std::int64_t columns = nx + ny;
+  if (nx <= 2) {
+    // A row or two: the column sums stay below 2^55, no vectors needed.
+    std::memset(acc, 0, sizeof(std::uint64_t) * columns);
+    for (std::int64_t i = 0; i < nx; ++i) {
+      const std::uint64_t xi = x[i];
+      for (std::int64_t j = 0; j < ny; ++j) acc[i + j] += xi * y[j];
     }
+    NormaliseColumns(acc, columns, out);
+    return;
+  }
+  std::memset(acc, 0, sizeof(std::uint64_t) * MulAccSize(nx, ny));
+  std::memset(yz, 0, sizeof(std::uint64_t) * MulWideSize(ny));
+  for (std::int64_t j = 0; j < ny; ++j) yz[4 + j] = y[j];
+  const std::uint64_t* const ys = yz + 4;
+  for (std::int64_t i = 0; i < nx; i += 4) {
+    const std::uint64_t x0 = x[i], x1 = i + 1 < nx ? x[i + 1] : 0, x2 = i + 2 < nx ? x[i + 2] : 0,
+                        x3 = i + 3 < nx ? x[i + 3] : 0;
+    std::uint64_t* const row = acc + i;
+#if defined(__SSE2__)
+    const __m128i v0 = _mm_set1_epi64x(static_cast<long long>(x0));
+    const __m128i v1 = _mm_set1_epi64x(static_cast<long long>(x1));
+    const __m128i v2 = _mm_set1_epi64x(static_cast<long long>(x2));
+    const __m128i v3 = _mm_set1_epi64x(static_cast<long long>(x3));
+    for (std::int64_t j = 0; j < ny + 3; j += 2) {
+      auto load = [](const std::uint64_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      };
+      __m128i s = load(row + j);
+      s = _mm_add_epi64(s, _mm_mul_epu32(v0, load(ys + j)));
+      s = _mm_add_epi64(s, _mm_mul_epu32(v1, load(ys + j - 1)));
+      s = _mm_add_epi64(s, _mm_mul_epu32(v2, load(ys + j - 2)));
+      s = _mm_add_epi64(s, _mm_mul_epu32(v3, load(ys + j - 3)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), s);
+    }
+#else
+    for (std::int64_t j = 0; j < ny + 3; ++j)
+      row[j] += x0 * ys[j] + x1 * ys[j - 1] + x2 * ys[j - 2] + x3 * ys[j - 3];
+#endif
+    if ((i & 1023) == 1020) NormaliseColumns(acc, columns, acc);
+  }
+  NormaliseColumns(acc, columns, out);
+}
+
+// Words without their leading zero words (at least one is kept).
+std::int64_t TrimWords(const std::uint32_t* w, std::int64_t n) {
+  while (n > 1 && w[n - 1] == 0) --n;
+  return n;
+}
+
+// Floor division of a signed value by 10^8.
+std::int64_t FloorWords(std::int64_t t) {
+  const std::int64_t b = static_cast<std::int64_t>(kWordBase);
+  std::int64_t c = t / b;
+  if (t - c * b < 0) --c;
+  return c;
+}
+
+// w[0..n-1] -= q·v[0..n-1] for |q| < 2^32 and v below 2^32, v[n] = 0 and
+// w[n] present (the vector loop may take one pair past the end, adding 0).
+void SubtractMultiple(std::int64_t* w, const std::uint64_t* v, std::int64_t n, std::int64_t q) {
+  const bool negative = q < 0;
+  const std::uint64_t m = static_cast<std::uint64_t>(negative ? -q : q);
+#if defined(__SSE2__)
+  const __m128i mv = _mm_set1_epi64x(static_cast<long long>(m));
+  auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  if (negative) {
+    for (std::int64_t i = 0; i < n; i += 2)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
+                       _mm_add_epi64(load(w + i), _mm_mul_epu32(mv, load(v + i))));
+  } else {
+    for (std::int64_t i = 0; i < n; i += 2)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
+                       _mm_sub_epi64(load(w + i), _mm_mul_epu32(mv, load(v + i))));
+  }
+#else
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t p = static_cast<std::int64_t>(m * v[i]);
+    w[i] = negative ? w[i] + p : w[i] - p;
+  }
+#endif
+}
+
+// Long division of u (nu words) by v (nv >= 3 words, top word not zero,
+// nu >= nv) into q (nu - nv + 1 words) and rem (nv words). The running
+// remainder is kept in signed 64-bit words whose carries are moved only
+// where the next quotient word is read (its top five words) and now and
+// then below: each quotient word comes from those words in extended
+// precision, within 10^-3 of the true ratio whatever the divisor's top
+// word, so rounded it leaves a remainder within about half the divisor
+// either side, which the next word takes in. Quotient words may thus be
+// negative or above the base until the end. false when out of memory.
+bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, std::int64_t nv,
+              std::uint32_t* q, std::uint32_t* rem) {
+  constexpr std::int64_t kB = static_cast<std::int64_t>(kWordBase);
+  const std::int64_t steps = nu - nv + 1;
+  Buffer<std::int64_t> rb(nu + 2), qb(steps);
+  Buffer<std::uint64_t> vb(nv + 1);  // v widened, with a zero after it
+  if (!rb.p || !qb.p || !vb.p) return false;
+  for (std::int64_t i = 0; i < nv; ++i) vb.p[i] = v[i];
+  vb.p[nv] = 0;
+  std::int64_t* const r = rb.p;
+  for (std::int64_t i = 0; i < nu; ++i) r[i] = u[i];
+  r[nu] = r[nu + 1] = 0;
+  // Moves the carries of r[from..to-1] into r[to].
+  auto carry = [r](std::int64_t from, std::int64_t to) {
+    std::int64_t c = 0;
+    for (std::int64_t i = from; i < to; ++i) {
+      const std::int64_t t = r[i] + c;
+      c = FloorWords(t);
+      r[i] = t - c * kB;
+    }
+    r[to] += c;
   };
-  // Two rows at a time: each column word is loaded and stored once for two
-  // products.
-  const std::uint32_t* const ys = py.p;
-  for (std::int64_t i = 0; i < wx; i += 2) {
-    const std::uint64_t x0 = px.p[i], x1 = i + 1 < wx ? px.p[i + 1] : 0;
-    std::uint64_t* const row = acc.p + i;
-    row[0] += x0 * ys[0];
-    for (std::int64_t j = 1; j < wy; ++j) row[j] += x0 * ys[j] + x1 * ys[j - 1];
-    row[wy] += x1 * ys[wy - 1];
-    if ((i & 1023) == 1022) normalise();
+  const Real base = static_cast<Real>(kWordBase);
+  // The divisor in units of its third word from the top.
+  const Real d = static_cast<Real>(static_cast<std::int64_t>(v[nv - 1]) * kB + v[nv - 2]) * base +
+                 v[nv - 3] + (nv >= 4 ? static_cast<Real>(v[nv - 4]) / base : 0);
+  // Between two full carries a word takes at most 128 products below
+  // 2^53: far inside 63 bits.
+  constexpr std::int64_t kStepsBetweenCarries = 128;
+  for (std::int64_t j = steps - 1, since = 0; j >= 0; --j) {
+    const std::int64_t t = j + nv;  // the window r[j..t]
+    // The last step's top word (within the base either side) is folded
+    // into this step's, exactly.
+    r[t] += r[t + 1] * kB;
+    r[t + 1] = 0;
+    if (++since == kStepsBetweenCarries) {
+      since = 0;
+      carry(j, t);
+    } else {
+      carry(std::max(j, t - 4), t);
+    }
+    // The window in units of r[t - 3]; its top (r[t], r[t - 1]) exact.
+    const Real n =
+        (static_cast<Real>(r[t] * kB + r[t - 1]) * base + static_cast<Real>(r[t - 2])) * base +
+        static_cast<Real>(r[t - 3]) + (t - 4 >= j ? static_cast<Real>(r[t - 4]) / base : 0);
+    // Rounded to the nearest whole (|e| < 2^28) by adding and taking away
+    // 1.5·2^52, which leaves the conversion nothing to round.
+    const double e = static_cast<double>(n / d);
+    const std::int64_t qj = static_cast<std::int64_t>((e + 0x1.8p52) - 0x1.8p52);
+    qb.p[j] = qj;
+    SubtractMultiple(r + j, vb.p, nv, qj);
   }
-  normalise();
-  for (std::int64_t k = 0; k < wn - 1; ++k) {
-    out[2 * k] = static_cast<std::int16_t>(acc.p[k] % kBase);
-    out[2 * k + 1] = static_cast<std::int16_t>(acc.p[k] / kBase);
+  // The remainder's words in 0..10^8 - 1 and its sign in r[nv]; below zero
+  // it takes the divisor back and the quotient one less. |remainder| is
+  // below the divisor, so one correction is all it can need; the bounds on
+  // the loops only guard against a fault, and the second loop against a
+  // remainder left at the divisor or above.
+  carry(0, nv);
+  for (int guard = 0; guard < 4 && r[nv] < 0; ++guard) {
+    for (std::int64_t i = 0; i < nv; ++i) r[i] += v[i];
+    --qb.p[0];
+    carry(0, nv);
   }
-  *ok = true;
-  return 2 * (wn - 1);
+  for (int guard = 0; guard < 4; ++guard) {
+    std::int64_t i = nv - 1;
+    while (i > 0 && r[i] == v[i]) --i;
+    if (r[nv] == 0 && r[i] < v[i]) break;
+    for (std::int64_t k = 0; k < nv; ++k) r[k] -= v[k];
+    ++qb.p[0];
+    carry(0, nv);
+  }
+  if (r[nv] != 0) return false;
+  for (std::int64_t i = 0; i < nv; ++i) rem[i] = static_cast<std::uint32_t>(r[i]);
+  std::int64_t c = 0;
+  for (std::int64_t i = 0; i < steps; ++i) {
+    const std::int64_t t = qb.p[i] + c;
+    c = FloorWords(t);
+    q[i] = static_cast<std::uint32_t>(t - c * kB);
+  }
+  return c == 0;
 }
 
 // Long division of normalised base-10^4 numbers (the divisor's top limb
@@ -292,6 +505,72 @@ Real FallingLimbs(std::int64_t n, std::int64_t k) {
   return (std::lgamma(static_cast<Real>(n) + 1) - std::lgamma(static_cast<Real>(n - k) + 1)) /
              (4 * std::log(10.0L)) +
          2;
+}
+
+// The product of the factors lo..hi (1 <= lo, hi <= 10^14; 1 when the range
+// is empty) as a product tree: factors gathered into leaves below 10^16, then
+// neighbours multiplied level by level, so the long products are few and
+// even. Every level lives in one of two word buffers.
+MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
+  const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
+  constexpr std::uint64_t kLeafMax = 10000000000000000;  // 10^16: two words
+  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1));
+  if (!leaves.p) return msg::LowMemory;
+  std::int64_t m = 0;
+  std::uint64_t group = 1;
+  for (std::int64_t f = lo; f <= hi; ++f) {
+    const std::uint64_t uf = static_cast<std::uint64_t>(f);
+    if (static_cast<unsigned __int128>(group) * uf >= kLeafMax) {
+      leaves.p[m++] = group;
+      group = 1;
+    }
+    group *= uf;
+  }
+  leaves.p[m++] = group;
+  // Two words a leaf at most; a product has no more words than its factors.
+  Buffer<std::uint32_t> wa(2 * m), wb(2 * m);
+  Buffer<std::int64_t> oa(m + 1), ob(m + 1);
+  Buffer<std::uint64_t> scratch(MulAccSize(m, m) + MulWideSize(2 * m));
+  if (!wa.p || !wb.p || !oa.p || !ob.p || !scratch.p) return msg::LowMemory;
+  std::uint32_t *w = wa.p, *next = wb.p;
+  std::int64_t *off = oa.p, *nextOff = ob.p;
+  off[0] = 0;
+  for (std::int64_t i = 0; i < m; ++i) {
+    std::int64_t at = off[i];
+    w[at++] = static_cast<std::uint32_t>(leaves.p[i] % kWordBase);
+    if (leaves.p[i] >= kWordBase) w[at++] = static_cast<std::uint32_t>(leaves.p[i] / kWordBase);
+    off[i + 1] = at;
+  }
+  while (m > 1) {
+    std::int64_t at = 0, k = 0;
+    nextOff[0] = 0;
+    for (std::int64_t i = 0; i < m; i += 2, ++k) {
+      const std::uint32_t* x = w + off[i];
+      const std::int64_t nx = off[i + 1] - off[i];
+      if (i + 1 < m) {
+        const std::uint32_t* y = w + off[i + 1];
+        const std::int64_t ny = off[i + 2] - off[i + 1];
+        // The shorter gives the rows.
+        if (nx <= ny)
+          MulWords(x, nx, y, ny, next + at, scratch.p, scratch.p + MulAccSize(nx, ny));
+        else
+          MulWords(y, ny, x, nx, next + at, scratch.p, scratch.p + MulAccSize(ny, nx));
+        at += TrimWords(next + at, nx + ny);
+      } else {
+        std::memcpy(next + at, x, sizeof(std::uint32_t) * nx);
+        at += nx;
+      }
+      nextOff[k + 1] = at;
+    }
+    std::swap(w, next);
+    std::swap(off, nextOff);
+    m = k;
+  }
+  const std::int64_t n = off[1];
+  Limbs buf(2 * n);
+  if (!buf.p) return msg::LowMemory;
+  FromWords(w, n, buf.p);
+  return Take(r, buf, 2 * n, false);
 }
 
 }  // namespace
@@ -403,23 +682,34 @@ MsgCode Multiply(TBigInt& r, const TBigInt& a, const TBigInt& b) {
     return msg::TooLarge;
   }
   const bool negative = a.negative != b.negative;
-  Limbs buf(x.n + y.n + 2);
-  if (!buf.p) {
+  if (x.n == 1 || y.n == 1) {
+    Limbs buf(SmallProductLimbs(x.n == 1 ? y : x));
+    if (!buf.p) {
+      SetSmall(r, 1);
+      return msg::LowMemory;
+    }
+    const std::int64_t n =
+        x.n == 1 ? MultiplyLimbsBySmall(y, x.a[0], buf.p) : MultiplyLimbsBySmall(x, y.a[0], buf.p);
+    return Take(r, buf, n, negative);
+  }
+  // The shorter operand gives the rows.
+  const Mag s = x.n <= y.n ? x : y, l = x.n <= y.n ? y : x;
+  const std::int64_t ns = WordCount(s.n), nl = WordCount(l.n);
+  Buffer<std::uint32_t> words(2 * (ns + nl));
+  Buffer<std::uint64_t> scratch(MulAccSize(ns, nl) + MulWideSize(nl));
+  Limbs buf(2 * (ns + nl));
+  if (!words.p || !scratch.p || !buf.p) {
     SetSmall(r, 1);
     return msg::LowMemory;
   }
-  std::int64_t n;
-  if (x.n == 1 || y.n == 1) {
-    n = x.n == 1 ? MultiplyLimbsBySmall(y, x.a[0], buf.p) : MultiplyLimbsBySmall(x, y.a[0], buf.p);
-  } else {
-    bool ok = false;
-    n = MultiplyLimbs(x, y, buf.p, &ok);
-    if (!ok) {
-      SetSmall(r, 1);
-      return -1;
-    }
-  }
-  return Take(r, buf, n, negative);
+  std::uint32_t* const ws = words.p;
+  std::uint32_t* const wl = ws + ns;
+  std::uint32_t* const wp = wl + nl;
+  ToWords(s, ws);
+  ToWords(l, wl);
+  MulWords(ws, ns, wl, nl, wp, scratch.p, scratch.p + MulAccSize(ns, nl));
+  FromWords(wp, ns + nl, buf.p);
+  return Take(r, buf, 2 * (ns + nl), negative);
 }
 
 MsgCode MultiplySmall(TBigInt& r, const TBigInt& a, std::int64_t m) {
@@ -428,7 +718,7 @@ MsgCode MultiplySmall(TBigInt& r, const TBigInt& a, std::int64_t m) {
     return msg::PositiveValue;
   }
   const Mag x = MagOf(a);
-  Limbs buf(x.n + 5);
+  Limbs buf(SmallProductLimbs(x));
   if (!buf.p) {
     SetSmall(r, 1);
     return msg::LowMemory;
@@ -489,47 +779,43 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
   }
   const bool negative = a.negative && (n & 1);
   TBigInt result;
-  if (const MsgCode c = Construct(result, 1)) {
+  auto failed = [&r](MsgCode c) {
     SetSmall(r, 1);
-    return c;
-  }
-  if (a.top <= 1 && digits < 256) {
-    // A base below 10^8: multiply in the largest power of it that stays a
-    // small factor, a linear pass per factor instead of big squarings.
-    const std::int64_t base = a.limbs[0] + (a.top == 1 ? a.limbs[1] * kBase : 0);
+    return c == msg::TooLarge || c == msg::LowMemory ? c : -1;
+  };
+  // Left to right over the bits of n: r = r² and, for a set bit, r = r·a.
+  // A base below 10^8 starts with the largest leading part of n whose power
+  // is short (passes that multiply by a small factor, each a power of the
+  // base, cost less there than squarings).
+  int shift = 63 - __builtin_clzll(static_cast<unsigned long long>(n));
+  const bool smallBase = a.top <= 1;
+  const std::int64_t base = a.limbs[0] + (a.top == 1 ? a.limbs[1] * kBase : 0);
+  if (smallBase) {
+    const Real perPower = std::log10(static_cast<Real>(base));
+    while (shift > 0 && static_cast<Real>(n >> (shift - 1)) * perPower < kPowerPassDigits) --shift;
+    const std::int64_t lead = n >> shift;
+    if (const MsgCode c = Construct(result, 1)) return failed(c);
     std::int64_t group = 1, factor = base;
     while (factor <= kSmallMax / base) factor *= base, ++group;
-    for (std::int64_t left = n; left > 0;) {
+    for (std::int64_t left = lead; left > 0;) {
       std::int64_t f = factor;
       if (left < group) {
         f = 1;
         for (std::int64_t i = 0; i < left; ++i) f *= base;
       }
-      if (const MsgCode c = MultiplySmall(result, result, f)) {
-        SetSmall(r, 1);
-        return c == msg::TooLarge ? c : -1;
-      }
+      if (const MsgCode c = MultiplySmall(result, result, f)) return failed(c);
       left -= std::min(left, group);
     }
   } else {
-    TBigInt square;
-    if (const MsgCode c = Copy(square, a)) {
-      SetSmall(r, 1);
-      return c;
-    }
-    square.negative = 0;
-    for (std::int64_t e = n;;) {
-      if (e & 1)
-        if (const MsgCode c = Multiply(result, result, square)) {
-          SetSmall(r, 1);
-          return c == msg::TooLarge ? c : -1;
-        }
-      e >>= 1;
-      if (e == 0) break;
-      if (const MsgCode c = Multiply(square, square, square)) {
-        SetSmall(r, 1);
-        return c == msg::TooLarge ? c : -1;
-      }
+    if (const MsgCode c = Copy(result, a)) return failed(c);
+    result.negative = 0;
+  }
+  for (--shift; shift >= 0; --shift) {
+    if (const MsgCode c = Multiply(result, result, result)) return failed(c);
+    if ((n >> shift) & 1) {
+      const MsgCode c =
+          smallBase ? MultiplySmall(result, result, base) : Multiply(result, result, a);
+      if (c) return failed(c);
     }
   }
   result.negative = negative;
@@ -551,18 +837,37 @@ MsgCode Divide(const TBigInt& a, const TBigInt& b, TBigInt& q, TBigInt& m) {
   if (cmp < 0) {
     if (const MsgCode c = Construct(quotient, 0)) return fail(c);
     if (const MsgCode c = Copy(remainder, a)) return fail(c);
-  } else if (y.n == 1) {
-    Limbs qb(x.n);
-    if (!qb.p) return fail(msg::LowMemory);
-    const std::uint64_t rem = DivideLimbsBySmall(x, y.a[0], qb.p);
+  } else if (y.n <= 3) {
+    // A divisor below 10^12: one pass, the remainder in 64 bits.
+    std::uint64_t d = 0;
+    for (std::int64_t i = y.n - 1; i >= 0; --i) d = d * kBase + static_cast<std::uint64_t>(y.a[i]);
+    Limbs qb(x.n), rb(3);
+    if (!qb.p || !rb.p) return fail(msg::LowMemory);
+    std::uint64_t rem = DivideLimbsBySmall(x, d, qb.p);
+    for (int i = 0; i < 3; ++i, rem /= kBase) rb.p[i] = static_cast<std::int16_t>(rem % kBase);
     Take(quotient, qb, x.n, qNegative);
-    if (const MsgCode c = Construct(remainder, static_cast<int>(rem))) return fail(c);
-    remainder.negative = mNegative && rem != 0;
-  } else {
+    Take(remainder, rb, 3, mNegative);
+  } else if (y.n == 4) {
     Limbs qb(x.n - y.n + 1), rb(y.n);
     if (!qb.p || !rb.p || !DivideLimbs(x, y, qb.p, rb.p)) return fail(msg::LowMemory);
     Take(quotient, qb, x.n - y.n + 1, qNegative);
     Take(remainder, rb, y.n, mNegative);
+  } else {
+    const std::int64_t nu = WordCount(x.n), nv = WordCount(y.n), steps = nu - nv + 1;
+    Buffer<std::uint32_t> words(nu + nv + steps + nv);
+    Limbs qb(2 * steps), rb(2 * nv);
+    if (!words.p || !qb.p || !rb.p) return fail(msg::LowMemory);
+    std::uint32_t* const wu = words.p;
+    std::uint32_t* const wv = wu + nu;
+    std::uint32_t* const wq = wv + nv;
+    std::uint32_t* const wr = wq + steps;
+    ToWords(x, wu);
+    ToWords(y, wv);
+    if (!DivWords(wu, nu, wv, nv, wq, wr)) return fail(msg::LowMemory);
+    FromWords(wq, steps, qb.p);
+    FromWords(wr, nv, rb.p);
+    Take(quotient, qb, 2 * steps, qNegative);
+    Take(remainder, rb, 2 * nv, mNegative);
   }
   q = std::move(quotient);
   m = std::move(remainder);
@@ -583,7 +888,7 @@ Real Ratio(const TBigInt& a, const TBigInt& b) {
   auto scaled = [](TBigInt& r, const TBigInt& x, std::int64_t e) -> MsgCode {
     const Mag m = MagOf(x);
     const std::int64_t shift = e / 4;
-    Limbs buf(m.n + shift + 1);
+    Limbs buf(shift + SmallProductLimbs(m));
     if (!buf.p) return msg::LowMemory;
     std::memset(buf.p, 0, sizeof(std::int16_t) * shift);
     static constexpr int kPow[] = {1, 10, 100, 1000};
@@ -627,23 +932,9 @@ MsgCode FallingProduct(TBigInt& r, std::int64_t n, std::int64_t k) {
     return msg::TooLarge;
   }
   TBigInt result;
-  if (const MsgCode c = Construct(result, 1)) {
+  if (const MsgCode c = RangeProduct(result, n - k + 1, n)) {
     SetSmall(r, 1);
     return c;
-  }
-  // Factors are gathered into one small factor below 10^14 and multiplied in
-  // together: a linear pass per group instead of per factor.
-  std::int64_t group = 1;
-  for (std::int64_t i = n - k + 1; i <= n + 1; ++i) {
-    if (i <= n && group <= kSmallMax / i) {
-      group *= i;
-      continue;
-    }
-    if (const MsgCode c = MultiplySmall(result, result, group)) {
-      SetSmall(r, 1);
-      return c == msg::TooLarge ? c : -1;
-    }
-    group = i;
   }
   r = std::move(result);
   return msg::Ok;
@@ -659,41 +950,16 @@ MsgCode BinomialCoefficient(TBigInt& r, std::int64_t n, std::int64_t k) {
     SetSmall(r, 1);
     return msg::TooLarge;
   }
-  TBigInt result;
-  if (const MsgCode c = Construct(result, 1)) {
+  // n (n - 1) ... (n - k + 1) divided exactly by k!.
+  TBigInt num, den, q, m;
+  MsgCode c = RangeProduct(num, n - k + 1, n);
+  if (c == msg::Ok) c = RangeProduct(den, 1, k);
+  if (c == msg::Ok) c = Divide(num, den, q, m);
+  if (c != msg::Ok) {
     SetSmall(r, 1);
     return c;
   }
-  // C(n - k + i, i) = C(n - k + i - 1, i - 1)·(n - k + i)/i is whole at every
-  // step, and so is a run of steps: multiply by the numerators of a run and
-  // divide exactly by its denominators, both below 10^14.
-  std::int64_t i = 1;
-  while (i <= k) {
-    std::int64_t num = 1, den = 1;
-    while (i <= k && num <= kSmallMax / (n - k + i) && den <= kSmallMax / i) {
-      num *= n - k + i;
-      den *= i;
-      ++i;
-    }
-    const Mag x = MagOf(result);
-    Limbs buf(x.n + 5);
-    if (!buf.p) {
-      SetSmall(r, 1);
-      return -1;
-    }
-    const std::int64_t count = MultiplyLimbsBySmall(x, num, buf.p);
-    Limbs qb(count);
-    if (!qb.p) {
-      SetSmall(r, 1);
-      return -1;
-    }
-    DivideLimbsBySmall({buf.p, count}, static_cast<std::uint64_t>(den), qb.p);
-    if (const MsgCode c = Take(result, qb, count, false)) {
-      SetSmall(r, 1);
-      return c;
-    }
-  }
-  r = std::move(result);
+  r = std::move(q);
   return msg::Ok;
 }
 
