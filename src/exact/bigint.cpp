@@ -770,57 +770,86 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
     SetSmall(r, 0);
     return r.limbs ? msg::Ok : msg::LowMemory;
   }
-  // The result has at least (digits - 1)·n + 1 digits: refuse what cannot fit
-  // before spending any time on it.
-  const Real digits = (static_cast<Real>(DecimalLength(a)) - 1) * n;
-  if (digits / 4 > kMaxBigIntLimbs) {
+  const bool negative = a.negative && (n & 1);
+  // The result has floor(n·log10 |a|) + 1 digits: refuse what cannot fit
+  // before spending any time on it, and make the buffers of the whole
+  // powering once, a little above that size.
+  const Mag am = MagOf(a);
+  const std::int64_t used = std::min<std::int64_t>(am.n, 4);
+  const Real digits = (std::log10(Leading(am, static_cast<int>(used))) + 4.0L * (am.n - used)) * n;
+  if (digits / 4 > kMaxBigIntLimbs + 2) {
     SetSmall(r, 1);
     return msg::TooLarge;
   }
-  const bool negative = a.negative && (n & 1);
-  TBigInt result;
-  auto failed = [&r](MsgCode c) {
+  const std::int64_t cap = static_cast<std::int64_t>(digits / 8) + 4;
+  const std::int64_t na = WordCount(am.n);
+  Buffer<std::uint32_t> words(3 * cap + na);
+  Buffer<std::uint64_t> scratch(MulAccSize(cap, cap) + MulWideSize(cap));
+  if (!words.p || !scratch.p) {
     SetSmall(r, 1);
-    return c == msg::TooLarge || c == msg::LowMemory ? c : -1;
+    return msg::LowMemory;
+  }
+  std::uint32_t* cur = words.p;
+  std::uint32_t* next = cur + cap;
+  std::uint32_t* const part = next + cap;  // r·a
+  std::uint32_t* const aw = part + cap;
+  ToWords(am, aw);
+  // x·y into out, the shorter giving the rows; returns the trimmed length.
+  auto product = [&](const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y,
+                     std::int64_t ny, std::uint32_t* out) {
+    if (nx > ny) {
+      std::swap(x, y);
+      std::swap(nx, ny);
+    }
+    MulWords(x, nx, y, ny, out, scratch.p, scratch.p + MulAccSize(nx, ny));
+    return TrimWords(out, nx + ny);
   };
-  // Left to right over the bits of n: r = r² and, for a set bit, r = r·a.
-  // A base below 10^8 starts with the largest leading part of n whose power
-  // is short (passes that multiply by a small factor, each a power of the
-  // base, cost less there than squarings).
+  // Left to right over the bits of n: r = r² for a clear bit, r = r·(r·a)
+  // for a set one (the product by a at half the final length). A base
+  // below 10^8 starts with the leading part of n whose power is short,
+  // made by products with powers of the base below 10^8 (a pass each is
+  // cheaper there than squarings).
   int shift = 63 - __builtin_clzll(static_cast<unsigned long long>(n));
-  const bool smallBase = a.top <= 1;
-  const std::int64_t base = a.limbs[0] + (a.top == 1 ? a.limbs[1] * kBase : 0);
-  if (smallBase) {
+  std::int64_t len = 1;
+  if (na == 1) {
+    const std::uint64_t base = aw[0];
     const Real perPower = std::log10(static_cast<Real>(base));
     while (shift > 0 && static_cast<Real>(n >> (shift - 1)) * perPower < kPowerPassDigits) --shift;
-    const std::int64_t lead = n >> shift;
-    if (const MsgCode c = Construct(result, 1)) return failed(c);
-    std::int64_t group = 1, factor = base;
-    while (factor <= kSmallMax / base) factor *= base, ++group;
-    for (std::int64_t left = lead; left > 0;) {
-      std::int64_t f = factor;
-      if (left < group) {
-        f = 1;
-        for (std::int64_t i = 0; i < left; ++i) f *= base;
+    cur[0] = 1;
+    std::uint64_t factor = 1;
+    for (std::int64_t left = n >> shift; left > 0; --left) {
+      if (factor * base >= kWordBase) {
+        const std::uint32_t f = static_cast<std::uint32_t>(factor);
+        len = product(&f, 1, cur, len, next);
+        std::swap(cur, next);
+        factor = 1;
       }
-      if (const MsgCode c = MultiplySmall(result, result, f)) return failed(c);
-      left -= std::min(left, group);
+      factor *= base;
     }
+    const std::uint32_t f = static_cast<std::uint32_t>(factor);
+    len = product(&f, 1, cur, len, next);
+    std::swap(cur, next);
   } else {
-    if (const MsgCode c = Copy(result, a)) return failed(c);
-    result.negative = 0;
+    std::memcpy(cur, aw, sizeof(std::uint32_t) * na);
+    len = na;
   }
   for (--shift; shift >= 0; --shift) {
-    if (const MsgCode c = Multiply(result, result, result)) return failed(c);
     if ((n >> shift) & 1) {
-      const MsgCode c =
-          smallBase ? MultiplySmall(result, result, base) : Multiply(result, result, a);
-      if (c) return failed(c);
+      const std::int64_t np = product(aw, na, cur, len, part);
+      len = product(cur, len, part, np, next);
+    } else {
+      len = product(cur, len, cur, len, next);
     }
+    std::swap(cur, next);
   }
-  result.negative = negative;
-  r = std::move(result);
-  return msg::Ok;
+  Limbs buf(2 * len);
+  if (!buf.p) {
+    SetSmall(r, 1);
+    return msg::LowMemory;
+  }
+  FromWords(cur, len, buf.p);
+  const MsgCode c = Take(r, buf, 2 * len, negative);
+  return c;
 }
 
 MsgCode Divide(const TBigInt& a, const TBigInt& b, TBigInt& q, TBigInt& m) {
