@@ -8,7 +8,9 @@
 #include <new>
 #include <utility>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -234,15 +236,77 @@ void NormaliseColumns(const std::uint64_t* acc, std::int64_t n, Out* out) {
 // The scratch MulWords needs for nx·ny: acc (64-bit columns) and yz (y
 // widened to 64 bits between zeros).
 std::int64_t MulAccSize(std::int64_t nx, std::int64_t ny) {
-  return nx + ny + 4;
+  return nx + ny + 8;
 }
 std::int64_t MulWideSize(std::int64_t ny) {
-  return ny + 8;
+  return ny + 12;
 }
 
-// x·y (nx, ny >= 1) into out, nx + ny words. Four rows at a time: each
-// column sum is loaded and stored once for four products, two columns to a
-// vector register where the machine has them.
+// row[j] += x0·ys[j] + x1·ys[j-1] + x2·ys[j-2] + x3·ys[j-3] for j = 0 ..
+// count - 1 (and up to three more, past which ys and row are padded): four
+// rows of a product at a time, so each column sum is loaded and stored once
+// for four word products. ys holds words below 2^32 in 64-bit lanes.
+using RowKernel = void (*)(std::uint64_t* row, const std::uint64_t* ys, std::int64_t count,
+                           const std::uint64_t* x);
+
+void RowsPlain(std::uint64_t* row, const std::uint64_t* ys, std::int64_t count,
+               const std::uint64_t* x) {
+#if defined(__SSE2__)
+  const __m128i v0 = _mm_set1_epi64x(static_cast<long long>(x[0]));
+  const __m128i v1 = _mm_set1_epi64x(static_cast<long long>(x[1]));
+  const __m128i v2 = _mm_set1_epi64x(static_cast<long long>(x[2]));
+  const __m128i v3 = _mm_set1_epi64x(static_cast<long long>(x[3]));
+  auto load = [](const std::uint64_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  for (std::int64_t j = 0; j < count; j += 2) {
+    __m128i t = load(row + j);
+    t = _mm_add_epi64(t, _mm_mul_epu32(v0, load(ys + j)));
+    t = _mm_add_epi64(t, _mm_mul_epu32(v1, load(ys + j - 1)));
+    t = _mm_add_epi64(t, _mm_mul_epu32(v2, load(ys + j - 2)));
+    t = _mm_add_epi64(t, _mm_mul_epu32(v3, load(ys + j - 3)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), t);
+  }
+#else
+  for (std::int64_t j = 0; j < count; ++j)
+    row[j] += x[0] * ys[j] + x[1] * ys[j - 1] + x[2] * ys[j - 2] + x[3] * ys[j - 3];
+#endif
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with four columns to a register, on processors that have them.
+[[gnu::target("avx2")]] void RowsWide(std::uint64_t* row, const std::uint64_t* ys,
+                                      std::int64_t count, const std::uint64_t* x) {
+  const __m256i v0 = _mm256_set1_epi64x(static_cast<long long>(x[0]));
+  const __m256i v1 = _mm256_set1_epi64x(static_cast<long long>(x[1]));
+  const __m256i v2 = _mm256_set1_epi64x(static_cast<long long>(x[2]));
+  const __m256i v3 = _mm256_set1_epi64x(static_cast<long long>(x[3]));
+  for (std::int64_t j = 0; j < count; j += 4) {
+    const __m256i* const y = reinterpret_cast<const __m256i*>(ys + j);
+    __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + j));
+    t = _mm256_add_epi64(t, _mm256_mul_epu32(v0, _mm256_loadu_si256(y)));
+    t = _mm256_add_epi64(
+        t, _mm256_mul_epu32(v1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j - 1))));
+    t = _mm256_add_epi64(
+        t, _mm256_mul_epu32(v2, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j - 2))));
+    t = _mm256_add_epi64(
+        t, _mm256_mul_epu32(v3, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j - 3))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + j), t);
+  }
+}
+
+RowKernel PickRows() {
+  return __builtin_cpu_supports("avx2") ? RowsWide : RowsPlain;
+}
+#else
+RowKernel PickRows() {
+  return RowsPlain;
+}
+#endif
+
+const RowKernel kRows = PickRows();
+
+// x·y (nx, ny >= 1) into out, nx + ny words.
 void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, std::int64_t ny,
               std::uint32_t* out, std::uint64_t* acc, std::uint64_t* yz) {
   const std::int64_t columns = nx + ny;
@@ -259,33 +323,44 @@ void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, s
   std::memset(acc, 0, sizeof(std::uint64_t) * MulAccSize(nx, ny));
   std::memset(yz, 0, sizeof(std::uint64_t) * MulWideSize(ny));
   for (std::int64_t j = 0; j < ny; ++j) yz[4 + j] = y[j];
-  const std::uint64_t* const ys = yz + 4;
   for (std::int64_t i = 0; i < nx; i += 4) {
-    const std::uint64_t x0 = x[i], x1 = i + 1 < nx ? x[i + 1] : 0, x2 = i + 2 < nx ? x[i + 2] : 0,
-                        x3 = i + 3 < nx ? x[i + 3] : 0;
-    std::uint64_t* const row = acc + i;
-#if defined(__SSE2__)
-    const __m128i v0 = _mm_set1_epi64x(static_cast<long long>(x0));
-    const __m128i v1 = _mm_set1_epi64x(static_cast<long long>(x1));
-    const __m128i v2 = _mm_set1_epi64x(static_cast<long long>(x2));
-    const __m128i v3 = _mm_set1_epi64x(static_cast<long long>(x3));
-    for (std::int64_t j = 0; j < ny + 3; j += 2) {
-      auto load = [](const std::uint64_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      };
-      __m128i s = load(row + j);
-      s = _mm_add_epi64(s, _mm_mul_epu32(v0, load(ys + j)));
-      s = _mm_add_epi64(s, _mm_mul_epu32(v1, load(ys + j - 1)));
-      s = _mm_add_epi64(s, _mm_mul_epu32(v2, load(ys + j - 2)));
-      s = _mm_add_epi64(s, _mm_mul_epu32(v3, load(ys + j - 3)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), s);
-    }
-#else
-    for (std::int64_t j = 0; j < ny + 3; ++j)
-      row[j] += x0 * ys[j] + x1 * ys[j - 1] + x2 * ys[j - 2] + x3 * ys[j - 3];
-#endif
+    const std::uint64_t xs[4] = {x[i], i + 1 < nx ? x[i + 1] : 0, i + 2 < nx ? x[i + 2] : 0,
+                                 i + 3 < nx ? x[i + 3] : 0};
+    kRows(acc + i, yz + 4, ny + 3, xs);
     if ((i & 1023) == 1020) NormaliseColumns(acc, columns, acc);
   }
+  NormaliseColumns(acc, columns, out);
+}
+
+// x² (n >= 1 words) into out, 2n words: each product of two different
+// words once, then doubled, and the squares added. Up to 1024 words the
+// column sums (at most n products below 10^16, doubled) fit in 64 bits;
+// beyond, the plain product.
+void SqrWords(const std::uint32_t* x, std::int64_t n, std::uint32_t* out, std::uint64_t* acc,
+              std::uint64_t* yz) {
+  if (n <= 4 || n > 1024) {
+    MulWords(x, n, x, n, out, acc, yz);
+    return;
+  }
+  const std::int64_t columns = 2 * n;
+  std::memset(acc, 0, sizeof(std::uint64_t) * MulAccSize(n, n));
+  std::memset(yz, 0, sizeof(std::uint64_t) * MulWideSize(n));
+  for (std::int64_t j = 0; j < n; ++j) yz[4 + j] = x[j];
+  for (std::int64_t i = 0; i < n; i += 4) {
+    const std::int64_t rows = std::min<std::int64_t>(4, n - i);
+    std::uint64_t xs[4] = {0, 0, 0, 0};
+    for (std::int64_t r = 0; r < rows; ++r) {
+      xs[r] = x[i + r];
+      yz[4 + i + r] = 0;  // the rows' own words: their pairs are taken below
+    }
+    // Rows i..i+3 against the words from i + 4 on (the words before are
+    // zero by now), into the columns from 2i + 4.
+    kRows(acc + 2 * i + 4, yz + 4 + i + 4, n - i - 4 + 3, xs);
+    for (std::int64_t r = 0; r < rows; ++r)
+      for (std::int64_t t = r + 1; t < rows; ++t) acc[2 * i + r + t] += xs[r] * xs[t];
+  }
+  for (std::int64_t k = 0; k < columns; ++k) acc[k] *= 2;
+  for (std::int64_t k = 0; k < n; ++k) acc[2 * k] += static_cast<std::uint64_t>(x[k]) * x[k];
   NormaliseColumns(acc, columns, out);
 }
 
@@ -507,27 +582,88 @@ Real FallingLimbs(std::int64_t n, std::int64_t k) {
          2;
 }
 
-// The product of the factors lo..hi (1 <= lo, hi <= 10^14; 1 when the range
-// is empty) as a product tree: factors gathered into leaves below 10^16, then
-// neighbours multiplied level by level, so the long products are few and
-// even. Every level lives in one of two word buffers.
-MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
-  const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
-  constexpr std::uint64_t kLeafMax = 10000000000000000;  // 10^16: two words
-  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1));
-  if (!leaves.p) return msg::LowMemory;
+MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m);
+
+// Gathers factors into leaves below 10^16 (each factor below 10^16).
+struct LeafGatherer {
+  static constexpr std::uint64_t kLeafMax = 10000000000000000;  // 10^16: two words
+  std::uint64_t* leaves;
   std::int64_t m = 0;
   std::uint64_t group = 1;
-  for (std::int64_t f = lo; f <= hi; ++f) {
-    const std::uint64_t uf = static_cast<std::uint64_t>(f);
-    if (static_cast<unsigned __int128>(group) * uf >= kLeafMax) {
-      leaves.p[m++] = group;
+  void Add(std::uint64_t f) {
+    if (static_cast<unsigned __int128>(group) * f >= kLeafMax) {
+      leaves[m++] = group;
       group = 1;
     }
-    group *= uf;
+    group *= f;
   }
-  leaves.p[m++] = group;
-  // Two words a leaf at most; a product has no more words than its factors.
+  std::int64_t Finish() {
+    leaves[m++] = group;
+    return m;
+  }
+};
+
+// The product of the factors lo..hi (1 <= lo, hi <= 10^14; 1 when the range
+// is empty) as a product tree of leaves below 10^16.
+MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
+  const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
+  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1));
+  if (!leaves.p) return msg::LowMemory;
+  LeafGatherer g{leaves.p};
+  for (std::int64_t f = lo; f <= hi; ++f) g.Add(static_cast<std::uint64_t>(f));
+  const std::int64_t m = g.Finish();
+  return TreeProduct(r, leaves.p, m);
+}
+
+// C(n, k) for 0 <= k <= n/2, n <= kPrimeBinomialMax, from its prime
+// factors: p appears (n div p^i) - (k div p^i) - ((n-k) div p^i) times
+// summed over i (Legendre), so no division of long numbers is needed and
+// the product is of the result's size only.
+constexpr std::int64_t kPrimeBinomialMax = 1 << 20;
+MsgCode PrimeBinomial(TBigInt& r, std::int64_t n, std::int64_t k) {
+  // Odd numbers 3, 5, ... n marked composite by a sieve.
+  const std::int64_t odd = (n - 1) / 2;  // entries for 3 .. n
+  Buffer<std::uint8_t> composite(std::max<std::int64_t>(odd, 1));
+  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(odd + 1, 1));
+  if (!composite.p || !leaves.p) return msg::LowMemory;
+  std::memset(composite.p, 0, static_cast<std::size_t>(std::max<std::int64_t>(odd, 1)));
+  for (std::int64_t p = 3; p * p <= n; p += 2)
+    if (!composite.p[(p - 3) / 2])
+      for (std::int64_t q = p * p; q <= n; q += 2 * p) composite.p[(q - 3) / 2] = 1;
+  const std::uint64_t un = static_cast<std::uint64_t>(n), uk = static_cast<std::uint64_t>(k),
+                      ul = static_cast<std::uint64_t>(n - k);
+  LeafGatherer g{leaves.p};
+  auto exponent = [&](std::uint64_t p) {
+    int e = 0;
+    for (std::uint64_t q = p;; q *= p) {
+      e += static_cast<int>(un / q - uk / q - ul / q);
+      if (q > un / p) break;
+    }
+    return e;
+  };
+  if (n >= 2)
+    for (int e = exponent(2); e > 0; --e) g.Add(2);
+  for (std::int64_t p = 3; p <= n; p += 2) {
+    if (composite.p[(p - 3) / 2]) continue;
+    const std::uint64_t up = static_cast<std::uint64_t>(p);
+    // Above n - k a prime divides the numerator once and the denominator
+    // never; between n/2 and n - k it divides both once.
+    if (p > n - k) {
+      g.Add(up);
+    } else if (2 * p > n) {
+      continue;
+    } else {
+      for (int e = exponent(up); e > 0; --e) g.Add(up);
+    }
+  }
+  return TreeProduct(r, leaves.p, g.Finish());
+}
+
+// The product of m >= 1 leaves below 10^16 (two words each at most) into r:
+// neighbours multiplied level by level, so the long products are few and
+// even. Every level lives in one of two word buffers.
+MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
+  // A product has no more words than its factors.
   Buffer<std::uint32_t> wa(2 * m), wb(2 * m);
   Buffer<std::int64_t> oa(m + 1), ob(m + 1);
   Buffer<std::uint64_t> scratch(MulAccSize(m, m) + MulWideSize(2 * m));
@@ -537,8 +673,8 @@ MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   off[0] = 0;
   for (std::int64_t i = 0; i < m; ++i) {
     std::int64_t at = off[i];
-    w[at++] = static_cast<std::uint32_t>(leaves.p[i] % kWordBase);
-    if (leaves.p[i] >= kWordBase) w[at++] = static_cast<std::uint32_t>(leaves.p[i] / kWordBase);
+    w[at++] = static_cast<std::uint32_t>(leaves[i] % kWordBase);
+    if (leaves[i] >= kWordBase) w[at++] = static_cast<std::uint32_t>(leaves[i] / kWordBase);
     off[i + 1] = at;
   }
   while (m > 1) {
@@ -838,7 +974,8 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
       const std::int64_t np = product(aw, na, cur, len, part);
       len = product(cur, len, part, np, next);
     } else {
-      len = product(cur, len, cur, len, next);
+      SqrWords(cur, len, next, scratch.p, scratch.p + MulAccSize(len, len));
+      len = TrimWords(next, 2 * len);
     }
     std::swap(cur, next);
   }
@@ -978,6 +1115,15 @@ MsgCode BinomialCoefficient(TBigInt& r, std::int64_t n, std::int64_t k) {
   if (FallingLimbs(n, k) > kMaxBigIntLimbs + 2) {
     SetSmall(r, 1);
     return msg::TooLarge;
+  }
+  if (n <= kPrimeBinomialMax) {
+    TBigInt result;
+    if (const MsgCode c = PrimeBinomial(result, n, k)) {
+      SetSmall(r, 1);
+      return c;
+    }
+    r = std::move(result);
+    return msg::Ok;
   }
   // n (n - 1) ... (n - k + 1) divided exactly by k!.
   TBigInt num, den, q, m;
