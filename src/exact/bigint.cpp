@@ -213,24 +213,36 @@ void FromWords(const std::uint32_t* w, std::int64_t nw, std::int16_t* out) {
 
 // Moves the carries of column sums on, leaving every column below 10^8, into
 // out (which may be the columns). The caller gives enough columns for the
-// last carry to be zero. Each sum is split twice without waiting for the
-// column before (the second split's carry is at most 1844), so only a
-// carry of 0 or 1 runs from column to column.
+// last carry to be zero. A carry waits for a division by 10^8, so four
+// quarters of the columns are carried side by side, and each quarter's
+// last carry then runs into the next one (a word or two as a rule).
 template <typename Out>
 void NormaliseColumns(const std::uint64_t* acc, std::int64_t n, Out* out) {
-  std::uint64_t high = 0, second = 0, carry = 0;
-  for (std::int64_t k = 0; k < n; ++k) {
-    const std::uint64_t a = acc[k];
-    const std::uint64_t h = a / kWordBase;
-    const std::uint64_t t = (a - h * kWordBase) + high;
-    high = h;
-    const std::uint64_t h2 = t / kWordBase;
-    std::uint64_t u = (t - h2 * kWordBase) + second + carry;
-    second = h2;
-    carry = u >= kWordBase;
-    if (carry) u -= kWordBase;
-    out[k] = static_cast<Out>(u);
+  const std::int64_t q = n >= 16 ? n / 4 : 0;
+  std::uint64_t c[4] = {0, 0, 0, 0};
+  for (std::int64_t k = 0; k < q; ++k) {
+    const std::uint64_t v0 = acc[k] + c[0], v1 = acc[k + q] + c[1], v2 = acc[k + 2 * q] + c[2],
+                        v3 = acc[k + 3 * q] + c[3];
+    c[0] = v0 / kWordBase;
+    c[1] = v1 / kWordBase;
+    c[2] = v2 / kWordBase;
+    c[3] = v3 / kWordBase;
+    out[k] = static_cast<Out>(v0 - c[0] * kWordBase);
+    out[k + q] = static_cast<Out>(v1 - c[1] * kWordBase);
+    out[k + 2 * q] = static_cast<Out>(v2 - c[2] * kWordBase);
+    out[k + 3 * q] = static_cast<Out>(v3 - c[3] * kWordBase);
   }
+  for (std::int64_t k = 4 * q; k < n; ++k) {
+    const std::uint64_t v = acc[k] + c[3];
+    c[3] = v / kWordBase;
+    out[k] = static_cast<Out>(v - c[3] * kWordBase);
+  }
+  for (int s = 0; s < 3; ++s)
+    for (std::int64_t k = (s + 1) * q; c[s] != 0 && k < n; ++k) {
+      const std::uint64_t v = out[k] + c[s];
+      c[s] = v / kWordBase;
+      out[k] = static_cast<Out>(v - c[s] * kWordBase);
+    }
 }
 
 // The scratch MulWords needs for nx·ny: acc (64-bit columns) and yz (y
