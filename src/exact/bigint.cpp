@@ -390,9 +390,13 @@ std::int64_t FloorWords(std::int64_t t) {
   return c;
 }
 
-// w[0..n-1] -= q·v[0..n-1] for |q| < 2^32 and v below 2^32, v[n] = 0 and
-// w[n] present (the vector loop may take one pair past the end, adding 0).
-void SubtractMultiple(std::int64_t* w, const std::uint64_t* v, std::int64_t n, std::int64_t q) {
+// w[0..n-1] -= q·v[0..n-1] for |q| < 2^32 and v below 2^32, with v padded
+// by three zeros and w by three words (the vector loops may run past the
+// end, adding 0).
+using SubtractKernel = void (*)(std::int64_t* w, const std::uint64_t* v, std::int64_t n,
+                                std::int64_t q);
+
+void SubtractPlain(std::int64_t* w, const std::uint64_t* v, std::int64_t n, std::int64_t q) {
   const bool negative = q < 0;
   const std::uint64_t m = static_cast<std::uint64_t>(negative ? -q : q);
 #if defined(__SSE2__)
@@ -415,12 +419,37 @@ void SubtractMultiple(std::int64_t* w, const std::uint64_t* v, std::int64_t n, s
 #endif
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("avx2")]] void SubtractWide(std::int64_t* w, const std::uint64_t* v, std::int64_t n,
+                                          std::int64_t q) {
+  const bool negative = q < 0;
+  const __m256i mv = _mm256_set1_epi64x(negative ? -q : q);
+  for (std::int64_t i = 0; i < n; i += 4) {
+    __m256i* const at = reinterpret_cast<__m256i*>(w + i);
+    const __m256i p =
+        _mm256_mul_epu32(mv, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)));
+    const __m256i x = _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, negative ? _mm256_add_epi64(x, p) : _mm256_sub_epi64(x, p));
+  }
+}
+
+SubtractKernel PickSubtract() {
+  return __builtin_cpu_supports("avx2") ? SubtractWide : SubtractPlain;
+}
+#else
+SubtractKernel PickSubtract() {
+  return SubtractPlain;
+}
+#endif
+
+const SubtractKernel kSubtractMultiple = PickSubtract();
+
 // Long division of u (nu words) by v (nv >= 3 words, top word not zero,
 // nu >= nv) into q (nu - nv + 1 words) and rem (nv words). The running
 // remainder is kept in signed 64-bit words whose carries are moved only
 // where the next quotient word is read (its top five words) and now and
-// then below: each quotient word comes from those words in extended
-// precision, within 10^-3 of the true ratio whatever the divisor's top
+// then below: each quotient word comes from those words in double
+// precision, within 10^-6 of the true ratio whatever the divisor's top
 // word, so rounded it leaves a remainder within about half the divisor
 // either side, which the next word takes in. Quotient words may thus be
 // negative or above the base until the end. false when out of memory.
@@ -428,14 +457,14 @@ bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, s
               std::uint32_t* q, std::uint32_t* rem) {
   constexpr std::int64_t kB = static_cast<std::int64_t>(kWordBase);
   const std::int64_t steps = nu - nv + 1;
-  Buffer<std::int64_t> rb(nu + 2), qb(steps);
-  Buffer<std::uint64_t> vb(nv + 1);  // v widened, with a zero after it
+  Buffer<std::int64_t> rb(nu + 4), qb(steps);
+  Buffer<std::uint64_t> vb(nv + 3);  // v widened, with zeros after it
   if (!rb.p || !qb.p || !vb.p) return false;
   for (std::int64_t i = 0; i < nv; ++i) vb.p[i] = v[i];
-  vb.p[nv] = 0;
+  vb.p[nv] = vb.p[nv + 1] = vb.p[nv + 2] = 0;
   std::int64_t* const r = rb.p;
   for (std::int64_t i = 0; i < nu; ++i) r[i] = u[i];
-  r[nu] = r[nu + 1] = 0;
+  r[nu] = r[nu + 1] = r[nu + 2] = r[nu + 3] = 0;
   // Moves the carries of r[from..to-1] into r[to].
   auto carry = [r](std::int64_t from, std::int64_t to) {
     std::int64_t c = 0;
@@ -446,10 +475,13 @@ bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, s
     }
     r[to] += c;
   };
-  const Real base = static_cast<Real>(kWordBase);
-  // The divisor in units of its third word from the top.
-  const Real d = static_cast<Real>(static_cast<std::int64_t>(v[nv - 1]) * kB + v[nv - 2]) * base +
-                 v[nv - 3] + (nv >= 4 ? static_cast<Real>(v[nv - 4]) / base : 0);
+  // The divisor in units of its third word from the top, as its inverse.
+  // Doubles suffice: every rounding below is relative, a few units of
+  // 2^-53 of a quotient word below 2^28.
+  const double base = static_cast<double>(kWordBase);
+  const double inverse =
+      1.0 / (static_cast<double>(static_cast<std::int64_t>(v[nv - 1]) * kB + v[nv - 2]) * base +
+             v[nv - 3] + (nv >= 4 ? static_cast<double>(v[nv - 4]) / base : 0));
   // Between two full carries a word takes at most 128 products below
   // 2^53: far inside 63 bits.
   constexpr std::int64_t kStepsBetweenCarries = 128;
@@ -466,15 +498,15 @@ bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, s
       carry(std::max(j, t - 4), t);
     }
     // The window in units of r[t - 3]; its top (r[t], r[t - 1]) exact.
-    const Real n =
-        (static_cast<Real>(r[t] * kB + r[t - 1]) * base + static_cast<Real>(r[t - 2])) * base +
-        static_cast<Real>(r[t - 3]) + (t - 4 >= j ? static_cast<Real>(r[t - 4]) / base : 0);
+    const double n =
+        (static_cast<double>(r[t] * kB + r[t - 1]) * base + static_cast<double>(r[t - 2])) * base +
+        static_cast<double>(r[t - 3]) + (t - 4 >= j ? static_cast<double>(r[t - 4]) / base : 0);
     // Rounded to the nearest whole (|e| < 2^28) by adding and taking away
     // 1.5·2^52, which leaves the conversion nothing to round.
-    const double e = static_cast<double>(n / d);
+    const double e = n * inverse;
     const std::int64_t qj = static_cast<std::int64_t>((e + 0x1.8p52) - 0x1.8p52);
     qb.p[j] = qj;
-    SubtractMultiple(r + j, vb.p, nv, qj);
+    kSubtractMultiple(r + j, vb.p, nv, qj);
   }
   // The remainder's words in 0..10^8 - 1 and its sign in r[nv]; below zero
   // it takes the divisor back and the quotient one less. |remainder| is
