@@ -957,7 +957,7 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
   const Mag am = MagOf(a);
   const std::int64_t used = std::min<std::int64_t>(am.n, 4);
   const Real digits = (std::log10(Leading(am, static_cast<int>(used))) + 4.0L * (am.n - used)) * n;
-  if (digits / 4 > kMaxBigIntLimbs + 2) {
+  if (digits > 4.0L * kMaxBigIntLimbs + 1e-3L) {
     SetSmall(r, 1);
     return msg::TooLarge;
   }
