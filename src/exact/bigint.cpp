@@ -322,8 +322,8 @@ const RowKernel kRows = PickRows();
 void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, std::int64_t ny,
               std::uint32_t* out, std::uint64_t* acc, std::uint64_t* yz) {
   const std::int64_t columns = nx + ny;
-  if (nx <= 2) {
-    // A row or two: the column sums stay below 2^55, no vectors needed.
+  if (nx <= 4) {
+    // A few rows: the column sums stay below 2^56, no vectors needed.
     std::memset(acc, 0, sizeof(std::uint64_t) * columns);
     for (std::int64_t i = 0; i < nx; ++i) {
       const std::uint64_t xi = x[i];
@@ -621,6 +621,10 @@ Real Leading(Mag x, int limbs) {
 
 // An upper estimate of the number of limbs of n!/(n-k)!.
 Real FallingLimbs(std::int64_t n, std::int64_t k) {
+  // k factors of at most n: a bound that settles the usual sizes without
+  // the log-gamma function.
+  const Real quick = static_cast<Real>(k) * std::log10(static_cast<Real>(n)) / 4 + 2;
+  if (quick <= kMaxBigIntLimbs) return quick;
   return (std::lgamma(static_cast<Real>(n) + 1) - std::lgamma(static_cast<Real>(n - k) + 1)) /
              (4 * std::log(10.0L)) +
          2;
@@ -651,11 +655,32 @@ struct LeafGatherer {
 // is empty) as a product tree of leaves below 10^16.
 MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
-  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1));
+  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1) + 4);
   if (!leaves.p) return msg::LowMemory;
-  LeafGatherer g{leaves.p};
-  for (std::int64_t f = lo; f <= hi; ++f) g.Add(static_cast<std::uint64_t>(f));
-  const std::int64_t m = g.Finish();
+  // Four running groups side by side (a product waits for the one
+  // before), each closed once it may not take the largest factor.
+  const std::uint64_t limit =
+      LeafGatherer::kLeafMax / static_cast<std::uint64_t>(std::max<std::int64_t>(hi, 1));
+  std::uint64_t g[4] = {1, 1, 1, 1};
+  std::int64_t m = 0;
+  std::int64_t f = lo;
+  for (; f + 3 <= hi; f += 4)
+    for (int l = 0; l < 4; ++l) {
+      if (g[l] >= limit) {
+        leaves.p[m++] = g[l];
+        g[l] = 1;
+      }
+      g[l] *= static_cast<std::uint64_t>(f + l);
+    }
+  for (; f <= hi; ++f) {
+    if (g[0] >= limit) {
+      leaves.p[m++] = g[0];
+      g[0] = 1;
+    }
+    g[0] *= static_cast<std::uint64_t>(f);
+  }
+  for (int l = 0; l < 4; ++l)
+    if (g[l] > 1 || m == 0) leaves.p[m++] = g[l];
   return TreeProduct(r, leaves.p, m);
 }
 
@@ -708,12 +733,12 @@ MsgCode PrimeBinomial(TBigInt& r, std::int64_t n, std::int64_t k) {
 // even. Every level lives in one of two word buffers.
 MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
   // A product has no more words than its factors.
-  Buffer<std::uint32_t> wa(2 * m), wb(2 * m);
-  Buffer<std::int64_t> oa(m + 1), ob(m + 1);
+  Buffer<std::uint32_t> words(4 * m);
+  Buffer<std::int64_t> offsets(2 * m + 2);
   Buffer<std::uint64_t> scratch(MulAccSize(m, m) + MulWideSize(2 * m));
-  if (!wa.p || !wb.p || !oa.p || !ob.p || !scratch.p) return msg::LowMemory;
-  std::uint32_t *w = wa.p, *next = wb.p;
-  std::int64_t *off = oa.p, *nextOff = ob.p;
+  if (!words.p || !offsets.p || !scratch.p) return msg::LowMemory;
+  std::uint32_t *w = words.p, *next = words.p + 2 * m;
+  std::int64_t *off = offsets.p, *nextOff = offsets.p + m + 1;
   off[0] = 0;
   for (std::int64_t i = 0; i < m; ++i) {
     std::int64_t at = off[i];
