@@ -22,7 +22,7 @@ constexpr std::int64_t kBase = kBigIntBase;
 constexpr std::int64_t kSmallMax = 100000000000000;  // 10^14: a·m stays far inside 64 bits
 // Powers of a base below 10^8 up to this many digits are built by passes
 // of small factors, beyond it by squarings.
-constexpr Real kPowerPassDigits = 40;
+constexpr double kPowerPassDigits = 40;
 int gFailAfter = -1;
 
 template <typename T>
@@ -981,7 +981,12 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
   // powering once, a little above that size.
   const Mag am = MagOf(a);
   const std::int64_t used = std::min<std::int64_t>(am.n, 4);
-  const Real digits = (std::log10(Leading(am, static_cast<int>(used))) + 4.0L * (am.n - used)) * n;
+  // In doubles (the long double logarithm costs more than a short
+  // power): a relative error near 2^-52 moves the bound by far less than
+  // the margins below.
+  const Real digits =
+      (std::log10(static_cast<double>(Leading(am, static_cast<int>(used)))) + 4.0 * (am.n - used)) *
+      static_cast<Real>(n);
   if (digits > 4.0L * kMaxBigIntLimbs + 1e-3L) {
     SetSmall(r, 1);
     return msg::TooLarge;
@@ -1009,8 +1014,9 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
     MulWords(x, nx, y, ny, out, scratch.p, scratch.p + MulAccSize(nx, ny));
     return TrimWords(out, nx + ny);
   };
-  // Left to right over the bits of n: r = r² for a clear bit, r = r·(r·a)
-  // for a set one (the product by a at half the final length). A base
+  // Left to right over the bits of n: r = r² for a clear bit; for a set
+  // one r²·a when a is one word, else r·(r·a) (the product by a at half
+  // the final length). A base
   // below 10^8 starts with the leading part of n whose power is short,
   // made by products with powers of the base below 10^8 (a pass each is
   // cheaper there than squarings).
@@ -1018,8 +1024,9 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
   std::int64_t len = 1;
   if (na == 1) {
     const std::uint64_t base = aw[0];
-    const Real perPower = std::log10(static_cast<Real>(base));
-    while (shift > 0 && static_cast<Real>(n >> (shift - 1)) * perPower < kPowerPassDigits) --shift;
+    const double perPower = std::log10(static_cast<double>(base));
+    while (shift > 0 && static_cast<double>(n >> (shift - 1)) * perPower < kPowerPassDigits)
+      --shift;
     cur[0] = 1;
     std::uint64_t factor = 1;
     for (std::int64_t left = n >> shift; left > 0; --left) {
@@ -1039,9 +1046,13 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
     len = na;
   }
   for (--shift; shift >= 0; --shift) {
-    if ((n >> shift) & 1) {
+    if (((n >> shift) & 1) && na > 1) {
       const std::int64_t np = product(aw, na, cur, len, part);
       len = product(cur, len, part, np, next);
+    } else if ((n >> shift) & 1) {
+      // A one-word base: a square and a pass, cheaper than a full product.
+      SqrWords(cur, len, part, scratch.p, scratch.p + MulAccSize(len, len));
+      len = product(aw, 1, part, TrimWords(part, 2 * len), next);
     } else {
       SqrWords(cur, len, next, scratch.p, scratch.p + MulAccSize(len, len));
       len = TrimWords(next, 2 * len);
