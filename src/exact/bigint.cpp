@@ -24,6 +24,7 @@ constexpr std::int64_t kSmallMax = 100000000000000;  // 10^14: a·m stays far in
 // of small factors, beyond it by squarings.
 constexpr double kPowerPassDigits = 40;
 int gFailAfter = -1;
+bool gPlainKernels = false;  // tests: the loops every processor runs
 
 template <typename T>
 T* Allocate(std::int64_t count) {
@@ -308,6 +309,7 @@ void RowsPlain(std::uint64_t* row, const std::uint64_t* ys, std::int64_t count,
 }
 
 RowKernel PickRows() {
+  __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? RowsWide : RowsPlain;
 }
 #else
@@ -316,7 +318,12 @@ RowKernel PickRows() {
 }
 #endif
 
-const RowKernel kRows = PickRows();
+// Chosen on first use (not at start-up, where another file's start-up code
+// could come first).
+RowKernel Rows() {
+  static const RowKernel kernel = PickRows();
+  return gPlainKernels ? RowsPlain : kernel;
+}
 
 // x·y (nx, ny >= 1) into out, nx + ny words.
 void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, std::int64_t ny,
@@ -338,7 +345,7 @@ void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, s
   for (std::int64_t i = 0; i < nx; i += 4) {
     const std::uint64_t xs[4] = {x[i], i + 1 < nx ? x[i + 1] : 0, i + 2 < nx ? x[i + 2] : 0,
                                  i + 3 < nx ? x[i + 3] : 0};
-    kRows(acc + i, yz + 4, ny + 3, xs);
+    Rows()(acc + i, yz + 4, ny + 3, xs);
     if ((i & 1023) == 1020) NormaliseColumns(acc, columns, acc);
   }
   NormaliseColumns(acc, columns, out);
@@ -367,7 +374,7 @@ void SqrWords(const std::uint32_t* x, std::int64_t n, std::uint32_t* out, std::u
     }
     // Rows i..i+3 against the words from i + 4 on (the words before are
     // zero by now), into the columns from 2i + 4.
-    kRows(acc + 2 * i + 4, yz + 4 + i + 4, n - i - 4 + 3, xs);
+    Rows()(acc + 2 * i + 4, yz + 4 + i + 4, n - i - 4 + 3, xs);
     for (std::int64_t r = 0; r < rows; ++r)
       for (std::int64_t t = r + 1; t < rows; ++t) acc[2 * i + r + t] += xs[r] * xs[t];
   }
@@ -434,6 +441,7 @@ void SubtractPlain(std::int64_t* w, const std::uint64_t* v, std::int64_t n, std:
 }
 
 SubtractKernel PickSubtract() {
+  __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? SubtractWide : SubtractPlain;
 }
 #else
@@ -442,7 +450,10 @@ SubtractKernel PickSubtract() {
 }
 #endif
 
-const SubtractKernel kSubtractMultiple = PickSubtract();
+SubtractKernel SubtractMultiple() {
+  static const SubtractKernel kernel = PickSubtract();
+  return gPlainKernels ? SubtractPlain : kernel;
+}
 
 // Long division of u (nu words) by v (nv >= 3 words, top word not zero,
 // nu >= nv) into q (nu - nv + 1 words) and rem (nv words). The running
@@ -485,6 +496,7 @@ bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, s
   // Between two full carries a word takes at most 128 products below
   // 2^53: far inside 63 bits.
   constexpr std::int64_t kStepsBetweenCarries = 128;
+  const SubtractKernel subtract = SubtractMultiple();
   for (std::int64_t j = steps - 1, since = 0; j >= 0; --j) {
     const std::int64_t t = j + nv;  // the window r[j..t]
     // The last step's top word (within the base either side) is folded
@@ -506,7 +518,7 @@ bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, s
     const double e = n * inverse;
     const std::int64_t qj = static_cast<std::int64_t>((e + 0x1.8p52) - 0x1.8p52);
     qb.p[j] = qj;
-    kSubtractMultiple(r + j, vb.p, nv, qj);
+    subtract(r + j, vb.p, nv, qj);
   }
   // The remainder's words in 0..10^8 - 1 and its sign in r[nv]; below zero
   // it takes the divisor back and the quotient one less. |remainder| is
@@ -1270,5 +1282,8 @@ std::int64_t DecimalLength(const TBigInt& a) {
 namespace bigint_testing {
 void FailAllocationsAfter(int count) {
   gFailAfter = count;
+}
+void UsePlainKernels(bool plain) {
+  gPlainKernels = plain;
 }
 }  // namespace bigint_testing

@@ -271,7 +271,15 @@ TEST(BigInt, EdgeCasesOfTheLimbs) {
 // quotient estimate at its least and most precise), divisors of one to six
 // limbs (each division path and the switches between them), and remainders
 // of 0 and of the divisor less one.
-TEST(BigInt, WordPathsAgreeWithGmpAtTheirEdges) {
+// Both with the vector loops chosen for this processor and with the plain
+// ones every processor runs.
+class BigIntKernels : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { bigint_testing::UsePlainKernels(GetParam()); }
+  void TearDown() override { bigint_testing::UsePlainKernels(false); }
+};
+
+TEST_P(BigIntKernels, WordPathsAgreeWithGmpAtTheirEdges) {
   mpz_t ga, gb, gq, gm, gr;
   mpz_inits(ga, gb, gq, gm, gr, nullptr);
   std::mt19937_64 rng(7);
@@ -316,7 +324,7 @@ TEST(BigInt, WordPathsAgreeWithGmpAtTheirEdges) {
 // Squares of every length up to well past the vector blocks, powers of bases
 // of several words, falling products off the factorials, and binomials on
 // both sides of the switch from prime factors to a long division.
-TEST(BigInt, SquaresPowersAndProductsAgreeWithGmp) {
+TEST_P(BigIntKernels, SquaresPowersAndProductsAgreeWithGmp) {
   mpz_t g, h;
   mpz_inits(g, h, nullptr);
   std::mt19937_64 rng(11);
@@ -362,6 +370,8 @@ TEST(BigInt, SquaresPowersAndProductsAgreeWithGmp) {
   }
   mpz_clears(g, h, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(BigInt, BigIntKernels, ::testing::Values(false, true));
 
 TEST(BigInt, FailedAllocationsGiveTheCodeAndASmallResult) {
   TBigInt a, b, r, q, m;
