@@ -389,12 +389,14 @@ std::int64_t TrimWords(const std::uint32_t* w, std::int64_t n) {
   return n;
 }
 
-// Floor division of a signed value by 10^8.
+// Floor division by 10^8 of a signed value below 4·10^18 in magnitude: an
+// unsigned division of the value lifted by a multiple of 10^8 (a signed one
+// would need a correction after it).
 std::int64_t FloorWords(std::int64_t t) {
-  const std::int64_t b = static_cast<std::int64_t>(kWordBase);
-  std::int64_t c = t / b;
-  if (t - c * b < 0) --c;
-  return c;
+  constexpr std::uint64_t kLift = 40000000000;  // ·10^8 = 4·10^18
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(t) + kLift * kWordBase) /
+                                   kWordBase) -
+         static_cast<std::int64_t>(kLift);
 }
 
 // w[0..n-1] -= q·v[0..n-1] for |q| < 2^32 and v below 2^32, with v padded
@@ -458,7 +460,7 @@ SubtractKernel SubtractMultiple() {
 // Long division of u (nu words) by v (nv >= 3 words, top word not zero,
 // nu >= nv) into q (nu - nv + 1 words) and rem (nv words). The running
 // remainder is kept in signed 64-bit words whose carries are moved only
-// where the next quotient word is read (its top five words) and now and
+// where the next quotient word is read (its top four words) and now and
 // then below: each quotient word comes from those words in double
 // precision, within 10^-6 of the true ratio whatever the divisor's top
 // word, so rounded it leaves a remainder within about half the divisor
@@ -507,9 +509,11 @@ bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, s
       since = 0;
       carry(j, t);
     } else {
-      carry(std::max(j, t - 4), t);
+      carry(std::max(j, t - 3), t);
     }
     // The window in units of r[t - 3]; its top (r[t], r[t - 1]) exact.
+    // r[t - 4] still holds carries (below 10^10 in these units, a part in
+    // 10^6 of the divisor at most), which the next step takes in.
     const double n =
         (static_cast<double>(r[t] * kB + r[t - 1]) * base + static_cast<double>(r[t - 2])) * base +
         static_cast<double>(r[t - 3]) + (t - 4 >= j ? static_cast<double>(r[t - 4]) / base : 0);
