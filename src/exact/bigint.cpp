@@ -755,13 +755,28 @@ MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
   if (!words.p || !offsets.p || !scratch.p) return msg::LowMemory;
   std::uint32_t *w = words.p, *next = words.p + 2 * m;
   std::int64_t *off = offsets.p, *nextOff = offsets.p + m + 1;
+  // The first level straight from the leaves: a pair a1·B + a0 and
+  // b1·B + b0 gives three column sums below 2·10^16, carried at once.
   off[0] = 0;
-  for (std::int64_t i = 0; i < m; ++i) {
-    std::int64_t at = off[i];
-    w[at++] = static_cast<std::uint32_t>(leaves[i] % kWordBase);
-    if (leaves[i] >= kWordBase) w[at++] = static_cast<std::uint32_t>(leaves[i] / kWordBase);
-    off[i + 1] = at;
+  std::int64_t filled = 0, pairs = 0;
+  for (std::int64_t i = 0; i < m; i += 2, ++pairs) {
+    const std::uint64_t a0 = leaves[i] % kWordBase, a1 = leaves[i] / kWordBase;
+    const std::uint64_t b = i + 1 < m ? leaves[i + 1] : 1;
+    const std::uint64_t b0 = b % kWordBase, b1 = b / kWordBase;
+    std::uint64_t c = a0 * b0;
+    std::uint32_t out[4];
+    out[0] = static_cast<std::uint32_t>(c % kWordBase);
+    c = c / kWordBase + a0 * b1 + a1 * b0;
+    out[1] = static_cast<std::uint32_t>(c % kWordBase);
+    c = c / kWordBase + a1 * b1;
+    out[2] = static_cast<std::uint32_t>(c % kWordBase);
+    out[3] = static_cast<std::uint32_t>(c / kWordBase);
+    const std::int64_t n = TrimWords(out, 4);
+    std::memcpy(w + filled, out, sizeof(std::uint32_t) * n);
+    filled += n;
+    off[pairs + 1] = filled;
   }
+  m = pairs;
   while (m > 1) {
     std::int64_t at = 0, k = 0;
     nextOff[0] = 0;
