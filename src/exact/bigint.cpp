@@ -639,7 +639,7 @@ Real Leading(Mag x, int limbs) {
 Real FallingLimbs(std::int64_t n, std::int64_t k) {
   // k factors of at most n: a bound that settles the usual sizes without
   // the log-gamma function.
-  const Real quick = static_cast<Real>(k) * std::log10(static_cast<Real>(n)) / 4 + 2;
+  const Real quick = static_cast<Real>(k) * std::log10(static_cast<double>(n)) / 4 + 2;
   if (quick <= kMaxBigIntLimbs) return quick;
   return (std::lgamma(static_cast<Real>(n) + 1) - std::lgamma(static_cast<Real>(n - k) + 1)) /
              (4 * std::log(10.0L)) +
@@ -677,26 +677,26 @@ MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   // before), each closed once it may not take the largest factor.
   const std::uint64_t limit =
       LeafGatherer::kLeafMax / static_cast<std::uint64_t>(std::max<std::int64_t>(hi, 1));
-  std::uint64_t g[4] = {1, 1, 1, 1};
+  std::uint64_t g0 = 1, g1 = 1, g2 = 1, g3 = 1;
   std::int64_t m = 0;
+  auto add = [&](std::uint64_t& g, std::uint64_t f) {
+    if (g >= limit) {
+      leaves.p[m++] = g;
+      g = 1;
+    }
+    g *= f;
+  };
   std::int64_t f = lo;
-  for (; f + 3 <= hi; f += 4)
-    for (int l = 0; l < 4; ++l) {
-      if (g[l] >= limit) {
-        leaves.p[m++] = g[l];
-        g[l] = 1;
-      }
-      g[l] *= static_cast<std::uint64_t>(f + l);
-    }
-  for (; f <= hi; ++f) {
-    if (g[0] >= limit) {
-      leaves.p[m++] = g[0];
-      g[0] = 1;
-    }
-    g[0] *= static_cast<std::uint64_t>(f);
+  for (; f + 3 <= hi; f += 4) {
+    const std::uint64_t uf = static_cast<std::uint64_t>(f);
+    add(g0, uf);
+    add(g1, uf + 1);
+    add(g2, uf + 2);
+    add(g3, uf + 3);
   }
-  for (int l = 0; l < 4; ++l)
-    if (g[l] > 1 || m == 0) leaves.p[m++] = g[l];
+  for (; f <= hi; ++f) add(g0, static_cast<std::uint64_t>(f));
+  for (const std::uint64_t g : {g0, g1, g2, g3})
+    if (g > 1 || m == 0) leaves.p[m++] = g;
   return TreeProduct(r, leaves.p, m);
 }
 
