@@ -8,14 +8,23 @@
 #include <new>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/mathconst.h"
 
 namespace {
 
 constexpr std::int64_t kBase = kBigIntBase;
 constexpr std::int64_t kSmallMax = 100000000000000;  // 10^14: a·m stays far inside 64 bits
-constexpr std::uint64_t kBase8 = 100000000;          // two limbs packed for the products
+// Powers of a base below 10^8 up to this many digits are built by passes
+// of small factors, beyond it by squarings.
+constexpr double kPowerPassDigits = 40;
 int gFailAfter = -1;
+bool gPlainKernels = false;  // tests: the loops every processor runs
 
 template <typename T>
 T* Allocate(std::int64_t count) {
@@ -130,21 +139,43 @@ MsgCode AddSigned(TBigInt& r, const TBigInt& a, const TBigInt& b, bool flip) {
   return Take(r, buf, SubtractLimbs(y, x, buf.p), nb);
 }
 
-// x·m + carry into out for 0 <= m <= 10^14 (nx + 5 limbs); returns the count.
+// The limbs needed for x·m with m <= 10^14 (the product's words, whole).
+std::int64_t SmallProductLimbs(Mag x) {
+  return 2 * ((x.n + 1) / 2 + 2);
+}
+
+// x·m into out for 0 <= m <= 10^14 (SmallProductLimbs(x) limbs); returns
+// the count. Word by word (two limbs, base 10^8): each column is
+// w[k]·low + w[k-1]·high with m = high·10^8 + low, below 2·10^16, and is
+// split twice without waiting for the column before, so only a carry of 0
+// or 1 runs along (a carry of the full product would put a division's
+// latency on every limb).
 std::int64_t MultiplyLimbsBySmall(Mag x, std::int64_t m, std::int16_t* out) {
-  std::uint64_t carry = 0;
-  const std::uint64_t um = static_cast<std::uint64_t>(m);
-  for (std::int64_t i = 0; i < x.n; ++i) {
-    const std::uint64_t v = static_cast<std::uint64_t>(x.a[i]) * um + carry;
-    out[i] = static_cast<std::int16_t>(v % kBase);
-    carry = v / kBase;
+  constexpr std::uint64_t kB = 100000000;
+  const std::uint64_t low = static_cast<std::uint64_t>(m) % kB,
+                      high = static_cast<std::uint64_t>(m) / kB;
+  const std::int64_t nw = (x.n + 1) / 2;
+  std::uint64_t prev = 0, carry1 = 0, carry2 = 0, carry = 0;
+  for (std::int64_t k = 0; k < nw + 2; ++k) {
+    std::uint64_t w = 0;
+    if (k < nw) {
+      w = static_cast<std::uint64_t>(x.a[2 * k]);
+      if (2 * k + 1 < x.n) w += static_cast<std::uint64_t>(x.a[2 * k + 1]) * kBase;
+    }
+    const std::uint64_t a = w * low + prev * high;
+    prev = w;
+    const std::uint64_t h = a / kB;
+    const std::uint64_t t = (a - h * kB) + carry1;
+    carry1 = h;
+    const std::uint64_t h2 = t / kB;
+    std::uint64_t u = (t - h2 * kB) + carry2 + carry;
+    carry2 = h2;
+    carry = u >= kB;
+    if (carry) u -= kB;
+    out[2 * k] = static_cast<std::int16_t>(u % kBase);
+    out[2 * k + 1] = static_cast<std::int16_t>(u / kBase);
   }
-  std::int64_t n = x.n;
-  while (carry) {
-    out[n++] = static_cast<std::int16_t>(carry % kBase);
-    carry /= kBase;
-  }
-  return n;
+  return 2 * (nw + 2);
 }
 
 // x / m for 1 <= m <= 10^14 into out (nx limbs); the remainder is returned.
@@ -158,52 +189,369 @@ std::uint64_t DivideLimbsBySmall(Mag x, std::uint64_t m, std::int16_t* out) {
   return rem;
 }
 
-// Schoolbook product. Two limbs are packed into one word below 10^8 so that
-// a quarter of the limb products is left; the 64-bit column sums take 1024
-// word products (each below 10^16) before their carries must be moved on.
-std::int64_t MultiplyLimbs(Mag x, Mag y, std::int16_t* out, bool* ok) {
-  if (x.n > y.n) std::swap(x, y);
-  const std::int64_t wx = (x.n + 1) / 2, wy = (y.n + 1) / 2, wn = wx + wy + 1;
-  Buffer<std::uint32_t> px(wx), py(wy);
-  Buffer<std::uint64_t> acc(wn);
-  if (!px.p || !py.p || !acc.p) {
-    *ok = false;
-    return 0;
+// The products and long divisions run on words of two limbs (base 10^8):
+// a quarter of the limb products, and column sums that take 1024 word
+// products (each below 10^16) in 64 bits before their carries must move.
+constexpr std::uint64_t kWordBase = 100000000;
+
+std::int64_t WordCount(std::int64_t limbs) {
+  return (limbs + 1) / 2;
+}
+
+void ToWords(Mag x, std::uint32_t* w) {
+  for (std::int64_t i = 0; i + 1 < x.n; i += 2)
+    w[i / 2] = static_cast<std::uint32_t>(x.a[i]) + static_cast<std::uint32_t>(x.a[i + 1]) * kBase;
+  if (x.n & 1) w[x.n / 2] = static_cast<std::uint32_t>(x.a[x.n - 1]);
+}
+
+// 2·nw limbs.
+void FromWords(const std::uint32_t* w, std::int64_t nw, std::int16_t* out) {
+  for (std::int64_t k = 0; k < nw; ++k) {
+    out[2 * k] = static_cast<std::int16_t>(w[k] % kBase);
+    out[2 * k + 1] = static_cast<std::int16_t>(w[k] / kBase);
   }
-  auto pack = [](Mag m, std::uint32_t* w) {
-    for (std::int64_t i = 0; i < m.n; i += 2)
-      w[i / 2] = static_cast<std::uint32_t>(m.a[i]) +
-                 (i + 1 < m.n ? static_cast<std::uint32_t>(m.a[i + 1]) * kBase : 0);
-  };
-  pack(x, px.p);
-  pack(y, py.p);
-  std::memset(acc.p, 0, sizeof(std::uint64_t) * wn);
-  auto normalise = [&] {
-    std::uint64_t carry = 0;
-    for (std::int64_t k = 0; k < wn; ++k) {
-      const std::uint64_t v = acc.p[k] + carry;
-      acc.p[k] = v % kBase8;
-      carry = v / kBase8;
+}
+
+// Moves the carries of column sums on, leaving every column below 10^8, into
+// out (which may be the columns). The caller gives enough columns for the
+// last carry to be zero. A carry waits for a division by 10^8, so four
+// quarters of the columns are carried side by side, and each quarter's
+// last carry then runs into the next one (a word or two as a rule).
+template <typename Out>
+void NormaliseColumns(const std::uint64_t* acc, std::int64_t n, Out* out) {
+  const std::int64_t q = n >= 16 ? n / 4 : 0;
+  std::uint64_t c[4] = {0, 0, 0, 0};
+  for (std::int64_t k = 0; k < q; ++k) {
+    const std::uint64_t v0 = acc[k] + c[0], v1 = acc[k + q] + c[1], v2 = acc[k + 2 * q] + c[2],
+                        v3 = acc[k + 3 * q] + c[3];
+    c[0] = v0 / kWordBase;
+    c[1] = v1 / kWordBase;
+    c[2] = v2 / kWordBase;
+    c[3] = v3 / kWordBase;
+    out[k] = static_cast<Out>(v0 - c[0] * kWordBase);
+    out[k + q] = static_cast<Out>(v1 - c[1] * kWordBase);
+    out[k + 2 * q] = static_cast<Out>(v2 - c[2] * kWordBase);
+    out[k + 3 * q] = static_cast<Out>(v3 - c[3] * kWordBase);
+  }
+  for (std::int64_t k = 4 * q; k < n; ++k) {
+    const std::uint64_t v = acc[k] + c[3];
+    c[3] = v / kWordBase;
+    out[k] = static_cast<Out>(v - c[3] * kWordBase);
+  }
+  for (int s = 0; s < 3; ++s)
+    for (std::int64_t k = (s + 1) * q; c[s] != 0 && k < n; ++k) {
+      const std::uint64_t v = out[k] + c[s];
+      c[s] = v / kWordBase;
+      out[k] = static_cast<Out>(v - c[s] * kWordBase);
     }
+}
+
+// The scratch MulWords needs for nx·ny: acc (64-bit columns) and yz (y
+// widened to 64 bits between zeros).
+std::int64_t MulAccSize(std::int64_t nx, std::int64_t ny) {
+  return nx + ny + 8;
+}
+std::int64_t MulWideSize(std::int64_t ny) {
+  return ny + 12;
+}
+
+// row[j] += x0·ys[j] + x1·ys[j-1] + x2·ys[j-2] + x3·ys[j-3] for j = 0 ..
+// count - 1 (and up to three more, past which ys and row are padded): four
+// rows of a product at a time, so each column sum is loaded and stored once
+// for four word products. ys holds words below 2^32 in 64-bit lanes.
+using RowKernel = void (*)(std::uint64_t* row, const std::uint64_t* ys, std::int64_t count,
+                           const std::uint64_t* x);
+
+void RowsPlain(std::uint64_t* row, const std::uint64_t* ys, std::int64_t count,
+               const std::uint64_t* x) {
+#if defined(__SSE2__)
+  const __m128i v0 = _mm_set1_epi64x(static_cast<long long>(x[0]));
+  const __m128i v1 = _mm_set1_epi64x(static_cast<long long>(x[1]));
+  const __m128i v2 = _mm_set1_epi64x(static_cast<long long>(x[2]));
+  const __m128i v3 = _mm_set1_epi64x(static_cast<long long>(x[3]));
+  auto load = [](const std::uint64_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   };
-  // Two rows at a time: each column word is loaded and stored once for two
-  // products.
-  const std::uint32_t* const ys = py.p;
-  for (std::int64_t i = 0; i < wx; i += 2) {
-    const std::uint64_t x0 = px.p[i], x1 = i + 1 < wx ? px.p[i + 1] : 0;
-    std::uint64_t* const row = acc.p + i;
-    row[0] += x0 * ys[0];
-    for (std::int64_t j = 1; j < wy; ++j) row[j] += x0 * ys[j] + x1 * ys[j - 1];
-    row[wy] += x1 * ys[wy - 1];
-    if ((i & 1023) == 1022) normalise();
+  for (std::int64_t j = 0; j < count; j += 2) {
+    __m128i t = load(row + j);
+    t = _mm_add_epi64(t, _mm_mul_epu32(v0, load(ys + j)));
+    t = _mm_add_epi64(t, _mm_mul_epu32(v1, load(ys + j - 1)));
+    t = _mm_add_epi64(t, _mm_mul_epu32(v2, load(ys + j - 2)));
+    t = _mm_add_epi64(t, _mm_mul_epu32(v3, load(ys + j - 3)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), t);
   }
-  normalise();
-  for (std::int64_t k = 0; k < wn - 1; ++k) {
-    out[2 * k] = static_cast<std::int16_t>(acc.p[k] % kBase);
-    out[2 * k + 1] = static_cast<std::int16_t>(acc.p[k] / kBase);
+#else
+  for (std::int64_t j = 0; j < count; ++j)
+    row[j] += x[0] * ys[j] + x[1] * ys[j - 1] + x[2] * ys[j - 2] + x[3] * ys[j - 3];
+#endif
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with four columns to a register, on processors that have them.
+[[gnu::target("avx2")]] void RowsWide(std::uint64_t* row, const std::uint64_t* ys,
+                                      std::int64_t count, const std::uint64_t* x) {
+  const __m256i v0 = _mm256_set1_epi64x(static_cast<long long>(x[0]));
+  const __m256i v1 = _mm256_set1_epi64x(static_cast<long long>(x[1]));
+  const __m256i v2 = _mm256_set1_epi64x(static_cast<long long>(x[2]));
+  const __m256i v3 = _mm256_set1_epi64x(static_cast<long long>(x[3]));
+  for (std::int64_t j = 0; j < count; j += 4) {
+    const __m256i* const y = reinterpret_cast<const __m256i*>(ys + j);
+    __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + j));
+    t = _mm256_add_epi64(t, _mm256_mul_epu32(v0, _mm256_loadu_si256(y)));
+    t = _mm256_add_epi64(
+        t, _mm256_mul_epu32(v1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j - 1))));
+    t = _mm256_add_epi64(
+        t, _mm256_mul_epu32(v2, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j - 2))));
+    t = _mm256_add_epi64(
+        t, _mm256_mul_epu32(v3, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j - 3))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + j), t);
   }
-  *ok = true;
-  return 2 * (wn - 1);
+}
+
+RowKernel PickRows() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? RowsWide : RowsPlain;
+}
+#else
+RowKernel PickRows() {
+  return RowsPlain;
+}
+#endif
+
+// Chosen on first use (not at start-up, where another file's start-up code
+// could come first).
+RowKernel Rows() {
+  static const RowKernel kernel = PickRows();
+  return gPlainKernels ? RowsPlain : kernel;
+}
+
+// x·y (nx, ny >= 1) into out, nx + ny words.
+void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, std::int64_t ny,
+              std::uint32_t* out, std::uint64_t* acc, std::uint64_t* yz) {
+  const std::int64_t columns = nx + ny;
+  if (nx <= 4) {
+    // A few rows: the column sums stay below 2^56, no vectors needed.
+    std::memset(acc, 0, sizeof(std::uint64_t) * columns);
+    for (std::int64_t i = 0; i < nx; ++i) {
+      const std::uint64_t xi = x[i];
+      for (std::int64_t j = 0; j < ny; ++j) acc[i + j] += xi * y[j];
+    }
+    NormaliseColumns(acc, columns, out);
+    return;
+  }
+  std::memset(acc, 0, sizeof(std::uint64_t) * MulAccSize(nx, ny));
+  std::memset(yz, 0, sizeof(std::uint64_t) * MulWideSize(ny));
+  for (std::int64_t j = 0; j < ny; ++j) yz[4 + j] = y[j];
+  for (std::int64_t i = 0; i < nx; i += 4) {
+    const std::uint64_t xs[4] = {x[i], i + 1 < nx ? x[i + 1] : 0, i + 2 < nx ? x[i + 2] : 0,
+                                 i + 3 < nx ? x[i + 3] : 0};
+    Rows()(acc + i, yz + 4, ny + 3, xs);
+    if ((i & 1023) == 1020) NormaliseColumns(acc, columns, acc);
+  }
+  NormaliseColumns(acc, columns, out);
+}
+
+// x² (n >= 1 words) into out, 2n words: each product of two different
+// words once, then doubled, and the squares added. Up to 1024 words the
+// column sums (at most n products below 10^16, doubled) fit in 64 bits;
+// beyond, the plain product.
+void SqrWords(const std::uint32_t* x, std::int64_t n, std::uint32_t* out, std::uint64_t* acc,
+              std::uint64_t* yz) {
+  if (n <= 4 || n > 1024) {
+    MulWords(x, n, x, n, out, acc, yz);
+    return;
+  }
+  const std::int64_t columns = 2 * n;
+  std::memset(acc, 0, sizeof(std::uint64_t) * MulAccSize(n, n));
+  std::memset(yz, 0, sizeof(std::uint64_t) * MulWideSize(n));
+  for (std::int64_t j = 0; j < n; ++j) yz[4 + j] = x[j];
+  for (std::int64_t i = 0; i < n; i += 4) {
+    const std::int64_t rows = std::min<std::int64_t>(4, n - i);
+    std::uint64_t xs[4] = {0, 0, 0, 0};
+    for (std::int64_t r = 0; r < rows; ++r) {
+      xs[r] = x[i + r];
+      yz[4 + i + r] = 0;  // the rows' own words: their pairs are taken below
+    }
+    // Rows i..i+3 against the words from i + 4 on (the words before are
+    // zero by now), into the columns from 2i + 4.
+    Rows()(acc + 2 * i + 4, yz + 4 + i + 4, n - i - 4 + 3, xs);
+    for (std::int64_t r = 0; r < rows; ++r)
+      for (std::int64_t t = r + 1; t < rows; ++t) acc[2 * i + r + t] += xs[r] * xs[t];
+  }
+  for (std::int64_t k = 0; k < columns; ++k) acc[k] *= 2;
+  for (std::int64_t k = 0; k < n; ++k) acc[2 * k] += static_cast<std::uint64_t>(x[k]) * x[k];
+  NormaliseColumns(acc, columns, out);
+}
+
+// Words without their leading zero words (at least one is kept).
+std::int64_t TrimWords(const std::uint32_t* w, std::int64_t n) {
+  while (n > 1 && w[n - 1] == 0) --n;
+  return n;
+}
+
+// Floor division by 10^8 of a signed value below 4·10^18 in magnitude: an
+// unsigned division of the value lifted by a multiple of 10^8 (a signed one
+// would need a correction after it).
+std::int64_t FloorWords(std::int64_t t) {
+  constexpr std::uint64_t kLift = 40000000000;  // ·10^8 = 4·10^18
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(t) + kLift * kWordBase) /
+                                   kWordBase) -
+         static_cast<std::int64_t>(kLift);
+}
+
+// w[0..n-1] -= q·v[0..n-1] for |q| < 2^32 and v below 2^32, with v padded
+// by three zeros and w by three words (the vector loops may run past the
+// end, adding 0).
+using SubtractKernel = void (*)(std::int64_t* w, const std::uint64_t* v, std::int64_t n,
+                                std::int64_t q);
+
+void SubtractPlain(std::int64_t* w, const std::uint64_t* v, std::int64_t n, std::int64_t q) {
+  const bool negative = q < 0;
+  const std::uint64_t m = static_cast<std::uint64_t>(negative ? -q : q);
+#if defined(__SSE2__)
+  const __m128i mv = _mm_set1_epi64x(static_cast<long long>(m));
+  auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  if (negative) {
+    for (std::int64_t i = 0; i < n; i += 2)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
+                       _mm_add_epi64(load(w + i), _mm_mul_epu32(mv, load(v + i))));
+  } else {
+    for (std::int64_t i = 0; i < n; i += 2)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
+                       _mm_sub_epi64(load(w + i), _mm_mul_epu32(mv, load(v + i))));
+  }
+#else
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t p = static_cast<std::int64_t>(m * v[i]);
+    w[i] = negative ? w[i] + p : w[i] - p;
+  }
+#endif
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("avx2")]] void SubtractWide(std::int64_t* w, const std::uint64_t* v, std::int64_t n,
+                                          std::int64_t q) {
+  const bool negative = q < 0;
+  const __m256i mv = _mm256_set1_epi64x(negative ? -q : q);
+  for (std::int64_t i = 0; i < n; i += 4) {
+    __m256i* const at = reinterpret_cast<__m256i*>(w + i);
+    const __m256i p =
+        _mm256_mul_epu32(mv, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)));
+    const __m256i x = _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, negative ? _mm256_add_epi64(x, p) : _mm256_sub_epi64(x, p));
+  }
+}
+
+SubtractKernel PickSubtract() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? SubtractWide : SubtractPlain;
+}
+#else
+SubtractKernel PickSubtract() {
+  return SubtractPlain;
+}
+#endif
+
+SubtractKernel SubtractMultiple() {
+  static const SubtractKernel kernel = PickSubtract();
+  return gPlainKernels ? SubtractPlain : kernel;
+}
+
+// Long division of u (nu words) by v (nv >= 3 words, top word not zero,
+// nu >= nv) into q (nu - nv + 1 words) and rem (nv words). The running
+// remainder is kept in signed 64-bit words whose carries are moved only
+// where the next quotient word is read (its top four words) and now and
+// then below: each quotient word comes from those words in double
+// precision, within 10^-6 of the true ratio whatever the divisor's top
+// word, so rounded it leaves a remainder within about half the divisor
+// either side, which the next word takes in. Quotient words may thus be
+// negative or above the base until the end. false when out of memory.
+bool DivWords(const std::uint32_t* u, std::int64_t nu, const std::uint32_t* v, std::int64_t nv,
+              std::uint32_t* q, std::uint32_t* rem) {
+  constexpr std::int64_t kB = static_cast<std::int64_t>(kWordBase);
+  const std::int64_t steps = nu - nv + 1;
+  Buffer<std::int64_t> rb(nu + 4), qb(steps);
+  Buffer<std::uint64_t> vb(nv + 3);  // v widened, with zeros after it
+  if (!rb.p || !qb.p || !vb.p) return false;
+  for (std::int64_t i = 0; i < nv; ++i) vb.p[i] = v[i];
+  vb.p[nv] = vb.p[nv + 1] = vb.p[nv + 2] = 0;
+  std::int64_t* const r = rb.p;
+  for (std::int64_t i = 0; i < nu; ++i) r[i] = u[i];
+  r[nu] = r[nu + 1] = r[nu + 2] = r[nu + 3] = 0;
+  // Moves the carries of r[from..to-1] into r[to].
+  auto carry = [r](std::int64_t from, std::int64_t to) {
+    std::int64_t c = 0;
+    for (std::int64_t i = from; i < to; ++i) {
+      const std::int64_t t = r[i] + c;
+      c = FloorWords(t);
+      r[i] = t - c * kB;
+    }
+    r[to] += c;
+  };
+  // The divisor in units of its third word from the top, as its inverse.
+  // Doubles suffice: every rounding below is relative, a few units of
+  // 2^-53 of a quotient word below 2^28.
+  const double base = static_cast<double>(kWordBase);
+  const double inverse =
+      1.0 / (static_cast<double>(static_cast<std::int64_t>(v[nv - 1]) * kB + v[nv - 2]) * base +
+             v[nv - 3] + (nv >= 4 ? static_cast<double>(v[nv - 4]) / base : 0));
+  // Between two full carries a word takes at most 128 products below
+  // 2^53: far inside 63 bits.
+  constexpr std::int64_t kStepsBetweenCarries = 128;
+  const SubtractKernel subtract = SubtractMultiple();
+  for (std::int64_t j = steps - 1, since = 0; j >= 0; --j) {
+    const std::int64_t t = j + nv;  // the window r[j..t]
+    // The last step's top word (within the base either side) is folded
+    // into this step's, exactly.
+    r[t] += r[t + 1] * kB;
+    r[t + 1] = 0;
+    if (++since == kStepsBetweenCarries) {
+      since = 0;
+      carry(j, t);
+    } else {
+      carry(std::max(j, t - 3), t);
+    }
+    // The window in units of r[t - 3]; its top (r[t], r[t - 1]) exact.
+    // r[t - 4] still holds carries (below 10^10 in these units, a part in
+    // 10^6 of the divisor at most), which the next step takes in.
+    const double n =
+        (static_cast<double>(r[t] * kB + r[t - 1]) * base + static_cast<double>(r[t - 2])) * base +
+        static_cast<double>(r[t - 3]) + (t - 4 >= j ? static_cast<double>(r[t - 4]) / base : 0);
+    // Rounded to the nearest whole (|e| < 2^28) by adding and taking away
+    // 1.5·2^52, which leaves the conversion nothing to round.
+    const double e = n * inverse;
+    const std::int64_t qj = static_cast<std::int64_t>((e + 0x1.8p52) - 0x1.8p52);
+    qb.p[j] = qj;
+    subtract(r + j, vb.p, nv, qj);
+  }
+  // The remainder's words in 0..10^8 - 1 and its sign in r[nv]; below zero
+  // it takes the divisor back and the quotient one less. |remainder| is
+  // below the divisor, so one correction is all it can need; the bounds on
+  // the loops only guard against a fault, and the second loop against a
+  // remainder left at the divisor or above.
+  carry(0, nv);
+  for (int guard = 0; guard < 4 && r[nv] < 0; ++guard) {
+    for (std::int64_t i = 0; i < nv; ++i) r[i] += v[i];
+    --qb.p[0];
+    carry(0, nv);
+  }
+  for (int guard = 0; guard < 4; ++guard) {
+    std::int64_t i = nv - 1;
+    while (i > 0 && r[i] == v[i]) --i;
+    if (r[nv] == 0 && r[i] < v[i]) break;
+    for (std::int64_t k = 0; k < nv; ++k) r[k] -= v[k];
+    ++qb.p[0];
+    carry(0, nv);
+  }
+  if (r[nv] != 0) return false;
+  for (std::int64_t i = 0; i < nv; ++i) rem[i] = static_cast<std::uint32_t>(r[i]);
+  std::int64_t c = 0;
+  for (std::int64_t i = 0; i < steps; ++i) {
+    const std::int64_t t = qb.p[i] + c;
+    c = FloorWords(t);
+    q[i] = static_cast<std::uint32_t>(t - c * kB);
+  }
+  return c == 0;
 }
 
 // Long division of normalised base-10^4 numbers (the divisor's top limb
@@ -289,9 +637,176 @@ Real Leading(Mag x, int limbs) {
 
 // An upper estimate of the number of limbs of n!/(n-k)!.
 Real FallingLimbs(std::int64_t n, std::int64_t k) {
+  // k factors of at most n: a bound that settles the usual sizes without
+  // the log-gamma function.
+  const Real quick = static_cast<Real>(k) * std::log10(static_cast<double>(n)) / 4 + 2;
+  if (quick <= kMaxBigIntLimbs) return quick;
   return (std::lgamma(static_cast<Real>(n) + 1) - std::lgamma(static_cast<Real>(n - k) + 1)) /
              (4 * std::log(10.0L)) +
          2;
+}
+
+MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m);
+
+// Gathers factors into leaves below 10^16 (each factor below 10^16).
+struct LeafGatherer {
+  static constexpr std::uint64_t kLeafMax = 10000000000000000;  // 10^16: two words
+  std::uint64_t* leaves;
+  std::int64_t m = 0;
+  std::uint64_t group = 1;
+  void Add(std::uint64_t f) {
+    if (static_cast<unsigned __int128>(group) * f >= kLeafMax) {
+      leaves[m++] = group;
+      group = 1;
+    }
+    group *= f;
+  }
+  std::int64_t Finish() {
+    leaves[m++] = group;
+    return m;
+  }
+};
+
+// The product of the factors lo..hi (1 <= lo, hi <= 10^14; 1 when the range
+// is empty) as a product tree of leaves below 10^16.
+MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
+  const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
+  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1) + 4);
+  if (!leaves.p) return msg::LowMemory;
+  // Four running groups side by side (a product waits for the one
+  // before), each closed once it may not take the largest factor.
+  const std::uint64_t limit =
+      LeafGatherer::kLeafMax / static_cast<std::uint64_t>(std::max<std::int64_t>(hi, 1));
+  std::uint64_t g0 = 1, g1 = 1, g2 = 1, g3 = 1;
+  std::int64_t m = 0;
+  auto add = [&](std::uint64_t& g, std::uint64_t f) {
+    if (g >= limit) {
+      leaves.p[m++] = g;
+      g = 1;
+    }
+    g *= f;
+  };
+  std::int64_t f = lo;
+  for (; f + 3 <= hi; f += 4) {
+    const std::uint64_t uf = static_cast<std::uint64_t>(f);
+    add(g0, uf);
+    add(g1, uf + 1);
+    add(g2, uf + 2);
+    add(g3, uf + 3);
+  }
+  for (; f <= hi; ++f) add(g0, static_cast<std::uint64_t>(f));
+  for (const std::uint64_t g : {g0, g1, g2, g3})
+    if (g > 1 || m == 0) leaves.p[m++] = g;
+  return TreeProduct(r, leaves.p, m);
+}
+
+// C(n, k) for 0 <= k <= n/2, n <= kPrimeBinomialMax, from its prime
+// factors: p appears (n div p^i) - (k div p^i) - ((n-k) div p^i) times
+// summed over i (Legendre), so no division of long numbers is needed and
+// the product is of the result's size only.
+constexpr std::int64_t kPrimeBinomialMax = 1 << 20;
+MsgCode PrimeBinomial(TBigInt& r, std::int64_t n, std::int64_t k) {
+  // Odd numbers 3, 5, ... n marked composite by a sieve.
+  const std::int64_t odd = (n - 1) / 2;  // entries for 3 .. n
+  Buffer<std::uint8_t> composite(std::max<std::int64_t>(odd, 1));
+  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(odd + 1, 1));
+  if (!composite.p || !leaves.p) return msg::LowMemory;
+  std::memset(composite.p, 0, static_cast<std::size_t>(std::max<std::int64_t>(odd, 1)));
+  for (std::int64_t p = 3; p * p <= n; p += 2)
+    if (!composite.p[(p - 3) / 2])
+      for (std::int64_t q = p * p; q <= n; q += 2 * p) composite.p[(q - 3) / 2] = 1;
+  const std::uint64_t un = static_cast<std::uint64_t>(n), uk = static_cast<std::uint64_t>(k),
+                      ul = static_cast<std::uint64_t>(n - k);
+  LeafGatherer g{leaves.p};
+  auto exponent = [&](std::uint64_t p) {
+    int e = 0;
+    for (std::uint64_t q = p;; q *= p) {
+      e += static_cast<int>(un / q - uk / q - ul / q);
+      if (q > un / p) break;
+    }
+    return e;
+  };
+  if (n >= 2)
+    for (int e = exponent(2); e > 0; --e) g.Add(2);
+  for (std::int64_t p = 3; p <= n; p += 2) {
+    if (composite.p[(p - 3) / 2]) continue;
+    const std::uint64_t up = static_cast<std::uint64_t>(p);
+    // Above n - k a prime divides the numerator once and the denominator
+    // never; between n/2 and n - k it divides both once.
+    if (p > n - k) {
+      g.Add(up);
+    } else if (2 * p > n) {
+      continue;
+    } else {
+      for (int e = exponent(up); e > 0; --e) g.Add(up);
+    }
+  }
+  return TreeProduct(r, leaves.p, g.Finish());
+}
+
+// The product of m >= 1 leaves below 10^16 (two words each at most) into r:
+// neighbours multiplied level by level, so the long products are few and
+// even. Every level lives in one of two word buffers.
+MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
+  // A product has no more words than its factors.
+  Buffer<std::uint32_t> words(4 * m);
+  Buffer<std::int64_t> offsets(2 * m + 2);
+  Buffer<std::uint64_t> scratch(MulAccSize(m, m) + MulWideSize(2 * m));
+  if (!words.p || !offsets.p || !scratch.p) return msg::LowMemory;
+  std::uint32_t *w = words.p, *next = words.p + 2 * m;
+  std::int64_t *off = offsets.p, *nextOff = offsets.p + m + 1;
+  // The first level straight from the leaves: a pair a1·B + a0 and
+  // b1·B + b0 gives three column sums below 2·10^16, carried at once.
+  off[0] = 0;
+  std::int64_t filled = 0, pairs = 0;
+  for (std::int64_t i = 0; i < m; i += 2, ++pairs) {
+    const std::uint64_t a0 = leaves[i] % kWordBase, a1 = leaves[i] / kWordBase;
+    const std::uint64_t b = i + 1 < m ? leaves[i + 1] : 1;
+    const std::uint64_t b0 = b % kWordBase, b1 = b / kWordBase;
+    std::uint64_t c = a0 * b0;
+    std::uint32_t out[4];
+    out[0] = static_cast<std::uint32_t>(c % kWordBase);
+    c = c / kWordBase + a0 * b1 + a1 * b0;
+    out[1] = static_cast<std::uint32_t>(c % kWordBase);
+    c = c / kWordBase + a1 * b1;
+    out[2] = static_cast<std::uint32_t>(c % kWordBase);
+    out[3] = static_cast<std::uint32_t>(c / kWordBase);
+    const std::int64_t n = TrimWords(out, 4);
+    std::memcpy(w + filled, out, sizeof(std::uint32_t) * n);
+    filled += n;
+    off[pairs + 1] = filled;
+  }
+  m = pairs;
+  while (m > 1) {
+    std::int64_t at = 0, k = 0;
+    nextOff[0] = 0;
+    for (std::int64_t i = 0; i < m; i += 2, ++k) {
+      const std::uint32_t* x = w + off[i];
+      const std::int64_t nx = off[i + 1] - off[i];
+      if (i + 1 < m) {
+        const std::uint32_t* y = w + off[i + 1];
+        const std::int64_t ny = off[i + 2] - off[i + 1];
+        // The shorter gives the rows.
+        if (nx <= ny)
+          MulWords(x, nx, y, ny, next + at, scratch.p, scratch.p + MulAccSize(nx, ny));
+        else
+          MulWords(y, ny, x, nx, next + at, scratch.p, scratch.p + MulAccSize(ny, nx));
+        at += TrimWords(next + at, nx + ny);
+      } else {
+        std::memcpy(next + at, x, sizeof(std::uint32_t) * nx);
+        at += nx;
+      }
+      nextOff[k + 1] = at;
+    }
+    std::swap(w, next);
+    std::swap(off, nextOff);
+    m = k;
+  }
+  const std::int64_t n = off[1];
+  Limbs buf(2 * n);
+  if (!buf.p) return msg::LowMemory;
+  FromWords(w, n, buf.p);
+  return Take(r, buf, 2 * n, false);
 }
 
 }  // namespace
@@ -403,23 +918,34 @@ MsgCode Multiply(TBigInt& r, const TBigInt& a, const TBigInt& b) {
     return msg::TooLarge;
   }
   const bool negative = a.negative != b.negative;
-  Limbs buf(x.n + y.n + 2);
-  if (!buf.p) {
+  if (x.n == 1 || y.n == 1) {
+    Limbs buf(SmallProductLimbs(x.n == 1 ? y : x));
+    if (!buf.p) {
+      SetSmall(r, 1);
+      return msg::LowMemory;
+    }
+    const std::int64_t n =
+        x.n == 1 ? MultiplyLimbsBySmall(y, x.a[0], buf.p) : MultiplyLimbsBySmall(x, y.a[0], buf.p);
+    return Take(r, buf, n, negative);
+  }
+  // The shorter operand gives the rows.
+  const Mag s = x.n <= y.n ? x : y, l = x.n <= y.n ? y : x;
+  const std::int64_t ns = WordCount(s.n), nl = WordCount(l.n);
+  Buffer<std::uint32_t> words(2 * (ns + nl));
+  Buffer<std::uint64_t> scratch(MulAccSize(ns, nl) + MulWideSize(nl));
+  Limbs buf(2 * (ns + nl));
+  if (!words.p || !scratch.p || !buf.p) {
     SetSmall(r, 1);
     return msg::LowMemory;
   }
-  std::int64_t n;
-  if (x.n == 1 || y.n == 1) {
-    n = x.n == 1 ? MultiplyLimbsBySmall(y, x.a[0], buf.p) : MultiplyLimbsBySmall(x, y.a[0], buf.p);
-  } else {
-    bool ok = false;
-    n = MultiplyLimbs(x, y, buf.p, &ok);
-    if (!ok) {
-      SetSmall(r, 1);
-      return -1;
-    }
-  }
-  return Take(r, buf, n, negative);
+  std::uint32_t* const ws = words.p;
+  std::uint32_t* const wl = ws + ns;
+  std::uint32_t* const wp = wl + nl;
+  ToWords(s, ws);
+  ToWords(l, wl);
+  MulWords(ws, ns, wl, nl, wp, scratch.p, scratch.p + MulAccSize(ns, nl));
+  FromWords(wp, ns + nl, buf.p);
+  return Take(r, buf, 2 * (ns + nl), negative);
 }
 
 MsgCode MultiplySmall(TBigInt& r, const TBigInt& a, std::int64_t m) {
@@ -428,7 +954,7 @@ MsgCode MultiplySmall(TBigInt& r, const TBigInt& a, std::int64_t m) {
     return msg::PositiveValue;
   }
   const Mag x = MagOf(a);
-  Limbs buf(x.n + 5);
+  Limbs buf(SmallProductLimbs(x));
   if (!buf.p) {
     SetSmall(r, 1);
     return msg::LowMemory;
@@ -480,61 +1006,98 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
     SetSmall(r, 0);
     return r.limbs ? msg::Ok : msg::LowMemory;
   }
-  // The result has at least (digits - 1)·n + 1 digits: refuse what cannot fit
-  // before spending any time on it.
-  const Real digits = (static_cast<Real>(DecimalLength(a)) - 1) * n;
-  if (digits / 4 > kMaxBigIntLimbs) {
+  const bool negative = a.negative && (n & 1);
+  // The result has floor(n·log10 |a|) + 1 digits: refuse what cannot fit
+  // before spending any time on it, and make the buffers of the whole
+  // powering once, a little above that size.
+  const Mag am = MagOf(a);
+  const std::int64_t used = std::min<std::int64_t>(am.n, 4);
+  // In doubles (the long double logarithm costs more than a short
+  // power): a relative error near 2^-52 moves the bound by far less than
+  // the margins below.
+  const Real digits =
+      (std::log10(static_cast<double>(Leading(am, static_cast<int>(used)))) + 4.0 * (am.n - used)) *
+      static_cast<Real>(n);
+  if (digits > 4.0L * kMaxBigIntLimbs + 1e-3L) {
     SetSmall(r, 1);
     return msg::TooLarge;
   }
-  const bool negative = a.negative && (n & 1);
-  TBigInt result;
-  if (const MsgCode c = Construct(result, 1)) {
+  const std::int64_t cap = static_cast<std::int64_t>(digits / 8) + 4;
+  const std::int64_t na = WordCount(am.n);
+  Buffer<std::uint32_t> words(3 * cap + na);
+  Buffer<std::uint64_t> scratch(MulAccSize(cap, cap) + MulWideSize(cap));
+  if (!words.p || !scratch.p) {
     SetSmall(r, 1);
-    return c;
+    return msg::LowMemory;
   }
-  if (a.top <= 1 && digits < 256) {
-    // A base below 10^8: multiply in the largest power of it that stays a
-    // small factor, a linear pass per factor instead of big squarings.
-    const std::int64_t base = a.limbs[0] + (a.top == 1 ? a.limbs[1] * kBase : 0);
-    std::int64_t group = 1, factor = base;
-    while (factor <= kSmallMax / base) factor *= base, ++group;
-    for (std::int64_t left = n; left > 0;) {
-      std::int64_t f = factor;
-      if (left < group) {
-        f = 1;
-        for (std::int64_t i = 0; i < left; ++i) f *= base;
-      }
-      if (const MsgCode c = MultiplySmall(result, result, f)) {
-        SetSmall(r, 1);
-        return c == msg::TooLarge ? c : -1;
-      }
-      left -= std::min(left, group);
+  std::uint32_t* cur = words.p;
+  std::uint32_t* next = cur + cap;
+  std::uint32_t* const part = next + cap;  // r·a
+  std::uint32_t* const aw = part + cap;
+  ToWords(am, aw);
+  // x·y into out, the shorter giving the rows; returns the trimmed length.
+  auto product = [&](const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y,
+                     std::int64_t ny, std::uint32_t* out) {
+    if (nx > ny) {
+      std::swap(x, y);
+      std::swap(nx, ny);
     }
+    MulWords(x, nx, y, ny, out, scratch.p, scratch.p + MulAccSize(nx, ny));
+    return TrimWords(out, nx + ny);
+  };
+  // Left to right over the bits of n: r = r² for a clear bit; for a set
+  // one r²·a when a is one word, else r·(r·a) (the product by a at half
+  // the final length). A base
+  // below 10^8 starts with the leading part of n whose power is short,
+  // made by products with powers of the base below 10^8 (a pass each is
+  // cheaper there than squarings).
+  int shift = 63 - __builtin_clzll(static_cast<unsigned long long>(n));
+  std::int64_t len = 1;
+  if (na == 1) {
+    const std::uint64_t base = aw[0];
+    const double perPower = std::log10(static_cast<double>(base));
+    while (shift > 0 && static_cast<double>(n >> (shift - 1)) * perPower < kPowerPassDigits)
+      --shift;
+    cur[0] = 1;
+    std::uint64_t factor = 1;
+    for (std::int64_t left = n >> shift; left > 0; --left) {
+      if (factor * base >= kWordBase) {
+        const std::uint32_t f = static_cast<std::uint32_t>(factor);
+        len = product(&f, 1, cur, len, next);
+        std::swap(cur, next);
+        factor = 1;
+      }
+      factor *= base;
+    }
+    const std::uint32_t f = static_cast<std::uint32_t>(factor);
+    len = product(&f, 1, cur, len, next);
+    std::swap(cur, next);
   } else {
-    TBigInt square;
-    if (const MsgCode c = Copy(square, a)) {
-      SetSmall(r, 1);
-      return c;
-    }
-    square.negative = 0;
-    for (std::int64_t e = n;;) {
-      if (e & 1)
-        if (const MsgCode c = Multiply(result, result, square)) {
-          SetSmall(r, 1);
-          return c == msg::TooLarge ? c : -1;
-        }
-      e >>= 1;
-      if (e == 0) break;
-      if (const MsgCode c = Multiply(square, square, square)) {
-        SetSmall(r, 1);
-        return c == msg::TooLarge ? c : -1;
-      }
-    }
+    std::memcpy(cur, aw, sizeof(std::uint32_t) * na);
+    len = na;
   }
-  result.negative = negative;
-  r = std::move(result);
-  return msg::Ok;
+  for (--shift; shift >= 0; --shift) {
+    if (((n >> shift) & 1) && na > 1) {
+      const std::int64_t np = product(aw, na, cur, len, part);
+      len = product(cur, len, part, np, next);
+    } else if ((n >> shift) & 1) {
+      // A one-word base: a square and a pass, cheaper than a full product.
+      SqrWords(cur, len, part, scratch.p, scratch.p + MulAccSize(len, len));
+      len = product(aw, 1, part, TrimWords(part, 2 * len), next);
+    } else {
+      SqrWords(cur, len, next, scratch.p, scratch.p + MulAccSize(len, len));
+      len = TrimWords(next, 2 * len);
+    }
+    std::swap(cur, next);
+  }
+  Limbs buf(2 * len);
+  if (!buf.p) {
+    SetSmall(r, 1);
+    return msg::LowMemory;
+  }
+  FromWords(cur, len, buf.p);
+  const MsgCode c = Take(r, buf, 2 * len, negative);
+  return c;
 }
 
 MsgCode Divide(const TBigInt& a, const TBigInt& b, TBigInt& q, TBigInt& m) {
@@ -551,18 +1114,37 @@ MsgCode Divide(const TBigInt& a, const TBigInt& b, TBigInt& q, TBigInt& m) {
   if (cmp < 0) {
     if (const MsgCode c = Construct(quotient, 0)) return fail(c);
     if (const MsgCode c = Copy(remainder, a)) return fail(c);
-  } else if (y.n == 1) {
-    Limbs qb(x.n);
-    if (!qb.p) return fail(msg::LowMemory);
-    const std::uint64_t rem = DivideLimbsBySmall(x, y.a[0], qb.p);
+  } else if (y.n <= 3) {
+    // A divisor below 10^12: one pass, the remainder in 64 bits.
+    std::uint64_t d = 0;
+    for (std::int64_t i = y.n - 1; i >= 0; --i) d = d * kBase + static_cast<std::uint64_t>(y.a[i]);
+    Limbs qb(x.n), rb(3);
+    if (!qb.p || !rb.p) return fail(msg::LowMemory);
+    std::uint64_t rem = DivideLimbsBySmall(x, d, qb.p);
+    for (int i = 0; i < 3; ++i, rem /= kBase) rb.p[i] = static_cast<std::int16_t>(rem % kBase);
     Take(quotient, qb, x.n, qNegative);
-    if (const MsgCode c = Construct(remainder, static_cast<int>(rem))) return fail(c);
-    remainder.negative = mNegative && rem != 0;
-  } else {
+    Take(remainder, rb, 3, mNegative);
+  } else if (y.n == 4) {
     Limbs qb(x.n - y.n + 1), rb(y.n);
     if (!qb.p || !rb.p || !DivideLimbs(x, y, qb.p, rb.p)) return fail(msg::LowMemory);
     Take(quotient, qb, x.n - y.n + 1, qNegative);
     Take(remainder, rb, y.n, mNegative);
+  } else {
+    const std::int64_t nu = WordCount(x.n), nv = WordCount(y.n), steps = nu - nv + 1;
+    Buffer<std::uint32_t> words(nu + nv + steps + nv);
+    Limbs qb(2 * steps), rb(2 * nv);
+    if (!words.p || !qb.p || !rb.p) return fail(msg::LowMemory);
+    std::uint32_t* const wu = words.p;
+    std::uint32_t* const wv = wu + nu;
+    std::uint32_t* const wq = wv + nv;
+    std::uint32_t* const wr = wq + steps;
+    ToWords(x, wu);
+    ToWords(y, wv);
+    if (!DivWords(wu, nu, wv, nv, wq, wr)) return fail(msg::LowMemory);
+    FromWords(wq, steps, qb.p);
+    FromWords(wr, nv, rb.p);
+    Take(quotient, qb, 2 * steps, qNegative);
+    Take(remainder, rb, 2 * nv, mNegative);
   }
   q = std::move(quotient);
   m = std::move(remainder);
@@ -583,7 +1165,7 @@ Real Ratio(const TBigInt& a, const TBigInt& b) {
   auto scaled = [](TBigInt& r, const TBigInt& x, std::int64_t e) -> MsgCode {
     const Mag m = MagOf(x);
     const std::int64_t shift = e / 4;
-    Limbs buf(m.n + shift + 1);
+    Limbs buf(shift + SmallProductLimbs(m));
     if (!buf.p) return msg::LowMemory;
     std::memset(buf.p, 0, sizeof(std::int16_t) * shift);
     static constexpr int kPow[] = {1, 10, 100, 1000};
@@ -627,23 +1209,9 @@ MsgCode FallingProduct(TBigInt& r, std::int64_t n, std::int64_t k) {
     return msg::TooLarge;
   }
   TBigInt result;
-  if (const MsgCode c = Construct(result, 1)) {
+  if (const MsgCode c = RangeProduct(result, n - k + 1, n)) {
     SetSmall(r, 1);
     return c;
-  }
-  // Factors are gathered into one small factor below 10^14 and multiplied in
-  // together: a linear pass per group instead of per factor.
-  std::int64_t group = 1;
-  for (std::int64_t i = n - k + 1; i <= n + 1; ++i) {
-    if (i <= n && group <= kSmallMax / i) {
-      group *= i;
-      continue;
-    }
-    if (const MsgCode c = MultiplySmall(result, result, group)) {
-      SetSmall(r, 1);
-      return c == msg::TooLarge ? c : -1;
-    }
-    group = i;
   }
   r = std::move(result);
   return msg::Ok;
@@ -659,41 +1227,25 @@ MsgCode BinomialCoefficient(TBigInt& r, std::int64_t n, std::int64_t k) {
     SetSmall(r, 1);
     return msg::TooLarge;
   }
-  TBigInt result;
-  if (const MsgCode c = Construct(result, 1)) {
-    SetSmall(r, 1);
-    return c;
-  }
-  // C(n - k + i, i) = C(n - k + i - 1, i - 1)·(n - k + i)/i is whole at every
-  // step, and so is a run of steps: multiply by the numerators of a run and
-  // divide exactly by its denominators, both below 10^14.
-  std::int64_t i = 1;
-  while (i <= k) {
-    std::int64_t num = 1, den = 1;
-    while (i <= k && num <= kSmallMax / (n - k + i) && den <= kSmallMax / i) {
-      num *= n - k + i;
-      den *= i;
-      ++i;
-    }
-    const Mag x = MagOf(result);
-    Limbs buf(x.n + 5);
-    if (!buf.p) {
-      SetSmall(r, 1);
-      return -1;
-    }
-    const std::int64_t count = MultiplyLimbsBySmall(x, num, buf.p);
-    Limbs qb(count);
-    if (!qb.p) {
-      SetSmall(r, 1);
-      return -1;
-    }
-    DivideLimbsBySmall({buf.p, count}, static_cast<std::uint64_t>(den), qb.p);
-    if (const MsgCode c = Take(result, qb, count, false)) {
+  if (n <= kPrimeBinomialMax) {
+    TBigInt result;
+    if (const MsgCode c = PrimeBinomial(result, n, k)) {
       SetSmall(r, 1);
       return c;
     }
+    r = std::move(result);
+    return msg::Ok;
   }
-  r = std::move(result);
+  // n (n - 1) ... (n - k + 1) divided exactly by k!.
+  TBigInt num, den, q, m;
+  MsgCode c = RangeProduct(num, n - k + 1, n);
+  if (c == msg::Ok) c = RangeProduct(den, 1, k);
+  if (c == msg::Ok) c = Divide(num, den, q, m);
+  if (c != msg::Ok) {
+    SetSmall(r, 1);
+    return c;
+  }
+  r = std::move(q);
   return msg::Ok;
 }
 
@@ -749,5 +1301,8 @@ std::int64_t DecimalLength(const TBigInt& a) {
 namespace bigint_testing {
 void FailAllocationsAfter(int count) {
   gFailAfter = count;
+}
+void UsePlainKernels(bool plain) {
+  gPlainKernels = plain;
 }
 }  // namespace bigint_testing

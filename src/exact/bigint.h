@@ -97,4 +97,7 @@ namespace bigint_testing {
 // Makes every allocation after the next `count` ones fail (a negative count
 // lets all succeed), so that tests can reach the out-of-memory paths.
 void FailAllocationsAfter(int count);
+// Runs the products and divisions with the loops every processor has, not
+// the wider vector ones chosen for this processor, so that tests check both.
+void UsePlainKernels(bool plain);
 }  // namespace bigint_testing

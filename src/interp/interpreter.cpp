@@ -179,15 +179,18 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           MORVANTA_BINARY(kMax, MaxValues)
           MORVANTA_BINARY(kMin, MinValues)
 #undef MORVANTA_BINARY
-        case kIPowN: {
-          Real r = 0;
-          // A square is one guarded product, as the general power makes it.
-          const bool powOk =
-              pc->arg == 2 ? GuardedProduct(top, top, &r) : IntegerPower(top, pc->arg, &r);
-          if (!powOk) return false;
-          top = r;
+// A square is one guarded product, as the general power makes it.
+#define MORVANTA_IPOW_N(p)                                                                \
+  {                                                                                       \
+    Real r_ = 0;                                                                          \
+    const bool ok_ =                                                                      \
+        (p)->arg == 2 ? GuardedProduct(top, top, &r_) : IntegerPower(top, (p)->arg, &r_); \
+    if (!ok_) return false;                                                               \
+    top = r_;                                                                             \
+  }
+        case kIPowN:
+          MORVANTA_IPOW_N(pc)
           break;
-        }
         case kUnary: {
           // The common functions skip the general dispatch, which passes four
           // 80-bit operands through memory.
@@ -333,6 +336,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #define MORVANTA_STEP_DivV(p) MORVANTA_STEP_V(DivValues, p)
 #define MORVANTA_STEP_PowC(p) MORVANTA_STEP_C(PowValues, p)
 #define MORVANTA_STEP_PowV(p) MORVANTA_POW_VAR(p)
+#define MORVANTA_STEP_IPowN(p) MORVANTA_IPOW_N(p)
 #define MORVANTA_PAIR(F, i, S, j)                    \
   case kFused + (i)*kFuseSeconds + (j):              \
     MORVANTA_STEP_##F(pc) MORVANTA_STEP_##S(pc + 1); \
@@ -343,6 +347,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #undef MORVANTA_ROW
 #undef MORVANTA_PAIR
 #undef MORVANTA_APPLY
+#undef MORVANTA_IPOW_N
 #undef MORVANTA_PUSH
 #undef MORVANTA_POP
 #undef MORVANTA_STORE_LEFT_OUT

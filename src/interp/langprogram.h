@@ -54,8 +54,9 @@ enum OpCode : std::uint8_t {
   M(F, i, SubC, 2)                     \
   M(F, i, SubV, 3)                     \
   M(F, i, MulC, 4)                     \
-  M(F, i, MulV, 5) M(F, i, DivC, 6) M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9)
-constexpr int kFuseFirsts = 10, kFuseSeconds = 10;
+  M(F, i, MulV, 5)                     \
+  M(F, i, DivC, 6) M(F, i, DivV, 7) M(F, i, PowC, 8) M(F, i, PowV, 9) M(F, i, IPowN, 10)
+constexpr int kFuseFirsts = 10, kFuseSeconds = 11;
 static_assert(kFused + kFuseFirsts * kFuseSeconds <= 256);
 
 // The place of an operation among the firsts or the seconds of a pair; -1

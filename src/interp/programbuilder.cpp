@@ -164,6 +164,14 @@ class ProgramBuilder {
                    std::fabs(b.value - RoundToIntLang(b.value)) < TinyTolerance) {
           // A power by a constant that the power takes as an integer.
           code_.push_back(MakeOp(kIPowN, 0, RoundToIntLang(b.value)));
+        } else if (binary == kIPow && second == start + 1 && code_[start].code == kConst &&
+                   std::fabs(code_[start].value) <= kIntBound) {
+          // An integer power of a lone operand (X^2 as the simplifier
+          // writes it) by a constant exponent: the exponent travels in the
+          // operation and only the base is pushed, read where it was.
+          const int exponent = RoundToIntLang(code_[start].value);
+          code_[start] = b;
+          code_.push_back(MakeOp(kIPowN, 0, exponent));
         } else {
           code_.push_back(MakeOp(binary + (b.code == kConst ? 1 : 2), b.value, b.arg));
         }

@@ -266,6 +266,113 @@ TEST(BigInt, EdgeCasesOfTheLimbs) {
   EXPECT_EQ(Ratio(r, r), 1);
 }
 
+// Operands built to hit the word paths at their edges: limbs of 9999 that
+// carry through every column, divisors whose top limb is 1 or 9999 (the
+// quotient estimate at its least and most precise), divisors of one to six
+// limbs (each division path and the switches between them), and remainders
+// of 0 and of the divisor less one.
+// Both with the vector loops chosen for this processor and with the plain
+// ones every processor runs.
+class BigIntKernels : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { bigint_testing::UsePlainKernels(GetParam()); }
+  void TearDown() override { bigint_testing::UsePlainKernels(false); }
+};
+
+TEST_P(BigIntKernels, WordPathsAgreeWithGmpAtTheirEdges) {
+  mpz_t ga, gb, gq, gm, gr;
+  mpz_inits(ga, gb, gq, gm, gr, nullptr);
+  std::mt19937_64 rng(7);
+  auto check = [&](const std::string& sa, const std::string& sb) {
+    SCOPED_TRACE(sa.substr(0, 40) + " / " + sb.substr(0, 40));
+    TBigInt a = Big(sa), b = Big(sb), r, q, m;
+    mpz_set_str(ga, sa.c_str(), 10);
+    mpz_set_str(gb, sb.c_str(), 10);
+    ASSERT_EQ(Multiply(r, a, b), 0);
+    mpz_mul(gr, ga, gb);
+    ExpectNormal(r);
+    EXPECT_EQ(ToDecimal(r), Gmp(gr));
+    ASSERT_EQ(Divide(a, b, q, m), 0);
+    mpz_tdiv_qr(gq, gm, ga, gb);
+    ExpectNormal(q);
+    ExpectNormal(m);
+    EXPECT_EQ(ToDecimal(q), Gmp(gq));
+    EXPECT_EQ(ToDecimal(m), Gmp(gm));
+  };
+  for (int limbs : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 63, 64, 65, 130, 131}) {
+    const std::string nines(4 * static_cast<std::size_t>(limbs), '9');
+    const std::string one = "1" + std::string(4 * static_cast<std::size_t>(limbs) - 1, '0');
+    const std::string top9999 = "9999" + RandomDecimal(rng, limbs, false).substr(4);
+    const std::string top1 = "1" + RandomDecimal(rng, limbs, false).substr(4).insert(0, 3, '0');
+    for (const std::string& divisor : {nines, one, top9999, top1}) {
+      const std::string big = RandomDecimal(rng, 2 * limbs + 3, false);
+      check(big, divisor);
+      check(nines + nines + "9999", divisor);
+      // a = b·q exactly, and a = b·q + b - 1.
+      TBigInt b = Big(divisor), q = Big(RandomDecimal(rng, limbs + 1, false)), a, s, one1;
+      ASSERT_EQ(Multiply(a, b, q), 0);
+      check(ToDecimal(a), divisor);
+      ASSERT_EQ(Construct(one1, 1), 0);
+      ASSERT_EQ(Subtract(s, b, one1), 0);
+      ASSERT_EQ(Add(a, a, s), 0);
+      check(ToDecimal(a), divisor);
+    }
+  }
+  mpz_clears(ga, gb, gq, gm, gr, nullptr);
+}
+
+// Squares of every length up to well past the vector blocks, powers of bases
+// of several words, falling products off the factorials, and binomials on
+// both sides of the switch from prime factors to a long division.
+TEST_P(BigIntKernels, SquaresPowersAndProductsAgreeWithGmp) {
+  mpz_t g, h;
+  mpz_inits(g, h, nullptr);
+  std::mt19937_64 rng(11);
+  for (int limbs = 1; limbs <= 40; ++limbs) {
+    const std::string s = limbs % 3 == 0 ? std::string(4 * static_cast<std::size_t>(limbs), '9')
+                                         : RandomDecimal(rng, limbs, true);
+    for (int e : {2, 3, 7}) {
+      TBigInt b = Big(s), r;
+      ASSERT_EQ(Power(r, b, e), 0);
+      mpz_set_str(g, s.c_str(), 10);
+      mpz_pow_ui(g, g, static_cast<unsigned long>(e));
+      ExpectNormal(r);
+      EXPECT_EQ(ToDecimal(r), Gmp(g)) << s << "^" << e;
+    }
+  }
+  const struct {
+    long n, k;
+  } falling[] = {{1000, 999}, {1000, 1}, {100000000000000, 3}, {5000, 2500}, {97, 50}};
+  for (const auto& c : falling) {
+    TBigInt r;
+    ASSERT_EQ(FallingProduct(r, c.n, c.k), 0);
+    mpz_set_ui(g, 1);
+    for (long i = 0; i < c.k; ++i) mpz_mul_ui(g, g, static_cast<unsigned long>(c.n - i));
+    EXPECT_EQ(ToDecimal(r), Gmp(g)) << c.n << " " << c.k;
+  }
+  const struct {
+    long n, k;
+  } binomials[] = {{1, 0},        {1, 1},        {2, 1},       {4, 2},
+                   {1000, 500},   {1000, 17},    {1048576, 3}, {1048577, 3},
+                   {1048576, 40}, {1048577, 40}, {3000, 2999}, {7919, 3960}};
+  for (const auto& c : binomials) {
+    TBigInt r;
+    ASSERT_EQ(BinomialCoefficient(r, c.n, c.k), 0);
+    mpz_bin_uiui(h, static_cast<unsigned long>(c.n), static_cast<unsigned long>(c.k));
+    EXPECT_EQ(ToDecimal(r), Gmp(h)) << c.n << " " << c.k;
+  }
+  for (int round = 0; round < 200; ++round) {
+    const long n = static_cast<long>(rng() % 700), k = n ? static_cast<long>(rng() % (n + 1)) : 0;
+    TBigInt r;
+    ASSERT_EQ(BinomialCoefficient(r, n, k), 0);
+    mpz_bin_uiui(h, static_cast<unsigned long>(n), static_cast<unsigned long>(k));
+    ASSERT_EQ(ToDecimal(r), Gmp(h)) << n << " " << k;
+  }
+  mpz_clears(g, h, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BigInt, BigIntKernels, ::testing::Values(false, true));
+
 TEST(BigInt, FailedAllocationsGiveTheCodeAndASmallResult) {
   TBigInt a, b, r, q, m;
   ASSERT_EQ(FromDecimal(a, std::string(900, '7')), 0);

@@ -257,6 +257,25 @@ TEST(LangProgram, ConstantPartsFoldOnce) {
   EXPECT_EQ(v, 3);
 }
 
+// Integer powers of a lone operand by a constant exponent run as one
+// operation on the pushed base, with the same values and the same failures
+// (beyond the growth bound, 0^-1) as the tree walk.
+TEST(LangProgram, ConstantExponentsOfALoneOperand) {
+  FuncLang lang;
+  for (const char* text : {"A^2", "X^2", "X^3", "X^-2", "POW(2,X)", "X^5", "(-X)^2+X^2"}) {
+    ASSERT_EQ(lang.Compile(text), 0) << text;
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    if (std::strchr(text, '+') == nullptr) {
+      EXPECT_EQ(program.Size(), 2) << text;
+    }
+    for (Real x : {0.0L, 1.5L, -3.0L, 1e-9L, 1e2000L, -1e3000L, 1e-3000L}) {
+      SCOPED_TRACE(text);
+      ExpectSame(lang, tree.get(), program, x, text);
+    }
+  }
+}
+
 // The longest texts nest thousands of levels deep; making the program must
 // not need a deep C++ stack (the sanitizer build has a large frame per level).
 TEST(LangProgram, DeepTrees) {
