@@ -6,17 +6,17 @@
 TFileMsgWin* MakeUniWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeQuantilePlot(const std::string& title, int normal,
                               const NewWindowSettings& settings);
-TFileMsgWin* MakeBinomialWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeWaitingWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeDecayWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakePoissonWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeDiceSumWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeRepetitionWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeValuesWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeHyperWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeMatchWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeCompleteSetWin(const std::string&, int, const NewWindowSettings&);
-TFileMsgWin* MakeFirstAceWin(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeBinomial(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeWaiting(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeDecay(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakePoisson(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeDiceSum(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeRepetition(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeDifValues(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeHyperGeom(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeMatches(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeCompleteSet(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeFirstAce(const std::string&, int, const NewWindowSettings&);
 
 namespace {
 
@@ -24,56 +24,56 @@ namespace {
 // quantile plots one slot for each data window and each display window a
 // data window can show.
 constexpr MainMenuRow kRows[] = {
-    {414, 0, 0, nullptr},              // Probability > Normal
-    {415, 0, 0, nullptr},              // Student t
-    {416, 0, 0, nullptr},              // Chi-square
-    {417, 0, 0, nullptr},              // F distribution
-    {404, 0, 0, &MakeBinomialWin},     // Binomial
-    {406, 0, 0, &MakeHyperWin},        // Hypergeometric
-    {409, 0, 0, &MakePoissonWin},      // Poisson
-    {405, 0, 1, &MakeDiceSumWin},      // Dice sum
-    {442, 0, 2, &MakeDiceSumWin},      // Dice average
-    {408, 0, 0, &MakeValuesWin},       // Count values
-    {407, 0, 0, &MakeMatchWin},        // Match cards
-    {438, 0, 0, &MakeDecayWin},        // Wait for > Binomial > Decay
-    {455, 0, 12, &MakeWaitingWin},     // Wait for > Binomial > Run
-    {412, 0, 8, &MakeWaitingWin},      // Wait for > Binomial > Success
-    {410, 0, 0, &MakeCompleteSetWin},  // Wait for > Complete set
-    {411, 0, 0, &MakeFirstAceWin},     // Wait for > First ace
-    {413, 0, 0, &MakeRepetitionWin},   // Wait for > Repetition
-    {418, 5, 0, nullptr},              // Simulations > Roll dice
-    {419, 5, 0, nullptr},              // Deal cards
-    {425, 5, 0, nullptr},              // Pitch pennies
-    {424, 5, 0, nullptr},              // Throw darts
-    {426, 5, 1, nullptr},              // Toss needles > Single rule
-    {427, 5, 2, nullptr},              // Toss needles > Double rule
-    {421, 5, 0, nullptr},              // Sample candy
-    {422, 5, 0, nullptr},              // Flip coins
-    {428, 5, 0, nullptr},              // Gambler's ruin
-    {445, 5, 0, nullptr},              // Random walk
-    {429, 5, 0, nullptr},              // Spinners
-    {436, 5, 0, nullptr},              // Permutations
-    {444, 5, 0, nullptr},              // Breaking records
-    {430, 5, 0, nullptr},              // Add random > Reals
-    {431, 5, 1, nullptr},              // Add random > Integers
-    {437, 5, 0, nullptr},              // Wait for > Binomial > Success
-    {439, 5, 0, nullptr},              // Wait for > Binomial > Decay
-    {454, 5, 1, nullptr},              // Wait for > Binomial > Run of successes
-    {456, 5, 0, nullptr},              // Wait for > Binomial > Overlapping runs
-    {457, 5, 2, nullptr},              // Wait for > Binomial > Sequence
-    {441, 5, 0, nullptr},              // Wait for > Complete set
-    {435, 5, 0, nullptr},              // Wait for > First ace
-    {440, 5, 0, nullptr},              // Wait for > Repetition
-    {459, 5, 0, nullptr},              // Baccarat
-    {423, 5, 0, nullptr},              // Blackjack
-    {420, 5, 0, nullptr},              // Craps
-    {458, 5, 0, nullptr},              // Penney-Ante
-    {433, 0, 0, nullptr},              // Demos > Correlation
-    {432, 0, 1, nullptr},              // Demos > Least squares
-    {434, 0, 0, nullptr},              // Demos > Confidence intervals
-    {443, 0, 0, nullptr},              // Demos > Normal sample
-    {448, 14, 0, &MakeQuantilePlot},   // Probability plots > Quantile-quantile
-    {449, 7, 1, &MakeQuantilePlot},    // Probability plots > Probability-probability (normal)
+    {414, 0, 0, nullptr},             // Probability > Normal
+    {415, 0, 0, nullptr},             // Student t
+    {416, 0, 0, nullptr},             // Chi-square
+    {417, 0, 0, nullptr},             // F distribution
+    {404, 0, 0, &MakeBinomial},       // Binomial
+    {406, 0, 0, &MakeHyperGeom},      // Hypergeometric
+    {409, 0, 0, &MakePoisson},        // Poisson
+    {405, 0, 1, &MakeDiceSum},        // Dice sum
+    {442, 0, 2, &MakeDiceSum},        // Dice average
+    {408, 0, 0, &MakeDifValues},      // Count values
+    {407, 0, 0, &MakeMatches},        // Match cards
+    {438, 0, 0, &MakeDecay},          // Wait for > Binomial > Decay
+    {455, 0, 12, &MakeWaiting},       // Wait for > Binomial > Run
+    {412, 0, 8, &MakeWaiting},        // Wait for > Binomial > Success
+    {410, 0, 0, &MakeCompleteSet},    // Wait for > Complete set
+    {411, 0, 0, &MakeFirstAce},       // Wait for > First ace
+    {413, 0, 0, &MakeRepetition},     // Wait for > Repetition
+    {418, 5, 0, nullptr},             // Simulations > Roll dice
+    {419, 5, 0, nullptr},             // Deal cards
+    {425, 5, 0, nullptr},             // Pitch pennies
+    {424, 5, 0, nullptr},             // Throw darts
+    {426, 5, 1, nullptr},             // Toss needles > Single rule
+    {427, 5, 2, nullptr},             // Toss needles > Double rule
+    {421, 5, 0, nullptr},             // Sample candy
+    {422, 5, 0, nullptr},             // Flip coins
+    {428, 5, 0, nullptr},             // Gambler's ruin
+    {445, 5, 0, nullptr},             // Random walk
+    {429, 5, 0, nullptr},             // Spinners
+    {436, 5, 0, nullptr},             // Permutations
+    {444, 5, 0, nullptr},             // Breaking records
+    {430, 5, 0, nullptr},             // Add random > Reals
+    {431, 5, 1, nullptr},             // Add random > Integers
+    {437, 5, 0, nullptr},             // Wait for > Binomial > Success
+    {439, 5, 0, nullptr},             // Wait for > Binomial > Decay
+    {454, 5, 1, nullptr},             // Wait for > Binomial > Run of successes
+    {456, 5, 0, nullptr},             // Wait for > Binomial > Overlapping runs
+    {457, 5, 2, nullptr},             // Wait for > Binomial > Sequence
+    {441, 5, 0, nullptr},             // Wait for > Complete set
+    {435, 5, 0, nullptr},             // Wait for > First ace
+    {440, 5, 0, nullptr},             // Wait for > Repetition
+    {459, 5, 0, nullptr},             // Baccarat
+    {423, 5, 0, nullptr},             // Blackjack
+    {420, 5, 0, nullptr},             // Craps
+    {458, 5, 0, nullptr},             // Penney-Ante
+    {433, 0, 0, nullptr},             // Demos > Correlation
+    {432, 0, 1, nullptr},             // Demos > Least squares
+    {434, 0, 0, nullptr},             // Demos > Confidence intervals
+    {443, 0, 0, nullptr},             // Demos > Normal sample
+    {448, 14, 0, &MakeQuantilePlot},  // Probability plots > Quantile-quantile
+    {449, 7, 1, &MakeQuantilePlot},   // Probability plots > Probability-probability (normal)
 };
 
 }  // namespace
