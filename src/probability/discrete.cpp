@@ -53,6 +53,8 @@ TPreProbWin::TPreProbWin(ui::Window* parent, std::string_view title) : THisWin(p
   const int top = PlacementDraw() % 60 + barsHeight;
   const ui::Rect place = KeepOnScreen(left, top, s, 4 * s / 5);
   ::SetPlacement(placement, place.left, place.top, place.Width(), place.Height(), 0);
+  // The caption is the distribution's title, whole: it is no file name.
+  captionNameOnly = false;
   Probabilities.assign(exact::kMaxTableSpan + 1, 0);
   BottomDecimals = 0;
 }

@@ -419,6 +419,7 @@ TEST(DiscreteWindows, BarsOfTheLayout) {
   EXPECT_EQ(ace->Counts()[0], kBarScale);
 
   Shown<TBinWin> bin;
+  EXPECT_EQ(bin->GetCaption(), "X = binomial success [24 trials, 0.75000 prob]");
   bin->RestoreLayout();
   EXPECT_EQ(bin->ShownLow + bin->BarCount - 1, bin->ShownHigh);
   EXPECT_EQ(bin->ShownHigh, 24);
