@@ -196,7 +196,9 @@ void TPreProbWin::CmNormalOverlayToggle() {
 }
 
 void TPreProbWin::SetBottomLabels(int mode) {
-  BottomLabels = mode - BottomLabels;
+  // Label bars passes 1, so the labels toggle; other modes have no labels
+  // here.
+  BottomLabels = std::clamp(mode - BottomLabels, 0, 1);
   modified = true;
   UpdateMenuChecks(false);
   RepaintPicture();

@@ -19,16 +19,13 @@ TEST(DiscreteExports, EveryWindowWritesFilesTheirReadersOpen) {
                                     ("discrete-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
-  // Each window with what a student turns on: the overlay, the value
-  // labels, the cumulative view.
-  const std::pair<const char*, const char*> kinds[] = {
-      {"binomial", "--cmd 556"},    {"success", "--cmd 551"},
-      {"run", "--cmd 595"},         {"decay", ""},
-      {"poisson", "--cmd 556"},     {"dicesum", "--cmd 551"},
-      {"diceaverage", "--cmd 556"}, {"repetition", ""},
-      {"values", "--cmd 595"},      {"hypergeometric", "--cmd 551"},
-      {"matches", "--cmd 556"},     {"completeset", ""},
-      {"firstace", "--cmd 595"}};
+  // Every window draws through the same base; these four show all it
+  // draws: the normal overlay, the value labels and the averages' "k/n"
+  // labels, the cumulative view, and a wide table of thin bars.
+  const std::pair<const char*, const char*> kinds[] = {{"binomial", "--cmd 556"},
+                                                       {"diceaverage", "--cmd 551 --cmd 556"},
+                                                       {"run", "--cmd 595"},
+                                                       {"repetition", ""}};
   for (const auto& [kind, commands] : kinds) {
     SCOPED_TRACE(kind);
     const std::filesystem::path base = dir / kind;

@@ -547,3 +547,29 @@ TEST(DiscreteWindows, OwnedWindowsCloseWithTheOwner) {
   ui::ProcessPendingEvents();
   EXPECT_TRUE(hooks.messages.empty());
 }
+
+// Every help item of every window finds its text: the window's, the
+// distribution's (Edit > Distribution) and the menus'.
+TEST(DiscreteWindows, EveryHelpItemHasItsText) {
+  TypingHooks hooks;
+  const std::vector<std::function<TPreProbWin*()>> makers = {
+      [] { return new TBinWin(nullptr, "t"); },       [] { return new TBinRSWin(nullptr, "t", 8); },
+      [] { return new TBinRSWin(nullptr, "t", 12); }, [] { return new TBinDWin(nullptr, "t"); },
+      [] { return new TPoisWin(nullptr, "t"); },      [] { return new TDSumWin(nullptr, "t", 2); },
+      [] { return new TDuplWin(nullptr, "t"); },      [] { return new TDifValWin(nullptr, "t"); },
+      [] { return new THyperWin(nullptr, "t"); },     [] { return new TCMatchWin(nullptr, "t"); },
+      [] { return new TCSetWin(nullptr, "t"); },      [] { return new TFAceWin(nullptr, "t"); }};
+  for (const auto& make : makers) {
+    std::unique_ptr<TPreProbWin> w(make());
+    w->readFlag = w->writeFlag = false;
+    w->Create();
+    SCOPED_TRACE(w->Title);
+    for (int command : {354, 330, 331, 332, 333, 334}) {
+      ASSERT_TRUE(w->ExecuteMenuCommand(command)) << command;
+      ASSERT_NE(w->HelpWindow(), nullptr);
+      EXPECT_GT(w->HelpWindow()->Text().size(), 100U) << command;
+    }
+    EXPECT_TRUE(hooks.messages.empty());
+    w->Destroy();
+  }
+}
