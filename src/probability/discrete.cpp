@@ -133,6 +133,7 @@ void TPreProbWin::FinishTable(const exact::DiscreteTable& t, std::string title) 
   Mean = t.mean;
   StdDev = t.stdDev;
   Title = std::move(title);
+  emptyReported_ = false;
   SetFileName(Title);
   // The overlay's S and A; M follows the bars shown (LayoutBars).
   lang.Values['S' - 64] = StdDev;
@@ -235,7 +236,10 @@ void TPreProbWin::LayoutBars() {
     // Nothing to draw: the parameters and the table stay as the user set
     // them; the picture stays empty and the window says why.
     BarCount = 0;
-    ShowMsg(msg::NothingToShow);
+    if (!emptyReported_) {
+      emptyReported_ = true;  // once per table, not at every repaint
+      ShowMsg(msg::NothingToShow);
+    }
     return;
   }
   std::vector<int32_t> heights;

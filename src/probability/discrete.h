@@ -134,6 +134,7 @@ class TPreProbWin : public THisWin {
 
   exact::DiscreteTable table_;  // always P(X = k): the Table and Interval read it
   bool cumulative_ = false;
+  bool emptyReported_ = false;
   TTextWin* tableWin_ = nullptr;
   TProbDlg* intervalDlg_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -426,6 +427,18 @@ TEST(DiscreteWindows, BarsOfTheLayout) {
   EXPECT_EQ(bin->Counts().back(), RoundToInt(kBarScale * std::pow(0.75L, 24)));
   // The overlay's M puts the curve's peak on the mean's bar centre.
   EXPECT_NEAR(bin->lang.Values['M' - 64], 18 + 0.5L - bin->ShownLow, 1e-15L);
+
+  // A table with nothing to draw keeps the parameters and says so once,
+  // not at every repaint.
+  exact::DiscreteTable empty = bin->Table();
+  std::fill(empty.p.begin(), empty.p.end(), 0);
+  bin->FinishTable(empty, bin->Title);
+  bin->RestoreLayout();
+  bin->RestoreLayout();
+  EXPECT_EQ(bin->BarCount, 0);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"nothing to show"});
+  EXPECT_EQ(bin->Params.ints[0].value, 24);
+  hooks.messages.clear();
 
   bin->MoveWindow(20, 20, 60, 40);
   ui::ProcessPendingEvents();
