@@ -6,6 +6,17 @@
 TFileMsgWin* MakeUniWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeQuantilePlot(const std::string& title, int normal,
                               const NewWindowSettings& settings);
+TFileMsgWin* MakeBinomial(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeWaiting(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeDecay(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakePoisson(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeDiceSum(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeRepetition(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeDifValues(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeHyperGeom(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeMatches(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeCompleteSet(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeFirstAce(const std::string&, int, const NewWindowSettings&);
 
 namespace {
 
@@ -17,19 +28,19 @@ constexpr MainMenuRow kRows[] = {
     {415, 0, 0, nullptr},             // Student t
     {416, 0, 0, nullptr},             // Chi-square
     {417, 0, 0, nullptr},             // F distribution
-    {404, 0, 0, nullptr},             // Binomial
-    {406, 0, 0, nullptr},             // Hypergeometric
-    {409, 0, 0, nullptr},             // Poisson
-    {405, 0, 1, nullptr},             // Dice sum
-    {442, 0, 2, nullptr},             // Dice average
-    {408, 0, 0, nullptr},             // Count values
-    {407, 0, 0, nullptr},             // Match cards
-    {438, 0, 0, nullptr},             // Wait for > Binomial > Decay
-    {455, 0, 12, nullptr},            // Wait for > Binomial > Run
-    {412, 0, 8, nullptr},             // Wait for > Binomial > Success
-    {410, 0, 0, nullptr},             // Wait for > Complete set
-    {411, 0, 0, nullptr},             // Wait for > First ace
-    {413, 0, 0, nullptr},             // Wait for > Repetition
+    {404, 0, 0, &MakeBinomial},       // Binomial
+    {406, 0, 0, &MakeHyperGeom},      // Hypergeometric
+    {409, 0, 0, &MakePoisson},        // Poisson
+    {405, 0, 1, &MakeDiceSum},        // Dice sum
+    {442, 0, 2, &MakeDiceSum},        // Dice average
+    {408, 0, 0, &MakeDifValues},      // Count values
+    {407, 0, 0, &MakeMatches},        // Match cards
+    {438, 0, 0, &MakeDecay},          // Wait for > Binomial > Decay
+    {455, 0, 12, &MakeWaiting},       // Wait for > Binomial > Run
+    {412, 0, 8, &MakeWaiting},        // Wait for > Binomial > Success
+    {410, 0, 0, &MakeCompleteSet},    // Wait for > Complete set
+    {411, 0, 0, &MakeFirstAce},       // Wait for > First ace
+    {413, 0, 0, &MakeRepetition},     // Wait for > Repetition
     {418, 5, 0, nullptr},             // Simulations > Roll dice
     {419, 5, 0, nullptr},             // Deal cards
     {425, 5, 0, nullptr},             // Pitch pennies

@@ -23,6 +23,7 @@
 #include "onevar/tuniwin.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "probability/discrete.h"
 #include "shell/main_menu.h"
 
 namespace {
@@ -309,6 +310,14 @@ bool WriteIntListTexts(ui::Window* window, const std::string& folder) {
   return WriteShownTexts(texts, folder);
 }
 
+// A discrete distribution window's Table report, when it is showing, as
+// table.txt.
+bool WriteDiscreteTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TPreProbWin*>(window);
+  const NamedText texts[] = {{w->TableWindow(), "table.txt"}};
+  return WriteShownTexts(texts, folder);
+}
+
 // The analysis of variance of the columns of --data (each column a group,
 // as the balanced analysis takes them): the group boxes, or the groups'
 // intervals, as the data window shows them; the report goes to stdout.
@@ -447,6 +456,45 @@ const WinrunKind kKinds[] = {
      nullptr, nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmQuantileQuantile},
     {"normalplot", "normal probability plot of column 1 of --data, with its data window", nullptr,
      nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmProbabilityPlot},
+    {"binomial",
+     "discrete: binomial distribution (623 parameters: p, n); --texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 404},
+    {"success",
+     "discrete: trials up to the r-th success (623: p, r); --texts writes table.txt (620)", nullptr,
+     nullptr, nullptr, &WriteDiscreteTexts, nullptr, 412},
+    {"run",
+     "discrete: trials up to the first run of r successes (623: p, r); --texts writes table.txt "
+     "(620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 455},
+    {"decay", "discrete: binomial decay (623: survival p, atoms); --texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 438},
+    {"poisson", "discrete: Poisson distribution (623: lambda); --texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 409},
+    {"dicesum", "discrete: sum of dice (623: faces, dice); --texts writes table.txt (620)", nullptr,
+     nullptr, nullptr, &WriteDiscreteTexts, nullptr, 405},
+    {"diceaverage", "discrete: average of dice (623: faces, dice); --texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 442},
+    {"repetition",
+     "discrete: throw of the first repeated face (623: faces; 557 the repetition calculator); "
+     "--texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 413},
+    {"values",
+     "discrete: number of different faces in t throws, exact (623: faces, throws); --texts writes "
+     "table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 408},
+    {"hypergeometric",
+     "discrete: reds drawn from an urn (623: reds, blues, sample size); --texts writes table.txt "
+     "(620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 406},
+    {"matches",
+     "discrete: matches between two shuffled decks (623: cards); --texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 407},
+    {"completeset",
+     "discrete: draws until a complete set of prizes (623: prizes); --texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 410},
+    {"firstace",
+     "discrete: position of the first ace (623: aces, deck size); --texts writes table.txt (620)",
+     nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 411},
 };
 
 // The names of the "menuN" kinds, which the kinds keep pointers to.
