@@ -72,8 +72,10 @@ function(morvanta_layer_probe file folder header)
   target_link_libraries(layer_probe_${file} PRIVATE morvanta_${folder})
   add_test(NAME layer_probe_${file}
     COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target layer_probe_${file})
+  # Two builds in one build tree at once trip over each other's logs.
   set_tests_properties(layer_probe_${file} PROPERTIES
-    PASS_REGULAR_EXPRESSION "${header}.*(No such file|not found)")
+    PASS_REGULAR_EXPRESSION "${header}.*(No such file|not found)"
+    RESOURCE_LOCK build_tree)
 endfunction()
 
 function(morvanta_folder_tests)
