@@ -55,8 +55,8 @@ bool CandyGame::DoTrial(RunHost& host) {
     if (host.KeyPressed()) return false;
   }
   AddItem(kItemCandy, -1);
-  trialValue = statIndex < kCandyColours ? scoopCounts[static_cast<std::size_t>(statIndex)]
-                                         : drawCount;
+  trialValue =
+      statIndex < kCandyColours ? scoopCounts[static_cast<std::size_t>(statIndex)] : drawCount;
   return true;
 }
 

@@ -51,8 +51,8 @@ void CoinGame::CloseTrialRuns() {
   for (auto& v : runLengthTotals) Grow(v, longest);
   for (int L = 1; L <= longest; ++L) {
     const auto l = static_cast<std::size_t>(L);
-    runLengthCounts[kEitherLetter][l] = runLengthCounts[kFirstLetter][l] +
-                                        runLengthCounts[kSecondLetter][l];
+    runLengthCounts[kEitherLetter][l] =
+        runLengthCounts[kFirstLetter][l] + runLengthCounts[kSecondLetter][l];
     for (std::size_t c = 0; c < 3; ++c) runLengthTotals[c][l] += runLengthCounts[c][l];
   }
   for (std::size_t c = 0; c < 3; ++c)
@@ -236,9 +236,9 @@ int BinWaitGame::SetParameters(Real p, const std::string& second) {
   for (char c : second)
     if (c != ' ' && c != '\t') s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (!code && s.empty()) code = 2;
-  const bool digits =
-      !s.empty() && s.size() <= 9 &&
-      std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool digits = !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
   const long long n = digits ? std::stoll(s) : static_cast<long long>(s.size());
   if (!code && n <= 0) code = kCodeInconsistent;
   if (!code && n > 100) code = kCodeOutOfBounds;
@@ -400,12 +400,12 @@ int PenneyGame::ParseWords(const std::string& text) {
   std::size_t start = 0;
   while (list.size() < static_cast<std::size_t>(kMaxPlayers)) {
     const std::size_t semi = s.find(';', start);
-    std::string word = s.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+    std::string word =
+        s.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
     if (word.empty() && !list.empty()) break;  // an empty rest ends the list
     if (!list.empty() && word.size() != list.front().size()) return kCodeInconsistent;
     if (word.size() > kMaxWordLetters) return kCodeOutOfBounds;
-    if (word.empty() || word.find_first_not_of("HT") != std::string::npos)
-      return kCodeInconsistent;
+    if (word.empty() || word.find_first_not_of("HT") != std::string::npos) return kCodeInconsistent;
     if (std::find(list.begin(), list.end(), word) != list.end()) return 26;
     list.push_back(word);
     if (semi == std::string::npos) break;

@@ -202,12 +202,12 @@ bool ParseSequence(const std::string& text, const std::string& allowed, std::siz
 }
 
 std::string PipPattern(int face, bool smallGrid) {
-  static const char* const kSmall[10] = {"",         "22",       "1331",           "132231",
-                                         "11331331", "1133133122", "112131132333", "11213113233322",
-                                         "1121311323331232", "112131132333123222"};
-  static const char* const kLarge[10] = {"",         "33",       "1551",           "153351",
-                                         "11551551", "1155155133", "113151153555", "11315115355533",
-                                         "1131511535551353", "113151153555135333"};
+  static const char* const kSmall[10] = {
+      "",           "22",           "1331",           "132231",           "11331331",
+      "1133133122", "112131132333", "11213113233322", "1121311323331232", "112131132333123222"};
+  static const char* const kLarge[10] = {
+      "",           "33",           "1551",           "153351",           "11551551",
+      "1155155133", "113151153555", "11315115355533", "1131511535551353", "113151153555135333"};
   if (face < 1 || face > 25) return "";
   if (smallGrid) return face <= 9 ? kSmall[face] : "";
   if (face <= 9) return kLarge[face];

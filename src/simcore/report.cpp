@@ -37,9 +37,8 @@ FrequencyTable BuildFrequencyTable(const Histogram& h, ValueScale scale) {
 FrequencyTable BuildLengthTable(const std::vector<std::int32_t>& counts, int low, int high) {
   FrequencyTable t;
   for (int L = low; L <= high; ++L)
-    t.rows.emplace_back(L, L < static_cast<int>(counts.size())
-                               ? counts[static_cast<std::size_t>(L)]
-                               : 0);
+    t.rows.emplace_back(
+        L, L < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(L)] : 0);
   if (t.rows.empty()) return t;
   return Group(std::move(t), 1);
 }

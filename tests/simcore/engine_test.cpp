@@ -138,9 +138,9 @@ TEST(Bounds, ParseBoundAcceptsOnlyTheAllowedForms) {
     int code, value, sign;
   };
   const Case cases[] = {
-      {"3", 0, 0, 3, 0},       {" >= 4", 2, 0, 4, 1}, {"<=2", 3, 0, 2, -1},
-      {">=2 <=3", 3, 6, 0, 0}, {"<=2", 2, 17, 0, 0},  {">=2", 1, 17, 0, 0},
-      {"0", 3, 17, 0, 0},      {"11", 3, 17, 0, 0},   {"x", 3, 17, 0, 0},
+      {"3", 0, 0, 3, 0},       {" >= 4", 2, 0, 4, 1},        {"<=2", 3, 0, 2, -1},
+      {">=2 <=3", 3, 6, 0, 0}, {"<=2", 2, 17, 0, 0},         {">=2", 1, 17, 0, 0},
+      {"0", 3, 17, 0, 0},      {"11", 3, 17, 0, 0},          {"x", 3, 17, 0, 0},
       {"", 3, 17, 0, 0},       {"99999999999", 3, 17, 0, 0},
   };
   for (const Case& c : cases) {
@@ -197,8 +197,8 @@ TEST(FrequencyTables, MoreThan300ValuesMergeNeighboursAndRescaledValuesKeepTheir
 TEST(Texts, DataSummaryPadsColumnsAndDetailsListEachRoll) {
   std::deque<SummaryRow> rows(1);
   rows[0].cells = {3.5L, 1, 6, 1000};
-  const std::string s =
-      DataSummaryText("sum", {"average", "low", "high", "sample"}, {false, true, true, true}, 3, rows);
+  const std::string s = DataSummaryText("sum", {"average", "low", "high", "sample"},
+                                        {false, true, true, true}, 3, rows);
   EXPECT_EQ(s, "sum\r\n  average  low  high  sample\r\n    3.500    1     6    1000\r\n");
   Scripted e({0});
   e.stepCount = 3;
