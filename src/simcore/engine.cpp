@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace simcore {
 
@@ -21,6 +22,16 @@ bool Histogram::Record(long long outcome) {
   low = std::min(low, i);
   high = std::max(high, i);
   return true;
+}
+
+bool ThrottledHost::KeyPressed() {
+  if (!eager && ++calls_ % 256 != 0) return false;
+  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  if (!eager && now - lastLookNs_ < 40'000'000) return false;
+  lastLookNs_ = now;
+  return PollNow();
 }
 
 TrialEngine::TrialEngine() = default;

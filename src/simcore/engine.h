@@ -95,6 +95,23 @@ class RunHost {
   virtual void Progress(long long trialsDone) { (void)trialsDone; }
 };
 
+// A host that looks at the keyboard only now and then: every 256th call,
+// and then only when 40 ms have passed since its last look (a look pumps
+// the window's event queue), or at every call while `eager` is set.
+class ThrottledHost : public RunHost {
+ public:
+  bool KeyPressed() override;
+
+ protected:
+  // The actual look: true for a stop request.
+  virtual bool PollNow() { return false; }
+  bool eager = false;
+
+ private:
+  unsigned calls_ = 0;
+  long long lastLookNs_ = 0;
+};
+
 class TrialEngine {
  public:
   TrialEngine();
