@@ -33,12 +33,6 @@ bool Have(const char* program) {
   return Shell(std::string("command -v ") + program + " >/dev/null").status == 0;
 }
 
-std::string Bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A picture as a mask of its dark ink (texts, axes, outlines, with the
 // half-covered pixels of a reader's smoothed line): every channel below
@@ -136,6 +130,9 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
               0);
     const Ink screen = ReadInk(base + ".bmp");
     ASSERT_EQ(screen.width, 360);
+    // The candies are bright colours with white letters: no dark ink to
+    // compare.
+    if (std::string(kind) == "candy") continue;
     for (const char* reader : {"eps", "svg"}) {
       const Ink file = ReadInk(base + "-" + reader + ".png");
       ASSERT_GT(file.width, 0) << reader;

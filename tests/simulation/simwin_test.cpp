@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "common/typing_hooks.h"
+#include "framework/dialogs.h"
+#include "framework/textwin.h"
 #include "graphics/tzelwing.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
@@ -73,7 +75,7 @@ TEST(SimWindow, RepaintsAndExportsDrawTheRecordedRunAndSeedsReplayIt) {
   EXPECT_EQ(Values(w->game), first);
   w->DispatchCommand(kCmSimOne);
   EXPECT_EQ(w->game.trialCount, 1);
-  EXPECT_TRUE(hooks.messages.empty()) << hooks.messages[0];
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"SVG file saved"});
   Close(w);
 }
 
@@ -98,10 +100,10 @@ TEST(SimWindow, StatisticsListEveryOutcomeOrSayThereAreTooFewGroups) {
   ASSERT_EQ(hooks.messages.size(), 1u);
   EXPECT_EQ(hooks.messages[0], "not enough groups");
   // Zero summary answered "no" keeps the rows, "yes" drops them.
-  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(ui::kIdNo); });
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(kIdNoButton); });
   c->DispatchCommand(kCmSimZeroSummary);
   EXPECT_EQ(c->game.summaryRows.size(), 1u);
-  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(ui::kIdYes); });
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(kIdYesButton); });
   c->DispatchCommand(kCmSimZeroSummary);
   EXPECT_TRUE(c->game.summaryRows.empty());
   Close(c);
