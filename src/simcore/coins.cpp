@@ -32,13 +32,19 @@ bool CoinGame::RandomFlip(Real p) {
 }
 
 void CoinGame::ClearTrialRuns() {
-  for (auto& v : runLengthCounts) std::fill(v.begin(), v.end(), 0);
+  // Only the lengths up to the last trial's longest run were counted.
+  for (std::size_t c = 0; c < 3; ++c) {
+    auto& v = runLengthCounts[c];
+    const std::size_t used =
+        std::min(v.size(), static_cast<std::size_t>(longestRuns[kEitherLetter]) + 1);
+    std::fill(v.begin(), v.begin() + static_cast<long>(used), 0);
+  }
   longestRuns.fill(0);
 }
 
 void CoinGame::CountRun(int letter, int length) {
   auto& v = runLengthCounts[static_cast<std::size_t>(letter)];
-  Grow(v, length);
+  if (static_cast<int>(v.size()) <= length) Grow(v, length);
   ++v[static_cast<std::size_t>(length)];
   int& longest = longestRuns[static_cast<std::size_t>(letter)];
   longest = std::max(longest, length);
@@ -141,6 +147,8 @@ void FlipGame::EndHeadRun(int L) {
 bool FlipGame::DoTrial(RunHost& host) {
   (void)host;  // a key pressed during the flips is seen after the trial
   ClearTrialRuns();
+  // A trial of k flips has no run longer than k: the tables hold them all.
+  for (auto& v : runLengthCounts) Grow(v, drawCount);
   heads = headRuns = tailRuns = 0;
   runCount_ = windowCount_ = 0;
   runEvent_ = false;
@@ -149,8 +157,10 @@ bool FlipGame::DoTrial(RunHost& host) {
   std::string last1, last2;
   int h = 0, t = 0;
   const int k = drawCount;
+  const Real p = headProbability;
+  const bool findSequence1 = statIndex == 7, findSequence2 = statIndex == 9;
   for (int i = 1; i <= k; ++i) {
-    const bool head = Flip();
+    const bool head = RandomReal(0, 1) < p;
     if (head) {
       if (t > 0) CountRun(kSecondLetter, t);
       ++heads;
@@ -166,14 +176,14 @@ bool FlipGame::DoTrial(RunHost& host) {
       if (i == k) CountRun(kSecondLetter, t);
     }
     const char letter = head ? 'H' : 'T';
-    if (statIndex == 7) {
+    if (findSequence1) {
       Slide(last1, letter, sequence1.size());
       if (last1 == sequence1) {
         ++sequences;
         if (!overlapping) last1.clear();
       }
     }
-    if (statIndex == 9 && !sequenceEvent) {
+    if (findSequence2 && !sequenceEvent) {
       Slide(last2, letter, sequence2.size());
       sequenceEvent = last2 == sequence2;
     }
@@ -450,8 +460,9 @@ bool PenneyGame::RecordValue() {
 }
 
 Real PenneyGame::RunAverage() const {
-  if (statIndex == 1) return Wins() > 0 ? histogram.sum / static_cast<Real>(Wins()) : 0;
-  return trialCount > 0 ? histogram.sum / static_cast<Real>(trialCount) : 0;
+  if (statIndex == 1)
+    return Wins() > 0 ? static_cast<Real>(histogram.sum) / static_cast<Real>(Wins()) : 0;
+  return trialCount > 0 ? static_cast<Real>(histogram.sum) / static_cast<Real>(trialCount) : 0;
 }
 
 bool PenneyGame::AddSummaryRow() {

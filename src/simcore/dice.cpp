@@ -142,33 +142,43 @@ bool ChooseGame::StopReached() {
 
 bool ChooseGame::DoTrial(RunHost& host) {
   const int n = poolSize;
-  tally_.assign(static_cast<std::size_t>(n), 0);
+  // The sum, the low and the high value need no tally of the values: the
+  // other statistics and a deal without replacement do.
+  const bool tally = cards || (statIndex >= 4 && trialMode != kWaitUntilAll);
+  if (tally) tally_.assign(static_cast<std::size_t>(n), 0);
   long long sum = 0;
   int low = INT_MAX, high = INT_MIN, matches = 0;
   const int entries = loaded ? static_cast<int>(pool.size()) : n;
-  for (int drawn = 0; drawn < drawCount;) {
+  const bool wantMatches = trialMode == kWaitUntilAll;
+  for (int drawn = 0, attempts = 0; drawn < drawCount;) {
     const int d = entries > 0 ? RandomInt() % entries : 0;
     const int value = loaded ? pool[static_cast<std::size_t>(d)] : d;
-    int& c = tally_[static_cast<std::size_t>(value)];
-    if (!cards || c == 0) {
-      ++c;
+    bool take = true;
+    if (tally) {
+      int& c = tally_[static_cast<std::size_t>(value)];
+      take = !cards || c == 0;
+      c += take;
+    }
+    if (take) {
       ++drawn;
       const int v = value + 1;
       AddItem(kItemValue, v);
       sum += v;
       low = std::min(low, v);
       high = std::max(high, v);
-      if (trialMode == kWaitUntilAll && v == allDiceValue) ++matches;
+      matches += wantMatches && v == allDiceValue;
     }
-    if (host.KeyPressed()) return false;
+    // A long deal looks at the keyboard now and then (the host throttles).
+    if ((++attempts & 255) == 0 && host.KeyPressed()) return false;
   }
   int different = 0, multiple = 0, occurring = 0;
   const int m = statParam[7], bound = statBound[7];
-  for (int c : tally_) {
-    if (c > 0) ++different;
-    if (c > 1) ++multiple;
-    if (statIndex == 7 && (bound > 0 ? c >= m : bound < 0 ? c <= m : c == m)) ++occurring;
-  }
+  if (tally)
+    for (int c : tally_) {
+      if (c > 0) ++different;
+      if (c > 1) ++multiple;
+      if (statIndex == 7 && (bound > 0 ? c >= m : bound < 0 ? c <= m : c == m)) ++occurring;
+    }
   AddItem(kItemValue, 0);
   if (trialMode == kWaitUntilAll) {
     trialValue = matches;
@@ -215,6 +225,44 @@ bool ChooseGame::DoTrial(RunHost& host) {
       trialValue = occurring;
   }
   return true;
+}
+
+int ChooseGame::RunTrials(RunHost& host, bool& completed) {
+  if (trialMode != kSimple || trialCount <= 1 || blitEachTrial || cards || loaded ||
+      statIndex > 3 || drawCount > 256)
+    return TrialEngine::RunTrials(host, completed);
+  ResetHistogram();
+  items.clear();
+  stepCapReached = false;
+  showSteps = false;
+  bool keepGoing = true;
+  int code = 0;
+  const int n = poolSize, k = drawCount, stat = statIndex;
+  for (long long i = 1; i <= trialCount; ++i) {
+    long long sum = 0;
+    int low = INT_MAX, high = INT_MIN;
+    for (int j = 0; j < k; ++j) {
+      const int v = RandomInt() % n + 1;
+      sum += v;
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    stepCount = 1;
+    trialValue = stat == 0 ? sum : stat == 1 ? low : stat == 2 ? high : high - low + 1;
+    if (!histogram.Record(trialValue)) {
+      code = kCodeStatisticTooLarge;
+      keepGoing = false;
+      break;
+    }
+    ++trialsRecorded;
+    if (i % 2000 == 0) host.Progress(i);
+    if (i < trialCount && host.KeyPressed()) {
+      keepGoing = false;
+      break;
+    }
+  }
+  FinishRun(keepGoing, code, completed);
+  return code;
 }
 
 bool ChooseGame::AddSummaryRow() {

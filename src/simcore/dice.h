@@ -25,6 +25,9 @@ class ChooseGame : public TrialEngine {
   void SetStatRange() override;
   int CheckBeforeRun() const override;
   bool AddSummaryRow() override;
+  // Many plain rolls scored by their sum, low, high or range run in one
+  // loop with the draws of DoTrial; everything else is the engine's run.
+  int RunTrials(RunHost& host, bool& completed) override;
 
   // Whether statistic i can be chosen with the current n and k.
   bool StatAvailable(int i) const;

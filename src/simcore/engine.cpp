@@ -18,7 +18,7 @@ bool Histogram::Record(long long outcome) {
   if (index < 0 || index > kMaxStatValue) return false;
   const int i = static_cast<int>(index);
   ++counts[static_cast<std::size_t>(i)];
-  sum += static_cast<Real>(outcome);
+  sum += outcome;
   low = std::min(low, i);
   high = std::max(high, i);
   return true;
@@ -68,7 +68,8 @@ bool TrialEngine::RecordValue() {
 
 bool TrialEngine::AddSummaryRow() {
   SummaryRow row;
-  row.cells[0] = trialCount > 0 ? histogram.sum / static_cast<Real>(trialCount) : 0;
+  row.cells[0] =
+      trialCount > 0 ? static_cast<Real>(histogram.sum) / static_cast<Real>(trialCount) : 0;
   row.cells[1] = histogram.low - histogram.offset;
   row.cells[2] = histogram.high - histogram.offset;
   row.cells[3] = static_cast<Real>(trialCount);
@@ -156,6 +157,11 @@ int TrialEngine::RunTrials(RunHost& host, bool& completed) {
     }
     if (i < trialCount && host.KeyPressed()) keepGoing = false;
   }
+  FinishRun(keepGoing, code, completed);
+  return code == 0 && stepCapReached ? kCodeTooLarge : code;
+}
+
+void TrialEngine::FinishRun(bool keepGoing, int code, bool& completed) {
   if (stepCapReached) code = kCodeTooLarge;
   completed = keepGoing && code == 0;
   if (completed && trialCount > 1) {
@@ -166,7 +172,6 @@ int TrialEngine::RunTrials(RunHost& host, bool& completed) {
     trialCount = 1;  // an aborted run leaves a single-trial state
   }
   showSteps = false;
-  return code;
 }
 
 int ParseBound(const std::string& text, int& value, int& sign, int lo, int hi, int forms) {

@@ -51,7 +51,7 @@ struct Histogram {
   int offset = 0;  // 0, or kStatOffset for statistics that can be negative
   int low = kMaxStatValue + 1;
   int high = -1;
-  Real sum = 0;  // of the outcomes, without the offset
+  long long sum = 0;  // of the outcomes, without the offset (whole numbers)
 
   void Reset();
   // Counts outcome at index outcome + offset: false (nothing counted) when
@@ -138,6 +138,9 @@ class TrialEngine {
   // code ended the run.
   virtual int RunTrials(RunHost& host, bool& completed);
 
+  // The end of a run: the summary row of a completed run, or the
+  // single-trial state of a stopped one.
+  void FinishRun(bool keepGoing, int code, bool& completed);
   // One trial under the current trial mode: true when it ended by itself
   // (false: a key or a cap stopped it half done; it is then not counted).
   bool RunTrial(RunHost& host, bool& keepGoing);

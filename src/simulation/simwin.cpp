@@ -227,7 +227,7 @@ void TSimWin::ExecuteRun() {
 }
 
 Real TSimWin::Average() const {
-  return engine.trialCount > 0 ? engine.histogram.sum / static_cast<Real>(engine.trialCount) : 0;
+  return engine.trialCount > 0 ? static_cast<Real>(engine.histogram.sum) / static_cast<Real>(engine.trialCount) : 0;
 }
 
 std::string TSimWin::BeginCaption() const {

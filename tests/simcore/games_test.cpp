@@ -88,6 +88,18 @@ TEST(Dice, TwoDiceSumsFitTheExactTriangleAndReplayFromTheSeed) {
   EXPECT_EQ(dice.histogram.counts, first);
   RunAt(dice, 2025, 36000);
   EXPECT_NE(dice.histogram.counts, first);
+  // The one-loop run of plain rolls draws as the trial-by-trial run does.
+  for (int stat = 0; stat <= 3; ++stat) {
+    ChooseGame fast(false), general(false);
+    ASSERT_EQ(fast.SetParameters(9, 3), 0);
+    ASSERT_EQ(general.SetParameters(9, 3), 0);
+    fast.statIndex = general.statIndex = stat;
+    general.blitEachTrial = true;  // takes the trial-by-trial path
+    RunAt(fast, 77, 5000);
+    RunAt(general, 77, 5000);
+    EXPECT_EQ(fast.histogram.counts, general.histogram.counts) << stat;
+    EXPECT_EQ(fast.summaryRows.front().cells, general.summaryRows.front().cells) << stat;
+  }
 }
 
 TEST(Dice, LoadedFaceComesByItsWeight) {
@@ -234,7 +246,7 @@ TEST(Candy, AScoopOfTheWholeJarIsTheJarAndOneColourIsAlwaysTheScoop) {
   // hypergeometric; checked by the mean, 70 * 600 / 3000 = 14.
   CandyGame jar;
   RunAt(jar, 6, 20000);
-  EXPECT_NEAR(static_cast<double>(jar.histogram.sum) / 20000, 14.0, 0.1);
+  EXPECT_NEAR(static_cast<double>(jar.histogram.sum) / 20000.0, 14.0, 0.1);
 }
 
 TEST(Coins, HeadsAreBinomialAndHeadRunsOfFourFitTheirExactChance) {
