@@ -99,7 +99,10 @@ TSimWin::TSimWin(ui::Window* parent, std::string_view title, simcore::TrialEngin
   for (int c = 0; c < 20; ++c) ColumnTitleIds[static_cast<std::size_t>(c)] = 255 + c;
   ColumnIsInteger[1] = ColumnIsInteger[2] = ColumnIsInteger[3] = true;
   const int d = ui::GetScreenMetrics().height * 2 / 3;
-  ::SetPlacement(placement, d - PlacementDraw() % 60, 48 + PlacementDraw() % 60, d, d * 4 / 5, 0);
+  // Placed as the simulations are, kept on the screen.
+  const ui::Rect place =
+      KeepOnScreen(d - PlacementDraw() % 60, 48 + PlacementDraw() % 60, d, d * 4 / 5);
+  ::SetPlacement(placement, place.left, place.top, place.Width(), place.Height(), 0);
 }
 
 TSimWin::~TSimWin() = default;
@@ -227,7 +230,9 @@ void TSimWin::ExecuteRun() {
 }
 
 Real TSimWin::Average() const {
-  return engine.trialCount > 0 ? static_cast<Real>(engine.histogram.sum) / static_cast<Real>(engine.trialCount) : 0;
+  return engine.trialCount > 0
+             ? static_cast<Real>(engine.histogram.sum) / static_cast<Real>(engine.trialCount)
+             : 0;
 }
 
 std::string TSimWin::BeginCaption() const {
@@ -525,11 +530,17 @@ bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& tabl
     return false;
   }
   win->SetFileName(fileName);
+  win->Table().EditHeading(0, valueHeading);
+  win->Table().EditHeading(1, Str(kStrFreq));
+  // Whole values and the frequencies show without decimals.
+  if (win->Columns && win->ColCount >= 2) {
+    if (integerValues) win->Columns[0].rowOffsets[0] = 1;
+    win->Columns[1].rowOffsets[0] = 1;
+  }
   win->SetGrouping(table.groups, std::max(1, RoundToInt(table.groupWidth)), table.firstBoundary,
                    table.lastBoundary);
   // The classes keep their exact width when the values are scaled.
   win->grouping.ClassWidth = table.groupWidth;
-  (void)valueHeading;
   win->Show();
   win->hidden = false;
   win->RepaintPicture();
