@@ -530,7 +530,7 @@ void TFlipWin::UpdateMenuChecks(bool redrawMenuBar) {
                                               (RunFreqLetter == 0   ? " (H)"
                                                : RunFreqLetter == 1 ? " (T)"
                                                                     : "") +
-                                              " ...");
+                                              " ...\tCtrl+F");
   }
   TSimWin::UpdateMenuChecks(redrawMenuBar);
 }
