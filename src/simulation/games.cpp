@@ -171,21 +171,53 @@ void TChooseWin::CmLoaded() {
   UpdateMenuChecks(true);
 }
 
-void TChooseWin::CmWeights() {
-  // The weights of the faces, typed as a list "face:weight ..." is not this
-  // dialog: the weight table asks one face at a time.
-  std::string face = "6", weight = std::to_string(game.weights.back());
-  TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", "face", "weight [1..10]", &face, &weight, 12);
-  if (dlg.Execute() != ui::kIdOk) return;
-  int f = 0, w = 0, sign = 0;
-  MsgCode code = simcore::ParseBound(face, f, sign, 1, game.poolSize, 0);
-  if (code == 0) code = simcore::ParseBound(weight, w, sign, 1, simcore::kMaxWeight, 0);
-  if (code) {
-    ShowMsg(msg::OutOfBounds);
-    return;
+namespace {
+
+// The weight table of loaded dice: "assign weight" gives the face chosen
+// the weight chosen; choosing a face shows its weight.
+class TWgtDlg : public TDlg {
+ public:
+  TWgtDlg(ui::Window* parent, std::vector<int>& weights)
+      : TDlg(parent, "WGTBOX"), weights_(weights) {}
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map() {
+    static const ui::MessageMap<TWgtDlg> map(&TDlg::Map(), {{91, &TWgtDlg::CmAssign}});
+    return map;
   }
-  game.SetWeight(f - 1, w);
-  game.BuildPool();
+  void SetupWindow() override {
+    TDlg::SetupWindow();
+    for (int w = 1; w <= simcore::kMaxWeight; ++w) GetItem(291)->AddString(std::to_string(w));
+    for (std::size_t f = 1; f <= weights_.size(); ++f) GetItem(292)->AddString(std::to_string(f));
+    GetItem(292)->SetSelIndex(0);
+    ShowWeight();
+  }
+  void EvControlNotify(int id, int code) override {
+    if (id == 292 && code == ui::kNotifySelChange) ShowWeight();
+  }
+
+ private:
+  void ShowWeight() {
+    const int f = GetItem(292)->GetSelIndex();
+    if (f >= 0 && f < static_cast<int>(weights_.size()))
+      GetItem(291)->SetSelIndex(weights_[static_cast<std::size_t>(f)] - 1);
+  }
+  void CmAssign() {
+    const int f = GetItem(292)->GetSelIndex(), w = GetItem(291)->GetSelIndex();
+    if (f >= 0 && f < static_cast<int>(weights_.size()) && w >= 0)
+      weights_[static_cast<std::size_t>(f)] = w + 1;
+  }
+  std::vector<int>& weights_;
+};
+
+}  // namespace
+
+void TChooseWin::CmWeights() {
+  const std::vector<int> kept = game.weights;
+  TWgtDlg dlg(this, game.weights);
+  if (dlg.Execute() == ui::kIdOk)
+    game.BuildPool();
+  else
+    game.weights = kept;
 }
 
 void TChooseWin::UpdateMenuChecks(bool redrawMenuBar) {

@@ -9,6 +9,7 @@
 #include "graphics/tzelwing.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
+#include "platform/controls.h"
 #include "platform/testing.h"
 #include "simulation/games.h"
 
@@ -194,4 +195,29 @@ TEST(SimWindow, EveryWindowRunsOneAndManyAndClosesByItsCloseBox) {
     EXPECT_FALSE(w->IsCreated()) << w->ResultCaption;
   }
   EXPECT_TRUE(hooks.messages.empty()) << hooks.messages[0];
+}
+
+TEST(SimWindow, TheWeightTableKeepsOrDropsItsChanges) {
+  TypingHooks hooks;
+  auto* w = Open<TChooseWin>(false);
+  EXPECT_FALSE(w->IsMenuItemEnabled(kCmSimWeights));
+  w->DispatchCommand(kCmSimLoaded);
+  ASSERT_TRUE(w->game.loaded);
+  const auto assignTenToSix = [](int button) {
+    ui::Dialog::SetModalHook([button](ui::Dialog& d) {
+      d.GetItem(292)->SetSelIndex(5);
+      d.GetItem(291)->SetSelIndex(9);
+      d.ClickButton(91);
+      d.ClickButton(button);
+    });
+  };
+  assignTenToSix(2);
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimWeights));
+  EXPECT_EQ(w->game.weights[5], 1);
+  EXPECT_EQ(w->game.pool.size(), 6u);
+  assignTenToSix(1);
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimWeights));
+  EXPECT_EQ(w->game.weights[5], 10);
+  EXPECT_EQ(w->game.pool.size(), 15u);
+  Close(w);
 }
