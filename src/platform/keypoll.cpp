@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <map>
 #include <memory>
 #include <utility>
@@ -154,6 +156,32 @@ bool Window::PeekKey(PolledKey& key) {
     });
   }
   return true;
+}
+
+bool Window::WaitPolled(int milliseconds) {
+  InstallInputFilter();
+  const auto keyWaiting = [this] {
+    auto it = g_keys.find(this);
+    return it != g_keys.end() && !it->second.empty();
+  };
+  QElapsedTimer clock;
+  clock.start();
+  ++g_pollDepth;
+  g_pollStack.push_back(this);
+  while (!keyWaiting()) {
+    const qint64 left = milliseconds - clock.elapsed();
+    if (left <= 0) break;
+    // Wakes the loop when the delay is over, if no other event does.
+    QObject waker;
+    QTimer::singleShot(static_cast<int>(left), &waker, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  g_pollStack.pop_back();
+  if (--g_pollDepth == 0) {
+    ReleaseOtherKeys();
+    KeyPollEnded();
+  }
+  return keyWaiting();
 }
 
 }  // namespace ui

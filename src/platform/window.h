@@ -149,6 +149,11 @@ class Window : public CommandTarget {
   // Key poll for long computations: handles pending events with mouse and
   // other input held back and takes the next key press aimed at this window.
   bool PeekKey(PolledKey& key);
+  // The timer wait of animations: handles pending events as PeekKey does
+  // (our own painting waits until it returns; other windows' timer ticks
+  // are dropped) until `milliseconds` have passed or a key press aimed at
+  // this window is queued. True when a key is waiting for PeekKey.
+  bool WaitPolled(int milliseconds);
 
   void DragAcceptFiles(bool accept);
 

@@ -2,6 +2,7 @@
 
 #include "data/datatable_maker.h"
 #include "onevar/sortwin.h"
+#include "simulation/games.h"
 
 TFileMsgWin* MakeUniWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeQuantilePlot(const std::string& title, int normal,
@@ -19,6 +20,41 @@ TFileMsgWin* MakeCompleteSet(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeFirstAce(const std::string&, int, const NewWindowSettings&);
 
 namespace {
+
+// The simulation windows: each is made with its title and, when the frame
+// says so, reads its settings file.
+template <typename W, typename... A>
+TFileMsgWin* MakeSim(const std::string& title, const NewWindowSettings& settings, A... args) {
+  auto* w = new W(nullptr, title, args...);
+  w->windowSlot = settings.slot;
+  w->readFlag = settings.readSettings;
+  w->useDefaults = settings.useDefaults;
+  return w;
+}
+TFileMsgWin* MakeDiceWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TChooseWin>(title, settings, false);
+}
+TFileMsgWin* MakeCardWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TChooseWin>(title, settings, true);
+}
+TFileMsgWin* MakeCrapWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TCrapWin>(title, settings);
+}
+TFileMsgWin* MakeCandyWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TCandyWin>(title, settings);
+}
+TFileMsgWin* MakeFlipWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TFlipWin>(title, settings);
+}
+TFileMsgWin* MakeBRunSucWin(const std::string& title, int kind, const NewWindowSettings& settings) {
+  return MakeSim<TBRunSucWin>(title, settings, kind);
+}
+TFileMsgWin* MakeBin2Win(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TBin2Win>(title, settings);
+}
+TFileMsgWin* MakePenneyWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TPenneyWin>(title, settings);
+}
 
 // Reserves: simulations keep 5 slots for their result windows, the
 // quantile plots one slot for each data window and each display window a
@@ -41,14 +77,14 @@ constexpr MainMenuRow kRows[] = {
     {410, 0, 0, &MakeCompleteSet},    // Wait for > Complete set
     {411, 0, 0, &MakeFirstAce},       // Wait for > First ace
     {413, 0, 0, &MakeRepetition},     // Wait for > Repetition
-    {418, 5, 0, nullptr},             // Simulations > Roll dice
-    {419, 5, 0, nullptr},             // Deal cards
+    {418, 5, 0, &MakeDiceWin},        // Simulations > Roll dice
+    {419, 5, 0, &MakeCardWin},        // Deal cards
     {425, 5, 0, nullptr},             // Pitch pennies
     {424, 5, 0, nullptr},             // Throw darts
     {426, 5, 1, nullptr},             // Toss needles > Single rule
     {427, 5, 2, nullptr},             // Toss needles > Double rule
-    {421, 5, 0, nullptr},             // Sample candy
-    {422, 5, 0, nullptr},             // Flip coins
+    {421, 5, 0, &MakeCandyWin},       // Sample candy
+    {422, 5, 0, &MakeFlipWin},        // Flip coins
     {428, 5, 0, nullptr},             // Gambler's ruin
     {445, 5, 0, nullptr},             // Random walk
     {429, 5, 0, nullptr},             // Spinners
@@ -56,18 +92,18 @@ constexpr MainMenuRow kRows[] = {
     {444, 5, 0, nullptr},             // Breaking records
     {430, 5, 0, nullptr},             // Add random > Reals
     {431, 5, 1, nullptr},             // Add random > Integers
-    {437, 5, 0, nullptr},             // Wait for > Binomial > Success
+    {437, 5, 0, &MakeBRunSucWin},     // Wait for > Binomial > Success
     {439, 5, 0, nullptr},             // Wait for > Binomial > Decay
-    {454, 5, 1, nullptr},             // Wait for > Binomial > Run of successes
-    {456, 5, 0, nullptr},             // Wait for > Binomial > Overlapping runs
-    {457, 5, 2, nullptr},             // Wait for > Binomial > Sequence
+    {454, 5, 1, &MakeBRunSucWin},     // Wait for > Binomial > Run of successes
+    {456, 5, 0, &MakeBin2Win},        // Wait for > Binomial > Overlapping runs
+    {457, 5, 2, &MakeBRunSucWin},     // Wait for > Binomial > Sequence
     {441, 5, 0, nullptr},             // Wait for > Complete set
     {435, 5, 0, nullptr},             // Wait for > First ace
     {440, 5, 0, nullptr},             // Wait for > Repetition
     {459, 5, 0, nullptr},             // Baccarat
     {423, 5, 0, nullptr},             // Blackjack
-    {420, 5, 0, nullptr},             // Craps
-    {458, 5, 0, nullptr},             // Penney-Ante
+    {420, 5, 0, &MakeCrapWin},        // Craps
+    {458, 5, 0, &MakePenneyWin},      // Penney-Ante
     {433, 0, 0, nullptr},             // Demos > Correlation
     {432, 0, 1, nullptr},             // Demos > Least squares
     {434, 0, 0, nullptr},             // Demos > Confidence intervals

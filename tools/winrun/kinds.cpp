@@ -25,6 +25,7 @@
 #include "platform/resources.h"
 #include "probability/discrete.h"
 #include "shell/main_menu.h"
+#include "simulation/simwin.h"
 
 namespace {
 
@@ -270,6 +271,26 @@ bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
   return WriteShownTexts(reports, folder);
 }
 
+// A simulation's result windows that are showing: the data summary
+// (summary.txt), the statistics window's values and frequencies
+// (statistics.txt), the run frequencies (runs.txt) and the details of a
+// WaitUntilAll trial (details.txt); the result caption always (caption.txt).
+bool WriteSimTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TSimWin*>(window);
+  bool ok = true;
+  const auto write = [&](const std::string& name, const std::string& text) {
+    if (!ui::WriteFileAtomic(folder + "/" + name, text)) {
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
+      ok = false;
+    }
+  };
+  write("caption.txt", w->ResultCaption + "\r\n");
+  if (w->StatWindow && w->StatWindow->IsVisible()) write("statistics.txt", w->StatWindowText);
+  if (w->RunFreqWindow && w->RunFreqWindow->IsVisible()) write("runs.txt", w->RunFreqText);
+  const NamedText texts[] = {{w->DataTextWindow, "summary.txt"}, {w->DetailsWindow, "details.txt"}};
+  return WriteShownTexts(texts, folder) && ok;
+}
+
 // The integer-list window. --open FILE[:KIND] reads FILE as integers of
 // KIND: u32, s32, u64 or s64 (s64 when none is named, which takes every
 // whole number a 64-bit list can hold but the largest unsigned ones).
@@ -495,6 +516,40 @@ const WinrunKind kKinds[] = {
     {"firstace",
      "discrete: position of the first ace (623: aces, deck size); --texts writes table.txt (620)",
      nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 411},
+    {"dice",
+     "simulation: roll dice (k dice of n faces); --texts writes caption.txt and the result windows "
+     "shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 418},
+    {"cards",
+     "simulation: deal cards (a hand of k from n); --texts writes caption.txt and the result "
+     "windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 419},
+    {"craps",
+     "simulation: craps, one game per trial; --texts writes caption.txt and the result windows "
+     "shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 420},
+    {"candy", "simulation: candy sampling; --texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 421},
+    {"coins", "simulation: coin flips; --texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 422},
+    {"binsuccess",
+     "simulation: wait for the r-th success; --texts writes caption.txt and the result windows "
+     "shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 437},
+    {"binrun",
+     "simulation: wait for a run of r successes; --texts writes caption.txt and the result windows "
+     "shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 454},
+    {"binsequence",
+     "simulation: wait for a sequence of successes and failures; --texts writes caption.txt and "
+     "the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 457},
+    {"binoverlap",
+     "simulation: waiting times between overlapping runs; --texts writes caption.txt and the "
+     "result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 456},
+    {"penney", "simulation: Penney-Ante; --texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 458},
 };
 
 // The names of the "menuN" kinds, which the kinds keep pointers to.

@@ -1,0 +1,2 @@
+# The export comparison runs winrun.
+add_dependencies(test_simulation winrun)

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/typing_hooks.h"
+#include "framework/dialogs.h"
+#include "framework/textwin.h"
+#include "graphics/tzelwing.h"
+#include "onevar/tuniwin.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/testing.h"
+#include "simulation/games.h"
+
+namespace {
+
+template <typename W, typename... A>
+W* Open(A... args) {
+  auto* w = new W(nullptr, "sim", args...);
+  w->SetAutoDelete(false);
+  w->readFlag = w->writeFlag = false;
+  w->Create();
+  w->Show();
+  ui::ProcessPendingEvents();
+  return w;
+}
+
+template <typename W>
+void Close(W* w) {
+  w->Destroy();
+  delete w;
+}
+
+std::vector<int> Values(const simcore::TrialEngine& e) {
+  std::vector<int> v;
+  for (const simcore::Item& it : e.items) v.push_back(it.a);
+  return v;
+}
+
+// Every modal dialog answered with OK (export settings, questions).
+void OkToAll() {
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(1); });
+}
+
+}  // namespace
+
+// A run happens in the command; painting, resizing and exporting draw what
+// it recorded and never run it again (no new summary row, same items).
+TEST(SimWindow, RepaintsAndExportsDrawTheRecordedRunAndSeedsReplayIt) {
+  TypingHooks hooks;
+  auto* w = Open<TChooseWin>(false);
+  w->seeds.next = 4711;
+  w->DispatchCommand(kCmSimOne);
+  const std::vector<int> first = Values(w->game);
+  ASSERT_EQ(first.size(), 3u);  // two dice and the row's end
+  EXPECT_EQ(w->ResultCaption.substr(0, 15), "dice [6 , 2] : ");
+  EXPECT_TRUE(w->game.summaryRows.empty());
+  w->DispatchCommand(kCmSimMany);
+  ASSERT_EQ(w->game.summaryRows.size(), 1u);
+  EXPECT_EQ(w->game.summaryRows.front().cells[3], 1000);
+  w->RepaintPicture();
+  w->MoveWindow(10, 10, 500, 420);
+  ui::ProcessPendingEvents();
+  const std::string svg = (std::filesystem::temp_directory_path() / "sim_export.svg").string();
+  std::filesystem::remove(svg);
+  hooks.fileAnswer = svg;
+  OkToAll();
+  w->DispatchCommand(kCmExportSvg);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(std::filesystem::exists(svg));
+  EXPECT_EQ(w->game.summaryRows.size(), 1u);
+  // The seed of the first run typed again replays it draw for draw.
+  w->seeds.next = 4711;
+  w->DispatchCommand(kCmSimOne);
+  EXPECT_EQ(Values(w->game), first);
+  w->DispatchCommand(kCmSimOne);
+  EXPECT_EQ(w->game.trialCount, 1);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"SVG file saved"});
+  Close(w);
+}
+
+TEST(SimWindow, StatisticsListEveryOutcomeOrSayThereAreTooFewGroups) {
+  TypingHooks hooks;
+  auto* w = Open<TChooseWin>(false);
+  w->DispatchCommand(kCmSimMany);
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimStatistics));
+  ASSERT_NE(w->StatWindow, nullptr);
+  EXPECT_TRUE(w->StatWindow->IsVisible());
+  EXPECT_EQ(w->StatWindowText.substr(0, 2), "2 ");
+  EXPECT_EQ(w->StatWindow->grouping.GroupCount, 11);
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimDataSummary));
+  ASSERT_NE(w->DataTextWindow, nullptr);
+  EXPECT_TRUE(w->DataTextWindow->IsVisible());
+  // Every hand of all 52 cards has the range 52: one outcome only.
+  auto* c = Open<TChooseWin>(true);
+  ASSERT_EQ(c->game.SetParameters(52, 52), 0);
+  c->DispatchCommand(kCmSimStatFirst + 3);
+  c->DispatchCommand(kCmSimMany);
+  c->DispatchCommand(kCmSimStatistics);
+  ASSERT_EQ(hooks.messages.size(), 1u);
+  EXPECT_EQ(hooks.messages[0], "not enough groups");
+  // Zero summary answered "no" keeps the rows, "yes" drops them.
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(kIdNoButton); });
+  c->DispatchCommand(kCmSimZeroSummary);
+  EXPECT_EQ(c->game.summaryRows.size(), 1u);
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(kIdYesButton); });
+  c->DispatchCommand(kCmSimZeroSummary);
+  EXPECT_TRUE(c->game.summaryRows.empty());
+  Close(c);
+  Close(w);
+}
+
+TEST(SimWindow, RefusedParametersChangeNothing) {
+  TypingHooks hooks;
+  struct Case {
+    const char* p;
+    const char* k;
+    const char* message;
+  };
+  auto* coins = Open<TFlipWin>();
+  for (const Case& c : {Case{"0", "10", "out of bounds"}, Case{"0.5", "90001", "out of bounds"},
+                        Case{"1/", "10", "out of bounds"}}) {
+    hooks.messages.clear();
+    ui::Dialog::SetModalHook([c](ui::Dialog& d) {
+      d.SetItemText(211, c.p);
+      d.SetItemText(212, c.k);
+      d.ClickButton(1);
+    });
+    coins->DispatchCommand(kCmEditParameters);
+    ASSERT_EQ(hooks.messages.size(), 1u) << c.p;
+    EXPECT_EQ(hooks.messages[0], c.message);
+    EXPECT_EQ(coins->game.drawCount, 200);
+    EXPECT_EQ(coins->game.headProbability, 0.5L);
+  }
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.SetItemText(211, "1/4");
+    d.SetItemText(212, "12");
+    d.ClickButton(1);
+  });
+  coins->DispatchCommand(kCmEditParameters);
+  EXPECT_EQ(coins->game.drawCount, 12);
+  EXPECT_EQ(coins->game.headProbability, 0.25L);
+  Close(coins);
+  // The candy jar: a scoop larger than the jar is inconsistent.
+  auto* candy = Open<TCandyWin>();
+  hooks.messages.clear();
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.SetItemText(211, "20");
+    for (int id = 212; id <= 217; ++id) d.SetItemText(id, "1");
+    d.ClickButton(1);
+  });
+  candy->DispatchCommand(kCmEditParameters);
+  ASSERT_EQ(hooks.messages.size(), 1u);
+  EXPECT_EQ(hooks.messages[0], "inconsistent data");
+  EXPECT_EQ(candy->game.drawCount, 70);
+  Close(candy);
+}
+
+TEST(SimWindow, DetailsListTheRollsOfAWaitUntilAllTrial) {
+  TypingHooks hooks;
+  auto* w = Open<TChooseWin>(false);
+  ASSERT_EQ(w->game.SetParameters(6, 5), 0);
+  w->DispatchCommand(kCmSimTrialFirst + 4);
+  EXPECT_FALSE(w->IsMenuItemEnabled(kCmSimDetails));
+  w->DispatchCommand(kCmSimOne);
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimDetails));
+  ASSERT_NE(w->DetailsWindow, nullptr);
+  const std::string text = w->DetailsWindow->ReadControlText();
+  const auto rows = std::count(text.begin(), text.end(), '\n') - 2;
+  EXPECT_EQ(rows, w->game.stepCount);
+  Close(w);
+}
+
+TEST(SimWindow, EveryWindowRunsOneAndManyAndClosesByItsCloseBox) {
+  TypingHooks hooks;
+  std::vector<std::unique_ptr<TSimWin>> windows;
+  windows.emplace_back(new TCrapWin(nullptr, "craps"));
+  windows.emplace_back(new TCandyWin(nullptr, "candy"));
+  windows.emplace_back(new TBRunSucWin(nullptr, "wait", 2));
+  windows.emplace_back(new TBin2Win(nullptr, "overlap"));
+  windows.emplace_back(new TPenneyWin(nullptr, "penney"));
+  for (auto& w : windows) {
+    w->SetAutoDelete(false);
+    w->readFlag = w->writeFlag = false;
+    w->Create();
+    w->Show();
+    w->DispatchCommand(kCmSimOne);
+    EXPECT_FALSE(w->engine.items.empty()) << w->ResultCaption;
+    w->DispatchCommand(kCmSimMany);
+    EXPECT_EQ(w->engine.summaryRows.size(), 1u) << w->ResultCaption;
+    EXPECT_EQ(w->ResultCaption.find("aborted"), std::string::npos) << w->ResultCaption;
+    ui::SimulateCloseBox(w.get());
+    ui::ProcessPendingEvents();
+    EXPECT_FALSE(w->IsCreated()) << w->ResultCaption;
+  }
+  EXPECT_TRUE(hooks.messages.empty()) << hooks.messages[0];
+}
+
+TEST(SimWindow, TheWeightTableKeepsOrDropsItsChanges) {
+  TypingHooks hooks;
+  auto* w = Open<TChooseWin>(false);
+  EXPECT_FALSE(w->IsMenuItemEnabled(kCmSimWeights));
+  w->DispatchCommand(kCmSimLoaded);
+  ASSERT_TRUE(w->game.loaded);
+  const auto assignTenToSix = [](int button) {
+    ui::Dialog::SetModalHook([button](ui::Dialog& d) {
+      d.GetItem(292)->SetSelIndex(5);
+      d.GetItem(291)->SetSelIndex(9);
+      d.ClickButton(91);
+      d.ClickButton(button);
+    });
+  };
+  assignTenToSix(2);
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimWeights));
+  EXPECT_EQ(w->game.weights[5], 1);
+  EXPECT_EQ(w->game.pool.size(), 6u);
+  assignTenToSix(1);
+  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimWeights));
+  EXPECT_EQ(w->game.weights[5], 10);
+  EXPECT_EQ(w->game.pool.size(), 15u);
+  Close(w);
+}
