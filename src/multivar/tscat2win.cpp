@@ -193,6 +193,7 @@ void TScat2Win::CopyOwnerData() {
   Columns = columnCopy.data();
   SelectedRow = std::clamp(SelectedRow, 0, std::max(0, RowCount - 1));
   if (PointDialog) PointDialog->Fill(RowCount);
+  Correlations(-1);
   SelectPlot(0, true);
 }
 
