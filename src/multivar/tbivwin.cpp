@@ -115,6 +115,7 @@ void TBivWin::Destroy() {
     CorrelationText = nullptr;
   }
   DiscardAllPlots();
+  DeleteRetired();
   StoreWindowSettings();
   TMatWin::Destroy();
 }
@@ -268,15 +269,24 @@ void TBivWin::DiscardScatter2(int i) {
     // The window may be the one whose dialog asked for this: it goes once
     // that command has returned.
     w->ui::Window::Hide();
-    ui::PostTask([w] {
-      w->Destroy();
-      delete w;
+    retired_.push_back(w);
+    ui::PostTask([this, token = std::weak_ptr<int>(life_)] {
+      if (!token.expired()) DeleteRetired();
     });
   }
   Table().plots[i].reset();
   ResetPlotState(PlotStates.states[i]);
   modified = true;
   UpdateMenuChecks(false);
+}
+
+void TBivWin::DeleteRetired() {
+  std::vector<TScat2Win*> gone;
+  gone.swap(retired_);
+  for (TScat2Win* w : gone) {
+    w->Destroy();
+    delete w;
+  }
 }
 
 void TBivWin::DiscardScatter3(int i) {

@@ -4,8 +4,10 @@
 // its settings file "mv2.ini" and the plot sections of its matrix file.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/tmatwin.h"
 #include "multivar/plot_sections.h"
@@ -89,5 +91,11 @@ class TBivWin : public TMatWin {
   void ApplyPlotState(int i);
 
  private:
+  // Deletes the plot windows discarded from their own dialogs.
+  void DeleteRetired();
   BivFileSections staging_;
+  std::vector<TScat2Win*> retired_;
+  // Expires with the window, so a deletion posted after a discard never
+  // runs on a window that is gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

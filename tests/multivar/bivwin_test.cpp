@@ -210,6 +210,15 @@ TEST(BivWin, InventoryAddsDeletesAndTheLastDeleteDropsThePlot) {
   Biv::Settle();
   EXPECT_EQ(b->Table().plots[1], nullptr);
   EXPECT_EQ(b.Plot(1), nullptr);
+  // Closing the data window right after a discard, before the events ran.
+  b.MakePlot(2, {1});
+  b.Plot(2)->DispatchCommand(kCmInventory);
+  b.Plot(2)->InventoryDialog->ClickButton(52);
+  EXPECT_EQ(b.Plot(2), nullptr);
+  b->Destroy();
+  delete b.w;
+  b.w = nullptr;
+  Biv::Settle();
 }
 
 TEST(BivWin, CellEditsReachThePlotAndSwapDisablesZoomAndShift) {
