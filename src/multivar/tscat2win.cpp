@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kStrScatterPlot = 159;
 constexpr int kStrCorrelation = 183;
 constexpr int kStrDetermination = 184;
 constexpr int kStrHighlight = 196;
@@ -31,8 +30,6 @@ constexpr int kRoleNotifyOwner = 2;
 constexpr int kRoleNotifyHighlight = 3;
 // Settings entry of the second int block.
 constexpr std::size_t kEntryButtonMode = 0;
-// Undefined r and R squared are marked by a value above 1.
-constexpr Real kUndefinedR = 2;
 
 int ScreenS() {
   return ui::GetScreenMetrics().height * 2 / 3;
