@@ -587,14 +587,14 @@ std::vector<std::string> TScat2Win::LegendLines() const {
     while (at < text.size()) {
       std::size_t next = text.find(' ', at + 1);
       if (next == std::string::npos) next = text.size();
-      const std::string piece = text.substr(at, next - at);
-      if (!line.empty() && ui::GetTextExtent(font, line + piece).cx > width) {
+      const std::string word = text.substr(at, next - at);
+      if (!line.empty() && ui::GetTextExtent(font, line + word).cx > width) {
         lines.push_back(line);
-        line = "    " + piece.substr(piece.find_first_not_of(' ') == std::string::npos
-                                         ? piece.size()
-                                         : piece.find_first_not_of(' '));
+        line = "    " + word.substr(word.find_first_not_of(' ') == std::string::npos
+                                         ? word.size()
+                                         : word.find_first_not_of(' '));
       } else {
-        line += piece;
+        line += word;
       }
       at = next;
     }
