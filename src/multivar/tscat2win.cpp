@@ -591,8 +591,8 @@ std::vector<std::string> TScat2Win::LegendLines() const {
       if (!line.empty() && ui::GetTextExtent(font, line + word).cx > width) {
         lines.push_back(line);
         line = "    " + word.substr(word.find_first_not_of(' ') == std::string::npos
-                                         ? word.size()
-                                         : word.find_first_not_of(' '));
+                                        ? word.size()
+                                        : word.find_first_not_of(' '));
       } else {
         line += word;
       }
