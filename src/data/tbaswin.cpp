@@ -480,6 +480,20 @@ std::string TBasWin::MakeTitle(int stringId) const {
   return title + " [" + name + "]";
 }
 
+void TBasWin::SwapFigureTexts() {
+  for (TextItem& t : texts) {
+    if (t.tie != kTieFigure) continue;
+    WorldRect& b = t.box;
+    const Real width = b.xmax - b.xmin, height = b.ymax - b.ymin;
+    const Real x = b.xmin, y = b.ymax;
+    b.xmin = y;
+    b.xmax = y + width;
+    b.ymax = x;
+    b.ymin = x - height;
+  }
+  RepaintPicture();
+}
+
 void TBasWin::CornersFromExtremes() {
   if (cornersLocked) return;
   Corners = DataExtremes;

@@ -163,6 +163,9 @@ class TBasWin : public TFuncWin {
   // Mean and standard deviation in TWOINPUT: 0, -1 when cancelled, or the
   // code shown.
   MsgCode AskMeanSd(MeanSd* io);
+  // Exchanges x and y of the anchors of the texts tied to the figure (the
+  // plot's axes were exchanged), keeping each text's size.
+  void SwapFigureTexts();
   // Drags a text item or a picture under the pointer.
   void DragObject(ui::Point p);
   // A filled circular sector from start around centre by angle radians.

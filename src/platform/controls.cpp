@@ -267,6 +267,8 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
     }
     case ControlKind::kListBox: {
       auto* l = new QListWidget(parent);
+      // MULTIPLE: the user picks any set of items (click toggles one).
+      if (t.Has("MULTIPLE")) l->setSelectionMode(QAbstractItemView::MultiSelection);
       QObject::connect(l, &QListWidget::currentRowChanged, l, [id, events] {
         if (events.notify) events.notify(id, kNotifySelChange);
       });
@@ -585,10 +587,33 @@ int Control::GetSelIndex() const {
 }
 
 void Control::SetSelIndex(int index) {
-  if (auto* l = qobject_cast<QListWidget*>(widget_))
+  if (auto* l = qobject_cast<QListWidget*>(widget_)) {
+    if (l->selectionMode() == QAbstractItemView::MultiSelection) {
+      // A list of several choices adds the item to them; -1 clears them.
+      if (index < 0 || index >= l->count()) {
+        l->clearSelection();
+        return;
+      }
+      l->setCurrentRow(index, QItemSelectionModel::Select);
+      return;
+    }
     l->setCurrentRow(index >= 0 && index < l->count() ? index : -1);
+  }
   if (auto* c = qobject_cast<QComboBox*>(widget_))
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+}
+
+std::vector<int> Control::GetSelIndexes() const {
+  std::vector<int> rows;
+  if (auto* l = qobject_cast<QListWidget*>(widget_)) {
+    if (l->selectionMode() != QAbstractItemView::MultiSelection) {
+      if (l->currentRow() >= 0) rows.push_back(l->currentRow());
+      return rows;
+    }
+    for (int i = 0; i < l->count(); ++i)
+      if (l->item(i)->isSelected()) rows.push_back(i);
+  }
+  return rows;
 }
 
 void Control::DeleteString(int index) {

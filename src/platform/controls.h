@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/resources.h"
 
@@ -78,7 +79,11 @@ class Control {
   int GetCount() const;
   std::string GetString(int index) const;
   int GetSelIndex() const;  // -1 when nothing is selected
+  // In a list of several choices (MULTIPLE) the index is added to the
+  // chosen items, and -1 clears them.
   void SetSelIndex(int index);
+  // The chosen items of a list, in order (the current one of a plain list).
+  std::vector<int> GetSelIndexes() const;
   void DeleteString(int index);
 
   // Scroll bars.

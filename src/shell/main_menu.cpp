@@ -1,6 +1,5 @@
 #include "shell/main_menu.h"
 
-#include "data/datatable_maker.h"
 #include "onevar/sortwin.h"
 #include "simulation/games.h"
 
@@ -18,6 +17,7 @@ TFileMsgWin* MakeHyperGeom(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeMatches(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeCompleteSet(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeFirstAce(const std::string&, int, const NewWindowSettings&);
+TFileMsgWin* MakeBivWin(const std::string& title, int, const NewWindowSettings& settings);
 
 namespace {
 
@@ -128,28 +128,10 @@ namespace {
 TFileMsgWin* MakeSortWin(const std::string& title, int, const NewWindowSettings& settings) {
   return new TSortWin(settings.parent, title, settings.slot);
 }
-// A data table of the file's kind: the multi-variable window builds on it;
-// until it exists, a multi-variable matrix file named from outside opens as
-// a table of its own kind, so its data can be seen, edited and saved.
-TFileMsgWin* MakeMatWin(const std::string& title, bool multiVariable,
-                        const NewWindowSettings& settings) {
-  DataTableStart start;
-  start.multiVariable = multiVariable;
-  start.slot = settings.slot;
-  start.readSettings = settings.readSettings;
-  start.useDefaults = settings.useDefaults;
-  start.version = settings.version;
-  start.reopenOption = settings.reopenOption;
-  start.startupFile = settings.startupFile;
-  return MakeDataTable(settings.parent, title, start);
-}
-TFileMsgWin* MakeMultiVariable(const std::string& title, int, const NewWindowSettings& settings) {
-  return MakeMatWin(title, true, settings);
-}
 
 }  // namespace
 
 const FrameWindowMakers& SpecialWindowMakers() {
-  static const FrameWindowMakers makers{MakeUniWin, MakeMultiVariable, MakeSortWin};
+  static const FrameWindowMakers makers{MakeUniWin, MakeBivWin, MakeSortWin};
   return makers;
 }

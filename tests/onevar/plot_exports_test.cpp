@@ -138,7 +138,7 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
   std::ofstream(data) << "1 2 3\n2 3 5\n3 5 6\n4 4 8\n5 6 9\n6 4 7\n2.5 3.5 12\n";
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
   for (const char* kind : {"histogram", "boxplot", "timeplot", "piechart", "anova",
-                           "anovaintervals", "qqplot", "normalplot"}) {
+                           "anovaintervals", "qqplot", "normalplot", "scatter2"}) {
     SCOPED_TRACE(kind);
     const std::filesystem::path base = dir / kind;
     const std::string eps = base.string() + ".eps";

@@ -12,6 +12,8 @@
 #include "data/tmatwin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
+#include "multivar/tbivwin.h"
+#include "multivar/tscat2win.h"
 #include "onevar/anova.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
@@ -430,6 +432,95 @@ bool LoadQuantilePlot(ui::Window* w, const std::string& text, std::string& error
   return true;
 }
 
+// The 2-D scatter plot A of a multi-variable data window that stays off
+// the screen: column 1 of --data across, each further column (up to eight)
+// a plot of its own. The plot window keeps its data window and closes it.
+class ScatterView : public TScat2Win {
+ public:
+  ScatterView(TBivWin* owner, ScatterInventory* inventory)
+      : TScat2Win(nullptr, owner, owner->PlotCaption(0), inventory, 0), holder_(owner) {}
+  void Destroy() override {
+    TScat2Win::Destroy();
+    if (!holder_) return;
+    holder_->PlotWindows[0] = nullptr;
+    holder_->Destroy();
+    delete holder_;
+    holder_ = nullptr;
+  }
+
+ private:
+  TBivWin* holder_;
+};
+
+// Plot A of the owner's table as it stands: column 1 against the others.
+ScatterInventory* MakePlotA(TBivWin& owner) {
+  auto inv = std::make_unique<ScatterInventory>();
+  inv->Init();
+  const int cols = owner.Table().Cols();
+  for (int c = 1; c < cols && c <= kMaxPlots; ++c) inv->AddPlot(0, c, -1, -1, 0, 1);
+  inv->SetActivePlot(0);
+  owner.Table().plots[0] = std::move(inv);
+  return owner.Table().plots[0].get();
+}
+
+ui::Window* MakeScatter2() {
+  auto* owner = new TBivWin(nullptr, "winrun.fma");
+  owner->readFlag = false;
+  owner->writeFlag = false;
+  owner->Create();
+  auto* w = new ScatterView(owner, MakePlotA(*owner));
+  owner->PlotWindows[0] = w;
+  w->readFlag = false;
+  w->writeFlag = false;
+  return w;
+}
+
+bool LoadScatter2(ui::Window* window, const std::string& text, std::string& error) {
+  std::vector<std::vector<Real>> columns;
+  if (!ReadColumns(text, columns, error)) return false;
+  if (columns.size() < 2) {
+    error = "a scatter plot needs two columns";
+    return false;
+  }
+  auto* w = static_cast<TScat2Win*>(window);
+  TBivWin* owner = w->Owner;
+  // The text replaces the table and its plots: the window steps aside
+  // while it does, then takes the new plot A.
+  owner->PlotWindows[0] = nullptr;
+  const MsgCode code = owner->TakeText(text);
+  if (code > 0) {
+    error = "the data were refused: " + MessageText(code);
+    return false;
+  }
+  w->SetInventory(MakePlotA(*owner));
+  owner->PlotWindows[0] = w;
+  owner->ClearModified();
+  w->CopyOwnerData();
+  w->CornersFromExtremes();
+  return true;
+}
+
+// The multi-variable window's texts: its text report, and the centroid
+// report of each of its plot windows (centroid-A.txt ...).
+bool WriteBivTexts(ui::Window* window, const std::string& folder) {
+  bool ok = WriteMatrixTexts(window, folder);
+  auto* w = static_cast<TBivWin*>(window);
+  for (int i = 0; i < kPlotLetters; ++i) {
+    TScat2Win* plot = w->PlotWindows[i];
+    if (!plot) continue;
+    const std::string name = std::string("centroid-") + static_cast<char>('A' + i) + ".txt";
+    const NamedText t[] = {{plot->CentroidWindow, name.c_str()}};
+    ok = WriteShownTexts(t, folder) && ok;
+  }
+  return ok;
+}
+
+bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TScat2Win*>(window);
+  const NamedText t[] = {{w->CentroidWindow, "centroid.txt"}};
+  return WriteShownTexts(t, folder);
+}
+
 const WinrunKind kKinds[] = {
     {"grid",
      "grid window: axes, ticks, grid lines, polar grid (View commands, grid and view dialogs)",
@@ -550,6 +641,17 @@ const WinrunKind kKinds[] = {
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 456},
     {"penney", "simulation: Penney-Ante; --texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 458},
+    {"multivar",
+     "multi-variable data window: a matrix file (.fma) or a text file of numbers (--open), "
+     "the editing commands, 2D plots A..M (801..813, SCAT2 dialog: --set 295=x --set 296=y, "
+     "296 once per vertical column), convert to univariate (850); --save writes the matrix "
+     "file with its plots, --texts the text report and each plot's centroid-<letter>.txt",
+     nullptr, &OpenMatrix, &SaveMatrix, &WriteBivTexts, nullptr, kCmMultiVarData},
+    {"scatter2",
+     "2-D scatter plot of --data: column 1 across, each further column (up to 8) a plot; "
+     "inventory 600, swap axes 577, centroid 654 and its coordinates 658, r 563, zoom, shift, "
+     "see point 860; --texts writes centroid.txt",
+     &MakeScatter2, nullptr, nullptr, &WriteScatterTexts, &LoadScatter2},
 };
 
 // The names of the "menuN" kinds, which the kinds keep pointers to.
@@ -592,6 +694,8 @@ ui::Window* MakeKindWindow(const WinrunKind& kind) {
   int argument = 0;
   if (kind.menuCommand == kCmOneVarData) {
     factory = SpecialWindowMakers().oneVariable;
+  } else if (kind.menuCommand == kCmMultiVarData) {
+    factory = SpecialWindowMakers().multiVariable;
   } else if (kind.menuCommand == kCmIntegerLists) {
     factory = SpecialWindowMakers().integerLists;
   } else if (const MainMenuRow* row = FindMainMenuRow(kind.menuCommand)) {

@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the matrix-file reader of the multi-variable
+// window, plot sections included (texts, pictures and the settings blocks
+// of the 2-D and 3-D letters). Whatever it accepts must write out and read
+// back to the same bytes; a refused file leaves the sections as they were.
+#include "multivar/plot_sections.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "data/matrixfile.h"
+#include "interp/funclang.h"
+
+namespace {
+bool StopAfterBudget(void* context) {
+  auto* polls = static_cast<int*>(context);
+  return ++*polls > 4;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static FuncLang lang;
+  int polls = 0;
+  lang.SetStopPoll(StopAfterBudget, &polls);
+  DataMatrix table(lang, true);
+  MatrixFileLook look;
+  BivFileSections sections;
+  sections.states[5].present = true;
+  if (DecodeMatrixFile(data, size, look, table, &sections) > 0) return 0;
+  // The window always marks its texts and pictures as stored.
+  look.settings.ints[19] = kMatrixMarker;
+  const std::vector<std::uint8_t> once = EncodeMatrixFile(look, table, &sections);
+  DataMatrix again(lang, true);
+  MatrixFileLook lookAgain;
+  BivFileSections sectionsAgain;
+  polls = 0;
+  if (DecodeMatrixFile(once.data(), once.size(), lookAgain, again, &sectionsAgain) > 0)
+    std::abort();
+  if (EncodeMatrixFile(lookAgain, again, &sectionsAgain) != once) std::abort();
+  return 0;
+}

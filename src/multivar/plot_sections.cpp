@@ -1,0 +1,223 @@
+#include "multivar/plot_sections.h"
+
+#include <optional>
+#include <utility>
+
+void ResetPlotState(PlotWindowState& s) {
+  s = PlotWindowState();
+}
+
+namespace {
+
+void WriteFonts(ByteWriter& w, const std::array<PlotFontRecord, kBlockFonts>& fonts) {
+  for (const PlotFontRecord& f : fonts) {
+    WriteLogFont(w, f.font);
+    w.I32(f.size);
+    w.U32(f.colour);
+  }
+}
+
+void ReadFonts(ByteReader& r, std::array<PlotFontRecord, kBlockFonts>& fonts) {
+  for (PlotFontRecord& f : fonts) {
+    f.font = ReadLogFont(r);
+    f.size = r.I32();
+    f.colour = r.U32();
+  }
+}
+
+}  // namespace
+
+void EncodeScatter2Block(ByteWriter& w, const Scatter2Settings& s) {
+  WritePlacement(w, s.placement);
+  for (std::int16_t v : s.colorRoles) w.I16(v);
+  w.I32(s.degree);
+  w.I32(s.fitType);
+  for (std::int16_t v : s.shorts) w.I16(v);
+  for (std::uint8_t v : s.flags) w.U8(v);
+  for (Real v : s.reals) w.Real10(v);
+  WriteFonts(w, s.fonts);
+  w.Zeros(kBlockReservedBytes);
+}
+
+bool DecodeScatter2Block(ByteReader& r, std::int32_t version, Scatter2Settings& s) {
+  Scatter2Settings in;
+  in.placement = ReadPlacement(r);
+  for (std::int16_t& v : in.colorRoles) v = r.I16();
+  in.degree = r.I32();
+  in.fitType = r.I32();
+  in.full = version > kLastShortScatter2Version;
+  if (in.full) {
+    for (std::int16_t& v : in.shorts) v = r.I16();
+    for (std::uint8_t& v : in.flags) v = r.U8();
+    for (Real& v : in.reals) v = r.Real10();
+  } else {
+    in.shorts[s2short::Decimals] = r.I16();
+    in.shorts[s2short::BulletSize] = r.I16();
+    in.flags[s2flag::ShowR] = r.U8();
+    in.reals[s2real::Confidence] = r.Real10();
+  }
+  ReadFonts(r, in.fonts);
+  r.Skip(kBlockReservedBytes);
+  if (r.Failed()) return false;
+  s = std::move(in);
+  return true;
+}
+
+bool DecodeScatter3Block(ByteReader& r, std::int32_t version, std::vector<std::uint8_t>& block) {
+  const WindowPlacement placement = ReadPlacement(r);
+  std::array<std::int16_t, 15> roles{};
+  for (std::int16_t& v : roles) v = r.I16();
+  // Divisions in x and y, then the term mask.
+  std::array<std::int32_t, 3> ints{0, 0, kDefaultTermMask};
+  std::array<std::int16_t, 4> shorts{};
+  std::array<std::uint8_t, 7> bytes{};
+  std::array<Real, 6> reals{};
+  if (version > kLastShortScatter3Version) {
+    for (std::int32_t& v : ints) v = r.I32();
+    for (std::int16_t& v : shorts) v = r.I16();
+    for (std::uint8_t& v : bytes) v = r.U8();
+    for (Real& v : reals) v = r.Real10();
+  } else {
+    shorts[0] = r.I16();
+    shorts[1] = r.I16();
+    bytes[0] = r.U8();
+    bytes[1] = r.U8();
+  }
+  std::array<PlotFontRecord, kBlockFonts> fonts{};
+  ReadFonts(r, fonts);
+  r.Skip(kBlockReservedBytes);
+  if (r.Failed()) return false;
+  ByteWriter w;
+  WritePlacement(w, placement);
+  for (std::int16_t v : roles) w.I16(v);
+  for (std::int32_t v : ints) w.I32(v);
+  for (std::int16_t v : shorts) w.I16(v);
+  for (std::uint8_t v : bytes) w.U8(v);
+  for (Real v : reals) w.Real10(v);
+  WriteFonts(w, fonts);
+  w.Zeros(kBlockReservedBytes);
+  block = w.Data();
+  return true;
+}
+
+// ------------------------------------------------------------ lists
+
+namespace {
+
+// Two runs of int16 13 and 13 lists: the 2-D letters, then the 3-D ones.
+template <typename Get, typename Write>
+void WriteLists(ByteWriter& w, const std::array<PlotWindowState, kPlotStates>& states, Get get,
+                Write write) {
+  for (int dim = 0; dim < 2; ++dim) {
+    w.I16(kPlotLetters);
+    for (int i = 0; i < kPlotLetters; ++i) write(w, get(states[dim * kPlotLetters + i]));
+  }
+}
+
+// Per kind a count and that many lists; the first 13 go to the letters,
+// the others are checked and dropped. Nothing changes unless every list is
+// sound.
+template <typename List, typename Member, typename Read>
+bool ReadLists(ByteReader& r, std::array<PlotWindowState, kPlotStates>& states, Member member,
+               Read read) {
+  std::array<List, kPlotStates> staged{};
+  for (int dim = 0; dim < 2; ++dim) {
+    const std::int16_t count = r.I16();
+    if (r.Failed() || count < 0) return false;
+    for (int i = 0; i < count; ++i) {
+      List list;
+      if (!read(r, list)) return false;
+      if (i < kPlotLetters) staged[dim * kPlotLetters + i] = std::move(list);
+    }
+  }
+  if (r.Failed()) return false;
+  for (int k = 0; k < kPlotStates; ++k) states[k].*member = std::move(staged[k]);
+  return true;
+}
+
+}  // namespace
+
+void BivFileSections::WriteGraphTexts(ByteWriter& w) const {
+  WriteLists(
+      w, states, [](const PlotWindowState& s) -> const TextList& { return s.texts; },
+      EncodeTextList);
+}
+
+void BivFileSections::WriteGraphPictures(ByteWriter& w) const {
+  WriteLists(
+      w, states,
+      [](const PlotWindowState& s) -> const std::vector<PictureItem>& { return s.pictures; },
+      WritePictureList);
+}
+
+void BivFileSections::WriteGraphSettings(ByteWriter& w) const {
+  w.I16(kPlotLetters);
+  for (int i = 0; i < kPlotLetters; ++i) {
+    const PlotWindowState& s = states[i];
+    w.U8(s.present ? 1 : 0);
+    if (s.present) EncodeScatter2Block(w, s.scatter2);
+  }
+  w.I16(kPlotLetters);
+  for (int i = 0; i < kPlotLetters; ++i) {
+    const PlotWindowState& s = states[kPlotLetters + i];
+    // A 3-D block is written only as it was read, whole.
+    const bool present = s.present && s.scatter3.size() == kScatter3BlockSize;
+    w.U8(present ? 1 : 0);
+    if (present) w.Bytes(s.scatter3.data(), s.scatter3.size());
+  }
+}
+
+bool BivFileSections::ReadGraphTexts(ByteReader& r, bool) {
+  // The shown flags are kept: a hidden text stays hidden.
+  return ReadLists<TextList>(r, states, &PlotWindowState::texts, [](ByteReader& in, TextList& l) {
+    return DecodeTextList(in, true, l) == msg::Ok;
+  });
+}
+
+bool BivFileSections::ReadGraphPictures(ByteReader& r, bool) {
+  // A plain data table of the multi-variable kind wrote one empty text list
+  // count and one picture list count: its file ends here.
+  if (r.Remaining() == 0) {
+    for (PlotWindowState& s : states) s.pictures.clear();
+    return true;
+  }
+  return ReadLists<std::vector<PictureItem>>(
+      r, states, &PlotWindowState::pictures, [](ByteReader& in, std::vector<PictureItem>& l) {
+        std::optional<std::vector<PictureItem>> read = ReadPictureList(in);
+        if (!read) return false;
+        l = std::move(*read);
+        return true;
+      });
+}
+
+bool BivFileSections::ReadGraphSettings(ByteReader& r, bool) {
+  std::array<PlotWindowState, kPlotStates> staged = states;
+  for (PlotWindowState& s : staged) {
+    s.present = false;
+    s.scatter2 = Scatter2Settings();
+    s.scatter3.clear();
+  }
+  // A plain data table writes nothing here.
+  if (r.Remaining() == 0) {
+    states = std::move(staged);
+    return true;
+  }
+  for (int dim = 0; dim < 2; ++dim) {
+    const std::int16_t count = r.I16();
+    if (r.Failed() || count < 0) return false;
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t present = r.U8();
+      if (r.Failed() || present > 1) return false;
+      if (present == 0) continue;
+      // Letters beyond M are read into a scratch record and dropped.
+      PlotWindowState scratch;
+      PlotWindowState& s = i < kPlotLetters ? staged[dim * kPlotLetters + i] : scratch;
+      const bool ok = dim == 0 ? DecodeScatter2Block(r, fileVersion, s.scatter2)
+                               : DecodeScatter3Block(r, fileVersion, s.scatter3);
+      if (!ok) return false;
+      s.present = true;
+    }
+  }
+  states = std::move(staged);
+  return true;
+}

@@ -1,0 +1,270 @@
+#include "multivar/scatter_dialogs.h"
+
+#include <algorithm>
+
+#include "core/numbers.h"
+#include "core/strings.h"
+#include "interp/funclang.h"
+#include "multivar/tbivwin.h"
+#include "multivar/tscat2win.h"
+#include "platform/controls.h"
+
+namespace {
+
+constexpr int kIdHorizontal = 295;
+constexpr int kIdVertical = 296;
+constexpr int kIdPlots = 291;
+constexpr int kIdMakeActive = 566;
+constexpr int kIdDelete = 52;
+constexpr int kIdAdd = 53;
+constexpr int kIdCurrentX = 292;
+constexpr int kIdAddY = 293;
+constexpr int kIdRestrictColumn = 295;
+constexpr int kIdLower = 211;
+constexpr int kIdUpper = 212;
+constexpr int kIdRestrict = 522;
+constexpr int kIdUnrestrict = 599;
+constexpr int kIdRows = 296;
+
+void FillCombo(ui::Control* c, const std::vector<std::string>& items, int selected) {
+  if (!c) return;
+  c->ClearList();
+  for (const std::string& s : items) c->AddString(s);
+  c->SetSelIndex(selected);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ SCAT2
+
+TScat2Dlg::TScat2Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
+                     const std::vector<std::string>& names)
+    : TDlg(parent, "SCAT2"), owner_(parent), inventory_(inventory), names_(names) {}
+
+void TScat2Dlg::SetupWindow() {
+  TDlg::SetupWindow();
+  std::vector<std::string> numbers;
+  for (std::size_t i = 0; i < names_.size(); ++i) numbers.push_back(std::to_string(i + 1));
+  FillCombo(GetItem(kIdHorizontal), numbers, 0);
+  if (ui::Control* list = GetItem(kIdVertical)) {
+    list->ClearList();
+    for (const std::string& n : numbers) list->AddString(n);
+    list->SetSelIndex(-1);
+  }
+}
+
+bool TScat2Dlg::CanClose() {
+  ui::Control* list = GetItem(kIdVertical);
+  std::vector<int> chosen = list ? list->GetSelIndexes() : std::vector<int>{};
+  if (chosen.empty()) {
+    owner_->ShowMsg(msg::MakeSelection);
+    return false;
+  }
+  // An inventory holds eight plots: the first eight chosen are kept.
+  if (chosen.size() > static_cast<std::size_t>(kMaxPlots)) chosen.resize(kMaxPlots);
+  const ui::Control* combo = GetItem(kIdHorizontal);
+  const int x = std::max(0, combo ? combo->GetSelIndex() : 0);
+  inventory_->plotCount = 0;
+  for (int y : chosen) inventory_->AddPlot(x, y, -1, -1, 0, 1);
+  inventory_->SetActivePlot(0);
+  return true;
+}
+
+// ------------------------------------------------------------ SCATINV2
+
+TSPListDlg::TSPListDlg(TScat2Win* plot) : TDlg(plot, "SCATINV2"), plot_(plot) {}
+
+const ui::MessageMapBase& TSPListDlg::Map() {
+  static const ui::MessageMap<TSPListDlg> map(&TDlg::Map(),
+                                              {
+                                                  {kIdMakeActive, &TSPListDlg::CmMakeActive},
+                                                  {kIdDelete, &TSPListDlg::CmDelete},
+                                                  {kIdAdd, &TSPListDlg::CmAdd},
+                                                  {kIdRestrict, &TSPListDlg::CmRestrict},
+                                                  {kIdUnrestrict, &TSPListDlg::CmUnrestrict},
+                                              });
+  return map;
+}
+
+void TSPListDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  Refresh();
+}
+
+void TSPListDlg::Refresh() {
+  const ScatterInventory* inv = plot_->Inventory;
+  if (!inv || !IsCreated()) return;
+  refreshing_ = true;
+  std::vector<std::string> headings;
+  for (int c = 0; c < plot_->ColCount; ++c) headings.push_back(plot_->Heading(c));
+  const int cols = plot_->ColCount;
+  const auto clampColumn = [cols](int c) { return c >= 0 && c < cols ? c : 0; };
+  FillCombo(GetItem(kIdCurrentX), headings, inv->plotCount > 0 ? clampColumn(inv->xColumns[0]) : 0);
+  FillCombo(GetItem(kIdAddY), headings, inv->plotCount > 0 ? clampColumn(inv->yColumns[0]) : 0);
+  const int oldRestriction =
+      GetItem(kIdRestrictColumn) ? GetItem(kIdRestrictColumn)->GetSelIndex() : -1;
+  FillCombo(GetItem(kIdRestrictColumn), headings,
+            oldRestriction >= 0 && oldRestriction < cols ? oldRestriction : cols - 1);
+  if (ui::Control* list = GetItem(kIdPlots)) {
+    const int selected = list->GetSelIndex();
+    list->ClearList();
+    for (int p = 0; p < inv->plotCount; ++p) {
+      std::string line = plot_->Heading(inv->yColumns[p]);
+      if (inv->restrictionColumns[p] >= 0) {
+        const int d = plot_->numberFormat.decimals;
+        std::string lo = FormatFixed(inv->lowerBounds[p], d + 2, d);
+        std::string hi = FormatFixed(inv->upperBounds[p], d + 2, d);
+        TrimLeadingBlanks(lo);
+        TrimLeadingBlanks(hi);
+        line += " [" + lo + " < " + plot_->Heading(inv->restrictionColumns[p]) + " < " + hi + "]";
+      }
+      list->AddString(line);
+    }
+    list->SetSelIndex(selected >= 0 && selected < inv->plotCount ? selected : 0);
+    const ui::Font& f = plot_->InventoryFont;
+    list->SetFont(f.face, plot_->fontSlots.pointSize[7], f.weight >= 700, f.italic);
+  }
+  refreshing_ = false;
+}
+
+int TSPListDlg::SelectedPlot() {
+  const ScatterInventory* inv = plot_->Inventory;
+  if (!inv || inv->plotCount == 0) return -1;
+  if (inv->plotCount == 1) return 0;
+  const ui::Control* list = GetItem(kIdPlots);
+  const int i = list ? list->GetSelIndex() : -1;
+  if (i < 0 || i >= inv->plotCount) {
+    plot_->ShowMsg(msg::MakeSelection);
+    return -1;
+  }
+  return i;
+}
+
+void TSPListDlg::EvControlNotify(int id, int code) {
+  if (refreshing_ || id != kIdCurrentX || code != ui::kNotifySelChange) return;
+  ScatterInventory* inv = plot_->Inventory;
+  const int x = GetItem(kIdCurrentX)->GetSelIndex();
+  if (!inv || inv->plotCount == 0 || x < 0 || x >= plot_->ColCount) return;
+  inv->xColumns[0] = x;
+  if (plot_->Owner) plot_->Owner->modified = true;
+  plot_->SelectPlot(-1, true);
+  plot_->CornersFromExtremes();
+  Refresh();
+}
+
+void TSPListDlg::CmMakeActive() {
+  const int p = SelectedPlot();
+  if (p >= 0) plot_->SelectPlot(p, false);
+}
+
+void TSPListDlg::CmDelete() {
+  const int p = SelectedPlot();
+  ScatterInventory* inv = plot_->Inventory;
+  if (p < 0 || !inv) return;
+  if (inv->plotCount == 1) {
+    // The window and this dialog go with the plot.
+    plot_->DiscardPlot();
+    return;
+  }
+  const int oldX = inv->xColumns[0];
+  inv->RemovePlot(p);
+  if (p == 0) inv->xColumns[0] = oldX;
+  if (plot_->Owner) plot_->Owner->modified = true;
+  plot_->SelectPlot(inv->activePlot, true);
+  Refresh();
+}
+
+void TSPListDlg::CmAdd() {
+  ScatterInventory* inv = plot_->Inventory;
+  if (!inv) return;
+  const int x = GetItem(kIdCurrentX)->GetSelIndex();
+  const int y = GetItem(kIdAddY)->GetSelIndex();
+  if (x < 0 || y < 0 || x >= plot_->ColCount || y >= plot_->ColCount) {
+    plot_->ShowMsg(msg::MakeSelection);
+    return;
+  }
+  for (int p = 0; p < inv->plotCount; ++p)
+    if (inv->yColumns[p] == y) {
+      plot_->ShowMsg(msg::Duplicate);
+      return;
+    }
+  if (!inv->AddPlot(x, y, -1, -1, 0, 1)) {
+    plot_->ShowMsg(msg::NoMoreRoom);
+    return;
+  }
+  if (plot_->Owner) plot_->Owner->modified = true;
+  plot_->SelectPlot(inv->activePlot, true);
+  plot_->CornersFromExtremes();
+  Refresh();
+}
+
+void TSPListDlg::CmRestrict() {
+  ScatterInventory* inv = plot_->Inventory;
+  const int p = SelectedPlot();
+  if (p < 0 || !inv) return;
+  const int column = GetItem(kIdRestrictColumn)->GetSelIndex();
+  if (column < 0 || column >= plot_->ColCount) {
+    plot_->ShowMsg(msg::MakeSelection);
+    return;
+  }
+  Real lower = 0, upper = 0;
+  MsgCode code = plot_->EvalText(GetItemText(kIdLower), lower);
+  if (code == 0) code = plot_->EvalText(GetItemText(kIdUpper), upper);
+  // An empty interval would leave the plot without a row: refused.
+  if (code == 0) code = CheckRestriction(lower, upper);
+  if (code != 0) {
+    plot_->ShowMsg(LangDisplayCode(code));
+    return;
+  }
+  inv->restrictionColumns[p] = column;
+  inv->lowerBounds[p] = lower;
+  inv->upperBounds[p] = upper;
+  if (plot_->Owner) plot_->Owner->modified = true;
+  plot_->SelectPlot(p, true);
+  plot_->CornersFromExtremes();
+  Refresh();
+  if (plot_->ActiveRowCount == 0) plot_->ShowMsg(msg::NotEnoughData);
+}
+
+void TSPListDlg::CmUnrestrict() {
+  ScatterInventory* inv = plot_->Inventory;
+  const int p = SelectedPlot();
+  if (p < 0 || !inv) return;
+  inv->restrictionColumns[p] = -1;
+  if (plot_->Owner) plot_->Owner->modified = true;
+  plot_->SelectPlot(p, true);
+  plot_->CornersFromExtremes();
+  Refresh();
+}
+
+// ------------------------------------------------------------ PAGER
+
+TPagePtDlg::TPagePtDlg(TScat2Win* plot) : TDlg(plot, "PAGER"), plot_(plot) {}
+
+void TPagePtDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  Fill(plot_->RowCount);
+}
+
+void TPagePtDlg::Fill(int rows) {
+  ui::Control* list = GetItem(kIdRows);
+  if (!list || !IsCreated()) return;
+  const int keep = list->GetSelIndex();
+  list->ClearList();
+  for (int r = 1; r <= rows; ++r) list->AddString(std::to_string(r));
+  list->SetSelIndex(keep >= 0 && keep < rows ? keep : 0);
+}
+
+int TPagePtDlg::Row() {
+  const ui::Control* list = GetItem(kIdRows);
+  return list ? std::max(0, list->GetSelIndex()) : 0;
+}
+
+void TPagePtDlg::EvControlNotify(int id, int code) {
+  if (id == kIdRows && code == ui::kNotifySelChange) plot_->HighlightChanged();
+}
+
+void TPagePtDlg::CmCancel() {
+  Hide();
+  plot_->HighlightChanged();
+}

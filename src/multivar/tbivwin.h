@@ -1,0 +1,101 @@
+#pragma once
+// The multi-variable data window: the data table with its 2-D and 3-D
+// scatter plots A..M, a hidden one-variable copy of a range of its columns,
+// its settings file "mv2.ini" and the plot sections of its matrix file.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/tmatwin.h"
+#include "multivar/plot_sections.h"
+
+class TUniWinX;
+class TScat2Win;
+class TTextWin;
+
+// Commands of the window.
+inline constexpr int kCmConvertUnivariate = 850;
+inline constexpr int kCmScatter2First = 801;  // 2D plot A .. M: 801..813
+inline constexpr int kCmScatter3First = 831;  // 3D plot A .. M: 831..843
+inline constexpr int kBivWindowReserve = 5;
+
+class TBivWin : public TMatWin {
+ public:
+  TBivWin(ui::Window* parent, std::string_view title);
+  ~TBivWin() override;
+
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+
+  // --- Overrides ---
+  void SetupWindow() override;
+  void Destroy() override;
+  bool WriteFile() override;
+  bool Save() override;
+  void ClearModified() override;
+  MsgCode ReadFile() override;
+  void FileRead() override;
+  void UpdateMenuChecks(bool redrawMenuBar) override;
+  bool CanClose() override;
+  bool QuerySave() override;
+  void DataChanged(bool keepView, bool relayout) override;
+  void CellChanged(int row, int column) override;
+  void ColumnRenamed(int column) override;
+  void WriteGraphTexts(ByteWriter& w) const override;
+  void WriteGraphPictures(ByteWriter& w) const override;
+  void WriteGraphSettings(ByteWriter& w) const override;
+  bool ReadGraphTexts(ByteReader& r, bool multi) override;
+  bool ReadGraphPictures(ByteReader& r, bool multi) override;
+  bool ReadGraphSettings(ByteReader& r, bool multi) override;
+  void DiscardScatter2(int i) override;
+  void DiscardScatter3(int i) override;
+  void DiscardAllPlots() override;
+
+  // --- Operations ---
+  // Makes or shows the 2-D plot of letter i: 0, or the code (27 without a
+  // free window slot). Without show (a file was read) the window stays
+  // hidden. Cancelling the column dialog of a new plot gives 0.
+  MsgCode OpenScatter2Plot(int i, bool show);
+  // "scatter plot#<i + 1> [<file name>]".
+  std::string PlotCaption(int i) const;
+  // Copies columns first..last (from 1, either order) into the univariate
+  // copy and shows it: 0, or 6 when they do not lie in the table.
+  MsgCode ConvertToUnivariate(int first, int last);
+  // Whether the plot window of letter i (or another window the data
+  // window owns) holds a change the data's file has not taken.
+  bool PlotsModified() const;
+  ScatterInventory* Inventory2(int i) { return Table().plots[i].get(); }
+
+  // --- Fields ---
+  TUniWinX* UnivariateCopy = nullptr;
+  TTextWin* CorrelationText = nullptr;
+  std::array<TScat2Win*, kPlotLetters> PlotWindows{};
+  // What the file read last holds for the plots, and what is written.
+  BivFileSections PlotStates;
+  ColumnRecord TransformTemplate;
+
+ protected:
+  void CmConvertUnivariate();
+  void CmScatter2(int id);
+  void CeScatter2(ui::CommandEnabler& ce);
+  // The 3-D plots come with the 3-D plot window: their inventories and
+  // file blocks are kept, the commands show a check mark and stay greyed.
+  void CeScatter3(ui::CommandEnabler& ce);
+  void StoreWindowSettings();
+  void RestoreWindowSettings();
+  // The plot windows' settings, texts and pictures into PlotStates.
+  void CollectPlotStates();
+  void ApplyPlotState(int i);
+
+ private:
+  // Deletes the plot windows discarded from their own dialogs.
+  void DeleteRetired();
+  BivFileSections staging_;
+  std::vector<TScat2Win*> retired_;
+  // Expires with the window, so a deletion posted after a discard never
+  // runs on a window that is gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};

@@ -1,0 +1,901 @@
+// The 2-D scatter plot window: its copy of the owner's data, framing,
+// drawing (screen, print, metafile and the exports through the same code),
+// view commands and the settings its owner's file keeps for it.
+#include "multivar/tscat2win.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/mathconst.h"
+#include "core/numbers.h"
+#include "core/strings.h"
+#include "framework/string_ids.h"
+#include "framework/textwin.h"
+#include "framework/window_slots.h"
+#include "multivar/scatter_dialogs.h"
+#include "multivar/tbivwin.h"
+#include "onevar/plotdraw.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int kStrCorrelation = 183;
+constexpr int kStrDetermination = 184;
+constexpr int kStrHighlight = 196;
+constexpr int kStrCentroid = 359;
+constexpr int kLabelFont = 3;
+constexpr int kInventoryFontSlot = 7;
+constexpr int kRoleNotifyOwner = 2;
+constexpr int kRoleNotifyHighlight = 3;
+// Settings entry of the second int block.
+constexpr std::size_t kEntryButtonMode = 0;
+
+int ScreenS() {
+  return ui::GetScreenMetrics().height * 2 / 3;
+}
+
+}  // namespace
+
+TScat2Win::TScat2Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory,
+                     int letter)
+    : TScat2Win(owner, owner, caption, inventory, letter) {}
+
+TScat2Win::TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
+                     ScatterInventory* inventory, int letter)
+    : TBasWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
+  windowFileKind = kScatter2WindowFileKind;
+  epsCreator = svgTitle = "Morvanta scatter plot";
+  texAllowed = false;
+  helpNames[0] = "SCAT2HELP";
+  helpNames[1] = "scat2.ini";
+  helpNames[2] = "PROBFILEHELP";
+  helpNames[3] = "LINEHELP";
+  helpNames[4] = "SCAT2EDITHELP";
+  helpNames[5] = "VIEW2HELP";
+  helpNames[6] = "BTNS2HELP";
+  helpNames[7] = "SCAT2MISCHELP";
+  numberFormat.decimals = 5;
+  if (owner) bulletSize = static_cast<std::int16_t>(std::clamp(owner->settings.ints[14], 1, 256));
+  colorRoles[kRoleSelectedPoint] = 14;
+  roleCaptionIds[kRoleSelectedPoint] = kStrHighlight;
+  roleCaptionIds[kRoleHighlightIcon] = kStrHighlight;
+  roleCaptionIds[kRoleCentroid] = kStrCentroid;
+  for (int role : {0, 3, 5, 6, 7, 8, 10, 12}) roleNotifyCodes[role] = kRoleNotifyOwner;
+  for (int role : {kRoleSelectedPoint, kRoleHighlightIcon})
+    roleNotifyCodes[role] = kRoleNotifyHighlight;
+  showExtremes = true;
+  const int s = ScreenS();
+  ::SetPlacement(placement, 40 + PlacementDraw() % 40, 48 + PlacementDraw() % 40, s * 6 / 5, s, 0);
+}
+
+TScat2Win::~TScat2Win() = default;
+
+const ui::MessageMapBase& TScat2Win::Map() {
+  // The fitting commands stay greyed (CeAwaitingFits) until the fitting
+  // core is wired in.
+  static const ui::MessageMap<TScat2Win> map(
+      &TBasWin::Map(), {
+                           {kCmDataIncluded, &TScat2Win::CmDataIncluded},
+                           {kCmActivePlot, &TScat2Win::CmActivePlot},
+                           {kCmActivePlot, &TScat2Win::CeActivePlot},
+                           {kCmInventory, &TScat2Win::CmInventory},
+                           {kCmPointInventory, &TScat2Win::CmPointInventory},
+                           {kCmSwapAxes, &TScat2Win::CmSwapAxes},
+                           {kCmShowFunctions, &TScat2Win::CmShowFunctions},
+                           {kCmShowR, &TScat2Win::CmShowR},
+                           {kCmShowRSquared, &TScat2Win::CmShowRSquared},
+                           {kCmShowCentroid, &TScat2Win::CmShowCentroid},
+                           {kCmCentroidCoords, &TScat2Win::CmCentroidCoords},
+                           {kCmDeleteAllFunctions, &TScat2Win::CmDeleteAllFunctions},
+                           {kCmDeleteAllFunctions, &TScat2Win::CeDeleteAll},
+                           {kCmAutoframe, &TScat2Win::CmFitData},
+                           {106, &TScat2Win::CeZoom},
+                           {107, &TScat2Win::CeZoom},
+                           {kFitCommands[0], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[1], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[2], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[3], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[4], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[5], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[6], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[7], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[8], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[9], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[10], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[11], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[12], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[13], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[14], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[15], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[16], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[17], &TScat2Win::CeAwaitingFits},
+                           {kFitCommands[18], &TScat2Win::CeAwaitingFits},
+                       });
+  return map;
+}
+
+// ------------------------------------------------------------ life
+
+void TScat2Win::SetupWindow() {
+  TBasWin::SetupWindow();
+  freeAspect = true;
+  viewDialogKind = kViewCorners;
+  SetMenu("SCAT2MENU");
+  LoadAccelerators("SCAT2MENU");
+  if (settingsRead) {
+    const std::int32_t mode = blocks.standard.ints[1][kEntryButtonMode];
+    if (mode >= kCmTextMode && mode <= kCmCoordinatesMode)
+      SetButtonMode(static_cast<std::int16_t>(mode));
+  }
+  InventoryFont = MakeInventoryFont();
+  PointDialog = std::make_unique<TPagePtDlg>(this);
+  PointDialog->Create();
+  PointDialog->Hide();
+  CopyOwnerData();
+  UpdateMenuChecks(false);
+}
+
+void TScat2Win::Destroy() {
+  blocks.standard.ints[1][kEntryButtonMode] = buttonMode;
+  if (InventoryDialog) InventoryDialog->Destroy();
+  InventoryDialog.reset();
+  if (PointDialog) PointDialog->Destroy();
+  PointDialog.reset();
+  TBasWin::Destroy();
+}
+
+void TScat2Win::Hide() {
+  if (PointDialog && PointDialog->IsVisible()) PointDialog->Hide();
+  ShowHighlight = false;
+  if (InventoryDialog && InventoryDialog->IsVisible()) InventoryDialog->Hide();
+  if (CentroidWindow) CentroidWindow->ui::Window::Hide();
+  TBasWin::Hide();
+}
+
+void TScat2Win::DiscardPlot() {
+  if (Owner) Owner->DiscardScatter2(Letter);
+}
+
+void TScat2Win::SetCaptionText(const std::string& caption) {
+  SetFileName(caption);
+  ui::Window::SetCaption(caption);
+}
+
+ui::Font TScat2Win::MakeInventoryFont() const {
+  return SlotFont(kInventoryFontSlot);
+}
+
+// ------------------------------------------------------------ the data
+
+std::string TScat2Win::Heading(int column) const {
+  if (column < 0 || column >= static_cast<int>(columnCopy.size())) return {};
+  return columnCopy[static_cast<std::size_t>(column)].heading;
+}
+
+void TScat2Win::CopyOwnerData() {
+  if (!Owner) return;
+  const DataMatrix& t = Owner->Table();
+  cellCopy = t.Cells();
+  columnCopy.clear();
+  columnCopy.reserve(static_cast<std::size_t>(t.Cols()));
+  for (int c = 0; c < t.Cols(); ++c) {
+    ColumnRecord r;
+    InitColumnRecord(r, t.Record(c).heading);
+    columnCopy.push_back(std::move(r));
+  }
+  RowCount = t.Rows();
+  ColCount = t.Cols();
+  Cells = cellCopy.data();
+  Columns = columnCopy.data();
+  SelectedRow = std::clamp(SelectedRow, 0, std::max(0, RowCount - 1));
+  if (PointDialog) PointDialog->Fill(RowCount);
+  Correlations(-1);
+  SelectPlot(0, true);
+}
+
+void TScat2Win::CollectRows() {
+  ActiveRowList.clear();
+  EmptyReason = 0;
+  if (!Inventory || Inventory->plotCount <= 0) {
+    ActiveRowCount = 0;
+    EmptyReason = msg::NothingToShow;
+    return;
+  }
+  ActiveRowList = CollectActiveRows(Data(), *Inventory, Inventory->activePlot);
+  ActiveRowCount = static_cast<std::int32_t>(ActiveRowList.size());
+  // No row passing the restriction is said in the picture: the plot never
+  // falls back to all rows, which would show data the user excluded.
+  if (ActiveRowCount == 0) EmptyReason = msg::NotEnoughData;
+}
+
+void TScat2Win::UpdateExtremes() {
+  if (!Inventory) return;
+  if (const auto box = ComputeExtremes(Data(), *Inventory))
+    DataExtremes = *box;
+  else
+    DataExtremes = {Point2{-1, -1}, Point2{1, 1}};
+}
+
+void TScat2Win::SelectPlot(int plot, bool recompute) {
+  if (!Inventory) return;
+  if (plot >= 0) Inventory->SetActivePlot(plot);
+  if (recompute) {
+    CollectRows();
+    UpdateExtremes();
+  }
+  Correlations(Inventory->activePlot);
+  if (const auto c = Centroid(Data(), *Inventory, Inventory->activePlot, ActiveRowList))
+    CentroidPoint = *c;
+  RepaintPicture();
+}
+
+void TScat2Win::Correlations(int plot) {
+  if (Inventory) ComputePlotCorrelations(Data(), *Inventory, plot);
+}
+
+void TScat2Win::CellChanged(int row, int column) {
+  if (!Owner || row < 0 || row >= RowCount || column < 0 || column >= ColCount) return;
+  const DataMatrix& t = Owner->Table();
+  if (t.Rows() != RowCount || t.Cols() != ColCount) return CopyOwnerData();
+  cellCopy[static_cast<std::size_t>(row) * ColCount + column] = t.At(row, column);
+  CollectRows();
+  UpdateExtremes();
+  CornersFromExtremes();
+  Correlations(-1);
+  RefitAllFunctions(false);
+  SelectPlot(-1, false);
+}
+
+void TScat2Win::ColumnRenamed(int column) {
+  if (!Owner || column < 0 || column >= ColCount) return;
+  columnCopy[static_cast<std::size_t>(column)].heading = Owner->Table().Record(column).heading;
+  RefreshInventoryDialog();
+  RepaintPicture();
+}
+
+void TScat2Win::RefreshInventoryDialog() {
+  if (InventoryDialog && InventoryDialog->IsCreated()) InventoryDialog->Refresh();
+}
+
+void TScat2Win::RecompileFunctions() {
+  if (!Inventory) return;
+  for (int k = 1;
+       k <= Inventory->functionCount && k < static_cast<int>(Inventory->functions.size()); ++k) {
+    EvalContext& slot = Inventory->functions[static_cast<std::size_t>(k)];
+    slot.tree.reset();
+    if (slot.text.empty()) continue;
+    if (lang.Compile(slot.text) <= 0) slot.tree.reset(lang.TakeTree());
+  }
+}
+
+void TScat2Win::RefitAllFunctions(bool recompile) {
+  // The fitted slots are refitted by the fitting core once it is wired in
+  // here; until then they keep the curve of their equation.
+  if (recompile) RecompileFunctions();
+}
+
+// ------------------------------------------------------------ settings
+
+Scatter2Settings TScat2Win::CollectSettings() const {
+  Scatter2Settings s;
+  GetPlacement(s.placement);
+  s.colorRoles = colorRoles;
+  s.degree = PolynomialDegree;
+  s.fitType = FitType;
+  s.shorts = {numberFormat.decimals,
+              bulletSize,
+              axesPenScreen,
+              CurvePenWidth,
+              PrintExtraWidth,
+              scaleFlags,
+              gridFlags,
+              polarSectors,
+              tickLength,
+              arrowLength,
+              axesKind};
+  s.flags = {ShowR,        ticksOn,      axesOn,       gridDots,   axisNamesOn,
+             ShowCentroid, showExtremes, ReservedFlag, userCorners};
+  s.reals = {ConfidenceLevel, zoomFactor,   shiftFraction,  Corners[0].x,  Corners[0].y,
+             Corners[1].x,    Corners[1].y, tickInterval.x, tickInterval.y};
+  for (std::size_t i = 0; i < kScatter2FontSlots.size(); ++i) {
+    const int slot = kScatter2FontSlots[i];
+    s.fonts[i] = {fontSlots.logFont[slot], fontSlots.pointSize[slot], fontSlots.color[slot]};
+  }
+  return s;
+}
+
+namespace {
+template <typename T>
+bool InRange(T v, T lo, T hi) {
+  return v >= lo && v <= hi;
+}
+bool Finite(Real v) {
+  return std::isfinite(v);
+}
+}  // namespace
+
+void TScat2Win::ApplySettings(const Scatter2Settings& s, bool full) {
+  // Values a damaged or foreign file may hold are kept within what the
+  // window can show; the others leave the window's own.
+  if (InRange(s.degree, 1, kCoefficientCount - 1)) PolynomialDegree = s.degree;
+  if (s.fitType == 1 || s.fitType == 2 || s.fitType == 3 || s.fitType == 6) FitType = s.fitType;
+  const auto& sh = s.shorts;
+  if (InRange<std::int16_t>(sh[s2short::Decimals], 0, 18))
+    numberFormat.decimals = sh[s2short::Decimals];
+  if (InRange<std::int16_t>(sh[s2short::BulletSize], 1, 256)) bulletSize = sh[s2short::BulletSize];
+  if (Finite(s.reals[s2real::Confidence]) && s.reals[s2real::Confidence] > TinyTolerance &&
+      s.reals[s2real::Confidence] + TinyTolerance < 1)
+    ConfidenceLevel = s.reals[s2real::Confidence];
+  ShowR = s.flags[s2flag::ShowR] != 0;
+  for (std::size_t i = 0; i < kScatter2FontSlots.size(); ++i) {
+    const int slot = kScatter2FontSlots[i];
+    fontSlots.logFont[slot] = s.fonts[i].font;
+    if (InRange(s.fonts[i].size, 1, 200)) fontSlots.pointSize[slot] = s.fonts[i].size;
+    fontSlots.color[slot] = s.fonts[i].colour & 0xFFFFFFu;
+  }
+  bool rolesOk = true;
+  for (std::int16_t r : s.colorRoles) rolesOk = rolesOk && InRange<std::int16_t>(r, 0, 60);
+  if (rolesOk) colorRoles = s.colorRoles;
+  if (full) {
+    if (InRange<std::int16_t>(sh[s2short::AxesPen], 1, 20)) axesPenScreen = sh[s2short::AxesPen];
+    if (InRange<std::int16_t>(sh[s2short::CurvePen], 1, 6)) CurvePenWidth = sh[s2short::CurvePen];
+    PrintExtraWidth = sh[s2short::PrintExtra];
+    scaleFlags = sh[s2short::ScaleFlags];
+    gridFlags = sh[s2short::GridFlags];
+    if (InRange<std::int16_t>(sh[s2short::PolarSectors], 1, 360))
+      polarSectors = sh[s2short::PolarSectors];
+    if (InRange<std::int16_t>(sh[s2short::TickLength], 0, 100))
+      tickLength = sh[s2short::TickLength];
+    if (InRange<std::int16_t>(sh[s2short::ArrowLength], 0, 100))
+      arrowLength = sh[s2short::ArrowLength];
+    axesKind = sh[s2short::AxesKind];
+    ticksOn = s.flags[s2flag::Ticks] != 0;
+    axesOn = s.flags[s2flag::OverlayAxes] != 0;
+    gridDots = s.flags[s2flag::GridDots] != 0;
+    axisNamesOn = s.flags[s2flag::AxisNames] != 0;
+    ShowCentroid = s.flags[s2flag::ShowCentroid] != 0;
+    showExtremes = s.flags[s2flag::ShowExtremes] != 0;
+    ReservedFlag = s.flags[s2flag::Reserved];
+    const Real z = s.reals[s2real::Zoom], f = s.reals[s2real::Shift];
+    if (Finite(z) && z > 1 && z < 1000) zoomFactor = z;
+    if (Finite(f) && f > 0 && f < 1) shiftFraction = f;
+    const Point2 lo{s.reals[s2real::LowerX], s.reals[s2real::LowerY]};
+    const Point2 hi{s.reals[s2real::UpperX], s.reals[s2real::UpperY]};
+    if (Finite(lo.x) && Finite(lo.y) && Finite(hi.x) && Finite(hi.y) && lo.x < hi.x &&
+        lo.y < hi.y) {
+      Corners = {lo, hi};
+      userCorners = s.flags[s2flag::CornersChosen] != 0;
+    }
+    const Real tx = s.reals[s2real::TickX], ty = s.reals[s2real::TickY];
+    if (Finite(tx) && Finite(ty) && tx > 0 && ty > 0) tickInterval = {tx, ty};
+  }
+  InventoryFont = MakeInventoryFont();
+  // The file's corners stay until a layout with chosen corners uses them.
+  cornersLocked = true;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+// ------------------------------------------------------------ commands
+
+void TScat2Win::Toggle(bool& flag) {
+  flag = !flag;
+  modified = true;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TScat2Win::ToggleByte(std::uint8_t& flag) {
+  flag = flag ? 0 : 1;
+  if (Owner) Owner->modified = true;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TScat2Win::CmDataIncluded() {
+  if (Inventory) ToggleByte(Inventory->showData);
+}
+void TScat2Win::CmShowFunctions() {
+  if (Inventory) ToggleByte(Inventory->showFunctions);
+}
+void TScat2Win::CmShowRSquared() {
+  if (Inventory) ToggleByte(Inventory->showRSquared);
+}
+void TScat2Win::CmShowR() {
+  Toggle(ShowR);
+}
+void TScat2Win::CmShowCentroid() {
+  Toggle(ShowCentroid);
+}
+
+void TScat2Win::CmActivePlot() {
+  if (!Inventory || Inventory->plotCount < 2) return;
+  // The rows of the last recomputation stay.
+  SelectPlot((Inventory->activePlot + 1) % Inventory->plotCount, false);
+}
+
+void TScat2Win::CmInventory() {
+  if (!InventoryDialog) {
+    InventoryDialog = std::make_unique<TSPListDlg>(this);
+    InventoryDialog->Create();
+  }
+  InventoryDialog->Refresh();
+  InventoryDialog->Show();
+}
+
+void TScat2Win::CmPointInventory() {
+  if (!PointDialog) return;
+  PointDialog->Show();
+  HighlightChanged();
+}
+
+void TScat2Win::HighlightChanged() {
+  ShowHighlight = PointDialog && PointDialog->IsVisible();
+  if (PointDialog) SelectedRow = PointDialog->Row();
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TScat2Win::CmSwapAxes() {
+  SwapAxes = !SwapAxes;
+  SwapFigureTexts();
+  shiftAllowed = !SwapAxes;
+  modified = true;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TScat2Win::CmFitData() {
+  lang.FrameMargin = 0.04L;
+  userCorners = false;
+  cornersLocked = false;
+  showExtremes = true;
+  CornersFromExtremes();
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+void TScat2Win::CmDeleteAllFunctions() {
+  if (!Inventory || Inventory->functionCount == 0) return;
+  Inventory->ClearFunctions();
+  if (Owner) Owner->modified = true;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+MsgCode TScat2Win::CentroidText(std::string& out) {
+  if (!Inventory) return msg::NothingToShow;
+  const auto c = Centroid(Data(), *Inventory, Inventory->activePlot, ActiveRowList);
+  if (!c) return msg::NotEnoughData;
+  CentroidPoint = *c;
+  out = "x = " + Number(c->x) + "\r\ny = " + Number(c->y) + "\r\n";
+  return 0;
+}
+
+void TScat2Win::CmCentroidCoords() {
+  std::string text;
+  if (const MsgCode code = CentroidText(text)) {
+    ShowMsg(code);
+    return;
+  }
+  const std::string caption = ui::LoadString(kStrCentroid);
+  if (!CentroidWindow) {
+    CentroidWindow = new TTextWin(this, caption, caption + ".txt", "", 0);
+    CentroidWindow->Create();
+  }
+  CentroidWindow->SetCaption(caption);
+  CentroidWindow->SetText(text);
+  CentroidWindow->Show();
+  CentroidWindow->hidden = false;
+}
+
+void TScat2Win::UpdateMenuChecks(bool redrawMenuBar) {
+  if (Inventory) {
+    CheckMenuCmd(kCmDataIncluded, Inventory->showData != 0);
+    CheckMenuCmd(kCmShowRSquared, Inventory->showRSquared != 0);
+    CheckMenuCmd(kCmShowFunctions, Inventory->showFunctions != 0);
+    CheckMenuCmd(kCmShowMedianPoints, Inventory->showMedianPoints != 0);
+  }
+  CheckMenuCmd(kCmShowR, ShowR);
+  CheckMenuCmd(kCmShowCentroid, ShowCentroid);
+  CheckMenuCmd(kCmPointInventory, ShowHighlight);
+  CheckMenuCmd(kCmSwapAxes, SwapAxes);
+  TBasWin::UpdateMenuChecks(redrawMenuBar);
+}
+
+void TScat2Win::FormatChanged() {
+  TBasWin::FormatChanged();
+  modified = true;
+  RefreshInventoryDialog();
+  RepaintPicture();
+}
+
+void TScat2Win::FontChanged(int n) {
+  if (n == kInventoryFontSlot) {
+    InventoryFont = MakeInventoryFont();
+    RefreshInventoryDialog();
+    return;
+  }
+  if (n == 1 || n == 3 || n == 5) {
+    modified = true;
+    RepaintPicture();
+    return;
+  }
+  TBasWin::FontChanged(n);
+}
+
+void TScat2Win::ColorChanged(int code) {
+  if (code == kRoleNotifyOwner) {
+    if (Owner) Owner->modified = true;
+    modified = true;
+    if (IsCreated()) SetBackgroundColor(RoleColor(kRoleBackground));
+    RepaintPicture();
+    return;
+  }
+  if (code == kRoleNotifyHighlight) {
+    // The chosen row must stand out from the active plot's points.
+    if (colorRoles[kRoleSelectedPoint] == colorRoles[kRoleHighlightIcon]) {
+      ShowMsg(msg::NothingToShow);
+      return;
+    }
+    modified = true;
+    RepaintPicture();
+    return;
+  }
+  TBasWin::ColorChanged(code);
+}
+
+void TScat2Win::PropagateBulletSize() {
+  if (Owner) {
+    Owner->settings.ints[14] = bulletSize;
+    Owner->modified = true;
+  }
+  modified = true;
+  RepaintPicture();
+}
+
+// ------------------------------------------------------------ view
+
+std::string TScat2Win::Number(Real x) const {
+  const int d = numberFormat.decimals;
+  std::string text = FormatFixed(x, d + 2, d);
+  TrimLeadingBlanks(text);
+  return text;
+}
+
+std::string TScat2Win::FunctionLegend(int k) const {
+  if (!Inventory || k < 1 || k >= static_cast<int>(Inventory->functions.size())) return {};
+  const EvalContext& slot = Inventory->functions[static_cast<std::size_t>(k)];
+  std::string line = "y = " + slot.text;
+  if (Inventory->showRSquared && slot.type != 0 && slot.rSquared <= 1)
+    line += "; " + ui::LoadString(kStrDetermination) + " = " + Number(slot.rSquared);
+  return line;
+}
+
+std::vector<std::string> TScat2Win::LegendLines() const {
+  std::vector<std::string> lines;
+  if (!Inventory || !Inventory->showFunctions) return lines;
+  const ui::Font font = SlotFont(kLabelFont);
+  const int width = std::max(40, drawWidth - 2 * gap_);
+  for (int k = Inventory->functionCount; k >= 1; --k) {
+    const std::string text = FunctionLegend(k);
+    if (text.empty()) continue;
+    // A long text is broken at blanks; continuation lines are indented.
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t next = text.find(' ', at + 1);
+      if (next == std::string::npos) next = text.size();
+      const std::string word = text.substr(at, next - at);
+      if (!line.empty() && ui::GetTextExtent(font, line + word).cx > width) {
+        lines.push_back(line);
+        line = "    " + word.substr(word.find_first_not_of(' ') == std::string::npos
+                                        ? word.size()
+                                        : word.find_first_not_of(' '));
+      } else {
+        line += word;
+      }
+      at = next;
+    }
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+void TScat2Win::LayoutView() {
+  laidOut_ = false;
+  if (plotdraw::ForOutput(*this)) {
+    RescaleDataBox();
+    laidOut_ = dataBoxInUse;
+    return;
+  }
+  Point2 lo, hi;
+  if (userCorners) {
+    lo = Corners[0];
+    hi = Corners[1];
+    cornersLocked = false;
+  } else {
+    lo = DataExtremes[0];
+    hi = DataExtremes[1];
+    const Real m = lang.FrameMargin;
+    const Real sx = hi.x - lo.x < SmallTolerance ? 0.00001L : hi.x - lo.x;
+    const Real sy = hi.y - lo.y < SmallTolerance ? 0.00001L : hi.y - lo.y;
+    lo = {lo.x - m * sx, lo.y - m * sy};
+    hi = {hi.x + m * sx, hi.y + m * sy};
+  }
+  if (SwapAxes) {
+    lo = {lo.y, lo.x};
+    hi = {hi.y, hi.x};
+  }
+  const ui::Font font = SlotFont(kLabelFont);
+  const int h = ui::GetTextExtent(font, "0").cy;
+  lineHeight_ = h + 2 * (h / 4);
+  gap_ = lineHeight_ / 4;
+  const int plots = Inventory ? Inventory->plotCount : 0;
+  int w = ui::GetTextExtent(font, Number(hi.y)).cx;
+  if (SwapAxes) {
+    if (Inventory && plots > 0)
+      w = std::max(w, ui::GetTextExtent(font, Heading(Inventory->xColumns[0])).cx);
+  } else {
+    for (int p = 0; p < plots; ++p)
+      w = std::max(w, ui::GetTextExtent(font, Heading(Inventory->yColumns[p])).cx + 5 * bulletSize);
+  }
+  legendWidth_ = w + 4 * bulletSize + gap_;
+  int lines = 1 + static_cast<int>(LegendLines().size());
+  if (ShowR || SwapAxes) lines += plots;
+  const int left = legendWidth_, bottom = lines * lineHeight_ + gap_;
+  const int plotWidth = drawWidth - left - gap_;
+  const int plotHeight = drawHeight - bottom - gap_;
+  if (plotWidth < 4 || plotHeight < 4) return;
+  const Real px = (hi.x - lo.x) / (plotWidth - 1);
+  const Real py = (hi.y - lo.y) / (plotHeight - 1);
+  const Real x0 = lo.x - px * left, x1 = hi.x + px * gap_;
+  const Real y0 = lo.y - py * bottom, y1 = hi.y + py * gap_;
+  if (!std::isfinite(px) || !std::isfinite(py) || px <= 0 || py <= 0) return;
+  SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
+  SetDataBox(lo, hi);
+  dataBoxInUse = true;
+  if (!userCorners)
+    Corners = SwapAxes ? std::array<Point2, 2>{Point2{lo.y, lo.x}, Point2{hi.y, hi.x}}
+                       : std::array<Point2, 2>{lo, hi};
+  laidOut_ = true;
+}
+
+void TScat2Win::RestoreLayout() {
+  TBasWin::RestoreLayout();
+  LayoutView();
+}
+
+bool TScat2Win::FixCorners(Real dx, Real dy, Real f) {
+  LayoutView();
+  if (!laidOut_ || SwapAxes) return false;
+  const WorldRect& b = dataBox;
+  const Point2 c{(b.xmin + b.xmax) / 2 + dx * (b.xmax - b.xmin),
+                 (b.ymin + b.ymax) / 2 + dy * (b.ymax - b.ymin)};
+  const Real hx = (b.xmax - b.xmin) / 2 * f, hy = (b.ymax - b.ymin) / 2 * f;
+  const auto usable = [](Real half, Real centre) {
+    return std::isfinite(std::fabs(centre) + 4 * half) && half > 1e-300L &&
+           half > std::fabs(centre) * 1e-15L;
+  };
+  if (!usable(hx, c.x) || !usable(hy, c.y)) return false;
+  Corners = {Point2{c.x - hx, c.y - hy}, Point2{c.x + hx, c.y + hy}};
+  userCorners = true;
+  showExtremes = false;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+  return true;
+}
+
+void TScat2Win::Zoom(bool out) {
+  if (FixCorners(0, 0, out ? zoomFactor : 1 / zoomFactor)) modified = true;
+}
+
+void TScat2Win::ShiftView(Real dx, Real dy) {
+  if (FixCorners(dx, dy, 1)) MarkSettingsModified();
+}
+
+void TScat2Win::ToggleAxes() {
+  axesOn = !axesOn;
+  modified = true;
+  UpdateMenuChecks(false);
+  RepaintPicture();
+}
+
+bool TScat2Win::InPlotArea(ui::Point* p) {
+  if (!p) return false;
+  const PixelBox& b = dataBoxPixels;
+  return p->x >= b.left && p->x <= b.right && p->y >= b.top && p->y <= b.bottom;
+}
+
+void TScat2Win::ShowCoordinates(ui::Point* p) {
+  if (InPlotArea(p)) TBasWin::ShowCoordinates(p);
+}
+
+// ------------------------------------------------------------ drawing
+
+int TScat2Win::DrawPicture(ui::DC& dc) {
+  if (drawWidth <= 9 || drawHeight <= 9) return 0;
+  LayoutView();
+  if (laidOut_) DrawPage(dc, false);
+  return 0;
+}
+
+bool TScat2Win::DrawTeXPage(ui::DC& dc, int page) {
+  (void)page;
+  LayoutView();
+  return DrawPage(dc, true);
+}
+
+bool TScat2Win::DrawSvgPage(ui::DC& dc, int page) {
+  (void)page;
+  LayoutView();
+  return DrawPage(dc, true);
+}
+
+bool TScat2Win::DrawEpsPage(ui::DC& dc, int page) {
+  (void)page;
+  LayoutView();
+  return DrawPage(dc, true);
+}
+
+bool TScat2Win::DrawPage(ui::DC& dc, bool frame) {
+  if (!laidOut_) return true;
+  DrawPlotFrame(dc);
+  DrawAxesAndGrid(dc);
+  DrawFunctions(dc);
+  DrawPoints(dc);
+  DrawLabels(dc);
+  if (frame) DrawFrame(dc);
+  return true;
+}
+
+void TScat2Win::DrawPoints(ui::DC& dc) {
+  if (!Inventory) return;
+  const WorldRect& box = dataBox;
+  const ScatterCells d = Data();
+  const auto inside = [&](Point2 p) {
+    return p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax;
+  };
+  const auto mark = [&](Point2 data, int kind, ColorRef colour) {
+    const Point2 s = Shown(data);
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !inside(s)) return;
+    ui::Point p{};
+    WorldToPixel(s, p);
+    plotdraw::Marker(*this, dc, p, kind, bulletSize, colour);
+  };
+  for (int i = 0; i < Inventory->plotCount; ++i) {
+    if (!PlotColumnsValid(d, *Inventory, i)) continue;
+    const ColorRef colour = RoleColor(i == Inventory->activePlot ? kRoleHighlightIcon : kRoleIcon);
+    for (int r = 0; r < d.rows; ++r)
+      if (RowIncluded(d, *Inventory, i, r))
+        mark({d.At(r, Inventory->xColumns[i]), d.At(r, Inventory->yColumns[i])}, i, colour);
+  }
+  const int a = Inventory->activePlot;
+  if (ShowCentroid && !ActiveRowList.empty()) mark(CentroidPoint, a, RoleColor(kRoleCentroid));
+  if (ShowHighlight && PlotColumnsValid(d, *Inventory, a) && SelectedRow >= 0 &&
+      SelectedRow < d.rows && RowIncluded(d, *Inventory, a, SelectedRow))
+    mark({d.At(SelectedRow, Inventory->xColumns[a]), d.At(SelectedRow, Inventory->yColumns[a])}, a,
+         RoleColor(kRoleSelectedPoint));
+}
+
+void TScat2Win::DrawLabels(ui::DC& dc) {
+  if (!Inventory) return;
+  const PixelBox& b = dataBoxPixels;
+  const WorldRect& box = dataBox;
+  const int bullet = plotdraw::OutputPixels(*this, bulletSize);
+  const int line = plotdraw::RowHeight(*this, kLabelFont);
+  const ColorRef text = fontSlots.color[kLabelFont];
+  const ColorRef back = RoleColor(kRoleBackground);
+  const ColorRef plotBack = RoleFill(kRoleInterior);
+  const int plots = Inventory->plotCount;
+  const std::string xHeading = plots > 0 ? Heading(Inventory->xColumns[Inventory->activePlot]) : "";
+  int y = b.bottom + bullet;
+  if (SwapAxes) {
+    plotdraw::Text(*this, dc, xHeading, b.left - bullet, (b.top + b.bottom) / 2, -1, 0, kLabelFont,
+                   text, &back);
+  } else {
+    plotdraw::Text(*this, dc, xHeading, (b.left + b.right) / 2, y, 0, -1, kLabelFont, text, &back);
+  }
+  y += line;
+  if (showExtremes) {
+    plotdraw::Text(*this, dc, Number(box.xmin), b.left, b.bottom + bullet, 1, -1, kLabelFont, text,
+                   &back);
+    plotdraw::Text(*this, dc, Number(box.xmax), b.right, b.bottom + bullet, -1, -1, kLabelFont,
+                   text, &back);
+    plotdraw::Text(*this, dc, Number(box.ymin), b.left - bullet, b.bottom, -1, 1, kLabelFont, text,
+                   &back);
+    plotdraw::Text(*this, dc, Number(box.ymax), b.left - bullet, b.top, -1, -1, kLabelFont, text,
+                   &back);
+  }
+  const int iconX = std::max(bullet, b.left - legendWidth_ + 2 * bullet);
+  for (int p = 0; p < plots; ++p) {
+    const bool active = p == Inventory->activePlot;
+    const ColorRef colour = RoleColor(active ? kRoleHighlightIcon : kRoleIcon);
+    const std::string heading = Heading(Inventory->yColumns[p]);
+    if (!SwapAxes) {
+      // The legend column: the icon, then the y heading.
+      const int yy = b.top + (p + 1) * line + line;
+      plotdraw::Marker(*this, dc, {iconX, yy}, p, bulletSize, colour);
+      plotdraw::Text(*this, dc, heading, iconX + 2 * bullet, yy, 1, 0, kLabelFont, text, &back);
+    }
+    if (ShowR || SwapAxes) {
+      std::string label = heading;
+      if (ShowR) {
+        const Real r = Inventory->correlations[p];
+        label += " " + ui::LoadString(kStrCorrelation) + " = " + (r > 1 ? "" : Number(r));
+      }
+      plotdraw::Marker(*this, dc, {b.left + bullet, y + line / 2}, p, bulletSize, colour);
+      plotdraw::Text(*this, dc, label, b.left + 3 * bullet, y + line / 2, 1, 0, kLabelFont, text,
+                     &back);
+      y += line;
+    }
+  }
+  for (const std::string& l : LegendLines()) {
+    plotdraw::Text(*this, dc, l, b.left, y + line / 2, 1, 0, kLabelFont, text, &back);
+    y += line;
+  }
+  // A plot without a point says why, so that an empty frame is never taken
+  // for the data.
+  if (EmptyReason > 0)
+    plotdraw::Text(*this, dc, MessageText(EmptyReason), (b.left + b.right) / 2,
+                   (b.top + b.bottom) / 2, 0, 0, kLabelFont, text, &plotBack);
+  if (Inventory->showData && printing) {
+    // The plotted columns printed under the legend.
+    const int columnWidth = std::max(1, (b.right - b.left) / std::max(1, plots));
+    int yy = y + line / 5;
+    for (int p = 0; p < plots; ++p)
+      plotdraw::Text(*this, dc, Heading(Inventory->yColumns[p]), 5 * bullet + (p + 1) * columnWidth,
+                     yy, -1, -1, kLabelFont, text, nullptr);
+    yy += line * 4 / 3;
+    const ScatterCells d = Data();
+    for (int r = 0; r < d.rows; ++r, yy += line)
+      for (int p = 0; p < plots; ++p)
+        if (Inventory->yColumns[p] >= 0 && Inventory->yColumns[p] < d.cols)
+          plotdraw::Text(*this, dc, FormatWinNumber(d.At(r, Inventory->yColumns[p]), false),
+                         5 * bullet + (p + 1) * columnWidth, yy, -1, -1, kLabelFont, text, nullptr);
+  }
+}
+
+void TScat2Win::DrawFunctions(ui::DC& dc) {
+  if (!Inventory || !Inventory->showFunctions) return;
+  for (int k = 1; k <= Inventory->functionCount; ++k) DrawFunction(dc, k);
+}
+
+void TScat2Win::DrawFunction(ui::DC& dc, int k) {
+  if (k < 1 || k >= static_cast<int>(Inventory->functions.size())) return;
+  const EvalContext& slot = Inventory->functions[static_cast<std::size_t>(k)];
+  if (!slot.tree) return;
+  SaveVars();
+  if (slot.type != 0) {
+    // A fitted slot evaluates with its own coefficients in A..Q.
+    const int used = slot.type == 1 ? std::clamp(slot.degree + 1, 1, kCoefficientCount) : 2;
+    for (int i = 0; i < kCoefficientCount; ++i)
+      lang.Values[1 + i] = i < used ? slot.coefficients[i] : 0;
+  }
+  LangProgram program = MakeProgram(slot.tree.get());
+  const WorldRect& box = dataBox;
+  const PenSpec pen{slot.colour, CurvePenWidth, 0};
+  // Sampled once per pixel along the data's x (vertical when the axes are
+  // exchanged); a failed or off-window value ends the current run.
+  const Real xLo = SwapAxes ? box.ymin : box.xmin, xHi = SwapAxes ? box.ymax : box.xmax;
+  const Real yLo = SwapAxes ? box.xmin : box.ymin, yHi = SwapAxes ? box.xmax : box.ymax;
+  const int steps = std::max(2, SwapAxes ? dataBoxPixels.bottom - dataBoxPixels.top
+                                         : dataBoxPixels.right - dataBoxPixels.left);
+  bool have = false;
+  Point2 last{};
+  for (int i = 0; i <= steps; ++i) {
+    const Real x = xLo + (xHi - xLo) * i / steps;
+    Real y = 0;
+    const bool ok = EvalAt(program, 'X', x, &y) && std::isfinite(y) && y >= yLo && y <= yHi;
+    if (!ok) {
+      have = false;
+      continue;
+    }
+    const Point2 p = Shown({x, y});
+    if (have) plotdraw::Line(*this, dc, last, p, pen);
+    last = p;
+    have = true;
+  }
+  RestoreVars();
+}
