@@ -171,6 +171,8 @@ class TMatWin : public TBasWin, public MatrixFileSections, private RecalcWatch {
   // The next cell of autofeed after (row, column), scrolled into view.
   void AdvanceCell(int row, int column);
   bool AutofeedActive() const { return autofeedActive_; }
+  // Whether the in-place cell editor is open.
+  bool EditorOpen() const { return editorOpen_; }
   // The place of the in-place editor by the system's rule (its left edge a
   // fixed distance left of the cell's right edge), in client pixels.
   ui::Point EditorPosition(int row, int column) const;

@@ -23,6 +23,7 @@
 #include "onevar/tuniwin.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "probability/normwin.h"
 #include "shell/main_menu.h"
 
 namespace {
@@ -269,6 +270,25 @@ bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
   return WriteShownTexts(reports, folder);
 }
 
+// The texts a distribution window shows: its summary (summary.txt), its
+// table or quantile list (table.txt), and the Overall statistics of each
+// sample-data window that is showing (sample<k>.txt, k its number).
+bool WriteContTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TContWin*>(window);
+  if (w->DataWindow() && w->DataWindow()->IsVisible()) w->DataWindow()->ShowText();
+  std::vector<NamedText> texts = {{w->DataWindow(), "summary.txt"}, {w->TableWindow, "table.txt"}};
+  std::vector<std::string> names;
+  names.reserve(w->SampleWindows.size());
+  for (std::size_t k = 0; k < w->SampleWindows.size(); ++k) {
+    TSampWin* s = w->SampleWindows[k];
+    names.push_back("sample" + std::to_string(k) + ".txt");
+    if (!s || !s->IsVisible()) continue;
+    s->ShowOverallStats();
+    texts.push_back({s->StatsTextWin, names.back().c_str()});
+  }
+  return WriteShownTexts(texts, folder);
+}
+
 // The integer-list window. --open FILE[:KIND] reads FILE as integers of
 // KIND: u32, s32, u64 or s64 (s64 when none is named, which takes every
 // whole number a 64-bit list can hold but the largest unsigned ones).
@@ -447,6 +467,15 @@ const WinrunKind kKinds[] = {
      nullptr, nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmQuantileQuantile},
     {"normalplot", "normal probability plot of column 1 of --data, with its data window", nullptr,
      nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmProbabilityPlot},
+    {"normal",
+     "normal distribution window: Calc > Probabilities (579), Quantiles (524), Table (620), "
+     "Range (622), the Z tests (660-663) and intervals (664-667); --texts writes summary.txt, "
+     "table.txt and sample<k>.txt of the sample windows shown",
+     nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 414},
+    {"normaldemo",
+     "normal-sample demonstration: the population curve and the curve of the mean of n "
+     "(Parameters 623)",
+     nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 443},
 };
 
 // The names of the "menuN" kinds, which the kinds keep pointers to.
