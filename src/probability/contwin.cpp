@@ -91,8 +91,9 @@ TContWin::TContWin(ui::Window* parent, std::string_view title) : TBasWin(parent,
   scaleFlags = kScaleX | kScaleY;
   axesOn = true;
   const int w = ui::GetScreenMetrics().height * 2 / 3;
-  ::SetPlacement(placement, std::max(0, w - PlacementDraw() % 60), 48 + PlacementDraw() % 60, w,
-                 w * 4 / 5, 0);
+  const ui::Rect place =
+      KeepOnScreen(std::max(0, w - PlacementDraw() % 60), 48 + PlacementDraw() % 60, w, w * 4 / 5);
+  ::SetPlacement(placement, place.left, place.top, place.Width(), place.Height(), 0);
 }
 
 TContWin::~TContWin() = default;

@@ -221,7 +221,9 @@ TConfWin::TConfWin(ui::Window* parent, std::string_view title) : TBoxWin(parent,
   BoxPercentEnabled = false;
   closeHides = true;
   const int w = ui::GetScreenMetrics().height * 2 / 3;
-  ::SetPlacement(placement, PlacementDraw() % 60, 48 + PlacementDraw() % 60, w, w * 4 / 5, 0);
+  const ui::Rect place =
+      KeepOnScreen(PlacementDraw() % 60, 48 + PlacementDraw() % 60, w, w * 4 / 5);
+  ::SetPlacement(placement, place.left, place.top, place.Width(), place.Height(), 0);
 }
 
 void TConfWin::SetupWindow() {

@@ -151,8 +151,9 @@ class TSampWin : public TUniWin {
   TSampWin(TContWin* owner, std::string_view title, int sample, int rows, int cols);
   void SetupWindow() override;
   bool CanClose() override;
-  // The close box only hides it: its dialog shows it again.
-  void EvClose() override { Hide(); }
+  // Only its dialog shows and hides it: a close sent by the window
+  // manager leaves it as it is, so the dialog's check box stays true.
+  void EvClose() override {}
   void SetSampleCaption(const std::string& text);
   int CaptionCounter = 0;
 };
