@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/mathconst.h"
@@ -146,6 +147,15 @@ void TContWin::SetupWindow() {
       ShadeHigh = r[kEntryShadeHigh];
     }
   }
+  if (!settingsRead) {
+    // The scale's numbers in a text face: the symbol face's digits differ
+    // between the screen and the exported pictures. The Greek letters take
+    // the symbol face for themselves.
+    LogFont& f = fontSlots.logFont[kTickLabelFontSlot];
+    f.faceName.fill(0);
+    std::memcpy(f.faceName.data(), "Times", 5);
+    f.charSet = kCharsetAnsi;
+  }
   ApplyStoredPlacement(false);
   if (TPreTextWin* summary = DataWindow()) {
     const std::string name = ui::LoadString(kStrSummary) + ".txt";
@@ -217,8 +227,10 @@ void TContWin::DrawCurve(ui::DC& dc, int role, int n) {
     StdDev /= factor;
   }
   const Real step = 0.8L * unitsPerPixel.x;
-  const Real right = worldWindow.xmax - SmallTolerance;
-  Real x = DistType >= 2 ? SmallTolerance : worldWindow.xmin + SmallTolerance;
+  // A pixel inside the drawing at both ends: a pen's half width at the
+  // very edge would put ink outside an exported picture's box.
+  const Real right = worldWindow.xmax - unitsPerPixel.x;
+  Real x = DistType >= 2 ? SmallTolerance : worldWindow.xmin + unitsPerPixel.x;
   std::vector<Point2> points;
   if (step > 0 && std::isfinite(step))
     for (int i = 0; x < right && i < 100000; ++i, x += step) {
@@ -261,8 +273,8 @@ void TContWin::DrawCurve(ui::DC& dc, int role, int n) {
 }
 
 void TContWin::ShadeBetween(ui::DC& dc, Real a, Real b, int role) {
-  a = DistType >= 2 ? std::max(a, SmallTolerance) : std::max(a, worldWindow.xmin);
-  b = std::min(b, worldWindow.xmax);
+  a = DistType >= 2 ? std::max(a, SmallTolerance) : std::max(a, worldWindow.xmin + unitsPerPixel.x);
+  b = std::min(b, worldWindow.xmax - unitsPerPixel.x);
   if (!(b > a)) return;
   const int d = std::max(1, drawWidth / 3);
   const Real half = (worldWindow.xmax - worldWindow.xmin) / 2;
@@ -305,6 +317,7 @@ void TContWin::DrawPage(ui::DC& dc) {
   if (MeanCurveSize >= 0) DrawCurve(dc, kRoleMeanCurve, MeanCurveSize);
   DrawAxesAndGrid(dc);
   DrawTickLabels(dc);
+  DrawCriticalLines(dc);
 }
 
 int TContWin::DrawPicture(ui::DC& dc) {
@@ -319,9 +332,7 @@ int TContWin::DrawPicture(ui::DC& dc) {
 bool TContWin::DrawSvgPage(ui::DC& dc, int page) {
   (void)page;
   LayoutCurve();
-  ExportBackground();
   DrawPage(dc);
-  DrawOverlay(dc);
   DrawFrame(dc);
   return true;
 }
@@ -330,9 +341,14 @@ bool TContWin::DrawEpsPage(ui::DC& dc, int page) {
   return DrawSvgPage(dc, page);
 }
 
+// The critical lines are drawn with the picture (not over its cached copy),
+// so the bitmap, printed and exported pictures show them as the screen does.
 int TContWin::DrawOverlay(ui::DC& dc) {
-  TBasWin::DrawOverlay(dc);
-  if (!ShowCritical) return 0;
+  return TBasWin::DrawOverlay(dc);
+}
+
+void TContWin::DrawCriticalLines(ui::DC& dc) {
+  if (!ShowCritical) return;
   const PenSpec pen{colorRoles[kRoleCritical], std::max<std::int16_t>(1, CriticalPenWidth), 0};
   const Real inset = unitsPerPixel.y;
   const auto line = [&](Real x) {
@@ -341,7 +357,6 @@ int TContWin::DrawOverlay(ui::DC& dc) {
   };
   if (Tails != 2) line(CriticalLow);
   if (Tails == 2 || Tails == 3) line(CriticalHigh);
-  return 0;
 }
 
 void TContWin::TickStep() {

@@ -85,6 +85,7 @@ class TContWin : public TBasWin {
   // --- Operations ---
   void ShadeBetween(ui::DC& dc, Real a, Real b, int role);
   void ShadeTails(ui::DC& dc);
+  void DrawCriticalLines(ui::DC& dc);
   // The y ticks from PeakHeight.
   void TickStep();
   // The left label margin and the line height of the labels, in pixels.
