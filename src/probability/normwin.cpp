@@ -22,7 +22,6 @@ namespace {
 constexpr int kStrGauss = 120;
 constexpr int kStrQuantiles = 153;
 constexpr int kStrCurve = 162;
-constexpr int kFieldChars = 40;
 constexpr int kMaxQuantiles = 300;
 
 // A draw in [a, b] that leaves the program's seeded generator alone: a

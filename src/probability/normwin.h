@@ -53,9 +53,6 @@ class TZTestDlg : public TL2RDlg {
   Real RememberedMu = 0, RememberedSigma = 0, RememberedN = 0;
   // The statistics of the sample last loaded.
   Real SampleMean = 0, SampleN = 0, SampleMu = 0, SampleSigma = 0;
-
- private:
-  TNormWin* norm_;
 };
 
 // Z test for two means (Z2TEST).
@@ -77,9 +74,6 @@ class TZ2TestDlg : public TL2RDlg {
   std::array<bool, 2> FromSample{};
   std::array<Real, 2> RememberedSigma{}, RememberedN{};
   std::array<Real, 2> SampleMean{}, SampleN{}, SampleSigma{};
-
- private:
-  TNormWin* norm_;
 };
 
 // Z test for one proportion (PROP).
@@ -138,9 +132,6 @@ class TConfDlg : public TCalcIntDlg {
   bool FromSample = false;
   Real RememberedMean = 0, RememberedSd = 0, RememberedN = 0;
   Real Mean = 12.34L, Sd = 3.46L, N = 81;
-
- private:
-  TNormWin* norm_;
 };
 
 // Z interval for two means (Z2INT).
@@ -164,9 +155,6 @@ class TConf2Dlg : public TCalcIntDlg {
   std::array<bool, 2> FromSample{};
   std::array<Real, 2> RememberedMean{-123, -123}, RememberedSd{}, RememberedN{};
   std::array<Real, 2> Means{4.183L, 3.011L}, Sds{0.479L, 0.959L}, Ns{10, 13};
-
- private:
-  TNormWin* norm_;
 };
 
 class TNormWin : public TContWin {

@@ -104,7 +104,7 @@ void TSucc2Dlg::ComputeInterval() {
 
 // --- TConfDlg ---
 
-TConfDlg::TConfDlg(TNormWin* window) : TCalcIntDlg(window, "ZINT"), norm_(window) {}
+TConfDlg::TConfDlg(TNormWin* window) : TCalcIntDlg(window, "ZINT") {}
 
 const ui::MessageMapBase& TConfDlg::Map() {
   static const ui::MessageMap<TConfDlg> map(&TCalcIntDlg::Map(),
@@ -248,7 +248,7 @@ constexpr int kSizeId[2] = {215, 216};
 constexpr int kBoxId[2] = {kIdSampleBox, kIdSampleBox2};
 }  // namespace
 
-TConf2Dlg::TConf2Dlg(TNormWin* window) : TCalcIntDlg(window, "Z2INT"), norm_(window) {
+TConf2Dlg::TConf2Dlg(TNormWin* window) : TCalcIntDlg(window, "Z2INT") {
   IncludeZero = true;
 }
 

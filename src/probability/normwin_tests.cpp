@@ -64,7 +64,7 @@ MsgCode CheckNewSample(const Field& sigma, const Field& n, bool exists, Real* s,
 
 // --- TZTestDlg ---
 
-TZTestDlg::TZTestDlg(TNormWin* window) : TL2RDlg(window, "ZTEST"), norm_(window) {}
+TZTestDlg::TZTestDlg(TNormWin* window) : TL2RDlg(window, "ZTEST") {}
 
 const ui::MessageMapBase& TZTestDlg::Map() {
   static const ui::MessageMap<TZTestDlg> map(&TL2RDlg::Map(),
@@ -205,7 +205,7 @@ constexpr int kZ2Size[2] = {217, 218};
 constexpr int kZ2Box[2] = {kIdSampleBox, kIdSampleBox2};
 }  // namespace
 
-TZ2TestDlg::TZ2TestDlg(TNormWin* window) : TL2RDlg(window, "Z2TEST"), norm_(window) {}
+TZ2TestDlg::TZ2TestDlg(TNormWin* window) : TL2RDlg(window, "Z2TEST") {}
 
 const ui::MessageMapBase& TZ2TestDlg::Map() {
   static const ui::MessageMap<TZ2TestDlg> map(&TL2RDlg::Map(),
