@@ -39,7 +39,6 @@ MsgCode CheckSampleFields(const Field& mean, const Field& sd, const Field& n, bo
   if (!std::isfinite(mean.value) || !std::isfinite(sd.value)) return msg::TooLarge;
   if (sd.value < 0) return msg::PositiveValue;
   if (sd.value < SmallTolerance) return msg::NotEnoughVariation;
-  if (std::isnan(n.value) || n.value < 1) return msg::PositiveValue;
   const MsgCode c = CheckSampleBox(n.value, 1, exists, CountFreeSlots(), kSampleSlotsNeeded);
   if (c != msg::Ok) return c;
   *m = mean.value;

@@ -52,7 +52,6 @@ MsgCode CheckNewSample(const Field& sigma, const Field& n, bool exists, Real* s,
   if (!std::isfinite(sigma.value)) return msg::TooLarge;
   if (sigma.value < TinyTolerance) return msg::PositiveValue;
   if (n.code != msg::Ok) return n.code;
-  if (std::isnan(n.value) || n.value < 1) return msg::PositiveValue;
   const MsgCode c = CheckSampleBox(n.value, 1, exists, CountFreeSlots(), kSampleSlotsNeeded);
   if (c != msg::Ok) return c;
   *s = sigma.value;

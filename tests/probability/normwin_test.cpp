@@ -266,9 +266,11 @@ TEST(NormWin, SampleBoxRefusals) {
   Norm w;
   w->DispatchCommand(kCmContCalcFirst);
   TZTestDlg* d = w->ZTestDlg.get();
-  d->SetItemText(214, "10001");
-  d->ClickButton(kIdSampleBox);
-  EXPECT_FALSE(d->IsDlgButtonChecked(kIdSampleBox));
+  for (const char* n : {"10001", "0"}) {
+    d->SetItemText(214, n);
+    d->ClickButton(kIdSampleBox);
+    EXPECT_FALSE(d->IsDlgButtonChecked(kIdSampleBox)) << n;
+  }
   // Four free slots are not enough for a new sample window.
   const WindowSlotTable saved = WindowSlots;
   int free = CountFreeSlots();
@@ -279,7 +281,7 @@ TEST(NormWin, SampleBoxRefusals) {
   EXPECT_FALSE(d->IsDlgButtonChecked(kIdSampleBox));
   EXPECT_EQ(w->SampleWindows[kSampleZTest], nullptr);
   WindowSlots = saved;
-  EXPECT_EQ(log.messages, (std::vector<std::string>{Msg(20), Msg(27)}));
+  EXPECT_EQ(log.messages, (std::vector<std::string>{Msg(20), Msg(114), Msg(27)}));
 }
 
 TEST(NormWin, OwnerClosesWhileItsSampleIsEdited) {
