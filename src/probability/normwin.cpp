@@ -487,7 +487,7 @@ TNormDemoWin::TNormDemoWin(ui::Window* parent, std::string_view title) : TNormWi
   MeanCurveSize = 16;
   shadeAllowed = false;
   roleCaptionIds[kRoleMeanCurve] = kStrCurve;
-  colorRoles[kRoleMeanCurve] = 4;
+  colorRoles[kRoleMeanCurve] = 6;  // blue beside the red population curve
 }
 
 TNormDemoWin::~TNormDemoWin() = default;
