@@ -18,6 +18,8 @@ TFileMsgWin* MakeMatches(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeCompleteSet(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeFirstAce(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeBivWin(const std::string& title, int, const NewWindowSettings& settings);
+TFileMsgWin* MakeNormWin(const std::string& title, int, const NewWindowSettings& settings);
+TFileMsgWin* MakeNormDemoWin(const std::string& title, int, const NewWindowSettings& settings);
 
 namespace {
 
@@ -60,7 +62,7 @@ TFileMsgWin* MakePenneyWin(const std::string& title, int, const NewWindowSetting
 // quantile plots one slot for each data window and each display window a
 // data window can show.
 constexpr MainMenuRow kRows[] = {
-    {414, 0, 0, nullptr},             // Probability > Normal
+    {414, 0, 0, &MakeNormWin},        // Probability > Normal
     {415, 0, 0, nullptr},             // Student t
     {416, 0, 0, nullptr},             // Chi-square
     {417, 0, 0, nullptr},             // F distribution
@@ -107,7 +109,7 @@ constexpr MainMenuRow kRows[] = {
     {433, 0, 0, nullptr},             // Demos > Correlation
     {432, 0, 1, nullptr},             // Demos > Least squares
     {434, 0, 0, nullptr},             // Demos > Confidence intervals
-    {443, 0, 0, nullptr},             // Demos > Normal sample
+    {443, 0, 0, &MakeNormDemoWin},    // Demos > Normal sample
     {448, 14, 0, &MakeQuantilePlot},  // Probability plots > Quantile-quantile
     {449, 7, 1, &MakeQuantilePlot},   // Probability plots > Probability-probability (normal)
 };

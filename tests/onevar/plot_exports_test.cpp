@@ -2,7 +2,8 @@
 // each format a student puts into notes, opens in the programs that read it:
 // Ghostscript takes the EPS with its ink inside the bounding box, xmllint and
 // the SVG renderer take the SVG, ImageMagick reads the BMP at the window's
-// size, and the metafile holds its header and end records.
+// size, and the metafile holds its header and end records. The normal
+// distribution windows join them.
 #include <emf2svg.h>
 #include <gtest/gtest.h>
 
@@ -137,17 +138,24 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
   const std::filesystem::path data = dir / "data.txt";
   std::ofstream(data) << "1 2 3\n2 3 5\n3 5 6\n4 4 8\n5 6 9\n6 4 7\n2.5 3.5 12\n";
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
-  for (const char* kind : {"histogram", "boxplot", "timeplot", "piechart", "anova",
-                           "anovaintervals", "qqplot", "normalplot", "scatter2"}) {
+  const std::string drawn = " --data " + data.string();
+  // The distribution windows draw no data: the normal window with a
+  // two-tailed test's shading and critical lines, the demonstration as it opens.
+  const std::pair<const char*, std::string> kinds[] = {
+      {"histogram", drawn}, {"boxplot", drawn},    {"timeplot", drawn},
+      {"piechart", drawn},  {"anova", drawn},      {"anovaintervals", drawn},
+      {"qqplot", drawn},    {"normalplot", drawn}, {"normal", " --cmd 660 --click 617 --set 274=1"},
+      {"normaldemo", ""},   {"scatter2", drawn}};
+  for (const auto& [kind, args] : kinds) {
     SCOPED_TRACE(kind);
     const std::filesystem::path base = dir / kind;
     const std::string eps = base.string() + ".eps";
     const std::string svg = base.string() + ".svg";
     const std::string bmp = base.string() + ".bmp";
     const std::string emf = base.string() + ".emf";
-    const Result run = Shell(winrun + kind + " --data " + data.string() + " --size 360x270" +
-                             " --export-eps " + eps + " --export-svg " + svg + " --export-bmp " +
-                             bmp + " --export-emf " + emf + " >/dev/null");
+    const Result run =
+        Shell(winrun + kind + args + " --size 360x270" + " --export-eps " + eps + " --export-svg " +
+              svg + " --export-bmp " + bmp + " --export-emf " + emf + " >/dev/null");
     ASSERT_EQ(run.status, 0) << run.out;
 
     const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";

@@ -26,6 +26,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "probability/discrete.h"
+#include "probability/normwin.h"
 #include "shell/main_menu.h"
 #include "simulation/simwin.h"
 
@@ -291,6 +292,23 @@ bool WriteSimTexts(ui::Window* window, const std::string& folder) {
   if (w->RunFreqWindow && w->RunFreqWindow->IsVisible()) write("runs.txt", w->RunFreqText);
   const NamedText texts[] = {{w->DataTextWindow, "summary.txt"}, {w->DetailsWindow, "details.txt"}};
   return WriteShownTexts(texts, folder) && ok;
+// The texts a distribution window shows: its summary (summary.txt), its
+// table or quantile list (table.txt), and the Overall statistics of each
+// sample-data window that is showing (sample<k>.txt, k its number).
+bool WriteContTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TContWin*>(window);
+  if (w->DataWindow() && w->DataWindow()->IsVisible()) w->DataWindow()->ShowText();
+  std::vector<NamedText> texts = {{w->DataWindow(), "summary.txt"}, {w->TableWindow, "table.txt"}};
+  std::vector<std::string> names;
+  names.reserve(w->SampleWindows.size());
+  for (std::size_t k = 0; k < w->SampleWindows.size(); ++k) {
+    TSampWin* s = w->SampleWindows[k];
+    names.push_back("sample" + std::to_string(k) + ".txt");
+    if (!s || !s->IsVisible()) continue;
+    s->ShowOverallStats();
+    texts.push_back({s->StatsTextWin, names.back().c_str()});
+  }
+  return WriteShownTexts(texts, folder);
 }
 
 // The integer-list window. --open FILE[:KIND] reads FILE as integers of
@@ -652,6 +670,15 @@ const WinrunKind kKinds[] = {
      "inventory 600, swap axes 577, centroid 654 and its coordinates 658, r 563, zoom, shift, "
      "see point 860; --texts writes centroid.txt",
      &MakeScatter2, nullptr, nullptr, &WriteScatterTexts, &LoadScatter2},
+    {"normal",
+     "normal distribution window: Calc > Probabilities (579), Quantiles (524), Table (620), "
+     "Range (622), the Z tests (660-663) and intervals (664-667); --texts writes summary.txt, "
+     "table.txt and sample<k>.txt of the sample windows shown",
+     nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 414},
+    {"normaldemo",
+     "normal-sample demonstration: the population curve and the curve of the mean of n "
+     "(Parameters 623)",
+     nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 443},
 };
 
 // The names of the "menuN" kinds, which the kinds keep pointers to.
