@@ -292,6 +292,8 @@ bool WriteSimTexts(ui::Window* window, const std::string& folder) {
   if (w->RunFreqWindow && w->RunFreqWindow->IsVisible()) write("runs.txt", w->RunFreqText);
   const NamedText texts[] = {{w->DataTextWindow, "summary.txt"}, {w->DetailsWindow, "details.txt"}};
   return WriteShownTexts(texts, folder) && ok;
+}
+
 // The texts a distribution window shows: its summary (summary.txt), its
 // table or quantile list (table.txt), and the Overall statistics of each
 // sample-data window that is showing (sample<k>.txt, k its number).
