@@ -8,7 +8,7 @@
 
 // PiCTeX text as bytes: the header and footer of the four output kinds,
 // escaped texts, numbers, plotted curves and shaded regions. Every line ends
-// with CR LF. The PiCTeX sink of the graph windows (graphics/texsink.h)
+// with CR LF. The PiCTeX sink of the graph windows (export/texsink.h)
 // builds its commands from these.
 
 inline constexpr const char* kTeXLineEnd = "\r\n";

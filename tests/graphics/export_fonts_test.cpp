@@ -10,9 +10,9 @@
 #include <string>
 
 #include "export/emf.h"
+#include "export/epssink.h"
+#include "export/svgsink.h"
 #include "graph_window.h"
-#include "graphics/epssink.h"
-#include "graphics/svgsink.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/font.h"
@@ -87,7 +87,7 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
     std::string svg;
     w->MakeSvgHeader(1, kW, kH);
     {
-      SvgSink sink(*w.w, svg);
+      SvgSink sink(w.w->exportView, svg);
       sink.SvgTextFont({10, 10}, c.text, 0, font, 14, 1, -1, 0, nullptr);
     }
     WriteBytes(base + ".svg", w->svgHeader + svg + w->svgFooter);
@@ -97,7 +97,7 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
     std::string eps;
     w->MakeEpsHeader(1);
     {
-      EpsSink sink(*w.w, eps);
+      EpsSink sink(w.w->exportView, eps);
       sink.EpsTextFont({10, 10}, c.text, 0, font, 14, 1, -1, 0, nullptr);
     }
     WriteBytes(base + ".eps", w->epsHeader + eps + w->epsFooter);
