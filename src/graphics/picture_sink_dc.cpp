@@ -28,7 +28,7 @@ std::vector<ui::Point> ArcPoints(int l, int t, int r, int b, int xs, int ys, int
 
 }  // namespace
 
-ExportImage ExportImageOf(const ui::Bitmap& bitmap) {
+ExportImage ExportImageOf(const ui::Bitmap& bitmap, bool withPng) {
   ExportImage image;
   if (bitmap.IsNull()) return image;
   image.width = bitmap.Width();
@@ -36,7 +36,7 @@ ExportImage ExportImageOf(const ui::Bitmap& bitmap) {
   image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) image.pixels.push_back(bitmap.GetPixel(x, y));
-  image.png = bitmap.ToPng();
+  if (withPng) image.png = bitmap.ToPng();
   return image;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/mathconst.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "export/epssink.h"
 #include "export/svgsink.h"
 #include "export/texsink.h"

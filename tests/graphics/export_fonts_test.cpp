@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "export/epssink.h"
 #include "export/svgsink.h"
 #include "graph_window.h"

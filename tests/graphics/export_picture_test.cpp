@@ -16,7 +16,7 @@
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "export/epssink.h"
 #include "export/svgsink.h"
 #include "graph_window.h"
