@@ -365,7 +365,8 @@ void EpsSink::EpsAnnotationText(ui::Point p, std::string_view text, ColorRef col
 void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                           int pointSize, int hAlign, int vAlign, int angle,
                           const ColorRef* background) {
-  const ExportTextBox box = LayoutExportText(p, v_.TextExtent(font, text), hAlign, vAlign, angle);
+  const ui::Size extent = v_.TextExtent(font, text);
+  const ExportTextBox box = LayoutExportText(p, extent, hAlign, vAlign, angle);
   if (background) {
     const auto c = box.Corners();
     const std::array<Point2, 4> corners{World(c[0]), World(c[1]), World(c[2]), World(c[3])};
@@ -400,7 +401,17 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   PtLine(World(box.baseline), " moveto");
   if (angle != 0) Line(std::to_string(angle / 10) + " rotate");
   ColorLine(color);
-  Line(PsString(text) + " show");
+  if (ui::IsSymbolFont(font)) {
+    // The interpreter's symbol font has other letter widths than the font
+    // the screen draws the Greek letters with: the text is pressed or
+    // stretched to the screen's width, so it covers what the screen showed.
+    const Real width = std::fabs(extent.cx * v_.UnitsPerPixel().x * v_.EpsScale().x);
+    Line("gsave " + PsString(text) + " stringwidth pop dup 0 gt { " + PsCoord(width) +
+         " exch div 1 scale } { pop } ifelse");
+    Line(PsString(text) + " show grestore");
+  } else {
+    Line(PsString(text) + " show");
+  }
   if (angle != 0) Line(std::to_string(-(angle / 10)) + " rotate");
 }
 
