@@ -575,7 +575,7 @@ TEST(TextDrawing, APlacedTextWithTeXSpecialsCompilesAndShowsAsTyped) {
     const std::string& File() const { return exportQueue.at(0).second; }
   };
   Win<Page> w(400, 300, "page");
-  const std::string typed = "50% & #2 $3 a_b {c} ~d ^e \\f";
+  const std::string typed = "50% & #2 $3 a_b {c} ~d ^e \\f <g> |h";
   w->texts = {SampleText(typed), SampleText("plain words")};
   w->texts[1].box.ymin -= 2;
   w->texts[1].box.ymax -= 2;
@@ -607,6 +607,7 @@ TEST(TextDrawing, APlacedTextWithTeXSpecialsCompilesAndShowsAsTyped) {
   EXPECT_NE(shown.find("50% & #2 $3 a"), std::string::npos) << shown;
   EXPECT_NE(shown.find("{c}"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\\f"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("<g> |h"), std::string::npos) << shown;
   EXPECT_NE(shown.find("plain words"), std::string::npos) << shown;
 }
 
