@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench_window.h"
-#include "graphics/epssink.h"
-#include "graphics/svgsink.h"
+#include "export/epssink.h"
+#include "export/svgsink.h"
 #include "offscreen_main.h"
 #include "platform/draw_qt.h"
 
@@ -51,7 +51,7 @@ bool WriteFile(std::initializer_list<const std::string*> parts) {
 std::string SvgBody(BenchWin& w) {
   w.MakeSvgHeader(1, kWidth, kHeight);
   std::string body;
-  SvgSink sink(w, body);
+  SvgSink sink(w.exportView, body);
   for (int i = 0; i < kCount; ++i)
     sink.SvgMarkerWorld(Marks()[i], i % 13, 3, w.PaletteColor(1 + i % 8));
   return body;
@@ -60,7 +60,7 @@ std::string SvgBody(BenchWin& w) {
 std::string EpsBody(BenchWin& w) {
   w.MakeEpsHeader(1);
   std::string body;
-  EpsSink sink(w, body);
+  EpsSink sink(w.exportView, body);
   for (int i = 0; i < kCount; ++i) sink.EpsMarker(Marks()[i], i % 13, 3, w.PaletteColor(1 + i % 8));
   return body;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"

@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "core/codec.h"
-#include "platform/dc.h"
-#include "platform/metafile.h"
+#include "core/ui_color.h"
+#include "core/ui_device.h"
+#include "core/ui_font.h"
+#include "core/ui_pen.h"
+#include "core/ui_types.h"
+#include "export/sink.h"
 
 // Enhanced metafiles: the picture format of the clipboard and of ".emf"
-// files. EmfDC writes one from drawing calls; PlayEmf reads one into any
-// drawing context. All numbers are little-endian; records are laid out field
-// by field.
+// files, as bytes. Writer makes one from drawing calls; Play reads one into
+// any drawing target. All numbers are little-endian; records are laid out
+// field by field. The drawing contexts over these are the graphics layer's
+// (graphics/emf_dc.h).
 namespace emf {
 
 // Record types.
@@ -106,7 +111,7 @@ struct Header {
 std::optional<Header> ReadHeader(const std::uint8_t* data, std::size_t size);
 // The whole file checked: the header, every record's size inside the file
 // and large enough for its fields, counts and offsets inside the record, an
-// end-of-file record last. PlayEmf draws nothing from a file that fails.
+// end-of-file record last. Play draws nothing from a file that fails.
 bool CheckEmf(const std::uint8_t* data, std::size_t size);
 inline bool CheckEmf(const std::vector<std::uint8_t>& bytes) {
   return CheckEmf(bytes.data(), bytes.size());
@@ -119,68 +124,118 @@ ui::Size FramePixels(const Header& header, const ui::DeviceCaps& caps);
 // at), at least 1 x 1.
 ui::Size NativePixels(const Header& header);
 
-// Plays the picture into dest of dc, its frame filling dest; the state of dc
-// is the same afterwards. False (nothing drawn) for a damaged file.
-bool PlayEmf(ui::DC& dc, const std::uint8_t* data, std::size_t size, const ui::Rect& dest);
+// What a picture is played into: the drawing calls of the system in device
+// pixels, with its semantics (see the drawing context).
+class Target {
+ public:
+  virtual ~Target() = default;
+  // The selections give the previous value.
+  virtual ui::Pen SelectPen(const ui::Pen& pen) = 0;
+  virtual ui::Brush SelectBrush(const ui::Brush& brush) = 0;
+  virtual void SelectFont(const ui::Font& font) = 0;
+  virtual void SetTextColor(ui::Color c) = 0;
+  virtual void SetBkColor(ui::Color c) = 0;
+  virtual ui::Color BkColor() const = 0;
+  virtual void SetBkMode(ui::BkMode mode) = 0;
+  virtual void SetTextAlign(ui::HAlign h, ui::VAlign v) = 0;
+  virtual void SetROP2(ui::Rop2 rop) = 0;
+  virtual void SetClipRect(const ui::Rect& r) = 0;
+  virtual void ClearClip() = 0;
+  virtual int SaveDC() = 0;
+  virtual bool RestoreDC(int level) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  virtual void Polyline(std::span<const ui::Point> points) = 0;
+  virtual void Polygon(std::span<const ui::Point> points) = 0;
+  virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+  virtual void Ellipse(int left, int top, int right, int bottom) = 0;
+  virtual void Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                   int yEnd) = 0;
+  virtual void Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                   int yEnd) = 0;
+  virtual void Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                     int yEnd) = 0;
+  virtual void FillRect(const ui::Rect& r, const ui::Brush& brush) = 0;
+  virtual void SetPixel(int x, int y, ui::Color c) = 0;
+  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // The sw x sh block at (sx, sy) of src stretched to w x h at (x, y); src
+  // is empty for the operations that take no source.
+  virtual void StretchBlt(int x, int y, int w, int h, const ExportImage& src, int sx, int sy,
+                          int sw, int sh, ui::Rop rop) = 0;
+  // The pixels of PNG bytes inside a file; empty when they do not decode.
+  virtual ExportImage DecodePng(const std::uint8_t* data, std::size_t size) = 0;
+};
 
-// The picture as a recorded drawing of its native size (capped to the
-// screen's extent when that is huge); nullopt for a damaged file.
-std::optional<ui::Metafile> ToMetafile(const std::uint8_t* data, std::size_t size);
+// Plays the picture into dest of target, its frame filling dest; the state
+// of the target is the same afterwards. False (nothing drawn) for a damaged
+// file.
+bool Play(Target& target, const std::uint8_t* data, std::size_t size, const ui::Rect& dest);
+
+// How the writer measures a text in the font it draws with: its width in
+// pixels and the font's cell height.
+class TextMeasure {
+ public:
+  virtual ~TextMeasure() = default;
+  virtual int Width(const ui::Font& font, std::string_view text) const = 0;
+  virtual int Height(const ui::Font& font) const = 0;
+};
 
 // Writes an enhanced metafile from drawing calls. pixels is the size of the
 // picture in device units, frame its size in 0.01 mm; the reference device
 // gives the pixel-to-millimetre ratio in the header. description holds
-// texts separated by NULs (Windows-1252); the final NULs are added.
-class EmfDC : public ui::DC {
+// texts separated by NULs (Windows-1252); the final NULs are added. Pens,
+// brushes and fonts become objects only when a drawing needs them.
+class Writer {
  public:
-  EmfDC(ui::Size pixels, ui::Size frame, std::string_view description,
-        const ui::DeviceCaps& reference);
-  ~EmfDC() override;
+  Writer(ui::Size pixels, ui::Size frame, std::string_view description,
+         const ui::DeviceCaps& reference);
 
-  // The finished file: header, records and end-of-file record. The context
+  // The finished file: header, records and end-of-file record. The writer
   // takes no further drawing afterwards.
   std::vector<std::uint8_t> Finish();
 
-  ui::DeviceCaps GetDeviceCaps() const override { return caps_; }
-  ui::Pen SelectPen(const ui::Pen& pen) override;
-  ui::Brush SelectBrush(const ui::Brush& brush) override;
-  ui::Font SelectFont(const ui::Font& font) override;
-  ui::Color SetTextColor(ui::Color c) override;
-  ui::Color SetBkColor(ui::Color c) override;
-  ui::BkMode SetBkMode(ui::BkMode mode) override;
-  void SetTextAlign(ui::HAlign h, ui::VAlign v) override;
-  ui::Rop2 SetROP2(ui::Rop2 rop) override;
-  void SetClipRect(const ui::Rect& r) override;
-  void ClearClip() override;
-  int SaveDC() override;
-  bool RestoreDC(int level = -1) override;
-  void MoveTo(int x, int y) override;
-  void LineTo(int x, int y) override;
-  void Polyline(std::span<const ui::Point> points) override;
-  void Polygon(std::span<const ui::Point> points) override;
-  using DC::Rectangle;
-  void Rectangle(int left, int top, int right, int bottom) override;
-  void Ellipse(int left, int top, int right, int bottom) override;
-  void Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-           int yEnd) override;
-  void Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-           int yEnd) override;
-  void Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-             int yEnd) override;
-  void FillRect(const ui::Rect& r, const ui::Brush& brush) override;
-  void SetPixel(int x, int y, ui::Color c) override;
-  ui::Color GetPixel(int x, int y) const override;
-  void TextOut(int x, int y, std::string_view text) override;
-  void BitBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy,
-              ui::Rop rop = ui::Rop::SrcCopy) override;
-  void StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, int sw, int sh,
-                  ui::Rop rop = ui::Rop::SrcCopy) override;
+  const ui::DeviceCaps& Caps() const { return caps_; }
+  void SelectPen(const ui::Pen& pen);
+  void SelectBrush(const ui::Brush& brush);
+  void SelectFont(const ui::Font& font);
+  void SetTextColor(ui::Color c);
+  void SetBkColor(ui::Color c);
+  void SetBkMode(ui::BkMode mode);
+  void SetTextAlign(ui::HAlign h, ui::VAlign v);
+  void SetROP2(ui::Rop2 rop);
+  void SetClipRect(const ui::Rect& r);
+  void ClearClip();
+  void SaveDC();
+  // Back to level (the drawing context's numbering); false when there is
+  // no such level.
+  bool RestoreDC(int level);
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  void Polyline(std::span<const ui::Point> points);
+  void Polygon(std::span<const ui::Point> points);
+  void Rectangle(int left, int top, int right, int bottom);
+  void Ellipse(int left, int top, int right, int bottom);
+  void Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+  void Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+  void Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+  void SetPixel(int x, int y, ui::Color c);
+  void TextOut(int x, int y, std::string_view text, const TextMeasure& measure);
+  // An operation without source (inverting, black, white) over the box.
+  void FillBlt(int x, int y, int w, int h, ui::Rop rop);
+  // The whole of block stretched to w x h at (x, y).
+  void StretchBlt(int x, int y, int w, int h, const ExportImage& block, ui::Rop rop);
 
  private:
   enum Kind { kPenKind, kBrushKind, kFontKind };
   struct Slot {
     int refs = 0;  // selected now or in a saved level
     bool alive = false;
+  };
+  struct Saved {
+    std::array<std::uint32_t, 3> handles;
+    ui::Pen pen;
+    ui::Brush brush;
+    ui::Font font;
   };
   void Begin(std::uint32_t type, std::uint32_t size);
   void Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts);
@@ -202,13 +257,12 @@ class EmfDC : public ui::DC {
   std::vector<Slot> slots_{1};  // index 0 is reserved
   std::uint32_t current_[3] = {kStockBlackPen, kStockWhiteBrush, kStockSystemFont};
   bool dirty_[3] = {true, true, true};
-  std::vector<std::array<std::uint32_t, 3>> saved_;
+  ui::Pen pen_;
+  ui::Brush brush_;
+  ui::Font font_;
+  std::vector<Saved> saved_;
   bool finished_ = false;
 };
-
-// A recorded drawing as an enhanced metafile of the same size.
-std::vector<std::uint8_t> FromMetafile(const ui::Metafile& picture, std::string_view description,
-                                       const ui::DeviceCaps& reference);
 
 // Windows-1252 to UTF-16 and back (characters without a byte give '?').
 std::u16string Utf16FromCp1252(std::string_view text);

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "export/emf.h"
-#include "platform/screen.h"
 
 namespace emf {
 
@@ -100,7 +99,7 @@ class Player {
   Player(const std::uint8_t* data, const Header& h) : data_(data), h_(h) {}
 
   // Walks every record; draws when dc is given. False on damage.
-  bool Run(ui::DC* dc, const ui::Rect& dest);
+  bool Run(Target* dc, const ui::Rect& dest);
 
  private:
   bool Record(std::uint32_t type, Rec& r);
@@ -124,12 +123,12 @@ class Player {
   bool Text(std::uint32_t type, Rec& r);
   bool Blit(std::uint32_t type, Rec& r);
   bool Dib(Rec& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
-           std::uint32_t cbBits, std::optional<ui::Bitmap>& out);
+           std::uint32_t cbBits, std::optional<ExportImage>& out);
   void Stroke(const std::vector<ui::Point>& pts, bool closed);
 
   const std::uint8_t* data_;
   const Header& h_;
-  ui::DC* dc_ = nullptr;
+  Target* dc_ = nullptr;
   XForm device_;  // device pixels to dest
   XForm t_;       // logical to dest
   State s_;
@@ -348,7 +347,7 @@ bool Player::Text(std::uint32_t type, Rec& r) {
   ApplyObjects();
   if (options & 2) {  // an opaque box behind the text
     const ui::Rect box = Box(r.I32(56), r.I32(60), r.I32(64), r.I32(68));
-    if (!box.IsEmpty()) dc_->FillRect(box, ui::Brush::SolidOf(dc_->State().bkColor));
+    if (!box.IsEmpty()) dc_->FillRect(box, ui::Brush::SolidOf(dc_->BkColor()));
   }
   const bool useCurrent = s_.textAlign & 1;
   const ui::Point p = useCurrent ? P(s_.curX, s_.curY) : P(x, y);
@@ -359,7 +358,7 @@ bool Player::Text(std::uint32_t type, Rec& r) {
 // A device-independent bitmap: checked always, decoded only when drawing.
 // Compressions other than none, bit fields and PNG are skipped (out empty).
 bool Player::Dib(Rec& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
-                 std::uint32_t cbBits, std::optional<ui::Bitmap>& out) {
+                 std::uint32_t cbBits, std::optional<ExportImage>& out) {
   if (!r.Has(std::uint64_t{offBmi} + cbBmi) || !r.Has(std::uint64_t{offBits} + cbBits))
     return false;
   if (cbBmi < 40 || offBmi < 8 || offBits < 8) return false;
@@ -374,7 +373,7 @@ bool Player::Dib(Rec& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_
   const std::int64_t h = std::abs(static_cast<std::int64_t>(height));
   if (compression == 5) {  // PNG inside
     if (dc_) {
-      ui::Bitmap b = ui::Bitmap::FromPng(r.Ptr(offBits), cbBits);
+      ExportImage b = dc_->DecodePng(r.Ptr(offBits), cbBits);
       if (!b.IsNull()) out = std::move(b);
     }
     return true;
@@ -408,8 +407,10 @@ bool Player::Dib(Rec& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_
     const std::uint32_t top = mask >> shift;
     return static_cast<int>(((v & mask) >> shift) * 255 / top);
   };
-  ui::Bitmap bitmap(width, static_cast<int>(h));
-  if (bitmap.IsNull()) return true;
+  ExportImage bitmap;
+  bitmap.width = width;
+  bitmap.height = static_cast<int>(h);
+  bitmap.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(h), ui::kWhite);
   const bool bottomUp = height > 0;
   for (std::int64_t row = 0; row < h; ++row) {
     const int y = static_cast<int>(bottomUp ? h - 1 - row : row);
@@ -433,7 +434,8 @@ bool Player::Dib(Rec& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_
         const std::uint32_t v = bitCount == 16 ? r.U16(at) : r.U32(at);
         c = ui::Rgb(channel(v, maskR), channel(v, maskG), channel(v, maskB));
       }
-      bitmap.SetPixel(x, y, c);
+      bitmap.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)] = c;
     }
   }
   out = std::move(bitmap);
@@ -457,7 +459,7 @@ bool Player::Blit(std::uint32_t type, Rec& r) {
     if (type == kStretchBlt) r.U32(104);
   }
   if (!r.ok) return false;
-  std::optional<ui::Bitmap> bitmap;
+  std::optional<ExportImage> bitmap;
   const bool source = cbBmi != 0;
   if (source && !Dib(r, offBmi, cbBmi, offBits, cbBits, bitmap)) return false;
   if (!dc_) return true;
@@ -473,7 +475,7 @@ bool Player::Blit(std::uint32_t type, Rec& r) {
         dc_->FillRect(box, ui::Brush::SolidOf(ui::kWhite));
         break;
       case 0x00550009: {
-        static const ui::Bitmap kNone;
+        static const ExportImage kNone;
         dc_->StretchBlt(box.left, box.top, box.Width(), box.Height(), kNone, 0, 0, 0, 0,
                         ui::Rop::DstInvert);
         break;
@@ -492,7 +494,7 @@ bool Player::Blit(std::uint32_t type, Rec& r) {
   if (rop == 0x008800C6) op = ui::Rop::SrcAnd;
   if (rop == 0x00EE0086) op = ui::Rop::SrcPaint;
   if (rop == 0x00330008) op = ui::Rop::NotSrcCopy;
-  const int bw = bitmap->Width(), bh = bitmap->Height();
+  const int bw = bitmap->width, bh = bitmap->height;
   if (sw <= 0 || sh <= 0) {
     sx = 0, sy = 0, sw = bw, sh = bh;
   } else if (r.I32(offBmi + 8) > 0) {
@@ -798,7 +800,7 @@ bool Player::Record(std::uint32_t type, Rec& r) {
   }
 }
 
-bool Player::Run(ui::DC* dc, const ui::Rect& dest) {
+bool Player::Run(Target* dc, const ui::Rect& dest) {
   dc_ = dc;
   objects_.assign(std::max<std::size_t>(1, h_.handles), Object{});
   // Micrometres per device pixel of the reference device.
@@ -895,7 +897,7 @@ bool CheckEmf(const std::uint8_t* data, std::size_t size) {
   return p.Run(nullptr, {0, 0, 1, 1});
 }
 
-bool PlayEmf(ui::DC& dc, const std::uint8_t* data, std::size_t size, const ui::Rect& dest) {
+bool Play(Target& dc, const std::uint8_t* data, std::size_t size, const ui::Rect& dest) {
   const std::optional<Header> h = ReadHeader(data, size);
   if (!h) return false;
   {
@@ -927,28 +929,6 @@ ui::Size NativePixels(const Header& h) {
     hh = static_cast<double>(h.bounds.bottom) - h.bounds.top + 1;
   }
   return {std::clamp(ToCoord(w), 1, ui::kMaxCoord), std::clamp(ToCoord(hh), 1, ui::kMaxCoord)};
-}
-
-std::optional<ui::Metafile> ToMetafile(const std::uint8_t* data, std::size_t size) {
-  const std::optional<Header> h = ReadHeader(data, size);
-  if (!h || !CheckEmf(data, size)) return std::nullopt;
-  ui::Size pixels = NativePixels(*h);
-  // A picture drawn at a very fine resolution is kept at the screen's.
-  constexpr int kMaxSide = 8192;
-  if (pixels.cx > kMaxSide || pixels.cy > kMaxSide) {
-    const double k = static_cast<double>(kMaxSide) / std::max(pixels.cx, pixels.cy);
-    pixels = {std::max(1, ToCoord(pixels.cx * k)), std::max(1, ToCoord(pixels.cy * k))};
-  }
-  auto span = [](std::int64_t a, std::int64_t b) {
-    return static_cast<int>(std::clamp<std::int64_t>(b - a, 1, 1 << 28));
-  };
-  const ui::Size frame{span(h->frame.left, h->frame.right), span(h->frame.top, h->frame.bottom)};
-  ui::MetafileDC dc(pixels, frame);
-  Player p(data, *h);
-  if (!p.Run(&dc, {0, 0, pixels.cx, pixels.cy})) return std::nullopt;
-  ui::Metafile m = dc.Close();
-  m.description = Cp1252FromUtf16(h->description);
-  return m;
 }
 
 }  // namespace emf

@@ -79,8 +79,8 @@ std::string Cp1252FromUtf16(std::u16string_view text) {
   return out;
 }
 
-EmfDC::EmfDC(ui::Size pixels, ui::Size frame, std::string_view description,
-             const ui::DeviceCaps& reference)
+Writer::Writer(ui::Size pixels, ui::Size frame, std::string_view description,
+               const ui::DeviceCaps& reference)
     : pixels_{std::max(1, pixels.cx), std::max(1, pixels.cy)},
       frame_{std::max(1, frame.cx), std::max(1, frame.cy)},
       caps_(reference) {
@@ -92,22 +92,20 @@ EmfDC::EmfDC(ui::Size pixels, ui::Size frame, std::string_view description,
   }
 }
 
-EmfDC::~EmfDC() = default;
-
-void EmfDC::Begin(std::uint32_t type, std::uint32_t size) {
+void Writer::Begin(std::uint32_t type, std::uint32_t size) {
   ++records_;
   body_.U32(type);
   body_.U32(size);
 }
 
-void EmfDC::Rect16(int l, int t, int r, int b) {
+void Writer::Rect16(int l, int t, int r, int b) {
   body_.I32(l);
   body_.I32(t);
   body_.I32(r);
   body_.I32(b);
 }
 
-std::uint32_t EmfDC::NewHandle() {
+std::uint32_t Writer::NewHandle() {
   for (std::size_t i = 1; i < slots_.size(); ++i)
     if (!slots_[i].alive) {
       slots_[i] = {0, true};
@@ -117,7 +115,7 @@ std::uint32_t EmfDC::NewHandle() {
   return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
-void EmfDC::Release(std::uint32_t handle) {
+void Writer::Release(std::uint32_t handle) {
   if (handle & kStockObject) return;
   Slot& s = slots_[handle];
   if (--s.refs > 0) return;
@@ -126,7 +124,7 @@ void EmfDC::Release(std::uint32_t handle) {
   body_.U32(handle);
 }
 
-void EmfDC::SelectHandle(Kind kind, std::uint32_t handle) {
+void Writer::SelectHandle(Kind kind, std::uint32_t handle) {
   Begin(kSelectObject, 12);
   body_.U32(handle);
   if (!(handle & kStockObject)) ++slots_[handle].refs;
@@ -135,9 +133,9 @@ void EmfDC::SelectHandle(Kind kind, std::uint32_t handle) {
   Release(old);
 }
 
-void EmfDC::Flush() {
+void Writer::Flush() {
   if (dirty_[kPenKind]) {
-    const ui::Pen& p = state_.pen;
+    const ui::Pen& p = pen_;
     // Objects of our own even for the null pen and the hollow brush: some
     // readers know no stock objects.
     const std::uint32_t h = NewHandle();
@@ -151,7 +149,7 @@ void EmfDC::Flush() {
     dirty_[kPenKind] = false;
   }
   if (dirty_[kBrushKind]) {
-    const ui::Brush& b = state_.brush;
+    const ui::Brush& b = brush_;
     const std::uint32_t h = NewHandle();
     Begin(kCreateBrushIndirect, 24);
     body_.U32(h);
@@ -162,7 +160,7 @@ void EmfDC::Flush() {
     dirty_[kBrushKind] = false;
   }
   if (dirty_[kFontKind]) {
-    const ui::Font& f = state_.font;
+    const ui::Font& f = font_;
     const std::uint32_t h = NewHandle();
     // The font record with the longer face block (LogFontPanose) that
     // every reader takes; the fields past the plain font stay zero.
@@ -190,34 +188,31 @@ void EmfDC::Flush() {
   }
 }
 
-ui::Pen EmfDC::SelectPen(const ui::Pen& pen) {
-  if (!(pen == state_.pen)) dirty_[kPenKind] = true;
-  return DC::SelectPen(pen);
+void Writer::SelectPen(const ui::Pen& pen) {
+  if (!(pen == pen_)) dirty_[kPenKind] = true;
+  pen_ = pen;
 }
-ui::Brush EmfDC::SelectBrush(const ui::Brush& brush) {
-  if (!(brush == state_.brush)) dirty_[kBrushKind] = true;
-  return DC::SelectBrush(brush);
+void Writer::SelectBrush(const ui::Brush& brush) {
+  if (!(brush == brush_)) dirty_[kBrushKind] = true;
+  brush_ = brush;
 }
-ui::Font EmfDC::SelectFont(const ui::Font& font) {
-  if (!(font == state_.font)) dirty_[kFontKind] = true;
-  return DC::SelectFont(font);
+void Writer::SelectFont(const ui::Font& font) {
+  if (!(font == font_)) dirty_[kFontKind] = true;
+  font_ = font;
 }
-ui::Color EmfDC::SetTextColor(ui::Color c) {
+void Writer::SetTextColor(ui::Color c) {
   Begin(kSetTextColor, 12);
   body_.U32(ui::PlainColor(c));
-  return DC::SetTextColor(c);
 }
-ui::Color EmfDC::SetBkColor(ui::Color c) {
+void Writer::SetBkColor(ui::Color c) {
   Begin(kSetBkColor, 12);
   body_.U32(ui::PlainColor(c));
-  return DC::SetBkColor(c);
 }
-ui::BkMode EmfDC::SetBkMode(ui::BkMode mode) {
+void Writer::SetBkMode(ui::BkMode mode) {
   Begin(kSetBkMode, 12);
   body_.U32(static_cast<std::uint32_t>(mode));
-  return DC::SetBkMode(mode);
 }
-void EmfDC::SetTextAlign(ui::HAlign h, ui::VAlign v) {
+void Writer::SetTextAlign(ui::HAlign h, ui::VAlign v) {
   std::uint32_t ta = 0;
   if (h == ui::HAlign::Right) ta |= 2;
   if (h == ui::HAlign::Center) ta |= 6;
@@ -225,74 +220,69 @@ void EmfDC::SetTextAlign(ui::HAlign h, ui::VAlign v) {
   if (v == ui::VAlign::Baseline) ta |= 24;
   Begin(kSetTextAlign, 12);
   body_.U32(ta);
-  DC::SetTextAlign(h, v);
 }
-ui::Rop2 EmfDC::SetROP2(ui::Rop2 rop) {
+void Writer::SetROP2(ui::Rop2 rop) {
   Begin(kSetRop2, 12);
   body_.U32(rop == ui::Rop2::Not ? 6 : rop == ui::Rop2::XorPen ? 7 : 13);
-  return DC::SetROP2(rop);
 }
-void EmfDC::ClearClip() {
+void Writer::ClearClip() {
   Begin(kExtSelectClipRgn, 16);
   body_.U32(0);
   body_.U32(5);  // copy an empty region: back to the whole picture
-  DC::ClearClip();
 }
-void EmfDC::SetClipRect(const ui::Rect& r) {
+void Writer::SetClipRect(const ui::Rect& r) {
   ClearClip();
   const ui::Rect c = ui::ClampRect(r);
   Begin(kIntersectClipRect, 24);
   Rect16(c.left, c.top, c.right, c.bottom);
-  DC::SetClipRect(r);
 }
 
-int EmfDC::SaveDC() {
+void Writer::SaveDC() {
   // The saved state must hold the objects the caller selected.
   Flush();
-  saved_.push_back({current_[0], current_[1], current_[2]});
+  saved_.push_back({{current_[0], current_[1], current_[2]}, pen_, brush_, font_});
   for (std::uint32_t h : current_)
     if (!(h & kStockObject)) ++slots_[h].refs;
   Begin(kSaveDC, 8);
-  return DC::SaveDC();
 }
 
-bool EmfDC::RestoreDC(int level) {
+bool Writer::RestoreDC(int level) {
   const int depth = static_cast<int>(saved_.size());
   const int target = level < 0 ? depth + level + 1 : level;
   if (target < 1 || target > depth) return false;
-  if (!DC::RestoreDC(level)) return false;
   Begin(kRestoreDC, 12);
   body_.I32(-(depth - target + 1));
   // The restored level's objects are selected again; drop what the current
   // selection and the deeper levels held.
   for (std::uint32_t h : current_) Release(h);
-  const auto restored = saved_[static_cast<std::size_t>(target - 1)];
+  const Saved restored = saved_[static_cast<std::size_t>(target - 1)];
   for (std::size_t i = static_cast<std::size_t>(target); i < saved_.size(); ++i)
-    for (std::uint32_t h : saved_[i]) Release(h);
+    for (std::uint32_t h : saved_[i].handles) Release(h);
   saved_.resize(static_cast<std::size_t>(target - 1));
   for (int k = 0; k < 3; ++k) {
-    current_[k] = restored[static_cast<std::size_t>(k)];
+    current_[k] = restored.handles[static_cast<std::size_t>(k)];
     dirty_[k] = false;
   }
+  pen_ = restored.pen;
+  brush_ = restored.brush;
+  font_ = restored.font;
   return true;
 }
 
-void EmfDC::MoveTo(int x, int y) {
+void Writer::MoveTo(int x, int y) {
   Begin(kMoveToEx, 16);
   body_.I32(ui::ClampCoord(x));
   body_.I32(ui::ClampCoord(y));
-  DC::MoveTo(x, y);
 }
 
-void EmfDC::LineTo(int x, int y) {
+void Writer::LineTo(int x, int y) {
   Flush();
   Begin(kLineTo, 16);
   body_.I32(ui::ClampCoord(x));
   body_.I32(ui::ClampCoord(y));
-  state_.position = {x, y};
 }
 
-void EmfDC::Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts) {
+void Writer::Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts) {
   if (pts.empty()) return;
   Flush();
   bool small = true;
@@ -320,68 +310,53 @@ void EmfDC::Points(std::uint32_t type16, std::uint32_t type32, std::span<const u
   }
 }
 
-void EmfDC::Polyline(std::span<const ui::Point> points) {
+void Writer::Polyline(std::span<const ui::Point> points) {
   Points(kPolyline16, kPolyline, points);
 }
-void EmfDC::Polygon(std::span<const ui::Point> points) {
+void Writer::Polygon(std::span<const ui::Point> points) {
   Points(kPolygon16, kPolygon, points);
 }
 
-void EmfDC::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
+void Writer::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
   Flush();
   Begin(type, 24);
   const ui::Rect c = ui::ClampRect({l, t, r, b});
   Rect16(c.left, c.top, c.right, c.bottom);
 }
-void EmfDC::Rectangle(int left, int top, int right, int bottom) {
+void Writer::Rectangle(int left, int top, int right, int bottom) {
   BoxRecord(kRectangle, left, top, right, bottom);
 }
-void EmfDC::Ellipse(int left, int top, int right, int bottom) {
+void Writer::Ellipse(int left, int top, int right, int bottom) {
   BoxRecord(kEllipse, left, top, right, bottom);
 }
 
-void EmfDC::ArcRecord(std::uint32_t type, const int (&v)[8]) {
+void Writer::ArcRecord(std::uint32_t type, const int (&v)[8]) {
   Flush();
   Begin(type, 40);
   for (int x : v) body_.I32(ui::ClampCoord(x));
 }
-void EmfDC::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+void Writer::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   ArcRecord(kArc, {l, t, r, b, xs, ys, xe, ye});
 }
-void EmfDC::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+void Writer::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   ArcRecord(kPie, {l, t, r, b, xs, ys, xe, ye});
 }
-void EmfDC::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+void Writer::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   ArcRecord(kChord, {l, t, r, b, xs, ys, xe, ye});
 }
 
-void EmfDC::FillRect(const ui::Rect& r, const ui::Brush& brush) {
-  if (brush.style == ui::BrushStyle::Hollow || r.IsEmpty()) return;
-  // A rectangle without outline covers one pixel less on the right and at
-  // the bottom: one more each way fills exactly r.
-  const ui::Pen pen = SelectPen(ui::NullPen());
-  const ui::Brush old = SelectBrush(brush);
-  Rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
-  SelectPen(pen);
-  SelectBrush(old);
-}
-
-void EmfDC::SetPixel(int x, int y, ui::Color c) {
+void Writer::SetPixel(int x, int y, ui::Color c) {
   Begin(kSetPixelV, 20);
   body_.I32(ui::ClampCoord(x));
   body_.I32(ui::ClampCoord(y));
   body_.U32(ui::PlainColor(c));
 }
 
-ui::Color EmfDC::GetPixel(int, int) const {
-  return ui::kBlack;
-}
-
-void EmfDC::TextOut(int x, int y, std::string_view text) {
+void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& measure) {
   if (text.empty()) return;
   text = text.substr(0, 8192);
   Flush();
-  const bool symbol = ui::IsSymbolFont(state_.font);
+  const bool symbol = ui::IsSymbolFont(font_);
   std::u16string chars;
   if (symbol)
     for (char c : text) chars.push_back(static_cast<unsigned char>(c));
@@ -395,15 +370,15 @@ void EmfDC::TextOut(int x, int y, std::string_view text) {
   int before = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
     if (n <= 256) {
-      const int after = GetTextExtent(text.substr(0, i + 1)).cx;
+      const int after = measure.Width(font_, text.substr(0, i + 1));
       dx[i] = after - before;
       before = after;
     } else {
-      dx[i] = GetTextExtent(text.substr(i, 1)).cx;
+      dx[i] = measure.Width(font_, text.substr(i, 1));
       before += dx[i];
     }
   }
-  const ui::Size extent{before, GetTextMetrics().height};
+  const ui::Size extent{before, measure.Height(font_)};
   const std::uint32_t offString = 76;
   const std::uint32_t offDx = offString + Align4(2 * n);
   Begin(kExtTextOutW, offDx + 4 * n);
@@ -426,33 +401,25 @@ void EmfDC::TextOut(int x, int y, std::string_view text) {
   for (std::int32_t d : dx) body_.I32(d);
 }
 
-void EmfDC::BitBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, ui::Rop rop) {
-  StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
-}
-
-void EmfDC::StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx, int sy, int sw,
-                       int sh, ui::Rop rop) {
+void Writer::FillBlt(int x, int y, int w, int h, ui::Rop rop) {
   x = ui::ClampCoord(x), y = ui::ClampCoord(y), w = ui::ClampCoord(w), h = ui::ClampCoord(h);
   const ui::Rect bounds{x, y, x + w - 1, y + h - 1};
-  if (rop == ui::Rop::DstInvert || rop == ui::Rop::Blackness || rop == ui::Rop::Whiteness) {
-    Begin(kBitBlt, 100);
-    Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
-    for (int v : {x, y, w, h}) body_.I32(v);
-    body_.U32(RopCode(rop));
-    body_.I32(0);
-    body_.I32(0);
-    for (double m : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0}) F32(body_, m);
-    body_.Zeros(24);  // back colour, usage, and no source bitmap
-    return;
-  }
-  sx = ui::ClampCoord(sx), sy = ui::ClampCoord(sy), sw = ui::ClampCoord(sw),
-  sh = ui::ClampCoord(sh);
-  const ui::Rect block{std::min(sx, sx + sw), std::min(sy, sy + sh), std::max(sx, sx + sw),
-                       std::max(sy, sy + sh)};
-  const ui::Bitmap part = src.Section(block);
+  Begin(kBitBlt, 100);
+  Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
+  for (int v : {x, y, w, h}) body_.I32(v);
+  body_.U32(RopCode(rop));
+  body_.I32(0);
+  body_.I32(0);
+  for (double m : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0}) F32(body_, m);
+  body_.Zeros(24);  // back colour, usage, and no source bitmap
+}
+
+void Writer::StretchBlt(int x, int y, int w, int h, const ExportImage& part, ui::Rop rop) {
   if (part.IsNull()) return;
-  const int bw = part.Width();
-  const int bh = part.Height();
+  x = ui::ClampCoord(x), y = ui::ClampCoord(y), w = ui::ClampCoord(w), h = ui::ClampCoord(h);
+  const ui::Rect bounds{x, y, x + w - 1, y + h - 1};
+  const int bw = part.width;
+  const int bh = part.height;
   const std::uint32_t stride = Align4(static_cast<std::uint32_t>(bw) * 3);
   const std::uint32_t bits = stride * static_cast<std::uint32_t>(bh);
   Begin(kStretchDIBits, 80 + 40 + bits);
@@ -484,7 +451,7 @@ void EmfDC::StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx
   body_.U32(0);
   for (int row = bh - 1; row >= 0; --row) {
     for (int col = 0; col < bw; ++col) {
-      const ui::Color c = part.GetPixel(col, row);
+      const ui::Color c = part.Pixel(col, row);
       body_.U8(static_cast<std::uint8_t>(ui::BlueOf(c)));
       body_.U8(static_cast<std::uint8_t>(ui::GreenOf(c)));
       body_.U8(static_cast<std::uint8_t>(ui::RedOf(c)));
@@ -493,7 +460,7 @@ void EmfDC::StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src, int sx
   }
 }
 
-std::vector<std::uint8_t> EmfDC::Finish() {
+std::vector<std::uint8_t> Writer::Finish() {
   if (!finished_) {
     finished_ = true;
     Begin(kEof, 20);
@@ -551,13 +518,6 @@ std::vector<std::uint8_t> EmfDC::Finish() {
   if (descChars % 2) head.U16(0);
   head.Bytes(body_.Data().data(), body_.Size());
   return head.Data();
-}
-
-std::vector<std::uint8_t> FromMetafile(const ui::Metafile& picture, std::string_view description,
-                                       const ui::DeviceCaps& reference) {
-  EmfDC dc(picture.Pixels(), picture.Frame(), description, reference);
-  picture.Play(dc);
-  return dc.Finish();
 }
 
 }  // namespace emf

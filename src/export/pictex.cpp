@@ -125,6 +125,15 @@ std::string TeXEscape(std::string_view text) {
       case '~':
         out += "\\~{}";
         break;
+      case '<':
+      case '>':
+      case '|':
+        // The text fonts hold other letters at these codes (an inverted
+        // exclamation mark for '<'): math prints the signs.
+        out += '$';
+        out += ch;
+        out += '$';
+        break;
       default:
         if (c < 0x80) {
           // Control bytes would end the line or confuse TeX's reader.

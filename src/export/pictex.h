@@ -8,7 +8,7 @@
 
 // PiCTeX text as bytes: the header and footer of the four output kinds,
 // escaped texts, numbers, plotted curves and shaded regions. Every line ends
-// with CR LF. The PiCTeX sink of the graph windows (graphics/texsink.h)
+// with CR LF. The PiCTeX sink of the graph windows (export/texsink.h)
 // builds its commands from these.
 
 inline constexpr const char* kTeXLineEnd = "\r\n";
@@ -28,8 +28,9 @@ inline constexpr int kTeXBoxMax = 255;
 std::string TeXNumber(Real x, int decimals);
 
 // Text for TeX's text mode: # $ % & get a backslash; \ { } ^ _ ~, which
-// would start a command, a group or a script, are written as the signs
-// they are; bytes above 127 (Windows-1252) as TeX's accents and signs where
+// would start a command, a group or a script, and < > |, which the text
+// fonts print as other letters, are written as the signs they are; bytes
+// above 127 (Windows-1252) as TeX's accents and signs where
 // one fits, else "?" (LaTeX reads its files as UTF-8 and stops on a lone
 // byte).
 std::string TeXEscape(std::string_view text);

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/colorref.h"
 #include "core/real.h"
-#include "framework/palette.h"
 
 // Numbers, names and strings of the Encapsulated PostScript writer. Every
 // line a writer builds from these is plain 7-bit ASCII.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/colorref.h"
 #include "core/random.h"
 #include "framework/settingsfile.h"
 
@@ -11,21 +12,6 @@
 // entry each visual element uses, grey levels for black-and-white printers,
 // and the pen records the drawing code passes around. Pure data and
 // arithmetic; the palette layer of the windows holds one set per window.
-
-using ColorRef = std::uint32_t;  // 0x00BBGGRR
-
-constexpr ColorRef MakeColorRef(int r, int g, int b) {
-  return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-constexpr int RedValue(ColorRef c) {
-  return static_cast<int>(c & 0xFF);
-}
-constexpr int GreenValue(ColorRef c) {
-  return static_cast<int>((c >> 8) & 0xFF);
-}
-constexpr int BlueValue(ColorRef c) {
-  return static_cast<int>((c >> 16) & 0xFF);
-}
 
 inline constexpr std::int16_t kDefaultRoleEntry = 19;
 inline constexpr int kBackgroundRole = 0;  // role 0 is always the drawing's background
@@ -51,25 +37,3 @@ Real GreyValue(ColorRef c);
 GreyLevels ComputeGreyLevels(const Palette& palette);
 // (g, g, g) for the grey level of entry index modulo 61.
 ColorRef GreyColor(const GreyLevels& levels, int index);
-
-// "#rrggbb" in lower-case hexadecimal. The char form writes 8 bytes with the
-// terminating NUL.
-std::string ColorToHex(ColorRef c);
-void ColorToHex(ColorRef c, char* out);
-
-// A pen by palette entry, width in pixels and the system's pen-style number.
-struct PenSpec {
-  std::int16_t index = 0;
-  std::int16_t width = 1;
-  std::int16_t style = 0;
-  friend bool operator==(const PenSpec&, const PenSpec&) = default;
-};
-// The same with a direct colour.
-struct ColorPen {
-  ColorRef color = 0;
-  std::int16_t width = 1;
-  std::int16_t style = 0;
-  friend bool operator==(const ColorPen&, const ColorPen&) = default;
-};
-void SetPenSpec(PenSpec& p, std::int16_t index, std::int16_t width, std::int16_t style);
-void SetColorPen(ColorPen& p, ColorRef color, std::int16_t width, std::int16_t style);

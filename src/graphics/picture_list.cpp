@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 
 namespace {
 

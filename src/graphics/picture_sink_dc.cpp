@@ -28,6 +28,18 @@ std::vector<ui::Point> ArcPoints(int l, int t, int r, int b, int xs, int ys, int
 
 }  // namespace
 
+ExportImage ExportImageOf(const ui::Bitmap& bitmap, bool withPng) {
+  ExportImage image;
+  if (bitmap.IsNull()) return image;
+  image.width = bitmap.Width();
+  image.height = bitmap.Height();
+  image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.pixels.push_back(bitmap.GetPixel(x, y));
+  if (withPng) image.png = bitmap.ToPng();
+  return image;
+}
+
 ui::DeviceCaps PictureSinkDC::GetDeviceCaps() const {
   ui::DeviceCaps caps = ui::ScreenDeviceCaps();
   caps.horzRes = pixels_.cx;
@@ -127,5 +139,5 @@ void PictureSinkDC::StretchBlt(int x, int y, int w, int h, const ui::Bitmap& src
                                int sw, int sh, ui::Rop rop) {
   if (rop != ui::Rop::SrcCopy || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
   const ui::Bitmap part = src.Section({sx, sy, sx + sw, sy + sh});
-  if (!part.IsNull()) sink_.PictureImage({x, y, x + w, y + h}, part);
+  if (!part.IsNull()) sink_.PictureImage({x, y, x + w, y + h}, ExportImageOf(part));
 }

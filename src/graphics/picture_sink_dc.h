@@ -1,6 +1,10 @@
 #pragma once
-#include "graphics/export_sink.h"
+#include "export/sink.h"
 #include "platform/dc.h"
+
+// A bitmap as the writers take it: its pixels, and its PNG bytes unless
+// the format has no use for them.
+ExportImage ExportImageOf(const ui::Bitmap& bitmap, bool withPng = true);
 
 // A drawing context that hands every element to an export writer's picture
 // calls, so pasted pictures reach the EPS and SVG files as they reach the

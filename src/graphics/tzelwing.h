@@ -7,13 +7,15 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
+#include "export/markers.h"
 #include "export/pictex.h"
+#include "export/sink.h"
 #include "framework/palette.h"
 #include "framework/string_ids.h"
 #include "framework/tzelwin.h"
 #include "geometry/point2.h"
-#include "graphics/export_sink.h"
 #include "graphics/ticks.h"
+#include "graphics/window_export_view.h"
 #include "graphics/world.h"
 #include "platform/dc.h"
 #include "platform/pen.h"
@@ -92,25 +94,6 @@ inline constexpr int kAxesBoth = 3;
 inline constexpr int kAxesPolar = 4;
 
 inline constexpr std::size_t kAxisNameChars = 20;  // with the NUL
-
-// The shape code of a point marker (0..12 on a device; 13, lines across the
-// whole drawing, only in the SVG and EPS writers).
-enum MarkerKind : int {
-  kMarkFilledSquare = 0,
-  kMarkFilledCircle = 1,
-  kMarkTriangleUp = 2,
-  kMarkTriangleDown = 3,
-  kMarkTriangleRight = 4,
-  kMarkTriangleLeft = 5,
-  kMarkPlusInSquare = 6,
-  kMarkSquare = 7,
-  kMarkCross = 8,
-  kMarkPlus = 9,
-  kMarkCrossInSquare = 10,
-  kMarkArrowDown = 11,
-  kMarkArrowUp = 12,
-  kMarkAcross = 13,
-};
 
 // One view of the window: the Last-window stack holds them, and the grid
 // dialog edits the window through one. Memory only.
@@ -479,6 +462,8 @@ class TZELWing : public TZELWin {
   bool timePlotLabels = false;
   // The open export writer while an export flag is set (not owned).
   ExportSink* exportSink = nullptr;
+  // The window as the writers see it.
+  WindowExportView exportView{*this};
   // Export settings of the EPS and SVG writers (texts are Windows-1252).
   std::string epsCreator = "Morvanta";  // %%Creator; window classes put their own
   std::string svgTitle = "Morvanta";    // the title element

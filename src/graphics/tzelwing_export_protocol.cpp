@@ -8,10 +8,10 @@
 #include "core/numbers.h"
 #include "export/bmpfile.h"
 #include "export/pictex.h"
-#include "graphics/epssink.h"
+#include "export/epssink.h"
 #include "graphics/exportdlgs.h"
-#include "graphics/svgsink.h"
-#include "graphics/texsink.h"
+#include "export/svgsink.h"
+#include "export/texsink.h"
 #include "graphics/tzelwing.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
@@ -279,7 +279,7 @@ bool TZELWing::WriteEpsPage(ui::DC& dc, int page) {
   std::string out = epsHeader;
   bool drawn = false;
   {
-    EpsSink sink(*this, out);
+    EpsSink sink(exportView, out);
     exportSink = &sink;
     drawn = DrawEpsPageWithLayers(dc, page);
     exportSink = nullptr;
@@ -295,7 +295,7 @@ bool TZELWing::WriteSvgPage(ui::DC& dc, int page) {
   std::string out = svgHeader;
   bool drawn = false;
   {
-    SvgSink sink(*this, out);
+    SvgSink sink(exportView, out);
     exportSink = &sink;
     drawn = DrawSvgPageWithLayers(dc, page);
     exportSink = nullptr;
@@ -311,7 +311,7 @@ bool TZELWing::WriteTeXPage(ui::DC& dc, int page) {
   std::string out = texHeader;
   bool drawn = false;
   {
-    TeXSink sink(*this, out);
+    TeXSink sink(exportView, out);
     exportSink = &sink;
     // The texts on the picture belong to the file as they do to EPS and SVG.
     drawn = DrawTeXPage(dc, page);

@@ -5,7 +5,7 @@
 
 #include "core/msgcodes.h"
 #include "core/numbers.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "framework/string_ids.h"
 #include "graphics/exportdlgs.h"
 #include "graphics/picture_sink_dc.h"

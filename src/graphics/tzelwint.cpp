@@ -379,7 +379,9 @@ void TZELWint::WriteTeXTexts(TextList& list) {
     TextItem t = item;
     TieToWorld(t);
     const Point2 c{(t.box.xmin + t.box.xmax) / 2, (t.box.ymin + t.box.ymax) / 2};
-    exportSink->TeXPut(t.Text(), "", c, true);
+    // The user's own words: escaped text, so TeX's specials show as typed
+    // and cannot break the file (math mode would also drop the blanks).
+    exportSink->TeXPut(t.Text(), "", c, false);
   }
 }
 

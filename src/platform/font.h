@@ -3,44 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/types.h"
+#include "core/ui_font.h"
+#include "core/ui_types.h"
 
-// Fonts as the system describes them (its logical-font record), the mapping
-// of the system's face names to installed families of the same metrics, and text
-// metrics. Texts are Windows-1252; a symbol font draws its character codes
-// as the Greek letters and signs they stand for.
+// The mapping of the system's face names to installed families of the same
+// metrics, and text metrics (the font record itself is in core).
 namespace ui {
-
-inline constexpr int kAnsiCharset = 0;
-inline constexpr int kSymbolCharset = 2;
-inline constexpr int kFaceNameSize = 32;  // face names hold at most 31 characters
-
-struct Font {
-  // Negative: character height in pixels (without internal leading);
-  // positive: cell height; 0: a default 12-pixel character height.
-  int height = -16;
-  int width = 0;       // ignored: widths follow the height
-  int escapement = 0;  // tenths of a degree, counter-clockwise
-  int orientation = 0;
-  int weight = 400;  // 100..900, 400 normal, 700 bold
-  bool italic = false;
-  bool underline = false;
-  bool strikeOut = false;
-  int charSet = kAnsiCharset;
-  int outPrecision = 0;
-  int clipPrecision = 0;
-  int quality = 0;
-  int pitchAndFamily = 0;
-  std::string face = "MS Sans Serif";
-  friend bool operator==(const Font&, const Font&) = default;
-};
-
-// The system's MulDiv: a * b / c rounded half away from zero; -1 for c = 0.
-int MulDiv(int a, int b, int c);
-
-// A font of the given face whose character height is `points` at `dpi`
-// pixels per inch (height = -MulDiv(points, dpi, 72)).
-Font FontFromPoints(std::string_view face, int points, int dpi);
 
 // The installed family that draws a face name of the system: one of the
 // same letter widths as the readers of the exports use for that name (the
@@ -48,14 +16,6 @@ Font FontFromPoints(std::string_view face, int points, int dpi);
 // families for the Windows faces). Unknown faces fall back by their pitch
 // and family byte (fixed pitch gives the mono family).
 std::string MappedFamily(std::string_view face, int pitchAndFamily = 0);
-
-// Whether the font draws symbol character codes (its face is "Symbol" or its
-// character set is the symbol set).
-bool IsSymbolFont(const Font& font);
-
-// The Unicode character that the symbol font's code c stands for (Greek
-// letters, mathematical signs); codes without a glyph give c itself.
-char32_t SymbolToUnicode(unsigned char c);
 
 struct TextMetrics {
   int height = 0;  // ascent + descent

@@ -11,7 +11,7 @@
 #include "common/file_bytes.h"
 #include "common/message_log.h"
 #include "data/tbaswin.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dialog.h"

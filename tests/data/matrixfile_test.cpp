@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "graphics/textitems.h"
 #include "graphics/tzelwinm.h"
 #include "interp/funclang.h"

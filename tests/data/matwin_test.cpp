@@ -17,7 +17,7 @@
 #include "common/message_log.h"
 #include "data/tmatwin.h"
 #include "framework/textwin.h"
-#include "graphics/export_sink.h"
+#include "export/sink.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"

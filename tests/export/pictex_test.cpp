@@ -20,6 +20,7 @@ TEST(PiCTeX, TextsAreEscaped) {
       {"{x}", "$\\{$x$\\}$"},
       {"\\relax", "$\\backslash$relax"},
       {"~", "\\~{}"},
+      {"a<b>c|d", "a$<$b$>$c$|$d"},
       {"\xE9t\xE9", "\\'{e}t\\'{e}"},
       {"\xEF", "\\\"{\\i}"},
       {"\xC7", "\\c{C}"},

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/mathconst.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
+#include "export/epssink.h"
+#include "export/svgsink.h"
+#include "export/texsink.h"
 #include "graph_window.h"
-#include "graphics/epssink.h"
-#include "graphics/svgsink.h"
-#include "graphics/texsink.h"
 #include "graphics/ticks.h"
 #include "graphics/world.h"
 #include "platform/bitmap.h"
@@ -30,7 +30,7 @@ TEST(TeXWriter, FrameHasAllFourRulesAndSmallMarkersAreScriptScriptBullets) {
   w->MakeTeXHeader(1);
   std::string out;
   {
-    TeXSink sink(*w.w, out);
+    TeXSink sink(w.w->exportView, out);
     sink.TeXFrame();
     sink.TeXSymbol({0, 0}, 2, false);
     sink.TeXSymbol({0, 0}, 3, true);
@@ -52,7 +52,7 @@ TEST(SvgWriter, HatchKindFourIsTheFallingDiagonal) {
   w->MakeSvgHeader(1, 200, 200);
   std::string out;
   {
-    SvgSink sink(*w.w, out);
+    SvgSink sink(w.w->exportView, out);
     sink.SvgRect(10, 10, 50, 50, false, 0x0000FF, 1, 0, 0, 0, 4);
   }
   EXPECT_TRUE(Has(out, "width=\"10\" height=\"10\"")) << out;
@@ -69,7 +69,7 @@ TEST(EpsWriter, ArcsBecomeEllipsesWhenTheScalesDiffer) {
   ASSERT_EQ(w->epsScaleY, 36);
   std::string out;
   {
-    EpsSink sink(*w.w, out);
+    EpsSink sink(w.w->exportView, out);
     sink.EpsArc({1, 1}, 2, 0, Pi / 2, PenSpec{}, 0);
   }
   // The arc is made in x units (radius 2 * 24 points), then y is stretched

@@ -1,6 +1,6 @@
 // A text is as wide in the EPS, SVG and metafile, drawn by their readers
 // (Ghostscript, rsvg-convert, libemf2svg), as on the screen, for the faces
-// the windows store (the symbol font's Greek letters are drawn with DejaVu).
+// the windows store, the symbol font's Greek letters included.
 #include <emf2svg.h>
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "export/emf.h"
+#include "export/epssink.h"
+#include "export/svgsink.h"
 #include "graph_window.h"
-#include "graphics/epssink.h"
-#include "graphics/svgsink.h"
+#include "graphics/emf_dc.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/font.h"
@@ -60,12 +60,17 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
   const struct {
     const char* face;
     const char* text;
+    bool emf = true;
   } cases[] = {
       {"Times", "The quick brown fox jumps over 0123456789 (x = 3.1416)"},
       {"Courier New", "The quick brown fox jumps 0123456789"},
       {"Arial", "The quick brown fox jumps over 0123456789"},
       {"Times New Roman", "Sphinx of black quartz, judge my vow 2468"},
       {"Helvetica", "Sphinx of black quartz, judge my vow 1357"},
+      // Greek letters of the symbol font, which the screen draws with
+      // another font than the readers use. The metafile places each letter
+      // by the screen's advances, which its reader here does not follow.
+      {"Symbol", "abgdpqsw ABGDPQSW lmnxyz", false},
   };
   GraphWindow w(kW, kH);
   for (const auto& c : cases) {
@@ -87,7 +92,7 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
     std::string svg;
     w->MakeSvgHeader(1, kW, kH);
     {
-      SvgSink sink(*w.w, svg);
+      SvgSink sink(w.w->exportView, svg);
       sink.SvgTextFont({10, 10}, c.text, 0, font, 14, 1, -1, 0, nullptr);
     }
     WriteBytes(base + ".svg", w->svgHeader + svg + w->svgFooter);
@@ -97,7 +102,7 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
     std::string eps;
     w->MakeEpsHeader(1);
     {
-      EpsSink sink(*w.w, eps);
+      EpsSink sink(w.w->exportView, eps);
       sink.EpsTextFont({10, 10}, c.text, 0, font, 14, 1, -1, 0, nullptr);
     }
     WriteBytes(base + ".eps", w->epsHeader + eps + w->epsFooter);
@@ -131,6 +136,7 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
               0);
 
     for (const char* reader : {"svg", "eps", "emf"}) {
+      if (!c.emf && reader == std::string_view("emf")) continue;
       const int theirs = InkWidthOf(base + "-" + reader + ".png");
       EXPECT_NEAR(theirs, ours, 0.02 * ours) << reader << ": " << theirs << " against " << ours;
     }

@@ -16,10 +16,11 @@
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
+#include "export/epssink.h"
+#include "export/svgsink.h"
 #include "graph_window.h"
-#include "graphics/epssink.h"
-#include "graphics/svgsink.h"
+#include "graphics/picture_sink_dc.h"
 #include "graphics/tzelwinm.h"
 #include "platform/bitmap.h"
 #include "platform/screen.h"
@@ -297,7 +298,7 @@ struct Picture {
   }
   std::string Eps() {
     std::string body;
-    EpsSink sink(*win, body);
+    EpsSink sink(win->exportView, body);
     w->MakeEpsHeader(1);
     ui::Bitmap scratch(w->drawWidth, w->drawHeight);
     ui::BitmapDC dc(scratch);
@@ -310,7 +311,7 @@ struct Picture {
   }
   std::string Svg() {
     std::string body;
-    SvgSink sink(*win, body);
+    SvgSink sink(win->exportView, body);
     w->MakeSvgHeader(1, w->drawWidth, w->drawHeight);
     ui::Bitmap scratch(w->drawWidth, w->drawHeight);
     ui::BitmapDC dc(scratch);
@@ -470,7 +471,7 @@ TEST(ExportPicture, SvgStaysWellFormedWhateverTheTextsHold) {
   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
   pic.w->svgTitle = all;
   std::string body;
-  SvgSink sink(*pic.win, body);
+  SvgSink sink(pic.win->exportView, body);
   pic.w->MakeSvgHeader(1, 100, 100);
   for (int slot : {0, 1, 6}) sink.SvgText({10, 50}, all, 0, slot, 1, 1, nullptr);
   const ui::Point tri[3] = {{0, 0}, {50, 0}, {0, 50}};
@@ -501,7 +502,7 @@ TEST(ExportPicture, EpsTextsWithEveryByteAndEveryShapeRunCleanly) {
   std::string all;
   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
   std::string body;
-  EpsSink sink(*pic.win, body);
+  EpsSink sink(pic.win->exportView, body);
   pic.w->epsCreator = all;
   pic.w->MakeEpsHeader(1);
   const ColorRef back = 0xFFFF00;
@@ -552,10 +553,10 @@ TEST(ExportPicture, PictureImagesKeepTheirPlaceAndOrientation) {
   };
 
   std::string eps;
-  EpsSink epsSink(*pic.win, eps);
+  EpsSink epsSink(pic.win->exportView, eps);
   pic.w->MakeEpsHeader(1);
-  epsSink.PictureImage(box, image);
-  epsSink.PictureImage(over, image);
+  epsSink.PictureImage(box, ExportImageOf(image));
+  epsSink.PictureImage(over, ExportImageOf(image));
   const fs::path epsFile = files.Write("image.eps", pic.w->epsHeader + eps + pic.w->epsFooter);
   const std::string& gs = kGs;
   ExpectInkInsideDeclaredBox(files, epsFile, pic);
@@ -572,9 +573,9 @@ TEST(ExportPicture, PictureImagesKeepTheirPlaceAndOrientation) {
   expectQuadrants(fromEps, "eps");
 
   std::string svg;
-  SvgSink svgSink(*pic.win, svg);
+  SvgSink svgSink(pic.win->exportView, svg);
   pic.w->MakeSvgHeader(1, pic.w->drawWidth, pic.w->drawHeight);
-  svgSink.PictureImage(box, image);
+  svgSink.PictureImage(box, ExportImageOf(image));
   const fs::path svgFile = files.Write("image.svg", pic.w->svgHeader + svg + pic.w->svgFooter);
   const auto [xrc, xlog] = files.Run("xmllint --noout " + svgFile.string());
   EXPECT_EQ(xrc, 0) << xlog;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/mathconst.h"
+#include "export/epssink.h"
+#include "export/svgsink.h"
 #include "graph_window.h"
-#include "graphics/epssink.h"
-#include "graphics/svgsink.h"
 #include "platform/bitmap.h"
 #include "platform/screen.h"
 
@@ -24,7 +24,7 @@ bool Has(const std::string& text, const std::string& part) {
 template <typename Sink, typename F>
 std::string Written(TZELWing& w, F f) {
   std::string out;
-  Sink sink(w, out);
+  Sink sink(w.exportView, out);
   f(sink);
   return out;
 }

@@ -15,7 +15,7 @@
 
 #include "common/file_bytes.h"
 #include "common/message_log.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "graph_window.h"
 #include "graphics/picture_sink_dc.h"
 #include "graphics/tzelwinm.h"

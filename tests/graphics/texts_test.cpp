@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -486,7 +488,7 @@ TEST(TextDrawing, EveryExportGetsTheTextBytesAsTheyAre) {
     EXPECT_TRUE(put->background);
   }
   EXPECT_EQ(sink.tex[0].text, odd);
-  EXPECT_EQ(sink.tex[0].points, 1) << "in math mode";
+  EXPECT_EQ(sink.tex[0].points, 0) << "as text, escaped by the writer";
   // PiCTeX puts the text at the centre of its box.
   EXPECT_EQ(sink.texAt[0].x, 2);
   EXPECT_EQ(sink.texAt[0].y, 1.5L);
@@ -560,7 +562,53 @@ TEST(TextDrawing, APiCTeXPageHoldsTheTextsOverThePicture) {
   ASSERT_TRUE(w->WriteTeXPage(dc, 0));
   w->texExport = false;
   ASSERT_EQ(w->Files(), 1u);
-  EXPECT_NE(w->File().find("\\put {$over the page$}"), std::string::npos) << w->File();
+  EXPECT_NE(w->File().find("\\put {over the page}"), std::string::npos) << w->File();
+}
+
+TEST(TextDrawing, APlacedTextWithTeXSpecialsCompilesAndShowsAsTyped) {
+  if (std::system("command -v pdflatex >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") !=
+      0)
+    GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+  struct Page : TZELWinm {
+    using TZELWinm::TZELWinm;
+    bool DrawTeXPage(ui::DC&, int) override { return true; }
+    const std::string& File() const { return exportQueue.at(0).second; }
+  };
+  Win<Page> w(400, 300, "page");
+  const std::string typed = "50% & #2 $3 a_b {c} ~d ^e \\f <g> |h";
+  w->texts = {SampleText(typed), SampleText("plain words")};
+  w->texts[1].box.ymin -= 2;
+  w->texts[1].box.ymax -= 2;
+  w->texBaseName = "/nonexistent/page";
+  w->overwriteConfirmed = true;
+  w->ApplyTeXSettings(1, 4, 1, 8, 0);  // LaTeX, the picture in box 4
+  w->texExport = true;
+  ui::Bitmap scratch(400, 300);
+  ui::BitmapDC dc(scratch);
+  ASSERT_TRUE(w->WriteTeXPage(dc, 0));
+  w->texExport = false;
+
+  char pattern[] = "/tmp/mv-pictex-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  std::ofstream(dir + "/pic.tex", std::ios::binary) << w->File();
+  std::ofstream(dir + "/main.tex", std::ios::binary)
+      << "\\documentclass{article}\n\\begin{document}\n\\input{pic}\n\\box4\n\\end{document}\n";
+  const int rc = std::system(("cd " + dir +
+                              " && pdflatex -interaction=nonstopmode -halt-on-error main.tex "
+                              ">/dev/null 2>&1 && pdftotext main.pdf main.txt")
+                                 .c_str());
+  std::ifstream in(dir + "/main.txt", std::ios::binary);
+  const std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(rc, 0) << w->File();
+  // Every special shows as typed; the blanks between the words stay (the
+  // underscore is a drawn rule, which the text reader cannot see).
+  EXPECT_NE(shown.find("50% & #2 $3 a"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("{c}"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\\f"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("<g> |h"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("plain words"), std::string::npos) << shown;
 }
 
 // --- Commands and list operations ---

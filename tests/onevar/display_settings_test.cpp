@@ -10,7 +10,7 @@
 
 #include "common/file_bytes.h"
 #include "common/typing_hooks.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "framework/settingsfile.h"
 #include "graphics/textdlg.h"
 #include "onevar/tuniwin.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "graphics/tzelwinm.h"
 #include "interp/funclang.h"
 #include "onevar/onevar_file.h"

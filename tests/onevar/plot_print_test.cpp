@@ -17,7 +17,7 @@
 #include "common/shown_window.h"
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
 #include "onevar/piewin.h"

@@ -16,7 +16,7 @@
 
 #include "common/typing_hooks.h"
 #include "data/datamatrix.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "onevar/quantplotwin.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"

@@ -20,7 +20,7 @@ extern "C" {
 }
 
 #include "common/file_bytes.h"
-#include "export/emf.h"
+#include "graphics/emf_dc.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/metafile.h"

@@ -1,20 +1,35 @@
 #pragma once
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "core/colorref.h"
 #include "core/real.h"
-#include "framework/palette.h"
+#include "core/ui_color.h"
+#include "core/ui_font.h"
+#include "core/ui_types.h"
 #include "geometry/point2.h"
-#include "platform/bitmap.h"
-#include "platform/font.h"
-#include "platform/types.h"
+
+// A pasted bitmap as the writers take it: its pixels row by row as RGB
+// words, and the same picture as PNG bytes.
+struct ExportImage {
+  int width = 0;
+  int height = 0;
+  std::vector<ui::Color> pixels;
+  std::vector<unsigned char> png;
+  bool IsNull() const { return width <= 0 || height <= 0; }
+  ui::Color Pixel(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
 
 // Where the drawing primitives send their elements while an export flag of
 // the window is set. The writers (EPS, SVG, PiCTeX) implement it and the
 // export protocol attaches the open writer to the window for one export;
 // without one attached, an export flag writes nothing. Points are world
 // units unless named pixels; colours are RGB words; styles are the
-// line-style codes of graphics/world.h.
+// line-style codes of the drawing layer.
 class ExportSink {
  public:
   virtual ~ExportSink() = default;
@@ -114,7 +129,7 @@ class ExportSink {
     (void)p, (void)text, (void)color, (void)font, (void)pointSize, (void)background;
   }
 
-  // Pasted pictures, played element by element (PictureSinkDC): points in
+  // Pasted pictures, played element by element: points in
   // pixels of the drawing, direct RGB colours, pen styles numbered as
   // ui::PenStyle, alignments -1, 0, 1 (left/top, centre/baseline,
   // right/bottom). A writer that leaves these out shows no pictures.
@@ -131,7 +146,7 @@ class ExportSink {
                            int hAlign, int vAlign, const ColorRef* background) {
     (void)p, (void)text, (void)color, (void)font, (void)hAlign, (void)vAlign, (void)background;
   }
-  virtual void PictureImage(const ui::Rect& box, const ui::Bitmap& image) {
+  virtual void PictureImage(const ui::Rect& box, const ExportImage& image) {
     (void)box, (void)image;
   }
 };

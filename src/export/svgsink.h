@@ -2,18 +2,17 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/export_sink.h"
-
-class TZELWing;
+#include "export/sink.h"
+#include "export/view.h"
 
 // The SVG writer: appends each element, one CR LF line each, to the page
 // text it is given. Coordinates are whole pixels of the drawing rectangle,
-// y down; world points map through the window's view. Texts are
+// y down; world points map through the view. Texts are
 // Windows-1252 and are written as escaped Unicode, so the file is always
 // well-formed UTF-8 XML. The PiCTeX calls and the EPS calls write nothing.
 class SvgSink : public ExportSink {
  public:
-  SvgSink(TZELWing& w, std::string& out) : w_(w), out_(out) {}
+  SvgSink(ExportView& v, std::string& out) : v_(v), out_(out) {}
 
   void SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) override;
   void SvgCrossPath(ui::Point centre, int halfSize, ColorRef color, int width) override;
@@ -51,7 +50,7 @@ class SvgSink : public ExportSink {
                       int width, int penStyle) override;
   void PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                    int hAlign, int vAlign, const ColorRef* background) override;
-  void PictureImage(const ui::Rect& box, const ui::Bitmap& image) override;
+  void PictureImage(const ui::Rect& box, const ExportImage& image) override;
 
  private:
   ui::Point Pixel(Point2 p) const;
@@ -62,6 +61,6 @@ class SvgSink : public ExportSink {
   static std::string PointsAttr(std::span<const ui::Point> points);
   static std::string StrokeAttrs(ColorRef color, int width, int penStyle);
 
-  TZELWing& w_;
+  ExportView& v_;
   std::string& out_;
 };

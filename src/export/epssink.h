@@ -2,17 +2,16 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/export_sink.h"
-
-class TZELWing;
+#include "export/sink.h"
+#include "export/view.h"
 
 // The EPS writer: appends each element, as CR LF lines of PostScript, to
 // the page text it is given. World points map to points of the page by the
-// scales that TZELWing::MakeEpsHeader set; pixel points go through the
+// scales of the view (set with the page header); pixel points go through the
 // world. The PiCTeX calls and the SVG calls write nothing.
 class EpsSink : public ExportSink {
  public:
-  EpsSink(TZELWing& w, std::string& out) : w_(w), out_(out) {}
+  EpsSink(ExportView& v, std::string& out) : v_(v), out_(out) {}
 
   void EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) override;
   void EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef fill, int width,
@@ -53,7 +52,7 @@ class EpsSink : public ExportSink {
                       int width, int penStyle) override;
   void PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                    int hAlign, int vAlign, const ColorRef* background) override;
-  void PictureImage(const ui::Rect& box, const ui::Bitmap& image) override;
+  void PictureImage(const ui::Rect& box, const ExportImage& image) override;
 
  private:
   // "x y" in points of a world point.
@@ -70,6 +69,6 @@ class EpsSink : public ExportSink {
   void Dots(Point2 c, Real halfW, Real halfH, bool disc, ColorRef color);
   void DotsInRect(Point2 a, Point2 b, ColorRef color);
 
-  TZELWing& w_;
+  ExportView& v_;
   std::string& out_;
 };

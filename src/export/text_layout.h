@@ -8,7 +8,8 @@
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
-#include "platform/font.h"
+#include "core/ui_font.h"
+#include "core/ui_types.h"
 
 // Where the EPS and SVG writers put a text: its box (a corner and two edge
 // vectors, in pixels) and the start of its baseline, from the point, the

@@ -3,16 +3,15 @@
 #include <string>
 
 #include "export/pictex.h"
-#include "graphics/export_sink.h"
+#include "export/sink.h"
+#include "export/view.h"
 
-class TZELWing;
-
-// The PiCTeX writer: while the window's PiCTeX flag is set, its primitives
+// The PiCTeX writer: while a drawing's PiCTeX flag is set, its primitives
 // append PiCTeX commands in world coordinates to out (the page text after
 // the header). Points go through the transform the header set.
 class TeXSink : public ExportSink {
  public:
-  TeXSink(TZELWing& w, std::string& out);
+  TeXSink(ExportView& v, std::string& out);
 
   void TeXRule(Point2 a, Point2 b) override;
   void TeXPut(std::string_view text, std::string_view letters, Point2 p, bool math) override;
@@ -39,7 +38,7 @@ class TeXSink : public ExportSink {
 
  private:
   std::string Pair(Point2 p) const;
-  TZELWing& w_;
+  ExportView& v_;
   std::string& out_;
   TeXCoords coords_;
   TeXPlot plot_;

@@ -1,4 +1,4 @@
-#include "graphics/svgsink.h"
+#include "export/svgsink.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/ui_pen.h"
+#include "export/markers.h"
+#include "export/text_layout.h"
 #include "export/xmlformat.h"
-#include "graphics/export_text.h"
-#include "graphics/tzelwing.h"
-#include "platform/pen.h"
 
 namespace {
 
@@ -51,15 +51,16 @@ void SvgSink::Line(std::string_view text) {
 }
 
 ui::Point SvgSink::Pixel(Point2 p) const {
-  return {ClampPixel(w_.WorldToPixelXReal(p.x)), ClampPixel(w_.WorldToPixelYReal(p.y))};
+  return {ClampPixel(v_.WorldToPixelXReal(p.x)), ClampPixel(v_.WorldToPixelYReal(p.y))};
 }
 
 std::string SvgSink::Fill(bool noFill, ColorRef fill, ColorRef outline, int hatch) {
   if (noFill) return "none";
-  if (hatch <= 0 || w_.svgPatternCount >= 999) return ColorToHex(fill);
+  std::uint16_t& count = v_.SvgPatternCount();
+  if (hatch <= 0 || count >= 999) return ColorToHex(fill);
   char id[8];
-  std::snprintf(id, sizeof id, "fpat%03u", static_cast<unsigned>(w_.svgPatternCount));
-  ++w_.svgPatternCount;
+  std::snprintf(id, sizeof id, "fpat%03u", static_cast<unsigned>(count));
+  ++count;
   const int s = (hatch == 1 || hatch == 3 || hatch == 4) ? 10 : 8;
   std::string strokes;
   auto stroke = [&strokes](std::string_view d) {
@@ -107,7 +108,7 @@ void SvgSink::SvgLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int st
   if (styleCode < 0) return;  // the invisible pen
   const int width = pen.width == 0 ? 1 : pen.width;
   std::string s = "<line" + Attr("x1", Num(a.x)) + Attr("y1", Num(a.y)) + Attr("x2", Num(b.x)) +
-                  Attr("y2", Num(b.y)) + Attr("stroke", ColorToHex(w_.PaletteColor(pen.index))) +
+                  Attr("y2", Num(b.y)) + Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
                   Attr("stroke-width", Px(width));
   if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
   s += " />";
@@ -253,7 +254,7 @@ void SvgSink::SvgMarker(ui::Point p, int kind, int c, ColorRef color) {
       path({{x, y}, {x, y + 3 * c}, {x, y}, {x + c, y + c}, {x, y}, {x - c, y + c}}, "MLMLML");
       break;
     case kMarkAcross:
-      path({{x, 0}, {x, w_.drawHeight}, {0, y}, {w_.drawWidth, y}}, "MLML");
+      path({{x, 0}, {x, v_.DrawSize().cy}, {0, y}, {v_.DrawSize().cx, y}}, "MLML");
       break;
     default:
       break;
@@ -262,8 +263,8 @@ void SvgSink::SvgMarker(ui::Point p, int kind, int c, ColorRef color) {
 
 void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) {
   if (styleCode < 0 || !(r > 0)) return;
-  const Real rx = r * w_.pixelsPerUnit.x;
-  const Real ry = r * w_.pixelsPerUnit.y;
+  const Real rx = r * v_.PixelsPerUnit().x;
+  const Real ry = r * v_.PixelsPerUnit().y;
   if (!(rx < kPixelLimit && ry < kPixelLimit)) return;
   auto at = [&](Real a) { return Pixel({c.x + r * std::cos(a), c.y + r * std::sin(a)}); };
   const std::string radii = ' ' + Num(ClampPixel(rx)) + ' ' + Num(ClampPixel(ry));
@@ -283,7 +284,7 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
         Num(q.x) + ' ' + Num(q.y);
   }
   std::string s = "<path" + Attr("d", d) + Attr("fill", "none") +
-                  Attr("stroke", ColorToHex(w_.PaletteColor(pen.index))) +
+                  Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
                   Attr("stroke-width", Px(pen.width == 0 ? 1 : pen.width));
   if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
   Line(s + " />");
@@ -291,9 +292,9 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
 
 void SvgSink::SvgText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                       int vAlign, const ColorRef* background) {
-  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
-  SvgTextFont(p, text, color, w_.SlotFont(fontSlot), w_.fontSlots.pointSize[fontSlot], hAlign,
-              vAlign, w_.fontSlots.logFont[fontSlot].escapement, background);
+  const ExportView::SlotText slot = v_.SlotFont(fontSlot);
+  SvgTextFont(p, text, color, slot.font, slot.pointSize, hAlign, vAlign, slot.escapement,
+              background);
 }
 
 void SvgSink::SvgAnnotationText(ui::Point p, std::string_view text, ColorRef color,
@@ -304,8 +305,7 @@ void SvgSink::SvgAnnotationText(ui::Point p, std::string_view text, ColorRef col
 void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                           int pointSize, int hAlign, int vAlign, int angle,
                           const ColorRef* background) {
-  const ExportTextBox box =
-      LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
+  const ExportTextBox box = LayoutExportText(p, v_.TextExtent(font, text), hAlign, vAlign, angle);
   if (background) {
     const auto c = box.Corners();
     SvgPolygon(c, false, *background, 1, *background);
@@ -319,7 +319,7 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
   // The family the window drew comes first, so a viewer shows the letters
   // the screen showed, as wide; the stored face follows for a viewer that
   // lacks it.
-  const std::string drawn = ui::MappedFamily(font.face, font.pitchAndFamily);
+  const std::string drawn = v_.MappedFamily(font);
   std::string family = XmlEscape(drawn);
   if (drawn != font.face) family += ", " + XmlEscape(font.face);
   // The screen's pixel size of the points (rounded as the screen rounds).
@@ -389,15 +389,14 @@ void SvgSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* 
 
 void SvgSink::PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                           int hAlign, int vAlign, const ColorRef* background) {
-  const PictureTextPlace at =
-      PlacePictureText(p, font, hAlign, vAlign, ui::GetTextExtent(font, text));
+  const PictureTextPlace at = PlacePictureText(p, font, hAlign, vAlign, v_.TextExtent(font, text));
   SvgTextFont(at.p, text, color, font, at.pointSize, at.hAlign, at.vAlign, font.escapement,
               background);
 }
 
-void SvgSink::PictureImage(const ui::Rect& box, const ui::Bitmap& image) {
+void SvgSink::PictureImage(const ui::Rect& box, const ExportImage& image) {
   if (image.IsNull() || box.IsEmpty()) return;
-  const std::vector<unsigned char> png = image.ToPng();
+  const std::vector<unsigned char>& png = image.png;
   if (png.empty()) return;
   const std::string data =
       "data:image/png;base64," +

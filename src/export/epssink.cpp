@@ -1,4 +1,4 @@
-#include "graphics/epssink.h"
+#include "export/epssink.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "core/ui_pen.h"
+#include "export/markers.h"
 #include "export/psformat.h"
-#include "graphics/export_text.h"
-#include "graphics/tzelwing.h"
-#include "platform/pen.h"
+#include "export/text_layout.h"
 
 namespace {
 constexpr std::string_view kSolid = "[] 0 setdash";
@@ -25,18 +25,18 @@ void EpsSink::Line(std::string_view text) {
 }
 
 std::string EpsSink::Pt(Point2 p) const {
-  return PsCoord((p.x - w_.worldWindow.xmin) * w_.epsScaleX) + " " +
-         PsCoord((p.y - w_.worldWindow.ymin) * w_.epsScaleY);
+  return PsCoord((p.x - v_.WorldWindow().xmin) * v_.EpsScale().x) + " " +
+         PsCoord((p.y - v_.WorldWindow().ymin) * v_.EpsScale().y);
 }
 
 std::string EpsSink::Radius(Real r) const {
-  return PsCoord(r * w_.epsScaleX);
+  return PsCoord(r * v_.EpsScale().x);
 }
 
 void EpsSink::PtLine(Point2 p, std::string_view rest) {
-  AppendPsCoord(out_, (p.x - w_.worldWindow.xmin) * w_.epsScaleX);
+  AppendPsCoord(out_, (p.x - v_.WorldWindow().xmin) * v_.EpsScale().x);
   out_ += ' ';
-  AppendPsCoord(out_, (p.y - w_.worldWindow.ymin) * w_.epsScaleY);
+  AppendPsCoord(out_, (p.y - v_.WorldWindow().ymin) * v_.EpsScale().y);
   out_ += rest;
   out_ += "\r\n";
 }
@@ -47,7 +47,7 @@ void EpsSink::ColorLine(ColorRef c) {
 }
 
 Point2 EpsSink::World(ui::Point p) const {
-  return {w_.PixelToWorldX(p.x), w_.PixelToWorldY(p.y)};
+  return {v_.PixelToWorldX(p.x), v_.PixelToWorldY(p.y)};
 }
 
 void EpsSink::Path(std::span<const Point2> points, bool closed) {
@@ -58,14 +58,14 @@ void EpsSink::Path(std::span<const Point2> points, bool closed) {
 
 void EpsSink::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
   EpsLineColor(
-      a, b, ColorPen{w_.PaletteColor(pen.index), pen.width, static_cast<std::int16_t>(styleCode)});
+      a, b, ColorPen{v_.PaletteColor(pen.index), pen.width, static_cast<std::int16_t>(styleCode)});
 }
 
 void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   if (pen.style < 0 || pen.style > 4) return;
   ColorLine(pen.color);
   Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
-  Line(w_.epsDash[pen.style].empty() ? std::string(kSolid) : w_.epsDash[pen.style]);
+  Line(v_.EpsDash()[pen.style].empty() ? std::string(kSolid) : v_.EpsDash()[pen.style]);
   Line("newpath");
   PtLine(a, " moveto");
   PtLine(b, " lineto");
@@ -116,8 +116,8 @@ void EpsSink::EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef f
 }
 
 void EpsSink::DotsInRect(Point2 a, Point2 b, ColorRef color) {
-  const Real sx = std::fabs(w_.unitsPerPixel.x);
-  const Real sy = std::fabs(w_.unitsPerPixel.y);
+  const Real sx = std::fabs(v_.UnitsPerPixel().x);
+  const Real sy = std::fabs(v_.UnitsPerPixel().y);
   if (!(sx > 0) || !(sy > 0)) return;
   const Real dirX = b.x >= a.x ? 1 : -1;
   const Real dirY = b.y >= a.y ? 1 : -1;
@@ -133,14 +133,14 @@ void EpsSink::DotsInRect(Point2 a, Point2 b, ColorRef color) {
 }
 
 void EpsSink::Dots(Point2 c, Real halfW, Real, bool, ColorRef color) {
-  const Real s = std::fabs(w_.unitsPerPixel.x);
-  const Real sy = std::fabs(w_.unitsPerPixel.y);
+  const Real s = std::fabs(v_.UnitsPerPixel().x);
+  const Real sy = std::fabs(v_.UnitsPerPixel().y);
   if (!(s > 0) || !(sy > 0) || halfW / (2.6L * s) > 1e5L) return;
   const Real limit = (halfW - 0.4L * s) * (halfW - 0.4L * s);
   ColorLine(color);
   // The disc is round on the page: v runs in x units and maps to y by the
   // page's scales.
-  const Real yPerX = w_.epsScaleX / w_.epsScaleY;
+  const Real yPerX = v_.EpsScale().x / v_.EpsScale().y;
   for (Real v = 1.3L * s; v < halfW; v += 2.6L * s) {
     for (Real u = 1.3L * s; u < halfW; u += 2.6L * s) {
       if (!(u * u + v * v < limit)) continue;
@@ -162,7 +162,7 @@ void EpsSink::EpsRect(Point2 a, Point2 b, bool noFill, ColorRef fill, int width,
   // The radius is world x units; on the page it is the same in both
   // directions, so y corners take it through the scales.
   const Real rx = std::min(radius, (x1 - x0) / 2);
-  const Real ry = w_.epsScaleY > 0 ? rx * w_.epsScaleX / w_.epsScaleY : rx;
+  const Real ry = v_.EpsScale().y > 0 ? rx * v_.EpsScale().x / v_.EpsScale().y : rx;
   if (radius > SmallTolerance && ry <= (y1 - y0) / 2) {
     const std::string r = Radius(rx);
     Line("newpath");
@@ -196,7 +196,7 @@ void EpsSink::EpsRect(Point2 a, Point2 b, bool noFill, ColorRef fill, int width,
 void EpsSink::EpsRectPixels(int left, int top, int width, int height, bool noFill, ColorRef fill,
                             int outlineWidth, ColorRef outline, int radius, bool dotted) {
   EpsRect(World({left, top}), World({left + width, top + height}), noFill, fill, outlineWidth,
-          outline, radius * std::fabs(w_.unitsPerPixel.x), dotted);
+          outline, radius * std::fabs(v_.UnitsPerPixel().x), dotted);
 }
 
 void EpsSink::EpsCircle(Point2 c, Real r, ColorRef color, bool white) {
@@ -254,12 +254,12 @@ void EpsSink::EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill,
 
 void EpsSink::EpsCirclePixels(ui::Point c, int r, int width, const ColorRef* fill,
                               const ColorRef* outline, bool dotted) {
-  EpsCircleColors(World(c), r * std::fabs(w_.unitsPerPixel.x), width, fill, outline, dotted);
+  EpsCircleColors(World(c), r * std::fabs(v_.UnitsPerPixel().x), width, fill, outline, dotted);
 }
 
 void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
-  const Real dx = size * w_.unitsPerPixel.x;
-  const Real dy = size * w_.unitsPerPixel.y;
+  const Real dx = size * v_.UnitsPerPixel().x;
+  const Real dy = size * v_.UnitsPerPixel().y;
   const Real x = p.x;
   const Real y = p.y;
   auto tri = [&](Point2 a, Point2 b, Point2 c) {
@@ -328,7 +328,7 @@ void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
       path({{x, y}, {x, y - 3 * dy}, {x, y}, {x + dx, y - dy}, {x, y}, {x - dx, y - dy}}, "MLMLML");
       break;
     case kMarkAcross: {
-      const WorldRect& wr = w_.worldWindow;
+      const WorldRect& wr = v_.WorldWindow();
       path({{x, wr.ymin}, {x, wr.ymax}, {wr.xmin, y}, {wr.xmax, y}}, "MLML");
       break;
     }
@@ -339,12 +339,12 @@ void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
 
 void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) {
   if (styleCode < 0 || styleCode > 4 || !(r > 0)) return;
-  ColorLine(w_.PaletteColor(pen.index));
+  ColorLine(v_.PaletteColor(pen.index));
   Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
-  Line(w_.epsDash[styleCode].empty() ? std::string(kSolid) : w_.epsDash[styleCode]);
+  Line(v_.EpsDash()[styleCode].empty() ? std::string(kSolid) : v_.EpsDash()[styleCode]);
   // The world circle is an ellipse on the page when the scales differ: the
   // arc is made in x units and scaled in y, then the pen is put back.
-  const Real k = w_.epsScaleX > 0 ? w_.epsScaleY / w_.epsScaleX : 1;
+  const Real k = v_.EpsScale().x > 0 ? v_.EpsScale().y / v_.EpsScale().x : 1;
   Line("newpath matrix currentmatrix " + Pt(c) + " translate 1 " + FormatFixed(k, 1, 6) +
        " scale 0 0 " + Radius(r) + " " + FormatFixed(a0 * 180 / Pi, 1, 3) + " " +
        FormatFixed(a1 * 180 / Pi, 1, 3) + " arc setmatrix stroke");
@@ -352,9 +352,9 @@ void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
 
 void EpsSink::EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                       int vAlign, const ColorRef* background) {
-  if (fontSlot < 0 || fontSlot >= kFontSlotCount) fontSlot = 0;
-  EpsTextFont(p, text, color, w_.SlotFont(fontSlot), w_.fontSlots.pointSize[fontSlot], hAlign,
-              vAlign, w_.fontSlots.logFont[fontSlot].escapement, background);
+  const ExportView::SlotText slot = v_.SlotFont(fontSlot);
+  EpsTextFont(p, text, color, slot.font, slot.pointSize, hAlign, vAlign, slot.escapement,
+              background);
 }
 
 void EpsSink::EpsAnnotationText(ui::Point p, std::string_view text, ColorRef color,
@@ -365,8 +365,8 @@ void EpsSink::EpsAnnotationText(ui::Point p, std::string_view text, ColorRef col
 void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                           int pointSize, int hAlign, int vAlign, int angle,
                           const ColorRef* background) {
-  const ExportTextBox box =
-      LayoutExportText(p, ui::GetTextExtent(font, text), hAlign, vAlign, angle);
+  const ui::Size extent = v_.TextExtent(font, text);
+  const ExportTextBox box = LayoutExportText(p, extent, hAlign, vAlign, angle);
   if (background) {
     const auto c = box.Corners();
     const std::array<Point2, 4> corners{World(c[0]), World(c[1]), World(c[2]), World(c[3])};
@@ -381,7 +381,7 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   if (ui::IsSymbolFont(font)) {
     fallback = "Symbol";
   } else {
-    const std::string family = ui::MappedFamily(font.face, font.pitchAndFamily);
+    const std::string family = v_.MappedFamily(font);
     const bool bold = font.weight >= 600;
     if (family.find("Mono") != std::string::npos) {
       fallback = bold ? (italic ? "Courier-BoldOblique" : "Courier-Bold")
@@ -401,7 +401,17 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   PtLine(World(box.baseline), " moveto");
   if (angle != 0) Line(std::to_string(angle / 10) + " rotate");
   ColorLine(color);
-  Line(PsString(text) + " show");
+  if (ui::IsSymbolFont(font)) {
+    // The interpreter's symbol font has other letter widths than the font
+    // the screen draws the Greek letters with: the text is pressed or
+    // stretched to the screen's width, so it covers what the screen showed.
+    const Real width = std::fabs(extent.cx * v_.UnitsPerPixel().x * v_.EpsScale().x);
+    Line("gsave " + PsString(text) + " stringwidth pop dup 0 gt { " + PsCoord(width) +
+         " exch div 1 scale } { pop } ifelse");
+    Line(PsString(text) + " show grestore");
+  } else {
+    Line(PsString(text) + " show");
+  }
   if (angle != 0) Line(std::to_string(-(angle / 10)) + " rotate");
 }
 
@@ -428,9 +438,9 @@ void EpsSink::PixelPath(std::span<const ui::Point> points, bool closed) {
 void EpsSink::PictureStroke(ColorRef color, int width, int penStyle) {
   ColorLine(color);
   Line(PsLineWidth(AtLeastOne(width)) + " setlinewidth");
-  const bool dashed = penStyle > 0 && penStyle < static_cast<int>(w_.epsDash.size()) &&
-                      !w_.epsDash[static_cast<std::size_t>(penStyle)].empty();
-  Line(dashed ? w_.epsDash[static_cast<std::size_t>(penStyle)] : std::string(kSolid));
+  const bool dashed = penStyle > 0 && penStyle < static_cast<int>(v_.EpsDash().size()) &&
+                      !v_.EpsDash()[static_cast<std::size_t>(penStyle)].empty();
+  Line(dashed ? v_.EpsDash()[static_cast<std::size_t>(penStyle)] : std::string(kSolid));
   Line("stroke");
 }
 
@@ -457,26 +467,25 @@ void EpsSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* 
 
 void EpsSink::PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,
                           int hAlign, int vAlign, const ColorRef* background) {
-  const PictureTextPlace at =
-      PlacePictureText(p, font, hAlign, vAlign, ui::GetTextExtent(font, text));
+  const PictureTextPlace at = PlacePictureText(p, font, hAlign, vAlign, v_.TextExtent(font, text));
   EpsTextFont(at.p, text, color, font, at.pointSize, at.hAlign, at.vAlign, font.escapement,
               background);
 }
 
-void EpsSink::PictureImage(const ui::Rect& box, const ui::Bitmap& image) {
+void EpsSink::PictureImage(const ui::Rect& box, const ExportImage& image) {
   if (image.IsNull() || box.IsEmpty()) return;
-  const int iw = image.Width();
-  const int ih = image.Height();
+  const int iw = image.width;
+  const int ih = image.height;
   const Point2 low = World({box.left, box.bottom});
   const Point2 high = World({box.right, box.top});
-  const Real width = (high.x - low.x) * w_.epsScaleX;
-  const Real height = (high.y - low.y) * w_.epsScaleY;
+  const Real width = (high.x - low.x) * v_.EpsScale().x;
+  const Real height = (high.y - low.y) * v_.EpsScale().y;
   if (!(width > 0) || !(height > 0)) return;
   std::string rgb;
   rgb.reserve(static_cast<std::size_t>(iw) * ih * 3);
   for (int y = 0; y < ih; ++y)
     for (int x = 0; x < iw; ++x) {
-      const ui::Color c = image.GetPixel(x, y);
+      const ui::Color c = image.Pixel(x, y);
       rgb += static_cast<char>(ui::RedOf(c));
       rgb += static_cast<char>(ui::GreenOf(c));
       rgb += static_cast<char>(ui::BlueOf(c));
@@ -485,7 +494,7 @@ void EpsSink::PictureImage(const ui::Rect& box, const ui::Bitmap& image) {
   // Kept inside the drawing, and so inside the bounding box, wherever the
   // picture was pulled.
   const ui::Point corners[] = {
-      {0, 0}, {w_.drawWidth, 0}, {w_.drawWidth, w_.drawHeight}, {0, w_.drawHeight}};
+      {0, 0}, {v_.DrawSize().cx, 0}, {v_.DrawSize().cx, v_.DrawSize().cy}, {0, v_.DrawSize().cy}};
   PixelPath(corners, true);
   Line("clip");
   Line("newpath");

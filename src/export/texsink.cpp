@@ -1,12 +1,11 @@
-#include "graphics/texsink.h"
+#include "export/texsink.h"
 
 #include <array>
 
 #include "core/numbers.h"
-#include "graphics/tzelwing.h"
 
-TeXSink::TeXSink(TZELWing& w, std::string& out)
-    : w_(w), out_(out), coords_(w.texCoords), plot_(out, coords_) {}
+TeXSink::TeXSink(ExportView& v, std::string& out)
+    : v_(v), out_(out), coords_(v.TeXCoordinates()), plot_(out, coords_) {}
 
 std::string TeXSink::Pair(Point2 p) const {
   return coords_.Pair(p);
@@ -53,7 +52,7 @@ void TeXSink::TeXArrow(Point2 from, Point2 to, bool solid) {
   if (solid) {
     // The head as a filled triangle, the shaft as a rule.
     Point2 b1{}, b2{};
-    if (w_.ArrowBarbs({to.x - from.x, to.y - from.y}, w_.arrowLengthWorld, b1, b2)) {
+    if (v_.ArrowBarbs({to.x - from.x, to.y - from.y}, v_.ArrowLengthWorld(), b1, b2)) {
       const std::array<Point2, 3> head{Point2{to.x + b1.x, to.y + b1.y}, to,
                                        Point2{to.x + b2.x, to.y + b2.y}};
       if (!TeXShadePolygon(head, true, 0)) TeXShadePolygon(head, false, 0);
@@ -62,13 +61,14 @@ void TeXSink::TeXArrow(Point2 from, Point2 to, bool solid) {
     return;
   }
   // The head's length in centimetres of the picture.
-  const Real cm = w_.drawWidth > 0 ? w_.arrowLength * w_.texWidthCm / w_.drawWidth : 0;
-  out_ += "\\arrow <" + FormatFixed(cm, 5, 3) + "cm> [" + FormatFixed(w_.arrowSpread / 2, 5, 3) +
+  const Real cm =
+      v_.DrawSize().cx > 0 ? v_.ArrowLengthPixels() * v_.TeXWidthCm() / v_.DrawSize().cx : 0;
+  out_ += "\\arrow <" + FormatFixed(cm, 5, 3) + "cm> [" + FormatFixed(v_.ArrowSpread() / 2, 5, 3) +
           "," + FormatFixed(0.67L, 5, 3) + "] from " + Pair(from) + " to " + Pair(to) + kTeXLineEnd;
 }
 
 void TeXSink::TeXFrame() {
-  const WorldRect& r = w_.worldWindow;
+  const WorldRect& r = v_.WorldWindow();
   TeXRule({r.xmin, r.ymin}, {r.xmax, r.ymin});
   TeXRule({r.xmax, r.ymin}, {r.xmax, r.ymax});
   TeXRule({r.xmin, r.ymax}, {r.xmax, r.ymax});
