@@ -1,5 +1,6 @@
 #include "simcore/throwing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/mathconst.h"
@@ -128,39 +129,49 @@ void ThrowGame::FieldCoordinate(Real& v, int& cell) const {
 
 bool ThrowGame::DoTrial(RunHost& host) {
   (void)host;  // one throw is quick; the engine polls after it
-  Throw t;
+  Real x = 0, y = 0, hx = 0, hy = 0;
+  int cellX = 0, cellY = 0;
+  bool success = false;
   switch (kind) {
     case kDarts:
       if (normal) {
-        RandomNormalPairDraw(rho, densityB, densityC, t.x, t.y);
-        t.x = t.x * sigma + aimX;
-        t.y = t.y * sigma + aimY;
+        RandomNormalPairDraw(rho, densityB, densityC, x, y);
+        x = x * sigma + aimX;
+        y = y * sigma + aimY;
       } else {
         const Real u1 = RandomReal(0, 1);
         const Real u2 = RandomReal(0, 1);
-        t.y = halfSide * (2 * u1 - 1);
-        t.x = halfSide * (2 * u2 - 1);
+        y = halfSide * (2 * u1 - 1);
+        x = halfSide * (2 * u2 - 1);
       }
-      t.success = DartHits(t.x, t.y, radius);
+      success = DartHits(x, y, radius);
       break;
     case kPennies:
-      FieldCoordinate(t.y, t.cellY);
-      FieldCoordinate(t.x, t.cellX);
-      t.success = PennyInside(t.x, t.y, radius, halfSide);
+      FieldCoordinate(y, cellY);
+      FieldCoordinate(x, cellX);
+      success = PennyInside(x, y, radius, halfSide);
       break;
     case kNeedles: {
       const Real theta = kTwoPi * RandomReal(0, 1);
-      t.hx = radius * std::cos(theta);
-      t.hy = radius * std::sin(theta);
-      FieldCoordinate(t.y, t.cellY);
-      FieldCoordinate(t.x, t.cellX);
-      t.success = NeedleCrosses(t.x, t.y, t.hx, t.hy, halfSide, rules);
+      hx = radius * std::cos(theta);
+      hy = radius * std::sin(theta);
+      FieldCoordinate(y, cellY);
+      FieldCoordinate(x, cellX);
+      success = NeedleCrosses(x, y, hx, hy, halfSide, rules);
       break;
     }
   }
-  trialValue = t.success ? 1 : 0;
+  trialValue = success ? 1 : 0;
   if (showSteps && throws.size() < kMaxShownThrows) {
     AddItem(kItemThrow, static_cast<int>(throws.size()));
+    Throw t;
+    t.x = static_cast<double>(x);
+    t.y = static_cast<double>(y);
+    t.hx = static_cast<double>(hx);
+    t.hy = static_cast<double>(hy);
+    t.cellX = static_cast<std::int16_t>(cellX);
+    t.cellY = static_cast<std::int16_t>(cellY);
+    t.success = success;
     throws.push_back(t);
   }
   return true;
@@ -178,7 +189,7 @@ void ThrowGame::PlaceOnGrid(const Throw& t, int linesX, int linesY, Real& x, Rea
     return;
   }
   auto place = [this](int cell, int lines) {
-    if (lines < 1) lines = 1;
+    lines = std::clamp(lines, 1, 1000000);
     // Field square j of kThrowFieldLines onto window square j * lines /
     // kThrowFieldLines, centred on the origin.
     const int j = cell + kFieldHalf;

@@ -9,6 +9,7 @@
 // side, whatever the window shows, so a seed replays the same throws in
 // any window size; the window places each shown throw on its own grid with
 // PlaceOnGrid. Statistic 0 is the only statistic (range 0..1, awaited 1).
+#include <cstdint>
 #include <vector>
 
 #include "simcore/engine.h"
@@ -26,17 +27,19 @@ inline constexpr int kThrowFieldLines = 25;
 // every dart; later ones still count).
 inline constexpr std::size_t kMaxShownThrows = 1000000;
 
+// A shown throw, in doubles (the hit was judged in extended precision; a
+// million of them stay small).
 struct Throw {
   // Darts: the landing point. Pennies and needles: the centre reduced into
   // the square [-h, h]^2 around its own grid point, and the square's
   // column and row on the fixed field (-12..12).
-  Real x = 0;
-  Real y = 0;
-  int cellX = 0;
-  int cellY = 0;
+  double x = 0;
+  double y = 0;
   // Needles: half the needle as a vector (the ends are centre +- it).
-  Real hx = 0;
-  Real hy = 0;
+  double hx = 0;
+  double hy = 0;
+  std::int16_t cellX = 0;
+  std::int16_t cellY = 0;
   bool success = false;
 };
 
