@@ -1,5 +1,6 @@
 #include "simcore/randsum.h"
 
+#include "core/numbers.h"
 #include "core/random.h"
 
 namespace simcore {
@@ -65,6 +66,33 @@ bool RandSumGame::DoTrial(RunHost& host) {
   trialValue = count;
   AddItem(kItemTerm, -1);
   return true;
+}
+
+std::string RandSumGame::NumberText(Real v, int decimals) const {
+  if (integerTerms) return std::to_string(static_cast<long long>(v));
+  return FormatFixed(v, 0, decimals);
+}
+
+int RandSumGame::TermWidth(int decimals) const {
+  return static_cast<int>(NumberText(Target(), decimals).size()) + 2;
+}
+
+std::string RandSumGame::Transcript(int decimals) const {
+  constexpr std::size_t kLimit = 64000, kRoom = 50;
+  const int width = TermWidth(decimals);
+  std::string out;
+  auto add = [&](std::string text) {
+    if (out.size() + kRoom > kLimit) return;
+    // Padded, never cut: a term or sum can be wider than the target.
+    if (static_cast<int>(text.size()) < width)
+      text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    out += text;
+    out += "\r\n";
+  };
+  for (Real t : terms) add(NumberText(t, decimals));
+  add(std::string(static_cast<std::size_t>(width), '-'));
+  add(NumberText(sum, decimals));
+  return out;
 }
 
 bool RandSumGame::AddSummaryRow() {

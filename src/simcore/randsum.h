@@ -4,6 +4,7 @@
 // terms RandomReal(0, 1) * m.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "simcore/engine.h"
@@ -30,6 +31,15 @@ class RandSumGame : public TrialEngine {
   int SetIntParameters(long long target, long long largest);
   int SetRealParameters(Real target, Real largest);
   Real Target() const { return integerTerms ? IntTarget() : realTarget; }
+  // A term, the target or the sum as drawn: integers as "%d", reals with
+  // the window's decimals.
+  std::string NumberText(Real v, int decimals) const;
+  // Characters of the widest term text: the target's and two blanks.
+  int TermWidth(int decimals) const;
+  // Copy it of a shown trial: each term padded to TermWidth and CR LF, a
+  // rule of dashes, the sum; it stops growing when fewer than 50 of the
+  // text window's 64000 characters remain.
+  std::string Transcript(int decimals) const;
   Real Largest() const { return integerTerms ? intMax : realMax; }
 
   // Settings of "rndsum.ini", shared by both modes: int block B [0] the

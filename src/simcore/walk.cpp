@@ -48,7 +48,7 @@ void WalkSettings::Store(std::array<std::int32_t, 21>& intsB, std::array<Real, 2
 
 void WalkSettings::Restore(const std::array<std::int32_t, 21>& intsB,
                            const std::array<Real, 21>& realsB) {
-  stepProb = ProbabilityOk(realsB[0]) ? realsB[0] : 0.5L;
+  stepProb = realsB[0] >= 0 && realsB[0] <= 1 ? realsB[0] : 0.5L;
   walkSteps = intsB[0] >= 1 && intsB[0] <= kMaxWalkSteps ? intsB[0] : kDefaultWalkSteps;
   copyIt = intsB[1] != 0;
   fitWalk = intsB[2] != 0;

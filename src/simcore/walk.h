@@ -37,7 +37,7 @@ struct WalkSettings {
   void Store(std::array<std::int32_t, 21>& intsB, std::array<Real, 21>& realsB) const;
   // Every entry that Store writes is read back; a value the window could
   // not have stored gets its default (n outside 1..90000 becomes 100, p
-  // outside the dialog's range 0.5, a delay outside 10..100000 400).
+  // outside [0, 1] 0.5, a delay outside 10..100000 400).
   void Restore(const std::array<std::int32_t, 21>& intsB, const std::array<Real, 21>& realsB);
 };
 

@@ -83,3 +83,19 @@ TEST(RandomSums, BothModesShareTheirSettings) {
   EXPECT_EQ(reals.intTarget, 30);
   EXPECT_EQ(reals.realMax, 0.5L);
 }
+
+TEST(RandomSums, TranscriptPadsTermsToTheTargetsWidthWithoutCuttingWiderOnes) {
+  RandSumGame g(true);
+  ASSERT_EQ(g.SetIntParameters(2, 1000), 0);
+  g.terms = {1000, 7};
+  g.sum = 1007;
+  EXPECT_EQ(g.TermWidth(3), 3);
+  EXPECT_EQ(g.Transcript(3), "1000\r\n  7\r\n---\r\n1007\r\n");
+  RandSumGame r(false);
+  r.terms = {0.25L, 0.875L};
+  r.sum = 1.125L;
+  EXPECT_EQ(r.Transcript(3), "  0.250\r\n  0.875\r\n-------\r\n  1.125\r\n");
+  r.terms.assign(20000, 0.5L);
+  EXPECT_LE(r.Transcript(3).size(), 64000u);
+  EXPECT_GT(r.Transcript(3).size(), 63900u);
+}
