@@ -14,6 +14,12 @@ constexpr Real kTiny = 1e-13L;
 
 // --- First ace ---
 
+std::string RankLabel(int rank, int deck) {
+  if (rank == 0) return "A";
+  if (deck == 52 && rank >= 10 && rank <= 12) return std::string(1, "JQK"[rank - 10]);
+  return std::to_string(rank + 1);
+}
+
 FirstAceGame::FirstAceGame() {
   simKind = 14;
   SetStatRange();

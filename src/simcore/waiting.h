@@ -5,6 +5,7 @@
 // N values have been seen, and the records in a sequence of uniform
 // numbers (their count, or the position of the last).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "simcore/engine.h"
@@ -24,6 +25,10 @@ inline constexpr ItemKind kItemUniform = static_cast<ItemKind>(107);
 
 // Items a shown trial keeps (a window shows far fewer; the trial goes on).
 inline constexpr std::size_t kMaxShownDraws = 100000;
+
+// The label of a card of the first-ace deck: "A" for rank 0, else rank + 1,
+// except that a 52-card deck names ranks 10, 11, 12 "J", "Q", "K".
+std::string RankLabel(int rank, int deck);
 
 class FirstAceGame : public TrialEngine {
  public:

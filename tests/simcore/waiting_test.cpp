@@ -102,6 +102,11 @@ TEST(Waiting, SmallestCases) {
   ASSERT_GE(set.items.size(), 2u);
   EXPECT_EQ(set.items[0].b, 0);
   EXPECT_EQ(set.items[1].b, set.items[1].a == set.items[0].a ? 1 : 0);
+  // A 52-card deck of 2 aces a rank: A, 2..10, J, Q, K, then numbers.
+  std::string labels;
+  for (int rank : {0, 1, 9, 10, 11, 12, 13, 25}) labels += RankLabel(rank, 52) + " ";
+  EXPECT_EQ(labels, "A 2 10 J Q K 14 26 ");
+  EXPECT_EQ(RankLabel(10, 40), "11");
   RecordsGame records;
   RunAt(records, 4, 1);
   ASSERT_EQ(records.shownValues.size(), 100u);
