@@ -17,3 +17,8 @@ void SetRandomState(std::uint64_t state);
 // The centre of cell k = RandomInt() % 1000000 of [a, b] cut into 1000000
 // equal cells: never a or b.
 Real RandomReal(Real a, Real b);
+
+// A pair drawn by rejection on [-5, 5]^2 with density
+// c exp(b (x^2 + y^2 - 2 rho x y)): each try draws x, y, then u; (0, 0)
+// after 12345 tries, so a density that accepts nothing still ends.
+void RandomNormalPair(Real rho, Real b, Real c, Real& x, Real& y);

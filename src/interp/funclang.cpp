@@ -105,15 +105,9 @@ Real FuncLang::RandomNormal() {
 }
 
 Point2 FuncLang::RandomNormalPair(Real a, Real b, Real c) {
-  for (int rejected = 0;; ++rejected) {
-    Point2 p;
-    p.x = RandomReal(-5, 5);
-    p.y = RandomReal(-5, 5);
-    const Real w = std::exp(b * (p.x * p.x + p.y * p.y - 2 * a * p.x * p.y));
-    const Real u = RandomReal(0, 1);
-    if (rejected >= 12344) return Point2{};
-    if (u < c * w) return p;
-  }
+  Point2 p;
+  ::RandomNormalPair(a, b, c, p.x, p.y);
+  return p;
 }
 
 Real FuncLang::RandomStudent(Real df) {

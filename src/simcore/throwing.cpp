@@ -35,20 +35,6 @@ Real ReduceToSquare(Real v, Real halfSide) {
   return v;
 }
 
-void RandomNormalPairDraw(Real rho, Real b, Real c, Real& x, Real& y) {
-  for (int rejected = 0;; ++rejected) {
-    x = RandomReal(-5, 5);
-    y = RandomReal(-5, 5);
-    const Real w = std::exp(b * (x * x + y * y - 2 * rho * x * y));
-    const Real u = RandomReal(0, 1);
-    if (rejected >= 12344) {
-      x = y = 0;
-      return;
-    }
-    if (u < c * w) return;
-  }
-}
-
 ThrowGame::ThrowGame(ThrowKind k, int r) : kind(k), rules(r == 2 ? 2 : 1) {
   simKind = 8 + static_cast<int>(k);
   if (kind == kNeedles) {
@@ -135,7 +121,7 @@ bool ThrowGame::DoTrial(RunHost& host) {
   switch (kind) {
     case kDarts:
       if (normal) {
-        RandomNormalPairDraw(rho, densityB, densityC, x, y);
+        RandomNormalPair(rho, densityB, densityC, x, y);
         x = x * sigma + aimX;
         y = y * sigma + aimY;
       } else {

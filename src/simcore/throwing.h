@@ -52,10 +52,6 @@ bool PennyInside(Real x, Real y, Real radius, Real halfSide);
 bool NeedleCrosses(Real x, Real y, Real hx, Real hy, Real halfSide, int rules);
 // A coordinate brought into [-h, h] by whole steps of 2h.
 Real ReduceToSquare(Real v, Real halfSide);
-// The pair of RandomNormalPair (rejection on [-5, 5]^2 with density
-// c exp(b (x^2 + y^2 - 2 rho x y)); draws x, y, u each try; (0, 0) after
-// 12345 tries).
-void RandomNormalPairDraw(Real rho, Real b, Real c, Real& x, Real& y);
 
 class ThrowGame : public TrialEngine {
  public:
