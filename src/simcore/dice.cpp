@@ -238,29 +238,55 @@ int ChooseGame::RunTrials(RunHost& host, bool& completed) {
   bool keepGoing = true;
   int code = 0;
   const int n = poolSize, k = drawCount, stat = statIndex;
+  // RandomInt() % n by a multiply instead of a division: exact for every
+  // 32-bit value and divisor, and the division dominated a roll's cost.
+  const std::uint64_t inverse = ~std::uint64_t{0} / static_cast<std::uint32_t>(n) + 1;
+  const auto modulo = [inverse, n](std::uint32_t x) {
+    const std::uint64_t low = inverse * x;
+    return static_cast<int>((static_cast<unsigned __int128>(low) * static_cast<std::uint32_t>(n)) >>
+                            64);
+  };
+  std::int32_t* const counts = histogram.counts.data();
+  long long outcomeSum = 0, last = trialValue, recorded = trialsRecorded;
+  const int offset = histogram.offset;
+  int lowIndex = histogram.low, highIndex = histogram.high;
   for (long long i = 1; i <= trialCount; ++i) {
     long long sum = 0;
     int low = INT_MAX, high = INT_MIN;
     for (int j = 0; j < k; ++j) {
-      const int v = RandomInt() % n + 1;
+      const int v = modulo(static_cast<std::uint32_t>(RandomInt())) + 1;
       sum += v;
       low = std::min(low, v);
       high = std::max(high, v);
     }
-    stepCount = 1;
-    trialValue = stat == 0 ? sum : stat == 1 ? low : stat == 2 ? high : high - low + 1;
-    if (!histogram.Record(trialValue)) {
+    const long long value = stat == 0 ? sum : stat == 1 ? low : stat == 2 ? high : high - low + 1;
+    // The histogram's record, with its sum kept in integers until the run
+    // ends: every partial sum is an integer far below 2^63, so the total
+    // is the same as adding each outcome to the extended-real sum.
+    const long long index = value + offset;
+    last = value;
+    if (index < 0 || index > kMaxStatValue) {
       code = kCodeStatisticTooLarge;
       keepGoing = false;
       break;
     }
-    ++trialsRecorded;
+    ++counts[static_cast<std::size_t>(index)];
+    outcomeSum += value;
+    lowIndex = std::min(lowIndex, static_cast<int>(index));
+    highIndex = std::max(highIndex, static_cast<int>(index));
+    ++recorded;
     if (i % 2000 == 0) host.Progress(i);
     if (i < trialCount && host.KeyPressed()) {
       keepGoing = false;
       break;
     }
   }
+  stepCount = 1;
+  trialValue = last;
+  trialsRecorded = recorded;
+  histogram.sum += outcomeSum;
+  histogram.low = lowIndex;
+  histogram.high = highIndex;
   FinishRun(keepGoing, code, completed);
   return code;
 }
