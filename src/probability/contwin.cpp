@@ -83,6 +83,12 @@ Field CountField(const std::string& text) {
 TContWin::TContWin(ui::Window* parent, std::string_view title) : TBasWin(parent, title) {
   windowFileKind = kContWindowFileKind;
   epsCreator = svgTitle = "Morvanta probability distribution";
+  metafileName = "winprob";
+  // No menu item opens or saves a distribution's data file; the filter is
+  // the one its file dialogs would offer.
+  fileData = std::make_unique<ui::FileDialogData>();
+  fileData->filter = "Prob Files (*.PRB)|*.prb";
+  fileData->defaultExt = "prb";
   helpNames[2] = "PROBFILEHELP";
   helpNames[3] = "CONTEDITHELP";
   helpNames[4] = "CONTCALCHELP";
@@ -92,8 +98,10 @@ TContWin::TContWin(ui::Window* parent, std::string_view title) : TBasWin(parent,
   scaleFlags = kScaleX | kScaleY;
   axesOn = true;
   const int w = ui::GetScreenMetrics().height * 2 / 3;
-  const ui::Rect place =
-      KeepOnScreen(std::max(0, w - PlacementDraw() % 60), 48 + PlacementDraw() % 60, w, w * 4 / 5);
+  // Drawn in turn: the left edge first, then the top.
+  const int left = std::max(0, w - PlacementDraw() % 60);
+  const int top = barsHeight + PlacementDraw() % 60;
+  const ui::Rect place = KeepOnScreen(left, top, w, w * 4 / 5);
   ::SetPlacement(placement, place.left, place.top, place.Width(), place.Height(), 0);
 }
 

@@ -221,8 +221,9 @@ TConfWin::TConfWin(ui::Window* parent, std::string_view title) : TBoxWin(parent,
   BoxPercentEnabled = false;
   closeHides = true;
   const int w = ui::GetScreenMetrics().height * 2 / 3;
-  const ui::Rect place =
-      KeepOnScreen(PlacementDraw() % 60, 48 + PlacementDraw() % 60, w, w * 4 / 5);
+  const int left = PlacementDraw() % 60;
+  const int top = barsHeight + PlacementDraw() % 60;
+  const ui::Rect place = KeepOnScreen(left, top, w, w * 4 / 5);
   ::SetPlacement(placement, place.left, place.top, place.Width(), place.Height(), 0);
 }
 
@@ -434,8 +435,9 @@ TSampWin::TSampWin(TContWin* owner, std::string_view title, int sample, int rows
   OwnerCode = sample;
   helpNames[1] = "samp.ini";
   const int s = ui::GetScreenMetrics().height * 2 / 3;
-  ::SetPlacement(placement, PlacementDraw() % 80, 48 + PlacementDraw() % 30, s * 3 / 5, s * 3 / 5,
-                 0);
+  const int left = PlacementDraw() % 80;
+  const int top = barsHeight + PlacementDraw() % 30;
+  ::SetPlacement(placement, left, top, s * 3 / 5, s * 3 / 5, 0);
 }
 
 void TSampWin::SetupWindow() {
