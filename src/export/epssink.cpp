@@ -101,8 +101,14 @@ void EpsSink::EpsPolygon(std::span<const Point2> points, bool noFill, ColorRef f
   if (points.empty()) return;
   width = AtLeastOne(width);
   Path(points, true);
+  FillThenStroke(!noFill, fill, width, outline);
+}
+
+void EpsSink::FillThenStroke(bool filled, ColorRef fill, int width, ColorRef outline) {
+  // The fill is kept inside gsave/grestore so the path is still there to
+  // stroke.
   Line("gsave");
-  if (!noFill) {
+  if (filled) {
     ColorLine(fill);
     Line("fill");
   }
@@ -179,18 +185,7 @@ void EpsSink::EpsRect(Point2 a, Point2 b, bool noFill, ColorRef fill, int width,
     const std::array<Point2, 4> corners{a, Point2{b.x, a.y}, b, Point2{a.x, b.y}};
     Path(corners, true);
   }
-  Line("gsave");
-  if (!noFill && !dotted) {
-    ColorLine(fill);
-    Line("fill");
-  }
-  Line("grestore");
-  if (width > 0) {
-    Line(kSolid);
-    ColorLine(outline);
-    Line(PsLineWidth(width) + " setlinewidth");
-    Line("stroke");
-  }
+  FillThenStroke(!noFill && !dotted, fill, width, outline);
 }
 
 void EpsSink::EpsRectPixels(int left, int top, int width, int height, bool noFill, ColorRef fill,

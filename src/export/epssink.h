@@ -66,6 +66,8 @@ class EpsSink : public ExportSink {
   void Path(std::span<const Point2> points, bool closed);
   void PixelPath(std::span<const ui::Point> points, bool closed);
   void PictureStroke(ColorRef color, int width, int penStyle);
+  // Fills the current path when filled, then strokes it when width > 0.
+  void FillThenStroke(bool filled, ColorRef fill, int width, ColorRef outline);
   void Dots(Point2 c, Real halfW, Real halfH, bool disc, ColorRef color);
   void DotsInRect(Point2 a, Point2 b, ColorRef color);
 

@@ -618,11 +618,7 @@ void TScat2Win::LayoutView() {
   } else {
     lo = DataExtremes[0];
     hi = DataExtremes[1];
-    const Real m = lang.FrameMargin;
-    const Real sx = hi.x - lo.x < SmallTolerance ? 0.00001L : hi.x - lo.x;
-    const Real sy = hi.y - lo.y < SmallTolerance ? 0.00001L : hi.y - lo.y;
-    lo = {lo.x - m * sx, lo.y - m * sy};
-    hi = {hi.x + m * sx, hi.y + m * sy};
+    plotdraw::AddFrameMargin(lo, hi, lang.FrameMargin);
   }
   if (SwapAxes) {
     lo = {lo.y, lo.x};
@@ -673,18 +669,7 @@ bool TScat2Win::FixCorners(Real dx, Real dy, Real f) {
   const WorldRect& b = dataBox;
   const Point2 c{(b.xmin + b.xmax) / 2 + dx * (b.xmax - b.xmin),
                  (b.ymin + b.ymax) / 2 + dy * (b.ymax - b.ymin)};
-  const Real hx = (b.xmax - b.xmin) / 2 * f, hy = (b.ymax - b.ymin) / 2 * f;
-  const auto usable = [](Real half, Real centre) {
-    return std::isfinite(std::fabs(centre) + 4 * half) && half > 1e-300L &&
-           half > std::fabs(centre) * 1e-15L;
-  };
-  if (!usable(hx, c.x) || !usable(hy, c.y)) return false;
-  Corners = {Point2{c.x - hx, c.y - hy}, Point2{c.x + hx, c.y + hy}};
-  userCorners = true;
-  showExtremes = false;
-  UpdateMenuChecks(false);
-  RepaintPicture();
-  return true;
+  return plotdraw::SetZoomedCorners(*this, c, (b.xmax - b.xmin) / 2 * f, (b.ymax - b.ymin) / 2 * f);
 }
 
 void TScat2Win::Zoom(bool out) {
@@ -703,9 +688,7 @@ void TScat2Win::ToggleAxes() {
 }
 
 bool TScat2Win::InPlotArea(ui::Point* p) {
-  if (!p) return false;
-  const PixelBox& b = dataBoxPixels;
-  return p->x >= b.left && p->x <= b.right && p->y >= b.top && p->y <= b.bottom;
+  return plotdraw::InDataBox(*this, p);
 }
 
 void TScat2Win::ShowCoordinates(ui::Point* p) {

@@ -30,6 +30,33 @@ void ScaleDataBox(TBasWin& w, const PixelBox& screen) {
   w.RescaleDataBox();
 }
 
+void AddFrameMargin(Point2& lo, Point2& hi, Real margin) {
+  const Real sx = hi.x - lo.x < SmallTolerance ? 0.00001L : hi.x - lo.x;
+  const Real sy = hi.y - lo.y < SmallTolerance ? 0.00001L : hi.y - lo.y;
+  lo = {lo.x - margin * sx, lo.y - margin * sy};
+  hi = {hi.x + margin * sx, hi.y + margin * sy};
+}
+
+bool InDataBox(const TBasWin& w, const ui::Point* p) {
+  if (!p) return false;
+  const PixelBox& b = w.dataBoxPixels;
+  return p->x >= b.left && p->x <= b.right && p->y >= b.top && p->y <= b.bottom;
+}
+
+bool SetZoomedCorners(TBasWin& w, Point2 c, Real hx, Real hy) {
+  const auto usable = [](Real half, Real centre) {
+    return std::isfinite(std::fabs(centre) + 4 * half) && half > 1e-300L &&
+           half > std::fabs(centre) * 1e-15L;
+  };
+  if (!usable(hx, c.x) || !usable(hy, c.y)) return false;
+  w.Corners = {Point2{c.x - hx, c.y - hy}, Point2{c.x + hx, c.y + hy}};
+  w.userCorners = true;
+  w.showExtremes = false;
+  w.UpdateMenuChecks(false);
+  w.RepaintPicture();
+  return true;
+}
+
 int RowHeight(TBasWin& w, int fontSlot) {
   const int t = ui::GetTextExtent(w.SlotFont(fontSlot), "0").cy;
   return t + 2 * (t / 4);

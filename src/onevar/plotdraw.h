@@ -26,6 +26,18 @@ int RowHeight(TBasWin& w, int fontSlot);
 // does.
 int OutputPixels(const TBasWin& w, int size);
 
+// Widens the data rectangle lo..hi by margin times its size on each side,
+// so the outer points stand clear of the frame; a flat side counts as a
+// tiny one.
+void AddFrameMargin(Point2& lo, Point2& hi, Real margin);
+// Whether the client pixel p (none: false) is inside the data box.
+bool InDataBox(const TBasWin& w, const ui::Point* p);
+// Makes the rectangle centred at c with half sizes hx and hy, chosen by a
+// zoom or a shift, the plot's corners and redraws. A rectangle too small to
+// tell its edges apart, or beyond the reals, would draw nothing sensible:
+// false, and the view stays.
+bool SetZoomedCorners(TBasWin& w, Point2 c, Real hx, Real hy);
+
 // A world line in a palette pen (clipped to the window on screen).
 void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen);
 // A pixel line in a palette pen.

@@ -290,11 +290,7 @@ void TPrPrWin::Layout() {
     lo = {-1, -1};
     hi = {1, 1};
   } else {
-    const Real kMargin = lang.FrameMargin;
-    const Real sx = hi.x - lo.x < SmallTolerance ? 0.00001L : hi.x - lo.x;
-    const Real sy = hi.y - lo.y < SmallTolerance ? 0.00001L : hi.y - lo.y;
-    lo = {lo.x - kMargin * sx, lo.y - kMargin * sy};
-    hi = {hi.x + kMargin * sx, hi.y + kMargin * sy};
+    plotdraw::AddFrameMargin(lo, hi, lang.FrameMargin);
   }
   const ui::Font font = SlotFont(kFontSlot);
   const int h = ui::GetTextExtent(font, "0").cy;
@@ -330,20 +326,7 @@ bool TPrPrWin::FixCorners(Real dx, Real dy, Real f) {
   const WorldRect& b = dataBox;
   const Point2 c{(b.xmin + b.xmax) / 2 + dx * (worldWindow.xmax - worldWindow.xmin),
                  (b.ymin + b.ymax) / 2 + dy * (worldWindow.ymax - worldWindow.ymin)};
-  const Real hx = (b.xmax - b.xmin) / 2 * f, hy = (b.ymax - b.ymin) / 2 * f;
-  // A rectangle too small to tell its edges apart, or beyond the reals,
-  // would draw nothing sensible: the view stays.
-  const auto usable = [](Real half, Real centre) {
-    return std::isfinite(std::fabs(centre) + 4 * half) && half > 1e-300L &&
-           half > std::fabs(centre) * 1e-15L;
-  };
-  if (!usable(hx, c.x) || !usable(hy, c.y)) return false;
-  Corners = {Point2{c.x - hx, c.y - hy}, Point2{c.x + hx, c.y + hy}};
-  userCorners = true;
-  showExtremes = false;
-  UpdateMenuChecks(false);
-  RepaintPicture();
-  return true;
+  return plotdraw::SetZoomedCorners(*this, c, (b.xmax - b.xmin) / 2 * f, (b.ymax - b.ymin) / 2 * f);
 }
 
 void TPrPrWin::Zoom(bool out) {
@@ -452,9 +435,7 @@ bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
 }
 
 bool TPrPrWin::InPlotArea(ui::Point* p) {
-  if (!p) return false;
-  const PixelBox& b = dataBoxPixels;
-  return p->x >= b.left && p->x <= b.right && p->y >= b.top && p->y <= b.bottom;
+  return plotdraw::InDataBox(*this, p);
 }
 
 void TPrPrWin::ShowCoordinates(ui::Point* p) {
