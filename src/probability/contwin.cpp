@@ -596,6 +596,24 @@ void TContWin::HideSample(int k) {
   if (w) w->Hide();
 }
 
+void TContWin::ReshowSample(int k) {
+  TSampWin* w =
+      k >= 0 && k < kSampleWindowCount ? SampleWindows[static_cast<std::size_t>(k)] : nullptr;
+  if (!w) return;
+  w->Show();
+  w->hidden = false;
+}
+
+void TContWin::DrawNewSample(int k, const std::string& text, Real n, Real mean, Real sd,
+                             int fillKind) {
+  OpenSampleMatrix(k, text);
+  int rows = 0, cols = 0;
+  FactorPair(static_cast<int>(n), &rows, &cols);
+  FillSampleMatrix(k, rows, cols, mean, sd, fillKind);
+  if (k < 0 || k >= kSampleWindowCount) return;
+  if (TSampWin* w = SampleWindows[static_cast<std::size_t>(k)]) w->SetSampleCaption(text);
+}
+
 bool TContWin::SampleVisible(int k) const {
   const TSampWin* w =
       k >= 0 && k < kSampleWindowCount ? SampleWindows[static_cast<std::size_t>(k)] : nullptr;

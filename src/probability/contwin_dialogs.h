@@ -57,6 +57,8 @@ class TL2RDlg : public TDlg {
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void CmOk() override {}
+  // The critical lines go with the dialog.
+  void CmCancel() override;
   // mode 1..3, or + 100 for a rerun that logs nothing.
   virtual void Test(int mode) { (void)mode; }
   void CmLeft() { Test(1); }
