@@ -357,8 +357,7 @@ void TConf2Dlg::ReleaseSample(int i) {
 }
 
 void TConf2Dlg::CmCancel() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i] && !Window->SampleMayHide(kSampleZ2Int1 + i)) return;
+  if (!Window->SamplesMayHide(FromSample, kSampleZ2Int1)) return;
   for (int i = 0; i < 2; ++i) {
     if (!FromSample[i]) continue;
     ReleaseSample(i);
@@ -368,13 +367,11 @@ void TConf2Dlg::CmCancel() {
 }
 
 bool TConf2Dlg::CanClose() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i] && !Window->SampleMayClose(kSampleZ2Int1 + i)) return false;
+  if (!Window->SamplesMayClose(FromSample, kSampleZ2Int1)) return false;
   return TCalcIntDlg::CanClose();
 }
 
 void TConf2Dlg::Destroy() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i]) Window->HideSample(kSampleZ2Int1 + i);
+  Window->HideSamples(FromSample, kSampleZ2Int1);
   TCalcIntDlg::Destroy();
 }

@@ -293,8 +293,7 @@ void TZ2TestDlg::ReleaseSample(int i) {
 }
 
 void TZ2TestDlg::CmCancel() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i] && !Window->SampleMayHide(kSampleZ2Test1 + i)) return;
+  if (!Window->SamplesMayHide(FromSample, kSampleZ2Test1)) return;
   for (int i = 0; i < 2; ++i) {
     if (!FromSample[i]) continue;
     ReleaseSample(i);
@@ -304,14 +303,12 @@ void TZ2TestDlg::CmCancel() {
 }
 
 bool TZ2TestDlg::CanClose() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i] && !Window->SampleMayClose(kSampleZ2Test1 + i)) return false;
+  if (!Window->SamplesMayClose(FromSample, kSampleZ2Test1)) return false;
   return TL2RDlg::CanClose();
 }
 
 void TZ2TestDlg::Destroy() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i]) Window->HideSample(kSampleZ2Test1 + i);
+  Window->HideSamples(FromSample, kSampleZ2Test1);
   TL2RDlg::Destroy();
 }
 
