@@ -18,11 +18,6 @@ constexpr int kStrData = 250;
 constexpr int kStrDegrees = 369;
 constexpr int kConfWindowFileKind = 196;
 
-std::string Trimmed(std::string s) {
-  TrimLeadingBlanks(s);
-  return s;
-}
-
 // A computation's values into the result fields in order, or "?" in each
 // and its message; whether it succeeded.
 bool ShowResultFields(TDlg& d, TContWin& w, MsgCode code, const std::vector<Real>& shown,
@@ -41,6 +36,16 @@ bool ShowResultFields(TDlg& d, TContWin& w, MsgCode code, const std::vector<Real
 }
 
 }  // namespace
+
+std::string Trimmed(std::string s) {
+  TrimLeadingBlanks(s);
+  return s;
+}
+
+void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
+  for (int id : ids)
+    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
+}
 
 // --- TContProbDlg ---
 

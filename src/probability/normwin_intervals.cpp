@@ -15,16 +15,6 @@ constexpr int kStrMean = 783;
 constexpr int kStrConfidenceIntervals = 386;
 constexpr int kFillNormal = 2;
 
-std::string Trimmed(std::string s) {
-  TrimLeadingBlanks(s);
-  return s;
-}
-
-void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-  for (int id : ids)
-    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
-}
-
 std::string CountText(Real n) {
   return std::to_string(static_cast<long long>(n));
 }

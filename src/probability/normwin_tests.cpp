@@ -15,16 +15,6 @@ namespace {
 constexpr int kStrMean = 783;
 constexpr int kFillNormal = 2;
 
-std::string Trimmed(std::string s) {
-  TrimLeadingBlanks(s);
-  return s;
-}
-
-void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-  for (int id : ids)
-    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
-}
-
 // The first random defaults draw from a generator of their own, so opening
 // a dialog never shifts the program's seeded stream (a simulation replayed
 // from its seed still matches).
