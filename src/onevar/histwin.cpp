@@ -131,15 +131,31 @@ void THisWin::ComputeMargins(std::string_view label, int rows) {
   plotHeight = drawHeight - rows * labelHeight - 2 * gap;
 }
 
+bool THisWin::LayoutForOutput() {
+  if (!plotdraw::ForOutput(*this)) return false;
+  // The screen's bars on the output's frame, labelled in its fonts.
+  if (!laidOut_) return true;
+  plotdraw::ScaleDataBox(*this, screenBox_);
+  labelHeight = plotdraw::RowHeight(*this, kFrameTextFontSlot);
+  gap = std::max(1, labelHeight / 4);
+  return true;
+}
+
+void THisWin::SetBarView(Point2 low, Point2 high, int rows) {
+  const Real dx = (high.x - low.x) / (plotWidth - 1);
+  const Real dy = (high.y - low.y) / (plotHeight - 1);
+  const Real x0 = low.x - dx * leftMargin, x1 = high.x + dx * gap;
+  const Real y0 = low.y - dy * (rows * (labelHeight + gap)), y1 = high.y + dy * gap;
+  SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
+  SetDataBox(low, high);
+  dataBoxInUse = true;
+  BarPixels = WorldToPixelX(1) - WorldToPixelX(0);
+  screenBox_ = dataBoxPixels;
+  laidOut_ = true;
+}
+
 void THisWin::LayoutBars() {
-  if (plotdraw::ForOutput(*this)) {
-    // The screen's bars on the output's frame, labelled in its fonts.
-    if (!laidOut_) return;
-    plotdraw::ScaleDataBox(*this, screenBox_);
-    labelHeight = plotdraw::RowHeight(*this, kFrameTextFontSlot);
-    gap = std::max(1, labelHeight / 4);
-    return;
-  }
+  if (LayoutForOutput()) return;
   laidOut_ = false;
   const Real m = PolygonOverlay ? 0.7L : 0.5L;
   std::string label = ui::LoadString(kStrFreq);
@@ -158,16 +174,7 @@ void THisWin::LayoutBars() {
     top = lang.Values['A' - 64];
   const Point2 low{-m, -0.08L * top};
   const Point2 high{BarCount + m, 1.08L * top};
-  const Real dx = (high.x - low.x) / (plotWidth - 1);
-  const Real dy = (high.y - low.y) / (plotHeight - 1);
-  const Real x0 = low.x - dx * leftMargin, x1 = high.x + dx * gap;
-  const Real y0 = low.y - dy * (labelHeight + gap), y1 = high.y + dy * gap;
-  SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
-  SetDataBox(low, high);
-  dataBoxInUse = true;
-  BarPixels = WorldToPixelX(1) - WorldToPixelX(0);
-  screenBox_ = dataBoxPixels;
-  laidOut_ = true;
+  SetBarView(low, high, 1);
 }
 
 void THisWin::RestoreLayout() {

@@ -160,6 +160,12 @@ class THisWin : public TBasWin {
   void CmPolygonOverlay();
   void AskDecimals(int32_t& decimals);
   void LabelMetrics(ui::DC& dc, std::string_view label, int rows);
+  // Drawing for an output: the screen's bars on the output's frame, or
+  // nothing when the screen had no room. Whether it was an output.
+  bool LayoutForOutput();
+  // The view around the data box from low to high with rows label rows
+  // below it; the layout is then done.
+  void SetBarView(Point2 low, Point2 high, int rows);
 
   HistogramBars bars_;
   bool laidOut_ = false;

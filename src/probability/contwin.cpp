@@ -604,6 +604,41 @@ void TContWin::HideSample(int k) {
   if (w) w->Hide();
 }
 
+bool TContWin::SamplesMayHide(const std::array<bool, 2>& inUse, int first) {
+  for (int i = 0; i < 2; ++i)
+    if (inUse[static_cast<std::size_t>(i)] && !SampleMayHide(first + i)) return false;
+  return true;
+}
+
+bool TContWin::SamplesMayClose(const std::array<bool, 2>& inUse, int first) {
+  for (int i = 0; i < 2; ++i)
+    if (inUse[static_cast<std::size_t>(i)] && !SampleMayClose(first + i)) return false;
+  return true;
+}
+
+void TContWin::HideSamples(const std::array<bool, 2>& inUse, int first) {
+  for (int i = 0; i < 2; ++i)
+    if (inUse[static_cast<std::size_t>(i)]) HideSample(first + i);
+}
+
+void TContWin::ReshowSample(int k) {
+  TSampWin* w =
+      k >= 0 && k < kSampleWindowCount ? SampleWindows[static_cast<std::size_t>(k)] : nullptr;
+  if (!w) return;
+  w->Show();
+  w->hidden = false;
+}
+
+void TContWin::DrawNewSample(int k, const std::string& text, Real n, Real mean, Real sd,
+                             int fillKind) {
+  OpenSampleMatrix(k, text);
+  int rows = 0, cols = 0;
+  FactorPair(static_cast<int>(n), &rows, &cols);
+  FillSampleMatrix(k, rows, cols, mean, sd, fillKind);
+  if (k < 0 || k >= kSampleWindowCount) return;
+  if (TSampWin* w = SampleWindows[static_cast<std::size_t>(k)]) w->SetSampleCaption(text);
+}
+
 bool TContWin::SampleVisible(int k) const {
   const TSampWin* w =
       k >= 0 && k < kSampleWindowCount ? SampleWindows[static_cast<std::size_t>(k)] : nullptr;

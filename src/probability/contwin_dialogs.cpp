@@ -18,12 +18,34 @@ constexpr int kStrData = 250;
 constexpr int kStrDegrees = 369;
 constexpr int kConfWindowFileKind = 196;
 
+// A computation's values into the result fields in order, or "?" in each
+// and its message; whether it succeeded.
+bool ShowResultFields(TDlg& d, TContWin& w, MsgCode code, const std::vector<Real>& shown,
+                      std::initializer_list<int> fields) {
+  if (code != msg::Ok) {
+    for (int id : fields) d.SetItemText(id, "?");
+    w.ShowMsg(code);
+    return false;
+  }
+  std::size_t i = 0;
+  for (int id : fields) {
+    if (i < shown.size()) d.SetItemText(id, Trimmed(w.Number(shown[i])));
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Trimmed(std::string s) {
   TrimLeadingBlanks(s);
   return s;
 }
 
-}  // namespace
+void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
+  for (int id : ids)
+    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
+}
 
 // --- TContProbDlg ---
 
@@ -85,6 +107,12 @@ void TL2RDlg::SetupWindow() {
   ClearSeeCritical();
 }
 
+void TL2RDlg::CmCancel() {
+  ClearSeeCritical();
+  Window->RepaintPicture();
+  Hide();
+}
+
 void TL2RDlg::ClearSeeCritical() {
   CheckDlgButton(kIdSeeCritical, 0);
   Window->ShowCritical = false;
@@ -96,16 +124,7 @@ void TL2RDlg::CmSeeCritical() {
 }
 
 void TL2RDlg::ShowTestResult(const TestResult& r, int mode, std::initializer_list<int> fields) {
-  if (r.code != msg::Ok) {
-    for (int id : fields) SetItemText(id, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  std::size_t i = 0;
-  for (int id : fields) {
-    if (i < r.shown.size()) SetItemText(id, Trimmed(Window->Number(r.shown[i])));
-    ++i;
-  }
+  if (!ShowResultFields(*this, *Window, r.code, r.shown, fields)) return;
   CriticalValue = r.critical;
   Window->ApplyTest(r, IsDlgButtonChecked(kIdSeeCritical) != 0, LogsSummary(mode));
   if (r.warning != msg::Ok) Window->ShowMsg(r.warning);
@@ -186,16 +205,7 @@ void TCalcIntDlg::AddInterval(Real centre) {
 }
 
 void TCalcIntDlg::ShowIntervalResult(const IntervalResult& r, std::initializer_list<int> fields) {
-  if (r.code != msg::Ok) {
-    for (int id : fields) SetItemText(id, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  std::size_t i = 0;
-  for (int id : fields) {
-    if (i < r.shown.size()) SetItemText(id, Trimmed(Window->Number(r.shown[i])));
-    ++i;
-  }
+  if (!ShowResultFields(*this, *Window, r.code, r.shown, fields)) return;
   if (r.warning != msg::Ok) Window->ShowMsg(r.warning);
   Window->LogSummary(r.summary);
   Level = r.level;

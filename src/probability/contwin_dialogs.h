@@ -4,6 +4,7 @@
 // confidence interval with its list and interval window, the grid dialog
 // with the Greek scale, and the sample-data window.
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ inline constexpr int kIdCalcProbability = 621;
 inline constexpr int kIdCalcCritical = 625;
 inline constexpr int kIdCalcParameters = 623;
 inline constexpr int kIdApply = 91;
+
+// A number's text without its leading blanks, as the fields show it.
+std::string Trimmed(std::string s);
+// The dialog's fields ids made read-only (on) or editable.
+void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on);
 
 // The probability calculator: low (and high) x, the significance level,
 // the two results. The derived dialogs compute.
@@ -57,6 +63,8 @@ class TL2RDlg : public TDlg {
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void CmOk() override {}
+  // The critical lines go with the dialog.
+  void CmCancel() override;
   // mode 1..3, or + 100 for a rerun that logs nothing.
   virtual void Test(int mode) { (void)mode; }
   void CmLeft() { Test(1); }

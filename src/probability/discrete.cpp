@@ -208,14 +208,7 @@ void TPreProbWin::SetBottomLabels(int mode) {
 // --- The picture ---
 
 void TPreProbWin::LayoutBars() {
-  if (plotdraw::ForOutput(*this)) {
-    // The screen's bars on the output's frame, labelled in its fonts.
-    if (!laidOut_) return;
-    plotdraw::ScaleDataBox(*this, screenBox_);
-    labelHeight = plotdraw::RowHeight(*this, kFrameTextFontSlot);
-    gap = std::max(1, labelHeight / 4);
-    return;
-  }
+  if (LayoutForOutput()) return;
   laidOut_ = false;
   const Real top = Probabilities[static_cast<std::size_t>(ModeValue - TableLow)];
   ComputeMargins(FormatFixed(top, 6, 4), 2);
@@ -262,16 +255,7 @@ void TPreProbWin::LayoutBars() {
   const Real t = MaxCount > 0 ? MaxCount : 1;
   const Point2 low{-f, -0.1L * t};
   const Point2 high{n + f, 1.06L * t};
-  const Real dx = (high.x - low.x) / (plotWidth - 1);
-  const Real dy = (high.y - low.y) / (plotHeight - 1);
-  const Real x0 = low.x - dx * leftMargin, x1 = high.x + dx * gap;
-  const Real y0 = low.y - dy * (2 * labelHeight + 2 * gap), y1 = high.y + dy * gap;
-  SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
-  SetDataBox(low, high);
-  dataBoxInUse = true;
-  BarPixels = WorldToPixelX(1) - WorldToPixelX(0);
-  screenBox_ = dataBoxPixels;
-  laidOut_ = true;
+  SetBarView(low, high, 2);
 }
 
 std::string TPreProbWin::ValueText(int k, int width) const {

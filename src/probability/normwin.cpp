@@ -30,11 +30,6 @@ Real PlacementReal(Real a, Real b) {
   return a + (b - a) * static_cast<Real>(PlacementDraw() % 10001) / 10000;
 }
 
-std::string Trimmed(std::string s) {
-  TrimLeadingBlanks(s);
-  return s;
-}
-
 }  // namespace
 
 // --- TNormWin ---

@@ -48,6 +48,9 @@ class TZTestDlg : public TL2RDlg {
   void CmSampleBox();
   // The sample's statistics, kept at full precision, into the fields.
   void LoadFromSample();
+  // The sample window hidden and its fields editable again; what it was
+  // drawn from is remembered, so checking the box again reshows it.
+  void ReleaseSample();
 
   bool FromSample = false;
   Real RememberedMu = 0, RememberedSigma = 0, RememberedN = 0;
@@ -70,6 +73,7 @@ class TZ2TestDlg : public TL2RDlg {
   void CmSampleBox2() { SampleBox(1); }
   void SampleBox(int i);
   void LoadSample(int i);
+  void ReleaseSample(int i);
 
   std::array<bool, 2> FromSample{};
   std::array<Real, 2> RememberedSigma{}, RememberedN{};
@@ -82,7 +86,6 @@ class TPropDlg : public TL2RDlg {
   explicit TPropDlg(TNormWin* window);
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
 };
 
 // Z test for two proportions (PROP2).
@@ -91,7 +94,6 @@ class TProp2Dlg : public TL2RDlg {
   explicit TProp2Dlg(TNormWin* window);
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
 };
 
 // Z interval for one proportion (SUCC1).
@@ -126,6 +128,7 @@ class TConfDlg : public TCalcIntDlg {
   void Destroy() override;
   void CmSampleBox();
   void LoadFromSample();
+  void ReleaseSample();
 
   bool ZVersion = true;
   int SampleNumber = kSampleZInt;
@@ -151,6 +154,7 @@ class TConf2Dlg : public TCalcIntDlg {
   void SampleBox(int i);
   void LoadSample(int i);
   void ShowSampleFields(int i);
+  void ReleaseSample(int i);
 
   std::array<bool, 2> FromSample{};
   std::array<Real, 2> RememberedMean{-123, -123}, RememberedSd{}, RememberedN{};

@@ -6,7 +6,6 @@
 #include "core/strings.h"
 #include "framework/window_slots.h"
 #include "inference/samples.h"
-#include "interp/regress.h"
 #include "platform/resources.h"
 #include "probability/normwin.h"
 
@@ -15,16 +14,6 @@ namespace {
 constexpr int kStrMean = 783;
 constexpr int kStrConfidenceIntervals = 386;
 constexpr int kFillNormal = 2;
-
-std::string Trimmed(std::string s) {
-  TrimLeadingBlanks(s);
-  return s;
-}
-
-void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-  for (int id : ids)
-    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
-}
 
 std::string CountText(Real n) {
   return std::to_string(static_cast<long long>(n));
@@ -183,26 +172,23 @@ void TConfDlg::CmSampleBox() {
     FromSample = true;
     if (exists && n == RememberedN && std::fabs(s - RememberedSd) < SmallTolerance &&
         std::fabs(m - RememberedMean) < SmallTolerance) {
-      TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(k)];
-      w->Show();
-      w->hidden = false;
+      Window->ReshowSample(k);
       LoadFromSample();
       return;
     }
-    const std::string text = ui::LoadString(kStrConfidenceIntervals);
-    Window->OpenSampleMatrix(k, text);
-    int rows = 0, cols = 0;
-    FactorPair(static_cast<int>(n), &rows, &cols);
-    Window->FillSampleMatrix(k, rows, cols, m, s, kFillNormal);
-    if (TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(k)]) w->SetSampleCaption(text);
+    Window->DrawNewSample(k, ui::LoadString(kStrConfidenceIntervals), n, m, s, kFillNormal);
     LoadFromSample();
     return;
   }
-  if (Window->SampleBusy(k) || !Window->SampleNotEditing(k) || !Window->SampleQuerySave(k)) {
+  if (!Window->SampleMayHide(k)) {
     CheckDlgButton(kIdSampleBox, 1);
     return;
   }
-  Window->HideSample(k);
+  ReleaseSample();
+}
+
+void TConfDlg::ReleaseSample() {
+  Window->HideSample(SampleNumber);
   SetReadOnly(false);
   RememberedMean = Mean;
   RememberedSd = Sd;
@@ -211,25 +197,16 @@ void TConfDlg::CmSampleBox() {
 }
 
 void TConfDlg::CmCancel() {
-  const int k = SampleNumber;
   if (FromSample) {
-    if (Window->SampleBusy(k) || !Window->SampleNotEditing(k) || !Window->SampleQuerySave(k))
-      return;
-    Window->HideSample(k);
-    SetReadOnly(false);
+    if (!Window->SampleMayHide(SampleNumber)) return;
+    ReleaseSample();
     CheckDlgButton(kIdSampleBox, 0);
-    RememberedMean = Mean;
-    RememberedSd = Sd;
-    RememberedN = N;
-    FromSample = false;
   }
   TCalcIntDlg::CmCancel();
 }
 
 bool TConfDlg::CanClose() {
-  if (FromSample &&
-      (!Window->SampleNotEditing(SampleNumber) || !Window->SampleQuerySave(SampleNumber)))
-    return false;
+  if (FromSample && !Window->SampleMayClose(SampleNumber)) return false;
   return TCalcIntDlg::CanClose();
 }
 
@@ -344,28 +321,24 @@ void TConf2Dlg::SampleBox(int i) {
     FromSample[static_cast<std::size_t>(i)] = true;
     if (exists && n == RememberedN[i] && std::fabs(s - RememberedSd[i]) < SmallTolerance &&
         std::fabs(m - RememberedMean[i]) < SmallTolerance) {
-      TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(k)];
-      w->Show();
-      w->hidden = false;
-      LoadSample(i);
-      ShowSampleFields(i);
-      return;
+      Window->ReshowSample(k);
+    } else {
+      Window->DrawNewSample(k, "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), n, m, s,
+                            kFillNormal);
     }
-    const std::string text = "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)");
-    Window->OpenSampleMatrix(k, text);
-    int rows = 0, cols = 0;
-    FactorPair(static_cast<int>(n), &rows, &cols);
-    Window->FillSampleMatrix(k, rows, cols, m, s, kFillNormal);
-    if (TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(k)]) w->SetSampleCaption(text);
     LoadSample(i);
     ShowSampleFields(i);
     return;
   }
-  if (Window->SampleBusy(k) || !Window->SampleNotEditing(k) || !Window->SampleQuerySave(k)) {
+  if (!Window->SampleMayHide(k)) {
     CheckDlgButton(kBoxId[i], 1);
     return;
   }
-  Window->HideSample(k);
+  ReleaseSample(i);
+}
+
+void TConf2Dlg::ReleaseSample(int i) {
+  Window->HideSample(kSampleZ2Int1 + i);
   ReadOnly(*this, {kMeanId[i], kSdId[i], kSizeId[i]}, false);
   RememberedMean[i] = Means[i];
   RememberedSd[i] = Sds[i];
@@ -374,36 +347,21 @@ void TConf2Dlg::SampleBox(int i) {
 }
 
 void TConf2Dlg::CmCancel() {
-  for (int i = 0; i < 2; ++i) {
-    const int k = kSampleZ2Int1 + i;
-    if (FromSample[i] &&
-        (Window->SampleBusy(k) || !Window->SampleNotEditing(k) || !Window->SampleQuerySave(k)))
-      return;
-  }
+  if (!Window->SamplesMayHide(FromSample, kSampleZ2Int1)) return;
   for (int i = 0; i < 2; ++i) {
     if (!FromSample[i]) continue;
-    Window->HideSample(kSampleZ2Int1 + i);
-    ReadOnly(*this, {kMeanId[i], kSdId[i], kSizeId[i]}, false);
+    ReleaseSample(i);
     CheckDlgButton(kBoxId[i], 0);
-    RememberedMean[i] = Means[i];
-    RememberedSd[i] = Sds[i];
-    RememberedN[i] = Ns[i];
-    FromSample[static_cast<std::size_t>(i)] = false;
   }
   TCalcIntDlg::CmCancel();
 }
 
 bool TConf2Dlg::CanClose() {
-  for (int i = 0; i < 2; ++i) {
-    const int k = kSampleZ2Int1 + i;
-    if (FromSample[i] && (!Window->SampleNotEditing(k) || !Window->SampleQuerySave(k)))
-      return false;
-  }
+  if (!Window->SamplesMayClose(FromSample, kSampleZ2Int1)) return false;
   return TCalcIntDlg::CanClose();
 }
 
 void TConf2Dlg::Destroy() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i]) Window->HideSample(kSampleZ2Int1 + i);
+  Window->HideSamples(FromSample, kSampleZ2Int1);
   TCalcIntDlg::Destroy();
 }

@@ -7,7 +7,6 @@
 #include "core/strings.h"
 #include "framework/window_slots.h"
 #include "inference/samples.h"
-#include "interp/regress.h"
 #include "platform/resources.h"
 #include "probability/normwin.h"
 
@@ -15,16 +14,6 @@ namespace {
 
 constexpr int kStrMean = 783;
 constexpr int kFillNormal = 2;
-
-std::string Trimmed(std::string s) {
-  TrimLeadingBlanks(s);
-  return s;
-}
-
-void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-  for (int id : ids)
-    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
-}
 
 // The first random defaults draw from a generator of their own, so opening
 // a dialog never shifts the program's seeded stream (a simulation replayed
@@ -136,27 +125,24 @@ void TZTestDlg::CmSampleBox() {
     FromSample = true;
     if (exists && n == RememberedN && std::fabs(mu.value - RememberedMu) < SmallTolerance &&
         std::fabs(sigma - RememberedSigma) < SmallTolerance) {
-      TSampWin* w = Window->SampleWindows[kSampleZTest];
-      w->Show();
-      w->hidden = false;
+      Window->ReshowSample(kSampleZTest);
       LoadFromSample();
       return;
     }
-    const std::string text = "1-" + ui::LoadString(kStrMean);
-    Window->OpenSampleMatrix(kSampleZTest, text);
-    int rows = 0, cols = 0;
-    FactorPair(static_cast<int>(n), &rows, &cols);
-    Window->FillSampleMatrix(kSampleZTest, rows, cols, mu.value, sigma, kFillNormal);
-    if (TSampWin* w = Window->SampleWindows[kSampleZTest]) w->SetSampleCaption(text);
+    Window->DrawNewSample(kSampleZTest, "1-" + ui::LoadString(kStrMean), n, mu.value, sigma,
+                          kFillNormal);
     Test(Window->Tails + 100);
     return;
   }
   // Unchecked: the sample goes away only when it can.
-  if (Window->SampleBusy(kSampleZTest) || !Window->SampleNotEditing(kSampleZTest) ||
-      !Window->SampleQuerySave(kSampleZTest)) {
+  if (!Window->SampleMayHide(kSampleZTest)) {
     CheckDlgButton(kIdSampleBox, 1);
     return;
   }
+  ReleaseSample();
+}
+
+void TZTestDlg::ReleaseSample() {
   Window->HideSample(kSampleZTest);
   ReadOnly(*this, {211, 212, 213, 214}, false);
   RememberedMu = SampleMu;
@@ -167,26 +153,15 @@ void TZTestDlg::CmSampleBox() {
 
 void TZTestDlg::CmCancel() {
   if (FromSample) {
-    if (Window->SampleBusy(kSampleZTest) || !Window->SampleNotEditing(kSampleZTest) ||
-        !Window->SampleQuerySave(kSampleZTest))
-      return;
-    Window->HideSample(kSampleZTest);
-    ReadOnly(*this, {211, 212, 213, 214}, false);
+    if (!Window->SampleMayHide(kSampleZTest)) return;
+    ReleaseSample();
     CheckDlgButton(kIdSampleBox, 0);
-    RememberedMu = SampleMu;
-    RememberedSigma = SampleSigma;
-    RememberedN = SampleN;
-    FromSample = false;
   }
-  ClearSeeCritical();
-  Window->RepaintPicture();
-  Hide();
+  TL2RDlg::CmCancel();
 }
 
 bool TZTestDlg::CanClose() {
-  if (FromSample &&
-      (!Window->SampleNotEditing(kSampleZTest) || !Window->SampleQuerySave(kSampleZTest)))
-    return false;
+  if (FromSample && !Window->SampleMayClose(kSampleZTest)) return false;
   return TL2RDlg::CanClose();
 }
 
@@ -283,26 +258,24 @@ void TZ2TestDlg::SampleBox(int i) {
     ReadOnly(*this, {kZ2Sigma[i], kZ2Mean[i], kZ2Size[i]}, true);
     FromSample[static_cast<std::size_t>(i)] = true;
     if (exists && n == RememberedN[i] && std::fabs(sigma - RememberedSigma[i]) < SmallTolerance) {
-      TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(k)];
-      w->Show();
-      w->hidden = false;
+      Window->ReshowSample(k);
       LoadSample(i);
       return;
     }
-    const std::string text = "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)");
-    Window->OpenSampleMatrix(k, text);
-    int rows = 0, cols = 0;
-    FactorPair(static_cast<int>(n), &rows, &cols);
-    Window->FillSampleMatrix(k, rows, cols, 0, sigma, kFillNormal);
-    if (TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(k)]) w->SetSampleCaption(text);
+    Window->DrawNewSample(k, "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), n, 0,
+                          sigma, kFillNormal);
     Test(Window->Tails + 100);
     return;
   }
-  if (Window->SampleBusy(k) || !Window->SampleNotEditing(k) || !Window->SampleQuerySave(k)) {
+  if (!Window->SampleMayHide(k)) {
     CheckDlgButton(kZ2Box[i], 1);
     return;
   }
-  Window->HideSample(k);
+  ReleaseSample(i);
+}
+
+void TZ2TestDlg::ReleaseSample(int i) {
+  Window->HideSample(kSampleZ2Test1 + i);
   ReadOnly(*this, {kZ2Sigma[i], kZ2Mean[i], kZ2Size[i]}, false);
   RememberedSigma[i] = SampleSigma[i];
   RememberedN[i] = SampleN[i];
@@ -310,38 +283,22 @@ void TZ2TestDlg::SampleBox(int i) {
 }
 
 void TZ2TestDlg::CmCancel() {
-  for (int i = 0; i < 2; ++i) {
-    const int k = kSampleZ2Test1 + i;
-    if (FromSample[i] &&
-        (Window->SampleBusy(k) || !Window->SampleNotEditing(k) || !Window->SampleQuerySave(k)))
-      return;
-  }
+  if (!Window->SamplesMayHide(FromSample, kSampleZ2Test1)) return;
   for (int i = 0; i < 2; ++i) {
     if (!FromSample[i]) continue;
-    Window->HideSample(kSampleZ2Test1 + i);
-    ReadOnly(*this, {kZ2Sigma[i], kZ2Mean[i], kZ2Size[i]}, false);
+    ReleaseSample(i);
     CheckDlgButton(kZ2Box[i], 0);
-    RememberedSigma[i] = SampleSigma[i];
-    RememberedN[i] = SampleN[i];
-    FromSample[static_cast<std::size_t>(i)] = false;
   }
-  ClearSeeCritical();
-  Window->RepaintPicture();
-  Hide();
+  TL2RDlg::CmCancel();
 }
 
 bool TZ2TestDlg::CanClose() {
-  for (int i = 0; i < 2; ++i) {
-    const int k = kSampleZ2Test1 + i;
-    if (FromSample[i] && (!Window->SampleNotEditing(k) || !Window->SampleQuerySave(k)))
-      return false;
-  }
+  if (!Window->SamplesMayClose(FromSample, kSampleZ2Test1)) return false;
   return TL2RDlg::CanClose();
 }
 
 void TZ2TestDlg::Destroy() {
-  for (int i = 0; i < 2; ++i)
-    if (FromSample[i]) Window->HideSample(kSampleZ2Test1 + i);
+  Window->HideSamples(FromSample, kSampleZ2Test1);
   TL2RDlg::Destroy();
 }
 
@@ -365,12 +322,6 @@ void TPropDlg::Test(int mode) {
   ShowTestResult(ZTestProportion(in, TailOf(mode)), mode, {231, 232, 233});
 }
 
-void TPropDlg::CmCancel() {
-  ClearSeeCritical();
-  Window->RepaintPicture();
-  Hide();
-}
-
 // --- TProp2Dlg ---
 
 TProp2Dlg::TProp2Dlg(TNormWin* window) : TL2RDlg(window, "PROP2") {}
@@ -390,10 +341,4 @@ void TProp2Dlg::Test(int mode) {
                                    CountField(GetItemText(213)), CountField(GetItemText(214)),
                                    ExpressionField(*Window, GetItemText(215))};
   ShowTestResult(ZTestTwoProportions(in, TailOf(mode)), mode, {231, 232, 233, 234, 235});
-}
-
-void TProp2Dlg::CmCancel() {
-  ClearSeeCritical();
-  Window->RepaintPicture();
-  Hide();
 }

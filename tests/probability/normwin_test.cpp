@@ -284,6 +284,29 @@ TEST(NormWin, SampleBoxRefusals) {
   EXPECT_EQ(log.messages, (std::vector<std::string>{Msg(20), Msg(114), Msg(27)}));
 }
 
+TEST(NormWin, IntervalSampleCancelHidesItAndFreesItsFields) {
+  MessageLog log;
+  Norm w;
+  w->DispatchCommand(kCmContCalcFirst + 7);  // Two means
+  TConf2Dlg* d = w->Z2IntDlg.get();
+  d->ClickButton(kIdSampleBox);
+  TSampWin* s = w->SampleWindows[kSampleZ2Int1];
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Table().Rows() * s->Table().Cols(), 10);
+  EXPECT_EQ(s->GetCaption(), "data1 [2-mean(1)]");
+  EXPECT_EQ(w->SampleWindows[kSampleZ2Int2], nullptr);
+  // Cancel puts the sample away and frees its fields.
+  d->CmCancel();
+  EXPECT_FALSE(s->IsVisible());
+  EXPECT_FALSE(d->IsDlgButtonChecked(kIdSampleBox));
+  EXPECT_FALSE(d->FromSample[0]);
+  // Checked again: the sample is back and feeds the interval.
+  d->ClickButton(kIdSampleBox);
+  EXPECT_TRUE(s->IsVisible());
+  EXPECT_TRUE(d->FromSample[0]);
+  EXPECT_TRUE(log.messages.empty());
+}
+
 TEST(NormWin, OwnerClosesWhileItsSampleIsEdited) {
   MessageLog log;
   Norm w;
