@@ -190,9 +190,20 @@ void TConfDlg::CmSampleBox() {
 void TConfDlg::ReleaseSample() {
   Window->HideSample(SampleNumber);
   SetReadOnly(false);
-  RememberedMean = Mean;
-  RememberedSd = Sd;
-  RememberedN = N;
+  // Remembered as the fields show them (the sample's statistics rounded to
+  // the window's decimals): checking the box again with the fields
+  // unchanged brings back this sample instead of drawing a new one.
+  Real m = Mean, s = Sd, n = N;
+  if (CheckSampleFields(ExpressionField(*Window, GetItemText(211)),
+                        ExpressionField(*Window, GetItemText(212)), CountField(GetItemText(213)),
+                        true, &m, &s, &n) != msg::Ok) {
+    m = Mean;
+    s = Sd;
+    n = N;
+  }
+  RememberedMean = m;
+  RememberedSd = s;
+  RememberedN = RoundToInt(n);
   FromSample = false;
 }
 
@@ -340,9 +351,18 @@ void TConf2Dlg::SampleBox(int i) {
 void TConf2Dlg::ReleaseSample(int i) {
   Window->HideSample(kSampleZ2Int1 + i);
   ReadOnly(*this, {kMeanId[i], kSdId[i], kSizeId[i]}, false);
-  RememberedMean[i] = Means[i];
-  RememberedSd[i] = Sds[i];
-  RememberedN[i] = Ns[i];
+  // As the fields show them, as in the one-mean interval.
+  Real m = Means[i], s = Sds[i], n = Ns[i];
+  if (CheckSampleFields(ExpressionField(*Window, GetItemText(kMeanId[i])),
+                        ExpressionField(*Window, GetItemText(kSdId[i])),
+                        CountField(GetItemText(kSizeId[i])), true, &m, &s, &n) != msg::Ok) {
+    m = Means[i];
+    s = Sds[i];
+    n = Ns[i];
+  }
+  RememberedMean[i] = m;
+  RememberedSd[i] = s;
+  RememberedN[i] = RoundToInt(n);
   FromSample[static_cast<std::size_t>(i)] = false;
 }
 

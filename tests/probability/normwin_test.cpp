@@ -300,9 +300,11 @@ TEST(NormWin, IntervalSampleCancelHidesItAndFreesItsFields) {
   EXPECT_FALSE(s->IsVisible());
   EXPECT_FALSE(d->IsDlgButtonChecked(kIdSampleBox));
   EXPECT_FALSE(d->FromSample[0]);
-  // Checked again: the sample is back and feeds the interval.
+  // Checked again with the fields as they show: the same sample is back
+  // (not a new draw) and feeds the interval.
   d->ClickButton(kIdSampleBox);
   EXPECT_TRUE(s->IsVisible());
+  EXPECT_EQ(s->GetCaption(), "data1 [2-mean(1)]");
   EXPECT_TRUE(d->FromSample[0]);
   EXPECT_TRUE(log.messages.empty());
 }
