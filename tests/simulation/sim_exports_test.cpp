@@ -111,7 +111,8 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
       std::filesystem::path(home ? home : "/tmp") / ("sim-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
-  for (const char* kind : {"dice", "cards", "craps", "candy", "coins", "binrun", "penney"}) {
+  for (const char* kind : {"dice", "cards", "craps", "candy", "coins", "binrun", "penney", "ruin",
+                           "simfirstace", "simdecay", "simrepeat", "simcompleteset", "records"}) {
     SCOPED_TRACE(kind);
     const std::string base = (dir / kind).string();
     const Result run = Shell(winrun + kind + " --size 360x270 --cmd 160 --set 211=99 --click 91" +
