@@ -50,6 +50,11 @@ TRuinWin::TRuinWin(ui::Window* parent, std::string_view title) : TSimWin(parent,
   for (std::size_t c : {4u, 5u, 7u, 8u, 9u}) ColumnIsInteger[c] = true;
   ColumnCount = 9;
   numberFormat.decimals = 3;
+}
+
+void TRuinWin::SetupWindow() {
+  TSimWin::SetupWindow();
+  // The letters are red whatever the settings file held.
   fontSlots.color[kItemFontSlot] = kRed;
 }
 

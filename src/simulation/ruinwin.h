@@ -14,6 +14,7 @@ class TRuinWin : public TSimWin {
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
 
+  void SetupWindow() override;
   std::string MakeCaption(bool completed) const override;
   bool StatAvailable(int i) const override { return game.StatAvailable(i); }
   void LayoutItems(ui::DC& dc) override;
