@@ -131,9 +131,9 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
               0);
     const Ink screen = ReadInk(base + ".bmp");
     ASSERT_EQ(screen.width, 360);
-    // The candies are bright colours with white letters: no dark ink to
-    // compare.
-    if (std::string(kind) == "candy") continue;
+    // The candies are bright colours with white letters, the ruin's letters
+    // red: no dark ink to compare.
+    if (std::string(kind) == "candy" || std::string(kind) == "ruin") continue;
     for (const char* reader : {"eps", "svg"}) {
       const Ink file = ReadInk(base + "-" + reader + ".png");
       ASSERT_GT(file.width, 0) << reader;
