@@ -9,6 +9,7 @@
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
 #include "platform/app.h"
+#include "platform/clipboard.h"
 #include "platform/testing.h"
 #include "simcore/exact_fit.h"
 
@@ -47,6 +48,14 @@ TEST(RuinWindow, OneAndManyRunTheCoreAtTheSeed) {
   EXPECT_EQ(static_cast<long long>(w->game.items.size()), w->game.games);
   EXPECT_EQ(w->ResultCaption,
             "ruin [8 , 3 , 0.500] : " + std::to_string(w->game.games) + " = games");
+  // Copy it puts the series' letters on the clipboard.
+  w->DispatchCommand(kCmSimCopyIt);
+  w->seeds.next = 4711;
+  w->DispatchCommand(kCmSimOne);
+  std::string letters;
+  for (const simcore::Item& it : w->game.items) letters += it.a ? "W " : "L ";
+  EXPECT_EQ(ui::GetClipboardText().value_or(""), letters);
+  w->DispatchCommand(kCmSimCopyIt);
   for (int stat : {1, 3}) {
     w->DispatchCommand(kCmSimStatFirst + stat);
     w->seeds.next = 4711;

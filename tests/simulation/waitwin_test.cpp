@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
 #include "platform/app.h"
+#include "platform/clipboard.h"
 #include "platform/testing.h"
 #include "simcore/exact_fit.h"
 
@@ -138,6 +142,16 @@ TEST(WaitWindows, RefusedParametersChangeNothing) {
   rep->DispatchCommand(kCmSimMany);
   EXPECT_GE(rep->game.histogram.low, 2);
   EXPECT_LE(rep->game.histogram.high, 3);
+  // Copy it: the first value is always a record and marked so.
+  answer({"5"});
+  recs->DispatchCommand(kCmEditParameters);
+  recs->DispatchCommand(kCmSimCopyIt);
+  recs->DispatchCommand(kCmSimOne);
+  std::istringstream copied(ui::GetClipboardText().value_or(""));
+  std::vector<std::string> values{std::istream_iterator<std::string>(copied), {}};
+  ASSERT_EQ(values.size(), 5u);
+  EXPECT_EQ(values[0].substr(0, 3), "*0.");
+  recs->DispatchCommand(kCmSimCopyIt);
   recs->DispatchCommand(kCmSimStatFirst + 1);
   recs->DispatchCommand(kCmSimMany);
   EXPECT_GE(recs->game.histogram.low, 1);
