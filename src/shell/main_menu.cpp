@@ -2,6 +2,8 @@
 
 #include "onevar/sortwin.h"
 #include "simulation/games.h"
+#include "simulation/ruinwin.h"
+#include "simulation/waitwin.h"
 
 TFileMsgWin* MakeUniWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeQuantilePlot(const std::string& title, int normal,
@@ -54,6 +56,24 @@ TFileMsgWin* MakeBRunSucWin(const std::string& title, int kind, const NewWindowS
 TFileMsgWin* MakeBin2Win(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TBin2Win>(title, settings);
 }
+TFileMsgWin* MakeRuinWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TRuinWin>(title, settings);
+}
+TFileMsgWin* MakeRecsWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TRecsWin>(title, settings);
+}
+TFileMsgWin* MakeBDecWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TBDecWin>(title, settings);
+}
+TFileMsgWin* MakeCmplWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TCmplWin>(title, settings);
+}
+TFileMsgWin* MakeFirstAWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TFirstAWin>(title, settings);
+}
+TFileMsgWin* MakeRepWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TRepWin>(title, settings);
+}
 TFileMsgWin* MakePenneyWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TPenneyWin>(title, settings);
 }
@@ -87,21 +107,21 @@ constexpr MainMenuRow kRows[] = {
     {427, 5, 2, nullptr},             // Toss needles > Double rule
     {421, 5, 0, &MakeCandyWin},       // Sample candy
     {422, 5, 0, &MakeFlipWin},        // Flip coins
-    {428, 5, 0, nullptr},             // Gambler's ruin
+    {428, 5, 0, &MakeRuinWin},        // Gambler's ruin
     {445, 5, 0, nullptr},             // Random walk
     {429, 5, 0, nullptr},             // Spinners
     {436, 5, 0, nullptr},             // Permutations
-    {444, 5, 0, nullptr},             // Breaking records
+    {444, 5, 0, &MakeRecsWin},        // Breaking records
     {430, 5, 0, nullptr},             // Add random > Reals
     {431, 5, 1, nullptr},             // Add random > Integers
     {437, 5, 0, &MakeBRunSucWin},     // Wait for > Binomial > Success
-    {439, 5, 0, nullptr},             // Wait for > Binomial > Decay
+    {439, 5, 0, &MakeBDecWin},        // Wait for > Binomial > Decay
     {454, 5, 1, &MakeBRunSucWin},     // Wait for > Binomial > Run of successes
     {456, 5, 0, &MakeBin2Win},        // Wait for > Binomial > Overlapping runs
     {457, 5, 2, &MakeBRunSucWin},     // Wait for > Binomial > Sequence
-    {441, 5, 0, nullptr},             // Wait for > Complete set
-    {435, 5, 0, nullptr},             // Wait for > First ace
-    {440, 5, 0, nullptr},             // Wait for > Repetition
+    {441, 5, 0, &MakeCmplWin},        // Wait for > Complete set
+    {435, 5, 0, &MakeFirstAWin},      // Wait for > First ace
+    {440, 5, 0, &MakeRepWin},         // Wait for > Repetition
     {459, 5, 0, nullptr},             // Baccarat
     {423, 5, 0, nullptr},             // Blackjack
     {420, 5, 0, &MakeCrapWin},        // Craps

@@ -164,7 +164,7 @@ class TSimWin : public TBasWin {
   void DrawRoll(ui::DC& dc, int die1, int die2, int index);
   void LayoutDice(ui::DC& dc);
   void Disc(ui::DC& dc, int x, int y, int diameter, ColorRef fill, bool outline);
-  std::string Transcript() const;
+  virtual std::string Transcript() const;
 
   void CmNumber();
   void CmStatistics();

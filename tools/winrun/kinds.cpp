@@ -659,6 +659,30 @@ const WinrunKind kKinds[] = {
      "simulation: waiting times between overlapping runs; --texts writes caption.txt and the "
      "result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 456},
+    {"ruin",
+     "simulation: gambler's ruin (623: p, stake, opponent's stake, win, loss, 271 banker; 690 "
+     "max games); --texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 428},
+    {"simfirstace",
+     "simulation: position of the first ace (623: aces, deck size); --texts writes caption.txt "
+     "and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 435},
+    {"simdecay",
+     "simulation: generations of a binomial decay (623: survival p, atoms); --texts writes "
+     "caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 439},
+    {"simrepeat",
+     "simulation: draws from 1..N until a repeat (623: N); --texts writes caption.txt and the "
+     "result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 440},
+    {"simcompleteset",
+     "simulation: draws until all N prizes were seen (623: N); --texts writes caption.txt and "
+     "the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 441},
+    {"records",
+     "simulation: records of a uniform sequence (623: length; 710 records, 711 last position); "
+     "--texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 444},
     {"penney", "simulation: Penney-Ante; --texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 458},
     {"multivar",
