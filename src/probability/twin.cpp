@@ -45,6 +45,9 @@ TStudWin::TStudWin(ui::Window* parent, std::string_view title) : TContWin(parent
   ShadeHigh = 100;
   TDegrees = PlacementReal(2, 7);
   SimpsonSteps = 2000;
+  // The caption is the distribution, not a path: "Student [2.50000,x]"
+  // keeps its decimals.
+  captionNameOnly = false;
 }
 
 TStudWin::~TStudWin() = default;

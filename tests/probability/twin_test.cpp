@@ -75,6 +75,7 @@ TEST(StudWin, CaptionShowsWholeDegreesAsAnInteger) {
   EXPECT_EQ(w->CaptionText, "Student [1,x]");
   SetDegrees(w, "2.5");
   EXPECT_EQ(w->CaptionText, "Student [2.50000,x]");
+  EXPECT_EQ(w->GetCaption(), "Student [2.50000,x]");
   SetDegrees(w, "30.00001");
   EXPECT_EQ(w->CaptionText, "Student [30,x]");
 }
