@@ -22,6 +22,7 @@ TFileMsgWin* MakeFirstAce(const std::string&, int, const NewWindowSettings&);
 TFileMsgWin* MakeBivWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeNormWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeNormDemoWin(const std::string& title, int, const NewWindowSettings& settings);
+TFileMsgWin* MakeStudWin(const std::string& title, int, const NewWindowSettings& settings);
 
 namespace {
 
@@ -83,7 +84,7 @@ TFileMsgWin* MakePenneyWin(const std::string& title, int, const NewWindowSetting
 // data window can show.
 constexpr MainMenuRow kRows[] = {
     {414, 0, 0, &MakeNormWin},        // Probability > Normal
-    {415, 0, 0, nullptr},             // Student t
+    {415, 0, 0, &MakeStudWin},        // Probability > Student t
     {416, 0, 0, nullptr},             // Chi-square
     {417, 0, 0, nullptr},             // F distribution
     {404, 0, 0, &MakeBinomial},       // Binomial

@@ -705,6 +705,10 @@ const WinrunKind kKinds[] = {
      "normal-sample demonstration: the population curve and the curve of the mean of n "
      "(Parameters 623)",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 443},
+    {"student",
+     "Student t distribution window: Parameter (623), Calc > Probabilities (579), Table (620), "
+     "Range (622); --texts writes summary.txt and table.txt",
+     nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 415},
 };
 
 // The names of the "menuN" kinds, which the kinds keep pointers to.

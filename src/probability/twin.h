@@ -1,0 +1,50 @@
+#pragma once
+// The Student t distribution window: the density with a real number of
+// degrees of freedom, its table, its x range and its calculator of tail
+// probabilities and critical values.
+#include <memory>
+#include <string_view>
+
+#include "probability/contwin.h"
+#include "probability/contwin_dialogs.h"
+
+inline constexpr int kCmStudProbabilities = 579;
+
+class TStudWin;
+
+// The calculator (CALCBOX): P(T > x) and the t with an upper tail of α.
+class TStudDlg : public TContProbDlg {
+ public:
+  explicit TStudDlg(TStudWin* window);
+  void SetupWindow() override;
+  void CmProbability() override;
+  void CmCriticalValue() override;
+
+ private:
+  TStudWin* stud_;
+};
+
+class TStudWin : public TContWin {
+ public:
+  TStudWin(ui::Window* parent, std::string_view title);
+  ~TStudWin() override;
+
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+
+  Real Density(Real x) override;
+  void ApplyParameters() override;
+  CurveSpec Curve() const override;
+  void SetCurve(const CurveSpec& curve) override;
+  void ComputeXRange() override;
+  void LayoutCurve() override;
+  void SetupWindow() override;
+  void Destroy() override;
+  void EditParameters() override;
+
+  void CmProbabilities();
+  // Half the width of the view: 10 for ν = 1, approaching 5 for large ν.
+  static Real ViewHalfWidth(Real nu) { return (5 * nu + 15) / (nu + 1); }
+
+  std::unique_ptr<TStudDlg> CalcDlg;
+};
