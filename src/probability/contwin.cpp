@@ -80,10 +80,17 @@ Field CountField(const std::string& text) {
   return Field::Of(v);
 }
 
+Real PlacementReal(Real a, Real b) {
+  return a + (b - a) * static_cast<Real>(PlacementDraw() % 10001) / 10000;
+}
+
 TContWin::TContWin(ui::Window* parent, std::string_view title) : TBasWin(parent, title) {
   windowFileKind = kContWindowFileKind;
   epsCreator = svgTitle = "Morvanta probability distribution";
   metafileName = "winprob";
+  // The caption is the distribution and its parameters, not a path:
+  // "Gauss [0.00000,1.00000]" keeps its decimals.
+  captionNameOnly = false;
   // No menu item opens or saves a distribution's data file; the filter is
   // the one its file dialogs would offer.
   fileData = std::make_unique<ui::FileDialogData>();

@@ -46,6 +46,10 @@ class TContWin;
 Field ExpressionField(TContWin& w, const std::string& text);
 Field CountField(const std::string& text);
 
+// A draw in [a, b] that leaves the program's seeded generator alone: a
+// window's first shading must not shift a simulation's stream.
+Real PlacementReal(Real a, Real b);
+
 class TContWin : public TBasWin {
  public:
   TContWin(ui::Window* parent, std::string_view title);

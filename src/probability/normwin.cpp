@@ -24,12 +24,6 @@ constexpr int kStrQuantiles = 153;
 constexpr int kStrCurve = 162;
 constexpr int kMaxQuantiles = 300;
 
-// A draw in [a, b] that leaves the program's seeded generator alone: a
-// window's first shading must not shift a simulation's stream.
-Real PlacementReal(Real a, Real b) {
-  return a + (b - a) * static_cast<Real>(PlacementDraw() % 10001) / 10000;
-}
-
 }  // namespace
 
 // --- TNormWin ---

@@ -21,17 +21,6 @@ constexpr int kStrStudentCalculations = 388;
 // The caption's distribution name is cut to this many characters.
 constexpr std::size_t kMaxNameLength = 40;
 
-// A draw in [a, b] that leaves the program's seeded generator alone: a
-// window's first shading must not shift a simulation's stream.
-Real PlacementReal(Real a, Real b) {
-  return a + (b - a) * static_cast<Real>(PlacementDraw() % 10001) / 10000;
-}
-
-std::string Trimmed(std::string s) {
-  TrimLeadingBlanks(s);
-  return s;
-}
-
 }  // namespace
 
 // --- TStudWin ---
@@ -45,9 +34,6 @@ TStudWin::TStudWin(ui::Window* parent, std::string_view title) : TContWin(parent
   ShadeHigh = 100;
   TDegrees = PlacementReal(2, 7);
   SimpsonSteps = 2000;
-  // The caption is the distribution, not a path: "Student [2.50000,x]"
-  // keeps its decimals.
-  captionNameOnly = false;
 }
 
 TStudWin::~TStudWin() = default;

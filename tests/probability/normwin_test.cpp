@@ -83,6 +83,9 @@ std::string F5(Real x) {
 TEST(NormWin, DefaultWindowCaptionRangeAndTable) {
   Norm w;
   EXPECT_EQ(w->CaptionText, "Gauss [0.00000,1.00000,x]");
+  // The title is the whole caption: its decimals are not cut as a file
+  // name's extension would be.
+  EXPECT_EQ(w->GetCaption(), w->CaptionText);
   // The density falls to 1e-6 at sqrt(2 ln(1e6 / sqrt(2 pi))).
   const Real edge = std::sqrt(2 * std::log(1e6L / std::sqrt(2 * Pi)));
   EXPECT_NEAR(w->XRangeHigh, edge, 1e-9);
