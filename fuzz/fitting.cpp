@@ -8,30 +8,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fitting/curvefit.h"
 #include "fitting/predict.h"
 #include "fitting/regression.h"
+#include "fuzz_bytes.h"
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t pos = 0;
-  uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+struct Reader : FuzzBytes {
   // Small numbers, ties, a large common offset and raw 10-byte reals.
   Real Value(Real offset) {
     const uint8_t kind = Byte();
     if (kind < 200) return offset + static_cast<Real>(kind % 50) / (kind < 100 ? 1 : 8) - 6;
-    Real v = 0;
-    unsigned char bytes[sizeof(Real)] = {};
-    for (int i = 0; i < 10; ++i) bytes[i] = Byte();
-    std::memcpy(&v, bytes, sizeof(Real));
-    return v;
+    return RawReal();
   }
 };
 
@@ -49,7 +41,7 @@ bool Finite(const std::vector<Real>& v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader in{data, size};
+  Reader in{{data, size}};
   const int rows = in.Byte() % 30;
   const int cols = 1 + in.Byte() % 5;
   const Real offsets[] = {0, 1e6L, -1e12L, 1e-9L};

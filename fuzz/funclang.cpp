@@ -11,15 +11,9 @@
 #include <string_view>
 
 #include "core/random.h"
+#include "stop_after_budget.h"
 
 namespace {
-// Stops long SUM, PROD and ITER loops after a small budget of polls, as a
-// user pressing Q would.
-bool StopAfterBudget(void* context) {
-  auto* polls = static_cast<int*>(context);
-  return ++*polls > 1;
-}
-
 // The largest magnitude among a tree's evaluated nodes: the scale of the
 // rounding a rewrite may move the result by.
 Real Scale(const ExprNode* n) {
@@ -49,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   int polls = 0;
   FuncLang lang;
-  lang.SetStopPoll(StopAfterBudget, &polls);
+  lang.SetStopPoll(StopAfterBudget<1>, &polls);
   Real value = 0;
   lang.EvalText(text, &value);
   polls = 0;
   FuncLang plainLang;
   plainLang.SimplifyOn = false;
-  plainLang.SetStopPoll(StopAfterBudget, &polls);
+  plainLang.SetStopPoll(StopAfterBudget<1>, &polls);
   SeedRandom(1);
   if (lang.Compile(text) != 0) return 0;
   ExprTreePtr tree(lang.TakeTree());

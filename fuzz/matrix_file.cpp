@@ -8,19 +8,12 @@
 
 #include "data/matrixfile.h"
 #include "interp/funclang.h"
-
-namespace {
-// Stops long formula loops after a small budget, as a user pressing Q would.
-bool StopAfterBudget(void* context) {
-  auto* polls = static_cast<int*>(context);
-  return ++*polls > 4;
-}
-}  // namespace
+#include "stop_after_budget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static FuncLang lang;
   int polls = 0;
-  lang.SetStopPoll(StopAfterBudget, &polls);
+  lang.SetStopPoll(StopAfterBudget<4>, &polls);
   for (const bool multi : {false, true}) {
     DataMatrix table(lang, multi);
     MatrixFileLook look;

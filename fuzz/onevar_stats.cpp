@@ -7,32 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/numbers.h"
+#include "fuzz_bytes.h"
 #include "onevar/grouping.h"
 #include "onevar/onevar_reports.h"
 #include "onevar/stemplot.h"
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t pos = 0;
-  uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+struct Reader : FuzzBytes {
   // Small whole numbers, halves and raw 10-byte reals, so that ties,
   // frequencies and extreme values all occur.
   Real Value() {
     const uint8_t kind = Byte();
     if (kind < 160) return static_cast<Real>(kind % 40) / (kind < 80 ? 1 : 2) - 5;
-    Real v = 0;
-    unsigned char bytes[sizeof(Real)] = {};
-    for (int i = 0; i < 10; ++i) bytes[i] = Byte();
-    std::memcpy(&v, bytes, sizeof(Real));
-    return v;
+    return RawReal();
   }
 };
 
@@ -46,7 +38,7 @@ std::string Number(Real v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader in{data, size};
+  Reader in{{data, size}};
   const int rows = in.Byte() % 40;
   const int cols = 1 + in.Byte() % 4;
   ActiveChoice choice;

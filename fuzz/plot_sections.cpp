@@ -11,18 +11,12 @@
 
 #include "data/matrixfile.h"
 #include "interp/funclang.h"
-
-namespace {
-bool StopAfterBudget(void* context) {
-  auto* polls = static_cast<int*>(context);
-  return ++*polls > 4;
-}
-}  // namespace
+#include "stop_after_budget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static FuncLang lang;
   int polls = 0;
-  lang.SetStopPoll(StopAfterBudget, &polls);
+  lang.SetStopPoll(StopAfterBudget<4>, &polls);
   DataMatrix table(lang, true);
   MatrixFileLook look;
   BivFileSections sections;

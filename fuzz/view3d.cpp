@@ -6,29 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "fuzz_bytes.h"
 #include "view3d/interpolate.h"
 #include "view3d/picture.h"
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t pos = 0;
-  uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+struct Reader : FuzzBytes {
   // Small values in and around the unit box, and raw 10-byte reals.
   Real Value() {
     const uint8_t kind = Byte();
     if (kind < 200) return static_cast<Real>(kind % 50) / 10 - 2.5L;
-    Real v = 0;
-    unsigned char bytes[sizeof(Real)] = {};
-    for (int i = 0; i < 10; ++i) bytes[i] = Byte();
-    std::memcpy(&v, bytes, sizeof(Real));
-    return v;
+    return RawReal();
   }
   Point3 Point() { return {Value(), Value(), Value()}; }
 };
@@ -40,7 +32,7 @@ bool Finite(Point2 p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader in{data, size};
+  Reader in{{data, size}};
   View3 v;
   std::vector<Point3> points(in.Byte() % 24);
   for (Point3& p : points) p = in.Point();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_answer.h"
 #include "common/file_bytes.h"
 #include "common/full_disk.h"
 #include "common/message_log.h"
@@ -91,16 +92,6 @@ struct Dialogs : MessageLog {
  private:
   std::vector<Answer> answers_;
   std::size_t next_ = 0;
-};
-
-struct FileAnswer {
-  explicit FileAnswer(std::string path) {
-    ui::SetFileDialogHook([path](bool, ui::FileDialogData& d) {
-      d.fileName = path;
-      return true;
-    });
-  }
-  ~FileAnswer() { ui::SetFileDialogHook({}); }
 };
 
 // The client point of cell (row, column) of the visible block (-1: heading).

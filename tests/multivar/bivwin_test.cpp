@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_answer.h"
 #include "common/file_bytes.h"
 #include "common/message_log.h"
 #include "framework/textwin.h"
@@ -66,16 +67,6 @@ struct Answers : MessageLog {
  private:
   std::vector<Answer> answers_;
   std::size_t next_ = 0;
-};
-
-struct FileAnswer {
-  explicit FileAnswer(std::string path) {
-    ui::SetFileDialogHook([path](bool, ui::FileDialogData& d) {
-      d.fileName = path;
-      return true;
-    });
-  }
-  ~FileAnswer() { ui::SetFileDialogHook({}); }
 };
 
 // A data window of 6 rows x 3 columns: x = 1..6, y = 2x, z = x^2.

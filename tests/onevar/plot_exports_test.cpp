@@ -4,129 +4,14 @@
 // the SVG renderer take the SVG, ImageMagick reads the BMP at the window's
 // size, and the metafile holds its header and end records. The normal
 // distribution windows join them.
-#include <emf2svg.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "common/export_readers.h"
 
 namespace {
 
-struct Result {
-  int status = 0;
-  std::string out;
-};
-
-Result Shell(const std::string& cmd) {
-  Result r;
-  if (std::FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-    r.status = pclose(p);
-  }
-  return r;
-}
-
-bool Have(const char* program) {
-  return Shell(std::string("command -v ") + program + " >/dev/null").status == 0;
-}
-
-std::string Bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A picture as a mask of its dark ink (texts, axes, outlines, with the
-// half-covered pixels of a reader's smoothed line): every channel below
-// two thirds, so coloured fills and grey label boxes are not ink.
-struct Ink {
-  int width = 0, height = 0;
-  std::vector<char> on;
-  bool At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && on[y * width + x];
-  }
-};
-
-Ink ReadInk(const std::string& file) {
-  Ink ink;
-  std::string out;
-  int status = -1;
-  if (std::FILE* p = popen(
-          ("convert '" + file + "' -background white -flatten -depth 8 ppm:- 2>/dev/null").c_str(),
-          "r")) {
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    status = pclose(p);
-  }
-  int maxval = 0, used = 0;
-  if (status != 0 ||
-      std::sscanf(out.c_str(), "P6 %d %d %d%n", &ink.width, &ink.height, &maxval, &used) < 3)
-    return {};
-  const std::size_t start = static_cast<std::size_t>(used) + 1;
-  if (out.size() < start + 3u * ink.width * ink.height) return {};
-  ink.on.resize(static_cast<std::size_t>(ink.width) * ink.height);
-  for (std::size_t i = 0; i < ink.on.size(); ++i) {
-    const auto* px = reinterpret_cast<const unsigned char*>(out.data() + start + 3 * i);
-    ink.on[i] = std::max({px[0], px[1], px[2]}) < 170;
-  }
-  return ink;
-}
-
-// Whether the ink at (x, y) lies on a straight run of 8 pixels across or
-// down: a rule, an axis or an outline rather than a letter.
-bool OnRule(const Ink& ink, int x, int y) {
-  const auto run = [&](int dx, int dy) {
-    int n = 1;
-    for (int k = 1; k < 8 && ink.At(x + k * dx, y + k * dy); ++k) ++n;
-    for (int k = 1; k < 8 && ink.At(x - k * dx, y - k * dy); ++k) ++n;
-    return n;
-  };
-  return run(1, 0) >= 8 || run(0, 1) >= 8;
-}
-
-// The share of a's letter ink (ink off the rules) with no ink of b within
-// one pixel: the letters of a text set in other widths fall off the
-// screen's by whole pixels, while the lines' own colours and the readers'
-// smoothing do not count.
-double Unmatched(const Ink& a, const Ink& b) {
-  int total = 0, missing = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      if (!a.At(x, y) || OnRule(a, x, y)) continue;
-      ++total;
-      bool near = false;
-      for (int dy = -1; dy <= 1 && !near; ++dy)
-        for (int dx = -1; dx <= 1 && !near; ++dx) near = b.At(x + dx, y + dy);
-      missing += !near;
-    }
-  return total ? static_cast<double>(missing) / total : 1;
-}
-
-// The metafile drawn as its reader draws it, at the screen's size.
-bool RenderEmf(const std::string& emf, const std::string& png, int w, int h) {
-  std::string bytes = Bytes(emf);
-  char* svg = nullptr;
-  std::size_t length = 0;
-  generatorOptions options{};
-  options.svgDelimiter = true;
-  options.imgWidth = w;
-  options.imgHeight = h;
-  if (emf2svg(bytes.data(), bytes.size(), &svg, &length, &options) != 1) return false;
-  const std::string text(svg, length);
-  std::free(svg);
-  std::ofstream(png + ".svg", std::ios::binary) << text;
-  return Shell("rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) + " -o " + png +
-               " " + png + ".svg")
-             .status == 0;
-}
+using namespace export_readers;
 
 TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
   for (const char* program : {"gs", "xmllint", "rsvg-convert", "identify"})
@@ -148,72 +33,12 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
       {"normaldemo", ""},   {"scatter2", drawn}};
   for (const auto& [kind, args] : kinds) {
     SCOPED_TRACE(kind);
-    const std::filesystem::path base = dir / kind;
-    const std::string eps = base.string() + ".eps";
-    const std::string svg = base.string() + ".svg";
-    const std::string bmp = base.string() + ".bmp";
-    const std::string emf = base.string() + ".emf";
-    const Result run =
-        Shell(winrun + kind + args + " --size 360x270" + " --export-eps " + eps + " --export-svg " +
-              svg + " --export-bmp " + bmp + " --export-emf " + emf + " >/dev/null");
+    const std::string b = (dir / kind).string();
+    const Result run = Shell(winrun + kind + args + " --size 360x270" + " --export-eps " + b +
+                             ".eps --export-svg " + b + ".svg --export-bmp " + b +
+                             ".bmp --export-emf " + b + ".emf >/dev/null");
     ASSERT_EQ(run.status, 0) << run.out;
-
-    const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
-    const Result ps = Shell(gs + "-sDEVICE=nullpage " + eps);
-    EXPECT_EQ(ps.status, 0) << ps.out;
-    EXPECT_EQ(ps.out.find("Error"), std::string::npos) << ps.out;
-    // The ink lies inside the declared box.
-    const std::string text = Bytes(eps);
-    int w = 0, h = 0;
-    const auto at = text.find("%%BoundingBox: 0 0 ");
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: 0 0 %d %d", &w, &h), 2);
-    const Result box = Shell(gs + "-sDEVICE=bbox " + eps);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    const auto b = box.out.find("%%BoundingBox:");
-    ASSERT_NE(b, std::string::npos) << box.out;
-    ASSERT_EQ(std::sscanf(box.out.c_str() + b, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1),
-              4);
-    EXPECT_GE(x0, 0);
-    EXPECT_GE(y0, 0);
-    EXPECT_LE(x1, w);
-    EXPECT_LE(y1, h);
-    EXPECT_GT(x1 - x0, w / 4) << "the picture has ink across it";
-
-    const Result xml = Shell("xmllint --noout " + svg);
-    EXPECT_EQ(xml.status, 0) << xml.out;
-    const Result render = Shell("rsvg-convert -o " + base.string() + "-svg.png " + svg);
-    EXPECT_EQ(render.status, 0) << render.out;
-    EXPECT_EQ(Shell("identify -format '%w %h' " + base.string() + "-svg.png").out, "360 270");
-
-    EXPECT_EQ(Shell("identify -format '%w %h' " + bmp).out, "360 270");
-
-    // An enhanced metafile starts with its header record (type 1) and its
-    // signature, and ends with the end-of-file record (type 14).
-    const std::string m = Bytes(emf);
-    ASSERT_GT(m.size(), 108u);
-    EXPECT_EQ(m[0], 1);
-    EXPECT_EQ(m.substr(40, 4), " EMF");
-    EXPECT_EQ(static_cast<unsigned char>(m[m.size() - 20]), 14);
-
-    // Each file drawn by its reader at the screen's size shows the screen's
-    // texts and lines where the screen has them: a text set in a font of
-    // other widths moves its letters off the screen's by whole pixels.
-    const Ink screen = ReadInk(bmp);
-    ASSERT_EQ(screen.width, 360);
-    ASSERT_TRUE(Shell(gs + "-dEPSCrop -r96 -sDEVICE=png16m -dTextAlphaBits=4 " +
-                      "-dGraphicsAlphaBits=4 -sOutputFile=" + base.string() + "-eps.png " + eps)
-                    .status == 0);
-    ASSERT_TRUE(RenderEmf(emf, base.string() + "-emf.png", 360, 270));
-    for (const char* reader : {"eps", "svg", "emf"}) {
-      const Ink file = ReadInk(base.string() + "-" + reader + ".png");
-      ASSERT_GT(file.width, 0) << reader;
-      // The readers draw letters a little bolder or lighter than the
-      // screen (20 % of a letter's ink at most so far); a face of other
-      // widths leaves most of them off.
-      EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
-      EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectExportsShowTheScreen(b, 4, "the picture has ink across it"));
   }
   std::filesystem::remove_all(dir);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The readers of the picture exports, as the export tests run them: a shell
 // command with its output, a picture read back as a mask of its dark ink,
-// the share of one picture's letters the other lacks, and a metafile drawn
-// by its reader.
+// the share of one picture's letters the other lacks, a metafile drawn by
+// its reader, and the check of one window's four exports against the
+// screen. A test that calls RenderEmf or ExpectExportsShowTheScreen links
+// emf2svg.
 #include <emf2svg.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +127,74 @@ inline bool RenderEmf(const std::string& emf, const std::string& png, int w, int
   return Shell("rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) + " -o " + png +
                " " + png + ".svg")
              .status == 0;
+}
+
+// The four exports winrun wrote as `base` plus ".eps", ".svg", ".bmp" and
+// ".emf", for a 360x270 window, open in their readers and, drawn by them at
+// the screen's size, show the screen's texts and lines where the screen has
+// them. The EPS's ink spans more than 1/span_divisor of its box across.
+inline void ExpectExportsShowTheScreen(const std::string& base, int span_divisor,
+                                       const char* span_note) {
+  const std::string eps = base + ".eps";
+  const std::string svg = base + ".svg";
+  const std::string bmp = base + ".bmp";
+  const std::string emf = base + ".emf";
+
+  const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+  const Result ps = Shell(gs + "-sDEVICE=nullpage " + eps);
+  EXPECT_EQ(ps.status, 0) << ps.out;
+  EXPECT_EQ(ps.out.find("Error"), std::string::npos) << ps.out;
+  // The ink lies inside the declared box.
+  const std::string text = Bytes(eps);
+  int w = 0, h = 0;
+  const auto at = text.find("%%BoundingBox: 0 0 ");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: 0 0 %d %d", &w, &h), 2);
+  const Result box = Shell(gs + "-sDEVICE=bbox " + eps);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const auto b = box.out.find("%%BoundingBox:");
+  ASSERT_NE(b, std::string::npos) << box.out;
+  ASSERT_EQ(std::sscanf(box.out.c_str() + b, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1),
+            4);
+  EXPECT_GE(x0, 0);
+  EXPECT_GE(y0, 0);
+  EXPECT_LE(x1, w);
+  EXPECT_LE(y1, h);
+  EXPECT_GT(x1 - x0, w / span_divisor) << span_note;
+
+  const Result xml = Shell("xmllint --noout " + svg);
+  EXPECT_EQ(xml.status, 0) << xml.out;
+  const Result render = Shell("rsvg-convert -o " + base + "-svg.png " + svg);
+  EXPECT_EQ(render.status, 0) << render.out;
+  EXPECT_EQ(Shell("identify -format '%w %h' " + base + "-svg.png").out, "360 270");
+
+  EXPECT_EQ(Shell("identify -format '%w %h' " + bmp).out, "360 270");
+
+  // An enhanced metafile starts with its header record (type 1) and its
+  // signature, and ends with the end-of-file record (type 14).
+  const std::string m = Bytes(emf);
+  ASSERT_GT(m.size(), 108u);
+  EXPECT_EQ(m[0], 1);
+  EXPECT_EQ(m.substr(40, 4), " EMF");
+  EXPECT_EQ(static_cast<unsigned char>(m[m.size() - 20]), 14);
+
+  // A text set in a font of other widths moves its letters off the
+  // screen's by whole pixels.
+  const Ink screen = ReadInk(bmp);
+  ASSERT_EQ(screen.width, 360);
+  ASSERT_TRUE(Shell(gs + "-dEPSCrop -r96 -sDEVICE=png16m -dTextAlphaBits=4 " +
+                    "-dGraphicsAlphaBits=4 -sOutputFile=" + base + "-eps.png " + eps)
+                  .status == 0);
+  ASSERT_TRUE(RenderEmf(emf, base + "-emf.png", 360, 270));
+  for (const char* reader : {"eps", "svg", "emf"}) {
+    const Ink file = ReadInk(base + "-" + reader + ".png");
+    ASSERT_GT(file.width, 0) << reader;
+    // The readers draw letters a little bolder or lighter than the screen
+    // (20 % of a letter's ink at most so far); a face of other widths
+    // leaves most of them off.
+    EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
+    EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
+  }
 }
 
 }  // namespace export_readers
