@@ -700,3 +700,25 @@ TEST(BivWin, SumColumnHoldsRunningSums) {
   b->Table().RecalcAll();
   EXPECT_EQ(b->Table().At(5, 3), sum + 99);
 }
+
+TEST(BivWin, EditingAFormulaColumnRecomputesItAndUndoes) {
+  Biv b;
+  {
+    Answers answers({{{{211, "A+1"}}}});
+    b->DispatchCommand(kCmTransform);
+  }
+  ASSERT_EQ(b->Table().Cols(), 4);
+  {
+    // A click on a derived cell reopens its formula; the edit is one undo
+    // step and becomes the next Transform's start.
+    Answers answers({{{{211, "10*A"}}}});
+    b->EditColumnFormula(3);
+    EXPECT_EQ(answers.templates, std::vector<std::string>{"TRANSF"});
+  }
+  EXPECT_EQ(b->Table().Cols(), 4);
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 3), Real(10 * (r + 1)));
+  EXPECT_EQ(b->TransformTemplate.formulaText, "10*A");
+  b->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(b->Table().Record(3).formulaText, "A+1");
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 3), Real(r + 2));
+}
