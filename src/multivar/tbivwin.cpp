@@ -77,6 +77,12 @@ const ui::MessageMapBase& TBivWin::Map() {
           {kCmScatter2First, kCmScatter2First + kPlotLetters - 1, &TBivWin::CmScatter2},
           {kCmScatter2First, kCmScatter2First + kPlotLetters - 1, &TBivWin::CeScatter2},
           {kCmScatter3First, kCmScatter3First + kPlotLetters - 1, &TBivWin::CeScatter3},
+          {kCmTransform, &TBivWin::CmTransform},
+          {kCmSumColumn, &TBivWin::CmSumColumn},
+          {kCmRegressionData, &TBivWin::CmRegressionData},
+          {kCmResiduals, &TBivWin::CmResiduals},
+          {kCmResiduals, &TBivWin::CeResiduals},
+          {kCmCorrelations, &TBivWin::CmCorrelations},
       });
   return map;
 }

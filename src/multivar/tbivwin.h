@@ -21,6 +21,11 @@ inline constexpr int kCmConvertUnivariate = 850;
 inline constexpr int kCmScatter2First = 801;  // 2D plot A .. M: 801..813
 inline constexpr int kCmScatter3First = 831;  // 3D plot A .. M: 831..843
 inline constexpr int kBivWindowReserve = 5;
+inline constexpr int kCmTransform = 614;
+inline constexpr int kCmSumColumn = 597;
+inline constexpr int kCmRegressionData = 852;
+inline constexpr int kCmResiduals = 573;
+inline constexpr int kCmCorrelations = 861;
 
 class TBivWin : public TMatWin {
  public:
@@ -53,6 +58,13 @@ class TBivWin : public TMatWin {
   void DiscardScatter2(int i) override;
   void DiscardScatter3(int i) override;
   void DiscardAllPlots() override;
+  // Column -1 makes a new formula column from TransformTemplate.
+  void EditColumnFormula(int column) override;
+  // The regression report of the response on the explanatory columns over
+  // all rows: 0 with the text, or the code (6 when no degree of freedom is
+  // left: the text holds the coefficients).
+  MsgCode RegressionReport(int response, const int* explanatory, int count,
+                           std::string& text) override;
 
   // --- Operations ---
   // Makes or shows the 2-D plot of letter i: 0, or the code (27 without a
@@ -84,6 +96,12 @@ class TBivWin : public TMatWin {
   // The 3-D plots come with the 3-D plot window: their inventories and
   // file blocks are kept, the commands show a check mark and stay greyed.
   void CeScatter3(ui::CommandEnabler& ce);
+  void CmTransform() { EditColumnFormula(-1); }
+  void CmSumColumn();
+  void CmRegressionData();
+  void CmResiduals();
+  void CeResiduals(ui::CommandEnabler& ce);
+  void CmCorrelations();
   void StoreWindowSettings();
   void RestoreWindowSettings();
   // The plot windows' settings, texts and pictures into PlotStates.

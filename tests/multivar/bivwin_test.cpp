@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -405,4 +410,306 @@ TEST(BivWin, CentroidTextAndCloseBoxesHideThePlot) {
   EXPECT_FALSE(p->IsVisible());
   b->DispatchCommand(kCmScatter2First);
   EXPECT_TRUE(p->IsVisible());
+}
+
+// ------------------------------------------------------------ column reports
+
+namespace {
+
+using Values = std::vector<Real>;
+
+// R's numbers for the fitting tests (tests/fixtures/fitting/make_fitting_ref.R).
+const Values& Ref(const std::string& key) {
+  static const std::map<std::string, Values> table = [] {
+    std::map<std::string, Values> t;
+    std::ifstream in(std::string(MORVANTA_FIXTURES) + "/fitting/fitting_ref.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      Values v;
+      std::stringstream ss(line.substr(tab + 1));
+      std::string item;
+      while (std::getline(ss, item, ',')) v.push_back(std::strtold(item.c_str(), nullptr));
+      t[line.substr(0, tab)] = v;
+    }
+    return t;
+  }();
+  static const Values none;
+  const auto it = table.find(key);
+  EXPECT_NE(it, table.end()) << key;
+  return it == table.end() ? none : it->second;
+}
+
+// The numbers of every line of a report that starts with label, in order.
+std::vector<std::vector<double>> Lines(const std::string& text, const std::string& label) {
+  std::vector<std::vector<double>> out;
+  std::stringstream in(text);
+  std::string line;
+  static const std::regex number(R"([-+]?[0-9]+(\.[0-9]*)?)");
+  while (std::getline(in, line)) {
+    if (line.rfind(label, 0) != 0) continue;
+    const std::string rest = line.substr(label.size());
+    std::vector<double> v;
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), number);
+         it != std::sregex_iterator(); ++it)
+      v.push_back(std::stod(it->str()));
+    out.push_back(v);
+  }
+  return out;
+}
+
+const std::vector<std::string> kStackColumns = {"Air.Flow", "Water.Temp", "Acid.Conc.",
+                                                "stack.loss"};
+
+// R's stackloss: three predictors and the response last, 6 decimals.
+void LoadStackloss(Biv& b) {
+  const int n = static_cast<int>(Ref("stack.data.stack.loss").size());
+  std::vector<Real> cells;
+  for (int r = 0; r < n; ++r)
+    for (const std::string& c : kStackColumns) cells.push_back(Ref("stack.data." + c)[r]);
+  b->Table().Assign(n, 4, cells, {});
+  for (int c = 0; c < 4; ++c) b->Table().Record(c).heading = kStackColumns[c];
+  b->numberFormat.decimals = 6;
+  b->numberFormat.width = 14;
+  b->DataChanged(true, true);
+  b->modified = false;
+}
+
+}  // namespace
+
+TEST(BivWin, RegressionReportAgreesWithR) {
+  Biv b("stack.fma");
+  LoadStackloss(b);
+  {
+    // The response defaults to the last column and the first two columns
+    // are chosen; the third is added.
+    Answers answers({{{{296, "2"}}}});
+    b->DispatchCommand(kCmRegressionData);
+    EXPECT_EQ(answers.templates, std::vector<std::string>{"REGRESS"});
+    EXPECT_TRUE(answers.messages.empty());
+  }
+  TPreTextWin* out = b->DataWindow();
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->IsVisible());
+  EXPECT_EQ(out->GetCaption(), "linear regression data [stack]");
+  const std::string text = out->Text();
+  const double tol = 1e-6;
+  const Values& coef = Ref("stack.coef");
+  const Values& se = Ref("stack.se");
+  const Values& t = Ref("stack.t");
+  const Values& p = Ref("stack.p");
+  const Values& ci = Ref("stack.ci95");
+  ASSERT_EQ(Lines(text, "1:").size(), 1u);
+  EXPECT_NEAR(Lines(text, "1:")[0][0], static_cast<double>(coef[0]), tol);
+  for (int k = 1; k <= 3; ++k) {
+    const auto lines = Lines(text, kStackColumns[k - 1] + ":");
+    ASSERT_EQ(lines.size(), 3u) << k;  // coefficient, interval, test
+    EXPECT_NEAR(lines[0][0], static_cast<double>(coef[k]), tol);
+    ASSERT_EQ(lines[1].size(), 3u);
+    EXPECT_NEAR(lines[1][0], static_cast<double>(ci[2 * k]), tol);
+    EXPECT_NEAR(lines[1][1], static_cast<double>(ci[2 * k + 1]), tol);
+    EXPECT_NEAR(lines[1][2], static_cast<double>(se[k]), tol);
+    ASSERT_EQ(lines[2].size(), 2u);
+    EXPECT_NEAR(lines[2][0], std::fabs(static_cast<double>(t[k])), tol);
+    EXPECT_NEAR(lines[2][1], static_cast<double>(p[k]), tol);
+  }
+  const double sigma = static_cast<double>(Ref("stack.sigma")[0]);
+  const double r2 = static_cast<double>(Ref("stack.r2")[0]);
+  const double sse = sigma * sigma * 17;
+  EXPECT_NEAR(Lines(text, "standard error:")[0][0], sigma, tol);
+  EXPECT_NEAR(Lines(text, "coeff of determination:")[0][0], r2, tol);
+  EXPECT_NEAR(Lines(text, "coeff of determination adjusted:")[0][0],
+              static_cast<double>(Ref("stack.r2")[1]), tol);
+  EXPECT_EQ(Lines(text, "degrees of freedom:")[0], std::vector<double>{17});
+  EXPECT_NEAR(Lines(text, "stack.loss sum of squared residuals:")[0][0], sse, 1e-5);
+  EXPECT_NEAR(Lines(text, "stack.loss total sum of squares:")[0][0], sse / (1 - r2), 1e-5);
+  EXPECT_NE(text.find("observations: 21\r\n"), std::string::npos);
+  EXPECT_NE(text.find("coefficients   0.95 confidence intervals   std dev\r\n"), std::string::npos);
+}
+
+TEST(BivWin, RegressionDialogRefusesAndSingularSystemsSaySo) {
+  Biv b;  // x, y = 2x, z = x^2
+  {
+    // Nothing explanatory: stays open without a word. The response among
+    // the explanatory columns: "duplicate", stays open.
+    Answers answers({{{{296, "-1"}}}, {{{296, "2"}}}});
+    b->DispatchCommand(kCmRegressionData);
+    b->DispatchCommand(kCmRegressionData);
+    EXPECT_EQ(answers.stayedOpen, (std::vector<std::string>{"REGRESS", "REGRESS"}));
+    EXPECT_EQ(answers.messages, std::vector<std::string>{Message(msg::Duplicate)});
+  }
+  {
+    // z on x and y = 2x: the columns depend on each other; no report, no
+    // column.
+    Answers answers({{{{296, "1"}}}, {{{296, "1"}}}});
+    b->DispatchCommand(kCmRegressionData);
+    b->DispatchCommand(kCmResiduals);
+    EXPECT_EQ(answers.messages, std::vector<std::string>(2, Message(msg::DependentColumn)));
+  }
+  EXPECT_FALSE(b->DataWindow()->IsVisible());
+  EXPECT_EQ(b->Table().Cols(), 3);
+  {
+    // y = 2x exactly: a perfect fit is reported with zero residual error.
+    Answers answers({{{{295, "1"}, {296, "-1"}, {296, "0"}}}});
+    b->DispatchCommand(kCmRegressionData);
+    EXPECT_TRUE(answers.messages.empty());
+  }
+  const std::string text = b->DataWindow()->Text();
+  EXPECT_NEAR(Lines(text, "vbl 1:")[0][0], 2, 1e-9);
+  EXPECT_EQ(Lines(text, "standard error:")[0], std::vector<double>{0});
+  EXPECT_EQ(Lines(text, "coeff of determination:")[0], std::vector<double>{1});
+}
+
+TEST(BivWin, ResidualColumnMatchesRAndUndoes) {
+  Biv b;
+  LoadStackloss(b);
+  {
+    Answers answers({{{{296, "2"}, {211, "res"}}}});
+    b->DispatchCommand(kCmResiduals);
+    EXPECT_TRUE(answers.messages.empty());
+  }
+  ASSERT_EQ(b->Table().Cols(), 5);
+  EXPECT_EQ(b->Table().Record(4).heading, "res");
+  EXPECT_TRUE(b->modified);
+  const Values& resid = Ref("stack.resid");
+  for (int r = 0; r < b->Table().Rows(); ++r)
+    EXPECT_NEAR(static_cast<double>(b->Table().At(r, 4)), static_cast<double>(resid[r]), 1e-12);
+  b->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(b->Table().Cols(), 4);
+}
+
+TEST(BivWin, CorrelationMatrixAgreesWithR) {
+  Biv b;
+  LoadStackloss(b);
+  b->DispatchCommand(kCmCorrelations);
+  ASSERT_NE(b->CorrelationText, nullptr);
+  EXPECT_TRUE(b->CorrelationText->IsVisible());
+  EXPECT_EQ(b->CorrelationText->GetCaption(), "correlation coefficients [data]");
+  const std::string text = b->CorrelationText->Text();
+  // R's matrix is in stackloss's column order, the table's order too.
+  const Values& r = Ref("cor.stack");
+  for (int i = 0; i < 4; ++i) {
+    const auto rows = Lines(text, kStackColumns[i] + " ");
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 4u);
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(rows[0][j], static_cast<double>(r[4 * i + j]), 1e-6);
+  }
+  EXPECT_NE(text.find("1.000000"), std::string::npos);
+  // 26 columns or more: nothing happens.
+  std::vector<Real> cells(26 * 3, 1);
+  b->Table().Assign(3, 26, cells, {});
+  b->CorrelationText->Hide();
+  b->DispatchCommand(kCmCorrelations);
+  EXPECT_FALSE(b->CorrelationText->IsVisible());
+}
+
+// ------------------------------------------------------------ derived columns
+
+TEST(BivWin, TransformMakesAFormulaColumnAndTheNextStartsFromIt) {
+  Biv b;  // x = 1..6, y = 2x, z = x^2
+  b->numberFormat.decimals = 3;
+  {
+    // B reads column 2 one row further down; I is the row number; places
+    // 1 (below the window's 3) is kept, the first row is 2.
+    Answers answers({{{{211, "B+I"},
+                       {291, "1"},
+                       {292, "1"},
+                       {293, "1"},
+                       {294, "1"},
+                       {295, "1"},
+                       {212, "shifted"}}}});
+    b->DispatchCommand(kCmTransform);
+    EXPECT_EQ(answers.templates, std::vector<std::string>{"TRANSF"});
+    EXPECT_TRUE(answers.messages.empty());
+  }
+  ASSERT_EQ(b->Table().Cols(), 4);
+  const ColumnRecord& rec = b->Table().Record(3);
+  EXPECT_EQ(rec.heading, "shifted");
+  EXPECT_EQ(rec.formulaText, "B+I");
+  EXPECT_EQ(rec.DecimalsCode(), 2);
+  EXPECT_EQ(rec.firstFormulaRow, 1);
+  // Row r (from 1) holds 2(r + 1) + r; below the table B reads 0; row 1
+  // is before the first formula row.
+  const std::vector<Real> want = {0, 8, 11, 14, 17, 6};
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 3), want[r]) << r;
+  EXPECT_EQ(b->TransformTemplate.formulaText, "B+I");
+  {
+    // The next Transform shows that record; places at the window's
+    // decimals or above store 0 (the window's decimals).
+    Answers answers({{{{295, "5"}, {212, "again"}}}});
+    b->DispatchCommand(kCmTransform);
+  }
+  ASSERT_EQ(b->Table().Cols(), 5);
+  EXPECT_EQ(b->Table().Record(4).formulaText, "B+I");
+  EXPECT_EQ(b->Table().Record(4).DecimalsCode(), 0);
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 4), want[r]) << r;
+  b->DispatchCommand(kCmMatUndo);
+  b->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(b->Table().Cols(), 3);
+}
+
+TEST(BivWin, TransformRefusesBadFormulasAndKeepsTheTable) {
+  Biv b;
+  const std::vector<Real> before = b->Table().Cells();
+  {
+    // Does not compile: the compiler's message, the dialog stays open.
+    Answers answers({{{{211, "A+"}}}});
+    b->DispatchCommand(kCmTransform);
+    EXPECT_EQ(answers.stayedOpen, std::vector<std::string>{"TRANSF"});
+    EXPECT_EQ(answers.messages.size(), 1u);
+  }
+  {
+    // LN(A - 3) has no value on rows 1..3: no column, and the first
+    // failing row is named.
+    Answers answers({{{{211, "LN(A-3)"}}}});
+    b->DispatchCommand(kCmTransform);
+    EXPECT_EQ(answers.messages,
+              std::vector<std::string>{Message(msg::CannotUnderstand) + ": I = 1"});
+  }
+  EXPECT_EQ(b->Table().Cols(), 3);
+  EXPECT_EQ(b->Table().Cells(), before);
+  EXPECT_FALSE(b->Table().CanUndo());
+}
+
+TEST(BivWin, SumColumnHoldsRunningSums) {
+  Biv b;
+  {
+    Answers answers({{{{211, "0"}}}, {{{211, "4"}}}, {{{211, "3"}}}});
+    b->DispatchCommand(kCmSumColumn);
+    b->DispatchCommand(kCmSumColumn);
+    EXPECT_EQ(answers.messages, std::vector<std::string>(2, Message(msg::OutOfBounds)));
+    EXPECT_EQ(b->Table().Cols(), 3);
+    b->DispatchCommand(kCmSumColumn);
+  }
+  ASSERT_EQ(b->Table().Cols(), 4);
+  EXPECT_EQ(b->Table().Record(3).heading, "sum 3");
+  Real sum = 0;
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 3), sum += Real((r + 1) * (r + 1)));
+  // The sum follows an edit of its source.
+  b->Table().At(0, 2) = 100;
+  b->Table().RecalcAll();
+  EXPECT_EQ(b->Table().At(5, 3), sum + 99);
+}
+
+TEST(BivWin, EditingAFormulaColumnRecomputesItAndUndoes) {
+  Biv b;
+  {
+    Answers answers({{{{211, "A+1"}}}});
+    b->DispatchCommand(kCmTransform);
+  }
+  ASSERT_EQ(b->Table().Cols(), 4);
+  {
+    // A click on a derived cell reopens its formula; the edit is one undo
+    // step and becomes the next Transform's start.
+    Answers answers({{{{211, "10*A"}}}});
+    b->EditColumnFormula(3);
+    EXPECT_EQ(answers.templates, std::vector<std::string>{"TRANSF"});
+  }
+  EXPECT_EQ(b->Table().Cols(), 4);
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 3), Real(10 * (r + 1)));
+  EXPECT_EQ(b->TransformTemplate.formulaText, "10*A");
+  b->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(b->Table().Record(3).formulaText, "A+1");
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 3), Real(r + 2));
 }
