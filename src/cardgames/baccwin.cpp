@@ -8,8 +8,10 @@
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
 #include "onevar/plotdraw.h"
+#include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -295,6 +297,20 @@ MsgCode TBaccWin::PasteText(std::string_view text) {
   return 0;
 }
 
+void TBaccWin::FitReportWidth() {
+  // Two thirds of the screen high and exactly one report line wide: the
+  // width is computed from the font, since a window manager may apply a
+  // new size only later.
+  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+  const int height = std::max(200, screen.height * 2 / 3);
+  const ui::Rect frame = DataTextWindow->GetWindowRect();
+  const ui::Rect client = DataTextWindow->GetClientRect();
+  const int border = std::max(0, frame.Width() - client.Width());
+  const int width = DataTextWindow->ClientWidthForChars(cards::kLineWidth) + border;
+  DataTextWindow->MoveWindow(frame.left, frame.top, std::min(width, screen.width), height);
+  ui::ProcessPendingEvents();
+}
+
 void TBaccWin::ShowFailure(const std::string& text) {
   ui::MessageBox(this, text, Str(62), ui::kMbOk | ui::kMbTaskModal);
 }
@@ -324,7 +340,8 @@ void TBaccWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int past
 
 void TBaccWin::ShowReport(const std::string& text) {
   LastReport = text;
-  if (!DataTextWindow) {
+  const bool first = !DataTextWindow;
+  if (first) {
     DataTextWindow = new TTextWin(this, Str(kStrData) + " [" + Str(KindNameId) + "]",
                                   Str(29) + ".txt", "", kReportFont);
     DataTextWindow->Create();
@@ -332,4 +349,5 @@ void TBaccWin::ShowReport(const std::string& text) {
   DataTextWindow->SetText(text);
   DataTextWindow->Show();
   DataTextWindow->hidden = false;
+  if (first) FitReportWidth();
 }

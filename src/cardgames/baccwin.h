@@ -92,6 +92,7 @@ class TBaccWin : public TSimWin {
   void PlayShoes(long long n);
   void ShowReport(const std::string& text);
   void ShowFailure(const std::string& text);
+  void FitReportWidth();
   // A positive count typed for prompt 887 "shoes"; false when cancelled or
   // refused (the message is shown).
   bool AskShoes(long long& count);

@@ -205,6 +205,8 @@ TEST(BaccWin, ShoeRunsAndCloseBoxes) {
 
   w->DispatchCommand(kCmTableOne);
   ASSERT_NE(w->DataTextWindow, nullptr);
+  // The report window is as wide as a report line.
+  EXPECT_EQ(w->DataTextWindow->CharsPerLine(), cards::kLineWidth);
   ui::SimulateCloseBox(w->DataTextWindow);
   ui::ProcessPendingEvents();
   EXPECT_FALSE(w->DataTextWindow->IsVisible());
