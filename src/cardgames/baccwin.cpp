@@ -9,6 +9,7 @@
 #include "framework/textwin.h"
 #include "onevar/plotdraw.h"
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -20,6 +21,8 @@ constexpr int kReportFont = 6;
 constexpr int kMsgNothingToDo = 9;
 constexpr int kMsgPositiveValue = 14;
 constexpr int kMsgOutOfBounds = 17;
+constexpr int kMsgCannotSave = 12;
+constexpr long long kMaxReportChars = 256LL << 20;
 // A shoe has at most 156 coups: a shoe statistic never exceeds the cards
 // of the largest shoe.
 constexpr int kMaxShoeValue = cards::kMaxShoeCards;
@@ -286,13 +289,15 @@ MsgCode TBaccWin::PasteText(std::string_view text) {
   opt.commas = CommasOption;
   opt.trackedSequences = game.trackedSequences;
   const int n = static_cast<int>(p.results.pieces.size());
+  std::string file;
+  if (!ChooseReportFile(3400LL * n, file)) return 0;
   cards::BaccaratReport report(opt, n);
   const std::string start = ClockText();
   const int h0 = TimeOfDayHundredths();
   for (int k = 1; k <= n; ++k)
     report.AddResults(p.results.pieces[static_cast<std::size_t>(k - 1)], k);
   report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seeds.next);
-  ShowReport(report.Report());
+  ShowReport(report.Report(), file);
   if (!p.failure.empty()) ShowFailure(p.failure);
   return 0;
 }
@@ -323,6 +328,10 @@ void TBaccWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int past
   opt.items = DisplayItems;
   opt.commas = CommasOption;
   opt.trackedSequences = game.trackedSequences;
+  std::string file;
+  const long long estimate = cards::BaccaratReportEstimate(
+      opt.rules.decks, static_cast<int>(opt.trackedSequences.size()), n);
+  if (!ChooseReportFile(estimate, file)) return;
   const long long seed = seeds.next;
   SeedRandom(static_cast<std::uint32_t>(seed));
   cards::BaccaratReport report(opt, n);
@@ -335,11 +344,36 @@ void TBaccWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int past
   }
   report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seed);
   NewSeed();
-  ShowReport(report.Report());
+  ShowReport(report.Report(), file);
 }
 
-void TBaccWin::ShowReport(const std::string& text) {
+bool TBaccWin::ChooseReportFile(long long estimate, std::string& file) {
+  file.clear();
+  if (estimate <= static_cast<long long>(kTextWinChars)) return true;
+  // The report is built in memory before it is written: a run that would
+  // need more than this is refused rather than exhausting memory.
+  if (estimate > kMaxReportChars) {
+    ShowCode(*this, kMsgOutOfBounds);
+    return false;
+  }
+  ui::FileDialogData d;
+  d.fileName = Str(29) + ".txt";
+  d.filter = "Text files (*.TXT)|*.txt";
+  d.defaultExt = "txt";
+  if (!ui::GetSaveFileName(this, d) || d.fileName.empty()) return false;
+  if (!ConfirmOverwrite(d.fileName)) return false;
+  file = d.fileName;
+  return true;
+}
+
+void TBaccWin::ShowReport(const std::string& text, const std::string& file) {
   LastReport = text;
+  if (!file.empty()) {
+    // Too long for the text window: the file gets it whole, or the old file
+    // stays and the user is told.
+    if (!ui::WriteFileAtomic(file, text)) ShowCode(*this, kMsgCannotSave);
+    return;
+  }
   const bool first = !DataTextWindow;
   if (first) {
     DataTextWindow = new TTextWin(this, Str(kStrData) + " [" + Str(KindNameId) + "]",

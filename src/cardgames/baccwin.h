@@ -90,7 +90,11 @@ class TBaccWin : public TSimWin {
   void CmPasteShoe();
   void CePasteShoe(ui::CommandEnabler& ce);
   void PlayShoes(long long n);
-  void ShowReport(const std::string& text);
+  // The report goes to the text window, or to file when one was chosen.
+  void ShowReport(const std::string& text, const std::string& file = {});
+  // Reports that do not fit the text window go to a file the user names:
+  // false when cancelled or refused; file empty for the text window.
+  bool ChooseReportFile(long long estimate, std::string& file);
   void ShowFailure(const std::string& text);
   void FitReportWidth();
   // A positive count typed for prompt 887 "shoes"; false when cancelled or

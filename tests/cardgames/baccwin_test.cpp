@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/random.h"
 #include "framework/textwin.h"
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/testing.h"
 
 namespace {
@@ -50,24 +52,41 @@ std::string CoreReport(int seed, int shoes, const cards::BaccaratRules& rules) {
 
 }  // namespace
 
-// Table > One shoe and a run of several shoes at a seed give the core's
-// report byte for byte in the window's text window; the seed moves on, so
-// the next report is another shoe.
+// Table > One shoe at a seed gives the core's report byte for byte in the
+// window's text window; a run too long for the window goes whole to the
+// file the user names. The seed moves on, so the next report is another
+// shoe.
 TEST(BaccWin, TableReportsAreTheCoresReportOfTheSeedsShoes) {
   TypingHooks hooks;
   TBaccWin* w = Open();
-  for (const int shoes : {1, 3}) {
-    w->seeds.next = 4711;
-    w->TableShoesCount = shoes;
-    w->DispatchCommand(shoes == 1 ? kCmTableOne : kCmTableMany);
-    ASSERT_NE(w->DataTextWindow, nullptr);
-    EXPECT_TRUE(w->DataTextWindow->IsVisible());
-    const std::string expected = WithoutTimeLine(CoreReport(4711, shoes, w->game.rules));
-    EXPECT_EQ(WithoutTimeLine(w->LastReport), expected);
-    EXPECT_EQ(WithoutTimeLine(w->DataTextWindow->Text()), expected);
-    EXPECT_NE(w->LastReport.find("random seed: 4711\r\n"), std::string::npos);
-    EXPECT_NE(w->seeds.next, 4711);
-  }
+  w->seeds.next = 4711;
+  w->DispatchCommand(kCmTableOne);
+  ASSERT_NE(w->DataTextWindow, nullptr);
+  EXPECT_TRUE(w->DataTextWindow->IsVisible());
+  const std::string one = WithoutTimeLine(CoreReport(4711, 1, w->game.rules));
+  EXPECT_EQ(WithoutTimeLine(w->LastReport), one);
+  EXPECT_EQ(WithoutTimeLine(w->DataTextWindow->Text()), one);
+  EXPECT_NE(w->LastReport.find("random seed: 4711\r\n"), std::string::npos);
+  EXPECT_NE(w->seeds.next, 4711);
+
+  const std::string path = (std::filesystem::temp_directory_path() / "baccwin_report.txt").string();
+  std::filesystem::remove(path);
+  w->seeds.next = 4711;
+  w->TableShoesCount = 6;
+  w->DispatchCommand(kCmTableMany);  // cancelled: nothing written
+  EXPECT_FALSE(std::filesystem::exists(path));
+  hooks.fileAnswer = path;
+  w->DispatchCommand(kCmTableMany);
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_EQ(WithoutTimeLine(bytes), WithoutTimeLine(CoreReport(4711, 6, w->game.rules)));
+  EXPECT_EQ(WithoutTimeLine(w->DataTextWindow->Text()), one);  // the window keeps its text
+  // A file that cannot be written says so.
+  hooks.fileAnswer = "/nonexistent-folder/x/report.txt";
+  w->DispatchCommand(kCmTableMany);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"cannot save file"});
+  hooks.messages.clear();
+  std::filesystem::remove(path);
   // Other rules reach the report: 1 deck, marker 20, no burn.
   ASSERT_EQ(w->SetRules(1, 20, false), 0);
   w->seeds.next = 99;
