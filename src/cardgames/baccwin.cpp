@@ -273,7 +273,7 @@ void TBaccWin::CmPasteShoe() {
 MsgCode TBaccWin::PasteText(std::string_view text) {
   const cards::PasteOutcome p = cards::ReadPaste(text, true);
   if (p.message != 0) {
-    // Results that fail at their first piece say which piece and why.
+    // Results that fail at the first one say which one and why.
     if (p.failure.empty()) return p.message;
     ShowFailure(p.failure);
     return 0;

@@ -122,8 +122,8 @@ TEST(BaccWin, PastedShoesAndResultsAreReported) {
   EXPECT_NE(w->LastReport.find("PBBPT"), std::string::npos);
   EXPECT_NE(w->LastReport.find("PPB"), std::string::npos);
 
-  // A bad second piece: the first is reported and the message names the
-  // piece that stopped the list.
+  // A bad second result: the first is reported and the message names the
+  // result that stopped the list.
   const std::string before = w->LastReport;
   EXPECT_EQ(w->PasteText("PBBPTP;PBX;PP"), 0);
   EXPECT_NE(w->LastReport, before);
