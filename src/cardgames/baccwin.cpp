@@ -48,10 +48,11 @@ BaccaratGame::BaccaratGame() {
 }
 
 void BaccaratGame::SetStatRange() {
-  if (summaryLayout == 1)
-    SetRange(0, kMaxShoeValue);
-  else
-    SetRange(0, 1);
+  // Banker wins minus player wins (statistic 39) can be negative.
+  const bool signedStat = statIndex == 39;
+  histogram.offset = signedStat ? simcore::kStatOffset : 0;
+  const int high = summaryLayout == 1 ? kMaxShoeValue : (statIndex == 36 ? 6 : 1);
+  SetRange(signedStat ? -high : 0, high);
 }
 
 bool BaccaratGame::DoTrial(simcore::RunHost& host) {
@@ -68,6 +69,11 @@ bool BaccaratGame::DoTrial(simcore::RunHost& host) {
   else
     AddItem(simcore::kItemValue, shoe.coups.empty() ? 0 : shoe.coups.back().Letter());
   return true;
+}
+
+int BaccaratGame::RunTrials(simcore::RunHost& host, bool& completed) {
+  SetStatRange();
+  return TrialEngine::RunTrials(host, completed);
 }
 
 bool BaccaratGame::AddSummaryRow() {
@@ -101,6 +107,7 @@ const ui::MessageMapBase& TBaccWin::Map() {
                                                 {kCmTableNumber, &TBaccWin::CmTableNumber},
                                                 {kCmPasteShoe, &TBaccWin::CmPasteShoe},
                                                 {kCmPasteShoe, &TBaccWin::CePasteShoe},
+                                                {kCmSimStatOther, &TBaccWin::CmOther},
                                             });
   return map;
 }
@@ -119,6 +126,20 @@ void TBaccWin::StoreSettings() {
 
 std::string TBaccWin::StatName() const {
   return cards::BaccaratStatName(game.statIndex, game.choice);
+}
+
+void TBaccWin::CmOther() {
+  std::string text =
+      game.statIndex >= 11
+          ? cards::BaccaratStatisticCodes()[static_cast<std::size_t>(game.statIndex - 11)]
+          : "";
+  if (InputOne(5, 936, text, 20) != 1) return;
+  const int stat = cards::BaccaratStatisticOfCode(text);
+  if (stat < 11) {
+    ShowCode(*this, 1);
+    return;
+  }
+  SelectStat(stat);
 }
 
 void TBaccWin::SelectStat(int i) {

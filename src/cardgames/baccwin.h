@@ -22,6 +22,8 @@ class BaccaratGame : public simcore::TrialEngine {
   bool DoTrial(simcore::RunHost& host) override;
   void SetStatRange() override;
   bool AddSummaryRow() override;
+  // The range follows the run's layout (coups or shoes) before each run.
+  int RunTrials(simcore::RunHost& host, bool& completed) override;
 
   cards::BaccaratRules rules;
   cards::BaccaratStatChoice choice;
@@ -50,7 +52,8 @@ class TBaccWin : public TSimWin {
   std::string MakeCaption(bool completed) const override;
   std::string StatName() const override;
   void SelectStat(int i) override;
-  bool StatAvailable(int i) const override { return i >= 0 && i <= 4; }
+  // Statistics 0..4 from the Stat menu, 11..40 by their codes (Other).
+  bool StatAvailable(int i) const override { return (i >= 0 && i <= 4) || (i >= 11 && i <= 40); }
   void LayoutItems(ui::DC& dc) override;
   void DrawItems(ui::DC& dc) override;
   void EditParameters() override;
@@ -81,6 +84,7 @@ class TBaccWin : public TSimWin {
   std::string LastReport;
 
  private:
+  void CmOther();
   void CmOneShoe();
   void CmManyShoes();
   void CmShoeNumber();

@@ -216,9 +216,24 @@ TEST(BaccWin, ShoeRunsAndCloseBoxes) {
   // A shoe of 8 decks has about 80 coups, nearly half of them player wins.
   EXPECT_GT(w->game.summaryRows.front().cells[0], 25);
   EXPECT_LT(w->game.summaryRows.front().cells[0], 50);
+  // Stat > Other: B-P is signed; an unknown code changes nothing.
+  hooks.Type("b-p");
+  w->DispatchCommand(kCmSimStatOther);
+  ASSERT_EQ(w->game.statIndex, 39);
+  w->DispatchCommand(kCmShoeOne);
+  EXPECT_EQ(w->game.trialValue, w->game.shoe.events[cards::bacevent::BMinusP]);
+  EXPECT_EQ(w->game.histogram.offset, simcore::kStatOffset);
+  hooks.Type("XYZ");
+  w->DispatchCommand(kCmSimStatOther);
+  EXPECT_EQ(w->game.statIndex, 39);
+  EXPECT_EQ(hooks.messages.size(), 1u);
+  hooks.messages.clear();
+  w->DispatchCommand(kCmSimStatFirst);
+  EXPECT_EQ(w->game.histogram.offset, 0);
   w->DispatchCommand(kCmSimOne);
   EXPECT_EQ(w->game.summaryLayout, 0);
   EXPECT_LE(w->game.trialValue, 1);
+  EXPECT_EQ(w->game.statHigh, 1);  // a coup's value, not a shoe's
   w->RepaintPicture();
   ui::ProcessPendingEvents();
 
