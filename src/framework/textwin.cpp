@@ -274,6 +274,12 @@ int TPreTextWin::CharsPerLine() {
   return (r.right - r.left - kScrollBarWidth) / eight - 1;
 }
 
+int TPreTextWin::ClientWidthForChars(int chars) {
+  const ui::Font font = SlotFont(fontSlot, ui::GetScreenMetrics().dpiY);
+  const int eight = std::max(1, ui::GetTextExtent(font, "8").cx);
+  return (chars + 1) * eight + kScrollBarWidth;
+}
+
 void TPreTextWin::SetFontSlot(int slot) {
   slot = std::clamp(slot, 0, kFontSlotCount - 1);
   if (slot == fontSlot) return;

@@ -137,6 +137,8 @@ class TPreTextWin : public TFontWin {
   void SetFontSlot(int slot);
   int FontSlot() const { return fontSlot; }
   int CharsPerLine();
+  // The client width at which CharsPerLine gives chars.
+  int ClientWidthForChars(int chars);
   void ScrollToCaret(int lines);
   // Selects the next occurrence of text (see FindInText); not found: caret
   // to 0 and the next search starts at the top.

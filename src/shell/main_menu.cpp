@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "cardgames/baccwin.h"
 #include "onevar/sortwin.h"
 #include "simulation/games.h"
 #include "simulation/ruinwin.h"
@@ -44,6 +45,9 @@ TFileMsgWin* MakeCardWin(const std::string& title, int, const NewWindowSettings&
 }
 TFileMsgWin* MakeCrapWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TCrapWin>(title, settings);
+}
+TFileMsgWin* MakeBaccWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TBaccWin>(title, settings);
 }
 TFileMsgWin* MakeCandyWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TCandyWin>(title, settings);
@@ -123,7 +127,7 @@ constexpr MainMenuRow kRows[] = {
     {441, 5, 0, &MakeCmplWin},        // Wait for > Complete set
     {435, 5, 0, &MakeFirstAWin},      // Wait for > First ace
     {440, 5, 0, &MakeRepWin},         // Wait for > Repetition
-    {459, 5, 0, nullptr},             // Baccarat
+    {459, 5, 0, &MakeBaccWin},        // Baccarat
     {423, 5, 0, nullptr},             // Blackjack
     {420, 5, 0, &MakeCrapWin},        // Craps
     {458, 5, 0, &MakePenneyWin},      // Penney-Ante

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "cardgames/baccwin.h"
 #include "data/tbaswin.h"
 #include "data/tmatwin.h"
 #include "framework/textwin.h"
@@ -292,6 +293,18 @@ bool WriteSimTexts(ui::Window* window, const std::string& folder) {
   if (w->RunFreqWindow && w->RunFreqWindow->IsVisible()) write("runs.txt", w->RunFreqText);
   const NamedText texts[] = {{w->DataTextWindow, "summary.txt"}, {w->DetailsWindow, "details.txt"}};
   return WriteShownTexts(texts, folder) && ok;
+}
+
+// The baccarat window: the simulation's texts, and the last Table report
+// byte for byte (report.txt).
+bool WriteBaccTexts(ui::Window* window, const std::string& folder) {
+  bool ok = WriteSimTexts(window, folder);
+  const auto* w = static_cast<TBaccWin*>(window);
+  if (!w->LastReport.empty() && !ui::WriteFileAtomic(folder + "/report.txt", w->LastReport)) {
+    std::fprintf(stderr, "winrun: cannot write %s/report.txt\n", folder.c_str());
+    ok = false;
+  }
+  return ok;
 }
 
 // The texts a distribution window shows: its summary (summary.txt), its
@@ -639,6 +652,11 @@ const WinrunKind kKinds[] = {
      "simulation: craps, one game per trial; --texts writes caption.txt and the result windows "
      "shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 420},
+    {"baccarat",
+     "simulation: baccarat, a shoe at the window's seed (697 one shoe, 698 many, 691 Table > "
+     "One shoe, 692 Many shoes, 693 their number, 99 paste); --texts writes caption.txt, the "
+     "result windows shown and report.txt (the last Table report)",
+     nullptr, nullptr, nullptr, &WriteBaccTexts, nullptr, 459},
     {"candy", "simulation: candy sampling; --texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 421},
     {"coins", "simulation: coin flips; --texts writes caption.txt and the result windows shown",

@@ -1,0 +1,408 @@
+#include "cardgames/baccwin.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "framework/dialogs.h"
+#include "framework/textwin.h"
+#include "onevar/plotdraw.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int kStrData = 250;
+constexpr int kReportFont = 6;
+constexpr int kMsgNothingToDo = 9;
+constexpr int kMsgPositiveValue = 14;
+constexpr int kMsgOutOfBounds = 17;
+constexpr int kMsgCannotSave = 12;
+constexpr long long kMaxReportChars = 256LL << 20;
+// A shoe has at most 156 coups: a shoe statistic never exceeds the cards
+// of the largest shoe.
+constexpr int kMaxShoeValue = cards::kMaxShoeCards;
+
+bool ParseCount(const std::string& text, long long& v) {
+  try {
+    std::size_t used = 0;
+    v = std::stoll(text, &used);
+    return text.find_first_not_of(" \t", used) == std::string::npos;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+namespace cardgames {
+
+BaccaratGame::BaccaratGame() {
+  simKind = 22;
+  manyCount = 1000;
+  SetStatRange();
+}
+
+void BaccaratGame::SetStatRange() {
+  // Banker wins minus player wins (statistic 39) can be negative.
+  const bool signedStat = statIndex == 39;
+  histogram.offset = signedStat ? simcore::kStatOffset : 0;
+  const int high = summaryLayout == 1 ? kMaxShoeValue : (statIndex == 36 ? 6 : 1);
+  SetRange(signedStat ? -high : 0, high);
+}
+
+bool BaccaratGame::DoTrial(simcore::RunHost& host) {
+  (void)host;
+  shoeCards = cards::ShuffleDecks(rules.decks);
+  shoe = cards::PlayBaccaratShoe(shoeCards, rules, trackedSequences);
+  if (summaryLayout == 1)
+    trialValue = cards::ShoeStatistic(statIndex, shoe, choice);
+  else
+    trialValue = shoe.coups.empty() ? 0 : cards::CoupStatistic(statIndex, shoe.coups.back());
+  // The drawing shows the recorded shoe: one item per coup, its letter.
+  if (summaryLayout == 1)
+    for (const char c : shoe.withTies) AddItem(simcore::kItemValue, c);
+  else
+    AddItem(simcore::kItemValue, shoe.coups.empty() ? 0 : shoe.coups.back().Letter());
+  return true;
+}
+
+int BaccaratGame::RunTrials(simcore::RunHost& host, bool& completed) {
+  SetStatRange();
+  return TrialEngine::RunTrials(host, completed);
+}
+
+bool BaccaratGame::AddSummaryRow() {
+  if (!TrialEngine::AddSummaryRow()) return false;
+  summaryRows.front().cells[4] = rules.decks;
+  summaryRows.front().cells[5] = rules.shuffleMarker;
+  return true;
+}
+
+}  // namespace cardgames
+
+TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TSimWin(parent, title, game) {
+  menuName = "BACCMENU";
+  helpNames[0] = "BACCHELP";
+  helpNames[1] = "bacc.ini";
+  KindNameId = cards::kStrBaccarat;
+  ColumnTitleIds[4] = cards::kStrDecks;
+  ColumnTitleIds[5] = 884;  // "marker"
+  ColumnIsInteger[4] = ColumnIsInteger[5] = true;
+  ColumnCount = 6;
+}
+
+const ui::MessageMapBase& TBaccWin::Map() {
+  static const ui::MessageMap<TBaccWin> map(&TSimWin::Map(),
+                                            {
+                                                {kCmShoeOne, &TBaccWin::CmOneShoe},
+                                                {kCmShoeMany, &TBaccWin::CmManyShoes},
+                                                {kCmShoeNumber, &TBaccWin::CmShoeNumber},
+                                                {kCmTableOne, &TBaccWin::CmTableOne},
+                                                {kCmTableMany, &TBaccWin::CmTableMany},
+                                                {kCmTableNumber, &TBaccWin::CmTableNumber},
+                                                {kCmPasteShoe, &TBaccWin::CmPasteShoe},
+                                                {kCmPasteShoe, &TBaccWin::CePasteShoe},
+                                                {kCmSimStatOther, &TBaccWin::CmOther},
+                                            });
+  return map;
+}
+
+void TBaccWin::LoadSettings() {
+  const IntBlock& b = blocks.standard.ints[1];
+  DisplayItems = cards::UnpackDisplayItems(b[0], cards::bacitem::kUsed);
+  CopyIt = b[1] != 0;
+}
+
+void TBaccWin::StoreSettings() {
+  IntBlock& b = blocks.standard.ints[1];
+  b[0] = cards::PackDisplayItems(DisplayItems, cards::bacitem::kUsed);
+  b[1] = CopyIt;
+}
+
+std::string TBaccWin::StatName() const {
+  return cards::BaccaratStatName(game.statIndex, game.choice);
+}
+
+void TBaccWin::CmOther() {
+  std::string text =
+      game.statIndex >= 11
+          ? cards::BaccaratStatisticCodes()[static_cast<std::size_t>(game.statIndex - 11)]
+          : "";
+  if (InputOne(5, 936, text, 20) != 1) return;
+  const int stat = cards::BaccaratStatisticOfCode(text);
+  if (stat < 11) {
+    ShowCode(*this, 1);
+    return;
+  }
+  SelectStat(stat);
+}
+
+void TBaccWin::SelectStat(int i) {
+  if (!StatAvailable(i)) return;
+  TSimWin::SelectStat(i);
+}
+
+std::string TBaccWin::MakeCaption(bool completed) const {
+  const long double value =
+      game.trialCount > 1 ? static_cast<long double>(Average()) : game.LastOutcome();
+  return cards::BaccaratCaption(game.statIndex, game.choice, game.rules, game.trialCount, value,
+                                !completed);
+}
+
+void TBaccWin::LayoutItems(ui::DC& dc) {
+  TSimWin::LayoutItems(dc);
+}
+
+void TBaccWin::DrawItems(ui::DC& dc) {
+  if (game.items.empty()) return;
+  const ColorRef text = fontSlots.color[kItemFontSlot];
+  if (game.summaryLayout != 1) {
+    // The last coup: both hands, their scores, and the winner.
+    if (game.shoe.coups.empty()) return;
+    const cards::Coup& c = game.shoe.coups.back();
+    std::string player = Str(cards::kStrPlayer), banker = Str(cards::kStrBanker);
+    const std::size_t w = std::max(player.size(), banker.size());
+    player.resize(w, ' ');
+    banker.resize(w, ' ');
+    auto hand = [](const std::array<cards::CardValue, 3>& h, int n) {
+      return cards::CardsText(h.data(), n, ' ', true);
+    };
+    auto score = [&](int total, bool wins) {
+      std::string s = "(" + Str(889) + " " + std::to_string(total) + ")  ";
+      if (c.result == 2) return s + Str(cards::kStrTie);
+      return wins ? s + Str(769) : s;
+    };
+    const std::string lines[2] = {player + " : " + hand(c.player, c.playerCards) + "   " +
+                                      score(c.playerTotal, c.result == 0),
+                                  banker + " : " + hand(c.banker, c.bankerCards) + "   " +
+                                      score(c.bankerTotal, c.result == 1)};
+    int y = 20;
+    for (const std::string& line : lines) {
+      const ui::Rect r =
+          plotdraw::Text(*this, dc, line, 10, y, 1, -1, kItemFontSlot, text, nullptr);
+      y += std::max(1, r.bottom - r.top) + 4;
+    }
+    return;
+  }
+  // The shoe: its results as letters in a grid, wrapping at the right edge.
+  const ui::Size cell = plotdraw::TextSize(*this, dc, "B", kItemFontSlot);
+  const int cw = cell.cx + 2, ch = cell.cy + 4;
+  int x = 4, y = 4;
+  for (const char c : game.shoe.withTies) {
+    if (x + cw > drawWidth && x > 4) {
+      x = 4;
+      y += ch;
+    }
+    plotdraw::Text(*this, dc, std::string(1, c), x, y, 1, -1, kItemFontSlot, text, nullptr);
+    x += cw;
+  }
+}
+
+MsgCode TBaccWin::SetRules(int decks, int marker, bool burn) {
+  cards::BaccaratRules r = game.rules;
+  if (decks < 1 || decks > 10) return kMsgOutOfBounds;
+  r.decks = decks;
+  r.shuffleMarker = marker;
+  r.burnCards = burn;
+  if (const int code = r.Check()) return code;
+  game.rules = r;
+  game.SetStatRange();
+  UpdateMenuChecks(true);
+  return 0;
+}
+
+void TBaccWin::EditParameters() {
+  const std::vector<std::string> labels{Str(cards::kStrDecks) + " (1..10)",
+                                        Str(cards::kStrShuffleMarker)};
+  std::vector<std::string> texts{std::to_string(game.rules.decks),
+                                 std::to_string(game.rules.shuffleMarker)};
+  bool burn = game.rules.burnCards;
+  for (;;) {
+    TInpManyDlg dlg(this, "baccarat parameters", "BACRULES", 12, 2, 2, labels, texts, &burn,
+                    "burn cards");
+    if (dlg.Execute() != ui::kIdOk) return;
+    long long d = 0, m = 0;
+    if (!ParseCount(texts[0], d) || !ParseCount(texts[1], m)) {
+      ShowCode(*this, 1);
+      continue;
+    }
+    const MsgCode code = SetRules(static_cast<int>(std::clamp(d, -1LL, 99LL)),
+                                  static_cast<int>(std::clamp(m, -1LL, 9999LL)), burn);
+    if (code == 0) return;
+    // A refused marker keeps the dialog open with what was typed.
+    ShowCode(*this, code);
+  }
+}
+
+void TBaccWin::PlayShoes(long long n) {
+  game.summaryLayout = 1;
+  game.SetStatRange();
+  seeds.previous = seeds.next;
+  StartRun(n);
+}
+
+void TBaccWin::CmOneShoe() {
+  PlayShoes(1);
+}
+
+void TBaccWin::CmManyShoes() {
+  PlayShoes(ManyShoesCount);
+}
+
+bool TBaccWin::AskShoes(long long& count) {
+  std::string text = std::to_string(count);
+  if (InputOne(5, cards::kStrShoes, text, 20) != 1) return false;
+  long long v = 0;
+  if (!ParseCount(text, v) || v <= 0) {
+    ShowCode(*this, kMsgPositiveValue);
+    return false;
+  }
+  if (v > 2147483647LL) {
+    ShowCode(*this, kMsgOutOfBounds);
+    return false;
+  }
+  count = v;
+  return true;
+}
+
+void TBaccWin::CmShoeNumber() {
+  AskShoes(ManyShoesCount);
+}
+
+void TBaccWin::CmTableNumber() {
+  AskShoes(TableShoesCount);
+}
+
+void TBaccWin::CePasteShoe(ui::CommandEnabler& ce) {
+  ce.Enable(ClipboardHasText());
+}
+
+void TBaccWin::CmPasteShoe() {
+  std::string text;
+  if (const int code = PasteTextFromClipboard(this, text)) {
+    ShowCode(*this, code);
+    return;
+  }
+  ShowCode(*this, PasteText(text));
+}
+
+MsgCode TBaccWin::PasteText(std::string_view text) {
+  const cards::PasteOutcome p = cards::ReadPaste(text, true);
+  if (p.message != 0) {
+    // Results that fail at the first one say which one and why.
+    if (p.failure.empty()) return p.message;
+    ShowFailure(p.failure);
+    return 0;
+  }
+  if (!p.shoes.shoes.empty() && p.shoes.code == 0) {
+    ShowTable(static_cast<int>(p.shoes.shoes.size()), &p.shoes.shoes, p.shoes.decks);
+    return 0;
+  }
+  if (p.results.pieces.empty()) return kMsgNothingToDo;
+  cards::BaccaratReportOptions opt;
+  opt.rules = game.rules;
+  opt.items = DisplayItems;
+  opt.commas = CommasOption;
+  opt.trackedSequences = game.trackedSequences;
+  const int n = static_cast<int>(p.results.pieces.size());
+  std::string file;
+  if (!ChooseReportFile(3400LL * n, file)) return 0;
+  cards::BaccaratReport report(opt, n);
+  const std::string start = ClockText();
+  const int h0 = TimeOfDayHundredths();
+  for (int k = 1; k <= n; ++k)
+    report.AddResults(p.results.pieces[static_cast<std::size_t>(k - 1)], k);
+  report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seeds.next);
+  ShowReport(report.Report(), file);
+  if (!p.failure.empty()) ShowFailure(p.failure);
+  return 0;
+}
+
+void TBaccWin::FitReportWidth() {
+  // Two thirds of the screen high and exactly one report line wide: the
+  // width is computed from the font, since a window manager may apply a
+  // new size only later.
+  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+  const int height = std::max(200, screen.height * 2 / 3);
+  const ui::Rect frame = DataTextWindow->GetWindowRect();
+  const ui::Rect client = DataTextWindow->GetClientRect();
+  const int border = std::max(0, frame.Width() - client.Width());
+  const int width = DataTextWindow->ClientWidthForChars(cards::kLineWidth) + border;
+  DataTextWindow->MoveWindow(frame.left, frame.top, std::min(width, screen.width), height);
+  ui::ProcessPendingEvents();
+}
+
+void TBaccWin::ShowFailure(const std::string& text) {
+  ui::MessageBox(this, text, Str(62), ui::kMbOk | ui::kMbTaskModal);
+}
+
+void TBaccWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int pastedDecks) {
+  if (n <= 0) return;
+  cards::BaccaratReportOptions opt;
+  opt.rules = game.rules;
+  if (pasted) opt.rules.decks = pastedDecks;
+  opt.items = DisplayItems;
+  opt.commas = CommasOption;
+  opt.trackedSequences = game.trackedSequences;
+  std::string file;
+  const long long estimate = cards::BaccaratReportEstimate(
+      opt.rules.decks, static_cast<int>(opt.trackedSequences.size()), n);
+  if (!ChooseReportFile(estimate, file)) return;
+  const long long seed = seeds.next;
+  SeedRandom(static_cast<std::uint32_t>(seed));
+  cards::BaccaratReport report(opt, n);
+  const std::string start = ClockText();
+  const int h0 = TimeOfDayHundredths();
+  for (int k = 1; k <= n; ++k) {
+    const cards::Shoe shoe =
+        pasted ? (*pasted)[static_cast<std::size_t>(k - 1)] : cards::ShuffleDecks(opt.rules.decks);
+    report.AddShoe(shoe, k);
+  }
+  report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seed);
+  NewSeed();
+  ShowReport(report.Report(), file);
+}
+
+bool TBaccWin::ChooseReportFile(long long estimate, std::string& file) {
+  file.clear();
+  if (estimate <= static_cast<long long>(kTextWinChars)) return true;
+  // The report is built in memory before it is written: a run that would
+  // need more than this is refused rather than exhausting memory.
+  if (estimate > kMaxReportChars) {
+    ShowCode(*this, kMsgOutOfBounds);
+    return false;
+  }
+  ui::FileDialogData d;
+  d.fileName = Str(29) + ".txt";
+  d.filter = "Text files (*.TXT)|*.txt";
+  d.defaultExt = "txt";
+  if (!ui::GetSaveFileName(this, d) || d.fileName.empty()) return false;
+  if (!ConfirmOverwrite(d.fileName)) return false;
+  file = d.fileName;
+  return true;
+}
+
+void TBaccWin::ShowReport(const std::string& text, const std::string& file) {
+  LastReport = text;
+  if (!file.empty()) {
+    // Too long for the text window: the file gets it whole, or the old file
+    // stays and the user is told.
+    if (!ui::WriteFileAtomic(file, text)) ShowCode(*this, kMsgCannotSave);
+    return;
+  }
+  const bool first = !DataTextWindow;
+  if (first) {
+    DataTextWindow = new TTextWin(this, Str(kStrData) + " [" + Str(KindNameId) + "]",
+                                  Str(29) + ".txt", "", kReportFont);
+    DataTextWindow->Create();
+  }
+  DataTextWindow->SetText(text);
+  DataTextWindow->Show();
+  DataTextWindow->hidden = false;
+  if (first) FitReportWidth();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The baccarat window: a simulation window whose trials are whole shoes or
+// the last coup of a shoe, with the Table reports of shoes shuffled at the
+// window's seed or pasted from the clipboard.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/baccarat.h"
+#include "cards/baccarat_report.h"
+#include "cards/string_ids.h"
+#include "simulation/simwin.h"
+
+namespace cardgames {
+
+// The trial engine of the baccarat window. summaryLayout 1: a trial is a
+// shoe and its value the shoe statistic; 0: the value is the coup statistic
+// of the shoe's last coup.
+class BaccaratGame : public simcore::TrialEngine {
+ public:
+  BaccaratGame();
+  bool DoTrial(simcore::RunHost& host) override;
+  void SetStatRange() override;
+  bool AddSummaryRow() override;
+  // The range follows the run's layout (coups or shoes) before each run.
+  int RunTrials(simcore::RunHost& host, bool& completed) override;
+
+  cards::BaccaratRules rules;
+  cards::BaccaratStatChoice choice;
+  std::vector<std::string> trackedSequences = cards::DefaultTrackedSequences();
+  cards::Shoe shoeCards;
+  cards::BaccaratShoe shoe;  // the last shoe played
+};
+
+}  // namespace cardgames
+
+// Commands of the shoe windows.
+inline constexpr int kCmShoeOne = 697;
+inline constexpr int kCmShoeMany = 698;
+inline constexpr int kCmShoeNumber = 699;
+inline constexpr int kCmTableOne = 691;
+inline constexpr int kCmTableMany = 692;
+inline constexpr int kCmTableNumber = 693;
+inline constexpr int kCmPasteShoe = 99;
+
+class TBaccWin : public TSimWin {
+ public:
+  TBaccWin(ui::Window* parent, std::string_view title);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+
+  std::string MakeCaption(bool completed) const override;
+  std::string StatName() const override;
+  void SelectStat(int i) override;
+  // Statistics 0..4 from the Stat menu, 11..40 by their codes (Other).
+  bool StatAvailable(int i) const override { return (i >= 0 && i <= 4) || (i >= 11 && i <= 40); }
+  void LayoutItems(ui::DC& dc) override;
+  void DrawItems(ui::DC& dc) override;
+  void EditParameters() override;
+  void LoadSettings() override;
+  void StoreSettings() override;
+
+  // The Table report of n shoes: freshly shuffled from the window's seed,
+  // or the pasted ones (all of one deck count). The text goes to the
+  // window's text window.
+  void ShowTable(int n, const std::vector<cards::Shoe>* pasted = nullptr, int pastedDecks = 0);
+  // What Paste does with a clipboard text (the clipboard is read by the
+  // command): shoes, else result strings; returns the message shown.
+  MsgCode PasteText(std::string_view text);
+  // Sets the rules typed in the parameters dialog: 0, or the code shown
+  // (nothing changes then).
+  MsgCode SetRules(int decks, int marker, bool burn);
+
+  cardgames::BaccaratGame game;
+  cards::DisplayItems DisplayItems = [] {
+    cards::DisplayItems d{};
+    d.fill(true);
+    return d;
+  }();
+  bool CommasOption = false;
+  long long TableShoesCount = 50;
+  long long ManyShoesCount = 1000;
+  // The last report, as it was put into the text window.
+  std::string LastReport;
+
+ private:
+  void CmOther();
+  void CmOneShoe();
+  void CmManyShoes();
+  void CmShoeNumber();
+  void CmTableOne() { ShowTable(1); }
+  void CmTableMany() { ShowTable(static_cast<int>(TableShoesCount)); }
+  void CmTableNumber();
+  void CmPasteShoe();
+  void CePasteShoe(ui::CommandEnabler& ce);
+  void PlayShoes(long long n);
+  // The report goes to the text window, or to file when one was chosen.
+  void ShowReport(const std::string& text, const std::string& file = {});
+  // Reports that do not fit the text window go to a file the user names:
+  // false when cancelled or refused; file empty for the text window.
+  bool ChooseReportFile(long long estimate, std::string& file);
+  void ShowFailure(const std::string& text);
+  void FitReportWidth();
+  // A positive count typed for prompt 887 "shoes"; false when cancelled or
+  // refused (the message is shown).
+  bool AskShoes(long long& count);
+};
