@@ -114,6 +114,25 @@ TContWin::TContWin(ui::Window* parent, std::string_view title) : TBasWin(parent,
 
 TContWin::~TContWin() = default;
 
+void TContWin::SetXRange(const XRange& r) {
+  XRangeLow = r.low;
+  XRangeHigh = r.high;
+  TableMin = std::clamp(TableMin, XRangeLow, XRangeHigh);
+  TableMax = std::clamp(TableMax, XRangeLow, XRangeHigh);
+}
+
+void TContWin::LayoutCurveOver(Real centre, Real halfWidth) {
+  if (printing || metafileMode) return;
+  int margin = 0, h = 0;
+  MeasureYLabels(&margin, &h);
+  if (drawWidth < 10 || drawHeight < 3 * h || h <= 0) return;
+  const Real top = 1.1L * PeakHeight;
+  const Real bottom = -top * 2 * h / (drawHeight - 2 * h);
+  if (!(halfWidth > 0) || !std::isfinite(halfWidth) || !(top > bottom) || !std::isfinite(top))
+    return;
+  SetView(centre, (top + bottom) / 2, halfWidth, (top - bottom) / 2, true);
+}
+
 const ui::MessageMapBase& TContWin::Map() {
   static const ui::MessageMap<TContWin> map(
       &TBasWin::Map(), {

@@ -71,6 +71,13 @@ class TContWin : public TBasWin {
   // A test puts the sampling distribution of its statistic here.
   virtual void SetCurve(const CurveSpec& curve) { (void)curve; }
   virtual void ComputeXRange() {}
+  // What ComputeXRange ends with: the range, and the table's ends pulled
+  // inside it.
+  void SetXRange(const XRange& r);
+  // What LayoutCurve does: the view over centre ± halfWidth across, and
+  // from a little above the peak down to room for the tick labels below
+  // the axis; nothing while printing or in a window too small to hold it.
+  void LayoutCurveOver(Real centre, Real halfWidth);
   // Commands 660..667 (index 0..7); each window decides what they open.
   virtual void CmCalcCommand(int index) { (void)index; }
 

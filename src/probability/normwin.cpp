@@ -126,23 +126,12 @@ void TNormWin::SetCurve(const CurveSpec& curve) {
 }
 
 void TNormWin::ComputeXRange() {
-  const XRange r = NormalXRange(Mean, StdDev, numberFormat.decimals);
-  XRangeLow = r.low;
-  XRangeHigh = r.high;
-  TableMin = std::clamp(TableMin, XRangeLow, XRangeHigh);
-  TableMax = std::clamp(TableMax, XRangeLow, XRangeHigh);
+  SetXRange(NormalXRange(Mean, StdDev, numberFormat.decimals));
 }
 
 void TNormWin::LayoutCurve() {
-  if (printing || metafileMode) return;
-  int margin = 0, h = 0;
-  MeasureYLabels(&margin, &h);
-  if (drawWidth < 10 || drawHeight < 3 * h || h <= 0) return;
-  const Real top = 1.1L * PeakHeight;
-  const Real bottom = -top * 2 * h / (drawHeight - 2 * h);
   const Real x0 = Mean - 4 * StdDev, x1 = Mean + 4 * StdDev;
-  if (!(x1 > x0) || !(top > bottom) || !std::isfinite(x1 - x0) || !std::isfinite(top)) return;
-  SetView((x0 + x1) / 2, (top + bottom) / 2, (x1 - x0) / 2, (top - bottom) / 2, true);
+  LayoutCurveOver((x0 + x1) / 2, (x1 - x0) / 2);
 }
 
 void TNormWin::AlignTicksToParameters() {

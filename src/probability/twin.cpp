@@ -99,23 +99,11 @@ void TStudWin::SetCurve(const CurveSpec& curve) {
 }
 
 void TStudWin::ComputeXRange() {
-  const XRange r = StudentXRange(TDegrees, DensityConstant, numberFormat.decimals);
-  XRangeLow = r.low;
-  XRangeHigh = r.high;
-  TableMin = std::clamp(TableMin, XRangeLow, XRangeHigh);
-  TableMax = std::clamp(TableMax, XRangeLow, XRangeHigh);
+  SetXRange(StudentXRange(TDegrees, DensityConstant, numberFormat.decimals));
 }
 
 void TStudWin::LayoutCurve() {
-  if (printing || metafileMode) return;
-  int margin = 0, h = 0;
-  MeasureYLabels(&margin, &h);
-  if (drawWidth < 10 || drawHeight < 3 * h || h <= 0) return;
-  const Real top = 1.1L * PeakHeight;
-  const Real bottom = -top * 2 * h / (drawHeight - 2 * h);
-  const Real w = ViewHalfWidth(TDegrees);
-  if (!(top > bottom) || !std::isfinite(top)) return;
-  SetView(0, (top + bottom) / 2, w, (top - bottom) / 2, true);
+  LayoutCurveOver(0, ViewHalfWidth(TDegrees));
 }
 
 void TStudWin::EditParameters() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/message_log.h"
+#include "cont_fixture.h"
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "framework/textwin.h"
@@ -20,27 +21,6 @@
 #include "platform/resources.h"
 
 namespace {
-
-template <class W>
-struct Open {
-  Open() : w(new W(nullptr, "t")) {
-    w->readFlag = false;
-    w->writeFlag = false;
-    w->Create();
-    w->Show();
-    w->MoveWindow(0, 0, 480, 360);
-    ui::ProcessPendingEvents();
-  }
-  ~Open() { Close(); }
-  void Close() {
-    if (!w) return;
-    w->Destroy();
-    delete w;
-    w = nullptr;
-  }
-  W* operator->() const { return w; }
-  W* w;
-};
 
 using Norm = Open<TNormWin>;
 
@@ -51,22 +31,10 @@ void Answer(std::vector<std::pair<int, std::string>> edits, int button = 1) {
   });
 }
 
-std::string Msg(int n) {
-  return ui::LoadString(400 + n);
-}
-
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
   return n;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2)
-    lines.push_back(text.substr(start, p - start));
-  return lines;
 }
 
 Real Pnorm(Real z) {

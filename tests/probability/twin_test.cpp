@@ -10,28 +10,14 @@
 #include <vector>
 
 #include "common/message_log.h"
+#include "cont_fixture.h"
 #include "framework/textwin.h"
 #include "platform/app.h"
 #include "platform/resources.h"
 
 namespace {
 
-struct Stud {
-  Stud() : w(new TStudWin(nullptr, "t")) {
-    w->readFlag = false;
-    w->writeFlag = false;
-    w->Create();
-    w->Show();
-    w->MoveWindow(0, 0, 480, 360);
-    ui::ProcessPendingEvents();
-  }
-  ~Stud() {
-    w->Destroy();
-    delete w;
-  }
-  TStudWin* operator->() const { return w; }
-  TStudWin* w;
-};
+using Stud = Open<TStudWin>;
 
 // Through Edit > Parameter, as typed.
 void SetDegrees(Stud& w, const std::string& nu) {
@@ -46,18 +32,6 @@ void SetDegrees(Stud& w, const std::string& nu) {
 void SetDecimals(Stud& w, int d) {
   w->numberFormat.decimals = d;
   w->FormatChanged();
-}
-
-std::string Msg(int n) {
-  return ui::LoadString(400 + n);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2)
-    lines.push_back(text.substr(start, p - start));
-  return lines;
 }
 
 Real Num(const std::string& s) {
