@@ -9,30 +9,8 @@
 #include "cards/baccarat.h"
 #include "cards/baccarat_report.h"
 #include "cards/string_ids.h"
+#include "simcore/baccarat_game.h"
 #include "simulation/simwin.h"
-
-namespace cardgames {
-
-// The trial engine of the baccarat window. summaryLayout 1: a trial is a
-// shoe and its value the shoe statistic; 0: the value is the coup statistic
-// of the shoe's last coup.
-class BaccaratGame : public simcore::TrialEngine {
- public:
-  BaccaratGame();
-  bool DoTrial(simcore::RunHost& host) override;
-  void SetStatRange() override;
-  bool AddSummaryRow() override;
-  // The range follows the run's layout (coups or shoes) before each run.
-  int RunTrials(simcore::RunHost& host, bool& completed) override;
-
-  cards::BaccaratRules rules;
-  cards::BaccaratStatChoice choice;
-  std::vector<std::string> trackedSequences = cards::DefaultTrackedSequences();
-  cards::Shoe shoeCards;
-  cards::BaccaratShoe shoe;  // the last shoe played
-};
-
-}  // namespace cardgames
 
 // Commands of the shoe windows.
 inline constexpr int kCmShoeOne = 697;
@@ -71,7 +49,7 @@ class TBaccWin : public TSimWin {
   // (nothing changes then).
   MsgCode SetRules(int decks, int marker, bool burn);
 
-  cardgames::BaccaratGame game;
+  simcore::BaccaratGame game;
   cards::DisplayItems DisplayItems = [] {
     cards::DisplayItems d{};
     d.fill(true);

@@ -1,0 +1,32 @@
+#pragma once
+// The trial engine of the baccarat window: a trial plays a whole shoe from
+// the running generator.
+#include <string>
+#include <vector>
+
+#include "cards/baccarat.h"
+#include "cards/shoe.h"
+#include "simcore/engine.h"
+
+namespace simcore {
+
+// The trial engine of the baccarat window. summaryLayout 1: a trial is a
+// shoe and its value the shoe statistic; 0: the value is the coup statistic
+// of the shoe's last coup.
+class BaccaratGame : public TrialEngine {
+ public:
+  BaccaratGame();
+  bool DoTrial(RunHost& host) override;
+  void SetStatRange() override;
+  bool AddSummaryRow() override;
+  // The range follows the run's layout (coups or shoes) before each run.
+  int RunTrials(RunHost& host, bool& completed) override;
+
+  cards::BaccaratRules rules;
+  cards::BaccaratStatChoice choice;
+  std::vector<std::string> trackedSequences = cards::DefaultTrackedSequences();
+  cards::Shoe shoeCards;
+  cards::BaccaratShoe shoe;  // the last shoe played
+};
+
+}  // namespace simcore
