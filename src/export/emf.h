@@ -226,6 +226,8 @@ class Writer {
   void StretchBlt(int x, int y, int w, int h, const ExportImage& block, ui::Rop rop);
 
  private:
+  void TextRecord(int x, int y, std::u16string_view chars, std::span<const std::int32_t> dx,
+                  ui::Size extent);
   enum Kind { kPenKind, kBrushKind, kFontKind };
   struct Slot {
     int refs = 0;  // selected now or in a saved level

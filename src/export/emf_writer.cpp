@@ -378,7 +378,26 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
       before += dx[i];
     }
   }
-  const ui::Size extent{before, measure.Height(font_)};
+  const int height = measure.Height(font_);
+  if (!symbol) {
+    TextRecord(x, y, chars, dx, {before, height});
+    return;
+  }
+  // The symbol font's Greek letters: readers draw them with fonts whose
+  // advances differ from the screen's and some ignore the stored advances,
+  // so each letter gets its own record at the screen's position.
+  long long at = x;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const int pos = ui::ClampCoord(at);
+    TextRecord(pos, y, std::u16string_view(chars).substr(i, 1), std::span(&dx[i], 1),
+               {dx[i], height});
+    at += dx[i];
+  }
+}
+
+void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const std::int32_t> dx,
+                        ui::Size extent) {
+  const auto n = static_cast<std::uint32_t>(chars.size());
   const std::uint32_t offString = 76;
   const std::uint32_t offDx = offString + Align4(2 * n);
   Begin(kExtTextOutW, offDx + 4 * n);

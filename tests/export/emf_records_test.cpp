@@ -119,7 +119,10 @@ TEST(EmfRecords, WrittenCallsPlayBackInOrder) {
   const std::vector<std::string> want = {
       "Polygon 10,10 40,10 25,40 pen 3 brush " + std::to_string(ui::Rgb(0, 0, 255)),
       "Polyline 0,0 70000,5",
-      "TextOut 5,30 abc in Symbol",
+      // The symbol font's letters sit each at the screen's advance.
+      "TextOut 5,30 a in Symbol",
+      "TextOut 12,30 b in Symbol",
+      "TextOut 19,30 c in Symbol",
       "StretchBlt 60,20 20x10 " + std::to_string(ui::Rgb(255, 0, 0)) + " " +
           std::to_string(ui::Rgb(0, 255, 0)),
       "MoveTo 1,2",

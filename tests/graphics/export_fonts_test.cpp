@@ -60,7 +60,6 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
   const struct {
     const char* face;
     const char* text;
-    bool emf = true;
   } cases[] = {
       {"Times", "The quick brown fox jumps over 0123456789 (x = 3.1416)"},
       {"Courier New", "The quick brown fox jumps 0123456789"},
@@ -68,9 +67,8 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
       {"Times New Roman", "Sphinx of black quartz, judge my vow 2468"},
       {"Helvetica", "Sphinx of black quartz, judge my vow 1357"},
       // Greek letters of the symbol font, which the screen draws with
-      // another font than the readers use. The metafile places each letter
-      // by the screen's advances, which its reader here does not follow.
-      {"Symbol", "abgdpqsw ABGDPQSW lmnxyz", false},
+      // another font than the readers use.
+      {"Symbol", "abgdpqsw ABGDPQSW lmnxyz"},
   };
   GraphWindow w(kW, kH);
   for (const auto& c : cases) {
@@ -136,7 +134,6 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
               0);
 
     for (const char* reader : {"svg", "eps", "emf"}) {
-      if (!c.emf && reader == std::string_view("emf")) continue;
       const int theirs = InkWidthOf(base + "-" + reader + ".png");
       EXPECT_NEAR(theirs, ours, 0.02 * ours) << reader << ": " << theirs << " against " << ours;
     }
