@@ -1,8 +1,10 @@
 #include "simcore/coins.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "core/random.h"
 
@@ -152,42 +154,63 @@ bool FlipGame::DoTrial(RunHost& host) {
   heads = headRuns = tailRuns = 0;
   runCount_ = windowCount_ = 0;
   runEvent_ = false;
-  long long sequences = 0;
-  bool sequenceEvent = false;
-  std::string last1, last2;
-  int h = 0, t = 0;
   const int k = drawCount;
   const Real p = headProbability;
-  const bool findSequence1 = statIndex == 7, findSequence2 = statIndex == 9;
-  for (int i = 1; i <= k; ++i) {
-    const bool head = RandomReal(0, 1) < p;
-    if (head) {
-      if (t > 0) CountRun(kSecondLetter, t);
-      ++heads;
-      ++h;
-      if (i == k) EndHeadRun(h);
-      if (h == 1) ++headRuns;
-      t = 0;
+  // The k flips first, one bit each (1 a head) and with no branch on the
+  // outcome, which no predictor can guess; the runs are then read off the
+  // changes between neighbours. The draws are the same, in the same order.
+  const std::size_t words = (static_cast<std::size_t>(k) + 63) / 64;
+  flipBits_.assign(words, 0);
+  for (int i = 0; i < k; ++i)
+    flipBits_[static_cast<std::size_t>(i) >> 6] |= static_cast<std::uint64_t>(RandomReal(0, 1) < p)
+                                                   << (i & 63);
+  auto isHead = [&](int i) {
+    return (flipBits_[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1;
+  };
+  int start = 0;
+  auto endRun = [&](int end) {
+    if (isHead(start)) {
+      ++headRuns;
+      EndHeadRun(end - start);
     } else {
-      if (h > 0) EndHeadRun(h);
-      h = 0;
-      ++t;
-      if (t == 1) ++tailRuns;
-      if (i == k) CountRun(kSecondLetter, t);
+      ++tailRuns;
+      CountRun(kSecondLetter, end - start);
     }
-    const char letter = head ? 'H' : 'T';
-    if (findSequence1) {
-      Slide(last1, letter, sequence1.size());
-      if (last1 == sequence1) {
-        ++sequences;
-        if (!overlapping) last1.clear();
+    start = end;
+  };
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint64_t bits = flipBits_[w];
+    heads += std::popcount(bits);
+    // Bit i of change: flip i differs from flip i - 1 (the first flip
+    // starts a run, it ends none).
+    const std::uint64_t before = (bits << 1) | (w ? flipBits_[w - 1] >> 63 : bits & 1);
+    std::uint64_t change = bits ^ before;
+    if (w + 1 == words && k % 64) change &= (std::uint64_t{1} << (k % 64)) - 1;
+    for (; change; change &= change - 1)
+      endRun(static_cast<int>(w * 64) + std::countr_zero(change));
+  }
+  endRun(k);
+  long long sequences = 0;
+  bool sequenceEvent = false;
+  const bool findSequence1 = statIndex == 7, findSequence2 = statIndex == 9;
+  if (findSequence1 || findSequence2 || showSteps) {
+    std::string last1, last2;
+    for (int i = 0; i < k; ++i) {
+      const bool head = isHead(i);
+      const char letter = head ? 'H' : 'T';
+      if (findSequence1) {
+        Slide(last1, letter, sequence1.size());
+        if (last1 == sequence1) {
+          ++sequences;
+          if (!overlapping) last1.clear();
+        }
       }
+      if (findSequence2 && !sequenceEvent) {
+        Slide(last2, letter, sequence2.size());
+        sequenceEvent = last2 == sequence2;
+      }
+      AddItem(kItemCoin, head ? 1 : 2);
     }
-    if (findSequence2 && !sequenceEvent) {
-      Slide(last2, letter, sequence2.size());
-      sequenceEvent = last2 == sequence2;
-    }
-    AddItem(kItemCoin, head ? 1 : 2);
   }
   CloseTrialRuns();
   switch (statIndex) {

@@ -4,6 +4,7 @@
 // r-th success, a run of r successes, a sequence; overlapping runs) and
 // Penney-Ante.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ class FlipGame : public CoinGame {
 
  private:
   void EndHeadRun(int length);
+  std::vector<std::uint64_t> flipBits_;  // the trial's flips, bit i flip i (1 a head)
   long long runCount_ = 0;
   long long windowCount_ = 0;
   bool runEvent_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "core/random.h"
 
@@ -150,8 +151,16 @@ bool ChooseGame::DoTrial(RunHost& host) {
   int low = INT_MAX, high = INT_MIN, matches = 0;
   const int entries = loaded ? static_cast<int>(pool.size()) : n;
   const bool wantMatches = trialMode == kWaitUntilAll;
+  // RandomInt() % entries by a multiplication (exact for 32-bit operands):
+  // the division it replaces costs more than the draw itself.
+  const std::uint64_t inverse =
+      entries > 0 ? ~std::uint64_t{0} / static_cast<std::uint32_t>(entries) + 1 : 0;
+  const auto mod = [&](std::uint32_t a) {
+    return static_cast<int>(
+        (static_cast<unsigned __int128>(inverse * a) * static_cast<std::uint32_t>(entries)) >> 64);
+  };
   for (int drawn = 0, attempts = 0; drawn < drawCount;) {
-    const int d = entries > 0 ? RandomInt() % entries : 0;
+    const int d = entries > 0 ? mod(static_cast<std::uint32_t>(RandomInt())) : 0;
     const int value = loaded ? pool[static_cast<std::size_t>(d)] : d;
     bool take = true;
     if (tally) {

@@ -319,6 +319,45 @@ TEST(Coins, RunLengthsBeyond500AreKeptAndAFinalTailRunIsListed) {
   EXPECT_EQ(coins.RunLengths(kEitherLetter)[7], 1);
 }
 
+// The run tallies against a plain count over the flips the trial records,
+// at lengths around the 64 flips the trial packs into one word.
+TEST(Coins, RunTalliesMatchTheRecordedFlipsAtEveryLength) {
+  for (const int k : {2, 3, 63, 64, 65, 127, 128, 129, 200, 1000}) {
+    for (const Real p : {0.5L, 0.9L, 0.1L}) {
+      SCOPED_TRACE(std::to_string(k) + " coins, p " + std::to_string(static_cast<double>(p)));
+      FlipGame coins;
+      ASSERT_EQ(coins.SetParameters(p, k), 0);
+      coins.showSteps = true;
+      RunAt(coins, static_cast<std::uint32_t>(k), 1);
+      std::vector<bool> heads;
+      for (const auto& item : coins.items)
+        if (item.kind == kItemCoin) heads.push_back(item.a == 1);
+      ASSERT_EQ(heads.size(), static_cast<std::size_t>(k));
+      std::vector<int> want[2] = {std::vector<int>(k + 1), std::vector<int>(k + 1)};
+      int headCount = 0, headRuns = 0, tailRuns = 0;
+      for (int i = 0, start = 0; i < k; ++i) {
+        headCount += heads[i];
+        if (i + 1 == k || heads[i + 1] != heads[i]) {
+          ++want[heads[i] ? 0 : 1][i + 1 - start];
+          ++(heads[i] ? headRuns : tailRuns);
+          start = i + 1;
+        }
+      }
+      EXPECT_EQ(coins.heads, headCount);
+      EXPECT_EQ(coins.headRuns, headRuns);
+      EXPECT_EQ(coins.tailRuns, tailRuns);
+      for (int letter : {kFirstLetter, kSecondLetter})
+        for (int len = 1; len <= k; ++len) {
+          const auto& got = coins.RunLengths(letter);
+          const int have =
+              len < static_cast<int>(got.size()) ? got[static_cast<std::size_t>(len)] : 0;
+          ASSERT_EQ(have, want[letter][static_cast<std::size_t>(len)])
+              << "letter " << letter << " length " << len;
+        }
+    }
+  }
+}
+
 TEST(BinomialWaits, ParametersAreCheckedInOrder) {
   struct Case {
     int kind;
