@@ -110,7 +110,9 @@ void TRuinWin::DrawItems(ui::DC& dc) {
   const std::string won = Str(kStrLetterWin), lost = Str(kStrLetterLoss);
   for (const simcore::Item& it : engine.items) {
     if (it.kind != simcore::kItemGame) continue;
+    drawingItem = static_cast<std::size_t>(&it - engine.items.data());
     if (cursor.x + cursor.width > cursor.right) {
+      NoteRowBreak();
       cursor.x = cursor.left + 4;
       cursor.y += cursor.height;
     }
@@ -191,9 +193,12 @@ void TRuinWin::UpdateMenuChecks(bool redrawMenuBar) {
 std::string TRuinWin::Transcript() const {
   const std::string won = Str(kStrLetterWin), lost = Str(kStrLetterLoss);
   std::string text;
+  std::size_t next = 0;
   for (const simcore::Item& it : engine.items) {
     if (text.size() + 50 > simcore::kTextLimit) break;
-    if (it.kind == simcore::kItemGame) text += (it.a ? won : lost) + " ";
+    if (it.kind != simcore::kItemGame) continue;
+    if (BreakBefore(static_cast<std::size_t>(&it - engine.items.data()), next)) text += "\r\n";
+    text += (it.a ? won : lost) + " ";
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include "framework/window_slots.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
+#include "platform/dc.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
@@ -217,7 +218,10 @@ void TSimWin::ExecuteRun() {
   ResultCaption = MakeCaption(completed);
   SetFileName(ResultCaption);
   SetCaption(false, nullptr);
-  if (CopyIt && single && completed) CopyTextToClipboard(this, Transcript());
+  if (CopyIt && single && completed) {
+    LayOutForTranscript();
+    CopyTextToClipboard(this, Transcript());
+  }
   RepaintPicture();
   inRun_ = false;
   ShowCode(*this, code);
@@ -244,6 +248,8 @@ std::string TSimWin::BeginCaption() const {
 int TSimWin::DrawPicture(ui::DC& dc) {
   if (drawWidth <= 9 || drawHeight <= 9) return 0;
   LayoutItems(dc);
+  rowBreaks.clear();
+  drawingItem = 0;
   DrawItems(dc);
   if ((printing || metafileMode) && ShowResult)
     plotdraw::Text(*this, dc, ResultCaption, drawWidth - 10, drawHeight - 10, -1, 1, 0, ui::kBlack,
@@ -332,6 +338,7 @@ void TSimWin::DrawValue(ui::DC& dc, int value) {
   }
   cursor.x += cursor.gap;
   if (cursor.right < cursor.x + cursor.width + cursor.gap) {
+    NoteRowBreak();
     cursor.y += cursor.height + cursor.vgap;
     cursor.x = cursor.left + cursor.gap;
   }
@@ -356,6 +363,7 @@ void TSimWin::DrawValue(ui::DC& dc, int value) {
 void TSimWin::DrawCoin(ui::DC& dc, int letter) {
   cursor.x += cursor.gap;
   if (cursor.right < cursor.x + cursor.height) {
+    NoteRowBreak();
     cursor.y += cursor.height + cursor.vgap;
     cursor.x = cursor.left + 2 * cursor.gap;
   }
@@ -380,6 +388,7 @@ void TSimWin::DrawCandy(ui::DC& dc, int colour) {
   }
   cursor.x += cursor.gap;
   if (cursor.x + cursor.height > cursor.right) {
+    NoteRowBreak();
     cursor.y += cursor.height + cursor.vgap;
     cursor.x = cursor.left + cursor.gap;
   }
@@ -423,6 +432,7 @@ void TSimWin::DrawRoll(ui::DC& dc, int die1, int die2, int index) {
 
 void TSimWin::DrawItems(ui::DC& dc) {
   for (const simcore::Item& it : engine.items) {
+    drawingItem = static_cast<std::size_t>(&it - engine.items.data());
     switch (it.kind) {
       case simcore::kItemValue:
         DrawValue(dc, it.a);
@@ -443,7 +453,19 @@ void TSimWin::DrawItems(ui::DC& dc) {
 std::string TSimWin::Transcript() const {
   const int width = static_cast<int>(std::to_string(engine.poolSize).size()) + 2;
   return simcore::TranscriptText(engine.items, width,
-                                 CoinLetters[0] + CoinLetters[1] + CoinLetters[2], {});
+                                 CoinLetters[0] + CoinLetters[1] + CoinLetters[2], rowBreaks);
+}
+
+void TSimWin::LayOutForTranscript() {
+  if (drawWidth <= 9 || drawHeight <= 9) return;
+  ui::Bitmap scratch(drawWidth, drawHeight);
+  ui::BitmapDC dc(scratch);
+  DrawPicture(dc);
+}
+
+bool TSimWin::BreakBefore(std::size_t i, std::size_t& next) const {
+  while (next < rowBreaks.size() && rowBreaks[next] < i) ++next;
+  return next < rowBreaks.size() && rowBreaks[next] == i;
 }
 
 // --- Statistics and summaries ---

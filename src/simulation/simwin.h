@@ -164,7 +164,21 @@ class TSimWin : public TBasWin {
   void DrawRoll(ui::DC& dc, int die1, int die2, int index);
   void LayoutDice(ui::DC& dc);
   void Disc(ui::DC& dc, int x, int y, int diameter, ColorRef fill, bool outline);
+  // The trial's text for the clipboard; new lines where the picture last
+  // laid out started a new row (rowBreaks).
   virtual std::string Transcript() const;
+  // Lays the picture out at the window's size without showing it, so that
+  // rowBreaks are the screen's.
+  void LayOutForTranscript();
+  // Called by a drawing that starts a new row before item drawingItem.
+  void NoteRowBreak() { rowBreaks.push_back(drawingItem); }
+  // Whether the transcript starts a new line before item i (next: the
+  // first break not yet passed, starting at 0).
+  bool BreakBefore(std::size_t i, std::size_t& next) const;
+  // The index in engine.items of the item being drawn, and the items
+  // before which the last layout started a new row, in order.
+  std::size_t drawingItem = 0;
+  std::vector<std::size_t> rowBreaks;
 
   void CmNumber();
   void CmStatistics();

@@ -75,10 +75,12 @@ std::string TWaitWin::MakeCaption(bool completed) const {
 
 std::string TWaitWin::Transcript() const {
   std::string text;
+  std::size_t next = 0;
   for (const simcore::Item& it : engine.items) {
     if (text.size() + 50 > simcore::kTextLimit) break;
     std::string label = ItemLabel(it);
     if (label.empty()) continue;
+    if (BreakBefore(static_cast<std::size_t>(&it - engine.items.data()), next)) text += "\r\n";
     if (static_cast<int>(label.size()) < LabelWidth())
       label.insert(0, static_cast<std::size_t>(LabelWidth()) - label.size(), ' ');
     text += label + " ";
@@ -86,9 +88,11 @@ std::string TWaitWin::Transcript() const {
   return text;
 }
 
-bool TWaitWin::NextCell(int advance) {
+bool TWaitWin::NextCell(const simcore::Item& it, int advance) {
+  drawingItem = static_cast<std::size_t>(&it - engine.items.data());
   cursor.x += cursor.gap;
   if (cursor.x + advance > cursor.right) {
+    NoteRowBreak();
     cursor.y += cursor.height + cursor.vgap;
     cursor.x = rowStart_;
   }
@@ -148,7 +152,7 @@ void TFirstAWin::LayoutItems(ui::DC& dc) {
 
 void TFirstAWin::DrawItems(ui::DC& dc) {
   for (const simcore::Item& it : engine.items) {
-    if (it.kind != simcore::kItemRankCard || !NextCell(cursor.width)) continue;
+    if (it.kind != simcore::kItemRankCard || !NextCell(it, cursor.width)) continue;
     DrawCard(*this, dc, cursor, simcore::RankLabel(it.a, game.deck));
     cursor.x += cursor.width;
   }
@@ -209,7 +213,7 @@ void TBDecWin::LayoutItems(ui::DC& dc) {
 
 void TBDecWin::DrawItems(ui::DC& dc) {
   for (const simcore::Item& it : engine.items) {
-    if (it.kind != simcore::kItemAtoms || !NextCell(cursor.width)) continue;
+    if (it.kind != simcore::kItemAtoms || !NextCell(it, cursor.width)) continue;
     plotdraw::Text(*this, dc, std::to_string(it.a), cursor.x + cursor.width / 2,
                    cursor.y + cursor.height / 2, 0, 0, kItemFontSlot, RoleColor(8), nullptr);
     cursor.x += cursor.width;
@@ -259,7 +263,7 @@ void TRepWin::LayoutItems(ui::DC& dc) {
 
 void TRepWin::DrawItems(ui::DC& dc) {
   for (const simcore::Item& it : engine.items) {
-    if (it.kind != simcore::kItemDrawn || !NextCell(cursor.width)) continue;
+    if (it.kind != simcore::kItemDrawn || !NextCell(it, cursor.width)) continue;
     DrawCard(*this, dc, cursor, std::to_string(it.a));
     cursor.x += cursor.width;
   }
@@ -309,7 +313,7 @@ void TCmplWin::LayoutItems(ui::DC& dc) {
 
 void TCmplWin::DrawItems(ui::DC& dc) {
   for (const simcore::Item& it : engine.items) {
-    if (it.kind != simcore::kItemDrawn || !NextCell(cursor.height)) continue;
+    if (it.kind != simcore::kItemDrawn || !NextCell(it, cursor.height)) continue;
     Disc(dc, cursor.x, cursor.y, cursor.height, RoleFill(7), true);
     plotdraw::Text(*this, dc, std::to_string(it.a), cursor.x + cursor.height / 2,
                    cursor.y + cursor.height / 2, 0, 0, kItemFontSlot, RoleColor(it.b ? 9 : 8),
@@ -377,7 +381,7 @@ void TRecsWin::LayoutItems(ui::DC& dc) {
 
 void TRecsWin::DrawItems(ui::DC& dc) {
   for (const simcore::Item& it : engine.items) {
-    if (it.kind != simcore::kItemUniform || !NextCell(cursor.width)) continue;
+    if (it.kind != simcore::kItemUniform || !NextCell(it, cursor.width)) continue;
     const auto i = static_cast<std::size_t>(it.a);
     if (i >= game.shownValues.size()) continue;
     plotdraw::Text(*this, dc, Trim(FormatFixed(game.shownValues[i], 0, numberFormat.decimals)),

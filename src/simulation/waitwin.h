@@ -30,7 +30,7 @@ class TWaitWin : public TSimWin {
   int storedCount_ = 1;
   // Moves to the next cell of `advance` pixels: false when the cell would
   // fall below the window (then nothing more is drawn).
-  bool NextCell(int advance);
+  bool NextCell(const simcore::Item& it, int advance);
   int rowStart_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "graphics/tzelwing.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
+#include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/testing.h"
 #include "simulation/games.h"
@@ -220,4 +221,40 @@ TEST(SimWindow, TheWeightTableKeepsOrDropsItsChanges) {
   EXPECT_EQ(w->game.weights[5], 10);
   EXPECT_EQ(w->game.pool.size(), 15u);
   Close(w);
+}
+
+// The transcript of a single trial breaks its lines where the picture
+// starts a new row, so a wider window gives longer lines of the same flips.
+TEST(SimWindow, TheTranscriptBreaksWhereThePictureStartsANewRow) {
+  TypingHooks hooks;
+  auto* coins = Open<TFlipWin>();
+  coins->DispatchCommand(kCmSimCopyIt);
+  std::vector<std::size_t> rowsAtWidth;
+  for (const int width : {320, 640}) {
+    coins->MoveWindow(0, 0, width, 480);
+    ui::ProcessPendingEvents();
+    coins->seeds.next = 99;
+    coins->DispatchCommand(kCmSimOne);
+    std::string letters;
+    for (const simcore::Item& it : coins->game.items)
+      if (it.kind == simcore::kItemCoin) letters += it.a == 1 ? "H " : "T ";
+    const std::string text = ui::GetClipboardText().value_or("");
+    std::vector<std::string> rows;
+    for (std::size_t at = 0;;) {
+      const std::size_t end = text.find("\r\n", at);
+      rows.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+      if (end == std::string::npos) break;
+      at = end + 2;
+    }
+    std::string joined;
+    for (const std::string& r : rows) joined += r;
+    EXPECT_EQ(joined, letters) << width;
+    ASSERT_GT(rows.size(), 1u) << width;
+    // Later rows start a gap further in than the first.
+    for (std::size_t i = 2; i + 1 < rows.size(); ++i) EXPECT_EQ(rows[i].size(), rows[1].size());
+    EXPECT_GE(rows[0].size(), rows[1].size());
+    rowsAtWidth.push_back(rows.size());
+  }
+  EXPECT_LT(rowsAtWidth[1], rowsAtWidth[0]);
+  Close(coins);
 }
