@@ -285,7 +285,9 @@ int ChooseGame::RunTrials(RunHost& host, bool& completed) {
     highIndex = std::max(highIndex, static_cast<int>(index));
     ++recorded;
     if (i % 2000 == 0) host.Progress(i);
-    if (i < trialCount && host.KeyPressed()) {
+    // A trial here is at most 256 draws: looking at the keyboard every 64th
+    // trial still sees a key within a fraction of a second.
+    if ((i & 63) == 0 && i < trialCount && host.KeyPressed()) {
       keepGoing = false;
       break;
     }
