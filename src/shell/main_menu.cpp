@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "cardgames/baccwin.h"
+#include "demos/cintwin.h"
 #include "onevar/sortwin.h"
 #include "simulation/games.h"
 #include "simulation/ruinwin.h"
@@ -82,6 +83,9 @@ TFileMsgWin* MakeRepWin(const std::string& title, int, const NewWindowSettings& 
 TFileMsgWin* MakePenneyWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TPenneyWin>(title, settings);
 }
+TFileMsgWin* MakeCIntWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TCIntWin>(title, settings);
+}
 
 // Reserves: simulations keep 5 slots for their result windows, the
 // quantile plots one slot for each data window and each display window a
@@ -133,7 +137,7 @@ constexpr MainMenuRow kRows[] = {
     {458, 5, 0, &MakePenneyWin},      // Penney-Ante
     {433, 0, 0, nullptr},             // Demos > Correlation
     {432, 0, 1, nullptr},             // Demos > Least squares
-    {434, 0, 0, nullptr},             // Demos > Confidence intervals
+    {434, 0, 0, &MakeCIntWin},       // Demos > Confidence intervals
     {443, 0, 0, &MakeNormDemoWin},    // Demos > Normal sample
     {448, 14, 0, &MakeQuantilePlot},  // Probability plots > Quantile-quantile
     {449, 7, 1, &MakeQuantilePlot},   // Probability plots > Probability-probability (normal)

@@ -150,16 +150,20 @@ inline void ExpectExportsShowTheScreen(const std::string& base, int span_divisor
   const auto at = text.find("%%BoundingBox: 0 0 ");
   ASSERT_NE(at, std::string::npos);
   ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: 0 0 %d %d", &w, &h), 2);
+  // The exact box: the bbox device measures on a grid of its own, so a
+  // background that fills the page up to its edge reads a hair beyond it.
   const Result box = Shell(gs + "-sDEVICE=bbox " + eps);
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  const auto b = box.out.find("%%BoundingBox:");
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const auto b = box.out.find("%%HiResBoundingBox:");
   ASSERT_NE(b, std::string::npos) << box.out;
-  ASSERT_EQ(std::sscanf(box.out.c_str() + b, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1),
-            4);
-  EXPECT_GE(x0, 0);
-  EXPECT_GE(y0, 0);
-  EXPECT_LE(x1, w);
-  EXPECT_LE(y1, h);
+  ASSERT_EQ(
+      std::sscanf(box.out.c_str() + b, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &x0, &y0, &x1, &y1),
+      4);
+  constexpr double kGrid = 0.05;
+  EXPECT_GE(x0, -kGrid);
+  EXPECT_GE(y0, -kGrid);
+  EXPECT_LE(x1, w + kGrid);
+  EXPECT_LE(y1, h + kGrid);
   EXPECT_GT(x1 - x0, w / span_divisor) << span_note;
 
   const Result xml = Shell("xmllint --noout " + svg);

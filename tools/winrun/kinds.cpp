@@ -7,10 +7,13 @@
 #include <fstream>
 #include <memory>
 #include <span>
+#include <sstream>
 
 #include "cardgames/baccwin.h"
+#include "core/random.h"
 #include "data/tbaswin.h"
 #include "data/tmatwin.h"
+#include "demos/cintwin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
 #include "multivar/tbivwin.h"
@@ -293,6 +296,39 @@ bool WriteSimTexts(ui::Window* window, const std::string& folder) {
   if (w->RunFreqWindow && w->RunFreqWindow->IsVisible()) write("runs.txt", w->RunFreqText);
   const NamedText texts[] = {{w->DataTextWindow, "summary.txt"}, {w->DetailsWindow, "details.txt"}};
   return WriteShownTexts(texts, folder) && ok;
+}
+
+// The confidence-interval demonstration: --data holds the dialog's level,
+// sample size and number of intervals, and optionally a seed for the
+// generator; --texts writes caption.txt and coverage.txt.
+bool LoadCInt(ui::Window* window, const std::string& text, std::string& error) {
+  auto* w = static_cast<TCIntWin*>(window);
+  std::istringstream in(text);
+  std::string level, size, count;
+  long long seed = -1;
+  if (!(in >> level >> size >> count)) {
+    error = "--data needs the level, the sample size and the number of intervals";
+    return false;
+  }
+  if (in >> seed) SeedRandom(static_cast<std::uint32_t>(seed));
+  w->Dialog->SetItemText(kIdCIntLevel, level);
+  w->Dialog->SetItemText(kIdCIntSampleSize, size);
+  w->Dialog->SetItemText(kIdCIntCount, count);
+  return true;
+}
+
+bool WriteCIntTexts(ui::Window* window, const std::string& folder) {
+  const auto* w = static_cast<TCIntWin*>(window);
+  const std::string covered = std::to_string(cidemo::CoveredCount(w->Intervals)) + " of " +
+                              std::to_string(w->Intervals.size()) + "\r\n";
+  for (const auto& [name, body] :
+       {std::pair<std::string, std::string>{"caption.txt", w->GetCaption() + "\r\n"},
+        {"coverage.txt", w->CoverageText() + "\r\n" + covered}})
+    if (!ui::WriteFileAtomic(folder + "/" + name, body)) {
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
+      return false;
+    }
+  return true;
 }
 
 // The baccarat window: the simulation's texts, and the last Table report
@@ -701,6 +737,10 @@ const WinrunKind kKinds[] = {
      "simulation: records of a uniform sequence (623: length; 710 records, 711 last position); "
      "--texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 444},
+    {"cidemo",
+     "demonstration: confidence intervals (--data: level, sample size, intervals [, seed]; 637 "
+     "test, 636 add one, 356 clear, 611 width); --texts writes caption.txt and coverage.txt",
+     nullptr, nullptr, nullptr, &WriteCIntTexts, &LoadCInt, 434},
     {"penney", "simulation: Penney-Ante; --texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 458},
     {"multivar",
