@@ -2,6 +2,7 @@
 
 #include "cardgames/baccwin.h"
 #include "demos/cintwin.h"
+#include "demos/demowin.h"
 #include "onevar/sortwin.h"
 #include "simulation/games.h"
 #include "simulation/ruinwin.h"
@@ -83,6 +84,13 @@ TFileMsgWin* MakeRepWin(const std::string& title, int, const NewWindowSettings& 
 TFileMsgWin* MakePenneyWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TPenneyWin>(title, settings);
 }
+TFileMsgWin* MakeCorrelationDemo(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TDemoWin>(title, settings, 0);
+}
+TFileMsgWin* MakeLeastSquaresDemo(const std::string& title, int,
+                                  const NewWindowSettings& settings) {
+  return MakeSim<TDemoWin>(title, settings, 1);
+}
 TFileMsgWin* MakeCIntWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TCIntWin>(title, settings);
 }
@@ -135,8 +143,8 @@ constexpr MainMenuRow kRows[] = {
     {423, 5, 0, nullptr},             // Blackjack
     {420, 5, 0, &MakeCrapWin},        // Craps
     {458, 5, 0, &MakePenneyWin},      // Penney-Ante
-    {433, 0, 0, nullptr},             // Demos > Correlation
-    {432, 0, 1, nullptr},             // Demos > Least squares
+    {433, 0, 0, &MakeCorrelationDemo},   // Demos > Correlation
+    {432, 0, 1, &MakeLeastSquaresDemo},  // Demos > Least squares
     {434, 0, 0, &MakeCIntWin},       // Demos > Confidence intervals
     {443, 0, 0, &MakeNormDemoWin},    // Demos > Normal sample
     {448, 14, 0, &MakeQuantilePlot},  // Probability plots > Quantile-quantile

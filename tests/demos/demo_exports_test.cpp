@@ -22,7 +22,15 @@ TEST(DemoExports, EveryDemonstrationWritesFilesTheirReadersOpen) {
     std::ofstream out(data);
     out << "0.9 10 60 99\n";  // level, sample size, intervals, seed
   }
-  const std::pair<const char*, std::string> kinds[] = {{"cidemo", "--data " + data + " --cmd 637"}};
+  const std::string points = (dir / "points.txt").string();
+  {
+    std::ofstream out(points);
+    out << "1 2.1\n2 3.9\n3 6.2\n4 7.8\n5.5 11.5\n7 13.2\nhandles 0 0 8 16\n";
+  }
+  const std::pair<const char*, std::string> kinds[] = {
+      {"cidemo", "--data " + data + " --cmd 637"},
+      {"corrdemo", "--data " + points + " --cmd 654 --cmd 656 --cmd 657"},
+      {"lsqdemo", "--data " + points + " --cmd 655"}};
   for (const auto& [kind, commands] : kinds) {
     SCOPED_TRACE(kind);
     const std::string b = (dir / kind).string();

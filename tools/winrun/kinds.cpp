@@ -4,16 +4,19 @@
 #include "kinds.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <span>
 #include <sstream>
 
 #include "cardgames/baccwin.h"
+#include "core/numbers.h"
 #include "core/random.h"
 #include "data/tbaswin.h"
 #include "data/tmatwin.h"
 #include "demos/cintwin.h"
+#include "demos/demowin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
 #include "multivar/tbivwin.h"
@@ -324,6 +327,66 @@ bool WriteCIntTexts(ui::Window* window, const std::string& folder) {
   for (const auto& [name, body] :
        {std::pair<std::string, std::string>{"caption.txt", w->GetCaption() + "\r\n"},
         {"coverage.txt", w->CoverageText() + "\r\n" + covered}})
+    if (!ui::WriteFileAtomic(folder + "/" + name, body)) {
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
+      return false;
+    }
+  return true;
+}
+
+// The least-squares and correlation demonstrations: --data holds one point
+// "x y" a line (at most 100), and optionally a line "handles ax ay bx by"
+// for the least-squares line; the view then frames them. --texts writes
+// caption.txt and texts.txt (the texts the window shows and the total of
+// the squared residuals).
+bool LoadPointDemo(ui::Window* window, const std::string& text, std::string& error) {
+  auto* w = static_cast<TDemoWin*>(window);
+  std::istringstream in(text);
+  std::vector<Point2> points;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first)) continue;
+    if (first == "handles") {
+      double ax, ay, bx, by;
+      if (!(words >> ax >> ay >> bx >> by)) {
+        error = "a handles line needs ax ay bx by";
+        return false;
+      }
+      w->HandleA = {ax, ay};
+      w->HandleB = {bx, by};
+      continue;
+    }
+    double y = 0;
+    char* end = nullptr;
+    const double x = std::strtod(first.c_str(), &end);
+    if (*end || !(words >> y)) {
+      error = "each line needs two numbers: " + line;
+      return false;
+    }
+    points.push_back({x, y});
+  }
+  if (points.empty()) {
+    error = "the data hold no point";
+    return false;
+  }
+  w->LoadPoints(static_cast<int>(points.size()), points.data());
+  w->FitView();
+  return true;
+}
+
+bool WritePointDemoTexts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TDemoWin*>(window);
+  w->ShowCorrelation = w->ShowVariableEquation = w->ShowRegressionEquation = true;
+  w->RepaintPicture();
+  w->UpdateWindow();
+  const std::string texts = w->CorrelationText() + "\r\n" + w->RegressionEquationText() + "\r\n" +
+                            w->UserEquationText() + "\r\n" +
+                            FormatFixed(w->TotalSquares, 12, 6) + "\r\n";
+  for (const auto& [name, body] :
+       {std::pair<std::string, std::string>{"caption.txt", w->GetCaption() + "\r\n"},
+        {"texts.txt", texts}})
     if (!ui::WriteFileAtomic(folder + "/" + name, body)) {
       std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
       return false;
@@ -737,6 +800,14 @@ const WinrunKind kKinds[] = {
      "simulation: records of a uniform sequence (623: length; 710 records, 711 last position); "
      "--texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 444},
+    {"corrdemo",
+     "demonstration: correlation (--data: points \"x y\" a line; 615 refresh, 563 r, 654 "
+     "centroid, 656 regression line, 657 its equation); --texts writes caption.txt and texts.txt",
+     nullptr, nullptr, nullptr, &WritePointDemoTexts, &LoadPointDemo, 433},
+    {"lsqdemo",
+     "demonstration: least squares (--data: points \"x y\" a line and \"handles ax ay bx by\"; "
+     "655 the line's equation); --texts writes caption.txt and texts.txt",
+     nullptr, nullptr, nullptr, &WritePointDemoTexts, &LoadPointDemo, 432},
     {"cidemo",
      "demonstration: confidence intervals (--data: level, sample size, intervals [, seed]; 637 "
      "test, 636 add one, 356 clear, 611 width); --texts writes caption.txt and coverage.txt",
