@@ -111,18 +111,17 @@ TEST(FDisWin, ParameterEntryRefusalsKeepTheDegrees) {
       EXPECT_EQ(log.messages[0], Msg(c.code)) << c.m;
     }
   }
-  // Huge degrees whose constants can be formed are taken as typed, never
-  // replaced by others.
+  // Huge degrees are taken as typed (never replaced by others) and drawn.
   log.messages.clear();
   SetDegrees(w, "2000000000", "2000000000");
-  if (log.messages.empty()) {
-    EXPECT_EQ(w->Degrees1, 2000000000);
-    EXPECT_EQ(w->Degrees2, 2000000000);
-  } else {
-    EXPECT_EQ(log.messages[0], Msg(20));
-    EXPECT_EQ(w->Degrees1, 4);
-    EXPECT_EQ(w->Degrees2, 6);
-  }
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(w->Degrees1, 2000000000);
+  EXPECT_EQ(w->Degrees2, 2000000000);
+  EXPECT_EQ(w->CaptionText, "F [2000000000,2000000000,x]");
+  EXPECT_GT(w->XRangeHigh, 1);
+  EXPECT_TRUE(std::isfinite(w->PeakHeight));
+  w->RepaintPicture();
+  ui::ProcessPendingEvents();
 }
 
 TEST(FDisWin, CalculatorMatchesR) {
