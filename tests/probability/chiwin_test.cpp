@@ -301,6 +301,34 @@ TEST(ChiSWin, SampleWindowFeedsTheTest) {
   EXPECT_TRUE(log.messages.empty());
 }
 
+TEST(ChiSWin, CloseWhileTheSampleIsEditedIsRefused) {
+  MessageLog log;
+  Chi w;
+  w->DispatchCommand(kCmChiTest);
+  TChiTestDlg* d = w->TestDlg.get();
+  d->ClickButton(kIdSampleBox);
+  TSampWin* s = w->SampleWindows[kSampleChiTest];
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetCaption(), "data1 [chi-square]");
+  ui::ProcessPendingEvents();
+  // While the cell editor is open the dialog stays, with its sample.
+  bool editing = false;
+  ui::Dialog::SetModalHook([&](ui::Dialog& editor) {
+    editing = s->CellEditorOpen();
+    d->CmCancel();
+    editor.ClickButton(2);
+  });
+  s->EditCell(0, 0);
+  ui::Dialog::SetModalHook({});
+  EXPECT_TRUE(editing);
+  EXPECT_TRUE(d->IsVisible());
+  EXPECT_TRUE(s->IsVisible());
+  EXPECT_TRUE(d->IsDlgButtonChecked(kIdSampleBox));
+  EXPECT_EQ(log.messages, std::vector<std::string>{Msg(1)});
+  // The owner closes with its sample on the screen.
+  w.Close();
+}
+
 TEST(ChiSWin, SampleSizeIsBoundedAsInEverySampleWindow) {
   MessageLog log;
   Chi w;
