@@ -427,4 +427,11 @@ TEST(ChiSWin, AnalysisFillsOneDataWindowWithAnExampleTable) {
   EXPECT_TRUE(a->IsVisible());
 }
 
+TEST(ChiSWin, EveryHelpItemHasItsText) {
+  Chi w;
+  // File, Edit, Calc and Btns > Help.
+  for (std::size_t i = 2; i <= 5; ++i)
+    EXPECT_NE(ui::FindHelpText(w->helpNames[i]), nullptr) << w->helpNames[i];
+}
+
 }  // namespace

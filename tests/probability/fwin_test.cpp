@@ -261,4 +261,11 @@ TEST(FDisWin, AnovaExampleMatchesR) {
   EXPECT_NEAR(a->Anova.P, 0.0023987773293929092L, 1e-14L);
 }
 
+TEST(FDisWin, EveryHelpItemHasItsText) {
+  FWin w;
+  // File, Edit, Calc and Btns > Help.
+  for (std::size_t i = 2; i <= 5; ++i)
+    EXPECT_NE(ui::FindHelpText(w->helpNames[i]), nullptr) << w->helpNames[i];
+}
+
 }  // namespace
