@@ -59,7 +59,6 @@ class TChiTestDlg : public TL2RDlg {
 
  private:
   void SampleOff();
-  TChiSWin* chi_;
 };
 
 // The interval for a variance (CHIINT).

@@ -43,7 +43,7 @@ std::string CountText(Real n) {
 
 // --- TChiTestDlg ---
 
-TChiTestDlg::TChiTestDlg(TChiSWin* window) : TL2RDlg(window, "CHITEST"), chi_(window) {}
+TChiTestDlg::TChiTestDlg(TChiSWin* window) : TL2RDlg(window, "CHITEST") {}
 
 const ui::MessageMapBase& TChiTestDlg::Map() {
   static const ui::MessageMap<TChiTestDlg> map(&TL2RDlg::Map(),

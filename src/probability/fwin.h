@@ -61,7 +61,6 @@ class TFTestDlg : public TL2RDlg {
 
  private:
   void SampleOff(int i);
-  TFDisWin* f_;
 };
 
 class TFDisWin : public TContWin {

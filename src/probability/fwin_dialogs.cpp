@@ -28,7 +28,7 @@ std::string CountText(Real n) {
 
 }  // namespace
 
-TFTestDlg::TFTestDlg(TFDisWin* window) : TL2RDlg(window, "FTEST"), f_(window) {}
+TFTestDlg::TFTestDlg(TFDisWin* window) : TL2RDlg(window, "FTEST") {}
 
 const ui::MessageMapBase& TFTestDlg::Map() {
   static const ui::MessageMap<TFTestDlg> map(&TL2RDlg::Map(),
