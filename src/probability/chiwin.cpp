@@ -179,7 +179,7 @@ void TChiSWin::EditParameters() {
 
 void TChiSWin::UpdateFromSample(int code) {
   if (code == kSampleChiTest && TestDlg && TestDlg->SampleOn) {
-    TestDlg->LoadSample();
+    // The test loads the sample itself.
     TestDlg->Test(Tails + 100);
   } else if (code == kSampleChiInterval && IntervalDlg && IntervalDlg->SampleOn) {
     IntervalDlg->LoadSample();

@@ -46,8 +46,9 @@ class TChiTestDlg : public TL2RDlg {
   bool CanClose() override;
   void Destroy() override;
   void CmSampleBox();
-  // The sample's statistics, at full precision, into the fields.
-  void LoadSample();
+  // The sample's statistics, at full precision, into the fields; the code
+  // of statistics that cannot be formed (the fields keep their values).
+  MsgCode LoadSample();
   void ShowSampleFields();
   bool SampleShown() const;
 
@@ -74,7 +75,7 @@ class TChiIntDlg : public TCalcIntDlg {
   bool CanClose() override;
   void Destroy() override;
   void CmSampleBox();
-  void LoadSample();
+  MsgCode LoadSample();
   bool SampleShown() const;
 
   Real SampleVariance = 4.55L, SavedSampleVariance = 0;

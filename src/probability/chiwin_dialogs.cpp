@@ -76,20 +76,26 @@ void TChiTestDlg::ShowSampleFields() {
   SetItemText(213, CountText(SampleShown() ? Degrees + 1 : Degrees));
 }
 
-void TChiTestDlg::LoadSample() {
+MsgCode TChiTestDlg::LoadSample() {
   TSampWin* w = Window->SampleWindows[kSampleChiTest];
-  if (!w) return;
-  w->ComputeSummaryStats();
+  if (!w) return msg::Ok;
+  if (const MsgCode c = w->ComputeSummaryStats(); c != msg::Ok) return c;
   SampleVariance = w->Stats().SdN1 * w->Stats().SdN1;
   PopVariance = w->fill.sd * w->fill.sd;
   Degrees = static_cast<std::int32_t>(w->Stats().Count) - 1;
   ShowSampleFields();
+  return msg::Ok;
 }
 
 void TChiTestDlg::Test(int mode) {
   ChiVarianceTestInput in;
   if (SampleShown()) {
-    LoadSample();
+    if (const MsgCode c = LoadSample(); c != msg::Ok) {
+      TestResult failed;
+      failed.code = c;
+      ShowTestResult(failed, mode, {231, 232});
+      return;
+    }
     // The sample's statistics at full precision, not as the fields show them.
     in.popVariance = Field::Of(PopVariance);
     in.sampleVariance = Field::Of(SampleVariance);
@@ -214,19 +220,25 @@ void TChiIntDlg::ShowValues(bool withLevel) {
   ShowItem(215, false);
 }
 
-void TChiIntDlg::LoadSample() {
+MsgCode TChiIntDlg::LoadSample() {
   TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(SampleNumber)];
-  if (!w) return;
-  w->ComputeSummaryStats();
+  if (!w) return msg::Ok;
+  if (const MsgCode c = w->ComputeSummaryStats(); c != msg::Ok) return c;
   SampleVariance = w->Stats().SdN1 * w->Stats().SdN1;
   Degrees = static_cast<std::int32_t>(w->Stats().Count) - 1;
   ShowValues(false);
+  return msg::Ok;
 }
 
 void TChiIntDlg::ComputeInterval() {
   ChiVarianceIntervalInput in;
   if (SampleShown()) {
-    LoadSample();
+    if (const MsgCode c = LoadSample(); c != msg::Ok) {
+      IntervalResult failed;
+      failed.code = c;
+      ShowIntervalResult(failed, {231, 232});
+      return;
+    }
     in.sampleVariance = Field::Of(SampleVariance);
     in.df = Field::Of(Degrees);
   } else {

@@ -198,7 +198,7 @@ void TFDisWin::EditParameters() {
 
 void TFDisWin::UpdateFromSample(int code) {
   if ((code == 0 || code == 1) && TestDlg && TestDlg->SampleOn[static_cast<std::size_t>(code)]) {
-    TestDlg->LoadSample(code);
+    // The test loads the samples itself.
     TestDlg->Test(Tails + 100);
   }
 }

@@ -47,8 +47,9 @@ class TFTestDlg : public TL2RDlg {
   void CmSampleBox1() { SampleBox(0); }
   void CmSampleBox2() { SampleBox(1); }
   void SampleBox(int i);
-  // Sample i's statistics, at full precision, into its fields.
-  void LoadSample(int i);
+  // Sample i's statistics, at full precision, into its fields; the code of
+  // statistics that cannot be formed (the fields keep their values).
+  MsgCode LoadSample(int i);
   // The fields of sample i, or of both for -1.
   void ShowSampleFields(int which);
   bool SampleShown(int i) const;

@@ -66,14 +66,15 @@ void TFTestDlg::ShowSampleFields(int which) {
   }
 }
 
-void TFTestDlg::LoadSample(int i) {
+MsgCode TFTestDlg::LoadSample(int i) {
   TSampWin* w = Window->SampleWindows[static_cast<std::size_t>(kSampleFTest1 + i)];
-  if (!w) return;
-  w->ComputeSummaryStats();
+  if (!w) return msg::Ok;
+  if (const MsgCode c = w->ComputeSummaryStats(); c != msg::Ok) return c;
   const auto k = static_cast<std::size_t>(i);
   Variance[k] = w->Stats().SdN1 * w->Stats().SdN1;
   Df[k] = static_cast<std::int32_t>(w->Stats().Count) - 1;
   ShowSampleFields(i);
+  return msg::Ok;
 }
 
 void TFTestDlg::Test(int mode) {
@@ -81,7 +82,12 @@ void TFTestDlg::Test(int mode) {
   for (int i = 0; i < 2; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (SampleShown(i)) {
-      LoadSample(i);
+      if (const MsgCode c = LoadSample(i); c != msg::Ok) {
+        TestResult failed;
+        failed.code = c;
+        ShowTestResult(failed, mode, {231, 232});
+        return;
+      }
       // The sample's statistics at full precision, not as the fields show them.
       v[i] = Field::Of(Variance[k]);
       df[i] = Field::Of(Df[k]);

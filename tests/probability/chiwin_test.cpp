@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,18 @@ TEST(ChiSWin, SampleWindowFeedsTheTest) {
   d->ClickButton(kIdSampleBox);
   EXPECT_TRUE(s->IsVisible());
   EXPECT_EQ(s->Table().At(3, 0), kSample[3]);
+  // A sample whose statistics cannot be formed (no defined value) gives
+  // its message and "?", never the last sample's result.
+  const std::string before = w->SummaryText();
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  FillSample(s, {nan, nan, nan});
+  EXPECT_EQ(d->GetItemText(231), "?");
+  EXPECT_EQ(d->GetItemText(232), "?");
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_EQ(w->SummaryText(), before);
+  log.messages.clear();
+  FillSample(s, kSample);
+  ExpectShows(d->GetItemText(231), 14.60249999999999915L, "chi again");
   // Closing the dialog hides the sample.
   d->CmCancel();
   EXPECT_FALSE(s->IsVisible());
