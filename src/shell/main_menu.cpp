@@ -26,6 +26,8 @@ TFileMsgWin* MakeBivWin(const std::string& title, int, const NewWindowSettings& 
 TFileMsgWin* MakeNormWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeNormDemoWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeStudWin(const std::string& title, int, const NewWindowSettings& settings);
+TFileMsgWin* MakeChiSWin(const std::string& title, int, const NewWindowSettings& settings);
+TFileMsgWin* MakeFDisWin(const std::string& title, int, const NewWindowSettings& settings);
 
 namespace {
 
@@ -101,8 +103,8 @@ TFileMsgWin* MakeCIntWin(const std::string& title, int, const NewWindowSettings&
 constexpr MainMenuRow kRows[] = {
     {414, 0, 0, &MakeNormWin},        // Probability > Normal
     {415, 0, 0, &MakeStudWin},        // Probability > Student t
-    {416, 0, 0, nullptr},             // Chi-square
-    {417, 0, 0, nullptr},             // F distribution
+    {416, 0, 0, &MakeChiSWin},        // Chi-square
+    {417, 0, 0, &MakeFDisWin},        // F distribution
     {404, 0, 0, &MakeBinomial},       // Binomial
     {406, 0, 0, &MakeHyperGeom},      // Hypergeometric
     {409, 0, 0, &MakePoisson},        // Poisson

@@ -838,6 +838,17 @@ const WinrunKind kKinds[] = {
      "Student t distribution window: Parameter (623), Calc > Probabilities (579), Table (620), "
      "Range (622); --texts writes summary.txt and table.txt",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 415},
+    {"chisquare",
+     "chi-square distribution window: Parameter (623), Calc > Probabilities (579), Analysis "
+     "(640), the test of a variance (660) and the interval for a variance (661), Table (620), "
+     "Range (622); --texts writes summary.txt, table.txt and sample<k>.txt of the sample "
+     "windows shown",
+     nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 416},
+    {"fdist",
+     "F distribution window: Parameters (623), Calc > Probabilities (579), One-way ANOVA "
+     "(653), the F test (660), Table (620), Range (622); --texts writes summary.txt, "
+     "table.txt and sample<k>.txt of the sample windows shown",
+     nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 417},
 };
 
 // The names of the "menuN" kinds, which the kinds keep pointers to.

@@ -1,0 +1,308 @@
+// The F distribution window, its calculator and the example data set of
+// Calc > One-way ANOVA.
+#include "probability/fwin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numbers.h"
+#include "core/strings.h"
+#include "data/matrix_records.h"
+#include "framework/dialogs.h"
+#include "framework/window_slots.h"
+#include "inference/calculators.h"
+#include "inference/examples.h"
+#include "interp/distrib.h"
+#include "onevar/tuniwin.h"
+#include "platform/msgbox.h"
+#include "platform/resources.h"
+
+namespace {
+
+constexpr int kStrDegreesOfFreedom = 190;
+constexpr int kStrDegrees = 369;
+constexpr int kStrFCalculations = 389;
+constexpr int kStrAnalysisOfVariance = 870;
+constexpr int kIntChars = 20;
+// A new data window needs this many free window slots (its own displays).
+constexpr int kAnovaSlotsNeeded = 7;
+constexpr int kAnovaFileVersion = 11;
+
+}  // namespace
+
+// The example's data window: its close box only hides it, so the owner's
+// pointer stays good and the next One-way ANOVA refills the same window.
+class TFExampleWin : public TUniWinX {
+ public:
+  using TUniWinX::TUniWinX;
+  void EvClose() override { Hide(); }
+};
+
+// --- TFDisWin ---
+
+TFDisWin::TFDisWin(ui::Window* parent, std::string_view title) : TContWin(parent, title) {
+  DistType = 3;
+  helpNames[1] = "fdist.ini";
+  helpNames[4] = "FCALCHELP";
+  Degrees1 = 3 + PlacementDraw() % 10;
+  Degrees2 = 3 + PlacementDraw() % 10;
+}
+
+TFDisWin::~TFDisWin() = default;
+
+const ui::MessageMapBase& TFDisWin::Map() {
+  static const ui::MessageMap<TFDisWin> map(&TContWin::Map(),
+                                            {
+                                                {kCmFProbabilities, &TFDisWin::CmProbabilities},
+                                                {kCmFAnova, &TFDisWin::CmAnova},
+                                            });
+  return map;
+}
+
+void TFDisWin::SetupWindow() {
+  TContWin::SetupWindow();
+  SetMenu("FMENU");
+  LoadAccelerators("FMENU");
+  ApplyParameters();
+  ShadeLow = 1;
+  ShadeHigh = 15;
+  SetCaption(false, nullptr);
+  UpdateMenuChecks(false);
+}
+
+void TFDisWin::Destroy() {
+  // The test puts its sample windows away before the base deletes them.
+  const auto drop = [](auto& dlg) {
+    if (!dlg) return;
+    if (dlg->IsCreated()) dlg->Destroy();
+    dlg.reset();
+  };
+  drop(CalcDlg);
+  drop(TestDlg);
+  if (AnovaWindow) {
+    AnovaWindow->Destroy();
+    delete AnovaWindow;
+    AnovaWindow = nullptr;
+  }
+  TContWin::Destroy();
+}
+
+bool TFDisWin::CanClose() {
+  if (AnovaWindow && AnovaWindow->modified && !AnovaWindow->QuerySave()) return false;
+  return TContWin::CanClose();
+}
+
+Real TFDisWin::Density(Real x) {
+  return FDensity(x, DensityConstant, Degrees1, Degrees2);
+}
+
+void TFDisWin::ApplyParameters() {
+  const int m = Degrees1, n = Degrees2;
+  Real Kf = 0, L = 0;
+  // The degrees reach here only once their constants were formed (the
+  // parameter entry and the test check them); the constants are kept
+  // otherwise.
+  if (FLogConstant(m, n, &Kf, &L)) {
+    DensityConstant = Kf;
+    FGammaLogRatio = L;
+  }
+  CaptionText = "F [" + std::to_string(m) + "," + std::to_string(n) + ",x]";
+  SetFileName(CaptionText);
+  if (m == 1) {
+    PeakHeight = 1;
+  } else if (m == 2) {
+    PeakHeight = Density(0);
+  } else {
+    const Real x0 = static_cast<Real>(n) * (m - 2) / (static_cast<Real>(m) * (n + 2.0L));
+    PeakHeight = Density(x0);
+  }
+  TickStep();
+  ComputeXRange();
+}
+
+CurveSpec TFDisWin::Curve() const {
+  CurveSpec c;
+  c.kind = CurveKind::F;
+  c.df1 = Degrees1;
+  c.df2 = Degrees2;
+  return c;
+}
+
+void TFDisWin::SetCurve(const CurveSpec& curve) {
+  Real Kf = 0, L = 0;
+  if (curve.kind != CurveKind::F || curve.df1 < 1 || curve.df2 < 1 ||
+      !FLogConstant(curve.df1, curve.df2, &Kf, &L))
+    return;
+  Degrees1 = curve.df1;
+  Degrees2 = curve.df2;
+}
+
+void TFDisWin::ComputeXRange() {
+  SetXRange(FXRange(Degrees1, Degrees2, DensityConstant, numberFormat.decimals));
+  const Real n = Degrees2, m = Degrees1;
+  if (Degrees2 >= 5) {
+    const Real mu = n / (n - 2);
+    const Real e = std::sqrt(2 * (m + n - 2) / ((n - 4) * m));
+    TableMin = std::max<Real>(0, mu - 3 * mu * e);
+    TableMax = std::min(XRangeHigh, mu + 3 * mu * e);
+  }
+}
+
+Real TFDisWin::ViewRight() const {
+  const int h = std::max(drawHeight, 1);
+  const Real level = 0.4L * PeakHeight / h;
+  Real lo = 1, hi = 50, mid = 1;
+  for (int i = 0; i < 10; ++i) {
+    mid = (lo + hi) / 2;
+    if (FDensity(mid, DensityConstant, Degrees1, Degrees2) < level)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return mid;
+}
+
+void TFDisWin::LayoutCurve() {
+  if (printing || metafileMode) return;
+  int margin = 0, h = 0;
+  MeasureYLabels(&margin, &h);
+  if (drawWidth < 2 * margin || drawHeight < 3 * h) return;
+  // x = 0 sits the label margin from the left edge.
+  const Real right = ViewRight();
+  const Real left = -right * margin / (drawWidth - margin);
+  LayoutCurveOver((left + right) / 2, (right - left) / 2);
+}
+
+void TFDisWin::EditParameters() {
+  std::string m = std::to_string(Degrees1), n = std::to_string(Degrees2);
+  const std::string degrees = ui::LoadString(kStrDegrees);
+  TInp2Dlg dlg(this, ui::LoadString(kStrDegreesOfFreedom), "TWOINPUT", degrees + " 1",
+               degrees + " 2", &m, &n, kIntChars);
+  if (dlg.Execute() != ui::kIdOk) return;
+  const DegreesEntry e = FDegrees(CountField(m), CountField(n), Degrees1, Degrees2);
+  if (e.code != msg::Ok) {
+    ShowMsg(e.code);
+    return;
+  }
+  if (!e.changed) return;
+  if (TestDlg && TestDlg->IsVisible()) TestDlg->CmCancel();
+  Degrees1 = e.m;
+  Degrees2 = e.n;
+  ApplyParameters();
+  ShadeLow = 1;
+  ShadeHigh = 1.2L;
+  if (CalcDlg) CalcDlg->ShowParameters();
+  SetCaption(false, nullptr);
+  RepaintPicture();
+}
+
+void TFDisWin::UpdateFromSample(int code) {
+  if ((code == 0 || code == 1) && TestDlg && TestDlg->SampleOn[static_cast<std::size_t>(code)]) {
+    // The test loads the samples itself.
+    TestDlg->Test(Tails + 100);
+  }
+}
+
+namespace {
+
+template <class D, class W>
+D* OpenOnce(std::unique_ptr<D>& dlg, W* window) {
+  if (!dlg) {
+    dlg = std::make_unique<D>(window);
+    if (!dlg->Create()) {
+      dlg.reset();
+      return nullptr;
+    }
+  }
+  dlg->Show();
+  return dlg.get();
+}
+
+}  // namespace
+
+void TFDisWin::CmCalcCommand(int index) {
+  if (index == kCmFTest - kCmContCalcFirst) OpenOnce(TestDlg, this);
+}
+
+void TFDisWin::CmProbabilities() {
+  OpenOnce(CalcDlg, this);
+}
+
+void TFDisWin::CmAnova() {
+  const MsgCode code = ShowAnova(PlacementDraw() % 2 == 0);
+  if (code > 0) ShowMsg(code);
+}
+
+MsgCode TFDisWin::ShowAnova(bool formB) {
+  const ExampleTable table = AnovaExample(formB);
+  if (!AnovaWindow) {
+    if (CountFreeSlots() < kAnovaSlotsNeeded) return msg::TooManyWindows;
+    const int slot = FindFreeWindowSlot();
+    if (slot < 0) return msg::TooManyWindows;
+    const std::string title = ui::LoadString(kStrAnalysisOfVariance) + ".fma";
+    auto* w = new TFExampleWin(this, title, 0, 0, 0, 1);
+    WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
+    w->windowSlot = slot;
+    w->SetAutoDelete(false);
+    w->readFlag = !useDefaults;
+    w->writeFlag = false;
+    w->version = kAnovaFileVersion;
+    w->Create();
+    AnovaWindow = w;
+  }
+  TUniWinX& u = *AnovaWindow;
+  u.Table().Assign(table.rows, table.cols, table.values, {});
+  u.Table().SetDefaultHeadings();
+  for (std::size_t c = 0; c < table.headings.size() && static_cast<int>(c) < table.cols; ++c)
+    InitColumnRecord(u.Table().Record(static_cast<int>(c)), ui::LoadString(table.headings[c]));
+  u.numberFormat.decimals = 0;
+  u.DataChanged(true, true);
+  u.UpdateValues();
+  u.Show();
+  u.hidden = false;
+  u.LayoutGrid();
+  // The example holds no edit of the user's yet.
+  u.ClearModified();
+  u.RepaintPicture();
+  return msg::Ok;
+}
+
+// --- TFCalcDlg ---
+
+TFCalcDlg::TFCalcDlg(TFDisWin* window) : TContProbDlg(window, "CALCBOX"), f_(window) {}
+
+void TFCalcDlg::SetupWindow() {
+  TContProbDlg::SetupWindow();
+  SetCaption(ui::LoadString(kStrFCalculations));
+}
+
+void TFCalcDlg::CmProbability() {
+  const CalcResult r =
+      FProbability(ExpressionField(*Window, GetItemText(211)), f_->Degrees1, f_->Degrees2);
+  if (r.code != msg::Ok) {
+    SetItemText(233, "?");
+    Window->ShowMsg(r.code);
+    return;
+  }
+  Window->Tails = 2;
+  Window->ShadeLow = Window->ClampToRange(r.shadeLow);
+  Window->ShadeHigh = Window->XRangeHigh;
+  Window->RepaintNow();
+  SetItemText(233, Trimmed(Window->Number(r.value)));
+  Window->LogSummary(r.summary);
+}
+
+void TFCalcDlg::CmCriticalValue() {
+  const CalcResult r =
+      FCritical(ExpressionField(*Window, GetItemText(212)), f_->Degrees1, f_->Degrees2);
+  if (r.code != msg::Ok) {
+    SetItemText(234, "?");
+    Window->ShowMsg(r.code);
+    return;
+  }
+  Window->ShowCritical = false;
+  Window->RepaintPicture();
+  SetItemText(234, Trimmed(Window->Number(r.value)));
+  Window->LogSummary(r.summary);
+  SetActive();
+}

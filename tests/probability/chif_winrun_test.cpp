@@ -1,0 +1,72 @@
+// winrun opens the chi-square and F windows from outside, runs their tests
+// and interval with 12 decimals and writes the summary: its numbers against
+// R (tests/fixtures/probability/make_chisq_f_ref.R).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+
+namespace {
+
+int RunWinrun(const std::string& args) {
+  const std::string cmd = std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " >/dev/null 2>&1";
+  return std::system(cmd.c_str());
+}
+
+// The values of the summary's lines that start with label, in order.
+std::vector<Real> Values(const std::filesystem::path& file, const std::string& label) {
+  std::ifstream in(file);
+  std::vector<Real> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(label + ":", 0) != 0) continue;
+    std::string value = line.substr(label.size() + 1);
+    value.erase(0, value.find_first_not_of(' '));
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+    Real v = 0;
+    if (ParseReal(v, value)) out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ChiFWinrun, SummariesOfTheTestsAndTheIntervalMatchR) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("winrun-chif-" + std::to_string(::getpid()));
+  const std::filesystem::path chi = dir / "chi", f = dir / "f";
+  ASSERT_EQ(RunWinrun("chisquare --cmd 105 --set 211=12 --cmd 660 --click 617 --cmd 661 "
+                      "--click 91 --cmd 506 --texts " +
+                      chi.string()),
+            0);
+  const std::vector<Real> p = Values(chi / "summary.txt", "probability");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_NEAR(p[0], 0.096965218987917268L, 1e-12L);
+  const std::vector<Real> critical = Values(chi / "summary.txt", "critical value");
+  ASSERT_EQ(critical.size(), 2u);
+  EXPECT_NEAR(critical[0], 16.047071695364888200L, 1e-11L);
+  EXPECT_NEAR(critical[1], 45.722285804174532586L, 1e-11L);
+  const std::vector<Real> low = Values(chi / "summary.txt", "low");
+  const std::vector<Real> high = Values(chi / "summary.txt", "high");
+  ASSERT_EQ(low.size(), 1u);
+  ASSERT_EQ(high.size(), 1u);
+  EXPECT_NEAR(low[0], 2.8859012116133682L, 1e-12L);
+  EXPECT_NEAR(high[0], 8.2226840201700497L, 1e-12L);
+
+  ASSERT_EQ(RunWinrun("fdist --cmd 105 --set 211=12 --cmd 660 --click 617 --cmd 506 --texts " +
+                      f.string()),
+            0);
+  const std::vector<Real> fp = Values(f / "summary.txt", "probability");
+  ASSERT_EQ(fp.size(), 1u);
+  EXPECT_NEAR(fp[0], 0.06836334399281524L, 1e-12L);
+  const std::vector<Real> fv = Values(f / "summary.txt", "F-value");
+  ASSERT_EQ(fv.size(), 2u);
+  EXPECT_NEAR(fv[1], 3.65L / 1.88L, 1e-12L);
+  std::filesystem::remove_all(dir);
+}
