@@ -15,8 +15,9 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
       std::filesystem::path(home ? home : "/tmp") / ("sim-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
-  for (const char* kind : {"dice", "cards", "craps", "candy", "coins", "binrun", "penney", "ruin",
-                           "simfirstace", "simdecay", "simrepeat", "simcompleteset", "records"}) {
+  for (const char* kind :
+       {"dice", "cards", "craps", "candy", "coins", "binrun", "penney", "ruin", "simfirstace",
+        "simdecay", "simrepeat", "simcompleteset", "records", "walk", "spinners"}) {
     SCOPED_TRACE(kind);
     const std::string base = (dir / kind).string();
     const Result run = Shell(winrun + kind + " --size 360x270 --cmd 160 --set 211=99 --click 91" +
@@ -36,8 +37,11 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
     const Ink screen = ReadInk(base + ".bmp");
     ASSERT_EQ(screen.width, 360);
     // The candies are bright colours with white letters, the ruin's letters
-    // red: no dark ink to compare.
-    if (std::string(kind) == "candy" || std::string(kind) == "ruin") continue;
+    // red, the spinners yellow wheels with red rays and values: no dark ink
+    // to compare.
+    if (std::string(kind) == "candy" || std::string(kind) == "ruin" ||
+        std::string(kind) == "spinners")
+      continue;
     for (const char* reader : {"eps", "svg"}) {
       const Ink file = ReadInk(base + "-" + reader + ".png");
       ASSERT_GT(file.width, 0) << reader;
