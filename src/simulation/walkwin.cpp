@@ -173,6 +173,8 @@ void TWalkWin::SetupWindow() {
   gridFlags = 0;
   scaleFlags = static_cast<std::int16_t>(scaleFlags | kScaleX | kScaleY);
   tickInterval = {10, 5};
+  // Steps and positions are whole numbers.
+  labelPlaces = {0, 0};
   SetView(50, 0, 50.5L, 15, true);
   // The window opens on a walk of its own.
   CmWalkOne();
@@ -245,6 +247,7 @@ void TWalkWin::FitView() {
           (v.top - v.bottom) / 2, true);
   tickInterval = {static_cast<Real>(v.xTick), static_cast<Real>(v.yTick)};
   labelFrequency = {1, 1};
+  labelPlaces = {0, 0};
   if (GridDlg && GridDlg->IsCreated()) GridDlg->Fill();
 }
 
