@@ -141,7 +141,16 @@ void TSpinWin::StoreSettings() {
 
 void TSpinWin::SelectStat(int i) {
   TSimWin::SelectStat(i);
+  ClearResult();
+}
+
+// The last run's pointers and result belong to spinners or a statistic
+// that changed: the window shows the wheels and its name until the next run.
+void TSpinWin::ClearResult() {
   game.items.clear();
+  ResultCaption.clear();
+  SetFileName(Str(KindNameId));
+  SetCaption(false, nullptr);
   RepaintPicture();
 }
 
@@ -212,12 +221,11 @@ void TSpinWin::EditParameters() {
   if (dlg.Execute() != ui::kIdOk) return;
   game.SetSpinners(owners, weights);
   game.ClearSummaryRows();
-  game.items.clear();
   for (ui::Window* w :
        std::initializer_list<ui::Window*>{StatWindow, RunFreqWindow, DataTextWindow})
     if (w) w->Hide();
   UpdateMenuChecks(true);
-  RepaintPicture();
+  ClearResult();
 }
 
 // --- Drawing ---

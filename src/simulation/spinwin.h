@@ -44,6 +44,7 @@ class TSpinWin : public TSimWin {
   simcore::SpinGame game;
 
  private:
+  void ClearResult();
   void DrawWheel(ui::DC& dc, int i);
   void DrawPointer(ui::DC& dc, int i);
   void Disc(ui::DC& dc, Point2 centre, int radius, ColorRef fill, const ColorRef* outline);

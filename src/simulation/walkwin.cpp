@@ -40,6 +40,7 @@ constexpr int kIdTicks = 272;
 constexpr int kIdXLabels = 276;
 constexpr int kIdGreek = 277;
 constexpr int kIdYLabels = 278;
+constexpr int kIdPlacesTitle = 244;
 
 std::string Trim(std::string s) {
   const auto a = s.find_first_not_of(' ');
@@ -74,7 +75,8 @@ void TWalkGridDlg::SetupWindow() {
   TDlg::SetupWindow();
   screenWidth_ = std::max(1, ui::GetScreenMetrics().width);
   // The walk has ticks on both axes and finds its label places itself.
-  for (int id : {kIdBothAxes, kIdXAxis, kIdXPlaces, kIdYPlaces, kIdGreek}) ShowItem(id, false);
+  for (int id : {kIdBothAxes, kIdXAxis, kIdXPlaces, kIdYPlaces, kIdPlacesTitle, kIdGreek})
+    ShowItem(id, false);
   Fill();
 }
 

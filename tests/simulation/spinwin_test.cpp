@@ -118,6 +118,8 @@ TEST(SpinWindow, DialogSetsTheSpinnersAndTheStatisticsFollow) {
   AnswerSpinners(Only({{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}}), 2);
   w->DispatchCommand(kCmEditParameters);
   EXPECT_EQ(w->game.owners, owners);  // cancel keeps the spinners
+  w->DispatchCommand(kCmSimOne);
+  ASSERT_FALSE(w->ResultCaption.empty());
   AnswerSpinners(Only({{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 1, 1}, {5, 1, 1}, {6, 1, 99}}));
   w->DispatchCommand(kCmEditParameters);
   EXPECT_EQ(w->game.valueCount[0], 3);
@@ -125,6 +127,9 @@ TEST(SpinWindow, DialogSetsTheSpinnersAndTheStatisticsFollow) {
   EXPECT_EQ(w->game.valueCount[2], 0);
   EXPECT_EQ(w->game.weights[5], 99);
   EXPECT_EQ(w->game.statIndex, 0);
+  // The last spin's result and pointers are gone with the old spinners.
+  EXPECT_TRUE(w->ResultCaption.empty());
+  EXPECT_TRUE(w->game.items.empty());
   for (int stat : {2, 4, 5, 6}) EXPECT_FALSE(w->IsMenuItemEnabled(kCmSimStatFirst + stat)) << stat;
   for (int stat : {0, 1, 3}) EXPECT_TRUE(w->IsMenuItemEnabled(kCmSimStatFirst + stat)) << stat;
   w->DispatchCommand(kCmSimStatFirst + 3);

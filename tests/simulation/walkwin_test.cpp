@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "framework/dialogs.h"
 #include "graphics/tgridwin.h"
+#include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
@@ -120,6 +121,16 @@ TEST(WalkWindow, OneAndManyRunTheCoreAtTheSeed) {
   ASSERT_NE(w->StatWindow, nullptr);
   EXPECT_EQ(w->StatWindowText.substr(0, 2), "0 ");
   EXPECT_TRUE(hooks.messages.empty());
+  // The statistics window's close box hides it (no question): the owner
+  // still holds it, shows it again and closes it with itself.
+  ui::SimulateCloseBox(w->StatWindow);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(hooks.messages.empty());
+  ASSERT_TRUE(w->StatWindow->IsCreated());
+  EXPECT_FALSE(w->StatWindow->IsVisible());
+  w->DispatchCommand(kCmSimStatistics);
+  EXPECT_TRUE(w->StatWindow->IsVisible());
+  ui::SimulateCloseBox(w->StatWindow);
   ui::SimulateCloseBox(w);
   ui::ProcessPendingEvents();
   EXPECT_FALSE(w->IsCreated());
