@@ -28,6 +28,7 @@ constexpr int kStrNone = 670;
 constexpr int kStrRay = 356;
 constexpr int kStrActiveCircle = 357;
 constexpr int kStrText = 174;
+constexpr int kStrValues = 144;
 constexpr int kStrSample = 258;
 
 constexpr int kRoleRay = 5;
@@ -126,6 +127,9 @@ TSpinWin::TSpinWin(ui::Window* parent, std::string_view title) : TSimWin(parent,
 
 void TSpinWin::SetupWindow() {
   TSimWin::SetupWindow();
+  // Edit > Font sets the values' face and colour.
+  fontSlots.captionId[kItemFontSlot] = kStrValues;
+  fontSlots.effects[kItemFontSlot] = 1;
   // The statistic read back may need a spinner that has no values.
   game.Rebuild();
   UpdateMenuChecks(true);
@@ -272,7 +276,7 @@ void TSpinWin::DrawWheel(ui::DC& dc, int i) {
     ui::Point p;
     WorldToPixel({c.x + kLabelRadius * std::cos(mid), c.y + kLabelRadius * std::sin(mid)}, p);
     plotdraw::Text(*this, dc, std::to_string(game.values[s][static_cast<std::size_t>(k)] + 1), p.x,
-                   p.y + 4, 0, 0, kItemFontSlot, RoleColor(kRoleText), nullptr);
+                   p.y + 4, 0, 0, kItemFontSlot, fontSlots.color[kItemFontSlot], nullptr);
   }
 }
 

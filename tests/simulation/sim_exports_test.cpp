@@ -37,12 +37,14 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
     const Ink screen = ReadInk(base + ".bmp");
     ASSERT_EQ(screen.width, 360);
     // The candies are bright colours with white letters, the ruin's letters
-    // red, the spinners yellow wheels with red rays and values: no dark ink
-    // to compare.
-    if (std::string(kind) == "candy" || std::string(kind) == "ruin" ||
-        std::string(kind) == "spinners")
-      continue;
+    // red: no dark ink to compare.
+    if (std::string(kind) == "candy" || std::string(kind) == "ruin") continue;
+    // The EPS strokes a pen of w pixels 0.32 w points wide: the spinners'
+    // dark ink is mostly their two-pixel pointers, which come out thin
+    // there, so they are compared through the SVG only.
+    const bool svgOnly = std::string(kind) == "spinners";
     for (const char* reader : {"eps", "svg"}) {
+      if (svgOnly && std::string(reader) == "eps") continue;
       const Ink file = ReadInk(base + "-" + reader + ".png");
       ASSERT_GT(file.width, 0) << reader;
       EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
