@@ -193,4 +193,7 @@ class TStatWin : public TUniWin {
  public:
   TStatWin(ui::Window* parent, std::string_view title, int rows, int cols, Real lower, Real upper);
   void Hide() override;
+  // The simulation keeps a pointer to it and destroys it with itself: the
+  // close box only hides it, as File > Close does.
+  void EvClose() override { Hide(); }
 };

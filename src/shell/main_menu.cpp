@@ -6,7 +6,9 @@
 #include "onevar/sortwin.h"
 #include "simulation/games.h"
 #include "simulation/ruinwin.h"
+#include "simulation/spinwin.h"
 #include "simulation/waitwin.h"
+#include "simulation/walkwin.h"
 
 TFileMsgWin* MakeUniWin(const std::string& title, int, const NewWindowSettings& settings);
 TFileMsgWin* MakeQuantilePlot(const std::string& title, int normal,
@@ -68,6 +70,12 @@ TFileMsgWin* MakeBin2Win(const std::string& title, int, const NewWindowSettings&
 TFileMsgWin* MakeRuinWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TRuinWin>(title, settings);
 }
+TFileMsgWin* MakeWalkWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TWalkWin>(title, settings);
+}
+TFileMsgWin* MakeSpinWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TSpinWin>(title, settings);
+}
 TFileMsgWin* MakeRecsWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TRecsWin>(title, settings);
 }
@@ -127,8 +135,8 @@ constexpr MainMenuRow kRows[] = {
     {421, 5, 0, &MakeCandyWin},       // Sample candy
     {422, 5, 0, &MakeFlipWin},        // Flip coins
     {428, 5, 0, &MakeRuinWin},        // Gambler's ruin
-    {445, 5, 0, nullptr},             // Random walk
-    {429, 5, 0, nullptr},             // Spinners
+    {445, 5, 0, &MakeWalkWin},        // Random walk
+    {429, 5, 0, &MakeSpinWin},        // Spinners
     {436, 5, 0, nullptr},             // Permutations
     {444, 5, 0, &MakeRecsWin},        // Breaking records
     {430, 5, 0, nullptr},             // Add random > Reals

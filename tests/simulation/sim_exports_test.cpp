@@ -15,8 +15,9 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
       std::filesystem::path(home ? home : "/tmp") / ("sim-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
-  for (const char* kind : {"dice", "cards", "craps", "candy", "coins", "binrun", "penney", "ruin",
-                           "simfirstace", "simdecay", "simrepeat", "simcompleteset", "records"}) {
+  for (const char* kind :
+       {"dice", "cards", "craps", "candy", "coins", "binrun", "penney", "ruin", "simfirstace",
+        "simdecay", "simrepeat", "simcompleteset", "records", "walk", "spinners"}) {
     SCOPED_TRACE(kind);
     const std::string base = (dir / kind).string();
     const Result run = Shell(winrun + kind + " --size 360x270 --cmd 160 --set 211=99 --click 91" +
@@ -38,7 +39,12 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
     // The candies are bright colours with white letters, the ruin's letters
     // red: no dark ink to compare.
     if (std::string(kind) == "candy" || std::string(kind) == "ruin") continue;
+    // The EPS strokes a pen of w pixels 0.32 w points wide: the spinners'
+    // dark ink is mostly their two-pixel pointers, which come out thin
+    // there, so they are compared through the SVG only.
+    const bool svgOnly = std::string(kind) == "spinners";
     for (const char* reader : {"eps", "svg"}) {
+      if (svgOnly && std::string(reader) == "eps") continue;
       const Ink file = ReadInk(base + "-" + reader + ".png");
       ASSERT_GT(file.width, 0) << reader;
       EXPECT_LT(Unmatched(screen, file), 0.25) << reader;

@@ -780,6 +780,16 @@ const WinrunKind kKinds[] = {
      "simulation: gambler's ruin (623: p, stake, opponent's stake, win, loss, 271 banker; 690 "
      "max games); --texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 428},
+    {"walk",
+     "simulation: random walk (623: p, length; 710..714 final, minimum, maximum, times ahead, "
+     "returns; 643 dots, 644 fit walk, 320 ticks); --texts writes caption.txt and the result "
+     "windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 445},
+    {"spinners",
+     "simulation: three spinners (623 the spinner dialog: 292 value, 293 spinner, 294 weight, "
+     "1 keep changes; 710..716 L, M, R value, L beats M, M beats R, R beats L, all spin); "
+     "--texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 429},
     {"simfirstace",
      "simulation: position of the first ace (623: aces, deck size); --texts writes caption.txt "
      "and the result windows shown",
