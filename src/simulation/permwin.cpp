@@ -194,6 +194,8 @@ void TPermWin::UpdateMenuChecks(bool redrawMenuBar) {
     SetMenuItemText(
         kCmSimTrialFirst + 1,
         Str(kStrWaitUntil) + " " + std::to_string(game.valueAwaited) + " = " + PlainStatName());
+    // The resource has the item inactive; with its text it becomes usable.
+    EnableMenuItem(kCmSimTrialFirst + 1, true);
     SetMenuItemText(kCmSimStatFirst, StatMenuText(1, kStrCyclesOfLength, "", false, 0));
   }
   TSimWin::UpdateMenuChecks(redrawMenuBar);

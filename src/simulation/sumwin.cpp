@@ -3,10 +3,12 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
+#include "framework/fontslots.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
 #include "onevar/plotdraw.h"
 #include "platform/msgbox.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void TRndSumWin::SetupWindow() {
   // the font dialog offers the colour.
   fontSlots.color[kItemFontSlot] = kRed;
   fontSlots.pointSize[kItemFontSlot] = kTermPoints;
+  fontSlots.logFont[kItemFontSlot].height =
+      FontHeightForPoints(kTermPoints, ui::GetScreenMetrics().dpiY);
   fontSlots.effects[kItemFontSlot] = 1;
 }
 

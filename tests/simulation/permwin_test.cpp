@@ -9,6 +9,8 @@
 
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
+#include "framework/textwin.h"
+#include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/clipboard.h"
 #include "platform/testing.h"
@@ -188,4 +190,42 @@ TEST(PermutationWindow, SettingsKeepTheSize) {
   EXPECT_EQ(again->game.permSize, 52);
   again->Destroy();
   delete again;
+}
+
+// The result windows closed by their close box come back when asked for
+// again, and a run refreshes the new ones.
+TEST(PermutationWindow, ResultWindowsClosedByTheirCloseBoxOpenAgain) {
+  TypingHooks hooks;
+  auto* w = OpenPerm();
+  ManyAt(w, hooks, 5, 200);
+  w->DispatchCommand(kCmSimStatistics);
+  w->DispatchCommand(kCmSimCycleLengths);
+  w->DispatchCommand(kCmSimDataSummary);
+  ASSERT_TRUE(w->StatWindow && w->RunFreqWindow && w->DataTextWindow);
+  // Nothing to save: the statistics windows close, the text window hides.
+  w->StatWindow->modified = w->RunFreqWindow->modified = false;
+  const std::vector<ui::Window*> shown{w->StatWindow, w->RunFreqWindow, w->DataTextWindow};
+  for (ui::Window* r : shown) {
+    ui::SimulateCloseBox(r);
+    ui::ProcessPendingEvents();
+  }
+  w->ForgetClosedWindows();
+  EXPECT_FALSE(w->StatWindow);
+  EXPECT_FALSE(w->RunFreqWindow);
+  ASSERT_TRUE(w->DataTextWindow);
+  EXPECT_FALSE(w->DataTextWindow->IsVisible());
+  hooks.messages.clear();
+  ManyAt(w, hooks, 6, 300);
+  w->DispatchCommand(kCmSimStatistics);
+  w->DispatchCommand(kCmSimCycleLengths);
+  w->DispatchCommand(kCmSimDataSummary);
+  ASSERT_TRUE(w->StatWindow && w->RunFreqWindow && w->DataTextWindow);
+  EXPECT_TRUE(w->StatWindow->IsVisible());
+  EXPECT_TRUE(w->RunFreqWindow->IsVisible());
+  EXPECT_EQ(WeightedLengths(w->RunFreqText), 365 * 300);
+  EXPECT_TRUE(hooks.messages.empty());
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(w->IsCreated());
+  delete w;
 }
