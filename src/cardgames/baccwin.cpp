@@ -346,6 +346,7 @@ void TBaccWin::ShowReport(const std::string& text, const std::string& file) {
     if (!ui::WriteFileAtomic(file, text)) ShowCode(*this, kMsgCannotSave);
     return;
   }
+  ForgetClosedWindows();
   const bool first = !DataTextWindow;
   if (first) {
     DataTextWindow = new TTextWin(this, Str(kStrData) + " [" + Str(KindNameId) + "]",

@@ -5,8 +5,10 @@
 #include "demos/demowin.h"
 #include "onevar/sortwin.h"
 #include "simulation/games.h"
+#include "simulation/permwin.h"
 #include "simulation/ruinwin.h"
 #include "simulation/spinwin.h"
+#include "simulation/sumwin.h"
 #include "simulation/waitwin.h"
 #include "simulation/walkwin.h"
 
@@ -91,6 +93,13 @@ TFileMsgWin* MakeFirstAWin(const std::string& title, int, const NewWindowSetting
 TFileMsgWin* MakeRepWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TRepWin>(title, settings);
 }
+TFileMsgWin* MakeRndSumWin(const std::string& title, int integers,
+                           const NewWindowSettings& settings) {
+  return MakeSim<TRndSumWin>(title, settings, integers != 0);
+}
+TFileMsgWin* MakePermWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TPermWin>(title, settings);
+}
 TFileMsgWin* MakePenneyWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TPenneyWin>(title, settings);
 }
@@ -137,10 +146,10 @@ constexpr MainMenuRow kRows[] = {
     {428, 5, 0, &MakeRuinWin},        // Gambler's ruin
     {445, 5, 0, &MakeWalkWin},        // Random walk
     {429, 5, 0, &MakeSpinWin},        // Spinners
-    {436, 5, 0, nullptr},             // Permutations
+    {436, 5, 0, &MakePermWin},        // Permutations
     {444, 5, 0, &MakeRecsWin},        // Breaking records
-    {430, 5, 0, nullptr},             // Add random > Reals
-    {431, 5, 1, nullptr},             // Add random > Integers
+    {430, 5, 0, &MakeRndSumWin},      // Add random > Reals
+    {431, 5, 1, &MakeRndSumWin},      // Add random > Integers
     {437, 5, 0, &MakeBRunSucWin},     // Wait for > Binomial > Success
     {439, 5, 0, &MakeBDecWin},        // Wait for > Binomial > Decay
     {454, 5, 1, &MakeBRunSucWin},     // Wait for > Binomial > Run of successes

@@ -5,10 +5,12 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
+#include "framework/fontslots.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
 #include "onevar/plotdraw.h"
 #include "platform/msgbox.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -54,8 +56,12 @@ TRuinWin::TRuinWin(ui::Window* parent, std::string_view title) : TSimWin(parent,
 
 void TRuinWin::SetupWindow() {
   TSimWin::SetupWindow();
-  // The letters are red whatever the settings file held.
+  // The letters are red and 14 points whatever the settings file held; the
+  // font dialog offers the colour.
   fontSlots.color[kItemFontSlot] = kRed;
+  fontSlots.pointSize[kItemFontSlot] = 14;
+  fontSlots.logFont[kItemFontSlot].height = FontHeightForPoints(14, ui::GetScreenMetrics().dpiY);
+  fontSlots.effects[kItemFontSlot] = 1;
 }
 
 const ui::MessageMapBase& TRuinWin::Map() {

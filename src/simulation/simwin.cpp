@@ -159,8 +159,22 @@ void TSimWin::SetupWindow() {
   UpdateMenuChecks(true);
 }
 
+void TSimWin::ForgetClosedWindows() {
+  // A result window the user closed by its close box is gone (or at least
+  // destroyed): the next request makes a new one.
+  const std::vector<ui::Window*>& owned = OwnedWindows();
+  const auto gone = [&](ui::Window* w) {
+    return w && (std::find(owned.begin(), owned.end(), w) == owned.end() || !w->IsCreated());
+  };
+  if (gone(StatWindow)) StatWindow = nullptr;
+  if (gone(RunFreqWindow)) RunFreqWindow = nullptr;
+  if (gone(DataTextWindow)) DataTextWindow = nullptr;
+  if (gone(DetailsWindow)) DetailsWindow = nullptr;
+}
+
 void TSimWin::Destroy() {
   StoreSettings();
+  ForgetClosedWindows();
   engine.ClearSummaryRows();
   for (ui::Window* w :
        std::initializer_list<ui::Window*>{StatWindow, RunFreqWindow, DataTextWindow, DetailsWindow})
@@ -225,6 +239,7 @@ void TSimWin::ExecuteRun() {
   RepaintPicture();
   inRun_ = false;
   ShowCode(*this, code);
+  ForgetClosedWindows();
   if (!single && completed) {
     // The result windows on the screen follow the new run.
     if (StatWindow && StatWindow->IsVisible()) ShowStatistics();
@@ -496,6 +511,7 @@ bool TSimWin::StatAvailable(int i) const {
 
 void TSimWin::SelectStat(int i) {
   if (i == engine.statIndex) return;
+  ForgetClosedWindows();
   engine.statIndex = i;
   engine.SetStatRange();
   UpdateMenuChecks(true);
@@ -513,6 +529,7 @@ std::vector<std::string> TSimWin::ColumnTitles() const {
 }
 
 void TSimWin::ShowDataSummary() {
+  ForgetClosedWindows();
   const std::vector<std::string> titles = ColumnTitles();
   std::vector<bool> integer(ColumnIsInteger.begin(), ColumnIsInteger.end());
   const std::string text = simcore::DataSummaryText(StatName(), titles, integer,
@@ -530,6 +547,7 @@ void TSimWin::ShowDataSummary() {
 bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& table,
                              const std::string& fileName, const std::string& valueHeading,
                              bool integerValues) {
+  ForgetClosedWindows();
   if (!win) {
     const int slot = FindFreeWindowSlot();
     if (slot < 0) {
@@ -537,6 +555,8 @@ bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& tabl
       return false;
     }
     win = new TStatWin(this, "", 3, 3, 0, 1);
+    // The outcomes are listed in black, not in the highlight colour.
+    win->colorRoles[kRoleHighlight] = 0;
     WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
     win->windowSlot = slot;
     win->readFlag = false;
@@ -583,6 +603,7 @@ MsgCode TSimWin::ShowStatistics() {
 }
 
 void TSimWin::ShowTrialDetails() {
+  ForgetClosedWindows();
   const std::string text =
       simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine, engine.drawCount);
   if (!DetailsWindow) {
@@ -627,6 +648,7 @@ void TSimWin::CeStatistics(ui::CommandEnabler& ce) {
 
 void TSimWin::CmZeroSummary() {
   if (AskBox(Str(kStrCareful), Str(kStrDeleteAll), kAskYesNo) == 6) {
+    ForgetClosedWindows();
     engine.ClearSummaryRows();
     if (DataTextWindow) DataTextWindow->Hide();
     RepaintPicture();

@@ -17,7 +17,8 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
   for (const char* kind :
        {"dice", "cards", "craps", "candy", "coins", "binrun", "penney", "ruin", "simfirstace",
-        "simdecay", "simrepeat", "simcompleteset", "records", "walk", "spinners"}) {
+        "simdecay", "simrepeat", "simcompleteset", "records", "walk", "spinners", "sumintegers",
+        "sumreals", "permutations"}) {
     SCOPED_TRACE(kind);
     const std::string base = (dir / kind).string();
     const Result run = Shell(winrun + kind + " --size 360x270 --cmd 160 --set 211=99 --click 91" +
@@ -37,12 +38,13 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
     const Ink screen = ReadInk(base + ".bmp");
     ASSERT_EQ(screen.width, 360);
     // The candies are bright colours with white letters, the ruin's letters
-    // red: no dark ink to compare.
-    if (std::string(kind) == "candy" || std::string(kind) == "ruin") continue;
+    // and the sums' terms red: no dark ink to compare.
+    const std::string k = kind;
+    if (k == "candy" || k == "ruin" || k == "sumintegers" || k == "sumreals") continue;
     // The EPS strokes a pen of w pixels 0.32 w points wide: the spinners'
     // dark ink is mostly their two-pixel pointers, which come out thin
     // there, so they are compared through the SVG only.
-    const bool svgOnly = std::string(kind) == "spinners";
+    const bool svgOnly = k == "spinners";
     for (const char* reader : {"eps", "svg"}) {
       if (svgOnly && std::string(reader) == "eps") continue;
       const Ink file = ReadInk(base + "-" + reader + ".png");
@@ -51,5 +53,30 @@ TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
       EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
     }
   }
+  std::filesystem::remove_all(dir);
+}
+
+// The metafile of a permutation's grid, drawn by its reader, shows the
+// screen's numbers (the EPS and SVG are compared above).
+TEST(SimExports, PermutationMetafileShowsTheScreen) {
+  for (const char* program : {"rsvg-convert", "convert"})
+    if (!Have(program)) GTEST_SKIP() << program << " is not installed";
+  const char* home = std::getenv("MORVANTA_HOME");
+  const std::filesystem::path dir =
+      std::filesystem::path(home ? home : "/tmp") / ("perm-exports-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string b = (dir / "perm").string();
+  const Result run = Shell(std::string(MORVANTA_BINARY_DIR) +
+                           "/winrun permutations --size 360x270 --cmd 160 --set 211=99 --click 91 "
+                           "--cmd 623 --set 211=100 --click 1 --cmd 636 --export-bmp " +
+                           b + ".bmp --export-emf " + b + ".emf >/dev/null");
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_TRUE(RenderEmf(b + ".emf", b + "-emf.png", 360, 270));
+  const Ink screen = ReadInk(b + ".bmp");
+  const Ink file = ReadInk(b + "-emf.png");
+  ASSERT_EQ(screen.width, 360);
+  ASSERT_GT(file.width, 0);
+  EXPECT_LT(Unmatched(screen, file), 0.25);
+  EXPECT_LT(Unmatched(file, screen), 0.35);
   std::filesystem::remove_all(dir);
 }

@@ -810,6 +810,19 @@ const WinrunKind kKinds[] = {
      "simulation: records of a uniform sequence (623: length; 710 records, 711 last position); "
      "--texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 444},
+    {"sumintegers",
+     "simulation: integer terms 1..m added until they reach a target (623: target, max random); "
+     "--texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 431},
+    {"sumreals",
+     "simulation: real terms on (0, m) added until they reach a target (623: target, max "
+     "random); --texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 430},
+    {"permutations",
+     "simulation: random permutations of 1..n (623: n; 710 cycles of length k, 711 number of "
+     "cycles, 712 longest cycle; 683 cycle lengths); --texts writes caption.txt and the result "
+     "windows shown (runs.txt: the cycle lengths)",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 436},
     {"corrdemo",
      "demonstration: correlation (--data: points \"x y\" a line; 615 refresh, 563 r, 654 "
      "centroid, 656 regression line, 657 its equation); --texts writes caption.txt and texts.txt",
