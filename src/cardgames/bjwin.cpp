@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/random.h"
+#include "framework/fontslots.h"
 #include "framework/textwin.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
@@ -205,7 +206,12 @@ const ui::MessageMapBase& TJackWin::Map() {
 
 void TJackWin::SetupWindow() {
   TSimWin::SetupWindow();
-  fontSlots.pointSize[kItemFontSlot] = 12;
+  if (!settingsRead) {
+    // The table's font is 12 points unless the settings file says otherwise:
+    // the screen draws from the stored height, exports from the points.
+    fontSlots.pointSize[kItemFontSlot] = 12;
+    fontSlots.logFont[kItemFontSlot].height = FontHeightForPoints(12, ui::GetScreenMetrics().dpiY);
+  }
   ShoeDialog = std::make_unique<TShoeDlg>(this);
   ShoeDialog->Create();
   ProfileDialog = std::make_unique<TProfileDlg>(this);
