@@ -221,6 +221,8 @@ void TJackWin::SetupWindow() {
 void TJackWin::Destroy() {
   for (TDlg* d : {static_cast<TDlg*>(ShoeDialog.get()), static_cast<TDlg*>(ProfileDialog.get())})
     if (d) d->Destroy();
+  Forget(IntervalFreqWindow);
+  Forget(SizeFreqWindow);
   if (IntervalFreqWindow) IntervalFreqWindow->Destroy();
   if (SizeFreqWindow) SizeFreqWindow->Destroy();
   IntervalFreqWindow = SizeFreqWindow = nullptr;
@@ -255,12 +257,17 @@ std::string TJackWin::MakeCaption(bool completed) const {
 void TJackWin::SelectStat(int i) {
   if (!StatAvailable(i) || i == game.statIndex) return;
   TSimWin::SelectStat(i);
+  Forget(IntervalFreqWindow);
+  Forget(SizeFreqWindow);
   for (TStatWin* w : {IntervalFreqWindow, SizeFreqWindow})
     if (w) w->Hide();
 }
 
 void TJackWin::AfterChoice() {
   UpdateMenuChecks(true);
+  ForgetClosedWindows();
+  Forget(IntervalFreqWindow);
+  Forget(SizeFreqWindow);
   for (ui::Window* w : std::initializer_list<ui::Window*>{StatWindow, RunFreqWindow, DataTextWindow,
                                                           IntervalFreqWindow, SizeFreqWindow})
     if (w) w->Hide();

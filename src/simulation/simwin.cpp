@@ -158,7 +158,20 @@ void TSimWin::SetupWindow() {
   UpdateMenuChecks(true);
 }
 
+bool TSimWin::Owns(const ui::Window* w) const {
+  const auto& owned = OwnedWindows();
+  return std::find(owned.begin(), owned.end(), w) != owned.end() && w->IsCreated();
+}
+
+void TSimWin::ForgetClosedWindows() {
+  Forget(StatWindow);
+  Forget(RunFreqWindow);
+  Forget(DataTextWindow);
+  Forget(DetailsWindow);
+}
+
 void TSimWin::Destroy() {
+  ForgetClosedWindows();
   StoreSettings();
   engine.ClearSummaryRows();
   for (ui::Window* w :
@@ -221,6 +234,7 @@ void TSimWin::ExecuteRun() {
   RepaintPicture();
   inRun_ = false;
   ShowCode(*this, code);
+  ForgetClosedWindows();
   if (!single && completed) {
     // The result windows on the screen follow the new run.
     if (StatWindow && StatWindow->IsVisible()) ShowStatistics();
@@ -477,6 +491,7 @@ void TSimWin::SelectStat(int i) {
   engine.statIndex = i;
   engine.SetStatRange();
   UpdateMenuChecks(true);
+  ForgetClosedWindows();
   for (ui::Window* w :
        std::initializer_list<ui::Window*>{StatWindow, RunFreqWindow, DataTextWindow})
     if (w) w->Hide();
@@ -491,6 +506,7 @@ std::vector<std::string> TSimWin::ColumnTitles() const {
 }
 
 void TSimWin::ShowDataSummary() {
+  ForgetClosedWindows();
   const std::vector<std::string> titles = ColumnTitles();
   std::vector<bool> integer(ColumnIsInteger.begin(), ColumnIsInteger.end());
   const std::string text = simcore::DataSummaryText(StatName(), titles, integer,
@@ -508,6 +524,8 @@ void TSimWin::ShowDataSummary() {
 bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& table,
                              const std::string& fileName, const std::string& valueHeading,
                              bool integerValues) {
+  ForgetClosedWindows();
+  Forget(win);
   if (!win) {
     const int slot = FindFreeWindowSlot();
     if (slot < 0) {
@@ -561,6 +579,7 @@ MsgCode TSimWin::ShowStatistics() {
 }
 
 void TSimWin::ShowTrialDetails() {
+  ForgetClosedWindows();
   const std::string text =
       simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine, engine.drawCount);
   if (!DetailsWindow) {

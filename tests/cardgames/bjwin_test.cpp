@@ -12,6 +12,7 @@
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "platform/msgbox.h"
 #include "platform/testing.h"
 
 namespace {
@@ -247,7 +248,27 @@ TEST(JackWin, FrequencyWindowsShowTheRunsCounts) {
   EXPECT_EQ(hooks.messages, (std::vector<std::string>{"cannot understand", "cannot understand"}));
   EXPECT_EQ(w->RunType, 1);
   EXPECT_EQ(w->IntervalEvent, 'B');
-  // The window's close box closes it with its frequency windows.
+  // Frequency windows closed by their close boxes (not saved) are gone:
+  // asking again makes a new one, a new run and the owner's close box
+  // pass them by.
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.EndDialog(ui::kIdNo); });
+  for (TStatWin* f : {w->RunFreqWindow, w->IntervalFreqWindow}) {
+    ui::SimulateCloseBox(f);
+    ui::ProcessPendingEvents();
+    ui::ProcessPendingEvents();
+  }
+  hooks.Type("W");
+  w->DispatchCommand(kCmSimRunFrequencies);
+  ASSERT_TRUE(w->RunFreqWindow && w->RunFreqWindow->IsVisible());
+  EXPECT_EQ(w->RunFreqText, Rows(runs.counts[0], 1));
+  w->DispatchCommand(kCmShoeMany);
+  hooks.Type("W");
+  w->DispatchCommand(kCmIntervalFrequencies);
+  ASSERT_TRUE(w->IntervalFreqWindow && w->IntervalFreqWindow->IsVisible());
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.EndDialog(ui::kIdNo); });
+  ui::SimulateCloseBox(w->SizeFreqWindow);
+  ui::ProcessPendingEvents();
+  ui::ProcessPendingEvents();
   ui::SimulateCloseBox(w);
   ui::ProcessPendingEvents();
   EXPECT_FALSE(w->IsCreated());
