@@ -36,6 +36,7 @@ constexpr int kStrRuns = 717;
 constexpr int kReportFont = 6;
 constexpr int kHoleCardRole = 8;
 constexpr int kMsgCannotUnderstand = 1;
+constexpr int kMsgNothingToDo = 9;
 constexpr int kMsgCannotSave = 12;
 constexpr int kMsgPositiveValue = 14;
 constexpr int kMsgOutOfBounds = 17;
@@ -662,6 +663,7 @@ void TJackWin::CmPasteShoe() {
 }
 
 MsgCode TJackWin::PasteText(std::string_view text) {
+  if (text.size() < 10) return kMsgNothingToDo;
   const cards::PastedShoes p = cards::ReadPastedShoes(text);
   if (p.code == 17) return kMsgOutOfBounds;
   // A text that holds no card shoe does nothing.

@@ -151,6 +151,11 @@ TEST(JackWin, PastedShoesAreReported) {
   const std::string kept = w->LastReport;
   EXPECT_EQ(w->PasteText("hello world, this is no shoe"), 0);
   EXPECT_EQ(w->LastReport, kept);
+  // Under ten characters there is nothing to do; a first shoe above 1000
+  // characters is refused.
+  EXPECT_EQ(w->PasteText("A23456789"), 9);
+  EXPECT_EQ(w->PasteText(std::string(1001, ' ') + cards::ShoeText(a)), 17);
+  EXPECT_EQ(w->LastReport, kept);
   EXPECT_TRUE(hooks.messages.empty());
   Close(w);
 }
