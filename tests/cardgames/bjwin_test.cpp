@@ -333,5 +333,22 @@ TEST(JackWin, RulesAndProfiles) {
   w->ProfileDialog->ClickButton(253);
   EXPECT_EQ(w->ProfileDialog->IsDlgButtonChecked(260), 1);
   ui::Dialog::SetModalHook({});
+
+  // One deck, seven seats, 95 %: rounds start below the cut at 49, and no
+  // round that would pass the shoe's last card is played.
+  cards::BlackjackRules tight = w->game.Rules();
+  tight.decks = 1;
+  tight.players = 7;
+  tight.penetrationPercent = 95;
+  ASSERT_EQ(w->SetRules(tight), 0);
+  EXPECT_EQ(w->game.Rules().CutPosition(), 49);
+  for (int seed = 1; seed <= 50; ++seed) {
+    w->seeds.next = seed;
+    w->DispatchCommand(kCmShoeOne);
+    const auto& shoe = w->game.table.LastShoe();
+    EXPECT_LE(shoe.lastCard, 51);
+    EXPECT_EQ(shoe.events[cards::bjevent::C], shoe.lastCard);
+  }
+  EXPECT_EQ(hooks.messages.size(), 1u);  // the refused penetration only
   Close(w);
 }
