@@ -151,11 +151,18 @@ TEST(JackWin, PastedShoesAreReported) {
   const std::string kept = w->LastReport;
   EXPECT_EQ(w->PasteText("hello world, this is no shoe"), 0);
   EXPECT_EQ(w->LastReport, kept);
+  // A shoe of twelve decks, more than the rules dialog offers, is reported
+  // at its own size.
+  const cards::Shoe big = cards::ShuffleDecks(12);
+  EXPECT_EQ(w->PasteText(cards::ShoeText(big)), 0);
+  EXPECT_NE(w->LastReport.find("\r\ndecks: 12\r\n"), std::string::npos);
+  EXPECT_NE(w->LastReport.find("round 1\r\n"), std::string::npos);
   // Under ten characters there is nothing to do; a first shoe above 1000
   // characters is refused.
   EXPECT_EQ(w->PasteText("A23456789"), 9);
+  const std::string twelve = w->LastReport;
   EXPECT_EQ(w->PasteText(std::string(1001, ' ') + cards::ShoeText(a)), 17);
-  EXPECT_EQ(w->LastReport, kept);
+  EXPECT_EQ(w->LastReport, twelve);
   EXPECT_TRUE(hooks.messages.empty());
   Close(w);
 }
