@@ -35,6 +35,7 @@ constexpr int kStrEvent = 943;
 constexpr int kStrRuns = 717;
 constexpr int kReportFont = 6;
 constexpr int kHoleCardRole = 8;
+constexpr int kStatusPressAnyKey = 8;  // status prompt 608 "press any key"
 constexpr int kMsgCannotUnderstand = 1;
 constexpr int kMsgNothingToDo = 9;
 constexpr int kMsgCannotSave = 12;
@@ -684,12 +685,21 @@ void TJackWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int past
   cards::BlackjackReport report(rules, DisplayItems, n);
   const std::string start = ClockText();
   const int h0 = TimeOfDayHundredths();
+  const bool many = n > 1;
+  if (many) ShowRunStatus(kStatusPressAnyKey);
   for (int k = 1; k <= n; ++k) {
     const cards::Shoe shoe =
         pasted ? (*pasted)[static_cast<std::size_t>(k - 1)] : cards::ShuffleDecks(rules.decks);
     report.AddShoe(shoe, k);
+    if (many && k < n) {
+      ui::Window::SetCaption(cards::ProgressText(k, n));
+      // A key ends the report after the shoe just written; the totals are
+      // those of the shoes reported.
+      if (PollKey() != 0) break;
+    }
   }
   report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seed);
+  if (many) SetCaption(false, nullptr);
   NewSeed();
   ShowReport(report.Report(), file);
 }

@@ -123,6 +123,18 @@ TEST(JackWin, TableReportsAreTheCoresReportOfTheSeedsShoes) {
   EXPECT_EQ(WithoutTimeLine(bytes),
             WithoutTimeLine(CoreReport(4711, 6, w->game.Rules(), w->DisplayItems)));
   EXPECT_EQ(WithoutTimeLine(w->DataTextWindow->Text()), two);  // the window keeps its text
+  // A key pressed while many shoes are reported ends the report after the
+  // first shoe, with the totals of that shoe.
+  w->TableShoesCount = 3;
+  std::filesystem::remove(path);
+  ui::SimulateKeyPress(w, 'Q');
+  w->DispatchCommand(kCmTableMany);
+  ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+  EXPECT_NE(bytes.find(" shoe 1 "), std::string::npos);
+  EXPECT_EQ(bytes.find(" shoe 2 "), std::string::npos);
+  EXPECT_NE(bytes.find("summary [1 shoes]"), std::string::npos);
+  EXPECT_EQ(w->GetCaption().find("progress"), std::string::npos);
+  w->TableShoesCount = 6;
   hooks.fileAnswer = "/nonexistent-folder/x/report.txt";
   w->DispatchCommand(kCmTableMany);
   EXPECT_EQ(hooks.messages, std::vector<std::string>{"cannot save file"});
