@@ -235,12 +235,15 @@ void TJackWin::LoadSettings() {
   const IntBlock& b = blocks.standard.ints[1];
   DisplayItems = cards::UnpackDisplayItems(b[0], cards::bjitem::kUsed);
   CopyIt = b[1] != 0;
+  // A damaged file's negative seed is not one the user could have typed.
+  seeds.typed = b[2] < 0 ? 123456789 : b[2];
 }
 
 void TJackWin::StoreSettings() {
   IntBlock& b = blocks.standard.ints[1];
   b[0] = cards::PackDisplayItems(DisplayItems, cards::bjitem::kUsed);
   b[1] = CopyIt;
+  b[2] = seeds.typed;
 }
 
 // ------------------------------------------------------------ statistics

@@ -353,6 +353,23 @@ TEST(JackWin, RulesAndProfiles) {
   EXPECT_EQ(w->ProfileDialog->IsDlgButtonChecked(260), 1);
   ui::Dialog::SetModalHook({});
 
+  // The settings block keeps the display items, Copy it and the typed seed;
+  // a negative seed read back is replaced.
+  w->DisplayItems[cards::bjitem::kStreaks] = false;
+  w->CopyIt = true;
+  w->seeds.typed = 4711;
+  w->StoreSettings();
+  TJackWin* other = Open();
+  other->blocks = w->blocks;
+  other->LoadSettings();
+  EXPECT_EQ(other->DisplayItems, w->DisplayItems);
+  EXPECT_TRUE(other->CopyIt);
+  EXPECT_EQ(other->seeds.typed, 4711);
+  other->blocks.standard.ints[1][2] = -3;
+  other->LoadSettings();
+  EXPECT_EQ(other->seeds.typed, 123456789);
+  Close(other);
+
   // One deck, seven seats, 95 %: rounds start below the cut at 49, and no
   // round that would pass the shoe's last card is played.
   cards::BlackjackRules tight = w->game.Rules();
