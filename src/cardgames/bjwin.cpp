@@ -468,7 +468,8 @@ MsgCode TJackWin::ShowRunFrequenciesOf(const std::string& typed) {
 MsgCode TJackWin::ShowRunFrequencies() {
   static const char kRun[3] = {'W', 'L', 'T'};
   std::string text(1, kRun[RunType]);
-  if (InputOne(kStrInput, kStrType, text, 10) != 1) return 0;
+  TInpDlg dlg(this, Str(kStrInput), Str(kStrType) + " [" + Str(kStrRuns) + "]", &text, 10);
+  if (dlg.Execute() != ui::kIdOk) return 0;
   return ShowRunFrequenciesOf(text);
 }
 
