@@ -632,18 +632,18 @@ void TJackWin::DrawItems(ui::DC& dc) {
              : 0);
     std::string rest = line.substr(blanks);
     while (!rest.empty()) {
-      const std::string piece = rest.substr(0, static_cast<std::size_t>(perLine));
-      rest.erase(0, piece.size());
-      plotdraw::Text(*this, dc, piece, x0, y, 1, -1, kItemFontSlot, text, nullptr);
+      const std::string chunk = rest.substr(0, static_cast<std::size_t>(perLine));
+      rest.erase(0, chunk.size());
+      plotdraw::Text(*this, dc, chunk, x0, y, 1, -1, kItemFontSlot, text, nullptr);
       if (round && k == 1 && hole <= game.table.Dealer().cardNumber) {
         // The hole card again in its own colour, at its place.
         std::size_t at = 0;
-        for (int c = 1; c < hole; ++c) at = piece.find(' ', at) + 1;
-        const std::size_t end = piece.find(' ', at);
-        const std::string card = piece.substr(at, end - at);
+        for (int c = 1; c < hole; ++c) at = chunk.find(' ', at) + 1;
+        const std::size_t end = chunk.find(' ', at);
+        const std::string card = chunk.substr(at, end - at);
         const int x =
             x0 +
-            (at > 0 ? plotdraw::TextSize(*this, dc, piece.substr(0, at), kItemFontSlot).cx : 0);
+            (at > 0 ? plotdraw::TextSize(*this, dc, chunk.substr(0, at), kItemFontSlot).cx : 0);
         plotdraw::Text(*this, dc, card, x, y, 1, -1, kItemFontSlot, PaletteColor(kHoleCardRole),
                        nullptr);
       }
