@@ -1,12 +1,15 @@
 // Blackjack rounds and baccarat coups per second, each beside a bare loop
 // that shuffles the same shoe and deals its cards round-robin to the same
 // number of hands: the ratio is the cost of the rules and the tallies.
+// The blackjack window's own path (its trial engine running shoes, as Do >
+// Many shoes does) is measured beside them too.
 // Run with --benchmark_enable_random_interleaving=true and repetitions.
 #include <benchmark/benchmark.h>
 
 #include "cards/baccarat.h"
 #include "cards/blackjack.h"
 #include "core/random.h"
+#include "simcore/blackjack_game.h"
 
 namespace {
 
@@ -42,6 +45,24 @@ void BM_BlackjackShoe(benchmark::State& s) {
       benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
 }
 
+// Do > Many shoes of the blackjack window: the trial engine plays shoes of
+// the window's default table (3 seats, 8 decks) and sums the run.
+void BM_BlackjackWindowShoes(benchmark::State& s) {
+  simcore::BlackjackGame game;
+  game.summaryLayout = 1;
+  game.trialCount = 20;
+  simcore::RunHost host;
+  SeedRandom(1);
+  long long rounds = 0;
+  for (auto _ : s) {
+    bool completed = false;
+    game.RunTrials(host, completed);
+    rounds += game.table.Run().events[bjevent::R];
+  }
+  s.counters["rounds"] =
+      benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
+}
+
 void BM_BaccaratShoe(benchmark::State& s) {
   const BaccaratRules rules;
   const auto sequences = DefaultTrackedSequences();
@@ -60,5 +81,6 @@ void BM_BaccaratShoe(benchmark::State& s) {
 BENCHMARK(BM_ShuffleAndDeal)->Arg(2)->Arg(4)->Arg(8);
 // Second argument: round records kept (as for reports) or not.
 BENCHMARK(BM_BlackjackShoe)->Args({2, 0})->Args({4, 0})->Args({8, 0})->Args({4, 1});
+BENCHMARK(BM_BlackjackWindowShoes);
 BENCHMARK(BM_BaccaratShoe);
 BENCHMARK_MAIN();

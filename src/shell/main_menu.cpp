@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "cardgames/baccwin.h"
+#include "cardgames/bjwin.h"
 #include "demos/cintwin.h"
 #include "demos/demowin.h"
 #include "onevar/sortwin.h"
@@ -56,6 +57,9 @@ TFileMsgWin* MakeCrapWin(const std::string& title, int, const NewWindowSettings&
 }
 TFileMsgWin* MakeBaccWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TBaccWin>(title, settings);
+}
+TFileMsgWin* MakeJackWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TJackWin>(title, settings);
 }
 TFileMsgWin* MakeCandyWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TCandyWin>(title, settings);
@@ -159,7 +163,7 @@ constexpr MainMenuRow kRows[] = {
     {435, 5, 0, &MakeFirstAWin},      // Wait for > First ace
     {440, 5, 0, &MakeRepWin},         // Wait for > Repetition
     {459, 5, 0, &MakeBaccWin},        // Baccarat
-    {423, 5, 0, nullptr},             // Blackjack
+    {423, 5, 0, &MakeJackWin},        // Blackjack
     {420, 5, 0, &MakeCrapWin},        // Craps
     {458, 5, 0, &MakePenneyWin},      // Penney-Ante
     {433, 0, 0, &MakeCorrelationDemo},   // Demos > Correlation

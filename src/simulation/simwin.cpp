@@ -159,17 +159,16 @@ void TSimWin::SetupWindow() {
   UpdateMenuChecks(true);
 }
 
+bool TSimWin::Owns(const ui::Window* w) const {
+  const auto& owned = OwnedWindows();
+  return std::find(owned.begin(), owned.end(), w) != owned.end() && w->IsCreated();
+}
+
 void TSimWin::ForgetClosedWindows() {
-  // A result window the user closed by its close box is gone (or at least
-  // destroyed): the next request makes a new one.
-  const std::vector<ui::Window*>& owned = OwnedWindows();
-  const auto gone = [&](ui::Window* w) {
-    return w && (std::find(owned.begin(), owned.end(), w) == owned.end() || !w->IsCreated());
-  };
-  if (gone(StatWindow)) StatWindow = nullptr;
-  if (gone(RunFreqWindow)) RunFreqWindow = nullptr;
-  if (gone(DataTextWindow)) DataTextWindow = nullptr;
-  if (gone(DetailsWindow)) DetailsWindow = nullptr;
+  Forget(StatWindow);
+  Forget(RunFreqWindow);
+  Forget(DataTextWindow);
+  Forget(DetailsWindow);
 }
 
 void TSimWin::Destroy() {
@@ -515,6 +514,7 @@ void TSimWin::SelectStat(int i) {
   engine.statIndex = i;
   engine.SetStatRange();
   UpdateMenuChecks(true);
+  ForgetClosedWindows();
   for (ui::Window* w :
        std::initializer_list<ui::Window*>{StatWindow, RunFreqWindow, DataTextWindow})
     if (w) w->Hide();
@@ -548,6 +548,7 @@ bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& tabl
                              const std::string& fileName, const std::string& valueHeading,
                              bool integerValues) {
   ForgetClosedWindows();
+  Forget(win);
   if (!win) {
     const int slot = FindFreeWindowSlot();
     if (slot < 0) {

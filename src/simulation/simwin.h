@@ -159,6 +159,13 @@ class TSimWin : public TBasWin {
   // The run itself: seeds as the seed rule says, runs, records the
   // caption, copies the transcript and refreshes the result windows.
   void ExecuteRun();
+  // A result window the user closed deletes itself: the pointers to those
+  // gone are cleared before they are used again.
+  bool Owns(const ui::Window* w) const;
+  template <class W>
+  void Forget(W*& w) const {
+    if (w && !Owns(w)) w = nullptr;
+  }
   void DrawDie(ui::DC& dc, int face);
   void DrawValue(ui::DC& dc, int value);
   void DrawCoin(ui::DC& dc, int letter);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cardgames/baccwin.h"
+#include "cardgames/bjwin.h"
 #include "core/numbers.h"
 #include "core/random.h"
 #include "data/tbaswin.h"
@@ -406,6 +407,28 @@ bool WriteBaccTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
+// The blackjack window: the simulation's texts, the interval and hand-size
+// frequencies shown (intervals.txt, sizes.txt), the lines of the picture
+// (picture.txt) and the last Table report byte for byte (report.txt).
+bool WriteJackTexts(ui::Window* window, const std::string& folder) {
+  bool ok = WriteSimTexts(window, folder);
+  const auto* w = static_cast<TJackWin*>(window);
+  const auto write = [&](const char* name, const std::string& text) {
+    if (!ui::WriteFileAtomic(folder + "/" + name, text)) {
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name);
+      ok = false;
+    }
+  };
+  if (w->IntervalFreqWindow && w->IntervalFreqWindow->IsVisible())
+    write("intervals.txt", w->IntervalFreqText);
+  if (w->SizeFreqWindow && w->SizeFreqWindow->IsVisible()) write("sizes.txt", w->SizeFreqText);
+  std::string picture;
+  for (const std::string& line : w->PictureLines()) picture += line + "\r\n";
+  if (!picture.empty()) write("picture.txt", picture);
+  if (!w->LastReport.empty()) write("report.txt", w->LastReport);
+  return ok;
+}
+
 // The texts a distribution window shows: its summary (summary.txt), its
 // table or quantile list (table.txt), and the Overall statistics of each
 // sample-data window that is showing (sample<k>.txt, k its number).
@@ -756,6 +779,12 @@ const WinrunKind kKinds[] = {
      "One shoe, 692 Many shoes, 693 their number, 99 paste); --texts writes caption.txt, the "
      "result windows shown and report.txt (the last Table report)",
      nullptr, nullptr, nullptr, &WriteBaccTexts, nullptr, 459},
+    {"blackjack",
+     "simulation: blackjack, rounds or a shoe at the window's seed (636 one round, 697 one shoe, "
+     "698 many, 691 Table > One shoe, 692 Many shoes, 693 their number, 99 paste, 623 the table, "
+     "523/682/683 the run, interval and hand-size frequencies); --texts writes caption.txt, the "
+     "result windows shown, picture.txt and report.txt (the last Table report)",
+     nullptr, nullptr, nullptr, &WriteJackTexts, nullptr, 423},
     {"candy", "simulation: candy sampling; --texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 421},
     {"coins", "simulation: coin flips; --texts writes caption.txt and the result windows shown",
