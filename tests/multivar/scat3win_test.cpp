@@ -473,3 +473,37 @@ TEST(Scat3Win, TermsViewAndFlagsGoBackThroughTheDataFile) {
   q->ApplySettings(bad);
   EXPECT_EQ(q->TermMask, 63u);
 }
+
+TEST(Scat3Win, PointsBehindTheObserverAreLeftOut) {
+  Plot3 p(Trees());
+  ASSERT_NE(p.w, nullptr);
+  {
+    // Among the points, just beside the centre: half of them lie behind.
+    Dialogs d({Set({{211, "13.5"}, {212, "76"}, {213, "30"}})});
+    p->DispatchCommand(cm3::ObserverCoords);
+    ASSERT_TRUE(d.messages.empty());
+  }
+  int inFront = 0;
+  for (const Point3& q : p->points.Points) {
+    Point2 at;
+    inFront += ProjectPoint(p->view, q, at);
+  }
+  EXPECT_GT(inFront, 0);
+  EXPECT_LT(inFront, 31);
+  EXPECT_EQ(Count(p->BuildScene(), PrimitiveRole::Point), inFront);
+}
+
+TEST(Scat3Win, QStopsALongPicture) {
+  std::vector<Real> cells;
+  for (int i = 0; i < 3000; ++i) {
+    const Real x = i % 50, y = i / 50;
+    cells.insert(cells.end(), {x, y, x - y + ((i * 7919) % 13) - 6});
+  }
+  Plot3 p(cells);
+  ASSERT_NE(p.w, nullptr);
+  p->DispatchCommand(cm3::ShowSurface);
+  p->DispatchCommand(cm3::ShowResiduals);
+  ui::SimulateKeyPress(p.w, 'Q');
+  const Picture pic = p->BuildScene();
+  EXPECT_FALSE(pic.Complete);
+}
