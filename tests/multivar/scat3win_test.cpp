@@ -507,3 +507,40 @@ TEST(Scat3Win, QStopsALongPicture) {
   const Picture pic = p->BuildScene();
   EXPECT_FALSE(pic.Complete);
 }
+
+TEST(Scat3Win, InventoryAddsATripleF10SwitchesAndTheLastDeleteDropsThePlot) {
+  Plot3 p(Trees());
+  ASSERT_NE(p.w, nullptr);
+  p->DispatchCommand(cm3::Inventory);
+  ASSERT_NE(p->InventoryDialog, nullptr);
+  TSPList3Dlg& d = *p->InventoryDialog;
+  EXPECT_TRUE(d.IsVisible());
+  {
+    // The same column twice: "duplicate".
+    MessageLog log;
+    d.GetItem(292)->SetSelIndex(1);
+    d.GetItem(293)->SetSelIndex(1);
+    d.GetItem(294)->SetSelIndex(0);
+    d.ClickButton(53);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::Duplicate)});
+  }
+  d.GetItem(293)->SetSelIndex(2);
+  d.ClickButton(53);
+  ASSERT_EQ(p->Inventory->plotCount, 2);
+  EXPECT_EQ(p->points.Points.size(), 62u);
+  // The new triple is the active one: it fits Girth on Height and Volume.
+  EXPECT_EQ(p->Inventory->activePlot, 1);
+  EXPECT_TRUE(p->FitValid);
+  EXPECT_EQ(Count(p->BuildScene(), PrimitiveRole::ActiveLegendText), 3);
+  p->DispatchCommand(cm3::ActivePlot);
+  EXPECT_EQ(p->Inventory->activePlot, 0);
+  p->DispatchCommand(cm3::ActivePlot);
+  EXPECT_EQ(p->Inventory->activePlot, 1);
+  d.GetItem(291)->SetSelIndex(1);
+  d.ClickButton(52);
+  EXPECT_EQ(p->Inventory->plotCount, 1);
+  d.ClickButton(52);
+  Settle();
+  EXPECT_EQ(p.b->Plot3Windows[0], nullptr);
+  EXPECT_EQ(p.b->Table().plots[kPlotLetters], nullptr);
+}
