@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kStrAngle = 109;
+constexpr int kStrAborted = 200;
 constexpr int kStrResid = 118;
 constexpr int kStrBoxOutline = 166;
 constexpr int kStrRegressionCaption = 181;
@@ -1124,12 +1125,16 @@ bool TScat3Win::DrawPage(ui::DC& dc, bool frame) {
   const Picture pic = BuildScene();
   DrawingStopped = !pic.Complete;
   DrawPrimitives(dc, pic);
-  if (!FitValid && (ShowSurface || ShowResiduals)) {
-    // No surface for these points and terms: said where it would be.
+  // No surface for these points and terms, or a picture stopped with Q:
+  // said in the picture, so that it is never taken for the whole.
+  std::string note;
+  if (!FitValid && (ShowSurface || ShowResiduals)) note = MessageText(msg::NotEnoughVariation);
+  if (DrawingStopped) note = ui::LoadString(kStrAborted);
+  if (!note.empty()) {
     const ColorRef back = RoleFill(kRoleInterior);
     const PixelBox& b = dataBoxPixels;
-    plotdraw::Text(*this, dc, MessageText(msg::NotEnoughVariation), (b.left + b.right) / 2,
-                   b.bottom - 4, 0, 1, kLegendFont, fontSlots.color[kLegendFont], &back);
+    plotdraw::Text(*this, dc, note, (b.left + b.right) / 2, b.bottom - 4, 0, 1, kLegendFont,
+                   fontSlots.color[kLegendFont], &back);
   }
   if (frame) DrawFrame(dc);
   return true;

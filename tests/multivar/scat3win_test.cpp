@@ -17,7 +17,9 @@
 #include "multivar/tbivwin.h"
 #include "multivar/tscat3win.h"
 #include "platform/app.h"
+#include "platform/bitmap.h"
 #include "platform/controls.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
@@ -506,6 +508,15 @@ TEST(Scat3Win, QStopsALongPicture) {
   ui::SimulateKeyPress(p.w, 'Q');
   const Picture pic = p->BuildScene();
   EXPECT_FALSE(pic.Complete);
+  // Drawn, the stopped picture says so.
+  ui::SimulateKeyPress(p.w, 'Q');
+  ui::Bitmap bitmap(p->drawWidth, p->drawHeight);
+  ui::BitmapDC dc(bitmap);
+  p->DrawPicture(dc);
+  EXPECT_TRUE(p->DrawingStopped);
+  p->DispatchCommand(cm3::ShowResiduals);
+  p->DrawPicture(dc);
+  EXPECT_FALSE(p->DrawingStopped);
 }
 
 TEST(Scat3Win, InventoryAddsATripleF10SwitchesAndTheLastDeleteDropsThePlot) {
