@@ -14,6 +14,7 @@
 #include "framework/window_slots.h"
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tscat2win.h"
+#include "multivar/tscat3win.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
@@ -76,6 +77,7 @@ const ui::MessageMapBase& TBivWin::Map() {
           {kCmConvertUnivariate, &TBivWin::CmConvertUnivariate},
           {kCmScatter2First, kCmScatter2First + kPlotLetters - 1, &TBivWin::CmScatter2},
           {kCmScatter2First, kCmScatter2First + kPlotLetters - 1, &TBivWin::CeScatter2},
+          {kCmScatter3First, kCmScatter3First + kPlotLetters - 1, &TBivWin::CmScatter3},
           {kCmScatter3First, kCmScatter3First + kPlotLetters - 1, &TBivWin::CeScatter3},
           {kCmTransform, &TBivWin::CmTransform},
           {kCmSumColumn, &TBivWin::CmSumColumn},
@@ -159,7 +161,9 @@ void TBivWin::RestoreWindowSettings() {
 
 bool TBivWin::PlotsModified() const {
   return std::any_of(PlotWindows.begin(), PlotWindows.end(),
-                     [](const TScat2Win* w) { return w && w->modified; });
+                     [](const TScat2Win* w) { return w && w->modified; }) ||
+         std::any_of(Plot3Windows.begin(), Plot3Windows.end(),
+                     [](const TScat3Win* w) { return w && w->modified; });
 }
 
 bool TBivWin::QuerySave() {
@@ -184,6 +188,8 @@ void TBivWin::ClearModified() {
   TMatWin::ClearModified();
   for (TScat2Win* w : PlotWindows)
     if (w) w->modified = false;
+  for (TScat3Win* w : Plot3Windows)
+    if (w) w->modified = false;
 }
 
 void TBivWin::UpdateMenuChecks(bool redrawMenuBar) {
@@ -200,7 +206,7 @@ void TBivWin::CeScatter2(ui::CommandEnabler& ce) {
 }
 
 void TBivWin::CeScatter3(ui::CommandEnabler& ce) {
-  ce.Enable(false);
+  ce.Enable(true);
   ce.SetCheck(Table().plots[kPlotLetters + ce.Id() - kCmScatter3First] != nullptr);
 }
 
@@ -266,6 +272,58 @@ MsgCode TBivWin::OpenScatter2Plot(int i, bool show) {
   return msg::Ok;
 }
 
+void TBivWin::CmScatter3(int id) {
+  const MsgCode code = OpenScatter3Plot(id - kCmScatter3First, true);
+  if (code > 0) ShowMsg(code);
+}
+
+MsgCode TBivWin::OpenScatter3Plot(int i, bool show) {
+  if (i < 0 || i >= kPlotLetters) return msg::Ok;
+  std::unique_ptr<ScatterInventory>& slot = Table().plots[kPlotLetters + i];
+  if (!slot) {
+    if (!show) return msg::Ok;
+    if (Table().Cols() < 3) return msg::NotEnoughData;
+    auto inv = std::make_unique<ScatterInventory>();
+    inv->Init();
+    inv->reservedBlock = colorRoles;
+    std::vector<std::string> names;
+    for (int c = 0; c < Table().Cols(); ++c) names.push_back(Table().Record(c).heading);
+    TScat3Dlg dlg(this, inv.get(), names);
+    if (dlg.Execute() != ui::kIdOk || inv->plotCount == 0) return msg::Ok;
+    slot = std::move(inv);
+    modified = true;
+    UpdateMenuChecks(false);
+  }
+  TScat3Win*& w = Plot3Windows[i];
+  if (w) {
+    w->SetInventory(slot.get());
+    w->CopyData();
+  } else {
+    const int free = FindFreeWindowSlot();
+    if (free < 0) return msg::TooManyWindows;
+    w = new TScat3Win(this, PlotCaption(i), slot.get(), i);
+    WindowSlots[static_cast<std::size_t>(free)] = kSlotWindow;
+    w->windowSlot = free;
+    w->SetAutoDelete(false);
+    w->readFlag = readFlag && !useDefaults;
+    w->writeFlag = writeFlag;
+    w->ConfidenceLevel = ConfidenceLevel;
+    w->Create();
+    w->version = kWindowVersion;
+    w->SetCaptionText(PlotCaption(i));
+  }
+  w->Recompute();
+  if (show) {
+    w->Show();
+    w->hidden = false;
+    w->RepaintPicture();
+  } else {
+    w->ui::Window::Hide();
+    w->hidden = true;
+  }
+  return msg::Ok;
+}
+
 void TBivWin::DiscardScatter2(int i) {
   if (i < 0 || i >= kPlotLetters) return;
   if (TScat2Win* w = PlotWindows[i]) {
@@ -293,10 +351,28 @@ void TBivWin::DeleteRetired() {
     w->Destroy();
     delete w;
   }
+  std::vector<TScat3Win*> gone3;
+  gone3.swap(retired3_);
+  for (TScat3Win* w : gone3) {
+    w->Destroy();
+    delete w;
+  }
 }
 
 void TBivWin::DiscardScatter3(int i) {
   if (i < 0 || i >= kPlotLetters) return;
+  if (TScat3Win* w = Plot3Windows[i]) {
+    Plot3Windows[i] = nullptr;
+    w->Owner = nullptr;
+    w->Inventory = nullptr;
+    // The window may be the one whose dialog asked for this: it goes once
+    // that command has returned.
+    w->ui::Window::Hide();
+    retired3_.push_back(w);
+    ui::PostTask([this, token = std::weak_ptr<int>(life_)] {
+      if (!token.expired()) DeleteRetired();
+    });
+  }
   Table().plots[kPlotLetters + i].reset();
   ResetPlotState(PlotStates.states[kPlotLetters + i]);
   modified = true;
@@ -307,6 +383,11 @@ void TBivWin::DiscardAllPlots() {
   for (int i = 0; i < kPlotLetters; ++i) {
     if (TScat2Win* w = PlotWindows[i]) {
       PlotWindows[i] = nullptr;
+      w->Destroy();
+      delete w;
+    }
+    if (TScat3Win* w = Plot3Windows[i]) {
+      Plot3Windows[i] = nullptr;
       w->Destroy();
       delete w;
     }
@@ -328,17 +409,27 @@ void TBivWin::DataChanged(bool keepView, bool relayout) {
     w->RefitAllFunctions(true);
     w->RepaintPicture();
   }
+  for (TScat3Win* w : Plot3Windows) {
+    if (!w) continue;
+    w->CopyData();
+    w->RefreshInventoryDialog();
+    w->Recompute();
+  }
   TMatWin::DataChanged(keepView, relayout);
 }
 
 void TBivWin::CellChanged(int row, int column) {
   for (TScat2Win* w : PlotWindows)
     if (w) w->CellChanged(row, column);
+  for (TScat3Win* w : Plot3Windows)
+    if (w) w->CellChanged(row, column);
   TMatWin::CellChanged(row, column);
 }
 
 void TBivWin::ColumnRenamed(int column) {
   for (TScat2Win* w : PlotWindows)
+    if (w) w->ColumnRenamed(column);
+  for (TScat3Win* w : Plot3Windows)
     if (w) w->ColumnRenamed(column);
   TMatWin::ColumnRenamed(column);
 }
@@ -360,8 +451,19 @@ void TBivWin::CollectPlotStates() {
     s.texts = w->texts;
     s.pictures = w->pictures;
   }
-  for (int i = 0; i < kPlotLetters; ++i)
-    if (!Table().plots[kPlotLetters + i]) ResetPlotState(PlotStates.states[kPlotLetters + i]);
+  for (int i = 0; i < kPlotLetters; ++i) {
+    PlotWindowState& s = PlotStates.states[kPlotLetters + i];
+    if (!Table().plots[kPlotLetters + i]) {
+      ResetPlotState(s);
+      continue;
+    }
+    const TScat3Win* w = Plot3Windows[i];
+    if (!w) continue;
+    s.present = true;
+    s.scatter3 = w->CollectSettings();
+    s.texts = w->texts;
+    s.pictures = w->pictures;
+  }
 }
 
 bool TBivWin::WriteFile() {
@@ -377,6 +479,8 @@ bool TBivWin::Save() {
   ClearModified();
   for (int i = 0; i < kPlotLetters; ++i)
     if (PlotWindows[i]) PlotWindows[i]->SetCaptionText(PlotCaption(i));
+  for (int i = 0; i < kPlotLetters; ++i)
+    if (Plot3Windows[i]) Plot3Windows[i]->SetCaptionText(PlotCaption(i));
   return true;
 }
 
@@ -414,8 +518,26 @@ void TBivWin::FileRead() {
   staging_ = BivFileSections();
   for (int i = 0; i < kPlotLetters; ++i) ApplyPlotState(i);
   // The 3-D blocks of plots the file does not hold are dropped.
-  for (int i = 0; i < kPlotLetters; ++i)
-    if (!Table().plots[kPlotLetters + i]) ResetPlotState(PlotStates.states[kPlotLetters + i]);
+  for (int i = 0; i < kPlotLetters; ++i) {
+    if (!Table().plots[kPlotLetters + i]) {
+      ResetPlotState(PlotStates.states[kPlotLetters + i]);
+      continue;
+    }
+    PlotWindowState& s = PlotStates.states[kPlotLetters + i];
+    if (OpenScatter3Plot(i, false) > 0 || !Plot3Windows[i]) continue;
+    TScat3Win* w = Plot3Windows[i];
+    w->texts = s.texts;
+    w->pictures = s.pictures;
+    if (s.present) {
+      w->ApplySettings(s.scatter3);
+      ByteReader r(s.scatter3);
+      const WindowPlacement p = ReadPlacement(r);
+      const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+      if (!r.Failed() && PlacementFitsScreen(p, screen.width, screen.height))
+        w->PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
+    }
+    w->modified = false;
+  }
   UpdateMenuChecks(false);
 }
 

@@ -14,6 +14,7 @@
 
 class TUniWinX;
 class TScat2Win;
+class TScat3Win;
 class TTextWin;
 
 // Commands of the window.
@@ -71,6 +72,8 @@ class TBivWin : public TMatWin {
   // free window slot). Without show (a file was read) the window stays
   // hidden. Cancelling the column dialog of a new plot gives 0.
   MsgCode OpenScatter2Plot(int i, bool show);
+  // The same for the 3-D plot of letter i (column dialog SCAT3).
+  MsgCode OpenScatter3Plot(int i, bool show);
   // "scatter plot#<i + 1> [<file name>]".
   std::string PlotCaption(int i) const;
   // Copies columns first..last (from 1, either order) into the univariate
@@ -85,6 +88,7 @@ class TBivWin : public TMatWin {
   TUniWinX* UnivariateCopy = nullptr;
   TTextWin* CorrelationText = nullptr;
   std::array<TScat2Win*, kPlotLetters> PlotWindows{};
+  std::array<TScat3Win*, kPlotLetters> Plot3Windows{};
   // What the file read last holds for the plots, and what is written.
   BivFileSections PlotStates;
   ColumnRecord TransformTemplate;
@@ -93,8 +97,7 @@ class TBivWin : public TMatWin {
   void CmConvertUnivariate();
   void CmScatter2(int id);
   void CeScatter2(ui::CommandEnabler& ce);
-  // The 3-D plots come with the 3-D plot window: their inventories and
-  // file blocks are kept, the commands show a check mark and stay greyed.
+  void CmScatter3(int id);
   void CeScatter3(ui::CommandEnabler& ce);
   void CmTransform() { EditColumnFormula(-1); }
   void CmSumColumn();
@@ -113,6 +116,7 @@ class TBivWin : public TMatWin {
   void DeleteRetired();
   BivFileSections staging_;
   std::vector<TScat2Win*> retired_;
+  std::vector<TScat3Win*> retired3_;
   // Expires with the window, so a deletion posted after a discard never
   // runs on a window that is gone.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

@@ -88,7 +88,7 @@ struct LegendPlacement {
 };
 
 // Asked now and then during long work; true stops it (the Q key).
-using StopPoll = std::function<bool()>;
+using PictureStopPoll = std::function<bool()>;
 
 struct Scene {
   const View3* View = nullptr;
@@ -111,7 +111,7 @@ struct Scene {
   LegendPlacement Legend;
   // The visible world window: sampled segments keep only samples inside it.
   WorldRect World;
-  StopPoll Stop;
+  PictureStopPoll Stop;
 };
 
 inline constexpr int kSegmentDivisions = 100;

@@ -24,6 +24,7 @@
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
+#include "multivar/tscat3win.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -248,17 +249,14 @@ TEST(BivWin, FileWithPlotsGoesBackByteForByteAndRebuildsItsWindows) {
     t.SetText("note");
     t.box = {1, 2, 3, 4};
     p->texts.push_back(t);
-    // A 3-D plot (its window is not part of this program yet) with its
-    // block: kept whole.
-    auto inv3 = std::make_unique<ScatterInventory>();
-    inv3->Init();
-    inv3->AddPlot(0, 1, 2, -1, 0, 1);
-    b->Table().plots[kPlotLetters + 2] = std::move(inv3);
-    ByteWriter block;
-    WritePlacement(block, {1, 2, 300, 200, 0});
-    block.Zeros(kScatter3BlockSize - kWindowPlacementSize);
-    b->PlotStates.states[kPlotLetters + 2].present = true;
-    b->PlotStates.states[kPlotLetters + 2].scatter3 = block.Data();
+    // A 3-D plot C with its observer moved and its surface shown.
+    {
+      Answers answers({{{{295, "0"}, {296, "1"}, {297, "2"}}}});
+      b->DispatchCommand(kCmScatter3First + 2);
+    }
+    ASSERT_NE(b->Plot3Windows[2], nullptr);
+    b->Plot3Windows[2]->DispatchCommand(606);  // observer out
+    b->Plot3Windows[2]->DispatchCommand(855);
     b->SetFileName(path);
     ASSERT_TRUE(b->WriteFile());
   }
@@ -275,6 +273,9 @@ TEST(BivWin, FileWithPlotsGoesBackByteForByteAndRebuildsItsWindows) {
   EXPECT_TRUE(c.Plot(0)->userCorners);
   ASSERT_EQ(c.Plot(0)->texts.size(), 1u);
   EXPECT_NE(c->Table().plots[kPlotLetters + 2], nullptr);
+  ASSERT_NE(c->Plot3Windows[2], nullptr);
+  EXPECT_FALSE(c->Plot3Windows[2]->IsVisible());
+  EXPECT_TRUE(c->Plot3Windows[2]->ShowSurface);
   c->SetFileName(again);
   ASSERT_TRUE(c->WriteFile());
   EXPECT_EQ(ReadBytes(again), bytes);

@@ -27,10 +27,18 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
   // The distribution windows draw no data: the normal window with a
   // two-tailed test's shading and critical lines, the demonstration as it opens.
   const std::pair<const char*, std::string> kinds[] = {
-      {"histogram", drawn}, {"boxplot", drawn},    {"timeplot", drawn},
-      {"piechart", drawn},  {"anova", drawn},      {"anovaintervals", drawn},
-      {"qqplot", drawn},    {"normalplot", drawn}, {"normal", " --cmd 660 --click 617 --set 274=1"},
-      {"normaldemo", ""},   {"scatter2", drawn}};
+      {"histogram", drawn},
+      {"boxplot", drawn},
+      {"timeplot", drawn},
+      {"piechart", drawn},
+      {"anova", drawn},
+      {"anovaintervals", drawn},
+      {"qqplot", drawn},
+      {"normalplot", drawn},
+      {"normal", " --cmd 660 --click 617 --set 274=1"},
+      {"normaldemo", ""},
+      {"scatter2", drawn},
+      {"scatter3", drawn + " --cmd 855 --cmd 570 --cmd 596"}};
   for (const auto& [kind, args] : kinds) {
     SCOPED_TRACE(kind);
     const std::string b = (dir / kind).string();

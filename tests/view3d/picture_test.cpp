@@ -28,7 +28,7 @@ struct Plot {
                    .ShowBox = true,
                    .ShowCoordinates = true};
   int selected = -1;
-  StopPoll stop;
+  PictureStopPoll stop;
 
   explicit Plot(Point3 observer) : v(UnitView(observer)) {}
 

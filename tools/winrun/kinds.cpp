@@ -22,6 +22,7 @@
 #include "graphics/tgridwin.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
+#include "multivar/tscat3win.h"
 #include "onevar/anova.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
@@ -676,6 +677,80 @@ bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
   return WriteShownTexts(t, folder);
 }
 
+// The 3-D scatter plot A of a multi-variable data window that stays off
+// the screen: columns 1 and 2 of --data explanatory, each further column
+// (up to eight) the response of a plot of its own. The plot window keeps
+// its data window and closes it.
+class Scatter3View : public TScat3Win {
+ public:
+  Scatter3View(TBivWin* owner, ScatterInventory* inventory)
+      : TScat3Win(nullptr, owner, owner->PlotCaption(0), inventory, 0), holder_(owner) {}
+  void Destroy() override {
+    TScat3Win::Destroy();
+    if (!holder_) return;
+    holder_->Plot3Windows[0] = nullptr;
+    holder_->Destroy();
+    delete holder_;
+    holder_ = nullptr;
+  }
+
+ private:
+  TBivWin* holder_;
+};
+
+ScatterInventory* MakePlot3A(TBivWin& owner) {
+  auto inv = std::make_unique<ScatterInventory>();
+  inv->Init();
+  const int cols = owner.Table().Cols();
+  for (int c = 2; c < cols && c < 2 + kMaxPlots; ++c) inv->AddPlot(0, 1, c, -1, 0, 1);
+  inv->SetActivePlot(0);
+  owner.Table().plots[kPlotLetters] = std::move(inv);
+  return owner.Table().plots[kPlotLetters].get();
+}
+
+ui::Window* MakeScatter3() {
+  auto* owner = new TBivWin(nullptr, "winrun.fma");
+  owner->readFlag = false;
+  owner->writeFlag = false;
+  owner->Create();
+  auto* w = new Scatter3View(owner, MakePlot3A(*owner));
+  owner->Plot3Windows[0] = w;
+  w->readFlag = false;
+  w->writeFlag = false;
+  return w;
+}
+
+bool LoadScatter3(ui::Window* window, const std::string& text, std::string& error) {
+  std::vector<std::vector<Real>> columns;
+  if (!ReadColumns(text, columns, error)) return false;
+  if (columns.size() < 3) {
+    error = "a 3-D scatter plot needs three columns";
+    return false;
+  }
+  auto* w = static_cast<TScat3Win*>(window);
+  TBivWin* owner = w->Owner;
+  owner->Plot3Windows[0] = nullptr;
+  const MsgCode code = owner->TakeText(text);
+  if (code > 0) {
+    error = "the data were refused: " + MessageText(code);
+    return false;
+  }
+  w->SetInventory(MakePlot3A(*owner));
+  owner->Plot3Windows[0] = w;
+  owner->ClearModified();
+  w->CopyData();
+  w->Recompute();
+  return true;
+}
+
+// The plot's text windows: the regression text (equation.txt) and the
+// data window's copy after Calc > Residuals (residuals.txt, the table).
+bool WriteScatter3Texts(ui::Window* window, const std::string& folder) {
+  auto* w = static_cast<TScat3Win*>(window);
+  const NamedText t[] = {{w->DataWindow(), "equation.txt"}};
+  return WriteShownTexts(t, folder);
+}
+
 const WinrunKind kKinds[] = {
     {"grid",
      "grid window: axes, ticks, grid lines, polar grid (View commands, grid and view dialogs)",
@@ -877,6 +952,13 @@ const WinrunKind kKinds[] = {
      "inventory 600, swap axes 577, centroid 654 and its coordinates 658, r 563, zoom, shift, "
      "see point 860; --texts writes centroid.txt",
      &MakeScatter2, nullptr, nullptr, &WriteScatterTexts, &LoadScatter2},
+    {"scatter3",
+     "3-D scatter plot of --data: columns 1 and 2 explanatory, each further column (up to 8) "
+     "the response of a plot; terms 854 (TERMS: --set 27N=1 per term), surface 855, residuals "
+     "570, box 547, coordinates 596, hide 856, transparent 859, rotate 602/609/608/607, "
+     "observer 604/606/605/603 (OBS), zoom 106/107, text equation 853; --texts writes "
+     "equation.txt",
+     &MakeScatter3, nullptr, nullptr, &WriteScatter3Texts, &LoadScatter3},
     {"normal",
      "normal distribution window: Calc > Probabilities (579), Quantiles (524), Table (620), "
      "Range (622), the Z tests (660-663) and intervals (664-667); --texts writes summary.txt, "

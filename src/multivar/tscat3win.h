@@ -1,0 +1,286 @@
+#pragma once
+// The 3-D scatter plot of the multi-variable data window: up to eight
+// column triples of one plot inventory seen in perspective inside a box,
+// with a polynomial surface z = f(x, y) fitted to the active triple, the
+// residual lines to it, the box's corner coordinates and a legend. The view
+// and the picture are computed by view3d/; this window keeps its own copy
+// of the owner's cells, runs the commands and draws the primitive list on
+// the screen, the printer and into every export.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/tbaswin.h"
+#include "multivar/plot_sections.h"
+#include "view3d/picture.h"
+#include "view3d/surface.h"
+#include "view3d/view.h"
+
+class TBivWin;
+class TTextWin;
+class TScat3Win;
+
+// Commands of the 3-D plot window.
+namespace cm3 {
+inline constexpr int ActivePlot = 566;
+inline constexpr int Inventory = 600;
+inline constexpr int Variables = 854;
+inline constexpr int TextEquation = 853;
+inline constexpr int Interpolate = 574;
+inline constexpr int Residuals = 573;
+inline constexpr int ShowSurface = 855;
+inline constexpr int Divisions = 857;
+inline constexpr int Transparent = 859;
+inline constexpr int ShowResiduals = 570;
+inline constexpr int ResidualThickness = 858;
+inline constexpr int Dotted = 571;
+inline constexpr int ShowBox = 547;
+inline constexpr int Coordinates = 596;
+inline constexpr int HideThings = 856;
+inline constexpr int PointInventory = 860;
+inline constexpr int RotateUp = 602;
+inline constexpr int RotateDown = 609;
+inline constexpr int Turn = 608;
+inline constexpr int Back = 607;
+inline constexpr int Angle = 601;
+inline constexpr int ObserverIn = 604;
+inline constexpr int ObserverOut = 606;
+inline constexpr int FarOut = 605;
+inline constexpr int ObserverCoords = 603;
+inline constexpr int Restore = 862;
+}  // namespace cm3
+
+inline constexpr int kScatter3WindowFileKind = 103;
+inline constexpr int kSurfaceTermCount = 15;
+
+// SCAT3: two explanatory columns (295, 296) and the response (297); OK
+// with two equal columns says "duplicate" and stays.
+class TScat3Dlg : public TDlg {
+ public:
+  TScat3Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
+            const std::vector<std::string>& names);
+  void SetupWindow() override;
+  bool CanClose() override;
+
+ private:
+  TFileMsgWin* owner_;
+  ScatterInventory* inventory_;
+  std::vector<std::string> names_;
+};
+
+// TERMS: check boxes 270..284 for the 15 terms. OK writes the window's
+// terms only when it accepts (a term besides the constant chosen); a
+// refused choice changes nothing of the window.
+class TTermDlg : public TDlg {
+ public:
+  TTermDlg(TScat3Win* plot, unsigned* mask);
+  void SetupWindow() override;
+  bool CanClose() override;
+
+ private:
+  TScat3Win* plot_;
+  unsigned* mask_;
+};
+
+// INTERP3: x (211) and y (212), button 91 evaluates, 233 shows z or "?".
+class TFit3Dlg : public TDlg {
+ public:
+  TFit3Dlg(TScat3Win* plot, Real x0, Real y0);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
+  void Evaluate();
+
+ private:
+  TScat3Win* plot_;
+  Real x0_, y0_;
+};
+
+// SCATINV3: the triples of the plot (list 291), delete 52, add 53 from the
+// combos 292 (x), 293 (y), 294 (z), restrict 522 (lower 211 < column 295 <
+// upper 212), unrestrict 599, close 357.
+class TSPList3Dlg : public TDlg {
+ public:
+  explicit TSPList3Dlg(TScat3Win* plot);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
+  void CmCancel() override { Hide(); }
+  void Refresh();
+  int SelectedPlot();
+
+ private:
+  void CmDelete();
+  void CmAdd();
+  void CmRestrict();
+  void CmUnrestrict();
+  TScat3Win* plot_;
+};
+
+// PAGER: the row numbers; a new choice or closing tells the plot.
+class TPage3Dlg : public TDlg {
+ public:
+  explicit TPage3Dlg(TScat3Win* plot);
+  void SetupWindow() override;
+  void EvControlNotify(int id, int code) override;
+  void CmCancel() override;
+  void Fill(int rows);
+  int Row();
+
+ private:
+  TScat3Win* plot_;
+};
+
+class TScat3Win : public TBasWin {
+ public:
+  TScat3Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory, int letter);
+  // A plot of owner's data in a window of another parent (a harness).
+  TScat3Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
+            ScatterInventory* inventory, int letter);
+  ~TScat3Win() override;
+
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+
+  // --- Overrides ---
+  void SetupWindow() override;
+  void Destroy() override;
+  void Hide() override;
+  void FormatChanged() override;
+  void FontChanged(int n) override;
+  void UpdateMenuChecks(bool redrawMenuBar) override;
+  bool CanClose() override { return true; }  // saved with its owner
+  // The close box hides the window: its owner keeps it and its plot.
+  void EvClose() override { Hide(); }
+  void RestoreLayout() override;
+  void ResizeView(ui::DC& dc) override;
+  void Zoom(bool out) override;
+  bool DrawTeXPage(ui::DC& dc, int page) override;
+  bool DrawSvgPage(ui::DC& dc, int page) override;
+  bool DrawEpsPage(ui::DC& dc, int page) override;
+  int DrawPicture(ui::DC& dc) override;
+  void DiscardPlot() override;
+  void PropagateBulletSize() override;
+  void SelectPlot(int plot, bool recompute) override;
+  void HighlightChanged() override;
+  bool InPlotArea(ui::Point* p) override;
+
+  // --- Operations the owner calls ---
+  // Cells and headings again from the owner (the see-point list refilled).
+  void CopyData();
+  // Box, point index, fit and grid again; a new layout when the box moved.
+  void Recompute();
+  void CellChanged(int row, int column);
+  void ColumnRenamed(int column);
+  void RefreshInventoryDialog();
+  void SetInventory(ScatterInventory* inventory) { Inventory = inventory; }
+  void SetCaptionText(const std::string& caption);
+  // The file's block for this window (the current layout), and applying
+  // one; a block of another size changes nothing.
+  std::vector<std::uint8_t> CollectSettings() const;
+  void ApplySettings(const std::vector<std::uint8_t>& block);
+
+  // --- The surface ---
+  // Fits the chosen terms to the active plot: 0, or 112 "not enough
+  // variation" (then no surface is shown until a fit succeeds).
+  MsgCode FitSurface();
+  void BuildGrid();
+  // The fitted surface, unlimited: false without a fit or off its domain.
+  bool SurfaceAt(Real x, Real y, Real& z) const;
+  // The regression text of Calc > Text equation: 0, or the fit's code.
+  MsgCode RegressionText(std::string& out);
+  // The residual column z - f(x, y) of every row appended to the owner
+  // under heading: 0 or a code.
+  MsgCode AppendResidualColumn(const std::string& heading);
+  void SetTermMask(unsigned mask);
+  std::string Number(Real x) const;
+  std::string Heading(int column) const;
+
+  // The picture as the window draws it now (view-plane units), for the
+  // tests and the benchmark.
+  Picture BuildScene();
+
+  // --- Fields ---
+  TBivWin* Owner;
+  ScatterInventory* Inventory;
+  int Letter;
+  View3 view;
+  PointList points;
+  std::vector<Point3> rowTriples;
+  SurfaceGrid grid;
+  unsigned TermMask = 7;
+  int TermCount = 3;
+  std::array<Real, 17> Coefficients{};
+  bool FitValid = false;
+  std::int32_t FitCount = 0;
+  std::int32_t DivisionsX = 10, DivisionsY = 10;
+  std::int16_t ResidualWidth = 1;
+  bool ShowCoords = false;
+  bool ShowBox = true;
+  bool ShowSurface = false;
+  bool Transparent = false;
+  bool ShowResiduals = false;
+  bool DottedResiduals = true;
+  bool HideThings = true;
+  bool PointInventoryShown = false;
+  int SelectedRow = 0;
+  // Whether the last picture was stopped with Q before it was complete.
+  bool DrawingStopped = false;
+  LegendLayout legend;
+  std::unique_ptr<TPage3Dlg> PointDialog;
+  std::unique_ptr<TSPList3Dlg> InventoryDialog;
+  TTextWin* EquationWindow = nullptr;
+
+ protected:
+  void CmActivePlot();
+  void CeActivePlot(ui::CommandEnabler& ce) { ce.Enable(Inventory && Inventory->plotCount >= 2); }
+  void CmInventory();
+  void CmVariables();
+  void CmTextEquation();
+  void CmInterpolate();
+  void CmResiduals();
+  void CmShowSurface() { Toggle(ShowSurface, true); }
+  void CmDivisions();
+  void CmTransparent() { Toggle(Transparent, ShowSurface); }
+  void CmShowResiduals() { Toggle(ShowResiduals, true); }
+  void CmResidualThickness();
+  void CmDotted() { Toggle(DottedResiduals, ShowResiduals); }
+  void CmShowBox() { Toggle(ShowBox, true); }
+  void CmCoordinates() { Toggle(ShowCoords, true); }
+  void CmHideThings() { Toggle(HideThings, ShowBox || ShowResiduals); }
+  void CmPointInventory();
+  void CmRotateUp() {
+    ViewChanged([](View3& v) { Tilt(v, true); });
+  }
+  void CmRotateDown() {
+    ViewChanged([](View3& v) { Tilt(v, false); });
+  }
+  void CmTurn() {
+    ViewChanged([](View3& v) { Turn(v, 1); });
+  }
+  void CmBack() {
+    ViewChanged([](View3& v) { Turn(v, -1); });
+  }
+  void CmAngle();
+  void CmObserverIn() { ViewChanged(ObserverIn); }
+  void CmObserverOut() { ViewChanged(ObserverOut); }
+  void CmFarOut() { ViewChanged(ObserverFarOut); }
+  void CmObserverCoords();
+  void CmRestore();
+
+  void Toggle(bool& flag, bool repaint);
+  void ViewChanged(void (*change)(View3&));
+  void CollectRowTriples();
+  void LayoutView();
+  bool DrawPage(ui::DC& dc, bool frame);
+  void DrawPrimitives(ui::DC& dc, const Picture& pic);
+  std::vector<std::string> LegendHeadings() const;
+  std::vector<PlotColumns> PlotList() const;
+
+  std::vector<Real> cellCopy;
+  std::vector<ColumnRecord> columnCopy;
+  std::array<ColorRef, 8> plotColours{};
+  bool laidOut_ = false;
+};
