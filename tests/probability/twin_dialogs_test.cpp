@@ -118,9 +118,11 @@ int TailButton(int mode) {
 }
 
 // One fixture row through its dialog, typed (fromSample false) or from
-// sample windows holding the data.
-void RunRow(const RefRow& row, bool fromSample) {
-  SCOPED_TRACE(row.line.substr(0, 60) + (fromSample ? " (sample windows)" : " (typed)"));
+// sample windows holding the data; the paired dialogs' samples as two
+// columns, or as one column of the differences (oneColumn).
+void RunRow(const RefRow& row, bool fromSample, bool oneColumn = false) {
+  SCOPED_TRACE(row.line.substr(0, 60) +
+               (fromSample ? oneColumn ? " (one column)" : " (sample windows)" : " (typed)"));
   MessageLog log;
   Stud w;
   w->numberFormat.decimals = 12;
@@ -181,7 +183,11 @@ void RunRow(const RefRow& row, bool fromSample) {
     ASSERT_NE(d, nullptr);
     d->SetItemText(215, Text(row.params[0]));
     d->SetItemText(214, n1);
-    if (fromSample) {
+    if (fromSample && oneColumn) {
+      d->ClickButton(kIdOneColumn);
+      d->ClickButton(kIdSampleBox);
+      FillSample(w, kSamplePairTest + 2, Differences(x, y));
+    } else if (fromSample) {
       d->ClickButton(kIdTwoColumns);
       d->ClickButton(kIdSampleBox);
       FillSample(w, kSamplePairTest, x);
@@ -240,7 +246,11 @@ void RunRow(const RefRow& row, bool fromSample) {
     ASSERT_NE(d, nullptr);
     d->SetItemText(214, Text(row.params[0]));
     d->SetItemText(213, n1);
-    if (fromSample) {
+    if (fromSample && oneColumn) {
+      d->ClickButton(kIdOneColumn);
+      d->ClickButton(kIdSampleBox);
+      FillSample(w, kSamplePairInt + 2, Differences(x, y));
+    } else if (fromSample) {
       d->ClickButton(kIdTwoColumns);
       d->ClickButton(kIdSampleBox);
       FillSample(w, kSamplePairInt, x);
@@ -267,6 +277,7 @@ TEST(TWinDialogs, EveryTestAndIntervalMatchesRTypedAndFromSamples) {
   for (const RefRow& row : rows) {
     RunRow(row, false);
     RunRow(row, true);
+    if (row.kind == "paired" || row.kind == "pint") RunRow(row, true, true);
   }
 }
 
