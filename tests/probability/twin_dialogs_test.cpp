@@ -494,3 +494,28 @@ TEST(TWinDialogs, PairedFormsAreRememberedInTheSettings) {
   delete again.w;
   again.w = nullptr;
 }
+
+TEST(TWinDialogs, NewDegreesCancelTheTestsAndTheSameOnesDoNot) {
+  Stud w;
+  w->DispatchCommand(kCmContCalcFirst);
+  w->DispatchCommand(kCmContCalcFirst + 6);
+  TTTestDlg* test = w->TestDlg.get();
+  const auto degrees = [&](const char* nu) {
+    ui::Dialog::SetModalHook([nu](ui::Dialog& d) {
+      d.SetItemText(211, nu);
+      d.ClickButton(1);
+    });
+    w->DispatchCommand(kCmEditParameters);
+    ui::Dialog::SetModalHook({});
+  };
+  degrees("9");  // the test's own degrees: nothing changes
+  EXPECT_TRUE(test->IsVisible());
+  degrees("4.5");
+  EXPECT_FALSE(test->IsVisible());
+  EXPECT_EQ(w->TDegrees, 4.5L);
+  // The curve shows the test's degrees again when it runs.
+  w->DispatchCommand(kCmContCalcFirst);
+  test->ClickButton(kIdTestLeft);
+  EXPECT_EQ(w->TDegrees, 9);
+  EXPECT_TRUE(w->MeanIntervalDlg->IsVisible());
+}
