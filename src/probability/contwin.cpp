@@ -13,6 +13,7 @@
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
+#include "inference/samples.h"
 #include "inference/table.h"
 #include "interp/regress.h"
 #include "onevar/plotdraw.h"
@@ -594,6 +595,15 @@ void TContWin::FillSampleMatrix(int k, int rows, int cols, Real mean, Real sd, i
   w->fill.shift = mean;
   w->fill.df = rows * cols - 1;
   w->NewMatrix(rows, cols);
+  if (fillKind == static_cast<int>(SampleFillKind::Student)) {
+    // The table draws t variates as they are; scaled to unit variance and
+    // then to the spread asked for, the sample's population has the
+    // standard deviation sd, as the normal fill's has.
+    const Real scale = MakeSampleFill(SampleFillKind::Student, rows * cols, mean, sd).scale;
+    DataMatrix& t = w->Table();
+    for (int r = 0; r < t.Rows(); ++r)
+      for (int c = 0; c < t.Cols(); ++c) t.At(r, c) = mean + scale * (t.At(r, c) - mean);
+  }
   w->DataChanged(true, true);
   w->Show();
   w->hidden = false;

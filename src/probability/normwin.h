@@ -114,14 +114,17 @@ class TSucc2Dlg : public TCalcIntDlg {
   void ShowValues(bool withLevel) override;
 };
 
-// Z interval for one mean (ZINT).
+// Z interval for one mean (ZINT); its t form (zVersion false) shows the
+// degrees of freedom and draws its samples from the t distribution.
 class TConfDlg : public TCalcIntDlg {
  public:
   explicit TConfDlg(TNormWin* window);
+  TConfDlg(TContWin* window, std::string_view templateName, bool zVersion, int sampleNumber);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void ComputeInterval() override;
+  void ComputeTInterval();
   void ShowValues(bool withLevel) override;
   void CmCancel() override;
   bool CanClose() override;

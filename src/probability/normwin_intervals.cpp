@@ -14,6 +14,7 @@ namespace {
 constexpr int kStrMean = 783;
 constexpr int kStrConfidenceIntervals = 386;
 constexpr int kFillNormal = 2;
+constexpr int kFillStudent = 4;
 
 std::string CountText(Real n) {
   return std::to_string(static_cast<long long>(n));
@@ -94,6 +95,9 @@ void TSucc2Dlg::ComputeInterval() {
 
 TConfDlg::TConfDlg(TNormWin* window) : TCalcIntDlg(window, "ZINT") {}
 
+TConfDlg::TConfDlg(TContWin* window, std::string_view templateName, bool zVersion, int sampleNumber)
+    : TCalcIntDlg(window, templateName), ZVersion(zVersion), SampleNumber(sampleNumber) {}
+
 const ui::MessageMapBase& TConfDlg::Map() {
   static const ui::MessageMap<TConfDlg> map(&TCalcIntDlg::Map(),
                                             {
@@ -104,10 +108,8 @@ const ui::MessageMapBase& TConfDlg::Map() {
 
 void TConfDlg::SetupWindow() {
   TCalcIntDlg::SetupWindow();
-  if (ZVersion) {
-    ShowItem(215, false);
-    ShowItem(233, false);
-  }
+  if (ZVersion) ShowItem(215, false);
+  ShowItem(233, false);
   CheckDlgButton(kIdSampleBox, 0);
   ShowValues(true);
 }
@@ -132,6 +134,10 @@ void TConfDlg::LoadFromSample() {
 }
 
 void TConfDlg::ComputeInterval() {
+  if (!ZVersion) {
+    ComputeTInterval();
+    return;
+  }
   ZMeanIntervalInput in;
   if (FromSample && Window->SampleVisible(SampleNumber)) {
     LoadFromSample();
@@ -155,20 +161,48 @@ void TConfDlg::ComputeInterval() {
   ShowIntervalResult(r, {231, 232});
 }
 
+void TConfDlg::ComputeTInterval() {
+  TMeanIntervalInput in;
+  if (FromSample && Window->SampleVisible(SampleNumber)) {
+    LoadFromSample();
+    in.mean = Field::Of(Mean);
+    in.sd = Field::Of(Sd);
+    in.n = Field::Of(N);
+    in.df = Field::Of(N - 1);
+  } else {
+    in.mean = ExpressionField(*Window, GetItemText(211));
+    in.sd = ExpressionField(*Window, GetItemText(212));
+    in.n = CountField(GetItemText(213));
+    in.df = CountField(GetItemText(215));
+  }
+  in.level = ExpressionField(*Window, GetItemText(214));
+  in.listed = Listed();
+  const IntervalResult r = TIntervalMean(in);
+  if (r.code == msg::Ok) {
+    Mean = in.mean.value;
+    Sd = in.sd.value;
+    N = RoundToInt(in.n.value);
+  }
+  ShowIntervalResult(r, {231, 232});
+}
+
 void TConfDlg::CmSampleBox() {
   const int k = SampleNumber;
   if (IsDlgButtonChecked(kIdSampleBox)) {
     const bool exists = Window->SampleWindows[static_cast<std::size_t>(k)] != nullptr;
     Real m = 0, s = 0, n = 0;
-    const MsgCode code = CheckSampleFields(ExpressionField(*Window, GetItemText(211)),
-                                           ExpressionField(*Window, GetItemText(212)),
-                                           CountField(GetItemText(213)), exists, &m, &s, &n);
+    MsgCode code = CheckSampleFields(ExpressionField(*Window, GetItemText(211)),
+                                     ExpressionField(*Window, GetItemText(212)),
+                                     CountField(GetItemText(213)), exists, &m, &s, &n);
+    // A t sample needs a degree of freedom.
+    if (code == msg::Ok && !ZVersion && n < 2) code = msg::NotEnoughData;
     if (code != msg::Ok) {
       CheckDlgButton(kIdSampleBox, 0);
       Window->ShowMsg(code);
       return;
     }
     SetReadOnly(true);
+    if (!ZVersion) ReadOnly(*this, {215}, true);
     FromSample = true;
     if (exists && n == RememberedN && std::fabs(s - RememberedSd) < SmallTolerance &&
         std::fabs(m - RememberedMean) < SmallTolerance) {
@@ -176,7 +210,8 @@ void TConfDlg::CmSampleBox() {
       LoadFromSample();
       return;
     }
-    Window->DrawNewSample(k, ui::LoadString(kStrConfidenceIntervals), n, m, s, kFillNormal);
+    Window->DrawNewSample(k, ui::LoadString(kStrConfidenceIntervals), n, m, s,
+                          ZVersion ? kFillNormal : kFillStudent);
     LoadFromSample();
     return;
   }
@@ -190,6 +225,7 @@ void TConfDlg::CmSampleBox() {
 void TConfDlg::ReleaseSample() {
   Window->HideSample(SampleNumber);
   SetReadOnly(false);
+  if (!ZVersion) ReadOnly(*this, {215}, false);
   // Remembered as the fields show them (the sample's statistics rounded to
   // the window's decimals): checking the box again with the fields
   // unchanged brings back this sample instead of drawing a new one.

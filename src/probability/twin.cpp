@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "core/numbers.h"
 #include "core/strings.h"
@@ -12,6 +14,7 @@
 #include "interp/distrib.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "probability/normwin.h"
 
 namespace {
 
@@ -20,6 +23,29 @@ constexpr int kStrDegreesOfFreedom = 190;
 constexpr int kStrStudentCalculations = 388;
 // The caption's distribution name is cut to this many characters.
 constexpr std::size_t kMaxNameLength = 40;
+// The settings entry of the paired dialogs' forms.
+constexpr int kEntryPairForms = 12;
+
+// Each dialog on first use, then shown.
+template <class D, class... Args>
+D* OpenDialog(std::unique_ptr<D>& dlg, Args&&... args) {
+  if (!dlg) {
+    dlg = std::make_unique<D>(std::forward<Args>(args)...);
+    if (!dlg->Create()) {
+      dlg.reset();
+      return nullptr;
+    }
+  }
+  dlg->Show();
+  return dlg.get();
+}
+
+template <class D>
+void Drop(std::unique_ptr<D>& dlg) {
+  if (!dlg) return;
+  if (dlg->IsCreated()) dlg->Destroy();
+  dlg.reset();
+}
 
 }  // namespace
 
@@ -34,6 +60,7 @@ TStudWin::TStudWin(ui::Window* parent, std::string_view title) : TContWin(parent
   ShadeHigh = 100;
   TDegrees = PlacementReal(2, 7);
   SimpsonSteps = 2000;
+  PairForms = PlacementDraw() % 4;
 }
 
 TStudWin::~TStudWin() = default;
@@ -50,17 +77,113 @@ void TStudWin::SetupWindow() {
   TContWin::SetupWindow();
   SetMenu("STUDMENU");
   LoadAccelerators("STUDMENU");
+  if (settingsRead) PairForms = std::abs(blocks.standard.ints[1][kEntryPairForms] % 4);
   ApplyParameters();
   SetCaption(false, nullptr);
   UpdateMenuChecks(false);
 }
 
 void TStudWin::Destroy() {
-  if (CalcDlg) {
-    if (CalcDlg->IsCreated()) CalcDlg->Destroy();
-    CalcDlg.reset();
-  }
+  if (PairsDlg || PairIntervalDlg)
+    PairForms = (PairIntervalDlg && PairIntervalDlg->Data.OneColumn ? 1 : 0) +
+                (PairsDlg && PairsDlg->Data.OneColumn ? 2 : 0);
+  blocks.standard.ints[1][kEntryPairForms] = PairForms;
+  // Each dialog puts its sample windows away before the base deletes them.
+  Drop(CalcDlg);
+  Drop(TestDlg);
+  Drop(Test2Dlg);
+  Drop(PairsDlg);
+  Drop(MeanIntervalDlg);
+  Drop(Interval2Dlg);
+  Drop(PairIntervalDlg);
   TContWin::Destroy();
+}
+
+void TStudWin::CancelTests(const void* keep) {
+  const auto cancel = [keep](auto& dlg) {
+    if (dlg && dlg.get() != keep && dlg->IsVisible()) dlg->CmCancel();
+  };
+  cancel(PairsDlg);
+  cancel(Test2Dlg);
+  cancel(TestDlg);
+}
+
+void TStudWin::CancelIntervals(const void* keep) {
+  const auto cancel = [keep](auto& dlg) {
+    if (dlg && dlg.get() != keep && dlg->IsVisible()) dlg->CmCancel();
+  };
+  cancel(PairIntervalDlg);
+  cancel(MeanIntervalDlg);
+  cancel(Interval2Dlg);
+}
+
+void TStudWin::CmCalcCommand(int index) {
+  switch (index) {
+    case 0:  // 660 Significance tests > Mean
+      CancelTests(TestDlg.get());
+      OpenDialog(TestDlg, this);
+      break;
+    case 1:  // 661 Two means
+      CancelTests(Test2Dlg.get());
+      OpenDialog(Test2Dlg, this);
+      break;
+    case 2:  // 662 Paired observations
+      CancelTests(PairsDlg.get());
+      OpenDialog(PairsDlg, this, PairForms > 1);
+      break;
+    case 4:  // 664 Confidence intervals > Two means
+      CancelIntervals(Interval2Dlg.get());
+      OpenDialog(Interval2Dlg, this);
+      break;
+    case 5:  // 665 Paired observations
+      CancelIntervals(PairIntervalDlg.get());
+      OpenDialog(PairIntervalDlg, this, PairForms % 2 == 1);
+      break;
+    case 6:  // 666 Mean
+      CancelIntervals(MeanIntervalDlg.get());
+      OpenDialog(MeanIntervalDlg, this, "TINT", false, kSampleTInt);
+      break;
+    default:
+      break;
+  }
+}
+
+void TStudWin::UpdateFromSample(int code) {
+  const int rerun = Tails + 100;
+  switch (code) {
+    case kSampleTTest:
+      if (TestDlg && TestDlg->SampleOn) TestDlg->Test(rerun);
+      break;
+    case kSampleT2Test1:
+    case kSampleT2Test1 + 1:
+      if (Test2Dlg && Test2Dlg->SampleOn[code - kSampleT2Test1]) Test2Dlg->Test(rerun);
+      break;
+    case kSampleT2Int1:
+    case kSampleT2Int1 + 1:
+      // Intervals are reloaded, not recomputed.
+      if (Interval2Dlg && Interval2Dlg->SampleOn[code - kSampleT2Int1])
+        Interval2Dlg->LoadSample(code - kSampleT2Int1);
+      break;
+    case kSampleTInt:
+      if (MeanIntervalDlg && MeanIntervalDlg->FromSample) MeanIntervalDlg->LoadFromSample();
+      break;
+    case kSamplePairTest:
+    case kSamplePairTest + 1:
+    case kSamplePairTest + 2:
+      // Two columns are tested only once both are there and match.
+      if (PairsDlg && PairsDlg->SampleOn && (PairsDlg->Data.OneColumn || PairsDlg->PairsUsable()))
+        PairsDlg->Test(rerun);
+      break;
+    case kSamplePairInt:
+    case kSamplePairInt + 1:
+    case kSamplePairInt + 2:
+      if (PairIntervalDlg && PairIntervalDlg->SampleOn &&
+          (PairIntervalDlg->Data.OneColumn || PairIntervalDlg->PairsUsable()))
+        PairIntervalDlg->LoadPairs();
+      break;
+    default:
+      break;
+  }
 }
 
 Real TStudWin::Density(Real x) {
@@ -117,6 +240,8 @@ void TStudWin::EditParameters() {
     return;
   }
   if (!e.changed) return;
+  // The tests show the curve of their own degrees of freedom.
+  CancelTests(nullptr);
   const Real spread = StdDev;
   TDegrees = e.nu;
   ShadeLow = 0.5L * spread;
@@ -128,14 +253,7 @@ void TStudWin::EditParameters() {
 }
 
 void TStudWin::CmProbabilities() {
-  if (!CalcDlg) {
-    CalcDlg = std::make_unique<TStudDlg>(this);
-    if (!CalcDlg->Create()) {
-      CalcDlg.reset();
-      return;
-    }
-  }
-  CalcDlg->Show();
+  OpenDialog(CalcDlg, this);
 }
 
 // --- TStudDlg ---

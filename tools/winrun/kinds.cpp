@@ -970,7 +970,8 @@ const WinrunKind kKinds[] = {
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 443},
     {"student",
      "Student t distribution window: Parameter (623), Calc > Probabilities (579), Table (620), "
-     "Range (622); --texts writes summary.txt and table.txt",
+     "Range (622), the t tests (660-662) and intervals (664-666); --texts writes summary.txt, "
+     "table.txt and sample<k>.txt of the sample windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 415},
     {"chisquare",
      "chi-square distribution window: Parameter (623), Calc > Probabilities (579), Analysis "

@@ -1,0 +1,175 @@
+#pragma once
+// The test and interval dialogs of the Student t window: the t tests for
+// one mean, two means and paired observations, and the t intervals for two
+// means and paired observations (the one-mean interval is the t form of
+// TConfDlg). Each can take its data from sample-data windows of the window;
+// the computing is the inference core's.
+#include <array>
+
+#include "probability/contwin_dialogs.h"
+
+class TStudWin;
+
+// Sample numbers of the t window.
+inline constexpr int kSampleTTest = 0;
+inline constexpr int kSampleT2Test1 = 1;
+inline constexpr int kSampleT2Int1 = 3;
+inline constexpr int kSampleTInt = 5;
+inline constexpr int kSamplePairTest = 6;  // 6, 7 the two columns, 8 the differences
+inline constexpr int kSamplePairInt = 9;   // 9, 10 the two columns, 11 the differences
+
+inline constexpr int kIdPooled = 275;
+inline constexpr int kIdPooledInterval = 273;
+inline constexpr int kIdOneColumn = 251;
+inline constexpr int kIdTwoColumns = 252;
+
+// What a sample box remembers of the sample it put away: checking it
+// again with the same fields shows that sample again instead of a new draw.
+struct RememberedSample {
+  Real mean = -789, sd = 0, n = 0;
+  bool Matches(Real m, Real s, Real size) const;
+};
+
+// The checks of a t sample box before a sample is drawn: its centre and
+// spread, then the window slots and the size (a t sample needs two values
+// for a degree of freedom); the values when they pass.
+MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool exists, Real* m,
+                     Real* s, Real* size);
+
+// t test for one mean (TTEST, sample window 0). Its degrees of freedom are
+// always n - 1: the field shows them and cannot be typed.
+class TTTestDlg : public TL2RDlg {
+ public:
+  explicit TTTestDlg(TStudWin* window);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
+  void Test(int mode) override;
+  void CmCancel() override;
+  bool CanClose() override;
+  void Destroy() override;
+  void CmSampleBox();
+  // The sample's statistics, at full precision, into the fields; the code
+  // of a sample without values.
+  MsgCode LoadSample();
+  void ShowSampleFields();
+  void ReleaseSample();
+
+  bool SampleOn = false;
+  Real PopMean = 0, SampleMean = 0, SampleSd = 1, SampleSize = 10;
+  RememberedSample Saved;
+};
+
+// t test for two means, pooled or separate variances (T2TEST, sample
+// windows 1 and 2).
+class TT2TestDlg : public TL2RDlg {
+ public:
+  explicit TT2TestDlg(TStudWin* window);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
+  void Test(int mode) override;
+  void CmCancel() override;
+  bool CanClose() override;
+  void Destroy() override;
+  void CmSampleBox1() { SampleBox(0); }
+  void CmSampleBox2() { SampleBox(1); }
+  void CmPooled() { Test(Window->Tails + 100); }
+  void SampleBox(int i);
+  MsgCode LoadSample(int i);
+  void ShowSampleFields(int which);
+  void ReleaseSample(int i);
+
+  std::array<bool, 2> SampleOn{};
+  std::array<Real, 2> Means{0, 0}, Sds{1, 1}, Sizes{10, 10}, Dfs{9, 9};
+  std::array<RememberedSample, 2> Saved{};
+};
+
+// t interval for two means, pooled or separate variances (T2INT, sample
+// windows 3 and 4).
+class TSCon2Dlg : public TCalcIntDlg {
+ public:
+  explicit TSCon2Dlg(TStudWin* window);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
+  void ComputeInterval() override;
+  void ShowValues(bool withLevel) override;
+  void CmCancel() override;
+  bool CanClose() override;
+  void Destroy() override;
+  void CmSampleBox1() { SampleBox(0); }
+  void CmSampleBox2() { SampleBox(1); }
+  void SampleBox(int i);
+  void SetDefaults();
+  void SetSampleReadOnly(bool on, int i);
+  void ShowSampleFields(int which);
+  MsgCode LoadSample(int i);
+  void ReleaseSample(int i);
+
+  std::array<bool, 2> SampleOn{};
+  std::array<Real, 2> Means{}, Sds{}, Sizes{}, Dfs{};
+  std::array<RememberedSample, 2> Saved{};
+};
+
+// The paired dialogs' data: a mean difference, its standard deviation and
+// size typed in, or sample windows in one of two forms (one column of
+// differences, or two columns paired cell by cell).
+struct PairedData {
+  Real MeanDifference = 0, SampleSd = 1, SampleSize = 2, Degrees = 1;
+  bool OneColumn = false;
+};
+
+// t test for paired observations (TPAIRS, sample windows 6, 7, 8).
+class TTPairsDlg : public TL2RDlg {
+ public:
+  TTPairsDlg(TStudWin* window, bool oneColumn);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
+  void Test(int mode) override;
+  void CmCancel() override;
+  bool CanClose() override;
+  void Destroy() override;
+  void CmSampleBox();
+  void CmOne() { CmForm(true); }
+  void CmTwo() { CmForm(false); }
+  void CmForm(bool oneColumn);
+  MsgCode LoadPairs();
+  bool PairsUsable() const;
+  bool SampleShown() const;
+  void ShowSampleFields();
+  void ReleaseSample();
+
+  PairedData Data{2.318L, 4.849L, 25, 24, false};
+  bool SampleOn = false;
+  RememberedSample Saved{0, 0, 0};
+  bool SavedOneColumn = false;
+};
+
+// t interval for paired observations (TPAIRINT, sample windows 9, 10, 11).
+class TPairIntDlg : public TCalcIntDlg {
+ public:
+  TPairIntDlg(TStudWin* window, bool oneColumn);
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
+  void ComputeInterval() override;
+  void ShowValues(bool withLevel) override;
+  void CmCancel() override;
+  bool CanClose() override;
+  void Destroy() override;
+  void CmSampleBox();
+  void CmOne() { CmForm(true); }
+  void CmTwo() { CmForm(false); }
+  void CmForm(bool oneColumn);
+  MsgCode LoadPairs();
+  bool PairsUsable() const;
+  bool SampleShown() const;
+  void ReleaseSample();
+
+  PairedData Data{2.718L, 1.414L, 81, 80, false};
+  bool SampleOn = false;
+  RememberedSample Saved{-123, 0, 0};
+  bool SavedOneColumn = false;
+};
