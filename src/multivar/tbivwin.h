@@ -15,6 +15,12 @@
 class TUniWinX;
 class TScat2Win;
 class TTextWin;
+namespace fit {
+struct RegressionWords;
+}
+
+// The words of the regression reports, from the string table.
+fit::RegressionWords LoadRegressionWords();
 
 // Commands of the window.
 inline constexpr int kCmConvertUnivariate = 850;
