@@ -102,7 +102,9 @@ class TBestDlg : public TDlg {
   void SetupWindow() override;
   // Enter: the typed m and b, each widening its range when it lies outside.
   void CmOk() override;
-  void CmCancel() override {}
+  // Escape and the title-bar close box end the game as close does (a
+  // modeless box its close box cannot close would trap the plot in it).
+  void CmCancel() override { Hide(); }
   void Hide() override;
   void EvScroll(int id, int code, int pos) override;
   // Shows the sum and the record.
