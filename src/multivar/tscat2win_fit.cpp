@@ -170,11 +170,20 @@ void TScat2Win::RefitAllFunctions(bool recompile) {
         slot.tree.reset(lang.TakeTree());
       continue;
     }
-    const int code = std::abs(slot.columnCode);
-    SlotXY(code % kColumnCodeBase, code / kColumnCodeBase, x, y);
+    // A slot a file gave a kind of fit this window does not make keeps
+    // the curve of its equation.
+    const bool median = slot.columnCode < 0;
+    const bool known = slot.type == fit::kPolynomial
+                           ? slot.degree >= 1 && slot.degree <= (median ? 2 : fit::kMaxDegree)
+                           : slot.type == fit::kPower || slot.type == fit::kExponential ||
+                                 slot.type == fit::kLogarithmic;
+    if (!known) continue;
+    const std::int64_t code = std::llabs(slot.columnCode);
+    SlotXY(static_cast<int>(code % kColumnCodeBase), static_cast<int>(code / kColumnCodeBase), x,
+           y);
     fit::FittedFunction f;
     // A fit that fails now (too few rows left, say) keeps its last curve.
-    if (fit::FitFunction(slot.type, slot.degree, slot.columnCode < 0, x.data(), y.data(),
+    if (fit::FitFunction(slot.type, slot.degree, median, x.data(), y.data(),
                          static_cast<int>(x.size()), numberFormat.decimals, f) != msg::Ok)
       continue;
     slot.coefficients = f.coefficients;
@@ -387,10 +396,11 @@ void TScat2Win::CmInterpolate() {
 int TScat2Win::DefaultResidualSlot() const {
   if (!Inventory || Inventory->functionCount == 0) return 0;
   const int a = Inventory->activePlot;
-  const int code = Inventory->xColumns[a] + kColumnCodeBase * Inventory->yColumns[a];
+  const std::int64_t code =
+      Inventory->xColumns[a] + std::int64_t{kColumnCodeBase} * Inventory->yColumns[a];
   for (int k = 1; k < Inventory->functionCount; ++k)
     if (Inventory->functions[static_cast<std::size_t>(k)].type != fit::kTyped &&
-        std::abs(Inventory->functions[static_cast<std::size_t>(k)].columnCode) == code)
+        std::llabs(Inventory->functions[static_cast<std::size_t>(k)].columnCode) == code)
       return k;
   return Inventory->functionCount;
 }

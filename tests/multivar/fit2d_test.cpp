@@ -5,7 +5,9 @@
 // residual column, the regression report and the best-fit line game.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,7 +25,9 @@
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
 #include "platform/app.h"
+#include "platform/bitmap.h"
 #include "platform/controls.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
@@ -306,6 +310,33 @@ TEST(Fit2d, ReadingAFileRefitsInFullPrecision) {
   ASSERT_TRUE(p->EvaluateSlot(1, 10, &y));
   ExpectClose(y, coefficients[0] + 10 * coefficients[1], 1e-15, "value at 10");
   std::filesystem::remove(path);
+}
+
+TEST(Fit2d, SlotsOfADamagedFileAreKeptAsTheirEquations) {
+  Plot t({Seq(1, 6), {2, 4, 6, 8, 10, 12}});
+  ScatterInventory* inv = t.p->Inventory;
+  struct Bad {
+    std::int32_t type, degree, code;
+  };
+  const Bad bad[] = {
+      {5, 1, 1024}, {1, 1000, 1024}, {1, 3, -1024}, {2, 1, INT32_MIN}, {1, 1, 1023 + 1024 * 999}};
+  for (const Bad& b : bad) {
+    inv->AddFunction("2*x", nullptr);
+    EvalContext& slot = inv->functions[inv->functionCount];
+    slot.type = b.type;
+    slot.degree = b.degree;
+    slot.columnCode = b.code;
+  }
+  t.p->RecompileFunctions();
+  t.p->RefitAllFunctions(true);
+  for (int k = 1; k <= t.Count(); ++k) {
+    Real y = 0;
+    ASSERT_TRUE(t.p->EvaluateSlot(k, 3, &y)) << k;
+    EXPECT_EQ(y, 6) << k;
+  }
+  ui::Bitmap bitmap(200, 150);
+  ui::BitmapDC dc(bitmap);
+  t.p->DrawPicture(dc);
 }
 
 TEST(Fit2d, TypedFunctionsAndDeletionKeepTheirColours) {
