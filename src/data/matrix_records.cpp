@@ -294,6 +294,36 @@ void ScatterInventory::SwapColumns(int a, int b) {
   }
 }
 
+namespace {
+
+// A fitted 2-D function names its plot's columns as x + 1024·y, negative
+// for a median-median fit. Calls renumber(column) for both; false from it
+// means the column is gone. Typed functions name no columns, and the
+// functions of a 3-D plot (a plot with a z column) are left alone.
+template <class Renumber>
+void RenumberFunctionColumns(ScatterInventory& inv, Renumber renumber) {
+  if (inv.plotCount > 0 && inv.zColumns[0] >= 0) return;
+  std::vector<int> gone;
+  for (int f = 1; f <= inv.functionCount && f < static_cast<int>(inv.functions.size()); ++f) {
+    EvalContext& slot = inv.functions[f];
+    if (slot.type == 0) continue;
+    const bool negative = slot.columnCode < 0;
+    const std::int64_t magnitude = std::llabs(slot.columnCode);
+    std::int32_t x = static_cast<std::int32_t>(magnitude % 1024);
+    std::int32_t y = static_cast<std::int32_t>(magnitude / 1024);
+    if (!renumber(x) || !renumber(y)) {
+      // Its data left the table: nothing could refit it.
+      gone.push_back(f - 1);
+      continue;
+    }
+    const std::int64_t value = x + std::int64_t{1024} * y;
+    slot.columnCode = static_cast<std::int32_t>(negative ? -value : value);
+  }
+  if (!gone.empty()) inv.DeleteFunctions(gone.data(), static_cast<int>(gone.size()));
+}
+
+}  // namespace
+
 void ScatterInventory::ColumnsRemoved(int last, int n) {
   for (int i = 0; i < kMaxPlots; ++i) {
     for (std::int32_t* c : {&xColumns[i], &yColumns[i], &zColumns[i]})
@@ -304,12 +334,24 @@ void ScatterInventory::ColumnsRemoved(int last, int n) {
     else if (r > last - n)
       r = -1;
   }
+  // Columns last - n + 1 .. last are gone.
+  RenumberFunctionColumns(*this, [last, n](std::int32_t& c) {
+    if (c > last) {
+      c -= n;
+      return true;
+    }
+    return c <= last - n;
+  });
 }
 
 void ScatterInventory::ColumnsInserted(int first, int n) {
   for (int i = 0; i < kMaxPlots; ++i)
     for (std::int32_t* c : {&xColumns[i], &yColumns[i], &zColumns[i], &restrictionColumns[i]})
       if (*c >= first) *c += n;
+  RenumberFunctionColumns(*this, [first, n](std::int32_t& c) {
+    if (c >= first) c += n;
+    return true;
+  });
 }
 
 bool ScatterInventory::UsesColumns(int first, int last) const {

@@ -16,6 +16,12 @@ class TUniWinX;
 class TScat2Win;
 class TScat3Win;
 class TTextWin;
+namespace fit {
+struct RegressionWords;
+}
+
+// The words of the regression reports, from the string table.
+fit::RegressionWords LoadRegressionWords();
 
 // Commands of the window.
 inline constexpr int kCmConvertUnivariate = 850;

@@ -27,6 +27,8 @@ constexpr int kStrCorrelationCoefficients = 859;
 constexpr int kMaxCorrelationColumns = 25;
 constexpr int kSumChars = 10;
 
+}  // namespace
+
 fit::RegressionWords LoadRegressionWords() {
   const auto s = [](int id) { return ui::LoadString(id); };
   fit::RegressionWords w;
@@ -47,8 +49,6 @@ fit::RegressionWords LoadRegressionWords() {
   w.standardDeviation = s(143);
   return w;
 }
-
-}  // namespace
 
 // ------------------------------------------------------------ regression
 

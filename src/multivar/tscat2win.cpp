@@ -9,9 +9,11 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "data/slider.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
+#include "multivar/fit_dialogs.h"
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "onevar/plotdraw.h"
@@ -72,13 +74,11 @@ TScat2Win::TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view captio
 TScat2Win::~TScat2Win() = default;
 
 const ui::MessageMapBase& TScat2Win::Map() {
-  // The fitting commands stay greyed (CeAwaitingFits) until the fitting
-  // core is wired in.
   static const ui::MessageMap<TScat2Win> map(
       &TBasWin::Map(), {
                            {kCmDataIncluded, &TScat2Win::CmDataIncluded},
                            {kCmActivePlot, &TScat2Win::CmActivePlot},
-                           {kCmActivePlot, &TScat2Win::CeActivePlot},
+                           {kCmActivePlot, &TScat2Win::CeBestClosed},
                            {kCmInventory, &TScat2Win::CmInventory},
                            {kCmPointInventory, &TScat2Win::CmPointInventory},
                            {kCmSwapAxes, &TScat2Win::CmSwapAxes},
@@ -92,25 +92,30 @@ const ui::MessageMapBase& TScat2Win::Map() {
                            {kCmAutoframe, &TScat2Win::CmFitData},
                            {106, &TScat2Win::CeZoom},
                            {107, &TScat2Win::CeZoom},
-                           {kFitCommands[0], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[1], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[2], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[3], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[4], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[5], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[6], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[7], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[8], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[9], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[10], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[11], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[12], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[13], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[14], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[15], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[16], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[17], &TScat2Win::CeAwaitingFits},
-                           {kFitCommands[18], &TScat2Win::CeAwaitingFits},
+                           {kCmTypeLinear, &TScat2Win::CmTypeLinear},
+                           {kCmTypePolynomial, &TScat2Win::CmTypePolynomial},
+                           {kCmTypePower, &TScat2Win::CmTypePower},
+                           {kCmTypeExponential, &TScat2Win::CmTypeExponential},
+                           {kCmTypeLogarithmic, &TScat2Win::CmTypeLogarithmic},
+                           {kCmLeastSquares, &TScat2Win::CmLeastSquares},
+                           {kCmMedianMedian, &TScat2Win::CmMedianMedian},
+                           {kCmMedianMedian, &TScat2Win::CeMedianMedian},
+                           {kCmOtherFunction, &TScat2Win::CmOtherFunction},
+                           {kCmLaGrange, &TScat2Win::CmLaGrange},
+                           {kCmLaGrange, &TScat2Win::CeLaGrange},
+                           {kCmDeleteFunction, &TScat2Win::CmDeleteFunction},
+                           {kCmDeleteFunction, &TScat2Win::CeHasFunction},
+                           {kCmShowMedianPoints, &TScat2Win::CmShowMedianPoints},
+                           {kCmMedianCoords, &TScat2Win::CmMedianCoords},
+                           {kCmInterpolate, &TScat2Win::CmInterpolate},
+                           {kCmInterpolate, &TScat2Win::CeHasFunction},
+                           {kCmPlotResiduals, &TScat2Win::CmPlotResiduals},
+                           {kCmPlotResiduals, &TScat2Win::CePlotResiduals},
+                           {kCmPlotRegression, &TScat2Win::CmPlotRegression},
+                           {kCmPrediction, &TScat2Win::CmPrediction},
+                           {kCmPrediction, &TScat2Win::CePrediction},
+                           {kCmBestLook, &TScat2Win::CmBestLook},
+                           {kCmBestSummary, &TScat2Win::CmBestSummary},
                        });
   return map;
 }
@@ -140,6 +145,13 @@ void TScat2Win::Destroy() {
   blocks.standard.ints[1][kEntryButtonMode] = buttonMode;
   if (InventoryDialog) InventoryDialog->Destroy();
   InventoryDialog.reset();
+  if (BestDialog && BestDialog->IsCreated()) {
+    EndBestFit();
+    BestDialog->Destroy();
+  }
+  BestDialog.reset();
+  if (PredictionDialog && PredictionDialog->IsCreated()) PredictionDialog->Destroy();
+  PredictionDialog.reset();
   if (PointDialog) PointDialog->Destroy();
   PointDialog.reset();
   TBasWin::Destroy();
@@ -149,7 +161,12 @@ void TScat2Win::Hide() {
   if (PointDialog && PointDialog->IsVisible()) PointDialog->Hide();
   ShowHighlight = false;
   if (InventoryDialog && InventoryDialog->IsVisible()) InventoryDialog->Hide();
-  if (CentroidWindow) CentroidWindow->ui::Window::Hide();
+  if (PredictionDialog && PredictionDialog->IsVisible()) PredictionDialog->Hide();
+  // Hiding the game's dialog ends the game.
+  if (BestDialogOpen()) BestDialog->Hide();
+  if (slider && slider->IsVisible()) slider->Hide();
+  for (TTextWin* w : {CentroidWindow, MedianWindow, RegressionWindow, BestSummaryWindow})
+    if (w) w->ui::Window::Hide();
   TBasWin::Hide();
 }
 
@@ -225,6 +242,8 @@ void TScat2Win::SelectPlot(int plot, bool recompute) {
     UpdateExtremes();
   }
   Correlations(Inventory->activePlot);
+  Best.Reset();
+  ComputeMedianPoints();
   if (const auto c = Centroid(Data(), *Inventory, Inventory->activePlot, ActiveRowList))
     CentroidPoint = *c;
   RepaintPicture();
@@ -256,23 +275,6 @@ void TScat2Win::ColumnRenamed(int column) {
 
 void TScat2Win::RefreshInventoryDialog() {
   if (InventoryDialog && InventoryDialog->IsCreated()) InventoryDialog->Refresh();
-}
-
-void TScat2Win::RecompileFunctions() {
-  if (!Inventory) return;
-  for (int k = 1;
-       k <= Inventory->functionCount && k < static_cast<int>(Inventory->functions.size()); ++k) {
-    EvalContext& slot = Inventory->functions[static_cast<std::size_t>(k)];
-    slot.tree.reset();
-    if (slot.text.empty()) continue;
-    if (lang.Compile(slot.text) <= 0) slot.tree.reset(lang.TakeTree());
-  }
-}
-
-void TScat2Win::RefitAllFunctions(bool recompile) {
-  // The fitted slots are refitted by the fitting core once it is wired in
-  // here; until then they keep the curve of their equation.
-  if (recompile) RecompileFunctions();
 }
 
 // ------------------------------------------------------------ settings
@@ -371,6 +373,8 @@ void TScat2Win::ApplySettings(const Scatter2Settings& s, bool full) {
     if (Finite(tx) && Finite(ty) && tx > 0 && ty > 0) tickInterval = {tx, ty};
   }
   InventoryFont = MakeInventoryFont();
+  // The equations are written in the decimals just read.
+  RefitAllFunctions(false);
   // The file's corners stay until a layout with chosen corners uses them.
   cornersLocked = true;
   UpdateMenuChecks(false);
@@ -501,12 +505,15 @@ void TScat2Win::UpdateMenuChecks(bool redrawMenuBar) {
   CheckMenuCmd(kCmShowCentroid, ShowCentroid);
   CheckMenuCmd(kCmPointInventory, ShowHighlight);
   CheckMenuCmd(kCmSwapAxes, SwapAxes);
+  UpdateFitMenu();
   TBasWin::UpdateMenuChecks(redrawMenuBar);
 }
 
 void TScat2Win::FormatChanged() {
   TBasWin::FormatChanged();
   modified = true;
+  // The equations are written in the window's decimals.
+  RefitAllFunctions(false);
   RefreshInventoryDialog();
   RepaintPicture();
 }
@@ -575,7 +582,7 @@ std::string TScat2Win::FunctionLegend(int k) const {
 
 std::vector<std::string> TScat2Win::LegendLines() const {
   std::vector<std::string> lines;
-  if (!Inventory || !Inventory->showFunctions) return lines;
+  if (!Inventory || !Inventory->showFunctions || BestFitActive) return lines;
   const ui::Font font = SlotFont(kLabelFont);
   const int width = std::max(40, drawWidth - 2 * gap_);
   for (int k = Inventory->functionCount; k >= 1; --k) {
@@ -749,12 +756,15 @@ void TScat2Win::DrawPoints(ui::DC& dc) {
   };
   for (int i = 0; i < Inventory->plotCount; ++i) {
     if (!PlotColumnsValid(d, *Inventory, i)) continue;
+    if (BestFitActive && i != Inventory->activePlot) continue;
     const ColorRef colour = RoleColor(i == Inventory->activePlot ? kRoleHighlightIcon : kRoleIcon);
     for (int r = 0; r < d.rows; ++r)
       if (RowIncluded(d, *Inventory, i, r))
         mark({d.At(r, Inventory->xColumns[i]), d.At(r, Inventory->yColumns[i])}, i, colour);
   }
   const int a = Inventory->activePlot;
+  if (Inventory->showMedianPoints && MedianPointsValid)
+    for (const Point2& m : MedianPoints) mark(m, a, RoleColor(kRoleMedianPoints));
   if (ShowCentroid && !ActiveRowList.empty()) mark(CentroidPoint, a, RoleColor(kRoleCentroid));
   if (ShowHighlight && PlotColumnsValid(d, *Inventory, a) && SelectedRow >= 0 &&
       SelectedRow < d.rows && RowIncluded(d, *Inventory, a, SelectedRow))
@@ -794,6 +804,7 @@ void TScat2Win::DrawLabels(ui::DC& dc) {
   const int iconX = std::max(bullet, b.left - legendWidth_ + 2 * bullet);
   for (int p = 0; p < plots; ++p) {
     const bool active = p == Inventory->activePlot;
+    if (BestFitActive && !active) continue;
     const ColorRef colour = RoleColor(active ? kRoleHighlightIcon : kRoleIcon);
     const std::string heading = Heading(Inventory->yColumns[p]);
     if (!SwapAxes) {
@@ -841,22 +852,17 @@ void TScat2Win::DrawLabels(ui::DC& dc) {
 }
 
 void TScat2Win::DrawFunctions(ui::DC& dc) {
-  if (!Inventory || !Inventory->showFunctions) return;
+  if (!Inventory) return;
+  // The game shows its own line alone.
+  if (BestFitActive) return DrawFunction(dc, 0);
+  if (!Inventory->showFunctions) return;
   for (int k = 1; k <= Inventory->functionCount; ++k) DrawFunction(dc, k);
 }
 
 void TScat2Win::DrawFunction(ui::DC& dc, int k) {
-  if (k < 1 || k >= static_cast<int>(Inventory->functions.size())) return;
+  if (k < 0 || k >= static_cast<int>(Inventory->functions.size())) return;
   const EvalContext& slot = Inventory->functions[static_cast<std::size_t>(k)];
-  if (!slot.tree) return;
-  SaveVars();
-  if (slot.type != 0) {
-    // A fitted slot evaluates with its own coefficients in A..Q.
-    const int used = slot.type == 1 ? std::clamp(slot.degree + 1, 1, kCoefficientCount) : 2;
-    for (int i = 0; i < kCoefficientCount; ++i)
-      lang.Values[1 + i] = i < used ? slot.coefficients[i] : 0;
-  }
-  LangProgram program = MakeProgram(slot.tree.get());
+  if (!slot.tree && !Fits[static_cast<std::size_t>(k)]) return;
   const WorldRect& box = dataBox;
   const PenSpec pen{slot.colour, CurvePenWidth, 0};
   // Sampled once per pixel along the data's x (vertical when the axes are
@@ -870,7 +876,7 @@ void TScat2Win::DrawFunction(ui::DC& dc, int k) {
   for (int i = 0; i <= steps; ++i) {
     const Real x = xLo + (xHi - xLo) * i / steps;
     Real y = 0;
-    const bool ok = EvalAt(program, 'X', x, &y) && std::isfinite(y) && y >= yLo && y <= yHi;
+    const bool ok = EvaluateSlot(k, x, &y) && y >= yLo && y <= yHi;
     if (!ok) {
       have = false;
       continue;
@@ -880,5 +886,4 @@ void TScat2Win::DrawFunction(ui::DC& dc, int k) {
     last = p;
     have = true;
   }
-  RestoreVars();
 }

@@ -6,10 +6,13 @@
 // which the owner pushes to it on every change.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/tbaswin.h"
+#include "fitting/curvefit.h"
+#include "fitting/predict.h"
 #include "multivar/plot_sections.h"
 #include "multivar/scatter_data.h"
 
@@ -17,6 +20,8 @@ class TBivWin;
 class TTextWin;
 class TSPListDlg;
 class TPagePtDlg;
+class TPredDlg;
+class TBestDlg;
 
 // Commands of the plot window.
 inline constexpr int kCmDataIncluded = 565;
@@ -33,10 +38,22 @@ inline constexpr int kCmMedianCoords = 590;
 inline constexpr int kCmCentroidCoords = 658;
 inline constexpr int kCmDeleteFunction = 52;
 inline constexpr int kCmDeleteAllFunctions = 356;
-// The fitting commands (types, fits, constants, interpolation, residuals,
-// regression data, prediction, the best-fit game).
-inline constexpr std::array<int, 19> kFitCommands{572, 567, 568, 569, 613, 581, 575, 582, 580, 623,
-                                                  574, 573, 578, 651, 589, 591, 52,  590, 593};
+// The fitting commands.
+inline constexpr int kCmTypeLinear = 572;
+inline constexpr int kCmTypePolynomial = 567;
+inline constexpr int kCmTypePower = 568;
+inline constexpr int kCmTypeExponential = 569;
+inline constexpr int kCmTypeLogarithmic = 613;
+inline constexpr int kCmLeastSquares = 581;
+inline constexpr int kCmMedianMedian = 575;
+inline constexpr int kCmOtherFunction = 582;
+inline constexpr int kCmLaGrange = 580;
+inline constexpr int kCmInterpolate = 574;
+inline constexpr int kCmPlotResiduals = 573;
+inline constexpr int kCmPlotRegression = 578;
+inline constexpr int kCmPrediction = 651;
+inline constexpr int kCmBestLook = 589;
+inline constexpr int kCmBestSummary = 591;
 
 // Colour roles of the plot window.
 inline constexpr int kRoleSelectedPoint = 4;
@@ -102,14 +119,23 @@ class TScat2Win : public TBasWin {
   void Correlations(int plot);
   // After every data change. The fits come with the fitting core: until
   // then typed functions are compiled again when recompile is set.
+  // Every fitted slot is fitted again to the rows of the plot its columns
+  // name (that plot's own restriction), its text, coefficients and R²
+  // renewed; a fit that fails keeps the slot's last curve. With recompile
+  // the typed slots are compiled again from their texts.
   void RefitAllFunctions(bool recompile);
-  // Every slot's text compiled again (after a file was read).
+  // Every slot's text compiled again and every fitted slot refitted from
+  // the data (after a file was read: the file holds the texts, whose
+  // numbers are rounded, and the fits come back in full precision).
   void RecompileFunctions();
   // Refills the inventory dialog when it is open.
   void RefreshInventoryDialog();
   // Re-points the window to its inventory (the owner's table may have
   // moved it).
-  void SetInventory(ScatterInventory* inventory) { Inventory = inventory; }
+  void SetInventory(ScatterInventory* inventory) {
+    Inventory = inventory;
+    Fits.fill(std::nullopt);
+  }
   // The window's settings block, and the block applied (a file just read).
   Scatter2Settings CollectSettings() const;
   void ApplySettings(const Scatter2Settings& s, bool full);
@@ -123,6 +149,46 @@ class TScat2Win : public TBasWin {
   std::string FunctionLegend(int k) const;
   // The text of the centroid window (recomputes the centroid): 0 or code.
   MsgCode CentroidText(std::string& out);
+
+  // --- Fitting ---
+  // x and y of the active plot over its active rows (rows with an undefined
+  // cell left out).
+  void ActiveXY(std::vector<Real>& x, std::vector<Real>& y) const;
+  // x and y of the plot with the given columns over the rows that pass
+  // that plot's restriction (every row when no plot has these columns).
+  void SlotXY(int xColumn, int yColumn, std::vector<Real>& x, std::vector<Real>& y) const;
+  // Fits the chosen kind to the active plot and stores it in the next slot:
+  // 0 or the code (shown by the commands).
+  MsgCode AddFitted(int type, int degree, bool median);
+  // A typed function f(x): 0 or the compiler's code.
+  MsgCode AddTyped(const std::string& text);
+  // Slot k's value at x (fitted slots from their own coefficients, typed
+  // ones with the window's letters); false where it is undefined.
+  bool EvaluateSlot(int k, Real x, Real* y);
+  // Removes the listed slots (0-based positions among 1..count).
+  void DeleteFunctions(const std::vector<int>& positions);
+  // The median-median summary points of the active plot: 0 or the code.
+  MsgCode ComputeMedianPoints();
+  // The text of the median-median window: 0 or the code.
+  MsgCode MedianText(std::string& out);
+  // The regression report of the active plot's y on its x over the active
+  // rows: 0 (or 6 with the coefficients alone) with the text, or the code.
+  MsgCode RegressionText(std::string& out);
+  // The prediction of the active plot's least-squares line: 0 or the code.
+  MsgCode PrepareLine(fit::LinePrediction& out);
+  // The residuals y - f(x) of slot k over every row of the data, as a new
+  // last column of the owner named heading: 0 or the code.
+  MsgCode AppendResiduals(int k, const std::string& heading);
+  // The slot whose columns are the active plot's (sign ignored), else the
+  // last one (1-based; 0 when there is none).
+  int DefaultResidualSlot() const;
+  // The line of slot k in the function lists ("y = " and its text).
+  std::string FunctionLine(int k) const;
+  // The best-fit game's sum for the current M and B; records it.
+  void UpdateBestFit() override;
+  void EndBestFit() override;
+  void EditParameters() override { ShowSlider(); }
+  std::string BestSummaryText() const;
 
   // --- Fields ---
   TBivWin* Owner;
@@ -149,7 +215,23 @@ class TScat2Win : public TBasWin {
   std::unique_ptr<TPagePtDlg> PointDialog;
   std::unique_ptr<TSPListDlg> InventoryDialog;
   TTextWin* CentroidWindow = nullptr;
+  TTextWin* MedianWindow = nullptr;
+  TTextWin* RegressionWindow = nullptr;
+  TTextWin* BestSummaryWindow = nullptr;
+  std::unique_ptr<TPredDlg> PredictionDialog;
+  std::unique_ptr<TBestDlg> BestDialog;
   int SelectedRow = 0;
+  // The fitted curve of each function slot, in full precision (the
+  // letters A..Q stay the user's).
+  std::array<std::optional<fit::FittedFunction>, kFunctionSlots> Fits;
+  // The best-fit game: its records, whether it is on, its rows.
+  fit::BestFitRecords Best;
+  bool BestFitActive = false;
+  std::vector<Real> BestX, BestY, BestSavedLetters;
+  Real BestSum = 0;
+  Point2 BestLine{};  // m and b when the game last closed
+  // Whether the median-median points of the active plot could be found.
+  bool MedianPointsValid = false;
 
  protected:
   void CmDataIncluded();
@@ -167,9 +249,39 @@ class TScat2Win : public TBasWin {
   void CeDeleteAll(ui::CommandEnabler& ce) { ce.Enable(Inventory && Inventory->functionCount > 0); }
   void CmFitData();
   void CeZoom(ui::CommandEnabler& ce) { ce.Enable(!SwapAxes); }
-  // The fitting commands wait for the fitting core: greyed until it is
-  // wired in here.
-  void CeAwaitingFits(ui::CommandEnabler& ce) { ce.Enable(false); }
+  // The fitting commands (tscat2win_fit.cpp).
+  void CmTypeLinear();
+  void CmTypePolynomial();
+  void CmTypePower() { SetFitType(fit::kPower); }
+  void CmTypeExponential() { SetFitType(fit::kExponential); }
+  void CmTypeLogarithmic() { SetFitType(fit::kLogarithmic); }
+  void SetFitType(int type);
+  void CmLeastSquares();
+  void CmMedianMedian();
+  void CeMedianMedian(ui::CommandEnabler& ce);
+  void CmOtherFunction();
+  void CmLaGrange();
+  void CeLaGrange(ui::CommandEnabler& ce);
+  void CmDeleteFunction();
+  void CeHasFunction(ui::CommandEnabler& ce) {
+    ce.Enable(Inventory && Inventory->functionCount > 0);
+  }
+  void CmShowMedianPoints();
+  void CmMedianCoords();
+  void CmInterpolate();
+  void CmPlotResiduals();
+  void CePlotResiduals(ui::CommandEnabler& ce);
+  void CmPlotRegression();
+  void CmPrediction();
+  void CePrediction(ui::CommandEnabler& ce) { ce.Enable(ActiveRowCount > 2); }
+  void CmBestLook();
+  void CeBestClosed(ui::CommandEnabler& ce);
+  void CmBestSummary();
+  void UpdateFitMenu();
+  // Shows text in one of the window's text windows, made on first use.
+  void ShowText(TTextWin*& window, const std::string& caption, const std::string& fileName,
+                const std::string& text);
+  bool BestDialogOpen() const;
 
   void CollectRows();
   void UpdateExtremes();

@@ -325,6 +325,35 @@ TEST(EditingCommands, LastColumnRemovalIsUndoneAndRestrictionsFollowTheColumns) 
   EXPECT_EQ(t.Cells(), before);
 }
 
+TEST(EditingCommands, FittedFunctionsFollowTheirColumnsOrGoWithThem) {
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  Fill(t, 2, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  auto inv = std::make_unique<ScatterInventory>();
+  inv->Init();
+  inv->AddPlot(0, 4, -1, -1, 0, 1);
+  inv->AddPlot(0, 3, -1, -1, 0, 1);
+  inv->SetActivePlot(1);
+  inv->AddFit(1, 1);  // on columns 0 and 3, whose plot goes below
+  inv->SetActivePlot(0);
+  inv->AddMedianFit(1, 1);  // on columns 0 and 4
+  inv->AddFunction("X", nullptr);
+  inv->RemovePlot(1);
+  t.plots[0] = std::move(inv);
+  const ScatterInventory& p = *t.plots[0];
+  ASSERT_EQ(t.CmRemoveColumns(3, 3), 0);  // column 2: later ones move down
+  EXPECT_EQ(p.functions[1].columnCode, 0 + 1024 * 2);
+  EXPECT_EQ(p.functions[2].columnCode, -(0 + 1024 * 3));
+  ASSERT_EQ(t.CmRemoveColumns(3, 3), 0);  // the first fit's own column
+  ASSERT_EQ(p.functionCount, 2);
+  EXPECT_EQ(p.functions[1].columnCode, -(0 + 1024 * 2));
+  EXPECT_EQ(p.functions[2].type, 0);
+  ASSERT_EQ(t.CmInsertColumn(1), 0);  // appended: nothing moves
+  EXPECT_EQ(p.functions[1].columnCode, -(0 + 1024 * 2));
+  t.InsertColumns(0, 0, nullptr);
+  EXPECT_EQ(p.functions[1].columnCode, -(1 + 1024 * 3));
+}
+
 TEST(EditingCommands, ShapesSortsAndFills) {
   FuncLang lang;
   DataMatrix one(lang, false);

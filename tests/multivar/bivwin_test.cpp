@@ -229,8 +229,8 @@ TEST(BivWin, CellEditsReachThePlotAndSwapDisablesZoomAndShift) {
   p->DispatchCommand(kCmSwapAxes);
   EXPECT_TRUE(p->SwapAxes);
   for (int id : {106, 107, 322, 323, 324, 325}) EXPECT_FALSE(p->ExecuteMenuCommand(id)) << id;
-  // The fitting commands wait for the fitting core.
-  for (int id : {572, 581, 575, 651}) EXPECT_FALSE(p->ExecuteMenuCommand(id)) << id;
+  // The fits work with the axes exchanged.
+  for (int id : {572, 581, 575, 651}) EXPECT_TRUE(p->ExecuteMenuCommand(id)) << id;
 }
 
 TEST(BivWin, FileWithPlotsGoesBackByteForByteAndRebuildsItsWindows) {

@@ -25,7 +25,9 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
   const std::string drawn = " --data " + data.string();
   // The distribution windows draw no data: the normal window with a
-  // two-tailed test's shading and critical lines, the demonstration as it opens.
+  // two-tailed test's shading and critical lines, the demonstration as it
+  // opens. The scatter plot with a least-squares line and a logarithmic
+  // curve and their legend.
   const std::pair<const char*, std::string> kinds[] = {
       {"histogram", drawn},
       {"boxplot", drawn},
@@ -37,7 +39,7 @@ TEST(PlotExports, EveryKindWritesFilesTheirReadersOpen) {
       {"normalplot", drawn},
       {"normal", " --cmd 660 --click 617 --set 274=1"},
       {"normaldemo", ""},
-      {"scatter2", drawn},
+      {"scatter2", drawn + " --cmd 581 --cmd 613 --cmd 581"},
       {"scatter3", drawn + " --cmd 855 --cmd 570 --cmd 596"}};
   for (const auto& [kind, args] : kinds) {
     SCOPED_TRACE(kind);

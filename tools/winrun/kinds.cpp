@@ -671,10 +671,34 @@ bool WriteBivTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
+// The plot's text windows that are showing, and functions.txt: each
+// function's line with its coefficients A.. and R² to 19 significant
+// digits, so a fit can be checked against another program.
 bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TScat2Win*>(window);
-  const NamedText t[] = {{w->CentroidWindow, "centroid.txt"}};
-  return WriteShownTexts(t, folder);
+  const NamedText t[] = {{w->CentroidWindow, "centroid.txt"},
+                         {w->MedianWindow, "medmed.txt"},
+                         {w->RegressionWindow, "regression.txt"},
+                         {w->BestSummaryWindow, "bestfit.txt"}};
+  bool ok = WriteShownTexts(t, folder);
+  const ScatterInventory* inv = w->Inventory;
+  if (!inv || inv->functionCount == 0) return ok;
+  std::string text;
+  for (int k = 1; k <= inv->functionCount; ++k) {
+    const EvalContext& slot = inv->functions[static_cast<std::size_t>(k)];
+    text += w->FunctionLine(k) + "\r\n";
+    if (slot.type == 0) continue;
+    const int used = slot.type == 1 ? slot.degree + 1 : 2;
+    for (int i = 0; i < used && i < kCoefficientCount; ++i)
+      text += std::string(1, static_cast<char>('A' + i)) + " = " +
+              FormatSci(slot.coefficients[static_cast<std::size_t>(i)], 18, false) + "\r\n";
+    if (slot.rSquared <= 1) text += "R2 = " + FormatSci(slot.rSquared, 18, false) + "\r\n";
+  }
+  if (!ui::WriteFileAtomic(folder + "/functions.txt", text)) {
+    std::fprintf(stderr, "winrun: cannot write %s/functions.txt\n", folder.c_str());
+    ok = false;
+  }
+  return ok;
 }
 
 // The 3-D scatter plot A of a multi-variable data window that stays off
