@@ -59,6 +59,16 @@ MsgCode Message(int code) {
 
 }  // namespace
 
+void TThrowWin::PixelLine(ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen) {
+  // The exports take the screen's pixels as they are, as the discs do.
+  if (Exporting() && exportSink) {
+    if (svgExport) exportSink->SvgLinePixels(a, b, pen, 0);
+    if (epsExport) exportSink->EpsLinePixels(a, b, pen, 0);
+    return;
+  }
+  plotdraw::PixelLine(*this, dc, a, b, pen);
+}
+
 ThrowView MakeThrowView(Real a, int width, int height) {
   ThrowView v;
   width = std::max(width, 1);
@@ -201,11 +211,11 @@ void TThrowWin::DrawGrid(ui::DC& dc, bool both) {
   if (both)
     for (int k = 0; k <= LinesY; ++k) {
       const Real y = -LinesY * h + 2 * k * h;
-      plotdraw::PixelLine(*this, dc, ToPixel(left, y), ToPixel(right, y), pen);
+      PixelLine(dc, ToPixel(left, y), ToPixel(right, y), pen);
     }
   for (int k = 0; k <= LinesX; ++k) {
     const Real x = -LinesX * h + 2 * k * h;
-    plotdraw::PixelLine(*this, dc, ToPixel(x, bottom), ToPixel(x, top), pen);
+    PixelLine(dc, ToPixel(x, bottom), ToPixel(x, top), pen);
   }
 }
 
@@ -256,7 +266,7 @@ void TThrowWin::DrawThrow(ui::DC& dc, const simcore::Throw& t) {
     case simcore::kNeedles: {
       const PenSpec pen{static_cast<std::int16_t>(colorRoles[static_cast<std::size_t>(role)]), 2,
                         0};
-      plotdraw::PixelLine(*this, dc, ToPixel(x - t.hx, y - t.hy), ToPixel(x + t.hx, y + t.hy), pen);
+      PixelLine(dc, ToPixel(x - t.hx, y - t.hy), ToPixel(x + t.hx, y + t.hy), pen);
       break;
     }
   }

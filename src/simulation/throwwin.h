@@ -65,6 +65,7 @@ class TThrowWin : public TSimWin {
   void ForgetShownThrows();
 
  private:
+  void PixelLine(ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen);
   void DrawBackground(ui::DC& dc);
   void DrawGrid(ui::DC& dc, bool both);
   void DrawThrow(ui::DC& dc, const simcore::Throw& t);
