@@ -158,7 +158,19 @@ void TSimWin::SetupWindow() {
   UpdateMenuChecks(true);
 }
 
+void TSimWin::ForgetClosedWindows() {
+  const std::vector<ui::Window*>& owned = OwnedWindows();
+  const auto forget = [&owned](auto*& w) {
+    if (w && std::find(owned.begin(), owned.end(), w) == owned.end()) w = nullptr;
+  };
+  forget(StatWindow);
+  forget(RunFreqWindow);
+  forget(DataTextWindow);
+  forget(DetailsWindow);
+}
+
 void TSimWin::Destroy() {
+  ForgetClosedWindows();
   StoreSettings();
   engine.ClearSummaryRows();
   for (ui::Window* w :
@@ -199,6 +211,7 @@ void TSimWin::StartRun(long long n) {
 
 void TSimWin::ExecuteRun() {
   if (inRun_) return;
+  ForgetClosedWindows();
   inRun_ = true;
   // The seed rule: a new run moves on to the next seed; the run can be
   // replayed by typing its seed again (Edit > Random numbers).
@@ -491,6 +504,7 @@ std::vector<std::string> TSimWin::ColumnTitles() const {
 }
 
 void TSimWin::ShowDataSummary() {
+  ForgetClosedWindows();
   const std::vector<std::string> titles = ColumnTitles();
   std::vector<bool> integer(ColumnIsInteger.begin(), ColumnIsInteger.end());
   const std::string text = simcore::DataSummaryText(StatName(), titles, integer,
@@ -508,6 +522,7 @@ void TSimWin::ShowDataSummary() {
 bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& table,
                              const std::string& fileName, const std::string& valueHeading,
                              bool integerValues) {
+  ForgetClosedWindows();
   if (!win) {
     const int slot = FindFreeWindowSlot();
     if (slot < 0) {
@@ -563,6 +578,7 @@ MsgCode TSimWin::ShowStatistics() {
 void TSimWin::ShowTrialDetails() {
   const std::string text =
       simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine, engine.drawCount);
+  ForgetClosedWindows();
   if (!DetailsWindow) {
     DetailsWindow =
         new TTextWin(this, Str(kStrTitle), Str(kStrNoname) + ".txt", Str(kStrData), kReportFont);

@@ -154,6 +154,9 @@ class TSimWin : public TBasWin {
   std::array<std::string, 3> CoinLetters{" ", "H", "T"};
 
  protected:
+  // Forgets the result windows the user closed with their close boxes
+  // (they delete themselves), so that none is used after it went.
+  void ForgetClosedWindows();
   // The run itself: seeds as the seed rule says, runs, records the
   // caption, copies the transcript and refreshes the result windows.
   void ExecuteRun();

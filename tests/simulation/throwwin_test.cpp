@@ -14,6 +14,8 @@
 #include "common/typing_hooks.h"
 #include "core/mathconst.h"
 #include "framework/dialogs.h"
+#include "framework/textwin.h"
+#include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/testing.h"
@@ -323,4 +325,32 @@ TEST(ThrowWindows, GridLayoutKeepsOddCountsAndAMargin) {
   LayoutThrowGrid(1, 300, 300, lx, ly, v);
   EXPECT_EQ(lx, 5);  // 5.8 half-sides: the line at 5 is 0.8 from the edge
   EXPECT_EQ(ly, 5);
+}
+
+// A result window closed with its close box deletes itself: the simulation
+// forgets it, runs on, opens a new one and closes by its own box.
+TEST(ThrowWindows, ResultWindowsClosedByTheirBoxesAreForgotten) {
+  TypingHooks hooks;
+  auto* w = Open<TNeedleWin>(1);
+  w->DispatchCommand(kCmSimMany);
+  w->DispatchCommand(kCmSimStatistics);
+  w->DispatchCommand(kCmSimDataSummary);
+  ASSERT_NE(w->StatWindow, nullptr);
+  ASSERT_NE(w->DataTextWindow, nullptr);
+  // The statistics window asks whether to save its table: no.
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(kIdNoButton); });
+  ui::SimulateCloseBox(w->StatWindow);
+  ui::SimulateCloseBox(w->DataTextWindow);
+  ui::ProcessPendingEvents();
+  ui::Dialog::SetModalHook({});
+  w->DispatchCommand(kCmSimMany);
+  EXPECT_EQ(w->StatWindow, nullptr);
+  // The data text window only hides; it shows the new summary.
+  w->DispatchCommand(kCmSimDataSummary);
+  ASSERT_NE(w->DataTextWindow, nullptr);
+  EXPECT_TRUE(w->DataTextWindow->IsVisible());
+  w->DispatchCommand(kCmSimStatistics);
+  ASSERT_NE(w->StatWindow, nullptr);
+  EXPECT_TRUE(w->StatWindow->IsVisible());
+  CloseByBox(w);
 }
