@@ -355,6 +355,12 @@ const ui::MessageMapBase& TDartWin::Map() {
   return map;
 }
 
+void TDartWin::SetupWindow() {
+  TThrowWin::SetupWindow();
+  // The window opens with a run of a thousand darts.
+  StartRun(1000);
+}
+
 void TDartWin::UpdateMenuChecks(bool redrawMenuBar) {
   TSimWin::UpdateMenuChecks(redrawMenuBar);
   if (IsCreated()) CheckMenuItem(kCmThrowNormal, game.normal);

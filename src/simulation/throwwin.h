@@ -78,6 +78,7 @@ class TDartWin : public TThrowWin {
   TDartWin(ui::Window* parent, std::string_view title);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
+  void SetupWindow() override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
 
   void CmNormal();

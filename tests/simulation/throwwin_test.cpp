@@ -84,8 +84,12 @@ TEST(ThrowWindows, OneAndManyRunTheCoreAtTheSeed) {
     std::unique_ptr<TThrowWin> w = Make(kind);
     simcore::ThrowGame core(w->game.kind, w->game.rules);
     core.trialMode = w->game.trialMode;
-    // Darts start Simple; the others wait for a success.
+    // Darts start Simple with a run of a thousand darts shown; the others
+    // wait for a success.
     EXPECT_EQ(w->game.trialMode, kind == 0 ? simcore::kSimple : simcore::kWaitUntil);
+    EXPECT_EQ(w->game.summaryRows.size(), kind == 0 ? 1u : 0u);
+    EXPECT_EQ(w->game.throws.size(), kind == 0 ? 1000u : 0u);
+    w->game.ClearSummaryRows();
     w->seeds.next = 4711;
     w->DispatchCommand(kCmSimOne);
     ASSERT_EQ(simfit::RunAt(core, 4711, 1), 0);
