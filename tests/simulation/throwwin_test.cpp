@@ -358,3 +358,36 @@ TEST(ThrowWindows, ResultWindowsClosedByTheirBoxesAreForgotten) {
   EXPECT_TRUE(w->StatWindow->IsVisible());
   CloseByBox(w);
 }
+
+// The sizes are kept in the settings file (block B of reals: half the side,
+// then the radius); stored sizes the dialog would refuse keep the defaults.
+TEST(ThrowWindows, SizesAreKeptInTheSettingsAndCheckedWhenRead) {
+  TypingHooks hooks;
+  auto* a = Open<TPennyWin>();
+  Answer("0.5", "2");
+  a->DispatchCommand(kCmEditParameters);
+  a->StoreSettings();
+  const SettingsBlocks stored = a->blocks;
+  EXPECT_EQ(stored.standard.reals[1][0], 1);
+  EXPECT_EQ(stored.standard.reals[1][1], 0.5L);
+  CloseByBox(a);
+  struct Case {
+    Real half, radius;
+    Real wantHalf, wantRadius;
+  };
+  const Case cases[] = {{1, 0.5L, 1, 0.5L},
+                        {0, 0, 1.5L, 1},
+                        {1, 5, 1.5L, 1},
+                        {-1, 0.2L, 1.5L, 1},
+                        {1e-20L, 1e-21L, 1.5L, 1}};
+  for (const Case& c : cases) {
+    auto* b = Open<TPennyWin>();
+    b->blocks.standard.reals[1][0] = c.half;
+    b->blocks.standard.reals[1][1] = c.radius;
+    b->LoadSettings();
+    EXPECT_EQ(b->game.halfSide, c.wantHalf) << static_cast<double>(c.half);
+    EXPECT_EQ(b->game.radius, c.wantRadius) << static_cast<double>(c.radius);
+    CloseByBox(b);
+  }
+  EXPECT_TRUE(hooks.messages.empty());
+}
