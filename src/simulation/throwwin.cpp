@@ -322,9 +322,13 @@ void TThrowWin::EditParameters() {
 }
 
 void TThrowWin::ForgetShownThrows() {
-  // Throws kept in the old sizes would stand in the wrong places.
+  // Throws kept in the old sizes would stand in the wrong places, and the
+  // old result no longer belongs to the picture.
   engine.items.clear();
   game.throws.clear();
+  ResultCaption.clear();
+  SetFileName(Str(KindNameId));
+  SetCaption(false, nullptr);
 }
 
 // ------------------------------------------------------------------ darts

@@ -118,7 +118,9 @@ TEST(ThrowWindows, CaptionsAndStatisticNamesFollowTheMode) {
   EXPECT_EQ(d->ResultCaption.substr(0, 25), "darts [3.0000 , 1.0000] :");
   d->DispatchCommand(kCmThrowNormal);
   EXPECT_TRUE(d->game.normal);
-  EXPECT_TRUE(d->game.throws.empty());  // the old throws are not redrawn in the new mode
+  // The old throws and their result are not shown in the new mode.
+  EXPECT_TRUE(d->game.throws.empty());
+  EXPECT_TRUE(d->ResultCaption.empty());
   d->DispatchCommand(kCmSimOne);
   EXPECT_EQ(d->ResultCaption.substr(0, 25), "darts [1.0000 , 0.2000] :");
   EXPECT_EQ(d->ColumnTitles()[5], "std dev");
