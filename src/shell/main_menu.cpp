@@ -10,6 +10,7 @@
 #include "simulation/ruinwin.h"
 #include "simulation/spinwin.h"
 #include "simulation/sumwin.h"
+#include "simulation/throwwin.h"
 #include "simulation/waitwin.h"
 #include "simulation/walkwin.h"
 
@@ -72,6 +73,15 @@ TFileMsgWin* MakeBRunSucWin(const std::string& title, int kind, const NewWindowS
 }
 TFileMsgWin* MakeBin2Win(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TBin2Win>(title, settings);
+}
+TFileMsgWin* MakeDartWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TDartWin>(title, settings);
+}
+TFileMsgWin* MakePennyWin(const std::string& title, int, const NewWindowSettings& settings) {
+  return MakeSim<TPennyWin>(title, settings);
+}
+TFileMsgWin* MakeNeedleWin(const std::string& title, int rules, const NewWindowSettings& settings) {
+  return MakeSim<TNeedleWin>(title, settings, rules);
 }
 TFileMsgWin* MakeRuinWin(const std::string& title, int, const NewWindowSettings& settings) {
   return MakeSim<TRuinWin>(title, settings);
@@ -141,10 +151,10 @@ constexpr MainMenuRow kRows[] = {
     {413, 0, 0, &MakeRepetition},     // Wait for > Repetition
     {418, 5, 0, &MakeDiceWin},        // Simulations > Roll dice
     {419, 5, 0, &MakeCardWin},        // Deal cards
-    {425, 5, 0, nullptr},             // Pitch pennies
-    {424, 5, 0, nullptr},             // Throw darts
-    {426, 5, 1, nullptr},             // Toss needles > Single rule
-    {427, 5, 2, nullptr},             // Toss needles > Double rule
+    {425, 5, 0, &MakePennyWin},       // Pitch pennies
+    {424, 5, 0, &MakeDartWin},        // Throw darts
+    {426, 5, 1, &MakeNeedleWin},      // Toss needles > Single rule
+    {427, 5, 2, &MakeNeedleWin},      // Toss needles > Double rule
     {421, 5, 0, &MakeCandyWin},       // Sample candy
     {422, 5, 0, &MakeFlipWin},        // Flip coins
     {428, 5, 0, &MakeRuinWin},        // Gambler's ruin

@@ -113,8 +113,26 @@ void ThrowGame::FieldCoordinate(Real& v, int& cell) const {
   if (cell > kFieldHalf) cell = kFieldHalf;
 }
 
+int ThrowGame::CheckBeforeRun() const {
+  if (const int code = TrialEngine::CheckBeforeRun()) return code;
+  if (trialMode == kSimple) return 0;
+  const bool neverHit = kind == kPennies && radius >= halfSide;
+  const bool neverMiss =
+      (kind == kDarts && !normal && radius * radius >= 2 * halfSide * halfSide) ||
+      (kind == kNeedles && rules == 2 && radius * radius >= 2 * halfSide * halfSide);
+  const bool awaitsBoth = trialMode == kWaitComplete || trialMode == kWaitLast;
+  const bool awaitHit = awaitsBoth || valueAwaited == 1;
+  const bool awaitMiss = awaitsBoth || valueAwaited == 0;
+  return (awaitHit && neverHit) || (awaitMiss && neverMiss) ? 9 : 0;
+}
+
 bool ThrowGame::DoTrial(RunHost& host) {
   (void)host;  // one throw is quick; the engine polls after it
+  if (trialMode != kSimple && stepCount > kMaxThrowsAWait) {
+    // A wait this long could not be counted; it ends here, uncounted.
+    stepCapReached = true;
+    return false;
+  }
   Real x = 0, y = 0, hx = 0, hy = 0;
   int cellX = 0, cellY = 0;
   bool success = false;

@@ -23,6 +23,9 @@ inline constexpr ItemKind kItemThrow = static_cast<ItemKind>(100);
 
 // Squares a side of the field every penny and needle lands on (odd).
 inline constexpr int kThrowFieldLines = 25;
+// A wait longer than this many throws could not be counted (the outcome
+// histogram ends there): the trial stops with "too large".
+inline constexpr long long kMaxThrowsAWait = kMaxStatValue;
 // The most throws a run keeps for its picture (a Simple dart run draws
 // every dart; later ones still count).
 inline constexpr std::size_t kMaxShownThrows = 1000000;
@@ -62,6 +65,11 @@ class ThrowGame : public TrialEngine {
   bool AddSummaryRow() override;
   void SetStatRange() override { SetRange(0, 1); }
   int RunTrials(RunHost& host, bool& completed) override;
+  // 9 when a wait can never end: the awaited outcome is impossible (a coin
+  // as wide as its square never lies inside one; a target covering the
+  // whole square is never missed, nor is a grid by a needle at least
+  // sqrt(2) spacings long).
+  int CheckBeforeRun() const override;
 
   // Edit > Parameters with the two evaluated fields as the dialog shows
   // them: darts (radius, side) or, in normal mode, (radius, standard

@@ -172,6 +172,7 @@ void TSimWin::ForgetClosedWindows() {
 }
 
 void TSimWin::Destroy() {
+  ForgetClosedWindows();
   StoreSettings();
   ForgetClosedWindows();
   engine.ClearSummaryRows();
@@ -213,6 +214,7 @@ void TSimWin::StartRun(long long n) {
 
 void TSimWin::ExecuteRun() {
   if (inRun_) return;
+  ForgetClosedWindows();
   inRun_ = true;
   // The seed rule: a new run moves on to the next seed; the run can be
   // replayed by typing its seed again (Edit > Random numbers).
@@ -607,6 +609,7 @@ void TSimWin::ShowTrialDetails() {
   ForgetClosedWindows();
   const std::string text =
       simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine, engine.drawCount);
+  ForgetClosedWindows();
   if (!DetailsWindow) {
     DetailsWindow =
         new TTextWin(this, Str(kStrTitle), Str(kStrNoname) + ".txt", Str(kStrData), kReportFont);

@@ -135,3 +135,55 @@ TEST(Throws, SummaryRowsCarryTheSizes) {
   RunAt(darts, 3, 10);
   EXPECT_EQ(darts.summaryRows.front().cells[5], darts.sigma);
 }
+
+// A wait whose awaited outcome is impossible is refused before the run; one
+// that is merely too rare stops at the longest wait the histogram holds.
+TEST(Throws, WaitsThatCannotEndAreRefusedOrStopped) {
+  struct Case {
+    ThrowKind kind;
+    int rules;
+    bool normal;
+    double first, second;
+    int awaited;
+    int code;
+  };
+  const Case cases[] = {
+      {kPennies, 1, false, 1, 2, 1, 9},  // a coin as wide as its square
+      {kPennies, 1, false, 1, 2, 0, 0},  // ... always misses
+      {kDarts, 1, false, 1.5, 3, 0, 0},  // the corners are missed
+      {kDarts, 1, true, 3, 0.2, 0, 0},   // normal throws can always miss
+      {kNeedles, 2, false, 3, 2, 0, 9},  // longer than a diagonal: always crosses
+      {kNeedles, 1, false, 3, 2, 0, 0},  // one set of rules can be missed
+      {kNeedles, 2, false, 3, 2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    ThrowGame g(c.kind, c.rules);
+    g.SetNormal(c.normal);
+    ASSERT_EQ(g.SetParameters(static_cast<Real>(c.first), static_cast<Real>(c.second)), 0);
+    g.trialMode = kWaitUntil;
+    g.valueAwaited = c.awaited;
+    EXPECT_EQ(g.CheckBeforeRun(), c.code) << c.kind << " " << c.first << " " << c.awaited;
+    g.trialMode = kSimple;
+    EXPECT_EQ(g.CheckBeforeRun(), 0);
+  }
+  // A target wider than the square, taken in normal mode, covers the
+  // square once the throws are uniform again.
+  ThrowGame darts(kDarts);
+  darts.SetNormal(true);
+  ASSERT_EQ(darts.SetParameters(3, 0.2L), 0);
+  darts.SetNormal(false);
+  darts.trialMode = kWaitUntil;
+  darts.valueAwaited = 0;
+  EXPECT_EQ(darts.CheckBeforeRun(), 9);
+  darts.valueAwaited = 1;
+  EXPECT_EQ(darts.CheckBeforeRun(), 0);
+  // Success once in about 10^14 throws: the wait stops uncounted.
+  ThrowGame rare(kPennies);
+  ASSERT_EQ(rare.SetParameters(1.4999999L, 3), 0);
+  ASSERT_EQ(rare.CheckBeforeRun(), 0);
+  bool completed = true;
+  EXPECT_EQ(RunAt(rare, 1, 1, &completed), kCodeTooLarge);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(rare.stepCount, kMaxThrowsAWait + 1);
+  EXPECT_EQ(rare.histogram.sum, 0);
+}

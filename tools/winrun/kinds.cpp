@@ -938,6 +938,22 @@ const WinrunKind kKinds[] = {
      "simulation: records of a uniform sequence (623: length; 710 records, 711 last position); "
      "--texts writes caption.txt and the result windows shown",
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 444},
+    {"darts",
+     "simulation: darts at a target in a square (623: radius, side or, after 631 Normal, std "
+     "dev; 647 aim); --texts writes caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 424},
+    {"pennies",
+     "simulation: pennies on a floor of squares (623: radius, side); --texts writes caption.txt "
+     "and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 425},
+    {"needles",
+     "simulation: Buffon's needles on parallel rules (623: length, spacing); --texts writes "
+     "caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 426},
+    {"needlegrid",
+     "simulation: needles on rules in both directions (623: length, spacing); --texts writes "
+     "caption.txt and the result windows shown",
+     nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 427},
     {"sumintegers",
      "simulation: integer terms 1..m added until they reach a target (623: target, max random); "
      "--texts writes caption.txt and the result windows shown",
