@@ -210,8 +210,10 @@ TEST(PermutationWindow, ResultWindowsClosedByTheirCloseBoxOpenAgain) {
     ui::ProcessPendingEvents();
   }
   w->ForgetClosedWindows();
-  EXPECT_FALSE(w->StatWindow);
-  EXPECT_FALSE(w->RunFreqWindow);
+  // The statistics windows hide by their close box, as by File > Close.
+  for (ui::Window* r :
+       {static_cast<ui::Window*>(w->StatWindow), static_cast<ui::Window*>(w->RunFreqWindow)})
+    EXPECT_TRUE(!r || !r->IsVisible());
   ASSERT_TRUE(w->DataTextWindow);
   EXPECT_FALSE(w->DataTextWindow->IsVisible());
   hooks.messages.clear();

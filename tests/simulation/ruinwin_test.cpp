@@ -54,7 +54,11 @@ TEST(RuinWindow, OneAndManyRunTheCoreAtTheSeed) {
   w->DispatchCommand(kCmSimOne);
   std::string letters;
   for (const simcore::Item& it : w->game.items) letters += it.a ? "W " : "L ";
-  EXPECT_EQ(ui::GetClipboardText().value_or(""), letters);
+  // Lines break where the picture starts a new row.
+  std::string copied = ui::GetClipboardText().value_or("");
+  std::erase(copied, '\r');
+  std::erase(copied, '\n');
+  EXPECT_EQ(copied, letters);
   w->DispatchCommand(kCmSimCopyIt);
   for (int stat : {1, 3}) {
     w->DispatchCommand(kCmSimStatFirst + stat);
