@@ -64,7 +64,9 @@ void TCIntDlg::CmClear() {
 TCIntWin::TCIntWin(ui::Window* parent, std::string_view title) : TBasWin(parent, title) {
   windowFileKind = 64;
   helpNames[0] = "CONFHELP";
-  helpNames[1] = "mvd.ini";
+  // Not the point demonstrations' "mvd.ini": the two kinds of settings
+  // would overwrite each other's.
+  helpNames[1] = "cint.ini";
   helpNames[2] = "PROBFILEHELP";
   helpNames[3] = "CINTEDITHELP";
   helpNames[4] = "CINTVIEWHELP";

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/typing_hooks.h"
+#include "demos/cintwin.h"
+#include "demos/cintwin.h"
 #include "platform/app.h"
 #include "platform/testing.h"
 
@@ -168,4 +170,40 @@ TEST(PointDemoWindow, OnlyTheDataWindowsDemonstrationHasClose) {
   ui::SimulateCloseBox(frame.get());
   ui::ProcessPendingEvents();
   EXPECT_FALSE(frame->IsCreated());
+}
+
+// The point demonstrations and the confidence-interval demonstration keep
+// their settings in files of their own: each reads back what it wrote,
+// whatever the other wrote in between, and neither reports a bad file.
+TEST(PointDemoWindow, EachDemonstrationKeepsItsOwnSettings) {
+  TypingHooks hooks;
+  const auto cycle = [](auto* w) {
+    w->SetAutoDelete(false);
+    w->readFlag = w->writeFlag = true;
+    w->Create();
+    w->Show();
+    ui::ProcessPendingEvents();
+    return w;
+  };
+  {
+    std::unique_ptr<TDemoWin> d(cycle(new TDemoWin(nullptr, "demo", 1)));
+    d->bulletSize = 7;
+    d->Destroy();
+  }
+  {
+    std::unique_ptr<TCIntWin> c(cycle(new TCIntWin(nullptr, "ci")));
+    c->Destroy();
+  }
+  {
+    std::unique_ptr<TDemoWin> d(cycle(new TDemoWin(nullptr, "demo", 0)));
+    EXPECT_TRUE(d->settingsRead);
+    EXPECT_EQ(d->bulletSize, 7);
+    d->Destroy();
+  }
+  {
+    std::unique_ptr<TCIntWin> c(cycle(new TCIntWin(nullptr, "ci")));
+    EXPECT_TRUE(c->settingsRead);
+    c->Destroy();
+  }
+  EXPECT_TRUE(hooks.messages.empty()) << hooks.messages[0];
 }
