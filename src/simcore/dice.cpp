@@ -262,11 +262,16 @@ int ChooseGame::RunTrials(RunHost& host, bool& completed) {
   for (long long i = 1; i <= trialCount; ++i) {
     long long sum = 0;
     int low = INT_MAX, high = INT_MIN;
-    for (int j = 0; j < k; ++j) {
-      const int v = modulo(static_cast<std::uint32_t>(RandomInt())) + 1;
-      sum += v;
-      low = std::min(low, v);
-      high = std::max(high, v);
+    if (stat == 0) {
+      // The sum alone, the usual statistic: no extremes to track.
+      for (int j = 0; j < k; ++j) sum += modulo(static_cast<std::uint32_t>(RandomInt())) + 1;
+    } else {
+      for (int j = 0; j < k; ++j) {
+        const int v = modulo(static_cast<std::uint32_t>(RandomInt())) + 1;
+        sum += v;
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
     }
     const long long value = stat == 0 ? sum : stat == 1 ? low : stat == 2 ? high : high - low + 1;
     // The histogram's record, with its sum kept in integers until the run
