@@ -25,6 +25,7 @@
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
 #include "multivar/tscat3win.h"
+#include "multivar_fixture.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -34,9 +35,7 @@
 
 namespace {
 
-std::string Message(MsgCode code) {
-  return ui::LoadString(400 + code);
-}
+using multivar_fixture::Message;
 
 // Answers each modal dialog in turn: controls set by id (lists and combos
 // by item index, a list of several choices once per item), then a button;
@@ -421,25 +420,7 @@ using Values = std::vector<Real>;
 
 // R's numbers for the fitting tests (tests/fixtures/fitting/make_fitting_ref.R).
 const Values& Ref(const std::string& key) {
-  static const std::map<std::string, Values> table = [] {
-    std::map<std::string, Values> t;
-    std::ifstream in(std::string(MORVANTA_FIXTURES) + "/fitting/fitting_ref.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      Values v;
-      std::stringstream ss(line.substr(tab + 1));
-      std::string item;
-      while (std::getline(ss, item, ',')) v.push_back(std::strtold(item.c_str(), nullptr));
-      t[line.substr(0, tab)] = v;
-    }
-    return t;
-  }();
-  static const Values none;
-  const auto it = table.find(key);
-  EXPECT_NE(it, table.end()) << key;
-  return it == table.end() ? none : it->second;
+  return multivar_fixture::ReferenceRow("fitting/fitting_ref.tsv", key);
 }
 
 // The numbers of every line of a report that starts with label, in order.

@@ -24,6 +24,7 @@
 #include "multivar/fit_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
+#include "multivar_fixture.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/controls.h"
@@ -36,30 +37,10 @@ namespace {
 
 using Values = std::vector<Real>;
 
-std::string Message(MsgCode code) {
-  return ui::LoadString(400 + code);
-}
+using multivar_fixture::Message;
 
 const Values& Ref(const std::string& key) {
-  static const std::map<std::string, Values> table = [] {
-    std::map<std::string, Values> t;
-    std::ifstream in(std::string(MORVANTA_FIXTURES) + "/fitting/fitting_ref.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      Values v;
-      std::stringstream ss(line.substr(tab + 1));
-      std::string item;
-      while (std::getline(ss, item, ',')) v.push_back(std::strtold(item.c_str(), nullptr));
-      t[line.substr(0, tab)] = v;
-    }
-    return t;
-  }();
-  static const Values none;
-  const auto it = table.find(key);
-  EXPECT_NE(it, table.end()) << key;
-  return it == table.end() ? none : it->second;
+  return multivar_fixture::ReferenceRow("fitting/fitting_ref.tsv", key);
 }
 
 // Answers each modal dialog in turn: controls set by id (combos and lists
@@ -97,9 +78,7 @@ struct Dialogs {
   std::size_t next_ = 0;
 };
 
-void Settle() {
-  for (int i = 0; i < 4; ++i) ui::ProcessPendingEvents();
-}
+using multivar_fixture::Settle;
 
 // A data window with the given columns and plot A of column 0 against the
 // others.

@@ -16,6 +16,7 @@
 #include "framework/textwin.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat3win.h"
+#include "multivar_fixture.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/controls.h"
@@ -29,9 +30,7 @@ namespace {
 
 using Values = std::vector<long double>;
 
-std::string Message(MsgCode code) {
-  return ui::LoadString(400 + code);
-}
+using multivar_fixture::Message;
 
 // Answers each modal dialog in turn by a function of the dialog; a dialog
 // its answer leaves open is cancelled, as a user gives up.
@@ -84,30 +83,10 @@ Dialogs::Answer Terms(unsigned mask) {
 }
 
 const Values& Ref(const std::string& key) {
-  static const std::map<std::string, Values> table = [] {
-    std::map<std::string, Values> t;
-    std::ifstream in(std::string(MORVANTA_FIXTURES) + "/view3d/surface_ref.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      Values v;
-      std::stringstream ss(line.substr(tab + 1));
-      std::string item;
-      while (std::getline(ss, item, ',')) v.push_back(std::strtold(item.c_str(), nullptr));
-      t[line.substr(0, tab)] = v;
-    }
-    return t;
-  }();
-  static const Values none;
-  const auto it = table.find(key);
-  EXPECT_NE(it, table.end()) << key;
-  return it == table.end() ? none : it->second;
+  return multivar_fixture::ReferenceRow("view3d/surface_ref.tsv", key);
 }
 
-void Settle() {
-  for (int i = 0; i < 4; ++i) ui::ProcessPendingEvents();
-}
+using multivar_fixture::Settle;
 
 // A data window with the rows given (three columns x, y, z) and its 3-D
 // plot A on them, opened through Stats > 3D plot A.
