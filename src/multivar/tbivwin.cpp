@@ -222,45 +222,43 @@ void TBivWin::CmScatter2(int id) {
   if (code > 0) ShowMsg(code);
 }
 
-MsgCode TBivWin::OpenScatter2Plot(int i, bool show) {
-  if (i < 0 || i >= kPlotLetters) return msg::Ok;
-  std::unique_ptr<ScatterInventory>& slot = Table().plots[i];
-  if (!slot) {
-    if (!show) return msg::Ok;
-    auto inv = std::make_unique<ScatterInventory>();
-    inv->Init();
-    inv->reservedBlock = colorRoles;
-    std::vector<std::string> names;
-    for (int c = 0; c < Table().Cols(); ++c) names.push_back(Table().Record(c).heading);
-    TScat2Dlg dlg(this, inv.get(), names);
-    if (dlg.Execute() != ui::kIdOk || inv->plotCount == 0) return msg::Ok;
-    slot = std::move(inv);
-    modified = true;
-    UpdateMenuChecks(false);
-  }
-  TScat2Win*& w = PlotWindows[i];
-  bool made = false;
-  if (w) {
-    w->SetInventory(slot.get());
-    w->CopyOwnerData();
-  } else {
-    const int free = FindFreeWindowSlot();
-    if (free < 0) return msg::TooManyWindows;
-    w = new TScat2Win(this, PlotCaption(i), slot.get(), i);
-    WindowSlots[static_cast<std::size_t>(free)] = kSlotWindow;
-    w->windowSlot = free;
-    w->SetAutoDelete(false);
-    w->readFlag = readFlag && !useDefaults;
-    w->writeFlag = writeFlag;
-    w->ConfidenceLevel = ConfidenceLevel;
-    w->Create();
-    w->version = kWindowVersion;
-    w->SetCaptionText(PlotCaption(i));
-    made = true;
-  }
-  if (made) w->CornersFromExtremes();
-  w->Correlations(-1);
-  w->RecompileFunctions();
+namespace {
+
+// A new plot's inventory as its column dialog leaves it; null when the
+// dialog is cancelled or chooses no plot.
+template <class ColumnDialog>
+std::unique_ptr<ScatterInventory> AskPlotColumns(TBivWin& data) {
+  auto inv = std::make_unique<ScatterInventory>();
+  inv->Init();
+  inv->reservedBlock = data.colorRoles;
+  std::vector<std::string> names;
+  for (int c = 0; c < data.Table().Cols(); ++c) names.push_back(data.Table().Record(c).heading);
+  ColumnDialog dlg(&data, inv.get(), names);
+  if (dlg.Execute() != ui::kIdOk || inv->plotCount == 0) return nullptr;
+  return inv;
+}
+
+// A new plot window of letter i in a free window slot, reading and writing
+// its settings as the data window does; null when every slot is taken.
+template <class Plot>
+Plot* NewPlotWindow(TBivWin& data, int i, ScatterInventory* inventory) {
+  const int free = FindFreeWindowSlot();
+  if (free < 0) return nullptr;
+  auto* w = new Plot(&data, data.PlotCaption(i), inventory, i);
+  WindowSlots[static_cast<std::size_t>(free)] = kSlotWindow;
+  w->windowSlot = free;
+  w->SetAutoDelete(false);
+  w->readFlag = data.readFlag && !data.useDefaults;
+  w->writeFlag = data.writeFlag;
+  w->ConfidenceLevel = data.ConfidenceLevel;
+  w->Create();
+  w->version = kWindowVersion;
+  w->SetCaptionText(data.PlotCaption(i));
+  return w;
+}
+
+// Shown and drawn afresh, or (a file was read) kept hidden.
+void ShowPlotWindow(TBasWin* w, bool show) {
   if (show) {
     w->Show();
     w->hidden = false;
@@ -269,6 +267,33 @@ MsgCode TBivWin::OpenScatter2Plot(int i, bool show) {
     w->ui::Window::Hide();
     w->hidden = true;
   }
+}
+
+}  // namespace
+
+MsgCode TBivWin::OpenScatter2Plot(int i, bool show) {
+  if (i < 0 || i >= kPlotLetters) return msg::Ok;
+  std::unique_ptr<ScatterInventory>& slot = Table().plots[i];
+  if (!slot) {
+    if (!show) return msg::Ok;
+    std::unique_ptr<ScatterInventory> inv = AskPlotColumns<TScat2Dlg>(*this);
+    if (!inv) return msg::Ok;
+    slot = std::move(inv);
+    modified = true;
+    UpdateMenuChecks(false);
+  }
+  TScat2Win*& w = PlotWindows[i];
+  if (w) {
+    w->SetInventory(slot.get());
+    w->CopyOwnerData();
+  } else {
+    w = NewPlotWindow<TScat2Win>(*this, i, slot.get());
+    if (!w) return msg::TooManyWindows;
+    w->CornersFromExtremes();
+  }
+  w->Correlations(-1);
+  w->RecompileFunctions();
+  ShowPlotWindow(w, show);
   return msg::Ok;
 }
 
@@ -283,13 +308,8 @@ MsgCode TBivWin::OpenScatter3Plot(int i, bool show) {
   if (!slot) {
     if (!show) return msg::Ok;
     if (Table().Cols() < 3) return msg::NotEnoughData;
-    auto inv = std::make_unique<ScatterInventory>();
-    inv->Init();
-    inv->reservedBlock = colorRoles;
-    std::vector<std::string> names;
-    for (int c = 0; c < Table().Cols(); ++c) names.push_back(Table().Record(c).heading);
-    TScat3Dlg dlg(this, inv.get(), names);
-    if (dlg.Execute() != ui::kIdOk || inv->plotCount == 0) return msg::Ok;
+    std::unique_ptr<ScatterInventory> inv = AskPlotColumns<TScat3Dlg>(*this);
+    if (!inv) return msg::Ok;
     slot = std::move(inv);
     modified = true;
     UpdateMenuChecks(false);
@@ -299,28 +319,11 @@ MsgCode TBivWin::OpenScatter3Plot(int i, bool show) {
     w->SetInventory(slot.get());
     w->CopyData();
   } else {
-    const int free = FindFreeWindowSlot();
-    if (free < 0) return msg::TooManyWindows;
-    w = new TScat3Win(this, PlotCaption(i), slot.get(), i);
-    WindowSlots[static_cast<std::size_t>(free)] = kSlotWindow;
-    w->windowSlot = free;
-    w->SetAutoDelete(false);
-    w->readFlag = readFlag && !useDefaults;
-    w->writeFlag = writeFlag;
-    w->ConfidenceLevel = ConfidenceLevel;
-    w->Create();
-    w->version = kWindowVersion;
-    w->SetCaptionText(PlotCaption(i));
+    w = NewPlotWindow<TScat3Win>(*this, i, slot.get());
+    if (!w) return msg::TooManyWindows;
   }
   w->Recompute();
-  if (show) {
-    w->Show();
-    w->hidden = false;
-    w->RepaintPicture();
-  } else {
-    w->ui::Window::Hide();
-    w->hidden = true;
-  }
+  ShowPlotWindow(w, show);
   return msg::Ok;
 }
 
