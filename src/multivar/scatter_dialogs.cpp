@@ -239,14 +239,14 @@ void TSPListDlg::CmUnrestrict() {
 
 // ------------------------------------------------------------ PAGER
 
-TPagePtDlg::TPagePtDlg(TScat2Win* plot) : TDlg(plot, "PAGER"), plot_(plot) {}
+TRowPagerDlg::TRowPagerDlg(TBasWin* plot) : TDlg(plot, "PAGER"), plot_(plot) {}
 
-void TPagePtDlg::SetupWindow() {
+void TRowPagerDlg::SetupWindow() {
   TDlg::SetupWindow();
   Fill(plot_->RowCount);
 }
 
-void TPagePtDlg::Fill(int rows) {
+void TRowPagerDlg::Fill(int rows) {
   ui::Control* list = GetItem(kIdRows);
   if (!list || !IsCreated()) return;
   const int keep = list->GetSelIndex();
@@ -255,16 +255,22 @@ void TPagePtDlg::Fill(int rows) {
   list->SetSelIndex(keep >= 0 && keep < rows ? keep : 0);
 }
 
-int TPagePtDlg::Row() {
+int TRowPagerDlg::Row() {
   const ui::Control* list = GetItem(kIdRows);
-  return list ? std::max(0, list->GetSelIndex()) : 0;
+  return list ? list->GetSelIndex() : -1;
 }
 
-void TPagePtDlg::EvControlNotify(int id, int code) {
+void TRowPagerDlg::EvControlNotify(int id, int code) {
   if (id == kIdRows && code == ui::kNotifySelChange) plot_->HighlightChanged();
 }
 
-void TPagePtDlg::CmCancel() {
+void TRowPagerDlg::CmCancel() {
   Hide();
   plot_->HighlightChanged();
+}
+
+TPagePtDlg::TPagePtDlg(TScat2Win* plot) : TRowPagerDlg(plot) {}
+
+int TPagePtDlg::Row() {
+  return std::max(0, TRowPagerDlg::Row());
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The dialogs of the 2-D scatter plots: the columns of a new plot (SCAT2),
-// the plot inventory (SCATINV2) and the see-point list (PAGER).
+// the plot inventory (SCATINV2) and the see-point list (PAGER), which the
+// 3-D plots use too.
 #include <string>
 #include <vector>
 
 #include "data/matrix_records.h"
 #include "framework/dialogs.h"
 
+class TBasWin;
 class TScat2Win;
 class TFileMsgWin;
 
@@ -53,10 +55,11 @@ class TSPListDlg : public TDlg {
   bool refreshing_ = false;
 };
 
-// List 296 of the row numbers; a new choice or close (2) tells the plot.
-class TPagePtDlg : public TDlg {
+// PAGER of a 2-D or 3-D plot: list 296 of the row numbers; a new choice or
+// close (2) tells the plot. Row(): the chosen row from 0, -1 when none.
+class TRowPagerDlg : public TDlg {
  public:
-  explicit TPagePtDlg(TScat2Win* plot);
+  explicit TRowPagerDlg(TBasWin* plot);
   void SetupWindow() override;
   void EvControlNotify(int id, int code) override;
   void CmCancel() override;
@@ -64,5 +67,12 @@ class TPagePtDlg : public TDlg {
   int Row();
 
  private:
-  TScat2Win* plot_;
+  TBasWin* plot_;
+};
+
+// The 2-D plot's: with no row chosen it is the first.
+class TPagePtDlg : public TRowPagerDlg {
+ public:
+  explicit TPagePtDlg(TScat2Win* plot);
+  int Row();
 };

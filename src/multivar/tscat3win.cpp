@@ -68,7 +68,6 @@ constexpr int kIdX = 211, kIdY = 212, kIdEvaluate = 91, kIdResult = 233;
 constexpr int kIdPlots = 291, kIdDelete = 52, kIdAdd = 53, kIdAddX = 292, kIdAddY = 293,
               kIdAddZ = 294, kIdRestrictColumn = 295, kIdLower = 211, kIdUpper = 212,
               kIdRestrict = 522, kIdUnrestrict = 599, kIdClose = 357;
-constexpr int kIdRows = 296;
 
 void FillCombo(ui::Control* c, const std::vector<std::string>& items, int selected) {
   if (!c) return;
@@ -327,38 +326,6 @@ void TSPList3Dlg::CmUnrestrict() {
   if (plot_->Owner) plot_->Owner->modified = true;
   plot_->SelectPlot(p, true);
   Refresh();
-}
-
-// ------------------------------------------------------------ PAGER
-
-TPage3Dlg::TPage3Dlg(TScat3Win* plot) : TDlg(plot, "PAGER"), plot_(plot) {}
-
-void TPage3Dlg::SetupWindow() {
-  TDlg::SetupWindow();
-  Fill(plot_->RowCount);
-}
-
-void TPage3Dlg::Fill(int rows) {
-  ui::Control* list = GetItem(kIdRows);
-  if (!list || !IsCreated()) return;
-  const int keep = list->GetSelIndex();
-  list->ClearList();
-  for (int r = 1; r <= rows; ++r) list->AddString(std::to_string(r));
-  list->SetSelIndex(keep >= 0 && keep < rows ? keep : 0);
-}
-
-int TPage3Dlg::Row() {
-  const ui::Control* list = GetItem(kIdRows);
-  return list ? list->GetSelIndex() : -1;
-}
-
-void TPage3Dlg::EvControlNotify(int id, int code) {
-  if (id == kIdRows && code == ui::kNotifySelChange) plot_->HighlightChanged();
-}
-
-void TPage3Dlg::CmCancel() {
-  Hide();
-  plot_->HighlightChanged();
 }
 
 // ------------------------------------------------------------ the window

@@ -14,6 +14,7 @@
 
 #include "data/tbaswin.h"
 #include "multivar/plot_sections.h"
+#include "multivar/scatter_dialogs.h"
 #include "view3d/picture.h"
 #include "view3d/surface.h"
 #include "view3d/view.h"
@@ -120,18 +121,7 @@ class TSPList3Dlg : public TDlg {
 };
 
 // PAGER: the row numbers; a new choice or closing tells the plot.
-class TPage3Dlg : public TDlg {
- public:
-  explicit TPage3Dlg(TScat3Win* plot);
-  void SetupWindow() override;
-  void EvControlNotify(int id, int code) override;
-  void CmCancel() override;
-  void Fill(int rows);
-  int Row();
-
- private:
-  TScat3Win* plot_;
-};
+using TPage3Dlg = TRowPagerDlg;
 
 class TScat3Win : public TBasWin {
  public:

@@ -534,3 +534,22 @@ TEST(Scat3Win, InventoryAddsATripleF10SwitchesAndTheLastDeleteDropsThePlot) {
   EXPECT_EQ(p.b->Plot3Windows[0], nullptr);
   EXPECT_EQ(p.b->Table().plots[kPlotLetters], nullptr);
 }
+
+TEST(Scat3Win, ThePointListMarksTheChosenRowUntilItCloses) {
+  Plot3 p(Trees());
+  ASSERT_NE(p.w, nullptr);
+  p->DispatchCommand(cm3::PointInventory);
+  ASSERT_NE(p->PointDialog, nullptr);
+  TPage3Dlg& d = *p->PointDialog;
+  EXPECT_TRUE(d.IsVisible());
+  EXPECT_TRUE(p->PointInventoryShown);
+  ui::Control* rows = d.GetItem(296);
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->GetCount(), p->RowCount);
+  rows->SetSelIndex(4);
+  d.EvControlNotify(296, ui::kNotifySelChange);
+  EXPECT_EQ(p->SelectedRow, 4);
+  d.CmCancel();
+  EXPECT_FALSE(d.IsVisible());
+  EXPECT_FALSE(p->PointInventoryShown);
+}
