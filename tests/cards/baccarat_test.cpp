@@ -236,6 +236,36 @@ TEST(Baccarat, PastedResultsSayWhichPieceFailed) {
   EXPECT_EQ(p.pieces.size(), 1u);
 }
 
+// Track sequences: the typed list is cleaned, ends at the first bad piece
+// (an 11-letter one here) keeping those before it, holds at most 64, and
+// survives the settings file.
+TEST(Baccarat, TrackedSequencesAreReadCappedAndPacked) {
+  PbtPieces p = ReadTrackedSequences(" pb; b,b ;TPT;PPPPPPPPPPP;BB");
+  EXPECT_EQ(p.pieces, (std::vector<std::string>{"PB", "BB", "TPT"}));
+  EXPECT_EQ(p.failedPiece, 4);
+  EXPECT_EQ(p.failedCode, 17);
+  EXPECT_TRUE(ReadTrackedSequences("").pieces.empty());
+  EXPECT_EQ(ReadTrackedSequences("PB;PX").failedCode, 1);
+  std::string many;
+  for (int i = 0; i < 70; ++i) many += "PBT;";
+  p = ReadTrackedSequences(many);
+  EXPECT_EQ(p.pieces.size(), 64u);
+  EXPECT_EQ(p.failedPiece, 0);
+  EXPECT_EQ(JoinTrackedSequences({"PP", "TBT"}), "PP; TBT");
+
+  const std::vector<std::string> list{"P", "TTTTTTTTTT", "PBT", "BPBPBPBPBP"};
+  const auto packed = PackTrackedSequences(list);
+  EXPECT_EQ(packed[2], 300005);
+  EXPECT_EQ(packed[4], 0);
+  EXPECT_EQ(UnpackTrackedSequences(4, packed), list);
+  EXPECT_EQ(UnpackTrackedSequences(0, packed), DefaultTrackedSequences());
+  EXPECT_EQ(UnpackTrackedSequences(65, packed), DefaultTrackedSequences());
+  // A sequence counts with ties only when it holds a T; matches do not
+  // overlap (PPPPP without ties holds PP twice).
+  const BaccaratShoe s = LoadPBT("PTPPPPBTBB", {"PP", "PT", "BB", "TP"});
+  EXPECT_EQ(s.sequenceCounts, (std::vector<long long>{2, 1, 1, 1}));
+}
+
 TEST(Baccarat, RulesAndPayoffChecks) {
   BaccaratRules r;
   r.decks = 1;
