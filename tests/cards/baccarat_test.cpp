@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "cards/baccarat_report.h"
 #include "core/random.h"
 
 using namespace cards;
@@ -264,6 +265,33 @@ TEST(Baccarat, TrackedSequencesAreReadCappedAndPacked) {
   // overlap (PPPPP without ties holds PP twice).
   const BaccaratShoe s = LoadPBT("PTPPPPBTBB", {"PP", "PT", "BB", "TP"});
   EXPECT_EQ(s.sequenceCounts, (std::vector<long long>{2, 1, 1, 1}));
+}
+
+// The dragon bonus of a stacked shoe of six coups, counted by hand: each
+// coup falls in one category of each side.
+TEST(Baccarat, DragonCountersOfAStackedShoe) {
+  Shoe shoe{1,  3,  2, 4,  10,      // banker 7 to 3: banker margin 4, player loses
+            3,  2,  3, 4,           // tie 6 to 6 without naturals: both lose
+            4,  5,  4, 3,           // tie of naturals 8 to 8
+            4,  1,  5, 1,           // player natural 9 to 2
+            2,  10, 3, 10, 4,  10,  // player 9 to 0 with three cards each: margin 9
+            10, 10, 6, 7};          // banker 7 to 6: a win by 1 loses the bet
+  shoe.resize(52, 10);
+  BaccaratRules rules;
+  rules.burnCards = false;
+  // The fifth coup reaches card 23, the sixth is the one after the cut.
+  const BaccaratShoe s = PlayBaccaratShoe(shoe, rules, {}, 23);
+  ASSERT_EQ(s.withTies, "BTTPPB");
+  const DragonCounters player{0, 3, 1, 1, 0, 0, 0, 0, 0, 1};
+  const DragonCounters banker{0, 4, 1, 0, 1, 0, 0, 0, 0, 0};
+  EXPECT_EQ(s.playerDragon, player);
+  EXPECT_EQ(s.bankerDragon, banker);
+  std::string out;
+  AppendDragonTable(out, s.playerDragon, s.bankerDragon, DefaultDragonPayoffs());
+  // Returns: player 30 + 1 - 3 = 28, banker 1 - 4 = -3.
+  EXPECT_NE(out.find("total                 6      28    total                 6      -3"),
+            std::string::npos)
+      << out;
 }
 
 TEST(Baccarat, RulesAndPayoffChecks) {
