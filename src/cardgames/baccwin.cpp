@@ -104,7 +104,15 @@ void TBaccWin::StoreSettings() {
     (*to[i / kBlockLength])[i % kBlockLength] = packed[i];
 }
 
+void TBaccWin::ForgetClosedWindows() {
+  TSimWin::ForgetClosedWindows();
+  const std::vector<ui::Window*>& owned = OwnedWindows();
+  if (std::find(owned.begin(), owned.end(), IntervalFreqWindow) == owned.end())
+    IntervalFreqWindow = nullptr;
+}
+
 void TBaccWin::Destroy() {
+  ForgetClosedWindows();
   if (ItemsDialog) ItemsDialog->Destroy();
   ItemsDialog.reset();
   if (IntervalFreqWindow) IntervalFreqWindow->Destroy();

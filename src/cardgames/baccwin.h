@@ -87,6 +87,7 @@ class TBaccWin : public TSimWin {
   std::string IntervalFreqText;
 
  private:
+  void ForgetClosedWindows() override;
   void CmOther();
   void CmIntervalFrequencies();
   void CeFrequencies(ui::CommandEnabler& ce);

@@ -159,7 +159,21 @@ void TSimWin::SetupWindow() {
   UpdateMenuChecks(true);
 }
 
+void TSimWin::ForgetClosedWindows() {
+  // A result window the user closed has deleted itself and left the owner's
+  // list: its pointer must not be used again.
+  const std::vector<ui::Window*>& owned = OwnedWindows();
+  const auto forget = [&](auto*& w) {
+    if (w && std::find(owned.begin(), owned.end(), w) == owned.end()) w = nullptr;
+  };
+  forget(StatWindow);
+  forget(RunFreqWindow);
+  forget(DataTextWindow);
+  forget(DetailsWindow);
+}
+
 void TSimWin::Destroy() {
+  ForgetClosedWindows();
   StoreSettings();
   engine.ClearSummaryRows();
   for (ui::Window* w :
@@ -226,6 +240,7 @@ void TSimWin::ExecuteRun() {
   inRun_ = false;
   ShowCode(*this, code);
   if (!single && completed) {
+    ForgetClosedWindows();
     // The result windows on the screen follow the new run.
     if (StatWindow && StatWindow->IsVisible()) ShowStatistics();
     if (DataTextWindow && DataTextWindow->IsVisible()) ShowDataSummary();
@@ -499,6 +514,7 @@ void TSimWin::SelectStat(int i) {
   engine.statIndex = i;
   engine.SetStatRange();
   UpdateMenuChecks(true);
+  ForgetClosedWindows();
   for (ui::Window* w :
        std::initializer_list<ui::Window*>{StatWindow, RunFreqWindow, DataTextWindow})
     if (w) w->Hide();
@@ -530,6 +546,7 @@ void TSimWin::ShowDataSummary() {
 bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& table,
                              const std::string& fileName, const std::string& valueHeading,
                              bool integerValues) {
+  ForgetClosedWindows();
   if (!win) {
     const int slot = FindFreeWindowSlot();
     if (slot < 0) {
@@ -583,6 +600,7 @@ MsgCode TSimWin::ShowStatistics() {
 }
 
 void TSimWin::ShowTrialDetails() {
+  ForgetClosedWindows();
   const std::string text =
       simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine, engine.drawCount);
   if (!DetailsWindow) {

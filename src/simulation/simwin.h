@@ -157,6 +157,9 @@ class TSimWin : public TBasWin {
   // The run itself: seeds as the seed rule says, runs, records the
   // caption, copies the transcript and refreshes the result windows.
   void ExecuteRun();
+  // Clears the pointers of result windows the user has closed (they delete
+  // themselves); a window adds its own.
+  virtual void ForgetClosedWindows();
   void DrawDie(ui::DC& dc, int face);
   void DrawValue(ui::DC& dc, int value);
   void DrawCoin(ui::DC& dc, int letter);

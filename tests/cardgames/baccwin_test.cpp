@@ -11,6 +11,7 @@
 #include "common/typing_hooks.h"
 #include "core/random.h"
 #include "framework/textwin.h"
+#include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/testing.h"
@@ -492,4 +493,34 @@ TEST(BaccWin, SelectItemsSwitchesTheReportsItems) {
   EXPECT_EQ(v->DisplayItems, w->DisplayItems);
   Close(v);
   Close(w);
+}
+
+// Result windows closed with their close box delete themselves: the window
+// shows new ones afterwards and closes without touching the old ones.
+TEST(BaccWin, ClosedFrequencyWindowsAreMadeAnew) {
+  TypingHooks hooks;
+  TBaccWin* w = Open();
+  w->seeds.next = 5;
+  w->DispatchCommand(kCmShoeOne);
+  for (int round = 0; round < 2; ++round) {
+    hooks.Type("pb");
+    w->DispatchCommand(kCmSimRunFrequencies);
+    hooks.Type("b");
+    w->DispatchCommand(kCmIntervalFrequencies);
+    ASSERT_NE(w->RunFreqWindow, nullptr);
+    ASSERT_NE(w->IntervalFreqWindow, nullptr);
+    EXPECT_TRUE(w->IntervalFreqWindow->IsVisible());
+    // "save changes?": no.
+    ui::Dialog::SetModalHook([](ui::Dialog& d) { d.EndDialog(7); });
+    const ui::Window* closed = w->IntervalFreqWindow;
+    ui::SimulateCloseBox(w->RunFreqWindow);
+    ui::SimulateCloseBox(w->IntervalFreqWindow);
+    ui::ProcessPendingEvents();
+    const auto& owned = w->OwnedWindows();
+    EXPECT_EQ(std::find(owned.begin(), owned.end(), closed), owned.end());
+  }
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(w->IsCreated());
+  delete w;
 }
