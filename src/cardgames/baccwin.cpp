@@ -46,6 +46,7 @@ TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TSimWin(parent,
   ColumnTitleIds[5] = 884;  // "marker"
   ColumnIsInteger[4] = ColumnIsInteger[5] = true;
   ColumnCount = 6;
+  colorRoles[8] = 4;  // the results the statistic counts, in red
 }
 
 const ui::MessageMapBase& TBaccWin::Map() {
@@ -184,12 +185,17 @@ void TBaccWin::DrawItems(ui::DC& dc) {
   const ui::Size cell = plotdraw::TextSize(*this, dc, "B", kItemFontSlot);
   const int cw = cell.cx + 2, ch = cell.cy + 4;
   int x = 4, y = 4;
+  // The letters the statistic counts (P, B or T) stand out in the result
+  // colour.
+  const char counted = game.statIndex >= 0 && game.statIndex <= 2 ? "PBT"[game.statIndex] : 0;
+  const ColorRef result = RoleColor(8);
   for (const char c : game.shoe.withTies) {
     if (x + cw > drawWidth && x > 4) {
       x = 4;
       y += ch;
     }
-    plotdraw::Text(*this, dc, std::string(1, c), x, y, 1, -1, kItemFontSlot, text, nullptr);
+    plotdraw::Text(*this, dc, std::string(1, c), x, y, 1, -1, kItemFontSlot,
+                   c == counted ? result : text, nullptr);
     x += cw;
   }
 }
