@@ -46,7 +46,8 @@ TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TSimWin(parent,
   ColumnTitleIds[5] = 884;  // "marker"
   ColumnIsInteger[4] = ColumnIsInteger[5] = true;
   ColumnCount = 6;
-  colorRoles[8] = 4;  // the results the statistic counts, in red
+  colorRoles[7] = 0;  // the cards, in black
+  colorRoles[8] = 4;  // the scores and the results the statistic counts, in red
 }
 
 const ui::MessageMapBase& TBaccWin::Map() {
@@ -169,14 +170,21 @@ void TBaccWin::DrawItems(ui::DC& dc) {
       if (c.result == 2) return s + Str(cards::kStrTie);
       return wins ? s + Str(769) : s;
     };
-    const std::string lines[2] = {player + " : " + hand(c.player, c.playerCards) + "   " +
-                                      score(c.playerTotal, c.result == 0),
-                                  banker + " : " + hand(c.banker, c.bankerCards) + "   " +
-                                      score(c.bankerTotal, c.result == 1)};
+    // The cards in the card colour, the scores in the result colour, in a
+    // column to the right of the longer hand.
+    const std::string hands[2] = {player + " : " + hand(c.player, c.playerCards),
+                                  banker + " : " + hand(c.banker, c.bankerCards)};
+    const std::string scores[2] = {score(c.playerTotal, c.result == 0),
+                                   score(c.bankerTotal, c.result == 1)};
+    const int scoreX = 10 +
+                       std::max(plotdraw::TextSize(*this, dc, hands[0], kItemFontSlot).cx,
+                                plotdraw::TextSize(*this, dc, hands[1], kItemFontSlot).cx) +
+                       plotdraw::TextSize(*this, dc, "   ", kItemFontSlot).cx;
     int y = 20;
-    for (const std::string& line : lines) {
+    for (int k = 0; k < 2; ++k) {
       const ui::Rect r =
-          plotdraw::Text(*this, dc, line, 10, y, 1, -1, kItemFontSlot, text, nullptr);
+          plotdraw::Text(*this, dc, hands[k], 10, y, 1, -1, kItemFontSlot, RoleColor(7), nullptr);
+      plotdraw::Text(*this, dc, scores[k], scoreX, y, 1, -1, kItemFontSlot, RoleColor(8), nullptr);
       y += std::max(1, r.bottom - r.top) + 4;
     }
     return;
