@@ -8,6 +8,7 @@
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
 #include "onevar/plotdraw.h"
+#include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -24,7 +25,9 @@ constexpr int kMsgOutOfBounds = 17;
 constexpr int kMsgCannotSave = 12;
 constexpr long long kMaxReportChars = 256LL << 20;
 
-bool ParseCount(const std::string& text, long long& v) {
+}  // namespace
+
+bool TBaccWin::ParseCount(const std::string& text, long long& v) {
   try {
     std::size_t used = 0;
     v = std::stoll(text, &used);
@@ -33,8 +36,6 @@ bool ParseCount(const std::string& text, long long& v) {
     return false;
   }
 }
-
-}  // namespace
 
 TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TSimWin(parent, title, game) {
   menuName = "BACCMENU";
@@ -45,34 +46,78 @@ TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TSimWin(parent,
   ColumnTitleIds[5] = 884;  // "marker"
   ColumnIsInteger[4] = ColumnIsInteger[5] = true;
   ColumnCount = 6;
+  colorRoles[7] = 0;  // the cards, in black
+  colorRoles[8] = 4;  // the scores and the results the statistic counts, in red
 }
 
 const ui::MessageMapBase& TBaccWin::Map() {
-  static const ui::MessageMap<TBaccWin> map(&TSimWin::Map(),
-                                            {
-                                                {kCmShoeOne, &TBaccWin::CmOneShoe},
-                                                {kCmShoeMany, &TBaccWin::CmManyShoes},
-                                                {kCmShoeNumber, &TBaccWin::CmShoeNumber},
-                                                {kCmTableOne, &TBaccWin::CmTableOne},
-                                                {kCmTableMany, &TBaccWin::CmTableMany},
-                                                {kCmTableNumber, &TBaccWin::CmTableNumber},
-                                                {kCmPasteShoe, &TBaccWin::CmPasteShoe},
-                                                {kCmPasteShoe, &TBaccWin::CePasteShoe},
-                                                {kCmSimStatOther, &TBaccWin::CmOther},
-                                            });
+  static const ui::MessageMap<TBaccWin> map(
+      &TSimWin::Map(), {
+                           {kCmShoeOne, &TBaccWin::CmOneShoe},
+                           {kCmShoeMany, &TBaccWin::CmManyShoes},
+                           {kCmShoeNumber, &TBaccWin::CmShoeNumber},
+                           {kCmTableOne, &TBaccWin::CmTableOne},
+                           {kCmTableMany, &TBaccWin::CmTableMany},
+                           {kCmTableNumber, &TBaccWin::CmTableNumber},
+                           {kCmPasteShoe, &TBaccWin::CmPasteShoe},
+                           {kCmPasteShoe, &TBaccWin::CePasteShoe},
+                           {kCmSimStatOther, &TBaccWin::CmOther},
+                           {kCmIntervalFrequencies, &TBaccWin::CmIntervalFrequencies},
+                           {kCmIntervalFrequencies, &TBaccWin::CeFrequencies},
+                           {kCmSimRunFrequencies, &TBaccWin::CeFrequencies},
+                           {kCmTrackSequences, &TBaccWin::CmTrackSequences},
+                           {kCmDragonPayoffs, &TBaccWin::CmDragonPayoffs},
+                           {kCmSelectItems, &TBaccWin::CmSelectItems},
+                       });
   return map;
+}
+
+// The tracked sequences fill int block C, then the extra int blocks A and
+// B, and the extra block C's first entry: 64 in all.
+static std::array<IntBlock*, 4> TrackedBlocks(SettingsBlocks& blocks) {
+  return {&blocks.standard.ints[2], &blocks.extra.ints[0], &blocks.extra.ints[1],
+          &blocks.extra.ints[2]};
 }
 
 void TBaccWin::LoadSettings() {
   const IntBlock& b = blocks.standard.ints[1];
   DisplayItems = cards::UnpackDisplayItems(b[0], cards::bacitem::kUsed);
   CopyIt = b[1] != 0;
+  if (b[3] > 0) game.choice.sequence = cards::UnpackSequence(b[3]);
+  seeds.typed = b[4] < 0 ? 123456789 : b[4];
+  std::array<int, cards::kMaxTrackedSequences> packed{};
+  const auto from = TrackedBlocks(blocks);
+  for (std::size_t i = 0; i < packed.size(); ++i)
+    packed[i] = (*from[i / kBlockLength])[i % kBlockLength];
+  if (b[2] >= 1 && b[2] <= cards::kMaxTrackedSequences)
+    game.trackedSequences = cards::UnpackTrackedSequences(b[2], packed);
 }
 
 void TBaccWin::StoreSettings() {
   IntBlock& b = blocks.standard.ints[1];
   b[0] = cards::PackDisplayItems(DisplayItems, cards::bacitem::kUsed);
   b[1] = CopyIt;
+  b[2] = static_cast<std::int32_t>(game.trackedSequences.size());
+  b[3] = cards::PackSequence(game.choice.sequence);
+  b[4] = seeds.typed;
+  const auto packed = cards::PackTrackedSequences(game.trackedSequences);
+  const auto to = TrackedBlocks(blocks);
+  for (std::size_t i = 0; i < packed.size(); ++i)
+    (*to[i / kBlockLength])[i % kBlockLength] = packed[i];
+}
+
+void TBaccWin::ForgetClosedWindows() {
+  TSimWin::ForgetClosedWindows();
+  Forget(IntervalFreqWindow);
+}
+
+void TBaccWin::Destroy() {
+  ForgetClosedWindows();
+  if (ItemsDialog) ItemsDialog->Destroy();
+  ItemsDialog.reset();
+  if (IntervalFreqWindow) IntervalFreqWindow->Destroy();
+  IntervalFreqWindow = nullptr;
+  TSimWin::Destroy();
 }
 
 std::string TBaccWin::StatName() const {
@@ -91,11 +136,6 @@ void TBaccWin::CmOther() {
     return;
   }
   SelectStat(stat);
-}
-
-void TBaccWin::SelectStat(int i) {
-  if (!StatAvailable(i)) return;
-  TSimWin::SelectStat(i);
 }
 
 std::string TBaccWin::MakeCaption(bool completed) const {
@@ -128,14 +168,21 @@ void TBaccWin::DrawItems(ui::DC& dc) {
       if (c.result == 2) return s + Str(cards::kStrTie);
       return wins ? s + Str(769) : s;
     };
-    const std::string lines[2] = {player + " : " + hand(c.player, c.playerCards) + "   " +
-                                      score(c.playerTotal, c.result == 0),
-                                  banker + " : " + hand(c.banker, c.bankerCards) + "   " +
-                                      score(c.bankerTotal, c.result == 1)};
+    // The cards in the card colour, the scores in the result colour, in a
+    // column to the right of the longer hand.
+    const std::string hands[2] = {player + " : " + hand(c.player, c.playerCards),
+                                  banker + " : " + hand(c.banker, c.bankerCards)};
+    const std::string scores[2] = {score(c.playerTotal, c.result == 0),
+                                   score(c.bankerTotal, c.result == 1)};
+    const int scoreX = 10 +
+                       std::max(plotdraw::TextSize(*this, dc, hands[0], kItemFontSlot).cx,
+                                plotdraw::TextSize(*this, dc, hands[1], kItemFontSlot).cx) +
+                       plotdraw::TextSize(*this, dc, "   ", kItemFontSlot).cx;
     int y = 20;
-    for (const std::string& line : lines) {
+    for (int k = 0; k < 2; ++k) {
       const ui::Rect r =
-          plotdraw::Text(*this, dc, line, 10, y, 1, -1, kItemFontSlot, text, nullptr);
+          plotdraw::Text(*this, dc, hands[k], 10, y, 1, -1, kItemFontSlot, RoleColor(7), nullptr);
+      plotdraw::Text(*this, dc, scores[k], scoreX, y, 1, -1, kItemFontSlot, RoleColor(8), nullptr);
       y += std::max(1, r.bottom - r.top) + 4;
     }
     return;
@@ -144,12 +191,17 @@ void TBaccWin::DrawItems(ui::DC& dc) {
   const ui::Size cell = plotdraw::TextSize(*this, dc, "B", kItemFontSlot);
   const int cw = cell.cx + 2, ch = cell.cy + 4;
   int x = 4, y = 4;
+  // The letters the statistic counts (P, B or T) stand out in the result
+  // colour.
+  const char counted = game.statIndex >= 0 && game.statIndex <= 2 ? "PBT"[game.statIndex] : 0;
+  const ColorRef result = RoleColor(8);
   for (const char c : game.shoe.withTies) {
     if (x + cw > drawWidth && x > 4) {
       x = 4;
       y += ch;
     }
-    plotdraw::Text(*this, dc, std::string(1, c), x, y, 1, -1, kItemFontSlot, text, nullptr);
+    plotdraw::Text(*this, dc, std::string(1, c), x, y, 1, -1, kItemFontSlot,
+                   c == counted ? result : text, nullptr);
     x += cw;
   }
 }
@@ -260,6 +312,7 @@ MsgCode TBaccWin::PasteText(std::string_view text) {
   opt.items = DisplayItems;
   opt.commas = CommasOption;
   opt.trackedSequences = game.trackedSequences;
+  opt.payoffs = Payoffs;
   const int n = static_cast<int>(p.results.pieces.size());
   std::string file;
   if (!ChooseReportFile(3400LL * n, file)) return 0;
@@ -300,6 +353,7 @@ void TBaccWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int past
   opt.items = DisplayItems;
   opt.commas = CommasOption;
   opt.trackedSequences = game.trackedSequences;
+  opt.payoffs = Payoffs;
   std::string file;
   const long long estimate = cards::BaccaratReportEstimate(
       opt.rules.decks, static_cast<int>(opt.trackedSequences.size()), n);

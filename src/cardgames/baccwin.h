@@ -2,10 +2,13 @@
 // The baccarat window: a simulation window whose trials are whole shoes or
 // the last coup of a shoe, with the Table reports of shoes shuffled at the
 // window's seed or pasted from the clipboard.
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cardgames/baccwin_items.h"
 #include "cards/baccarat.h"
 #include "cards/baccarat_report.h"
 #include "cards/string_ids.h"
@@ -20,6 +23,10 @@ inline constexpr int kCmTableOne = 691;
 inline constexpr int kCmTableMany = 692;
 inline constexpr int kCmTableNumber = 693;
 inline constexpr int kCmPasteShoe = 99;
+inline constexpr int kCmIntervalFrequencies = 682;
+inline constexpr int kCmTrackSequences = 689;
+inline constexpr int kCmSelectItems = 694;
+inline constexpr int kCmDragonPayoffs = 696;
 
 class TBaccWin : public TSimWin {
  public:
@@ -30,8 +37,14 @@ class TBaccWin : public TSimWin {
   std::string MakeCaption(bool completed) const override;
   std::string StatName() const override;
   void SelectStat(int i) override;
-  // Statistics 0..4 from the Stat menu, 11..40 by their codes (Other).
-  bool StatAvailable(int i) const override { return (i >= 0 && i <= 4) || (i >= 11 && i <= 40); }
+  // Statistics 0..8 from the Stat menu, 11..40 by their codes (Other).
+  bool StatAvailable(int i) const override;
+  void UpdateMenuChecks(bool redrawMenuBar) override;
+  void Destroy() override;
+  // Run frequencies (523) of a run type and interval frequencies (682) of
+  // P, B or T: the last shoe's, or the sums of the last run of shoes.
+  MsgCode ShowRunFrequencies() override;
+  MsgCode ShowIntervalFrequencies();
   void LayoutItems(ui::DC& dc) override;
   void DrawItems(ui::DC& dc) override;
   void EditParameters() override;
@@ -48,6 +61,12 @@ class TBaccWin : public TSimWin {
   // Sets the rules typed in the parameters dialog: 0, or the code shown
   // (nothing changes then).
   MsgCode SetRules(int decks, int marker, bool burn);
+  // The dragon payoffs of margins 4..9: 0, or 6 (nothing changes) when they
+  // are negative or decrease.
+  MsgCode SetDragonPayoffs(const std::array<int, 6>& margins4to9);
+  static bool ParseCount(const std::string& text, long long& v);
+  // Switches report item i (0..28), or the commas option for -1.
+  void ToggleDisplayItem(int i);
 
   simcore::BaccaratGame game;
   cards::DisplayItems DisplayItems = [] {
@@ -60,9 +79,23 @@ class TBaccWin : public TSimWin {
   long long ManyShoesCount = 1000;
   // The last report, as it was put into the text window.
   std::string LastReport;
+  cards::DragonPayoffs Payoffs = cards::DefaultDragonPayoffs();
+  int RunFreqType = cards::kRunPB;
+  int IntervalLetter = 0;  // P, B, T
+  TStatWin* IntervalFreqWindow = nullptr;
+  std::unique_ptr<TBaccShoeDlg> ItemsDialog;
+  std::string IntervalFreqText;
 
  private:
+  void ForgetClosedWindows() override;
   void CmOther();
+  void CmIntervalFrequencies();
+  void CeFrequencies(ui::CommandEnabler& ce);
+  void CmTrackSequences();
+  void CmDragonPayoffs();
+  void CmSelectItems();
+  const cards::RunCounts& ShownRuns() const;
+  const cards::IntervalCounts& ShownIntervals() const;
   void CmOneShoe();
   void CmManyShoes();
   void CmShoeNumber();

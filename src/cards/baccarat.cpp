@@ -244,6 +244,41 @@ PbtPieces CountValidPBT(std::string_view text, int maxLength) {
   return r;
 }
 
+PbtPieces ReadTrackedSequences(std::string_view typed) {
+  std::string t;
+  t.reserve(typed.size());
+  for (const char c : typed) {
+    if (c == ' ' || c == ',' || c == '\t') continue;
+    t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  }
+  PbtPieces r = CountValidPBT(t, kMaxSequenceLetters);
+  if (r.pieces.size() > static_cast<std::size_t>(kMaxTrackedSequences))
+    r.pieces.resize(kMaxTrackedSequences);
+  return r;
+}
+
+std::string JoinTrackedSequences(const std::vector<std::string>& list) {
+  std::string t;
+  for (std::size_t i = 0; i < list.size(); ++i) t += (i ? "; " : "") + list[i];
+  return t;
+}
+
+std::array<int, kMaxTrackedSequences> PackTrackedSequences(const std::vector<std::string>& list) {
+  std::array<int, kMaxTrackedSequences> packed{};
+  for (std::size_t i = 0; i < list.size() && i < packed.size(); ++i)
+    packed[i] = PackSequence(list[i]);
+  return packed;
+}
+
+std::vector<std::string> UnpackTrackedSequences(
+    int count, const std::array<int, kMaxTrackedSequences>& packed) {
+  if (count < 1 || count > kMaxTrackedSequences) return DefaultTrackedSequences();
+  std::vector<std::string> list;
+  for (int i = 0; i < count; ++i)
+    list.push_back(UnpackSequence(packed[static_cast<std::size_t>(i)]));
+  return list;
+}
+
 std::string PbtFailureText(const PbtPieces& p) {
   if (p.failedPiece == 0) return {};
   return Text(kStrMessageBase + p.failedCode) + " [" + Text(kStrPiece) + " " +

@@ -147,6 +147,20 @@ PbtPieces CountValidPBT(std::string_view text, int maxLength);
 // The message for a failed piece, e.g. "cannot understand [piece 3]".
 std::string PbtFailureText(const PbtPieces& p);
 
+inline constexpr int kMaxTrackedSequences = 64;
+inline constexpr int kMaxSequenceLetters = 10;
+// The list typed for Track sequences: upper-cased, blanks and commas
+// removed, the ";"-separated sequences of 1..10 letters P, B, T up to the
+// first bad one, at most 64 (failedPiece names a bad one that ended it).
+PbtPieces ReadTrackedSequences(std::string_view typed);
+// The list as the dialog offers it: joined by "; ".
+std::string JoinTrackedSequences(const std::vector<std::string>& list);
+// The settings-file form: 64 packed entries, unused ones 0; unpacking
+// takes count (1..64) entries, anything else gives the defaults.
+std::array<int, kMaxTrackedSequences> PackTrackedSequences(const std::vector<std::string>& list);
+std::vector<std::string> UnpackTrackedSequences(
+    int count, const std::array<int, kMaxTrackedSequences>& packed);
+
 // Dragon bonus: payoffs by category 1..9 (index 0 unused): 1 lost bet,
 // 2 tie of naturals, 3 natural win, 4..9 win without natural by 4..9.
 using DragonPayoffs = std::array<int, 10>;

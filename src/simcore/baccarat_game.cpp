@@ -26,9 +26,10 @@ bool BaccaratGame::DoTrial(RunHost& host) {
   (void)host;
   shoeCards = cards::ShuffleDecks(rules.decks);
   shoe = cards::PlayBaccaratShoe(shoeCards, rules, trackedSequences);
-  if (summaryLayout == 1)
+  if (summaryLayout == 1) {
     trialValue = cards::ShoeStatistic(statIndex, shoe, choice);
-  else
+    runSums.Add(shoe);
+  } else
     trialValue = shoe.coups.empty() ? 0 : cards::CoupStatistic(statIndex, shoe.coups.back());
   // The drawing shows the recorded shoe: one item per coup, its letter.
   if (summaryLayout == 1)
@@ -40,6 +41,7 @@ bool BaccaratGame::DoTrial(RunHost& host) {
 
 int BaccaratGame::RunTrials(RunHost& host, bool& completed) {
   SetStatRange();
+  if (summaryLayout == 1) runSums = cards::BaccaratRun{};
   return TrialEngine::RunTrials(host, completed);
 }
 

@@ -27,6 +27,9 @@ class BaccaratGame : public TrialEngine {
   std::vector<std::string> trackedSequences = cards::DefaultTrackedSequences();
   cards::Shoe shoeCards;
   cards::BaccaratShoe shoe;  // the last shoe played
+  // The run, interval and streak sums of the shoes of the last shoe run
+  // (cleared as such a run starts).
+  cards::BaccaratRun runSums;
 };
 
 }  // namespace simcore

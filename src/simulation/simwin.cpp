@@ -242,6 +242,7 @@ void TSimWin::ExecuteRun() {
   ShowCode(*this, code);
   ForgetClosedWindows();
   if (!single && completed) {
+    ForgetClosedWindows();
     // The result windows on the screen follow the new run.
     if (StatWindow && StatWindow->IsVisible()) ShowStatistics();
     if (DataTextWindow && DataTextWindow->IsVisible()) ShowDataSummary();

@@ -124,8 +124,9 @@ class TSimWin : public TBasWin {
   // made of the allowed letters.
   bool AskSequence(std::string& sequence, const std::string& letters, std::size_t maxLetters);
   Real Average() const;
-  // Drops the pointers to result windows closed by their close box.
-  void ForgetClosedWindows();
+  // Drops the pointers to result windows closed by their close box; a
+  // window adds its own.
+  virtual void ForgetClosedWindows();
   std::string Str(int id) const;
 
   // --- Fields ---

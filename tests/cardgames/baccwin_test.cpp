@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "common/typing_hooks.h"
 #include "core/random.h"
 #include "framework/textwin.h"
+#include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/testing.h"
@@ -250,5 +253,274 @@ TEST(BaccWin, ShoeRunsAndCloseBoxes) {
   ui::ProcessPendingEvents();
   EXPECT_FALSE(w->IsCreated());
   EXPECT_TRUE(hooks.messages.empty());
+  delete w;
+}
+
+namespace {
+
+// Maximal runs of one letter in the results without ties, counted here
+// from the letters themselves.
+std::vector<int> RunsOf(const std::string& withoutTies, char letter) {
+  std::vector<int> runs;
+  int n = 0;
+  for (std::size_t i = 0; i <= withoutTies.size(); ++i) {
+    if (i < withoutTies.size() && withoutTies[i] == letter) {
+      ++n;
+    } else if (n > 0) {
+      runs.push_back(n);
+      n = 0;
+    }
+  }
+  return runs;
+}
+
+// Answers the next modal dialog by filling edits 211.. with texts and
+// pressing OK (or Cancel when texts is empty).
+void Fill(std::vector<std::string> texts) {
+  ui::Dialog::SetModalHook([texts](ui::Dialog& d) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      d.SetItemText(211 + static_cast<int>(i), texts[i]);
+    d.ClickButton(texts.empty() ? 2 : 1);
+  });
+}
+
+}  // namespace
+
+// Stat 6..9: runs of a type and length, the longest run, a sequence and the
+// streak count of a shoe, checked against the shoe's letters; a refused
+// type or bound keeps the old statistic without a message.
+TEST(BaccWin, RunAndSequenceStatisticsOfAShoe) {
+  TypingHooks hooks;
+  TBaccWin* w = Open();
+  w->seeds.next = 99;
+  Fill({"b", ">= 2"});
+  w->DispatchCommand(kCmSimStatFirst + 5);
+  ASSERT_EQ(w->game.statIndex, 5);
+  EXPECT_EQ(w->game.choice.runType, cards::kRunB);
+  EXPECT_TRUE(w->game.choice.atLeast);
+  EXPECT_EQ(w->StatName(), "occurrences [(B) runs of length >= 2]");
+  w->DispatchCommand(kCmShoeOne);
+  const std::string letters = w->game.shoe.withoutTies;
+  const std::vector<int> b = RunsOf(letters, 'B');
+  EXPECT_EQ(w->game.trialValue, std::count_if(b.begin(), b.end(), [](int n) { return n >= 2; }));
+
+  for (const auto& refused : std::vector<std::vector<std::string>>{
+           {"PT", "2"}, {"P", "13"}, {"P", "<= 2"}, {"P", "x"}, {}}) {
+    Fill(refused);
+    w->DispatchCommand(kCmSimStatFirst + 5);
+    EXPECT_EQ(w->game.choice.runType, cards::kRunB);
+    EXPECT_EQ(w->game.choice.bound, 2);
+  }
+  EXPECT_TRUE(hooks.messages.empty());
+
+  hooks.Type("P");
+  w->DispatchCommand(kCmSimStatFirst + 6);
+  ASSERT_EQ(w->game.statIndex, 6);
+  w->DispatchCommand(kCmShoeOne);
+  const std::vector<int> p2 = RunsOf(w->game.shoe.withoutTies, 'P');
+  EXPECT_EQ(w->game.trialValue, *std::max_element(p2.begin(), p2.end()));
+
+  hooks.Type("b b");
+  w->DispatchCommand(kCmSimStatFirst + 7);
+  ASSERT_EQ(w->game.statIndex, 7);
+  EXPECT_EQ(w->game.choice.sequence, "BB");
+  w->DispatchCommand(kCmShoeOne);
+  long long bb = 0;
+  for (const int n : RunsOf(w->game.shoe.withoutTies, 'B')) bb += n / 2;  // non-overlapping
+  EXPECT_EQ(w->game.trialValue, bb);
+
+  w->DispatchCommand(kCmSimStatFirst + 8);
+  ASSERT_EQ(w->game.statIndex, 8);
+  w->DispatchCommand(kCmShoeOne);
+  const std::string l8 = w->game.shoe.withoutTies;
+  EXPECT_EQ(w->game.trialValue,
+            static_cast<long long>(RunsOf(l8, 'P').size() + RunsOf(l8, 'B').size()));
+  Close(w);
+}
+
+// Run and interval frequencies of the last shoe and of a run of shoes.
+TEST(BaccWin, RunAndIntervalFrequencyWindows) {
+  TypingHooks hooks;
+  TBaccWin* w = Open();
+  w->seeds.next = 7;
+  w->DispatchCommand(kCmShoeOne);
+  hooks.Type("p");
+  w->DispatchCommand(kCmSimRunFrequencies);
+  ASSERT_NE(w->RunFreqWindow, nullptr);
+  const std::vector<int> p = RunsOf(w->game.shoe.withoutTies, 'P');
+  const int longest = *std::max_element(p.begin(), p.end());
+  std::string expected;
+  for (int n = 1; n <= longest; ++n)
+    expected +=
+        std::to_string(n) + " " + std::to_string(std::count(p.begin(), p.end(), n)) + "\r\n";
+  EXPECT_EQ(w->RunFreqText, expected);
+
+  // Gaps between ties in the results with ties, the first from before
+  // the first coup.
+  hooks.Type("t");
+  w->DispatchCommand(kCmIntervalFrequencies);
+  EXPECT_EQ(w->IntervalLetter, 2);
+  const std::string& r = w->game.shoe.withTies;
+  std::vector<int> gaps;
+  for (int i = 0, last = -1; i < static_cast<int>(r.size()); ++i)
+    if (r[static_cast<std::size_t>(i)] == 'T') {
+      gaps.push_back(i - last);
+      last = i;
+    }
+  if (!gaps.empty()) {
+    ASSERT_NE(w->IntervalFreqWindow, nullptr);
+    const int g = *std::max_element(gaps.begin(), gaps.end());
+    std::string e;
+    for (int n = 1; n <= g; ++n)
+      e += std::to_string(n) + " " + std::to_string(std::count(gaps.begin(), gaps.end(), n)) +
+           "\r\n";
+    EXPECT_EQ(w->IntervalFreqText, e);
+  }
+  EXPECT_EQ(w->RunFreqText, expected);  // the run frequencies' text is kept
+
+  // A run of shoes shows the sums over its shoes.
+  hooks.Type("3");
+  w->DispatchCommand(kCmShoeNumber);
+  w->DispatchCommand(kCmShoeMany);
+  EXPECT_EQ(w->game.runSums.shoes, 3);
+  hooks.Type("pb");
+  w->DispatchCommand(kCmSimRunFrequencies);
+  EXPECT_EQ(w->RunFreqType, cards::kRunPB);
+  const long long ones = w->game.runSums.runs.counts[cards::kRunPB][1];
+  EXPECT_EQ(w->RunFreqText.substr(0, w->RunFreqText.find("\r\n")), "1 " + std::to_string(ones));
+  EXPECT_GT(ones, 3 * 10);
+  hooks.Type("X");
+  w->DispatchCommand(kCmIntervalFrequencies);
+  EXPECT_EQ(hooks.messages.size(), 1u);
+  EXPECT_EQ(w->IntervalLetter, 2);
+  Close(w);
+}
+
+// Track sequences and dragon payoffs: what is accepted reaches the Table
+// report and the settings file; what is refused changes nothing or keeps
+// the pieces before the bad one.
+TEST(BaccWin, TrackedSequencesAndDragonPayoffs) {
+  TypingHooks hooks;
+  TBaccWin* w = Open();
+  hooks.Type("pp; b,p b ; PPPPPPPPPPP; BB");
+  w->DispatchCommand(kCmTrackSequences);
+  EXPECT_EQ(w->game.trackedSequences, (std::vector<std::string>{"PP", "BPB"}));
+  ASSERT_EQ(hooks.messages.size(), 1u);
+  EXPECT_EQ(hooks.messages[0], "out of bounds [piece 3]");
+  hooks.messages.clear();
+
+  Fill({"50", "20", "10", "5", "3", "2"});  // margins 9 down to 4
+  w->DispatchCommand(kCmDragonPayoffs);
+  EXPECT_EQ(w->Payoffs[9], 50);
+  EXPECT_EQ(w->Payoffs[4], 2);
+  EXPECT_EQ(w->Payoffs[1], -1);
+  for (const auto& refused :
+       std::vector<std::vector<std::string>>{{"5", "10", "6", "4", "2", "1"},
+                                             {"30", "10", "6", "4", "2", "-1"},
+                                             {"30", "10", "6", "4", "2", "x"}}) {
+    Fill(refused);
+    w->DispatchCommand(kCmDragonPayoffs);
+    EXPECT_EQ(w->Payoffs[9], 50);
+    EXPECT_EQ(w->Payoffs[4], 2);
+  }
+  EXPECT_EQ(hooks.messages.size(), 3u);
+  Fill({});
+  w->DispatchCommand(kCmDragonPayoffs);
+  EXPECT_EQ(w->Payoffs[9], 50);
+
+  w->seeds.next = 31;
+  w->DispatchCommand(kCmTableOne);
+  cards::BaccaratReportOptions opt;
+  opt.trackedSequences = {"PP", "BPB"};
+  opt.payoffs = w->Payoffs;
+  SeedRandom(31);
+  cards::BaccaratReport report(opt, 1);
+  report.AddShoe(cards::ShuffleDecks(8), 1);
+  report.Finish("", "", 0, 0, 31);
+  EXPECT_EQ(WithoutTimeLine(w->LastReport), WithoutTimeLine(report.Report()));
+  EXPECT_NE(w->LastReport.find(" BPB"), std::string::npos);
+
+  // Settings: the tracked list, the sequence of Stat 8 and the typed seed.
+  w->game.choice.sequence = "TBT";
+  w->seeds.typed = 4242;
+  w->StoreSettings();
+  TBaccWin* v = Open();
+  v->blocks = w->blocks;
+  v->LoadSettings();
+  EXPECT_EQ(v->game.trackedSequences, w->game.trackedSequences);
+  EXPECT_EQ(v->game.choice.sequence, "TBT");
+  EXPECT_EQ(v->seeds.typed, 4242);
+  // 64 sequences fill every slot of the four blocks.
+  std::vector<std::string> many;
+  for (int i = 0; i < 64; ++i) many.push_back(cards::UnpackSequence(400000 + i));
+  w->game.trackedSequences = many;
+  w->StoreSettings();
+  v->blocks = w->blocks;
+  v->LoadSettings();
+  EXPECT_EQ(v->game.trackedSequences, many);
+  Close(v);
+  Close(w);
+}
+
+// Table > Select items: each box switches its item at once and the report
+// follows; the commas box gives the comma form of the result string; Close
+// hides the dialog and the settings keep the items.
+TEST(BaccWin, SelectItemsSwitchesTheReportsItems) {
+  TypingHooks hooks;
+  TBaccWin* w = Open();
+  w->DispatchCommand(kCmSelectItems);
+  ASSERT_NE(w->ItemsDialog, nullptr);
+  EXPECT_TRUE(w->ItemsDialog->IsVisible());
+  EXPECT_EQ(w->ItemsDialog->IsDlgButtonChecked(270 + cards::bacitem::kDragon), ui::kChecked);
+  // Only the PBT string among items 18..28, with commas.
+  for (int i = 18; i <= 28; ++i)
+    if (i != cards::bacitem::kPbtString) w->ItemsDialog->ClickButton(270 + i);
+  w->ItemsDialog->ClickButton(269);
+  EXPECT_TRUE(w->CommasOption);
+  EXPECT_FALSE(w->DisplayItems[cards::bacitem::kDragon]);
+  EXPECT_EQ(w->ItemsDialog->IsDlgButtonChecked(270 + cards::bacitem::kDragon), ui::kUnchecked);
+  EXPECT_TRUE(w->DisplayItems[cards::bacitem::kPbtString]);
+  w->seeds.next = 12;
+  w->DispatchCommand(kCmTableOne);
+  EXPECT_EQ(w->LastReport.find("dragon bonus"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(w->LastReport, std::regex("\r\n[PBT](,[PBT]){30}")));
+  w->ItemsDialog->ClickButton(2);
+  EXPECT_FALSE(w->ItemsDialog->IsVisible());
+  w->StoreSettings();
+  TBaccWin* v = Open();
+  v->blocks = w->blocks;
+  v->LoadSettings();
+  EXPECT_EQ(v->DisplayItems, w->DisplayItems);
+  Close(v);
+  Close(w);
+}
+
+// Result windows closed with their close box delete themselves: the window
+// shows new ones afterwards and closes without touching the old ones.
+TEST(BaccWin, ClosedFrequencyWindowsAreMadeAnew) {
+  TypingHooks hooks;
+  TBaccWin* w = Open();
+  w->seeds.next = 5;
+  w->DispatchCommand(kCmShoeOne);
+  for (int round = 0; round < 2; ++round) {
+    hooks.Type("pb");
+    w->DispatchCommand(kCmSimRunFrequencies);
+    hooks.Type("b");
+    w->DispatchCommand(kCmIntervalFrequencies);
+    ASSERT_NE(w->RunFreqWindow, nullptr);
+    ASSERT_NE(w->IntervalFreqWindow, nullptr);
+    EXPECT_TRUE(w->IntervalFreqWindow->IsVisible());
+    // "save changes?": no.
+    ui::Dialog::SetModalHook([](ui::Dialog& d) { d.EndDialog(7); });
+    const ui::Window* closed = w->IntervalFreqWindow;
+    ui::SimulateCloseBox(w->RunFreqWindow);
+    ui::SimulateCloseBox(w->IntervalFreqWindow);
+    ui::ProcessPendingEvents();
+    const auto& owned = w->OwnedWindows();
+    EXPECT_EQ(std::find(owned.begin(), owned.end(), closed), owned.end());
+  }
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(w->IsCreated());
   delete w;
 }

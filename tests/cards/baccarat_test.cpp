@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "cards/baccarat_report.h"
 #include "core/random.h"
 
 using namespace cards;
@@ -234,6 +235,63 @@ TEST(Baccarat, PastedResultsSayWhichPieceFailed) {
   p = CountValidPBT("PB;", 156);
   EXPECT_EQ(p.failedPiece, 0);
   EXPECT_EQ(p.pieces.size(), 1u);
+}
+
+// Track sequences: the typed list is cleaned, ends at the first bad piece
+// (an 11-letter one here) keeping those before it, holds at most 64, and
+// survives the settings file.
+TEST(Baccarat, TrackedSequencesAreReadCappedAndPacked) {
+  PbtPieces p = ReadTrackedSequences(" pb; b,b ;TPT;PPPPPPPPPPP;BB");
+  EXPECT_EQ(p.pieces, (std::vector<std::string>{"PB", "BB", "TPT"}));
+  EXPECT_EQ(p.failedPiece, 4);
+  EXPECT_EQ(p.failedCode, 17);
+  EXPECT_TRUE(ReadTrackedSequences("").pieces.empty());
+  EXPECT_EQ(ReadTrackedSequences("PB;PX").failedCode, 1);
+  std::string many;
+  for (int i = 0; i < 70; ++i) many += "PBT;";
+  p = ReadTrackedSequences(many);
+  EXPECT_EQ(p.pieces.size(), 64u);
+  EXPECT_EQ(p.failedPiece, 0);
+  EXPECT_EQ(JoinTrackedSequences({"PP", "TBT"}), "PP; TBT");
+
+  const std::vector<std::string> list{"P", "TTTTTTTTTT", "PBT", "BPBPBPBPBP"};
+  const auto packed = PackTrackedSequences(list);
+  EXPECT_EQ(packed[2], 300005);
+  EXPECT_EQ(packed[4], 0);
+  EXPECT_EQ(UnpackTrackedSequences(4, packed), list);
+  EXPECT_EQ(UnpackTrackedSequences(0, packed), DefaultTrackedSequences());
+  EXPECT_EQ(UnpackTrackedSequences(65, packed), DefaultTrackedSequences());
+  // A sequence counts with ties only when it holds a T; matches do not
+  // overlap (PPPPP without ties holds PP twice).
+  const BaccaratShoe s = LoadPBT("PTPPPPBTBB", {"PP", "PT", "BB", "TP"});
+  EXPECT_EQ(s.sequenceCounts, (std::vector<long long>{2, 1, 1, 1}));
+}
+
+// The dragon bonus of a stacked shoe of six coups, counted by hand: each
+// coup falls in one category of each side.
+TEST(Baccarat, DragonCountersOfAStackedShoe) {
+  Shoe shoe{1,  3,  2, 4,  10,      // banker 7 to 3: banker margin 4, player loses
+            3,  2,  3, 4,           // tie 6 to 6 without naturals: both lose
+            4,  5,  4, 3,           // tie of naturals 8 to 8
+            4,  1,  5, 1,           // player natural 9 to 2
+            2,  10, 3, 10, 4,  10,  // player 9 to 0 with three cards each: margin 9
+            10, 10, 6, 7};          // banker 7 to 6: a win by 1 loses the bet
+  shoe.resize(52, 10);
+  BaccaratRules rules;
+  rules.burnCards = false;
+  // The fifth coup reaches card 23, the sixth is the one after the cut.
+  const BaccaratShoe s = PlayBaccaratShoe(shoe, rules, {}, 23);
+  ASSERT_EQ(s.withTies, "BTTPPB");
+  const DragonCounters player{0, 3, 1, 1, 0, 0, 0, 0, 0, 1};
+  const DragonCounters banker{0, 4, 1, 0, 1, 0, 0, 0, 0, 0};
+  EXPECT_EQ(s.playerDragon, player);
+  EXPECT_EQ(s.bankerDragon, banker);
+  std::string out;
+  AppendDragonTable(out, s.playerDragon, s.bankerDragon, DefaultDragonPayoffs());
+  // Returns: player 30 + 1 - 3 = 28, banker 1 - 4 = -3.
+  EXPECT_NE(out.find("total                 6      28    total                 6      -3"),
+            std::string::npos)
+      << out;
 }
 
 TEST(Baccarat, RulesAndPayoffChecks) {

@@ -396,15 +396,21 @@ bool WritePointDemoTexts(ui::Window* window, const std::string& folder) {
   return true;
 }
 
-// The baccarat window: the simulation's texts, and the last Table report
-// byte for byte (report.txt).
+// The baccarat window: the simulation's texts, the interval frequencies
+// when they show (intervals.txt), and the last Table report byte for byte
+// (report.txt).
 bool WriteBaccTexts(ui::Window* window, const std::string& folder) {
   bool ok = WriteSimTexts(window, folder);
   const auto* w = static_cast<TBaccWin*>(window);
-  if (!w->LastReport.empty() && !ui::WriteFileAtomic(folder + "/report.txt", w->LastReport)) {
-    std::fprintf(stderr, "winrun: cannot write %s/report.txt\n", folder.c_str());
-    ok = false;
-  }
+  const auto write = [&](const char* name, const std::string& text) {
+    if (!ui::WriteFileAtomic(folder + "/" + name, text)) {
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name);
+      ok = false;
+    }
+  };
+  if (!w->LastReport.empty()) write("report.txt", w->LastReport);
+  if (w->IntervalFreqWindow && w->IntervalFreqWindow->IsVisible())
+    write("intervals.txt", w->IntervalFreqText);
   return ok;
 }
 
@@ -875,8 +881,10 @@ const WinrunKind kKinds[] = {
      nullptr, nullptr, nullptr, &WriteSimTexts, nullptr, 420},
     {"baccarat",
      "simulation: baccarat, a shoe at the window's seed (697 one shoe, 698 many, 691 Table > "
-     "One shoe, 692 Many shoes, 693 their number, 99 paste); --texts writes caption.txt, the "
-     "result windows shown and report.txt (the last Table report)",
+     "One shoe, 692 Many shoes, 693 their number, 99 paste, 715..718 Stat 6..9, 523 and 682 "
+     "run and interval frequencies, 689 track sequences, 696 dragon payoffs, 694 items); "
+     "--texts writes caption.txt, the result windows shown (runs.txt, intervals.txt) and "
+     "report.txt (the last Table report)",
      nullptr, nullptr, nullptr, &WriteBaccTexts, nullptr, 459},
     {"blackjack",
      "simulation: blackjack, rounds or a shoe at the window's seed (636 one round, 697 one shoe, "
