@@ -150,12 +150,14 @@ class TDemoWin : public TPtsWin {
 };
 
 // A demonstration a multi-variable data window feeds from two of its
-// columns: it keeps its Close item, which hides it.
+// columns: it keeps its Close item, which hides it, and its close box hides
+// it too, as the data window keeps it and deletes it when it goes.
 class TDemoWinX : public TDemoWin {
  public:
   TDemoWinX(ui::Window* parent, std::string_view title, int mode);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
+  void EvClose() override { Hide(); }
 
  private:
   void CmClose() { Hide(); }

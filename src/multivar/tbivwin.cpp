@@ -85,6 +85,7 @@ const ui::MessageMapBase& TBivWin::Map() {
           {kCmResiduals, &TBivWin::CmResiduals},
           {kCmResiduals, &TBivWin::CeResiduals},
           {kCmCorrelations, &TBivWin::CmCorrelations},
+          {kCmBivLeastSquaresDemo, kCmBivCorrelationDemo, &TBivWin::CmDemo},
       });
   return map;
 }
@@ -122,6 +123,7 @@ void TBivWin::Destroy() {
     delete CorrelationText;
     CorrelationText = nullptr;
   }
+  CloseDemos();
   DiscardAllPlots();
   DeleteRetired();
   StoreWindowSettings();

@@ -12,6 +12,7 @@
 #include "data/tmatwin.h"
 #include "multivar/plot_sections.h"
 
+class TDemoWinX;
 class TUniWinX;
 class TScat2Win;
 class TScat3Win;
@@ -33,6 +34,8 @@ inline constexpr int kCmSumColumn = 597;
 inline constexpr int kCmRegressionData = 852;
 inline constexpr int kCmResiduals = 573;
 inline constexpr int kCmCorrelations = 861;
+inline constexpr int kCmBivLeastSquaresDemo = 432;
+inline constexpr int kCmBivCorrelationDemo = 433;
 
 class TBivWin : public TMatWin {
  public:
@@ -88,11 +91,17 @@ class TBivWin : public TMatWin {
   // Whether the plot window of letter i (or another window the data
   // window owns) holds a change the data's file has not taken.
   bool PlotsModified() const;
+  // Fills demonstration index (0 correlation, 1 least squares) with the
+  // points (column first, column second), columns from 0, and shows it:
+  // 0, or 27 without a free window slot for a new one.
+  MsgCode OpenDemo(int index, int first, int second);
   ScatterInventory* Inventory2(int i) { return Table().plots[i].get(); }
 
   // --- Fields ---
   TUniWinX* UnivariateCopy = nullptr;
   TTextWin* CorrelationText = nullptr;
+  // [0] correlation, [1] least squares; made on first use.
+  std::array<TDemoWinX*, 2> DemoWindows{};
   std::array<TScat2Win*, kPlotLetters> PlotWindows{};
   std::array<TScat3Win*, kPlotLetters> Plot3Windows{};
   // What the file read last holds for the plots, and what is written.
@@ -111,6 +120,7 @@ class TBivWin : public TMatWin {
   void CmResiduals();
   void CeResiduals(ui::CommandEnabler& ce);
   void CmCorrelations();
+  void CmDemo(int id);
   void StoreWindowSettings();
   void RestoreWindowSettings();
   // The plot windows' settings, texts and pictures into PlotStates.
@@ -120,6 +130,7 @@ class TBivWin : public TMatWin {
  private:
   // Deletes the plot windows discarded from their own dialogs.
   void DeleteRetired();
+  void CloseDemos();
   BivFileSections staging_;
   std::vector<TScat2Win*> retired_;
   std::vector<TScat3Win*> retired3_;
