@@ -18,10 +18,10 @@
 
 class TJackWin;
 
-inline constexpr int kCmSelectItems = 694;
+// Select items (694) and Interval frequencies (682) are the baccarat
+// window's commands too (baccwin.h).
 inline constexpr int kCmPlayerNumber = 726;
 inline constexpr int kCmPlayerProfiles = 727;
-inline constexpr int kCmIntervalFrequencies = 682;
 inline constexpr int kCmSizeFrequencies = 683;
 
 // The display items of the Table report: a check box per item (270 + i);
