@@ -63,14 +63,9 @@ void TChiSWin::SetupWindow() {
 
 void TChiSWin::Destroy() {
   // Each dialog puts its sample window away before the base deletes it.
-  const auto drop = [](auto& dlg) {
-    if (!dlg) return;
-    if (dlg->IsCreated()) dlg->Destroy();
-    dlg.reset();
-  };
-  drop(CalcDlg);
-  drop(TestDlg);
-  drop(IntervalDlg);
+  DropDialog(CalcDlg);
+  DropDialog(TestDlg);
+  DropDialog(IntervalDlg);
   DropExample(AnalysisWindow);
   TContWin::Destroy();
 }
@@ -171,32 +166,15 @@ void TChiSWin::UpdateFromSample(int code) {
   }
 }
 
-namespace {
-
-template <class D, class W>
-D* OpenOnce(std::unique_ptr<D>& dlg, W* window) {
-  if (!dlg) {
-    dlg = std::make_unique<D>(window);
-    if (!dlg->Create()) {
-      dlg.reset();
-      return nullptr;
-    }
-  }
-  dlg->Show();
-  return dlg.get();
-}
-
-}  // namespace
-
 void TChiSWin::CmCalcCommand(int index) {
   if (index == kCmChiTest - kCmContCalcFirst)
-    OpenOnce(TestDlg, this);
+    OpenDialog(TestDlg, this);
   else if (index == kCmChiInterval - kCmContCalcFirst)
-    OpenOnce(IntervalDlg, this);
+    OpenDialog(IntervalDlg, this);
 }
 
 void TChiSWin::CmProbabilities() {
-  OpenOnce(CalcDlg, this);
+  OpenDialog(CalcDlg, this);
 }
 
 void TChiSWin::CmAnalysis() {

@@ -60,13 +60,8 @@ void TFDisWin::SetupWindow() {
 
 void TFDisWin::Destroy() {
   // The test puts its sample windows away before the base deletes them.
-  const auto drop = [](auto& dlg) {
-    if (!dlg) return;
-    if (dlg->IsCreated()) dlg->Destroy();
-    dlg.reset();
-  };
-  drop(CalcDlg);
-  drop(TestDlg);
+  DropDialog(CalcDlg);
+  DropDialog(TestDlg);
   DropExample(AnovaWindow);
   TContWin::Destroy();
 }
@@ -187,29 +182,12 @@ void TFDisWin::UpdateFromSample(int code) {
   }
 }
 
-namespace {
-
-template <class D, class W>
-D* OpenOnce(std::unique_ptr<D>& dlg, W* window) {
-  if (!dlg) {
-    dlg = std::make_unique<D>(window);
-    if (!dlg->Create()) {
-      dlg.reset();
-      return nullptr;
-    }
-  }
-  dlg->Show();
-  return dlg.get();
-}
-
-}  // namespace
-
 void TFDisWin::CmCalcCommand(int index) {
-  if (index == kCmFTest - kCmContCalcFirst) OpenOnce(TestDlg, this);
+  if (index == kCmFTest - kCmContCalcFirst) OpenDialog(TestDlg, this);
 }
 
 void TFDisWin::CmProbabilities() {
-  OpenOnce(CalcDlg, this);
+  OpenDialog(CalcDlg, this);
 }
 
 void TFDisWin::CmAnova() {
