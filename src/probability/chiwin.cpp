@@ -24,19 +24,8 @@ constexpr int kStrDegreesOfFreedom = 190;
 constexpr int kStrChiCalculations = 387;
 // The caption's distribution name is cut to this many characters.
 constexpr std::size_t kMaxNameLength = 50;
-// A new data window needs this many free window slots (its own displays).
-constexpr int kAnalysisSlotsNeeded = 7;
-constexpr int kAnalysisFileVersion = 11;
 
 }  // namespace
-
-// The example's data window: its close box only hides it, so the owner's
-// pointer stays good and the next Analysis refills the same window.
-class TChiExampleWin : public TUniWinX {
- public:
-  using TUniWinX::TUniWinX;
-  void EvClose() override { Hide(); }
-};
 
 // --- TChiSWin ---
 
@@ -74,24 +63,15 @@ void TChiSWin::SetupWindow() {
 
 void TChiSWin::Destroy() {
   // Each dialog puts its sample window away before the base deletes it.
-  const auto drop = [](auto& dlg) {
-    if (!dlg) return;
-    if (dlg->IsCreated()) dlg->Destroy();
-    dlg.reset();
-  };
-  drop(CalcDlg);
-  drop(TestDlg);
-  drop(IntervalDlg);
-  if (AnalysisWindow) {
-    AnalysisWindow->Destroy();
-    delete AnalysisWindow;
-    AnalysisWindow = nullptr;
-  }
+  DropDialog(CalcDlg);
+  DropDialog(TestDlg);
+  DropDialog(IntervalDlg);
+  DropExample(AnalysisWindow);
   TContWin::Destroy();
 }
 
 bool TChiSWin::CanClose() {
-  if (AnalysisWindow && AnalysisWindow->modified && !AnalysisWindow->QuerySave()) return false;
+  if (!ExampleMayClose(AnalysisWindow)) return false;
   return TContWin::CanClose();
 }
 
@@ -186,32 +166,15 @@ void TChiSWin::UpdateFromSample(int code) {
   }
 }
 
-namespace {
-
-template <class D, class W>
-D* OpenOnce(std::unique_ptr<D>& dlg, W* window) {
-  if (!dlg) {
-    dlg = std::make_unique<D>(window);
-    if (!dlg->Create()) {
-      dlg.reset();
-      return nullptr;
-    }
-  }
-  dlg->Show();
-  return dlg.get();
-}
-
-}  // namespace
-
 void TChiSWin::CmCalcCommand(int index) {
   if (index == kCmChiTest - kCmContCalcFirst)
-    OpenOnce(TestDlg, this);
+    OpenDialog(TestDlg, this);
   else if (index == kCmChiInterval - kCmContCalcFirst)
-    OpenOnce(IntervalDlg, this);
+    OpenDialog(IntervalDlg, this);
 }
 
 void TChiSWin::CmProbabilities() {
-  OpenOnce(CalcDlg, this);
+  OpenDialog(CalcDlg, this);
 }
 
 void TChiSWin::CmAnalysis() {
@@ -220,35 +183,7 @@ void TChiSWin::CmAnalysis() {
 }
 
 MsgCode TChiSWin::ShowAnalysis(bool formB) {
-  const ExampleTable table = ChiSquareExample(formB);
-  if (!AnalysisWindow) {
-    if (CountFreeSlots() < kAnalysisSlotsNeeded) return msg::TooManyWindows;
-    const int slot = FindFreeWindowSlot();
-    if (slot < 0) return msg::TooManyWindows;
-    const std::string title = ui::LoadString(kStrChiSquare) + ".fma";
-    auto* w = new TChiExampleWin(this, title, 0, 0, 0, 1);
-    WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
-    w->windowSlot = slot;
-    w->SetAutoDelete(false);
-    w->readFlag = !useDefaults;
-    w->writeFlag = false;
-    w->version = kAnalysisFileVersion;
-    w->Create();
-    AnalysisWindow = w;
-  }
-  TUniWinX& u = *AnalysisWindow;
-  u.Table().Assign(table.rows, table.cols, table.values, {});
-  u.Table().SetDefaultHeadings();
-  u.numberFormat.decimals = 0;
-  u.DataChanged(true, true);
-  u.UpdateValues();
-  u.Show();
-  u.hidden = false;
-  u.LayoutGrid();
-  // The example holds no edit of the user's yet.
-  u.ClearModified();
-  u.RepaintPicture();
-  return msg::Ok;
+  return ShowExample(AnalysisWindow, ChiSquareExample(formB), kStrChiSquare);
 }
 
 // --- TChiSDlg ---

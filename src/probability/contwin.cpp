@@ -9,14 +9,17 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "data/matrix_records.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
+#include "inference/examples.h"
 #include "inference/samples.h"
 #include "inference/table.h"
 #include "interp/regress.h"
 #include "onevar/plotdraw.h"
+#include "onevar/tuniwin.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -34,6 +37,9 @@ constexpr int kStrSummary = 809;
 constexpr int kStrPressQ = 601;
 constexpr int kTableFontSlot = 6;
 constexpr int kFieldChars = 40;
+// An example's data window needs this many free window slots (its own displays).
+constexpr int kExampleSlotsNeeded = 7;
+constexpr int kExampleFileVersion = 11;
 
 // Entries of the settings blocks (int block B, real block B).
 enum IntEntry : std::size_t {
@@ -65,6 +71,14 @@ void DestroyText(TTextWin*& w) {
   delete w;
   w = nullptr;
 }
+
+// The example's data window: its close box only hides it, so the owner's
+// pointer stays good and the next use of the menu item refills the same window.
+class TExampleWin : public TUniWinX {
+ public:
+  using TUniWinX::TUniWinX;
+  void EvClose() override { Hide(); }
+};
 
 }  // namespace
 
@@ -679,4 +693,48 @@ bool TContWin::SampleVisible(int k) const {
   const TSampWin* w =
       k >= 0 && k < kSampleWindowCount ? SampleWindows[static_cast<std::size_t>(k)] : nullptr;
   return w && w->IsVisible();
+}
+
+MsgCode TContWin::ShowExample(TUniWinX*& window, const ExampleTable& table, int titleId) {
+  if (!window) {
+    if (CountFreeSlots() < kExampleSlotsNeeded) return msg::TooManyWindows;
+    const int slot = FindFreeWindowSlot();
+    if (slot < 0) return msg::TooManyWindows;
+    const std::string title = ui::LoadString(titleId) + ".fma";
+    auto* w = new TExampleWin(this, title, 0, 0, 0, 1);
+    WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
+    w->windowSlot = slot;
+    w->SetAutoDelete(false);
+    w->readFlag = !useDefaults;
+    w->writeFlag = false;
+    w->version = kExampleFileVersion;
+    w->Create();
+    window = w;
+  }
+  TUniWinX& u = *window;
+  u.Table().Assign(table.rows, table.cols, table.values, {});
+  u.Table().SetDefaultHeadings();
+  for (std::size_t c = 0; c < table.headings.size() && static_cast<int>(c) < table.cols; ++c)
+    InitColumnRecord(u.Table().Record(static_cast<int>(c)), ui::LoadString(table.headings[c]));
+  u.numberFormat.decimals = 0;
+  u.DataChanged(true, true);
+  u.UpdateValues();
+  u.Show();
+  u.hidden = false;
+  u.LayoutGrid();
+  // The example holds no edit of the user's yet.
+  u.ClearModified();
+  u.RepaintPicture();
+  return msg::Ok;
+}
+
+void TContWin::DropExample(TUniWinX*& window) {
+  if (!window) return;
+  window->Destroy();
+  delete window;
+  window = nullptr;
+}
+
+bool TContWin::ExampleMayClose(TUniWinX* window) {
+  return !(window && window->modified && !window->QuerySave());
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/msgcodes.h"
 #include "data/tbaswin.h"
 #include "inference/curves.h"
 #include "inference/fields.h"
@@ -20,6 +21,8 @@
 class TTextWin;
 class TSampWin;
 class TContGridDlg;
+class TUniWinX;
+struct ExampleTable;
 
 // Commands of the window.
 inline constexpr int kCmContTable = 620;
@@ -178,5 +181,12 @@ class TContWin : public TBasWin {
   TTextWin* ShowTableText(const std::string& fileName, const std::string& caption,
                           const std::string& text);
   void DrawPage(ui::DC& dc);
+  // The Calc menu's example data set in its own data window (titled by the
+  // string titleId), made on first use and refilled after.
+  MsgCode ShowExample(TUniWinX*& window, const ExampleTable& table, int titleId);
+  // The example's data window put away on Destroy.
+  static void DropExample(TUniWinX*& window);
+  // False when the user keeps the example window's unsaved edits.
+  static bool ExampleMayClose(TUniWinX* window);
   bool fullSummaryShown_ = false;
 };

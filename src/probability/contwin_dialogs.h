@@ -5,8 +5,10 @@
 // with the Greek scale, and the sample-data window.
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/dialogs.h"
@@ -15,6 +17,28 @@
 #include "onevar/boxwin.h"
 #include "onevar/tuniwin.h"
 #include "probability/contwin.h"
+
+// A window's dialog made on first use, then shown; null when it cannot be made.
+template <class D, class... Args>
+D* OpenDialog(std::unique_ptr<D>& dlg, Args&&... args) {
+  if (!dlg) {
+    dlg = std::make_unique<D>(std::forward<Args>(args)...);
+    if (!dlg->Create()) {
+      dlg.reset();
+      return nullptr;
+    }
+  }
+  dlg->Show();
+  return dlg.get();
+}
+
+// A window's dialog put away, its own windows with it.
+template <class D>
+void DropDialog(std::unique_ptr<D>& dlg) {
+  if (!dlg) return;
+  if (dlg->IsCreated()) dlg->Destroy();
+  dlg.reset();
+}
 
 // Control ids shared by the dialogs.
 inline constexpr int kIdTestLeft = 616;

@@ -7,7 +7,6 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "data/matrix_records.h"
 #include "framework/dialogs.h"
 #include "framework/window_slots.h"
 #include "inference/calculators.h"
@@ -24,19 +23,8 @@ constexpr int kStrDegrees = 369;
 constexpr int kStrFCalculations = 389;
 constexpr int kStrAnalysisOfVariance = 870;
 constexpr int kIntChars = 20;
-// A new data window needs this many free window slots (its own displays).
-constexpr int kAnovaSlotsNeeded = 7;
-constexpr int kAnovaFileVersion = 11;
 
 }  // namespace
-
-// The example's data window: its close box only hides it, so the owner's
-// pointer stays good and the next One-way ANOVA refills the same window.
-class TFExampleWin : public TUniWinX {
- public:
-  using TUniWinX::TUniWinX;
-  void EvClose() override { Hide(); }
-};
 
 // --- TFDisWin ---
 
@@ -72,23 +60,14 @@ void TFDisWin::SetupWindow() {
 
 void TFDisWin::Destroy() {
   // The test puts its sample windows away before the base deletes them.
-  const auto drop = [](auto& dlg) {
-    if (!dlg) return;
-    if (dlg->IsCreated()) dlg->Destroy();
-    dlg.reset();
-  };
-  drop(CalcDlg);
-  drop(TestDlg);
-  if (AnovaWindow) {
-    AnovaWindow->Destroy();
-    delete AnovaWindow;
-    AnovaWindow = nullptr;
-  }
+  DropDialog(CalcDlg);
+  DropDialog(TestDlg);
+  DropExample(AnovaWindow);
   TContWin::Destroy();
 }
 
 bool TFDisWin::CanClose() {
-  if (AnovaWindow && AnovaWindow->modified && !AnovaWindow->QuerySave()) return false;
+  if (!ExampleMayClose(AnovaWindow)) return false;
   return TContWin::CanClose();
 }
 
@@ -203,29 +182,12 @@ void TFDisWin::UpdateFromSample(int code) {
   }
 }
 
-namespace {
-
-template <class D, class W>
-D* OpenOnce(std::unique_ptr<D>& dlg, W* window) {
-  if (!dlg) {
-    dlg = std::make_unique<D>(window);
-    if (!dlg->Create()) {
-      dlg.reset();
-      return nullptr;
-    }
-  }
-  dlg->Show();
-  return dlg.get();
-}
-
-}  // namespace
-
 void TFDisWin::CmCalcCommand(int index) {
-  if (index == kCmFTest - kCmContCalcFirst) OpenOnce(TestDlg, this);
+  if (index == kCmFTest - kCmContCalcFirst) OpenDialog(TestDlg, this);
 }
 
 void TFDisWin::CmProbabilities() {
-  OpenOnce(CalcDlg, this);
+  OpenDialog(CalcDlg, this);
 }
 
 void TFDisWin::CmAnova() {
@@ -234,37 +196,7 @@ void TFDisWin::CmAnova() {
 }
 
 MsgCode TFDisWin::ShowAnova(bool formB) {
-  const ExampleTable table = AnovaExample(formB);
-  if (!AnovaWindow) {
-    if (CountFreeSlots() < kAnovaSlotsNeeded) return msg::TooManyWindows;
-    const int slot = FindFreeWindowSlot();
-    if (slot < 0) return msg::TooManyWindows;
-    const std::string title = ui::LoadString(kStrAnalysisOfVariance) + ".fma";
-    auto* w = new TFExampleWin(this, title, 0, 0, 0, 1);
-    WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
-    w->windowSlot = slot;
-    w->SetAutoDelete(false);
-    w->readFlag = !useDefaults;
-    w->writeFlag = false;
-    w->version = kAnovaFileVersion;
-    w->Create();
-    AnovaWindow = w;
-  }
-  TUniWinX& u = *AnovaWindow;
-  u.Table().Assign(table.rows, table.cols, table.values, {});
-  u.Table().SetDefaultHeadings();
-  for (std::size_t c = 0; c < table.headings.size() && static_cast<int>(c) < table.cols; ++c)
-    InitColumnRecord(u.Table().Record(static_cast<int>(c)), ui::LoadString(table.headings[c]));
-  u.numberFormat.decimals = 0;
-  u.DataChanged(true, true);
-  u.UpdateValues();
-  u.Show();
-  u.hidden = false;
-  u.LayoutGrid();
-  // The example holds no edit of the user's yet.
-  u.ClearModified();
-  u.RepaintPicture();
-  return msg::Ok;
+  return ShowExample(AnovaWindow, AnovaExample(formB), kStrAnalysisOfVariance);
 }
 
 // --- TFCalcDlg ---

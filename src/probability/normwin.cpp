@@ -65,20 +65,15 @@ void TNormWin::SetupWindow() {
 
 void TNormWin::Destroy() {
   // Each dialog puts its sample windows away before the base deletes them.
-  const auto drop = [](auto& dlg) {
-    if (!dlg) return;
-    if (dlg->IsCreated()) dlg->Destroy();
-    dlg.reset();
-  };
-  drop(NormDlg);
-  drop(ZTestDlg);
-  drop(PropDlg);
-  drop(Z2TestDlg);
-  drop(Prop2Dlg);
-  drop(Succ1Dlg);
-  drop(Succ2Dlg);
-  drop(ZIntDlg);
-  drop(Z2IntDlg);
+  DropDialog(NormDlg);
+  DropDialog(ZTestDlg);
+  DropDialog(PropDlg);
+  DropDialog(Z2TestDlg);
+  DropDialog(Prop2Dlg);
+  DropDialog(Succ1Dlg);
+  DropDialog(Succ2Dlg);
+  DropDialog(ZIntDlg);
+  DropDialog(Z2IntDlg);
   TContWin::Destroy();
 }
 
@@ -240,19 +235,6 @@ void TNormWin::EditParameters() {
   RepaintPicture();
 }
 
-template <class D>
-D* TNormWin::OpenDialog(std::unique_ptr<D>& dlg) {
-  if (!dlg) {
-    dlg = std::make_unique<D>(this);
-    if (!dlg->Create()) {
-      dlg.reset();
-      return nullptr;
-    }
-  }
-  dlg->Show();
-  return dlg.get();
-}
-
 void TNormWin::CloseTests(const void* keep) {
   const auto close = [keep](auto& dlg) {
     if (dlg && dlg.get() != keep && dlg->IsVisible()) dlg->CmCancel();
@@ -277,35 +259,35 @@ void TNormWin::CmCalcCommand(int index) {
   switch (index) {
     case 0:
       CloseTests(ZTestDlg.get());
-      OpenDialog(ZTestDlg);
+      OpenDialog(ZTestDlg, this);
       break;
     case 1:
       CloseTests(PropDlg.get());
-      OpenDialog(PropDlg);
+      OpenDialog(PropDlg, this);
       break;
     case 2:
       CloseTests(Z2TestDlg.get());
-      OpenDialog(Z2TestDlg);
+      OpenDialog(Z2TestDlg, this);
       break;
     case 3:
       CloseTests(Prop2Dlg.get());
-      OpenDialog(Prop2Dlg);
+      OpenDialog(Prop2Dlg, this);
       break;
     case 4:
       CloseIntervals(Succ2Dlg.get());
-      OpenDialog(Succ2Dlg);
+      OpenDialog(Succ2Dlg, this);
       break;
     case 5:
       CloseIntervals(Succ1Dlg.get());
-      OpenDialog(Succ1Dlg);
+      OpenDialog(Succ1Dlg, this);
       break;
     case 6:
       CloseIntervals(ZIntDlg.get());
-      OpenDialog(ZIntDlg);
+      OpenDialog(ZIntDlg, this);
       break;
     case 7:
       CloseIntervals(Z2IntDlg.get());
-      OpenDialog(Z2IntDlg);
+      OpenDialog(Z2IntDlg, this);
       break;
     default:
       break;
@@ -313,7 +295,7 @@ void TNormWin::CmCalcCommand(int index) {
 }
 
 void TNormWin::CmProbabilities() {
-  OpenDialog(NormDlg);
+  OpenDialog(NormDlg, this);
 }
 
 void TNormWin::CmQuantiles() {

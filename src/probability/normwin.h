@@ -206,9 +206,6 @@ class TNormWin : public TContWin {
   std::string menuName = "NORMMENU";
 
  protected:
-  // Each dialog on first use, then shown.
-  template <class D>
-  D* OpenDialog(std::unique_ptr<D>& dlg);
   void CloseTests(const void* keep);
   void CloseIntervals(const void* keep);
 };

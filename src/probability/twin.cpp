@@ -26,27 +26,6 @@ constexpr std::size_t kMaxNameLength = 40;
 // The settings entry of the paired dialogs' forms.
 constexpr int kEntryPairForms = 12;
 
-// Each dialog on first use, then shown.
-template <class D, class... Args>
-D* OpenDialog(std::unique_ptr<D>& dlg, Args&&... args) {
-  if (!dlg) {
-    dlg = std::make_unique<D>(std::forward<Args>(args)...);
-    if (!dlg->Create()) {
-      dlg.reset();
-      return nullptr;
-    }
-  }
-  dlg->Show();
-  return dlg.get();
-}
-
-template <class D>
-void Drop(std::unique_ptr<D>& dlg) {
-  if (!dlg) return;
-  if (dlg->IsCreated()) dlg->Destroy();
-  dlg.reset();
-}
-
 }  // namespace
 
 // --- TStudWin ---
@@ -89,13 +68,13 @@ void TStudWin::Destroy() {
                 (PairsDlg && PairsDlg->Data.OneColumn ? 2 : 0);
   blocks.standard.ints[1][kEntryPairForms] = PairForms;
   // Each dialog puts its sample windows away before the base deletes them.
-  Drop(CalcDlg);
-  Drop(TestDlg);
-  Drop(Test2Dlg);
-  Drop(PairsDlg);
-  Drop(MeanIntervalDlg);
-  Drop(Interval2Dlg);
-  Drop(PairIntervalDlg);
+  DropDialog(CalcDlg);
+  DropDialog(TestDlg);
+  DropDialog(Test2Dlg);
+  DropDialog(PairsDlg);
+  DropDialog(MeanIntervalDlg);
+  DropDialog(Interval2Dlg);
+  DropDialog(PairIntervalDlg);
   TContWin::Destroy();
 }
 

@@ -2,9 +2,9 @@
 // The readers of the picture exports, as the export tests run them: a shell
 // command with its output, a picture read back as a mask of its dark ink,
 // the share of one picture's letters the other lacks, a metafile drawn by
-// its reader, and the check of one window's four exports against the
-// screen. A test that calls RenderEmf or ExpectExportsShowTheScreen links
-// emf2svg.
+// its reader, the check of one window's four exports against the screen,
+// and that check for windows winrun opens and exports. A test that calls
+// RenderEmf or one of the checks links emf2svg.
 #include <emf2svg.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace export_readers {
@@ -198,6 +199,24 @@ inline void ExpectExportsShowTheScreen(const std::string& base, int span_divisor
     // leaves most of them off.
     EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
     EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
+  }
+}
+
+// Each window kind winrun opens at 360x270 and runs its commands in, its
+// four exports written into dir under the kind's name and checked as
+// ExpectExportsShowTheScreen does.
+inline void ExpectWinrunExportsShowTheScreen(
+    const std::filesystem::path& dir, const std::vector<std::pair<std::string, std::string>>& kinds,
+    const char* span_note) {
+  const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
+  for (const auto& [kind, commands] : kinds) {
+    SCOPED_TRACE(kind);
+    const std::string b = (dir / kind).string();
+    const Result run = Shell(winrun + kind + " --size 360x270 " + commands + " --export-eps " + b +
+                             ".eps --export-svg " + b + ".svg --export-bmp " + b +
+                             ".bmp --export-emf " + b + ".emf >/dev/null");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_NO_FATAL_FAILURE(ExpectExportsShowTheScreen(b, 2, span_note));
   }
 }
 

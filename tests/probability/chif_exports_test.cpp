@@ -16,21 +16,12 @@ TEST(ChiFExports, EveryWindowWritesFilesTheirReadersOpen) {
   const std::filesystem::path dir =
       std::filesystem::path(home ? home : "/tmp") / ("chif-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
   // Each window after its test with the critical values shown: the curve,
   // both shaded tails and the two critical lines.
-  const std::pair<const char*, const char*> kinds[] = {
-      {"chisquare", "--cmd 660 --set 274=1 --click 617"},
-      {"fdist", "--cmd 660 --set 274=1 --click 617"}};
-  for (const auto& [kind, commands] : kinds) {
-    SCOPED_TRACE(kind);
-    const std::string b = (dir / kind).string();
-    const Result run = Shell(winrun + kind + " --size 360x270 " + commands + " --export-eps " + b +
-                             ".eps --export-svg " + b + ".svg --export-bmp " + b +
-                             ".bmp --export-emf " + b + ".emf >/dev/null");
-    ASSERT_EQ(run.status, 0) << run.out;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectExportsShowTheScreen(b, 2, "the curve and the scale reach across the picture"));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectWinrunExportsShowTheScreen(dir,
+                                       {{"chisquare", "--cmd 660 --set 274=1 --click 617"},
+                                        {"fdist", "--cmd 660 --set 274=1 --click 617"}},
+                                       "the curve and the scale reach across the picture"));
   std::filesystem::remove_all(dir);
 }

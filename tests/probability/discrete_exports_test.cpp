@@ -18,23 +18,15 @@ TEST(DiscreteExports, EveryWindowWritesFilesTheirReadersOpen) {
   const std::filesystem::path dir = std::filesystem::path(home ? home : "/tmp") /
                                     ("discrete-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
   // Every window draws through the same base; these four show all it
   // draws: the normal overlay, the value labels and the averages' "k/n"
   // labels, the cumulative view, and a wide table of thin bars.
-  const std::pair<const char*, const char*> kinds[] = {{"binomial", "--cmd 556"},
-                                                       {"diceaverage", "--cmd 551 --cmd 556"},
-                                                       {"run", "--cmd 595"},
-                                                       {"repetition", ""}};
-  for (const auto& [kind, commands] : kinds) {
-    SCOPED_TRACE(kind);
-    const std::string b = (dir / kind).string();
-    const Result run = Shell(winrun + kind + " --size 360x270 " + commands + " --export-eps " + b +
-                             ".eps --export-svg " + b + ".svg --export-bmp " + b +
-                             ".bmp --export-emf " + b + ".emf >/dev/null");
-    ASSERT_EQ(run.status, 0) << run.out;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectExportsShowTheScreen(b, 2, "the bars and labels reach across the picture"));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectWinrunExportsShowTheScreen(dir,
+                                       {{"binomial", "--cmd 556"},
+                                        {"diceaverage", "--cmd 551 --cmd 556"},
+                                        {"run", "--cmd 595"},
+                                        {"repetition", ""}},
+                                       "the bars and labels reach across the picture"));
   std::filesystem::remove_all(dir);
 }

@@ -17,14 +17,9 @@ TEST(TWinExports, TestPictureWritesFilesTheirReadersOpen) {
   const std::filesystem::path dir =
       std::filesystem::path(home ? home : "/tmp") / ("twin-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string b = (dir / "student").string();
   // The two-tailed paired test with its critical values shown.
-  const Result run = Shell(std::string(MORVANTA_BINARY_DIR) +
-                           "/winrun student --size 360x270 --cmd 662 --click 617 --set 274=1 "
-                           "--export-eps " +
-                           b + ".eps --export-svg " + b + ".svg --export-bmp " + b +
-                           ".bmp --export-emf " + b + ".emf >/dev/null");
-  ASSERT_EQ(run.status, 0) << run.out;
-  ASSERT_NO_FATAL_FAILURE(ExpectExportsShowTheScreen(b, 2, "the curve and its scale reach across"));
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectWinrunExportsShowTheScreen(dir, {{"student", "--cmd 662 --click 617 --set 274=1"}},
+                                       "the curve and its scale reach across"));
   std::filesystem::remove_all(dir);
 }
