@@ -34,7 +34,7 @@ class Builder {
   bool Hidden(Point3 p) {
     if (!SceneHides(s_)) return false;
     if (++tests_ % kPollEvery == 0 && s_.Stop && s_.Stop()) stopped_ = true;
-    return HiddenBySurface(v_, s_.Fit, p);
+    return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
   }
 
   void Line(Point2 a, Point2 b, PrimitiveRole role) {

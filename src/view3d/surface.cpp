@@ -88,7 +88,11 @@ int SurfaceSide(const View3& v, const SurfaceFn& f, Point3 p) {
   return p.z > z ? 1 : -1;
 }
 
-bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p) {
+namespace {
+
+// The sight line from p as the hidden test samples it: from e1 to e2. False
+// when no part of it lies over the floor rectangle within the box's height.
+bool SightSpan(const View3& v, Point3 p, Point3& e1, Point3& e2) {
   Point3 start = p;
   Point3 nudge{v.Observer.x - p.x, v.Observer.y - p.y, v.Observer.z - p.z};
   if (ScaleToLength3(nudge, v.HideNudge)) start = {p.x + nudge.x, p.y + nudge.y, p.z + nudge.z};
@@ -97,8 +101,8 @@ bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p) {
   Real t0 = 0, t1 = 1;
   if (!ClipAxis(start.x, d.x, v.BoxLow.x, v.BoxHigh.x, t0, t1)) return false;
   if (!ClipAxis(start.y, d.y, v.BoxLow.y, v.BoxHigh.y, t0, t1)) return false;
-  Point3 e1 = Lerp(start, v.Observer, t0);
-  Point3 e2 = Lerp(start, v.Observer, t1);
+  e1 = Lerp(start, v.Observer, t0);
+  e2 = Lerp(start, v.Observer, t1);
   // ... and within the box's height.
   const Real slack = kHeightSlack * v.BoxSize.z;
   const Real lo = v.BoxLow.z - slack, hi = v.BoxHigh.z + slack;
@@ -112,12 +116,81 @@ bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p) {
     if (b.z < lo) e2 = onPlane(lo);
     if (b.z > hi) e2 = onPlane(hi);
   }
+  return true;
+}
+
+// Sample k of the span, exactly as the scan computes it.
+Point3 SpanSample(Point3 e1, Point3 e2, int k) {
+  const Real inv = static_cast<Real>(1) / kHideSamples;
+  return k == kHideSamples ? e2 : Lerp(e1, e2, k * inv);
+}
+
+}  // namespace
+
+bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p) {
+  Point3 e1, e2;
+  if (!SightSpan(v, p, e1, e2)) return false;
   const int s0 = SurfaceSide(v, f, e1);
   if (s0 == 0) return false;
-  const Real inv = static_cast<Real>(1) / kHideSamples;
-  for (int k = 1; k <= kHideSamples; ++k) {
-    const Point3 q = k == kHideSamples ? e2 : Lerp(e1, e2, k * inv);
-    if (SurfaceSide(v, f, q) * s0 < 0) return true;
+  for (int k = 1; k <= kHideSamples; ++k)
+    if (SurfaceSide(v, f, SpanSample(e1, e2, k)) * s0 < 0) return true;
+  return false;
+}
+
+bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p, const SurfacePlane* plane) {
+  Point3 e1, e2;
+  if (!SightSpan(v, p, e1, e2)) return false;
+  // Each sample's height above the drawn surface, and its side as
+  // SurfaceSide gives it.
+  const auto height = [&](Point3 q, Real& above) {
+    Real z;
+    if (!DrawnSurface(v, f, q.x, q.y, z)) return false;
+    above = q.z - z;
+    return true;
+  };
+  const auto side = [](bool valid, Real above) {
+    if (!valid || std::fabs(above) < TinyTolerance) return 0;
+    return above > 0 ? 1 : -1;
+  };
+  Real h1 = 0, h2 = 0;
+  const bool v1 = height(e1, h1);
+  const int s0 = side(v1, h1);
+  if (s0 == 0) return false;
+  const bool v2 = height(e2, h2);
+  if (side(v2, h2) * s0 < 0) return true;
+  if (plane && plane->Valid && v2) {
+    // Along the span the plane is linear in the sample number, and so is
+    // the height; the drawn surface bends only where the plane meets the
+    // floor or the lid. Between bends a sample's height above the drawn
+    // surface is linear too, so its extremes lie at the ends of each run:
+    // the samples next to each bend (one more either side, against
+    // rounding of where the bend falls) settle it.
+    const Real a = plane->C0 + plane->Cx * e1.x + plane->Cy * e1.y;
+    const Real b = plane->C0 + plane->Cx * e2.x + plane->Cy * e2.y;
+    // Far above what rounding of the samples and of the surface's terms
+    // can move a height by.
+    const auto mag = [](Real lo, Real hi) { return std::max(std::fabs(lo), std::fabs(hi)); };
+    const Real mx = mag(v.BoxLow.x, v.BoxHigh.x), my = mag(v.BoxLow.y, v.BoxHigh.y);
+    const Real mz = mag(v.BoxLow.z, v.BoxHigh.z) + v.BoxSize.z;
+    const Real margin = 1e-9L * (std::fabs(plane->C0) + std::fabs(plane->Cx) * mx +
+                                 std::fabs(plane->Cy) * my + mx + my + mz);
+    bool sure =
+        std::fabs(h1) >= margin && std::fabs(h2) >= margin && std::isfinite(a) && std::isfinite(b);
+    for (const Real bend : {v.BoxLow.z, v.BoxHigh.z}) {
+      if (!sure || b == a) break;
+      const Real at = (bend - a) / (b - a) * kHideSamples;
+      if (!(at > -2 && at < kHideSamples + 2)) continue;
+      const int k0 = static_cast<int>(std::floor(at));
+      for (int k = std::max(k0 - 1, 1); k <= std::min(k0 + 2, kHideSamples - 1); ++k) {
+        Real h = 0;
+        const bool valid = height(SpanSample(e1, e2, k), h);
+        if (side(valid, h) * s0 < 0) return true;
+        if (!valid || std::fabs(h) < margin) sure = false;
+      }
+    }
+    if (sure) return false;
   }
+  for (int k = 1; k < kHideSamples; ++k)
+    if (SurfaceSide(v, f, SpanSample(e1, e2, k)) * s0 < 0) return true;
   return false;
 }
