@@ -87,13 +87,16 @@ class Builder {
       return;
     }
     n = std::max(n, 1);
+    // Segments on the observer's side of a plane need no hidden test.
+    const bool clear =
+        SegmentClearOfPlane(v_, s_.Plane, p, Lerp(p, q, static_cast<Real>(n - 1) / n));
     bool open = false;
     Point2 start, end;
     for (int k = 0; k <= n && !stopped_; ++k) {
       const Point3 sample = k == n ? q : Lerp(p, q, static_cast<Real>(k) / n);
       Point2 at;
       const bool projects = ProjectPoint(v_, sample, at);
-      const bool visible = k < n && projects && Inside(s_.World, at) && !Hidden(sample);
+      const bool visible = k < n && projects && Inside(s_.World, at) && (clear || !Hidden(sample));
       if (visible) {
         if (!open) start = at;
         end = at;

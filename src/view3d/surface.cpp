@@ -125,7 +125,40 @@ Point3 SpanSample(Point3 e1, Point3 e2, int k) {
   return k == kHideSamples ? e2 : Lerp(e1, e2, k * inv);
 }
 
+// A height this far from the plane keeps its side whatever rounding of the
+// sample points and of the surface's terms does (far above both).
+Real PlaneMargin(const View3& v, const SurfacePlane& plane) {
+  const auto mag = [](Real lo, Real hi) { return std::max(std::fabs(lo), std::fabs(hi)); };
+  const Real mx = mag(v.BoxLow.x, v.BoxHigh.x), my = mag(v.BoxLow.y, v.BoxHigh.y);
+  const Real mz = mag(v.BoxLow.z, v.BoxHigh.z) + v.BoxSize.z;
+  return 1e-9L *
+         (std::fabs(plane.C0) + std::fabs(plane.Cx) * mx + std::fabs(plane.Cy) * my + mx + my + mz);
+}
+
 }  // namespace
+
+bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  if (!plane.Valid) return false;
+  // Each sight line starts on the line from its point to the observer, not
+  // past the observer: the nudge is shorter than the way there.
+  const Point3 o = v.Observer;
+  const Point3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
+  const Real len2 = Dot3(ab, ab);
+  const Real t = len2 > 0 ? std::clamp(Dot3(ao, ab) / len2, Real{0}, Real{1}) : 0;
+  if (!(v.HideNudge < 0.5L * Distance3(Lerp(a, b, t), o))) return false;
+  // The sight lines from the segment fill the triangle a, b, observer; on
+  // it the height above the plane, and above the floor or below the lid,
+  // are linear, so its corners bound them.
+  const Real m = PlaneMargin(v, plane);
+  if (!std::isfinite(m)) return false;
+  bool above = true, below = true;
+  for (const Point3& w : {a, b, o}) {
+    const Real gap = w.z - (plane.C0 + plane.Cx * w.x + plane.Cy * w.y);
+    if (!(gap >= m && w.z >= v.BoxLow.z + m)) above = false;
+    if (!(gap <= -m && w.z <= v.BoxHigh.z - m)) below = false;
+  }
+  return above || below;
+}
 
 bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p) {
   Point3 e1, e2;
@@ -167,13 +200,7 @@ bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p, const Surface
     // rounding of where the bend falls) settle it.
     const Real a = plane->C0 + plane->Cx * e1.x + plane->Cy * e1.y;
     const Real b = plane->C0 + plane->Cx * e2.x + plane->Cy * e2.y;
-    // Far above what rounding of the samples and of the surface's terms
-    // can move a height by.
-    const auto mag = [](Real lo, Real hi) { return std::max(std::fabs(lo), std::fabs(hi)); };
-    const Real mx = mag(v.BoxLow.x, v.BoxHigh.x), my = mag(v.BoxLow.y, v.BoxHigh.y);
-    const Real mz = mag(v.BoxLow.z, v.BoxHigh.z) + v.BoxSize.z;
-    const Real margin = 1e-9L * (std::fabs(plane->C0) + std::fabs(plane->Cx) * mx +
-                                 std::fabs(plane->Cy) * my + mx + my + mz);
+    const Real margin = PlaneMargin(v, *plane);
     bool sure =
         std::fabs(h1) >= margin && std::fabs(h2) >= margin && std::isfinite(a) && std::isfinite(b);
     for (const Real bend : {v.BoxLow.z, v.BoxHigh.z}) {

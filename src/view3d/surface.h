@@ -74,3 +74,10 @@ bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p,
                      const SurfacePlane* plane = nullptr);
 // The same test looking at every sample: the reference for the above.
 bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p);
+
+// Whether the plane can hide no point of the segment a..b: a, b and the
+// observer lie clear of the plane on one side, and of the floor (above) or
+// the lid (below) too, so every sight line from the segment stays on that
+// side of the drawn surface and HiddenBySurface is false for each of its
+// points. False when unsure.
+bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);
