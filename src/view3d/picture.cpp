@@ -80,6 +80,27 @@ class Builder {
     if (ProjectPoint(v_, p, a) && ProjectPoint(v_, q, b)) Line(a, b, role);
   }
 
+  // A segment with nothing hidden whose first and last tested samples
+  // project well inside the visible window: so do all samples between (a
+  // line's image is a line, in order), and the run is one line to the far
+  // end's image. False, drawing nothing, when that is not sure.
+  bool OneRun(Point3 p, Point3 last, Point3 q, PrimitiveRole role) {
+    const Real depth = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
+    if (!(FrontDepth(v_, p) >= depth && FrontDepth(v_, last) >= depth)) return false;
+    Point2 a, b;
+    if (!ProjectPoint(v_, p, a) || !ProjectPoint(v_, last, b)) return false;
+    const WorldRect& w = s_.World;
+    const Real m =
+        1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
+    for (const Point2& at : {a, b})
+      if (!(at.x >= w.xmin + m && at.x <= w.xmax - m && at.y >= w.ymin + m && at.y <= w.ymax - m))
+        return false;
+    Point2 end = b;
+    ProjectPoint(v_, q, end);
+    Line(a, end, role);
+    return true;
+  }
+
   void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
     if (!Finite(p) || !Finite(q)) return;
     if (neverHide || !SceneHides(s_) || !s_.Flags.HideThings) {
@@ -87,9 +108,12 @@ class Builder {
       return;
     }
     n = std::max(n, 1);
-    // Segments on the observer's side of a plane need no hidden test.
-    const bool clear =
-        SegmentClearOfPlane(v_, s_.Plane, p, Lerp(p, q, static_cast<Real>(n - 1) / n));
+    // With a plane surface most segments are settled whole: all hidden, or
+    // on the observer's side and needing no hidden test.
+    const Point3 last = Lerp(p, q, static_cast<Real>(n - 1) / n);
+    if (SegmentHiddenByPlane(v_, s_.Plane, p, last)) return;
+    const bool clear = SegmentClearOfPlane(v_, s_.Plane, p, last);
+    if (clear && OneRun(p, last, q, role)) return;
     bool open = false;
     Point2 start, end;
     for (int k = 0; k <= n && !stopped_; ++k) {

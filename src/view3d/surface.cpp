@@ -160,6 +160,63 @@ bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Po
   return above || below;
 }
 
+bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  if (!plane.Valid) return false;
+  const Real m = PlaneMargin(v, plane);
+  if (!std::isfinite(m)) return false;
+  const Point3 o = v.Observer;
+  const Real slack = kHeightSlack * v.BoxSize.z;
+  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack};
+  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack};
+  const auto at = [](const Point3& w, int c) { return c == 0 ? w.x : c == 1 ? w.y : w.z; };
+  const auto inside = [&](Real x, int c, Real pad) {
+    return x >= low[c] + pad && x <= high[c] - pad;
+  };
+  const auto plane3 = [&](const Point3& w) { return plane.C0 + plane.Cx * w.x + plane.Cy * w.y; };
+  const Real hn = v.HideNudge;
+  // How far the nudge can move a height above the plane.
+  const Real shift = hn * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
+  // 1: the segment lies below the drawn surface, -1: above it.
+  const int side = plane3(a) > a.z ? 1 : -1;
+  // Everything checked is linear along a..b (where a sight line meets a
+  // face of the box moves along a line too), so the ends bound it.
+  for (const Point3& w : {a, b}) {
+    // The nudged start inside the box, clear of the plane and of the lid
+    // (below) or the floor (above): its sample side is `side`.
+    for (int c = 0; c < 3; ++c)
+      if (!inside(at(w, c), c, hn + m)) return false;
+    if (!(side * (plane3(w) - w.z) >= shift + m)) return false;
+    if (!(side * ((side > 0 ? v.BoxHigh.z : v.BoxLow.z) - w.z) >= hn + m)) return false;
+  }
+  // Each sight line leaves the box (widened in height as the test widens
+  // it) through one face, where the test takes its far end: all of them
+  // through the same face, each there on the other side of the surface.
+  for (int c = 0; c < 3; ++c) {
+    for (const int dir : {-1, 1}) {
+      const Real face = dir > 0 ? high[c] : low[c];
+      if (!(dir * (at(o, c) - face) > m)) continue;
+      bool all = true;
+      for (const Point3& w : {a, b}) {
+        const Real t = (face - at(w, c)) / (at(o, c) - at(w, c));
+        const Point3 hit{w.x + t * (o.x - w.x), w.y + t * (o.y - w.y), w.z + t * (o.z - w.z)};
+        for (int e = 0; e < 3; ++e)
+          if (e != c && !inside(at(hit, e), e, m)) all = false;
+        // Beyond the lid (seen from below) or the floor (from above) the
+        // drawn surface, limited to the box, is always on the other side.
+        if (c == 2 && dir == side) {
+          if (!(slack >= 2 * m)) all = false;
+          continue;
+        }
+        if (!(side * (hit.z - plane3(hit)) >= m &&
+              side * (hit.z - (side > 0 ? v.BoxLow.z : v.BoxHigh.z)) >= m))
+          all = false;
+      }
+      if (all) return true;
+    }
+  }
+  return false;
+}
+
 bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p) {
   Point3 e1, e2;
   if (!SightSpan(v, p, e1, e2)) return false;

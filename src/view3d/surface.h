@@ -81,3 +81,10 @@ bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p);
 // side of the drawn surface and HiddenBySurface is false for each of its
 // points. False when unsure.
 bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);
+
+// Whether the plane hides every point of the segment a..b: each point lies
+// inside the box on one side of the drawn surface, clear of it by more than
+// the nudge, and every sight line from the segment leaves the box through
+// the same face, there on the other side. HiddenBySurface is then true for
+// each point. False when unsure.
+bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -150,6 +151,41 @@ TEST(View3Hide, PlaneShortcutAgreesWithTheFullScan) {
   }
   EXPECT_GT(hidden, 1000);
   EXPECT_GT(shown, 1000);
+}
+
+TEST(View3Hide, WholeSegmentsAgreeWithTheScan) {
+  // Vertical segments from random points towards a random plane, as
+  // residual lines run: a segment settled whole must give the scan's answer
+  // at every sample, and both kinds must occur.
+  std::mt19937_64 gen(52);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int allHidden = 0, clear = 0;
+  for (int scene = 0; scene < 40; ++scene) {
+    const View3 v = UnitView({3 * u(gen) + 1.5L, 3 * u(gen), 3 * u(gen)});
+    const SurfacePlane plane{true, 0.2L * u(gen), 0.8L * u(gen), 0.8L * u(gen)};
+    const SurfaceFn f = [plane](Real x, Real y, Real& z) {
+      z = plane.C0 + plane.Cx * x + plane.Cy * y;
+      return true;
+    };
+    for (int k = 0; k < 30; ++k) {
+      const Point3 a{0.45L * u(gen), 0.45L * u(gen), 0.45L * u(gen)};
+      Point3 b = a;
+      f(a.x, a.y, b.z);
+      b.z = std::clamp(b.z, Real{-0.5L}, Real{0.5L});
+      b.z = a.z + 0.99L * (b.z - a.z);
+      const bool hidden = SegmentHiddenByPlane(v, plane, a, b);
+      const bool shown = SegmentClearOfPlane(v, plane, a, b);
+      ASSERT_FALSE(hidden && shown);
+      for (int j = 0; j <= 20 && (hidden || shown); ++j) {
+        const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
+        ASSERT_EQ(HiddenBySurfaceScan(v, f, p), hidden) << scene << " " << k << " " << j;
+      }
+      allHidden += hidden;
+      clear += shown;
+    }
+  }
+  EXPECT_GT(allHidden, 20);
+  EXPECT_GT(clear, 50);
 }
 
 TEST(View3Interpolate, ValueOfTheUnlimitedSurface) {
