@@ -110,14 +110,27 @@ class Builder {
     n = std::max(n, 1);
     // With a plane surface most segments are settled whole: all hidden, or
     // on the observer's side and needing no hidden test.
-    const Point3 last = Lerp(p, q, static_cast<Real>(n - 1) / n);
-    if (SegmentHiddenByPlane(v_, s_.Plane, p, last)) return;
-    const bool clear = SegmentClearOfPlane(v_, s_.Plane, p, last);
+    const auto sampleAt = [&](int k) { return Lerp(p, q, static_cast<Real>(k) / n); };
+    const Point3 last = sampleAt(n - 1);
+    // The samples 0..hidden that the plane hides (a run from the far end
+    // of a residual line up to where it comes within the nudge of the
+    // plane): what hides a run hides each part of it, so halving finds it.
+    int hidden = -1;
+    if (SegmentHiddenByPlane(v_, s_.Plane, p, p)) {
+      int known = 0, unsure = n - 1;
+      if (SegmentHiddenByPlane(v_, s_.Plane, p, last)) return;
+      while (unsure - known > 1) {
+        const int mid = (known + unsure) / 2;
+        (SegmentHiddenByPlane(v_, s_.Plane, p, sampleAt(mid)) ? known : unsure) = mid;
+      }
+      hidden = known;
+    }
+    const bool clear = hidden < 0 && SegmentClearOfPlane(v_, s_.Plane, p, last);
     if (clear && OneRun(p, last, q, role)) return;
     bool open = false;
     Point2 start, end;
-    for (int k = 0; k <= n && !stopped_; ++k) {
-      const Point3 sample = k == n ? q : Lerp(p, q, static_cast<Real>(k) / n);
+    for (int k = hidden + 1; k <= n && !stopped_; ++k) {
+      const Point3 sample = k == n ? q : sampleAt(k);
       Point2 at;
       const bool projects = ProjectPoint(v_, sample, at);
       const bool visible = k < n && projects && Inside(s_.World, at) && (clear || !Hidden(sample));
