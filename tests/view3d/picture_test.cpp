@@ -290,11 +290,11 @@ TEST(View3Picture, PlaneShortcutsDrawTheSamePicture) {
   std::mt19937_64 gen(2025);
   std::uniform_real_distribution<double> u(-1, 1);
   int residualLines = 0;
-  for (int scene = 0; scene < 12; ++scene) {
+  for (int scene = 0; scene < 24; ++scene) {
     Plot f({3 * u(gen) + 2, 3 * u(gen), 2.5L * u(gen)});
     f.flags.ShowCoordinates = false;
     const Real c0 = 0.2L * u(gen), cx = 1.5L * u(gen), cy = 1.5L * u(gen);
-    for (int k = 0; k < 60; ++k) {
+    for (int k = 0; k < 40; ++k) {
       const Real x = 0.5L * u(gen), y = 0.5L * u(gen);
       const Real gap = (k % 3 == 0 ? 0.01L : 0.5L) * u(gen);
       f.rows.push_back({x, y, c0 + cx * x + cy * y + gap});
@@ -302,6 +302,8 @@ TEST(View3Picture, PlaneShortcutsDrawTheSamePicture) {
       f.plot.push_back(0);
     }
     Scene s = f.Make();
+    // Half the scenes see only part of the picture: lines leave the window.
+    if (scene % 2) s.World = {-0.3L, 0.25L, -0.2L, 0.3L};
     s.Fit = [=](Real x, Real y, Real& z) {
       z = c0 + cx * x + cy * y;
       return true;
@@ -319,5 +321,5 @@ TEST(View3Picture, PlaneShortcutsDrawTheSamePicture) {
       residualLines += a.role == PrimitiveRole::Residual;
     }
   }
-  EXPECT_GT(residualLines, 300);
+  EXPECT_GT(residualLines, 400);
 }
