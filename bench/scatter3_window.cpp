@@ -2,8 +2,9 @@
 // turns the observer (View > Rotate > Turn) and draws the whole picture at
 // 800 x 600 into an off-screen bitmap, as the window's cached layer is
 // drawn. The case shows the fitted plane with its residual lines (the
-// hidden-line rules test every sample of every line against the plane);
-// the anchor, in the same run, draws the same points with the box alone.
+// hidden-line rules decide every sample of every line against the plane,
+// most of them a whole run at a time); the anchor, in the same run, draws
+// the same points with the box alone.
 // Frames per second are the "fps" counter; the ratio of the two is the
 // price of the surface and the residual lines.
 #include <benchmark/benchmark.h>

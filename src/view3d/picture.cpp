@@ -34,7 +34,7 @@ class Builder {
   bool Hidden(Point3 p) {
     if (!SceneHides(s_)) return false;
     if (++tests_ % kPollEvery == 0 && s_.Stop && s_.Stop()) stopped_ = true;
-    return HiddenBySurface(v_, s_.Fit, p);
+    return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
   }
 
   void Line(Point2 a, Point2 b, PrimitiveRole role) {
@@ -80,6 +80,27 @@ class Builder {
     if (ProjectPoint(v_, p, a) && ProjectPoint(v_, q, b)) Line(a, b, role);
   }
 
+  // A segment with nothing hidden whose first and last tested samples
+  // project well inside the visible window: so do all samples between (a
+  // line's image is a line, in order), and the run is one line to the far
+  // end's image. False, drawing nothing, when that is not sure.
+  bool OneRun(Point3 p, Point3 last, Point3 q, PrimitiveRole role) {
+    const Real depth = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
+    if (!(FrontDepth(v_, p) >= depth && FrontDepth(v_, last) >= depth)) return false;
+    Point2 a, b;
+    if (!ProjectPoint(v_, p, a) || !ProjectPoint(v_, last, b)) return false;
+    const WorldRect& w = s_.World;
+    const Real m =
+        1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
+    for (const Point2& at : {a, b})
+      if (!(at.x >= w.xmin + m && at.x <= w.xmax - m && at.y >= w.ymin + m && at.y <= w.ymax - m))
+        return false;
+    Point2 end = b;
+    ProjectPoint(v_, q, end);
+    Line(a, end, role);
+    return true;
+  }
+
   void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
     if (!Finite(p) || !Finite(q)) return;
     if (neverHide || !SceneHides(s_) || !s_.Flags.HideThings) {
@@ -87,13 +108,32 @@ class Builder {
       return;
     }
     n = std::max(n, 1);
+    // With a plane surface most segments are settled whole: all hidden, or
+    // on the observer's side and needing no hidden test.
+    const auto sampleAt = [&](int k) { return Lerp(p, q, static_cast<Real>(k) / n); };
+    const Point3 last = sampleAt(n - 1);
+    // The samples 0..hidden that the plane hides (a run from the far end
+    // of a residual line up to where it comes within the nudge of the
+    // plane): what hides a run hides each part of it, so halving finds it.
+    int hidden = -1;
+    if (SegmentHiddenByPlane(v_, s_.Plane, p, p)) {
+      int known = 0, unsure = n - 1;
+      if (SegmentHiddenByPlane(v_, s_.Plane, p, last)) return;
+      while (unsure - known > 1) {
+        const int mid = (known + unsure) / 2;
+        (SegmentHiddenByPlane(v_, s_.Plane, p, sampleAt(mid)) ? known : unsure) = mid;
+      }
+      hidden = known;
+    }
+    const bool clear = hidden < 0 && SegmentClearOfPlane(v_, s_.Plane, p, last);
+    if (clear && OneRun(p, last, q, role)) return;
     bool open = false;
     Point2 start, end;
-    for (int k = 0; k <= n && !stopped_; ++k) {
-      const Point3 sample = k == n ? q : Lerp(p, q, static_cast<Real>(k) / n);
+    for (int k = hidden + 1; k <= n && !stopped_; ++k) {
+      const Point3 sample = k == n ? q : sampleAt(k);
       Point2 at;
       const bool projects = ProjectPoint(v_, sample, at);
-      const bool visible = k < n && projects && Inside(s_.World, at) && !Hidden(sample);
+      const bool visible = k < n && projects && Inside(s_.World, at) && (clear || !Hidden(sample));
       if (visible) {
         if (!open) start = at;
         end = at;

@@ -104,6 +104,9 @@ struct Scene {
   // line is drawn.
   SurfaceFn Fit;
   const SurfaceGrid* Grid = nullptr;
+  // Fit as a plane, when it is one: hidden tests then take far fewer
+  // evaluations (the same answers).
+  SurfacePlane Plane;
   int SelectedPoint = -1;  // a point index, -1 for none
   // Three headings (x, y, z columns) per plot of the inventory.
   std::span<const std::string> Headings;

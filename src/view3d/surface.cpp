@@ -88,7 +88,11 @@ int SurfaceSide(const View3& v, const SurfaceFn& f, Point3 p) {
   return p.z > z ? 1 : -1;
 }
 
-bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p) {
+namespace {
+
+// The sight line from p as the hidden test samples it: from e1 to e2. False
+// when no part of it lies over the floor rectangle within the box's height.
+bool SightSpan(const View3& v, Point3 p, Point3& e1, Point3& e2) {
   Point3 start = p;
   Point3 nudge{v.Observer.x - p.x, v.Observer.y - p.y, v.Observer.z - p.z};
   if (ScaleToLength3(nudge, v.HideNudge)) start = {p.x + nudge.x, p.y + nudge.y, p.z + nudge.z};
@@ -97,8 +101,8 @@ bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p) {
   Real t0 = 0, t1 = 1;
   if (!ClipAxis(start.x, d.x, v.BoxLow.x, v.BoxHigh.x, t0, t1)) return false;
   if (!ClipAxis(start.y, d.y, v.BoxLow.y, v.BoxHigh.y, t0, t1)) return false;
-  Point3 e1 = Lerp(start, v.Observer, t0);
-  Point3 e2 = Lerp(start, v.Observer, t1);
+  e1 = Lerp(start, v.Observer, t0);
+  e2 = Lerp(start, v.Observer, t1);
   // ... and within the box's height.
   const Real slack = kHeightSlack * v.BoxSize.z;
   const Real lo = v.BoxLow.z - slack, hi = v.BoxHigh.z + slack;
@@ -112,12 +116,165 @@ bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p) {
     if (b.z < lo) e2 = onPlane(lo);
     if (b.z > hi) e2 = onPlane(hi);
   }
+  return true;
+}
+
+// Sample k of the span, exactly as the scan computes it.
+Point3 SpanSample(Point3 e1, Point3 e2, int k) {
+  const Real inv = static_cast<Real>(1) / kHideSamples;
+  return k == kHideSamples ? e2 : Lerp(e1, e2, k * inv);
+}
+
+// A height this far from the plane keeps its side whatever rounding of the
+// sample points and of the surface's terms does (far above both).
+Real PlaneMargin(const View3& v, const SurfacePlane& plane) {
+  const auto mag = [](Real lo, Real hi) { return std::max(std::fabs(lo), std::fabs(hi)); };
+  const Real mx = mag(v.BoxLow.x, v.BoxHigh.x), my = mag(v.BoxLow.y, v.BoxHigh.y);
+  const Real mz = mag(v.BoxLow.z, v.BoxHigh.z) + v.BoxSize.z;
+  return 1e-9L *
+         (std::fabs(plane.C0) + std::fabs(plane.Cx) * mx + std::fabs(plane.Cy) * my + mx + my + mz);
+}
+
+}  // namespace
+
+bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  if (!plane.Valid) return false;
+  // Each sight line starts on the line from its point to the observer, not
+  // past the observer: the nudge is shorter than the way there.
+  const Point3 o = v.Observer;
+  const Point3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
+  const Real len2 = Dot3(ab, ab);
+  const Real t = len2 > 0 ? std::clamp(Dot3(ao, ab) / len2, Real{0}, Real{1}) : 0;
+  if (!(v.HideNudge < 0.5L * Distance3(Lerp(a, b, t), o))) return false;
+  // The sight lines from the segment fill the triangle a, b, observer; on
+  // it the height above the plane, and above the floor or below the lid,
+  // are linear, so its corners bound them.
+  const Real m = PlaneMargin(v, plane);
+  if (!std::isfinite(m)) return false;
+  bool above = true, below = true;
+  for (const Point3& w : {a, b, o}) {
+    const Real gap = w.z - (plane.C0 + plane.Cx * w.x + plane.Cy * w.y);
+    if (!(gap >= m && w.z >= v.BoxLow.z + m)) above = false;
+    if (!(gap <= -m && w.z <= v.BoxHigh.z - m)) below = false;
+  }
+  return above || below;
+}
+
+bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  if (!plane.Valid) return false;
+  const Real m = PlaneMargin(v, plane);
+  if (!std::isfinite(m)) return false;
+  const Point3 o = v.Observer;
+  const Real slack = kHeightSlack * v.BoxSize.z;
+  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack};
+  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack};
+  const auto at = [](const Point3& w, int c) { return c == 0 ? w.x : c == 1 ? w.y : w.z; };
+  const auto inside = [&](Real x, int c, Real pad) {
+    return x >= low[c] + pad && x <= high[c] - pad;
+  };
+  const auto plane3 = [&](const Point3& w) { return plane.C0 + plane.Cx * w.x + plane.Cy * w.y; };
+  const Real hn = v.HideNudge;
+  // How far the nudge can move a height above the plane.
+  const Real shift = hn * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
+  // 1: the segment lies below the drawn surface, -1: above it.
+  const int side = plane3(a) > a.z ? 1 : -1;
+  // Everything checked is linear along a..b (where a sight line meets a
+  // face of the box moves along a line too), so the ends bound it.
+  for (const Point3& w : {a, b}) {
+    // The nudged start inside the box, clear of the plane and of the lid
+    // (below) or the floor (above): its sample side is `side`.
+    for (int c = 0; c < 3; ++c)
+      if (!inside(at(w, c), c, hn + m)) return false;
+    if (!(side * (plane3(w) - w.z) >= shift + m)) return false;
+    if (!(side * ((side > 0 ? v.BoxHigh.z : v.BoxLow.z) - w.z) >= hn + m)) return false;
+  }
+  // Each sight line leaves the box (widened in height as the test widens
+  // it) through one face, where the test takes its far end: all of them
+  // through the same face, each there on the other side of the surface.
+  for (int c = 0; c < 3; ++c) {
+    for (const int dir : {-1, 1}) {
+      const Real face = dir > 0 ? high[c] : low[c];
+      if (!(dir * (at(o, c) - face) > m)) continue;
+      bool all = true;
+      for (const Point3& w : {a, b}) {
+        const Real t = (face - at(w, c)) / (at(o, c) - at(w, c));
+        const Point3 hit{w.x + t * (o.x - w.x), w.y + t * (o.y - w.y), w.z + t * (o.z - w.z)};
+        for (int e = 0; e < 3; ++e)
+          if (e != c && !inside(at(hit, e), e, m)) all = false;
+        // Beyond the lid (seen from below) or the floor (from above) the
+        // drawn surface, limited to the box, is always on the other side.
+        if (c == 2 && dir == side) {
+          if (!(slack >= 2 * m)) all = false;
+          continue;
+        }
+        if (!(side * (hit.z - plane3(hit)) >= m &&
+              side * (hit.z - (side > 0 ? v.BoxLow.z : v.BoxHigh.z)) >= m))
+          all = false;
+      }
+      if (all) return true;
+    }
+  }
+  return false;
+}
+
+bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p) {
+  Point3 e1, e2;
+  if (!SightSpan(v, p, e1, e2)) return false;
   const int s0 = SurfaceSide(v, f, e1);
   if (s0 == 0) return false;
-  const Real inv = static_cast<Real>(1) / kHideSamples;
-  for (int k = 1; k <= kHideSamples; ++k) {
-    const Point3 q = k == kHideSamples ? e2 : Lerp(e1, e2, k * inv);
-    if (SurfaceSide(v, f, q) * s0 < 0) return true;
+  for (int k = 1; k <= kHideSamples; ++k)
+    if (SurfaceSide(v, f, SpanSample(e1, e2, k)) * s0 < 0) return true;
+  return false;
+}
+
+bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p, const SurfacePlane* plane) {
+  Point3 e1, e2;
+  if (!SightSpan(v, p, e1, e2)) return false;
+  // Each sample's height above the drawn surface, and its side as
+  // SurfaceSide gives it.
+  const auto height = [&](Point3 q, Real& above) {
+    Real z;
+    if (!DrawnSurface(v, f, q.x, q.y, z)) return false;
+    above = q.z - z;
+    return true;
+  };
+  const auto side = [](bool valid, Real above) {
+    if (!valid || std::fabs(above) < TinyTolerance) return 0;
+    return above > 0 ? 1 : -1;
+  };
+  Real h1 = 0, h2 = 0;
+  const bool v1 = height(e1, h1);
+  const int s0 = side(v1, h1);
+  if (s0 == 0) return false;
+  const bool v2 = height(e2, h2);
+  if (side(v2, h2) * s0 < 0) return true;
+  if (plane && plane->Valid && v2) {
+    // Along the span the plane is linear in the sample number, and so is
+    // the height; the drawn surface bends only where the plane meets the
+    // floor or the lid. Between bends a sample's height above the drawn
+    // surface is linear too, so its extremes lie at the ends of each run:
+    // the samples next to each bend (one more either side, against
+    // rounding of where the bend falls) settle it.
+    const Real a = plane->C0 + plane->Cx * e1.x + plane->Cy * e1.y;
+    const Real b = plane->C0 + plane->Cx * e2.x + plane->Cy * e2.y;
+    const Real margin = PlaneMargin(v, *plane);
+    bool sure =
+        std::fabs(h1) >= margin && std::fabs(h2) >= margin && std::isfinite(a) && std::isfinite(b);
+    for (const Real bend : {v.BoxLow.z, v.BoxHigh.z}) {
+      if (!sure || b == a) break;
+      const Real at = (bend - a) / (b - a) * kHideSamples;
+      if (!(at > -2 && at < kHideSamples + 2)) continue;
+      const int k0 = static_cast<int>(std::floor(at));
+      for (int k = std::max(k0 - 1, 1); k <= std::min(k0 + 2, kHideSamples - 1); ++k) {
+        Real h = 0;
+        const bool valid = height(SpanSample(e1, e2, k), h);
+        if (side(valid, h) * s0 < 0) return true;
+        if (!valid || std::fabs(h) < margin) sure = false;
+      }
+    }
+    if (sure) return false;
   }
+  for (int k = 1; k < kHideSamples; ++k)
+    if (SurfaceSide(v, f, SpanSample(e1, e2, k)) * s0 < 0) return true;
   return false;
 }

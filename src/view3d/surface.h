@@ -49,10 +49,42 @@ std::vector<int> FaceOrder(const View3& v, const SurfaceGrid& g);
 // above the surface as drawn.
 int SurfaceSide(const View3& v, const SurfaceFn& f, Point3 p);
 
+// The surface when it is a plane z = C0 + Cx x + Cy y (every other term of
+// the fit is 0): the hidden test then knows where the sides of a sight line
+// can change and evaluates the surface only there.
+struct SurfacePlane {
+  bool Valid = false;
+  Real C0 = 0, Cx = 0, Cy = 0;
+};
+
 // Whether the surface hides p from the observer: the sight line from p
 // (nudged towards the observer by HideNudge) is cut to the box's floor
 // rectangle and to its height (widened by a thousandth, so a surface lying
 // in the floor or the lid is crossed too) and sampled at 24 steps; a change
 // of side is a crossing. Two crossings between samples cancel. The caller
 // tests only while the surface is shown and not transparent.
-bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p);
+//
+// This looks at the far end first (a change of side there settles it) and,
+// given the plane that f is, only at the samples next to the bends of the
+// drawn surface (where the plane meets the floor or the lid) and nowhere
+// else: between bends the side is linear along the line. A sample that
+// lies so near the surface that rounding could decide its side sends it
+// back to the full scan, so the answer is always HiddenBySurfaceScan's.
+bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p,
+                     const SurfacePlane* plane = nullptr);
+// The same test looking at every sample: the reference for the above.
+bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p);
+
+// Whether the plane can hide no point of the segment a..b: a, b and the
+// observer lie clear of the plane on one side, and of the floor (above) or
+// the lid (below) too, so every sight line from the segment stays on that
+// side of the drawn surface and HiddenBySurface is false for each of its
+// points. False when unsure.
+bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);
+
+// Whether the plane hides every point of the segment a..b: each point lies
+// inside the box on one side of the drawn surface, clear of it by more than
+// the nudge, and every sight line from the segment leaves the box through
+// the same face, there on the other side. HiddenBySurface is then true for
+// each point. False when unsure.
+bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);

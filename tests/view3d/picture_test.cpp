@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -280,4 +281,45 @@ TEST(View3Picture, LongHidingWorkStops) {
   EXPECT_TRUE(done.Complete);
   EXPECT_EQ(Of(done, PrimitiveRole::Point).size(), 1500u);  // those under the plane are hidden
   EXPECT_LT(Of(stopped, PrimitiveRole::Point).size(), 1500u);
+}
+
+TEST(View3Picture, PlaneShortcutsDrawTheSamePicture) {
+  // Random tilted planes, observers above, below and beside the box, and
+  // rows on both sides of the plane, some far from it and some just off it:
+  // the picture drawn knowing the plane is the one drawn without.
+  std::mt19937_64 gen(2025);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int residualLines = 0;
+  for (int scene = 0; scene < 24; ++scene) {
+    Plot f({3 * u(gen) + 2, 3 * u(gen), 2.5L * u(gen)});
+    f.flags.ShowCoordinates = false;
+    const Real c0 = 0.2L * u(gen), cx = 1.5L * u(gen), cy = 1.5L * u(gen);
+    for (int k = 0; k < 40; ++k) {
+      const Real x = 0.5L * u(gen), y = 0.5L * u(gen);
+      const Real gap = (k % 3 == 0 ? 0.01L : 0.5L) * u(gen);
+      f.rows.push_back({x, y, c0 + cx * x + cy * y + gap});
+      f.points.push_back(f.rows.back());
+      f.plot.push_back(0);
+    }
+    Scene s = f.Make();
+    // Half the scenes see only part of the picture: lines leave the window.
+    if (scene % 2) s.World = {-0.3L, 0.25L, -0.2L, 0.3L};
+    s.Fit = [=](Real x, Real y, Real& z) {
+      z = c0 + cx * x + cy * y;
+      return true;
+    };
+    const Picture slow = BuildPicture(s);
+    s.Plane = {true, c0, cx, cy};
+    const Picture fast = BuildPicture(s);
+    ASSERT_EQ(fast.Items.size(), slow.Items.size()) << scene;
+    for (std::size_t i = 0; i < fast.Items.size(); ++i) {
+      const Primitive &a = fast.Items[i], &b = slow.Items[i];
+      ASSERT_EQ(a.kind, b.kind) << scene << " " << i;
+      ASSERT_EQ(a.role, b.role) << scene << " " << i;
+      EXPECT_TRUE(a.a.x == b.a.x && a.a.y == b.a.y && a.b.x == b.b.x && a.b.y == b.b.y)
+          << scene << " " << i;
+      residualLines += a.role == PrimitiveRole::Residual;
+    }
+  }
+  EXPECT_GT(residualLines, 400);
 }

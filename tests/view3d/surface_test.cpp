@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "view3d/interpolate.h"
 #include "view3d/view_fixture.h"
@@ -110,6 +112,80 @@ TEST(View3Hide, TwoCrossingsBetweenSamplesCancel) {
   const SurfaceFn none = [](Real, Real, Real&) { return false; };
   EXPECT_FALSE(HiddenBySurface(v, none, {-0.4L, 0, 0}));
   EXPECT_EQ(SurfaceSide(v, none, {0, 0, 0}), 0);
+}
+
+TEST(View3Hide, PlaneShortcutAgreesWithTheFullScan) {
+  // Random planes (some steep enough to bend at the floor and the lid),
+  // observers and points in and around the box, with the offsets and scales
+  // of raw data: the shortcut must give the scan's answer every time, and
+  // the cases must include both answers and bends inside the sight lines.
+  std::mt19937_64 gen(25);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int hidden = 0, shown = 0;
+  for (int scene = 0; scene < 60; ++scene) {
+    const Real off = scene % 3 == 0 ? 1000 : 0, scale = scene % 2 ? 1 : 20;
+    View3 v = UnitView({3 * u(gen), 3 * u(gen), 2.5L * u(gen)});
+    const Point3 lo{off - scale / 2, -scale / 2, off - scale / 2};
+    v.BoxLow = lo;
+    v.BoxHigh = {lo.x + scale, lo.y + scale, lo.z + scale};
+    v.BoxSize = {scale, scale, scale};
+    v.Target = {off, 0, off};
+    v.HideNudge = 0.002L * scale;
+    SetObserver(
+        v, {off + scale * (3 * u(gen) + 1.5L), scale * 3 * u(gen), off + scale * 2.5L * u(gen)});
+    SurfacePlane plane{true, 0, 3 * u(gen), 3 * u(gen)};
+    plane.C0 = off + scale * 0.3L * u(gen) - plane.Cx * off;
+    const SurfaceFn f = [plane](Real x, Real y, Real& z) {
+      z = plane.C0 + plane.Cx * x + plane.Cy * y;
+      return true;
+    };
+    for (int k = 0; k < 400; ++k) {
+      Point3 p{off + scale * 0.6L * u(gen), scale * 0.6L * u(gen), off + scale * 0.6L * u(gen)};
+      // Every fourth point just off the surface, as residual lines end.
+      if (k % 4 == 0) f(p.x, p.y, p.z), p.z += scale * 1e-3L * u(gen);
+      const bool scan = HiddenBySurfaceScan(v, f, p);
+      ASSERT_EQ(HiddenBySurface(v, f, p, &plane), scan) << scene << " " << k;
+      ASSERT_EQ(HiddenBySurface(v, f, p), scan) << scene << " " << k;
+      (scan ? hidden : shown)++;
+    }
+  }
+  EXPECT_GT(hidden, 1000);
+  EXPECT_GT(shown, 1000);
+}
+
+TEST(View3Hide, WholeSegmentsAgreeWithTheScan) {
+  // Vertical segments from random points towards a random plane, as
+  // residual lines run: a segment settled whole must give the scan's answer
+  // at every sample, and both kinds must occur.
+  std::mt19937_64 gen(52);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int allHidden = 0, clear = 0;
+  for (int scene = 0; scene < 40; ++scene) {
+    const View3 v = UnitView({3 * u(gen) + 1.5L, 3 * u(gen), 3 * u(gen)});
+    const SurfacePlane plane{true, 0.2L * u(gen), 0.8L * u(gen), 0.8L * u(gen)};
+    const SurfaceFn f = [plane](Real x, Real y, Real& z) {
+      z = plane.C0 + plane.Cx * x + plane.Cy * y;
+      return true;
+    };
+    for (int k = 0; k < 30; ++k) {
+      const Point3 a{0.45L * u(gen), 0.45L * u(gen), 0.45L * u(gen)};
+      Point3 b = a;
+      f(a.x, a.y, b.z);
+      b.z = std::clamp(b.z, Real{-0.5L}, Real{0.5L});
+      b.z = a.z + 0.99L * (b.z - a.z);
+      const bool hidden = SegmentHiddenByPlane(v, plane, a, b);
+      const bool shown = SegmentClearOfPlane(v, plane, a, b);
+      ASSERT_FALSE(hidden && shown);
+      for (int j = 0; j <= 20 && (hidden || shown); ++j) {
+        const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
+        ASSERT_EQ(HiddenBySurfaceScan(v, f, p), hidden) << scene << " " << k << " " << j;
+      }
+      allHidden += hidden;
+      clear += shown;
+    }
+  }
+  EXPECT_GT(allHidden, 20);
+  EXPECT_GT(clear, 50);
 }
 
 TEST(View3Interpolate, ValueOfTheUnlimitedSurface) {
