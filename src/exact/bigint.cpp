@@ -749,12 +749,16 @@ MsgCode PrimeBinomial(TBigInt& r, std::int64_t n, std::int64_t k) {
 // even. Every level lives in one of two word buffers.
 MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
   // A product has no more words than its factors.
-  Buffer<std::uint32_t> words(4 * m);
-  Buffer<std::int64_t> offsets(2 * m + 2);
-  Buffer<std::uint64_t> scratch(MulAccSize(m, m) + MulWideSize(2 * m));
-  if (!words.p || !offsets.p || !scratch.p) return msg::LowMemory;
-  std::uint32_t *w = words.p, *next = words.p + 2 * m;
-  std::int64_t *off = offsets.p, *nextOff = offsets.p + m + 1;
+  // One buffer for the levels' words (the pairs of the first level may
+  // write two words past 2m), their offsets and the products' scratch.
+  const std::int64_t scratchSize = MulAccSize(m, m) + MulWideSize(2 * m);
+  Buffer<std::uint64_t> space(scratchSize + 2 * m + 2 + (4 * m + 4 + 1) / 2);
+  if (!space.p) return msg::LowMemory;
+  const Buffer<std::uint64_t>& scratch = space;
+  std::int64_t* off = reinterpret_cast<std::int64_t*>(space.p + scratchSize);
+  std::int64_t* nextOff = off + m + 1;
+  std::uint32_t* w = reinterpret_cast<std::uint32_t*>(nextOff + m + 1);
+  std::uint32_t* next = w + 2 * m + 2;
   // The first level straight from the leaves: a pair a1·B + a0 and
   // b1·B + b0 gives three column sums below 2·10^16, carried at once.
   off[0] = 0;
@@ -764,16 +768,16 @@ MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
     const std::uint64_t b = i + 1 < m ? leaves[i + 1] : 1;
     const std::uint64_t b0 = b % kWordBase, b1 = b / kWordBase;
     std::uint64_t c = a0 * b0;
-    std::uint32_t out[4];
+    // Written in place (the words past the trimmed length are free room;
+    // a copy from a small array would wait on its stores).
+    std::uint32_t* const out = w + filled;
     out[0] = static_cast<std::uint32_t>(c % kWordBase);
     c = c / kWordBase + a0 * b1 + a1 * b0;
     out[1] = static_cast<std::uint32_t>(c % kWordBase);
     c = c / kWordBase + a1 * b1;
     out[2] = static_cast<std::uint32_t>(c % kWordBase);
     out[3] = static_cast<std::uint32_t>(c / kWordBase);
-    const std::int64_t n = TrimWords(out, 4);
-    std::memcpy(w + filled, out, sizeof(std::uint32_t) * n);
-    filled += n;
+    filled += TrimWords(out, 4);
     off[pairs + 1] = filled;
   }
   m = pairs;
