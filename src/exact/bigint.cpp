@@ -221,6 +221,28 @@ template <typename Out>
 void NormaliseColumns(const std::uint64_t* acc, std::int64_t n, Out* out) {
   const std::int64_t q = n >= 16 ? n / 4 : 0;
   std::uint64_t c[4] = {0, 0, 0, 0};
+  if (q == 0 && n >= 6) {
+    // Halves, for the short products of a factor tree.
+    const std::int64_t h = n / 2;
+    for (std::int64_t k = 0; k < h; ++k) {
+      const std::uint64_t v0 = acc[k] + c[0], v1 = acc[k + h] + c[1];
+      c[0] = v0 / kWordBase;
+      c[1] = v1 / kWordBase;
+      out[k] = static_cast<Out>(v0 - c[0] * kWordBase);
+      out[k + h] = static_cast<Out>(v1 - c[1] * kWordBase);
+    }
+    for (std::int64_t k = 2 * h; k < n; ++k) {
+      const std::uint64_t v = acc[k] + c[1];
+      c[1] = v / kWordBase;
+      out[k] = static_cast<Out>(v - c[1] * kWordBase);
+    }
+    for (std::int64_t k = h; c[0] != 0 && k < n; ++k) {
+      const std::uint64_t v = out[k] + c[0];
+      c[0] = v / kWordBase;
+      out[k] = static_cast<Out>(v - c[0] * kWordBase);
+    }
+    return;
+  }
   for (std::int64_t k = 0; k < q; ++k) {
     const std::uint64_t v0 = acc[k] + c[0], v1 = acc[k + q] + c[1], v2 = acc[k + 2 * q] + c[2],
                         v3 = acc[k + 3 * q] + c[3];
@@ -637,8 +659,11 @@ Real Leading(Mag x, int limbs) {
 
 // An upper estimate of the number of limbs of n!/(n-k)!.
 Real FallingLimbs(std::int64_t n, std::int64_t k) {
-  // k factors of at most n: a bound that settles the usual sizes without
-  // the log-gamma function.
+  // k factors below 2^bits, then of at most n: bounds that settle the
+  // usual sizes without a logarithm or the log-gamma function.
+  const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(n));
+  const Real quickest = static_cast<Real>(k) * bits * 0.0752575L + 2;  // log10(2)/4
+  if (quickest <= kMaxBigIntLimbs) return quickest;
   const Real quick = static_cast<Real>(k) * std::log10(static_cast<double>(n)) / 4 + 2;
   if (quick <= kMaxBigIntLimbs) return quick;
   return (std::lgamma(static_cast<Real>(n) + 1) - std::lgamma(static_cast<Real>(n - k) + 1)) /
@@ -671,8 +696,13 @@ struct LeafGatherer {
 // is empty) as a product tree of leaves below 10^16.
 MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
-  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1) + 4);
-  if (!leaves.p) return msg::LowMemory;
+  // Short ranges (up to 401! and beyond) keep their leaves on the stack.
+  constexpr std::int64_t kLocalLeaves = 512;
+  std::uint64_t local[kLocalLeaves];
+  const std::int64_t need = std::max<std::int64_t>(count, 1) + 4;
+  Buffer<std::uint64_t> heap(need <= kLocalLeaves ? 0 : need);
+  if (need > kLocalLeaves && !heap.p) return msg::LowMemory;
+  std::uint64_t* const leafStore = need <= kLocalLeaves ? local : heap.p;
   // Four running groups side by side (a product waits for the one
   // before), each closed once it may not take the largest factor.
   const std::uint64_t limit =
@@ -681,7 +711,7 @@ MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   std::int64_t m = 0;
   auto add = [&](std::uint64_t& g, std::uint64_t f) {
     if (g >= limit) {
-      leaves.p[m++] = g;
+      leafStore[m++] = g;
       g = 1;
     }
     g *= f;
@@ -696,8 +726,8 @@ MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   }
   for (; f <= hi; ++f) add(g0, static_cast<std::uint64_t>(f));
   for (const std::uint64_t g : {g0, g1, g2, g3})
-    if (g > 1 || m == 0) leaves.p[m++] = g;
-  return TreeProduct(r, leaves.p, m);
+    if (g > 1 || m == 0) leafStore[m++] = g;
+  return TreeProduct(r, leafStore, m);
 }
 
 // C(n, k) for 0 <= k <= n/2, n <= kPrimeBinomialMax, from its prime
