@@ -782,10 +782,14 @@ MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
   // One buffer for the levels' words (the pairs of the first level may
   // write two words past 2m), their offsets and the products' scratch.
   const std::int64_t scratchSize = MulAccSize(m, m) + MulWideSize(2 * m);
-  Buffer<std::uint64_t> space(scratchSize + 2 * m + 2 + (4 * m + 4 + 1) / 2);
-  if (!space.p) return msg::LowMemory;
-  const Buffer<std::uint64_t>& scratch = space;
-  std::int64_t* off = reinterpret_cast<std::int64_t*>(space.p + scratchSize);
+  // A short product (200! takes about 230 entries) keeps it on the stack.
+  const std::int64_t size = scratchSize + 2 * m + 2 + (4 * m + 4 + 1) / 2;
+  constexpr std::int64_t kLocalSize = 1024;
+  std::uint64_t local[kLocalSize];
+  Buffer<std::uint64_t> heap(size <= kLocalSize ? 0 : size);
+  if (size > kLocalSize && !heap.p) return msg::LowMemory;
+  std::uint64_t* const scratch = size <= kLocalSize ? local : heap.p;
+  std::int64_t* off = reinterpret_cast<std::int64_t*>(scratch + scratchSize);
   std::int64_t* nextOff = off + m + 1;
   std::uint32_t* w = reinterpret_cast<std::uint32_t*>(nextOff + m + 1);
   std::uint32_t* next = w + 2 * m + 2;
@@ -822,9 +826,9 @@ MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
         const std::int64_t ny = off[i + 2] - off[i + 1];
         // The shorter gives the rows.
         if (nx <= ny)
-          MulWords(x, nx, y, ny, next + at, scratch.p, scratch.p + MulAccSize(nx, ny));
+          MulWords(x, nx, y, ny, next + at, scratch, scratch + MulAccSize(nx, ny));
         else
-          MulWords(y, ny, x, nx, next + at, scratch.p, scratch.p + MulAccSize(ny, nx));
+          MulWords(y, ny, x, nx, next + at, scratch, scratch + MulAccSize(ny, nx));
         at += TrimWords(next + at, nx + ny);
       } else {
         std::memcpy(next + at, x, sizeof(std::uint32_t) * nx);
