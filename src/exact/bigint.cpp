@@ -661,7 +661,7 @@ Real Leading(Mag x, int limbs) {
 Real FallingLimbs(std::int64_t n, std::int64_t k) {
   // k factors below 2^bits, then of at most n: bounds that settle the
   // usual sizes without a logarithm or the log-gamma function.
-  const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(n));
+  const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(n) | 1);
   const Real quickest = static_cast<Real>(k) * bits * 0.0752575L + 2;  // log10(2)/4
   if (quickest <= kMaxBigIntLimbs) return quickest;
   const Real quick = static_cast<Real>(k) * std::log10(static_cast<double>(n)) / 4 + 2;
