@@ -221,6 +221,28 @@ template <typename Out>
 void NormaliseColumns(const std::uint64_t* acc, std::int64_t n, Out* out) {
   const std::int64_t q = n >= 16 ? n / 4 : 0;
   std::uint64_t c[4] = {0, 0, 0, 0};
+  if (q == 0 && n >= 6) {
+    // Halves, for the short products of a factor tree.
+    const std::int64_t h = n / 2;
+    for (std::int64_t k = 0; k < h; ++k) {
+      const std::uint64_t v0 = acc[k] + c[0], v1 = acc[k + h] + c[1];
+      c[0] = v0 / kWordBase;
+      c[1] = v1 / kWordBase;
+      out[k] = static_cast<Out>(v0 - c[0] * kWordBase);
+      out[k + h] = static_cast<Out>(v1 - c[1] * kWordBase);
+    }
+    for (std::int64_t k = 2 * h; k < n; ++k) {
+      const std::uint64_t v = acc[k] + c[1];
+      c[1] = v / kWordBase;
+      out[k] = static_cast<Out>(v - c[1] * kWordBase);
+    }
+    for (std::int64_t k = h; c[0] != 0 && k < n; ++k) {
+      const std::uint64_t v = out[k] + c[0];
+      c[0] = v / kWordBase;
+      out[k] = static_cast<Out>(v - c[0] * kWordBase);
+    }
+    return;
+  }
   for (std::int64_t k = 0; k < q; ++k) {
     const std::uint64_t v0 = acc[k] + c[0], v1 = acc[k + q] + c[1], v2 = acc[k + 2 * q] + c[2],
                         v3 = acc[k + 3 * q] + c[3];
@@ -637,8 +659,11 @@ Real Leading(Mag x, int limbs) {
 
 // An upper estimate of the number of limbs of n!/(n-k)!.
 Real FallingLimbs(std::int64_t n, std::int64_t k) {
-  // k factors of at most n: a bound that settles the usual sizes without
-  // the log-gamma function.
+  // k factors below 2^bits, then of at most n: bounds that settle the
+  // usual sizes without a logarithm or the log-gamma function.
+  const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(n) | 1);
+  const Real quickest = static_cast<Real>(k) * bits * 0.0752575L + 2;  // log10(2)/4
+  if (quickest <= kMaxBigIntLimbs) return quickest;
   const Real quick = static_cast<Real>(k) * std::log10(static_cast<double>(n)) / 4 + 2;
   if (quick <= kMaxBigIntLimbs) return quick;
   return (std::lgamma(static_cast<Real>(n) + 1) - std::lgamma(static_cast<Real>(n - k) + 1)) /
@@ -671,8 +696,13 @@ struct LeafGatherer {
 // is empty) as a product tree of leaves below 10^16.
 MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
-  Buffer<std::uint64_t> leaves(std::max<std::int64_t>(count, 1) + 4);
-  if (!leaves.p) return msg::LowMemory;
+  // Short ranges (up to 401! and beyond) keep their leaves on the stack.
+  constexpr std::int64_t kLocalLeaves = 512;
+  std::uint64_t local[kLocalLeaves];
+  const std::int64_t need = std::max<std::int64_t>(count, 1) + 4;
+  Buffer<std::uint64_t> heap(need <= kLocalLeaves ? 0 : need);
+  if (need > kLocalLeaves && !heap.p) return msg::LowMemory;
+  std::uint64_t* const leafStore = need <= kLocalLeaves ? local : heap.p;
   // Four running groups side by side (a product waits for the one
   // before), each closed once it may not take the largest factor.
   const std::uint64_t limit =
@@ -681,7 +711,7 @@ MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   std::int64_t m = 0;
   auto add = [&](std::uint64_t& g, std::uint64_t f) {
     if (g >= limit) {
-      leaves.p[m++] = g;
+      leafStore[m++] = g;
       g = 1;
     }
     g *= f;
@@ -696,8 +726,8 @@ MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   }
   for (; f <= hi; ++f) add(g0, static_cast<std::uint64_t>(f));
   for (const std::uint64_t g : {g0, g1, g2, g3})
-    if (g > 1 || m == 0) leaves.p[m++] = g;
-  return TreeProduct(r, leaves.p, m);
+    if (g > 1 || m == 0) leafStore[m++] = g;
+  return TreeProduct(r, leafStore, m);
 }
 
 // C(n, k) for 0 <= k <= n/2, n <= kPrimeBinomialMax, from its prime
@@ -749,12 +779,20 @@ MsgCode PrimeBinomial(TBigInt& r, std::int64_t n, std::int64_t k) {
 // even. Every level lives in one of two word buffers.
 MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
   // A product has no more words than its factors.
-  Buffer<std::uint32_t> words(4 * m);
-  Buffer<std::int64_t> offsets(2 * m + 2);
-  Buffer<std::uint64_t> scratch(MulAccSize(m, m) + MulWideSize(2 * m));
-  if (!words.p || !offsets.p || !scratch.p) return msg::LowMemory;
-  std::uint32_t *w = words.p, *next = words.p + 2 * m;
-  std::int64_t *off = offsets.p, *nextOff = offsets.p + m + 1;
+  // One buffer for the levels' words (the pairs of the first level may
+  // write two words past 2m), their offsets and the products' scratch.
+  const std::int64_t scratchSize = MulAccSize(m, m) + MulWideSize(2 * m);
+  // A short product (200! takes about 230 entries) keeps it on the stack.
+  const std::int64_t size = scratchSize + 2 * m + 2 + (4 * m + 4 + 1) / 2;
+  constexpr std::int64_t kLocalSize = 1024;
+  std::uint64_t local[kLocalSize];
+  Buffer<std::uint64_t> heap(size <= kLocalSize ? 0 : size);
+  if (size > kLocalSize && !heap.p) return msg::LowMemory;
+  std::uint64_t* const scratch = size <= kLocalSize ? local : heap.p;
+  std::int64_t* off = reinterpret_cast<std::int64_t*>(scratch + scratchSize);
+  std::int64_t* nextOff = off + m + 1;
+  std::uint32_t* w = reinterpret_cast<std::uint32_t*>(nextOff + m + 1);
+  std::uint32_t* next = w + 2 * m + 2;
   // The first level straight from the leaves: a pair a1·B + a0 and
   // b1·B + b0 gives three column sums below 2·10^16, carried at once.
   off[0] = 0;
@@ -764,16 +802,16 @@ MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
     const std::uint64_t b = i + 1 < m ? leaves[i + 1] : 1;
     const std::uint64_t b0 = b % kWordBase, b1 = b / kWordBase;
     std::uint64_t c = a0 * b0;
-    std::uint32_t out[4];
+    // Written in place (the words past the trimmed length are free room;
+    // a copy from a small array would wait on its stores).
+    std::uint32_t* const out = w + filled;
     out[0] = static_cast<std::uint32_t>(c % kWordBase);
     c = c / kWordBase + a0 * b1 + a1 * b0;
     out[1] = static_cast<std::uint32_t>(c % kWordBase);
     c = c / kWordBase + a1 * b1;
     out[2] = static_cast<std::uint32_t>(c % kWordBase);
     out[3] = static_cast<std::uint32_t>(c / kWordBase);
-    const std::int64_t n = TrimWords(out, 4);
-    std::memcpy(w + filled, out, sizeof(std::uint32_t) * n);
-    filled += n;
+    filled += TrimWords(out, 4);
     off[pairs + 1] = filled;
   }
   m = pairs;
@@ -788,9 +826,9 @@ MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
         const std::int64_t ny = off[i + 2] - off[i + 1];
         // The shorter gives the rows.
         if (nx <= ny)
-          MulWords(x, nx, y, ny, next + at, scratch.p, scratch.p + MulAccSize(nx, ny));
+          MulWords(x, nx, y, ny, next + at, scratch, scratch + MulAccSize(nx, ny));
         else
-          MulWords(y, ny, x, nx, next + at, scratch.p, scratch.p + MulAccSize(ny, nx));
+          MulWords(y, ny, x, nx, next + at, scratch, scratch + MulAccSize(ny, nx));
         at += TrimWords(next + at, nx + ny);
       } else {
         std::memcpy(next + at, x, sizeof(std::uint32_t) * nx);

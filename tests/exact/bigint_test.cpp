@@ -5,6 +5,7 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -369,6 +370,35 @@ TEST_P(BigIntKernels, SquaresPowersAndProductsAgreeWithGmp) {
     ASSERT_EQ(ToDecimal(r), Gmp(h)) << n << " " << k;
   }
   mpz_clears(g, h, nullptr);
+}
+
+// Falling products and binomials over many (n, k): every count of tree
+// leaves (odd and even, on and off the stack), short column sums carried in
+// halves, and binomials above the prime-factor limit, which divide two
+// range products.
+TEST_P(BigIntKernels, FallingProductsAndBinomialsAgreeWithGmpOverManyArguments) {
+  mpz_t g;
+  mpz_init(g);
+  std::mt19937_64 rng(23);
+  for (int round = 0; round < 400; ++round) {
+    const long n = 1 + static_cast<long>(round < 300 ? rng() % 1200 : rng() % 100000000000000);
+    const long k = 1 + static_cast<long>(rng() % static_cast<unsigned long>(std::min(n, 600L)));
+    TBigInt r;
+    ASSERT_EQ(FallingProduct(r, n, k), 0);
+    mpz_set_ui(g, 1);
+    for (long i = 0; i < k; ++i) mpz_mul_ui(g, g, static_cast<unsigned long>(n - i));
+    ExpectNormal(r);
+    ASSERT_EQ(ToDecimal(r), Gmp(g)) << n << " " << k;
+  }
+  for (int round = 0; round < 60; ++round) {
+    const long n = (1L << 20) + 1 + static_cast<long>(rng() % 100000000);
+    const long k = static_cast<long>(rng() % 120);
+    TBigInt r;
+    ASSERT_EQ(BinomialCoefficient(r, n, k), 0);
+    mpz_bin_uiui(g, static_cast<unsigned long>(n), static_cast<unsigned long>(k));
+    ASSERT_EQ(ToDecimal(r), Gmp(g)) << n << " " << k;
+  }
+  mpz_clear(g);
 }
 
 INSTANTIATE_TEST_SUITE_P(BigInt, BigIntKernels, ::testing::Values(false, true));
