@@ -148,6 +148,15 @@ void RescaleFrameTexts(TextList& list, Point2 newHalf, Point2 oldHalf) {
   ScaleFrameAnchors(list, newHalf.x / oldHalf.x, newHalf.y / oldHalf.y);
 }
 
+void ScaleFigureAnchors(TextList& list, Real factor) {
+  if (!std::isfinite(factor)) return;
+  for (TextItem& t : list) {
+    if (t.tie != kTieFigure) continue;
+    t.box.xmin *= factor;
+    t.box.ymax *= factor;
+  }
+}
+
 void ScaleFrameAnchors(TextList& list, Real fx, Real fy) {
   if (!std::isfinite(fx) || !std::isfinite(fy)) return;
   for (TextItem& t : list) {

@@ -100,3 +100,6 @@ void ReplaceHyphens(std::string& text, unsigned char code);
 void RescaleFrameTexts(TextList& list, Point2 newHalf, Point2 oldHalf);
 // Frame-tied anchors multiplied by fx and fy.
 void ScaleFrameAnchors(TextList& list, Real fx, Real fy);
+// Figure-tied anchors (world coordinates) multiplied by factor, so the
+// texts stay on the figure when it is drawn larger or smaller.
+void ScaleFigureAnchors(TextList& list, Real factor);

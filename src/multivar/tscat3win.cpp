@@ -923,7 +923,10 @@ void TScat3Win::CmRestore() {
 }
 
 void TScat3Win::Zoom(bool out) {
-  ::Zoom(view, !out, zoomFactor);
+  // The texts placed on the figure grow and shrink with it.
+  const Real ratio = ::Zoom(view, !out, zoomFactor);
+  ScaleFigureAnchors(texts, ratio);
+  ScaleFigureAnchors(texts2, ratio);
   if (Owner) Owner->modified = true;
   RepaintPicture();
 }

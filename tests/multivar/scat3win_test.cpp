@@ -348,10 +348,21 @@ TEST(Scat3Win, RotationTiltAndTheObserverDialog) {
   EXPECT_EQ(p->view.Observer.x, 100);
   EXPECT_NEAR(static_cast<double>(p->view.Observer.y), 20 * M_PI, 1e-12);
   // Zoom in at full size stays at full size; out then Restore comes back.
+  // A text placed on the figure moves with it; one tied to the frame stays.
+  TextItem onFigure, onFrame;
+  onFigure.box.xmin = 0.33L;
+  onFigure.box.ymax = 0.22L;
+  onFrame = onFigure;
+  onFrame.tie = kTieFrame;
+  p->texts = {onFigure, onFrame};
   p->DispatchCommand(107);
   EXPECT_EQ(p->view.ViewScale, 1);
+  EXPECT_EQ(p->texts[0].box.xmin, 0.33L);
   p->DispatchCommand(106);
   EXPECT_LT(p->view.ViewScale, 1);
+  EXPECT_NEAR(static_cast<double>(p->texts[0].box.xmin), 0.33 * p->view.ViewScale, 1e-15);
+  EXPECT_NEAR(static_cast<double>(p->texts[0].box.ymax), 0.22 * p->view.ViewScale, 1e-15);
+  EXPECT_EQ(p->texts[1].box.xmin, 0.33L);
   p->DispatchCommand(cm3::Restore);
   EXPECT_EQ(p->view.ViewScale, 1);
 }
