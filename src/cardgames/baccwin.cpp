@@ -257,20 +257,24 @@ void TBaccWin::CmManyShoes() {
   PlayShoes(ManyShoesCount);
 }
 
-bool TBaccWin::AskShoes(long long& count) {
+bool AskShoeCount(TSimWin& w, long long& count) {
   std::string text = std::to_string(count);
-  if (InputOne(5, cards::kStrShoes, text, 20) != 1) return false;
+  if (w.InputOne(5, cards::kStrShoes, text, 20) != 1) return false;
   long long v = 0;
-  if (!ParseCount(text, v) || v <= 0) {
-    ShowCode(*this, kMsgPositiveValue);
+  if (!TBaccWin::ParseCount(text, v) || v <= 0) {
+    ShowCode(w, kMsgPositiveValue);
     return false;
   }
   if (v > 2147483647LL) {
-    ShowCode(*this, kMsgOutOfBounds);
+    ShowCode(w, kMsgOutOfBounds);
     return false;
   }
   count = v;
   return true;
+}
+
+bool TBaccWin::AskShoes(long long& count) {
+  return AskShoeCount(*this, count);
 }
 
 void TBaccWin::CmShoeNumber() {

@@ -28,6 +28,10 @@ inline constexpr int kCmTrackSequences = 689;
 inline constexpr int kCmSelectItems = 694;
 inline constexpr int kCmDragonPayoffs = 696;
 
+// Asks for a number of shoes (1 .. 2^31 - 1) in w's one-line input: false
+// when cancelled or refused (with its message), count unchanged.
+bool AskShoeCount(TSimWin& w, long long& count);
+
 class TBaccWin : public TSimWin {
  public:
   TBaccWin(ui::Window* parent, std::string_view title);
@@ -64,6 +68,7 @@ class TBaccWin : public TSimWin {
   // The dragon payoffs of margins 4..9: 0, or 6 (nothing changes) when they
   // are negative or decrease.
   MsgCode SetDragonPayoffs(const std::array<int, 6>& margins4to9);
+  // A whole number with nothing after it but blanks.
   static bool ParseCount(const std::string& text, long long& v);
   // Switches report item i (0..28), or the commas option for -1.
   void ToggleDisplayItem(int i);

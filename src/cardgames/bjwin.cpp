@@ -39,20 +39,9 @@ constexpr int kStatusPressAnyKey = 8;  // status prompt 608 "press any key"
 constexpr int kMsgCannotUnderstand = 1;
 constexpr int kMsgNothingToDo = 9;
 constexpr int kMsgCannotSave = 12;
-constexpr int kMsgPositiveValue = 14;
 constexpr int kMsgOutOfBounds = 17;
 constexpr int kMsgNotEnoughGroups = 104;
 constexpr long long kMaxReportChars = 256LL << 20;
-
-bool ParseCount(const std::string& text, long long& v) {
-  try {
-    std::size_t used = 0;
-    v = std::stoll(text, &used);
-    return text.find_first_not_of(" \t", used) == std::string::npos;
-  } catch (...) {
-    return false;
-  }
-}
 
 std::string Upper(std::string_view s) {
   std::string t;
@@ -139,8 +128,9 @@ void TBJDlg::SetupWindow() {
 
 bool TBJDlg::CanClose() {
   long long pen = 0, bet = 0;
-  if (!ParseCount(GetItemText(211), pen) || !ParseCount(GetItemText(212), bet) || pen < 5 ||
-      pen > 95 || bet < 10 || bet > 1000) {
+  if (!TBaccWin::ParseCount(GetItemText(211), pen) ||
+      !TBaccWin::ParseCount(GetItemText(212), bet) || pen < 5 || pen > 95 || bet < 10 ||
+      bet > 1000) {
     if (auto* w = dynamic_cast<TSimWin*>(Parent())) ShowCode(*w, kMsgOutOfBounds);
     return false;
   }
@@ -301,7 +291,7 @@ void TJackWin::CmPlayerNumber() {
   std::string text = std::to_string(tracked < 0 ? 0 : tracked + 1);
   if (InputOne(kStrMakeSelection, cards::kStrPlayer, text, 10) != 1) return;
   long long n = 0;
-  if (!ParseCount(text, n)) {
+  if (!TBaccWin::ParseCount(text, n)) {
     ShowCode(*this, kMsgCannotUnderstand);
     return;
   }
@@ -399,19 +389,7 @@ void TJackWin::CmManyShoes() {
 }
 
 bool TJackWin::AskShoes(long long& count) {
-  std::string text = std::to_string(count);
-  if (InputOne(kStrInput, cards::kStrShoes, text, 20) != 1) return false;
-  long long v = 0;
-  if (!ParseCount(text, v) || v <= 0) {
-    ShowCode(*this, kMsgPositiveValue);
-    return false;
-  }
-  if (v > 2147483647LL) {
-    ShowCode(*this, kMsgOutOfBounds);
-    return false;
-  }
-  count = v;
-  return true;
+  return AskShoeCount(*this, count);
 }
 
 void TJackWin::CmShoeNumber() {

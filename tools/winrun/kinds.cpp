@@ -303,6 +303,19 @@ bool WriteSimTexts(ui::Window* window, const std::string& folder) {
   return WriteShownTexts(texts, folder) && ok;
 }
 
+// The window's caption (caption.txt) and one text of its own, each a file
+// in folder; false with the reason on stderr when one cannot be written.
+bool WriteCaptionAnd(const ui::Window& w, const std::string& folder, const std::string& name,
+                     const std::string& body) {
+  for (const auto& [file, text] :
+       {std::pair<std::string, std::string>{"caption.txt", w.GetCaption() + "\r\n"}, {name, body}})
+    if (!ui::WriteFileAtomic(folder + "/" + file, text)) {
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), file.c_str());
+      return false;
+    }
+  return true;
+}
+
 // The confidence-interval demonstration: --data holds the dialog's level,
 // sample size and number of intervals, and optionally a seed for the
 // generator; --texts writes caption.txt and coverage.txt.
@@ -326,14 +339,7 @@ bool WriteCIntTexts(ui::Window* window, const std::string& folder) {
   const auto* w = static_cast<TCIntWin*>(window);
   const std::string covered = std::to_string(cidemo::CoveredCount(w->Intervals)) + " of " +
                               std::to_string(w->Intervals.size()) + "\r\n";
-  for (const auto& [name, body] :
-       {std::pair<std::string, std::string>{"caption.txt", w->GetCaption() + "\r\n"},
-        {"coverage.txt", w->CoverageText() + "\r\n" + covered}})
-    if (!ui::WriteFileAtomic(folder + "/" + name, body)) {
-      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
-      return false;
-    }
-  return true;
+  return WriteCaptionAnd(*w, folder, "coverage.txt", w->CoverageText() + "\r\n" + covered);
 }
 
 // The least-squares and correlation demonstrations: --data holds one point
@@ -384,16 +390,9 @@ bool WritePointDemoTexts(ui::Window* window, const std::string& folder) {
   w->RepaintPicture();
   w->UpdateWindow();
   const std::string texts = w->CorrelationText() + "\r\n" + w->RegressionEquationText() + "\r\n" +
-                            w->UserEquationText() + "\r\n" +
-                            FormatFixed(w->TotalSquares, 12, 6) + "\r\n";
-  for (const auto& [name, body] :
-       {std::pair<std::string, std::string>{"caption.txt", w->GetCaption() + "\r\n"},
-        {"texts.txt", texts}})
-    if (!ui::WriteFileAtomic(folder + "/" + name, body)) {
-      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
-      return false;
-    }
-  return true;
+                            w->UserEquationText() + "\r\n" + FormatFixed(w->TotalSquares, 12, 6) +
+                            "\r\n";
+  return WriteCaptionAnd(*w, folder, "texts.txt", texts);
 }
 
 // The baccarat window: the simulation's texts, the interval frequencies
