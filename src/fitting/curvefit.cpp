@@ -104,7 +104,10 @@ Real RSquaredFromSums(Real ssRes, Real ssTot, Real yScale) {
   // y constant up to the rounding of its own size: nothing to explain. The
   // test is relative, so data on a small scale still get their R².
   if (!(ssTot > 0) || ssTot <= yScale * yScale * 1e-30L) return kUndefinedRSquared;
-  return 1 - ssRes / ssTot;
+  // Values near the top of the reals overflow the sums of squares: R² cannot
+  // be had there, and NaN must never reach the report.
+  const Real r = 1 - ssRes / ssTot;
+  return std::isnan(r) || !std::isfinite(ssTot) ? kUndefinedRSquared : r;
 }
 
 static MsgCode FitPolynomialUnguarded(const Real* x, const Real* y, int n, int degree,

@@ -160,6 +160,9 @@ TEST(Curves, StoredPowerCurveAndRSquared) {
   EXPECT_FALSE(fit::EvaluateCurve(fit::kExponential, 1, {1, -2}, 1, &v));
   const std::vector<Real> flat = {1e9L, 1e9L, 1e9L, 1e9L};
   EXPECT_EQ(fit::RSquared(x.data(), flat.data(), 4, curve), fit::kUndefinedRSquared);
+  // y near the top of the reals: the spread overflows, R² is undefined, not NaN.
+  const std::vector<Real> huge = {1, 2, 3, -2.18e2466L};
+  EXPECT_EQ(fit::RSquared(x.data(), huge.data(), 4, curve), fit::kUndefinedRSquared);
   const std::vector<Real> zero = {1, 2, 0, 4};
   EXPECT_EQ(fit::FitLogLeastSquares(fit::kExponential, x.data(), zero.data(), 4, f),
             msg::PositiveDataNeeded);
