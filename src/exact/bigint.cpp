@@ -1,6 +1,7 @@
 #include "exact/bigint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -204,11 +205,20 @@ void ToWords(Mag x, std::uint32_t* w) {
   if (x.n & 1) w[x.n / 2] = static_cast<std::uint32_t>(x.a[x.n - 1]);
 }
 
-// 2·nw limbs.
+// 2·nw limbs. Both limbs of a word (each below 2^15) are formed in one
+// 32-bit value and stored at once, the low limb first.
 void FromWords(const std::uint32_t* w, std::int64_t nw, std::int16_t* out) {
-  for (std::int64_t k = 0; k < nw; ++k) {
-    out[2 * k] = static_cast<std::int16_t>(w[k] % kBase);
-    out[2 * k + 1] = static_cast<std::int16_t>(w[k] / kBase);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::int64_t k = 0; k < nw; ++k) {
+      const std::uint32_t high = w[k] / kBase, low = w[k] - high * kBase;
+      const std::uint32_t pair = low | high << 16;
+      std::memcpy(out + 2 * k, &pair, sizeof pair);
+    }
+  } else {
+    for (std::int64_t k = 0; k < nw; ++k) {
+      out[2 * k] = static_cast<std::int16_t>(w[k] % kBase);
+      out[2 * k + 1] = static_cast<std::int16_t>(w[k] / kBase);
+    }
   }
 }
 
@@ -351,32 +361,49 @@ RowKernel Rows() {
 void MulWords(const std::uint32_t* x, std::int64_t nx, const std::uint32_t* y, std::int64_t ny,
               std::uint32_t* out, std::uint64_t* acc, std::uint64_t* yz) {
   const std::int64_t columns = nx + ny;
+  if (nx == 1) {
+    // A pass by one word (a power's odd step): no sums to clear.
+    const std::uint64_t x0 = x[0];
+    for (std::int64_t j = 0; j < ny; ++j) acc[j] = x0 * y[j];
+    acc[ny] = 0;
+    NormaliseColumns(acc, columns, out);
+    return;
+  }
   if (nx <= 4) {
-    // A few rows: the column sums stay below 2^56, no vectors needed.
-    std::memset(acc, 0, sizeof(std::uint64_t) * columns);
-    for (std::int64_t i = 0; i < nx; ++i) {
-      const std::uint64_t xi = x[i];
-      for (std::int64_t j = 0; j < ny; ++j) acc[i + j] += xi * y[j];
+    // A few rows: the column sums stay below 2^56, no vectors needed. Each
+    // column is summed in a register from the last four words of y, so no
+    // sum waits on the store of the row before.
+    const std::uint64_t x0 = x[0], x1 = x[1], x2 = nx > 2 ? x[2] : 0, x3 = nx > 3 ? x[3] : 0;
+    std::uint64_t y1 = 0, y2 = 0, y3 = 0;
+    for (std::int64_t j = 0; j < columns; ++j) {
+      const std::uint64_t y0 = j < ny ? y[j] : 0;
+      acc[j] = x0 * y0 + x1 * y1 + x2 * y2 + x3 * y3;
+      y3 = y2;
+      y2 = y1;
+      y1 = y0;
     }
     NormaliseColumns(acc, columns, out);
     return;
   }
   std::memset(acc, 0, sizeof(std::uint64_t) * MulAccSize(nx, ny));
-  std::memset(yz, 0, sizeof(std::uint64_t) * MulWideSize(ny));
+  // Zeros before y and after it; y between.
+  std::memset(yz, 0, sizeof(std::uint64_t) * 4);
+  std::memset(yz + 4 + ny, 0, sizeof(std::uint64_t) * (MulWideSize(ny) - 4 - ny));
   for (std::int64_t j = 0; j < ny; ++j) yz[4 + j] = y[j];
+  const RowKernel rowsOf = Rows();
   for (std::int64_t i = 0; i < nx; i += 4) {
     const std::uint64_t xs[4] = {x[i], i + 1 < nx ? x[i + 1] : 0, i + 2 < nx ? x[i + 2] : 0,
                                  i + 3 < nx ? x[i + 3] : 0};
-    Rows()(acc + i, yz + 4, ny + 3, xs);
+    rowsOf(acc + i, yz + 4, ny + 3, xs);
     if ((i & 1023) == 1020) NormaliseColumns(acc, columns, acc);
   }
   NormaliseColumns(acc, columns, out);
 }
 
 // x² (n >= 1 words) into out, 2n words: each product of two different
-// words once, then doubled, and the squares added. Up to 1024 words the
-// column sums (at most n products below 10^16, doubled) fit in 64 bits;
-// beyond, the plain product.
+// words once, counted twice by doubling its row's word, and the squares
+// added. Up to 1024 words the column sums (at most n products below 10^16,
+// doubled) fit in 64 bits; beyond, the plain product.
 void SqrWords(const std::uint32_t* x, std::int64_t n, std::uint32_t* out, std::uint64_t* acc,
               std::uint64_t* yz) {
   if (n <= 4 || n > 1024) {
@@ -387,21 +414,25 @@ void SqrWords(const std::uint32_t* x, std::int64_t n, std::uint32_t* out, std::u
   std::memset(acc, 0, sizeof(std::uint64_t) * MulAccSize(n, n));
   std::memset(yz, 0, sizeof(std::uint64_t) * MulWideSize(n));
   for (std::int64_t j = 0; j < n; ++j) yz[4 + j] = x[j];
+  const RowKernel rowsOf = Rows();
   for (std::int64_t i = 0; i < n; i += 4) {
     const std::int64_t rows = std::min<std::int64_t>(4, n - i);
+    // The rows' words doubled (below 2·10^8, still one lane's 32 bits):
+    // each pair's product counts twice, with no pass over the columns.
     std::uint64_t xs[4] = {0, 0, 0, 0};
     for (std::int64_t r = 0; r < rows; ++r) {
-      xs[r] = x[i + r];
+      xs[r] = 2 * static_cast<std::uint64_t>(x[i + r]);
       yz[4 + i + r] = 0;  // the rows' own words: their pairs are taken below
     }
     // Rows i..i+3 against the words from i + 4 on (the words before are
     // zero by now), into the columns from 2i + 4.
-    Rows()(acc + 2 * i + 4, yz + 4 + i + 4, n - i - 4 + 3, xs);
-    for (std::int64_t r = 0; r < rows; ++r)
-      for (std::int64_t t = r + 1; t < rows; ++t) acc[2 * i + r + t] += xs[r] * xs[t];
+    rowsOf(acc + 2 * i + 4, yz + 4 + i + 4, n - i - 4 + 3, xs);
+    for (std::int64_t r = 0; r < rows; ++r) {
+      const std::uint64_t xr = x[i + r];
+      acc[2 * (i + r)] += xr * xr;
+      for (std::int64_t t = r + 1; t < rows; ++t) acc[2 * i + r + t] += xs[r] * x[i + t];
+    }
   }
-  for (std::int64_t k = 0; k < columns; ++k) acc[k] *= 2;
-  for (std::int64_t k = 0; k < n; ++k) acc[2 * k] += static_cast<std::uint64_t>(x[k]) * x[k];
   NormaliseColumns(acc, columns, out);
 }
 
@@ -671,7 +702,8 @@ Real FallingLimbs(std::int64_t n, std::int64_t k) {
          2;
 }
 
-MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m);
+MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m,
+                    std::int64_t zeroLimbs = 0);
 
 // Gathers factors into leaves below 10^16 (each factor below 10^16).
 struct LeafGatherer {
@@ -694,19 +726,27 @@ struct LeafGatherer {
 
 // The product of the factors lo..hi (1 <= lo, hi <= 10^14; 1 when the range
 // is empty) as a product tree of leaves below 10^16.
+//
+// Its factors of 10 are taken out first, four at a time, and come back as
+// whole zero limbs (200! ends in 49 zeros, an eighth of its digits, which
+// no product then carries). The multiples of 5 in lo..hi are 5·(the range
+// lo/5..hi/5), so each range gives its other factors and passes its fifth
+// on, each 5 counted; as many 2s go from the even factors of the first
+// range, which has more of them than the ranges have 5s once it is long.
 MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
   const std::int64_t count = hi >= lo ? hi - lo + 1 : 0;
   // Short ranges (up to 401! and beyond) keep their leaves on the stack.
-  constexpr std::int64_t kLocalLeaves = 512;
+  // Every factor, 5 and 2 given back makes at most one leaf.
+  constexpr std::int64_t kLocalLeaves = 1024;
   std::uint64_t local[kLocalLeaves];
-  const std::int64_t need = std::max<std::int64_t>(count, 1) + 4;
+  const std::int64_t need = 2 * std::max<std::int64_t>(count, 1) + 8;
   Buffer<std::uint64_t> heap(need <= kLocalLeaves ? 0 : need);
   if (need > kLocalLeaves && !heap.p) return msg::LowMemory;
   std::uint64_t* const leafStore = need <= kLocalLeaves ? local : heap.p;
   // Four running groups side by side (a product waits for the one
   // before), each closed once it may not take the largest factor.
   const std::uint64_t limit =
-      LeafGatherer::kLeafMax / static_cast<std::uint64_t>(std::max<std::int64_t>(hi, 1));
+      LeafGatherer::kLeafMax / static_cast<std::uint64_t>(std::max<std::int64_t>(hi, 5));
   std::uint64_t g0 = 1, g1 = 1, g2 = 1, g3 = 1;
   std::int64_t m = 0;
   auto add = [&](std::uint64_t& g, std::uint64_t f) {
@@ -716,18 +756,54 @@ MsgCode RangeProduct(TBigInt& r, std::int64_t lo, std::int64_t hi) {
     }
     g *= f;
   };
-  std::int64_t f = lo;
-  for (; f + 3 <= hi; f += 4) {
-    const std::uint64_t uf = static_cast<std::uint64_t>(f);
-    add(g0, uf);
-    add(g1, uf + 1);
-    add(g2, uf + 2);
-    add(g3, uf + 3);
-  }
-  for (; f <= hi; ++f) add(g0, static_cast<std::uint64_t>(f));
+  // The 5s of every range after the first, and the first range's even
+  // factors that are not multiples of 5 (floor division: lo >= 1).
+  std::int64_t fives = 0;
+  for (std::int64_t a = (lo + 4) / 5, b = hi / 5; a <= b; a = (a + 4) / 5, b /= 5)
+    fives += b - a + 1;
+  const std::int64_t evens = (hi / 2 - (lo - 1) / 2) - (hi / 10 - (lo - 1) / 10);
+  const std::int64_t tens = std::min(fives, evens) / 4 * 4;
+  // Every even factor of the first range not a multiple of 5 is halved
+  // (no count runs along, which would chain the four groups), and the 2s
+  // beyond the tens come back below.
+  // The factors of a..b that are not multiples of 5, each through `take`:
+  // up to a multiple of 5, then blocks 5k+1 .. 5k+4 (one to each group),
+  // then the rest.
+  auto addRange = [&](std::int64_t a, std::int64_t b, auto take) {
+    std::int64_t f = a;
+    for (; f <= b && f % 5 != 0; ++f) add(g0, take(static_cast<std::uint64_t>(f)));
+    for (; f + 4 <= b; f += 5) {
+      const std::uint64_t uf = static_cast<std::uint64_t>(f);
+      add(g0, take(uf + 1));
+      add(g1, take(uf + 2));
+      add(g2, take(uf + 3));
+      add(g3, take(uf + 4));
+    }
+    for (++f; f <= b; ++f) add(g1, take(static_cast<std::uint64_t>(f)));
+  };
+  addRange(lo, hi, [](std::uint64_t f) { return f >> (~f & 1); });
+  // The later ranges: a fifth as long, and shorter each time.
+  for (std::int64_t a = (lo + 4) / 5, b = hi / 5; a <= b; a = (a + 4) / 5, b /= 5)
+    addRange(a, b, [](std::uint64_t f) { return f; });
+  // What was taken out and does not come back as zeros, in powers no larger
+  // than the largest factor the groups allow for.
+  const std::uint64_t largest = static_cast<std::uint64_t>(std::max<std::int64_t>(hi, 5));
+  auto giveBack = [&](std::uint64_t p, std::int64_t times) {
+    std::uint64_t chunk = 1;
+    for (; times > 0; --times) {
+      if (chunk * p > largest) {
+        add(g3, chunk);
+        chunk = 1;
+      }
+      chunk *= p;
+    }
+    if (chunk > 1) add(g3, chunk);
+  };
+  giveBack(2, evens - tens);
+  giveBack(5, fives - tens);
   for (const std::uint64_t g : {g0, g1, g2, g3})
     if (g > 1 || m == 0) leafStore[m++] = g;
-  return TreeProduct(r, leafStore, m);
+  return TreeProduct(r, leafStore, m, tens / 4);
 }
 
 // C(n, k) for 0 <= k <= n/2, n <= kPrimeBinomialMax, from its prime
@@ -776,8 +852,10 @@ MsgCode PrimeBinomial(TBigInt& r, std::int64_t n, std::int64_t k) {
 
 // The product of m >= 1 leaves below 10^16 (two words each at most) into r:
 // neighbours multiplied level by level, so the long products are few and
-// even. Every level lives in one of two word buffers.
-MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
+// even. Every level lives in one of two word buffers. zeroLimbs zero limbs
+// go below the product (factors of 10 taken out before).
+MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m,
+                    std::int64_t zeroLimbs) {
   // A product has no more words than its factors.
   // One buffer for the levels' words (the pairs of the first level may
   // write two words past 2m), their offsets and the products' scratch.
@@ -841,10 +919,11 @@ MsgCode TreeProduct(TBigInt& r, const std::uint64_t* leaves, std::int64_t m) {
     m = k;
   }
   const std::int64_t n = off[1];
-  Limbs buf(2 * n);
+  Limbs buf(zeroLimbs + 2 * n);
   if (!buf.p) return msg::LowMemory;
-  FromWords(w, n, buf.p);
-  return Take(r, buf, 2 * n, false);
+  std::fill_n(buf.p, zeroLimbs, 0);
+  FromWords(w, n, buf.p + zeroLimbs);
+  return Take(r, buf, zeroLimbs + 2 * n, false);
 }
 
 }  // namespace
@@ -1053,22 +1132,30 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
   // In doubles (the long double logarithm costs more than a short
   // power): a relative error near 2^-52 moves the bound by far less than
   // the margins below.
-  const Real digits =
-      (std::log10(static_cast<double>(Leading(am, static_cast<int>(used)))) + 4.0 * (am.n - used)) *
-      static_cast<Real>(n);
+  const double leadLog = std::log10(static_cast<double>(Leading(am, static_cast<int>(used))));
+  const Real digits = (leadLog + 4.0 * (am.n - used)) * static_cast<Real>(n);
   if (digits > 4.0L * kMaxBigIntLimbs + 1e-3L) {
     SetSmall(r, 1);
     return msg::TooLarge;
   }
   const std::int64_t cap = static_cast<std::int64_t>(digits / 8) + 4;
   const std::int64_t na = WordCount(am.n);
-  Buffer<std::uint32_t> words(3 * cap + na);
-  Buffer<std::uint64_t> scratch(MulAccSize(cap, cap) + MulWideSize(cap));
-  if (!words.p || !scratch.p) {
+  // Powers of a few thousand digits (401^401 has 1,045) work on the stack.
+  const std::int64_t wordCount = 3 * cap + na,
+                     scratchCount = MulAccSize(cap, cap) + MulWideSize(cap);
+  constexpr std::int64_t kLocalWords = 2048, kLocalScratch = 1024;
+  const bool local = wordCount <= kLocalWords && scratchCount <= kLocalScratch;
+  std::uint32_t localWords[kLocalWords];
+  std::uint64_t localScratch[kLocalScratch];
+  Buffer<std::uint32_t> heapWords(local ? 0 : wordCount);
+  Buffer<std::uint64_t> heapScratch(local ? 0 : scratchCount);
+  if (!local && (!heapWords.p || !heapScratch.p)) {
     SetSmall(r, 1);
     return msg::LowMemory;
   }
-  std::uint32_t* cur = words.p;
+  std::uint32_t* const words = local ? localWords : heapWords.p;
+  std::uint64_t* const scratch = local ? localScratch : heapScratch.p;
+  std::uint32_t* cur = words;
   std::uint32_t* next = cur + cap;
   std::uint32_t* const part = next + cap;  // r·a
   std::uint32_t* const aw = part + cap;
@@ -1080,7 +1167,7 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
       std::swap(x, y);
       std::swap(nx, ny);
     }
-    MulWords(x, nx, y, ny, out, scratch.p, scratch.p + MulAccSize(nx, ny));
+    MulWords(x, nx, y, ny, out, scratch, scratch + MulAccSize(nx, ny));
     return TrimWords(out, nx + ny);
   };
   // Left to right over the bits of n: r = r² for a clear bit; for a set
@@ -1093,7 +1180,7 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
   std::int64_t len = 1;
   if (na == 1) {
     const std::uint64_t base = aw[0];
-    const double perPower = std::log10(static_cast<double>(base));
+    const double perPower = leadLog;  // a one-word base is its own leading part
     while (shift > 0 && static_cast<double>(n >> (shift - 1)) * perPower < kPowerPassDigits)
       --shift;
     cur[0] = 1;
@@ -1120,10 +1207,10 @@ MsgCode Power(TBigInt& r, const TBigInt& a, std::int64_t n) {
       len = product(cur, len, part, np, next);
     } else if ((n >> shift) & 1) {
       // A one-word base: a square and a pass, cheaper than a full product.
-      SqrWords(cur, len, part, scratch.p, scratch.p + MulAccSize(len, len));
+      SqrWords(cur, len, part, scratch, scratch + MulAccSize(len, len));
       len = product(aw, 1, part, TrimWords(part, 2 * len), next);
     } else {
-      SqrWords(cur, len, next, scratch.p, scratch.p + MulAccSize(len, len));
+      SqrWords(cur, len, next, scratch, scratch + MulAccSize(len, len));
       len = TrimWords(next, 2 * len);
     }
     std::swap(cur, next);

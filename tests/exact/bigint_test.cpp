@@ -141,8 +141,10 @@ TEST(BigInt, PowersFactorialsAndBinomialsAgreeWithGmp) {
   }
   const struct {
     long base, exp;
-  } powers[] = {{401, 401},     {2, 0},          {-3, 7}, {-3, 8},     {314, 401},
-                {99999999, 50}, {123456789, 37}, {0, 5},  {1, 1000000}};
+  } powers[] = {
+      {401, 401},      {2, 0}, {-3, 7},      {-3, 8},    {314, 401},       {99999999, 50},
+      {123456789, 37}, {0, 5}, {1, 1000000}, {7, 20000}, {123456789, 2000}};  // the last two beyond
+                                                                              // the stack buffers
   for (const auto& c : powers) {
     TBigInt b, r;
     ASSERT_EQ(FromDecimal(b, std::to_string(c.base)), 0);
@@ -341,6 +343,18 @@ TEST_P(BigIntKernels, SquaresPowersAndProductsAgreeWithGmp) {
       EXPECT_EQ(ToDecimal(r), Gmp(g)) << s << "^" << e;
     }
   }
+  // One-word bases through every exponent up to 130: the last step of the
+  // powering is a square or a square and a pass, or the powering is all
+  // passes, and each writes the result's limbs its own way.
+  for (long base : {2L, 7L, 401L, 9999L, 99999999L})
+    for (int e = 1; e <= 130; ++e) {
+      TBigInt b, r;
+      ASSERT_EQ(FromDecimal(b, std::to_string(base)), 0);
+      ASSERT_EQ(Power(r, b, e), 0);
+      mpz_ui_pow_ui(g, static_cast<unsigned long>(base), static_cast<unsigned long>(e));
+      ExpectNormal(r);
+      ASSERT_EQ(ToDecimal(r), Gmp(g)) << base << "^" << e;
+    }
   const struct {
     long n, k;
   } falling[] = {{1000, 999}, {1000, 1}, {100000000000000, 3}, {5000, 2500}, {97, 50}};
@@ -390,6 +404,18 @@ TEST_P(BigIntKernels, FallingProductsAndBinomialsAgreeWithGmpOverManyArguments) 
     ExpectNormal(r);
     ASSERT_EQ(ToDecimal(r), Gmp(g)) << n << " " << k;
   }
+  // Every n to 300 with the ranges that reach down to n/2 (made from prime
+  // powers above a small n) and those just short of it.
+  for (long n = 1; n <= 300; ++n)
+    for (long k : {n, n - 1, (n + 1) / 2, n / 2}) {
+      if (k < 1) continue;
+      TBigInt r;
+      ASSERT_EQ(FallingProduct(r, n, k), 0);
+      mpz_set_ui(g, 1);
+      for (long i = 0; i < k; ++i) mpz_mul_ui(g, g, static_cast<unsigned long>(n - i));
+      ExpectNormal(r);
+      ASSERT_EQ(ToDecimal(r), Gmp(g)) << n << " " << k;
+    }
   for (int round = 0; round < 60; ++round) {
     const long n = (1L << 20) + 1 + static_cast<long>(rng() % 100000000);
     const long k = static_cast<long>(rng() % 120);
