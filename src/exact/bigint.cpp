@@ -464,17 +464,19 @@ void SubtractPlain(std::int64_t* w, const std::uint64_t* v, std::int64_t n, std:
 #if defined(__SSE2__)
   const __m128i mv = _mm_set1_epi64x(static_cast<long long>(m));
   auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  // From the top down: the next quotient word waits on the top words
+  // only, and its reckoning then overlaps the rest of this pass.
   if (negative) {
-    for (std::int64_t i = 0; i < n; i += 2)
+    for (std::int64_t i = (n - 1) / 2 * 2; i >= 0; i -= 2)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
                        _mm_add_epi64(load(w + i), _mm_mul_epu32(mv, load(v + i))));
   } else {
-    for (std::int64_t i = 0; i < n; i += 2)
+    for (std::int64_t i = (n - 1) / 2 * 2; i >= 0; i -= 2)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
                        _mm_sub_epi64(load(w + i), _mm_mul_epu32(mv, load(v + i))));
   }
 #else
-  for (std::int64_t i = 0; i < n; ++i) {
+  for (std::int64_t i = n - 1; i >= 0; --i) {
     const std::int64_t p = static_cast<std::int64_t>(m * v[i]);
     w[i] = negative ? w[i] + p : w[i] - p;
   }
@@ -486,7 +488,7 @@ void SubtractPlain(std::int64_t* w, const std::uint64_t* v, std::int64_t n, std:
                                           std::int64_t q) {
   const bool negative = q < 0;
   const __m256i mv = _mm256_set1_epi64x(negative ? -q : q);
-  for (std::int64_t i = 0; i < n; i += 4) {
+  for (std::int64_t i = (n - 1) / 4 * 4; i >= 0; i -= 4) {
     __m256i* const at = reinterpret_cast<__m256i*>(w + i);
     const __m256i p =
         _mm256_mul_epu32(mv, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)));
