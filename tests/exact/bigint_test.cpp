@@ -394,28 +394,23 @@ TEST_P(BigIntKernels, FallingProductsAndBinomialsAgreeWithGmpOverManyArguments) 
   mpz_t g;
   mpz_init(g);
   std::mt19937_64 rng(23);
-  for (int round = 0; round < 400; ++round) {
-    const long n = 1 + static_cast<long>(round < 300 ? rng() % 1200 : rng() % 100000000000000);
-    const long k = 1 + static_cast<long>(rng() % static_cast<unsigned long>(std::min(n, 600L)));
+  auto expectFalling = [&](long n, long k) {
     TBigInt r;
     ASSERT_EQ(FallingProduct(r, n, k), 0);
     mpz_set_ui(g, 1);
     for (long i = 0; i < k; ++i) mpz_mul_ui(g, g, static_cast<unsigned long>(n - i));
     ExpectNormal(r);
     ASSERT_EQ(ToDecimal(r), Gmp(g)) << n << " " << k;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const long n = 1 + static_cast<long>(round < 300 ? rng() % 1200 : rng() % 100000000000000);
+    expectFalling(n, 1 + static_cast<long>(rng() % static_cast<unsigned long>(std::min(n, 600L))));
   }
-  // Every n to 300 with the ranges that reach down to n/2 (made from prime
-  // powers above a small n) and those just short of it.
+  // Every n to 300 with ranges of several lengths: their factors of 10 come
+  // out four at a time, with 2s or 5s left over and given back.
   for (long n = 1; n <= 300; ++n)
-    for (long k : {n, n - 1, (n + 1) / 2, n / 2}) {
-      if (k < 1) continue;
-      TBigInt r;
-      ASSERT_EQ(FallingProduct(r, n, k), 0);
-      mpz_set_ui(g, 1);
-      for (long i = 0; i < k; ++i) mpz_mul_ui(g, g, static_cast<unsigned long>(n - i));
-      ExpectNormal(r);
-      ASSERT_EQ(ToDecimal(r), Gmp(g)) << n << " " << k;
-    }
+    for (long k : {n, n - 1, (n + 1) / 2, n / 2})
+      if (k >= 1) expectFalling(n, k);
   for (int round = 0; round < 60; ++round) {
     const long n = (1L << 20) + 1 + static_cast<long>(rng() % 100000000);
     const long k = static_cast<long>(rng() % 120);
