@@ -38,11 +38,11 @@ MORVANTA_HOT bool TrigStepValue(const LangOp* p, Real x, const Real* vars, Real&
 }
 
 // A trigonometric function of the value that a push and at most one step
-// on it compute, with the sine and cosine inlined. The argument is read here
-// from the program and the variables, not handed over from the loop's
-// registers: a long double argument passes through memory, and a 10-byte
-// store is not forwarded to the load that follows, which waits for the store
-// to complete and holds up the whole run. NaN when undefined, which these
+// on it compute, with the sine and cosine inlined: one call where the loop
+// would make two dispatches and a call. The argument is read here from the
+// program and the variables, not handed over from the loop's registers,
+// which a call can do only by a 10-byte store and reload (and a reload right
+// after its store waits for it to complete). NaN when undefined, which these
 // functions of a value within their bound never are.
 [[gnu::noinline]] Real TrigOfPush(const LangOp* pc, const Real* vars) {
   constexpr Real kUndefined = std::numeric_limits<Real>::quiet_NaN();
@@ -175,7 +175,7 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
         case kTrigVar:
         case kTrigConst: {
           const Real r = TrigOfPush(pc, vars);
-          if (!(r == r)) return false;
+          if (!(r == r)) return false;  // NaN: undefined
           MORVANTA_PUSH(pc, r)
           pc += pc->aux;
           break;

@@ -98,8 +98,8 @@ inline bool IsTrigToken(TokenCode t) {
 }
 
 // The steps that may come between a push and the function run with it:
-// those whose other operand is a constant or a variable other than a loop
-// counter's integer (which PowV may use).
+// those with a constant or variable operand, but for PowV, which may take
+// a loop counter's integer that only the loop holds.
 inline bool IsTrigStep(int code) {
   switch (code) {
     case kAddC:

@@ -101,9 +101,9 @@ void MarkProgram(std::vector<LangOp>& code) {
 }
 
 // Marks pairs of operations to run as one, and a trigonometric function
-// with the push and the step that compute its argument. These never span the end of a
-// loop's body, where a nested run stops; the ops keep their places, so the
-// lengths that loops and folded values skip stay right.
+// with the push and the step that compute its argument. These never span
+// the end of a loop's body, where a nested run stops; the ops keep their
+// places, so the lengths that loops and folded values skip stay right.
 void FusePairs(std::vector<LangOp>& code) {
   const std::size_t n = code.size();
   std::vector<bool> endsBody(n + 1, false);
