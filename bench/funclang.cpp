@@ -135,6 +135,38 @@ void BM_EvalMuparser(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The first expression with A changing on every run, beside muparser on the
+// same: nothing the first run computes serves the next.
+void BM_EvalLangMovingA(benchmark::State& state) {
+  FuncLang lang;
+  ExprTreePtr tree = CompileForEval(state, lang);
+  LangProgram program = lang.MakeProgram(tree.get());
+  double a = 1;
+  Real v = 0;
+  for (auto _ : state) {
+    lang.EvalAt(program, 'A', a, &v);
+    benchmark::DoNotOptimize(v);
+    a += 0.001;
+    if (a > 2) a = 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EvalMuparserMovingA(benchmark::State& state) {
+  double a = 1, b = 3, x = -2;
+  const Expr& e = ExprAt(static_cast<int>(state.range(0)));
+  state.SetLabel(e.lang);
+  mu::Parser p;
+  SetupMu(p, &a, &b, &x);
+  p.SetExpr(e.mu);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(p.Eval());
+    a += 0.001;
+    if (a > 2) a = 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // The first expression written directly in C++ with extended reals and no
 // guards: the floor that its chain of two divisions and a sine sets for any
 // evaluator of the language.
@@ -202,6 +234,8 @@ BENCHMARK(BM_CompileMuparser)->DenseRange(0, 4);
 BENCHMARK(BM_EvalLang)->DenseRange(0, 4);
 BENCHMARK(BM_EvalLangTree)->DenseRange(0, 4);
 BENCHMARK(BM_EvalMuparser)->DenseRange(0, 4);
+BENCHMARK(BM_EvalLangMovingA)->Arg(0);
+BENCHMARK(BM_EvalMuparserMovingA)->Arg(0);
 
 }  // namespace
 

@@ -185,3 +185,13 @@ inline int LangVariableSlot(int v) {
   if (v >= 1 && v <= 26) return v;
   return 0;
 }
+
+// Inline, so that x goes from the caller's registers straight to the
+// variable: as the argument of a call it would be stored and reloaded, and
+// a 10-byte reload waits until its store has completed.
+inline bool FuncLang::EvalAt(LangProgram& program, int v, Real x, Real* out) {
+  const int slot = LangVariableSlot(v);
+  if (slot == 0) return false;
+  Values[slot] = x;
+  return Run(program, out);
+}

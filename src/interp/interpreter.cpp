@@ -8,6 +8,79 @@
 
 using namespace langeval;
 
+namespace {
+
+// A step that a kTrigVar or kTrigConst runs on the pushed value, as the
+// loop below runs it alone.
+MORVANTA_HOT bool TrigStepValue(const LangOp* p, Real x, const Real* vars, Real& r) {
+  switch (p->code) {
+    case kAddC:
+      return AddValues(x, ConstOf(p), r);
+    case kAddV:
+      return AddValues(x, vars[p->arg], r);
+    case kSubC:
+      return SubValues(x, ConstOf(p), r);
+    case kSubV:
+      return SubValues(x, vars[p->arg], r);
+    case kMulC:
+      return MulValues(x, ConstOf(p), r);
+    case kMulV:
+      return MulValues(x, vars[p->arg], r);
+    case kDivC:
+      return DivValues(x, ConstOf(p), r);
+    case kDivV:
+      return DivValues(x, vars[p->arg], r);
+    case kPowC:
+      return PowValues(x, ConstOf(p), r);
+    default:  // kIPowN
+      return p->arg == 2 ? GuardedProduct(x, x, &r) : IntegerPower(x, p->arg, &r);
+  }
+}
+
+// A trigonometric function of the value that a push and at most one step
+// on it compute, with the sine and cosine inlined: one call where the loop
+// would make two dispatches and a call. The argument is read here from the
+// program and the variables, not handed over from the loop's registers,
+// which a call can do only by a 10-byte store and reload (and a reload right
+// after its store waits for it to complete). NaN when undefined, which these
+// functions of a value within their bound never are.
+[[gnu::noinline]] Real TrigOfPush(const LangOp* pc, const Real* vars) {
+  constexpr Real kUndefined = std::numeric_limits<Real>::quiet_NaN();
+  Real x = pc->code == kTrigVar ? vars[pc->arg] : ConstOf(pc);
+  const LangOp* op = pc + 1;
+  if (pc->aux == 2) {
+    Real r = 0;
+    if (!TrigStepValue(op, x, vars, r)) return kUndefined;
+    x = r;
+    ++op;
+  }
+  Real r = 0;
+  bool ok;
+  switch (op->token) {
+    case tok::SIN:
+      ok = SinValue<InlineTrig>(x, r);
+      break;
+    case tok::COS:
+      ok = CosValue<InlineTrig>(x, r);
+      break;
+    case tok::TAN:
+      ok = TanValue<InlineTrig>(x, r);
+      break;
+    case tok::SEC:
+      ok = SecValue<InlineTrig>(x, r);
+      break;
+    case tok::CSC:
+      ok = CscCotValue<InlineTrig>(true, x, r);
+      break;
+    default:  // COT
+      ok = CscCotValue<InlineTrig>(false, x, r);
+      break;
+  }
+  return ok ? r : kUndefined;
+}
+
+}  // namespace
+
 bool FuncLang::Run(LangProgram& program, Real* out) {
   stopped_ = false;
   if (program.code_.empty()) {
@@ -99,6 +172,14 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           break;
         case kFail:
           return false;
+        case kTrigVar:
+        case kTrigConst: {
+          const Real r = TrigOfPush(pc, vars);
+          if (!(r == r)) return false;  // NaN: undefined
+          MORVANTA_PUSH(pc, r)
+          pc += pc->aux;
+          break;
+        }
         case kTauConst:
           if (Tolerance == pc[1].value) {
             if (!pc->token) return false;
@@ -444,13 +525,6 @@ bool FuncLang::RunIter(const LangOp* op, Real a, Real b, Real*& sp, Real& top) {
   *sp++ = top;
   top = iterate;
   return true;
-}
-
-bool FuncLang::EvalAt(LangProgram& program, int v, Real x, Real* out) {
-  const int slot = LangVariableSlot(v);
-  if (slot == 0) return false;
-  Values[slot] = x;
-  return Run(program, out);
 }
 
 std::int16_t FuncLang::FindRoot(LangProgram& program, int v, Real a, Real b, Real* out) {

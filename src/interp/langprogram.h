@@ -38,6 +38,13 @@ enum OpCode : std::uint8_t {
   kJoinC,    // a JOIN whose switch point is the constant value: first, second
   kJoinCV,   // kJoinC whose first operand is the variable arg: second
   kFactV,    // FACT of the variable arg, pushed
+  // A trigonometric function (IsTrigToken) of a pushed variable (kTrigVar)
+  // or constant (kTrigConst), or of one step on it (IsTrigStep): the push
+  // carries the code and, in aux, the number of operations after it that it
+  // runs (the step, if any, and the function's kUnary), which keep their
+  // operands in place and are stepped over, as a pair's second is.
+  kTrigVar,
+  kTrigConst,
   // A pair of operations run as one: the first of the pair carries the code
   // and its own operand, the second keeps its operand in place and is
   // stepped over. Jumps may still land on the second, which runs alone.
@@ -84,6 +91,32 @@ inline int FuseSecond(int code) {
   }
 }
 #undef MORVANTA_BINARY_FORMS
+
+inline bool IsTrigToken(TokenCode t) {
+  return t == tok::SIN || t == tok::COS || t == tok::TAN || t == tok::SEC || t == tok::CSC ||
+         t == tok::COT;
+}
+
+// The steps that may come between a push and the function run with it:
+// those with a constant or variable operand, but for PowV, which may take
+// a loop counter's integer that only the loop holds.
+inline bool IsTrigStep(int code) {
+  switch (code) {
+    case kAddC:
+    case kAddV:
+    case kSubC:
+    case kSubV:
+    case kMulC:
+    case kMulV:
+    case kDivC:
+    case kDivV:
+    case kPowC:
+    case kIPowN:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Which operands a node has, in the order they are pushed.
 constexpr int kHasFirst = 1, kHasThird = 2, kHasSecond = 4;

@@ -185,16 +185,30 @@ inline Real Sign(Real b) {
   return FastCos(x);
 }
 
+// The sine and cosine that the functions below use: the calls above, or
+// (InlineTrig) the same code inlined, for a small function of its own that
+// has the registers to spare. The values are the same bit for bit.
+struct OutOfLineTrig {
+  static Real Sin(Real x) { return langeval::Sin(x); }
+  static Real Cos(Real x) { return langeval::Cos(x); }
+};
+struct InlineTrig {
+  [[gnu::always_inline]] static Real Sin(Real x) { return FastSin(x); }
+  [[gnu::always_inline]] static Real Cos(Real x) { return FastCos(x); }
+};
+
 // The one-operand functions that the program runs without the general
 // dispatch below.
+template <class Trig = OutOfLineTrig>
 MORVANTA_HOT bool SinValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
-  r = Sin(b);
+  r = Trig::Sin(b);
   return true;
 }
+template <class Trig = OutOfLineTrig>
 MORVANTA_HOT bool CosValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
-  r = Cos(b);
+  r = Trig::Cos(b);
   return true;
 }
 MORVANTA_HOT bool ExpValue(Real b, Real& r) {
@@ -207,25 +221,28 @@ MORVANTA_HOT bool SqrtValue(Real b, Real& r) {
   r = std::sqrt(b);
   return true;
 }
+template <class Trig = OutOfLineTrig>
 MORVANTA_HOT bool TanValue(Real b, Real& r) {
   if (!(std::fabs(b) < kTrigBound)) return false;
-  const Real cb = Cos(b);
+  const Real cb = Trig::Cos(b);
   if (std::fabs(cb) <= TinyTolerance) return false;
-  r = Sin(b) / cb;
+  r = Trig::Sin(b) / cb;
   return true;
 }
+template <class Trig = OutOfLineTrig>
 MORVANTA_HOT bool SecValue(Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
-  const Real cb = Cos(b);
+  const Real cb = Trig::Cos(b);
   if (BelowEpsilon(std::fabs(cb))) return false;
   r = 1 / cb;
   return true;
 }
+template <class Trig = OutOfLineTrig>
 MORVANTA_HOT bool CscCotValue(bool csc, Real b, Real& r) {
   if (!(std::fabs(b) <= kTrigBound)) return false;
-  const Real sb = Sin(b);
+  const Real sb = Trig::Sin(b);
   if (BelowEpsilon(std::fabs(sb))) return false;
-  r = csc ? 1 / sb : Cos(b) / sb;
+  r = csc ? 1 / sb : Trig::Cos(b) / sb;
   return true;
 }
 

@@ -100,9 +100,10 @@ void MarkProgram(std::vector<LangOp>& code) {
   }
 }
 
-// Marks pairs of operations to run as one. A pair never spans the end of a
-// loop's body, where a nested run stops; the ops keep their places, so the
-// lengths that loops and folded values skip stay right.
+// Marks pairs of operations to run as one, and a trigonometric function
+// with the push and the step that compute its argument. These never span
+// the end of a loop's body, where a nested run stops; the ops keep their
+// places, so the lengths that loops and folded values skip stay right.
 void FusePairs(std::vector<LangOp>& code) {
   const std::size_t n = code.size();
   std::vector<bool> endsBody(n + 1, false);
@@ -110,8 +111,24 @@ void FusePairs(std::vector<LangOp>& code) {
     if (code[i].code == kLoop) endsBody[i + 1 + static_cast<std::size_t>(code[i].arg)] = true;
     if (code[i].code == kIter) endsBody[i] = true;
   }
+  auto isTrig = [&](std::size_t k) {
+    return k < n && !endsBody[k] && code[k].code == kUnary && IsTrigToken(code[k].token);
+  };
   for (std::size_t i = 0; i + 1 < n; ++i) {
     if (endsBody[i + 1]) continue;
+    if (IsSingleOperand(code[i])) {
+      int ran = 0;
+      if (isTrig(i + 1))
+        ran = 1;
+      else if (IsTrigStep(code[i + 1].code) && isTrig(i + 2))
+        ran = 2;
+      if (ran > 0) {
+        code[i].code = code[i].code == kVar ? kTrigVar : kTrigConst;
+        code[i].aux = ran;
+        i += static_cast<std::size_t>(ran);
+        continue;
+      }
+    }
     const int first = FuseFirst(code[i].code);
     const int second = FuseSecond(code[i + 1].code);
     if (first < 0 || second < 0) continue;

@@ -229,6 +229,63 @@ TEST(LangProgram, LoopCounterShortcutsMatchTheTreeWalk) {
   }
 }
 
+// A trigonometric function of a pushed variable or constant, or of one step
+// on it, runs as one operation with its own inlined sine and cosine: the
+// same values and the same undefined points (a guard of the step, the
+// bound on the argument, a zero of the divisor) as the tree walk, also as
+// the last operation of a loop's body.
+TEST(LangProgram, TrigonometricFunctionsOfAPushMatchTheTreeWalk) {
+  FuncLang lang;
+  const char* const texts[] = {
+      "SIN(X)",
+      "COS(X)",
+      "TAN(X)",
+      "SEC(X)",
+      "CSC(X)",
+      "COT(X)",
+      "SIN(2*X)",
+      "COS(X/2)",
+      "TAN(X/3)",
+      "SEC(X+1)",
+      "CSC(X-A)",
+      "COT(PI/X)",
+      "SIN(X^2)",
+      "COS(X^3)",
+      "TAN(X^0.5)",
+      "SIN(X*A)",
+      "COS(A+X)",
+      "SIN(X-1E-30)",
+      "SIN(X/2^(0-60))",
+      "COS(X*1E17)",
+      "X*SIN(X)",
+      "SIN(X)*COS(X)",
+      "(A^2/SIN(2*PI/X))-A/2",
+      "SUM(3,SIN(N*X))",
+      "PROD(2,COT(X+N))",
+      "ITER(3,COS(X))",
+  };
+  const Real xs[] = {0,      -0.0L, 1e-20L, 1e-9L,   0.5L,     1,        Pi / 2,
+                     Pi,     3,     -2.5L,  1e6L,    1.5e6L,   1e12L,    5e18L,
+                     -5e18L, 6e18L, 1e19L,  1e2000L, -1e3000L, 1e-3000L, 0x1p-33L};
+  int defined = 0, points = 0;
+  for (const char* text : texts) {
+    for (bool simplify : {true, false}) {
+      lang.SimplifyOn = simplify;
+      ASSERT_EQ(lang.Compile(text), 0) << text;
+      ExprTreePtr tree(lang.TakeTree());
+      LangProgram program = lang.MakeProgram(tree.get());
+      for (Real x : xs) {
+        ExpectSame(lang, tree.get(), program, x, text, &defined);
+        if (HasFatalFailure()) return;
+        ++points;
+      }
+    }
+  }
+  // Both outcomes are reached often.
+  EXPECT_GT(defined, points / 3);
+  EXPECT_LT(defined, points * 9 / 10);
+}
+
 TEST(LangProgram, ConstantPartsFoldOnce) {
   FuncLang lang;
   lang.SimplifyOn = false;  // the folding here is the program's own
