@@ -85,23 +85,30 @@ ExprTreePtr CompileForEval(benchmark::State& state, FuncLang& lang) {
   return ExprTreePtr(lang.TakeTree());
 }
 
-// The entry point the windows call (the histogram's overlay, each row of a
-// derived column): the formula made into a program once, run at each X.
-void BM_EvalLang(benchmark::State& state) {
+// The formula made into a program once and run with the variable kVar
+// stepping from start up to 2 and round again. The variable steps as a
+// double, as muparser's do: a Real kept across the call would add a store
+// and reload of 10 bytes to every step of the loop.
+template <char kVar>
+void RunLang(benchmark::State& state, double start) {
   FuncLang lang;
   ExprTreePtr tree = CompileForEval(state, lang);
   LangProgram program = lang.MakeProgram(tree.get());
-  // X steps as a double, as muparser's does: a Real kept across the call
-  // would add a store and reload of 10 bytes to every step of the loop.
-  double x = -2;
+  double x = start;
   Real v = 0;
   for (auto _ : state) {
-    lang.EvalAt(program, 'X', x, &v);
+    lang.EvalAt(program, kVar, x, &v);
     benchmark::DoNotOptimize(v);
     x += 0.001;
-    if (x > 2) x = -2;
+    if (x > 2) x = start;
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+// The entry point the windows call (the histogram's overlay, each row of a
+// derived column): the formula made into a program once, run at each X.
+void BM_EvalLang(benchmark::State& state) {
+  RunLang<'X'>(state, -2);
 }
 
 // The tree walk the program replaced (now the tests' reference only), for
@@ -120,8 +127,12 @@ void BM_EvalLangTree(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_EvalMuparser(benchmark::State& state) {
-  double a = 1.5, b = 3, x = -2;
+// muparser on the same formula, its variable moving (a or x) stepping as
+// RunLang's does.
+void RunMuparser(benchmark::State& state, bool moveA) {
+  double a = moveA ? 1 : 1.5, b = 3, x = -2;
+  double& moving = moveA ? a : x;
+  const double start = moving;
   const Expr& e = ExprAt(static_cast<int>(state.range(0)));
   state.SetLabel(e.lang);
   mu::Parser p;
@@ -129,42 +140,24 @@ void BM_EvalMuparser(benchmark::State& state) {
   p.SetExpr(e.mu);
   for (auto _ : state) {
     benchmark::DoNotOptimize(p.Eval());
-    x += 0.001;
-    if (x > 2) x = -2;
+    moving += 0.001;
+    if (moving > 2) moving = start;
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EvalMuparser(benchmark::State& state) {
+  RunMuparser(state, false);
 }
 
 // The first expression with A changing on every run, beside muparser on the
 // same: nothing the first run computes serves the next.
 void BM_EvalLangMovingA(benchmark::State& state) {
-  FuncLang lang;
-  ExprTreePtr tree = CompileForEval(state, lang);
-  LangProgram program = lang.MakeProgram(tree.get());
-  double a = 1;
-  Real v = 0;
-  for (auto _ : state) {
-    lang.EvalAt(program, 'A', a, &v);
-    benchmark::DoNotOptimize(v);
-    a += 0.001;
-    if (a > 2) a = 1;
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunLang<'A'>(state, 1);
 }
 
 void BM_EvalMuparserMovingA(benchmark::State& state) {
-  double a = 1, b = 3, x = -2;
-  const Expr& e = ExprAt(static_cast<int>(state.range(0)));
-  state.SetLabel(e.lang);
-  mu::Parser p;
-  SetupMu(p, &a, &b, &x);
-  p.SetExpr(e.mu);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(p.Eval());
-    a += 0.001;
-    if (a > 2) a = 1;
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunMuparser(state, true);
 }
 
 // The first expression written directly in C++ with extended reals and no
