@@ -45,7 +45,7 @@ TScat2Win::TScat2Win(TBivWin* owner, std::string_view caption, ScatterInventory*
 
 TScat2Win::TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
                      ScatterInventory* inventory, int letter)
-    : TBasWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
+    : TPlotPageWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
   windowFileKind = kScatter2WindowFileKind;
   epsCreator = svgTitle = "Morvanta scatter plot";
   texAllowed = false;
@@ -703,31 +703,6 @@ void TScat2Win::ShowCoordinates(ui::Point* p) {
 }
 
 // ------------------------------------------------------------ drawing
-
-int TScat2Win::DrawPicture(ui::DC& dc) {
-  if (drawWidth <= 9 || drawHeight <= 9) return 0;
-  LayoutView();
-  if (laidOut_) DrawPage(dc, false);
-  return 0;
-}
-
-bool TScat2Win::DrawTeXPage(ui::DC& dc, int page) {
-  (void)page;
-  LayoutView();
-  return DrawPage(dc, true);
-}
-
-bool TScat2Win::DrawSvgPage(ui::DC& dc, int page) {
-  (void)page;
-  LayoutView();
-  return DrawPage(dc, true);
-}
-
-bool TScat2Win::DrawEpsPage(ui::DC& dc, int page) {
-  (void)page;
-  LayoutView();
-  return DrawPage(dc, true);
-}
 
 bool TScat2Win::DrawPage(ui::DC& dc, bool frame) {
   if (!laidOut_) return true;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "data/tbaswin.h"
 #include "fitting/curvefit.h"
 #include "fitting/predict.h"
 #include "multivar/plot_sections.h"
+#include "multivar/plotpagewin.h"
 #include "multivar/scatter_data.h"
 
 class TBivWin;
@@ -65,7 +65,7 @@ inline constexpr int kRoleScatterBack = 13;
 
 inline constexpr int kScatter2WindowFileKind = 102;
 
-class TScat2Win : public TBasWin {
+class TScat2Win : public TPlotPageWin {
  public:
   TScat2Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory, int letter);
   // A plot of owner's data in a window of another parent (a harness that
@@ -93,11 +93,7 @@ class TScat2Win : public TBasWin {
   void ToggleAxes() override;
   void ShiftView(Real dx, Real dy) override;
   void ToggleSolidArrows() override { RepaintPicture(); }
-  bool DrawTeXPage(ui::DC& dc, int page) override;
-  bool DrawSvgPage(ui::DC& dc, int page) override;
-  bool DrawEpsPage(ui::DC& dc, int page) override;
   void ParameterChanged() override { RepaintPicture(); }
-  int DrawPicture(ui::DC& dc) override;
   void DiscardPlot() override;
   void PropagateBulletSize() override;
   void SelectPlot(int plot, bool recompute) override;
@@ -285,8 +281,8 @@ class TScat2Win : public TBasWin {
 
   void CollectRows();
   void UpdateExtremes();
-  void LayoutView();
-  bool DrawPage(ui::DC& dc, bool frame);
+  void LayoutView() override;
+  bool DrawPage(ui::DC& dc, bool frame) override;
   void DrawPoints(ui::DC& dc);
   void DrawLabels(ui::DC& dc);
   void DrawFunctions(ui::DC& dc);
@@ -302,7 +298,6 @@ class TScat2Win : public TBasWin {
 
   std::vector<Real> cellCopy;
   std::vector<ColumnRecord> columnCopy;
-  bool laidOut_ = false;
   int lineHeight_ = 0;
   int legendWidth_ = 0;
   int gap_ = 0;

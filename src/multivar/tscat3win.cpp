@@ -336,7 +336,7 @@ TScat3Win::TScat3Win(TBivWin* owner, std::string_view caption, ScatterInventory*
 
 TScat3Win::TScat3Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
                      ScatterInventory* inventory, int letter)
-    : TBasWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
+    : TPlotPageWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
   windowFileKind = kScatter3WindowFileKind;
   epsCreator = svgTitle = "Morvanta 3-D scatter plot";
   texAllowed = false;
@@ -1068,31 +1068,6 @@ Picture TScat3Win::BuildScene() {
   // A long picture (many residual lines behind a surface) stops at Q.
   s.Stop = [this] { return PollKey() == kKeyQuit; };
   return BuildPicture(s);
-}
-
-int TScat3Win::DrawPicture(ui::DC& dc) {
-  if (drawWidth <= 9 || drawHeight <= 9) return 0;
-  LayoutView();
-  if (laidOut_) DrawPage(dc, false);
-  return 0;
-}
-
-bool TScat3Win::DrawTeXPage(ui::DC& dc, int page) {
-  (void)page;
-  LayoutView();
-  return DrawPage(dc, true);
-}
-
-bool TScat3Win::DrawSvgPage(ui::DC& dc, int page) {
-  (void)page;
-  LayoutView();
-  return DrawPage(dc, true);
-}
-
-bool TScat3Win::DrawEpsPage(ui::DC& dc, int page) {
-  (void)page;
-  LayoutView();
-  return DrawPage(dc, true);
 }
 
 bool TScat3Win::DrawPage(ui::DC& dc, bool frame) {

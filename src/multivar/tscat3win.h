@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/tbaswin.h"
 #include "multivar/plot_sections.h"
+#include "multivar/plotpagewin.h"
 #include "multivar/scatter_dialogs.h"
 #include "view3d/picture.h"
 #include "view3d/surface.h"
@@ -123,7 +123,7 @@ class TSPList3Dlg : public TDlg {
 // PAGER: the row numbers; a new choice or closing tells the plot.
 using TPage3Dlg = TRowPagerDlg;
 
-class TScat3Win : public TBasWin {
+class TScat3Win : public TPlotPageWin {
  public:
   TScat3Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory, int letter);
   // A plot of owner's data in a window of another parent (a harness).
@@ -147,10 +147,6 @@ class TScat3Win : public TBasWin {
   void RestoreLayout() override;
   void ResizeView(ui::DC& dc) override;
   void Zoom(bool out) override;
-  bool DrawTeXPage(ui::DC& dc, int page) override;
-  bool DrawSvgPage(ui::DC& dc, int page) override;
-  bool DrawEpsPage(ui::DC& dc, int page) override;
-  int DrawPicture(ui::DC& dc) override;
   void DiscardPlot() override;
   void PropagateBulletSize() override;
   void SelectPlot(int plot, bool recompute) override;
@@ -263,8 +259,8 @@ class TScat3Win : public TBasWin {
   void Toggle(bool& flag, bool repaint);
   void ViewChanged(void (*change)(View3&));
   void CollectRowTriples();
-  void LayoutView();
-  bool DrawPage(ui::DC& dc, bool frame);
+  void LayoutView() override;
+  bool DrawPage(ui::DC& dc, bool frame) override;
   void DrawPrimitives(ui::DC& dc, const Picture& pic);
   std::vector<std::string> LegendHeadings() const;
   std::vector<PlotColumns> PlotList() const;
@@ -272,5 +268,4 @@ class TScat3Win : public TBasWin {
   std::vector<Real> cellCopy;
   std::vector<ColumnRecord> columnCopy;
   std::array<ColorRef, 8> plotColours{};
-  bool laidOut_ = false;
 };
