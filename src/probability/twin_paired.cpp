@@ -147,6 +147,24 @@ struct PairSamples {
     w.HideSample(first);
     w.HideSample(first + 1);
   }
+
+  // Hides the samples and opens the dialog's fields (ids: mean, sd, size,
+  // df) to typing again. What the fields show is remembered (the form's
+  // values when they cannot be read), so that checking the box again with
+  // the fields unchanged brings these samples back.
+  void Release(ui::Dialog& dlg, const int (&ids)[4], const PairedData& data,
+               RememberedSample& saved, bool& savedOneColumn) const {
+    Hide(data.OneColumn);
+    ReadOnly(dlg, {ids[0], ids[1], ids[2], ids[3]}, false);
+    Real d = data.MeanDifference, s = data.SampleSd, n = data.SampleSize;
+    const Field f[4] = {ExpressionField(w, dlg.GetItemText(ids[0])),
+                        ExpressionField(w, dlg.GetItemText(ids[1])),
+                        CountField(dlg.GetItemText(ids[2])), CountField(dlg.GetItemText(ids[3]))};
+    if (Check(f, data.OneColumn, &d, &s, &n) != msg::Ok)
+      d = data.MeanDifference, s = data.SampleSd, n = data.SampleSize;
+    saved = {d, s, n};
+    savedOneColumn = data.OneColumn;
+  }
 };
 
 }  // namespace
@@ -277,19 +295,8 @@ void TTPairsDlg::CmSampleBox() {
 }
 
 void TTPairsDlg::ReleaseSample() {
-  const PairSamples samples{*Window, kSamplePairTest};
-  samples.Hide(Data.OneColumn);
-  ReadOnly(*this, {kTestMean, kTestSd, kTestSize, kTestDf}, false);
-  // As the fields show them, so that checking the box again with the
-  // fields unchanged brings these samples back.
-  Real d = Data.MeanDifference, s = Data.SampleSd, n = Data.SampleSize;
-  const Field f[4] = {ExpressionField(*Window, GetItemText(kTestMean)),
-                      ExpressionField(*Window, GetItemText(kTestSd)),
-                      CountField(GetItemText(kTestSize)), CountField(GetItemText(kTestDf))};
-  if (samples.Check(f, Data.OneColumn, &d, &s, &n) != msg::Ok)
-    d = Data.MeanDifference, s = Data.SampleSd, n = Data.SampleSize;
-  Saved = {d, s, n};
-  SavedOneColumn = Data.OneColumn;
+  PairSamples{*Window, kSamplePairTest}.Release(*this, {kTestMean, kTestSd, kTestSize, kTestDf},
+                                                Data, Saved, SavedOneColumn);
   SampleOn = false;
 }
 
@@ -440,17 +447,8 @@ void TPairIntDlg::CmSampleBox() {
 }
 
 void TPairIntDlg::ReleaseSample() {
-  const PairSamples samples{*Window, kSamplePairInt};
-  samples.Hide(Data.OneColumn);
-  ReadOnly(*this, {kIntMean, kIntSd, kIntSize, kIntDf}, false);
-  Real d = Data.MeanDifference, s = Data.SampleSd, n = Data.SampleSize;
-  const Field f[4] = {ExpressionField(*Window, GetItemText(kIntMean)),
-                      ExpressionField(*Window, GetItemText(kIntSd)),
-                      CountField(GetItemText(kIntSize)), CountField(GetItemText(kIntDf))};
-  if (samples.Check(f, Data.OneColumn, &d, &s, &n) != msg::Ok)
-    d = Data.MeanDifference, s = Data.SampleSd, n = Data.SampleSize;
-  Saved = {d, s, n};
-  SavedOneColumn = Data.OneColumn;
+  PairSamples{*Window, kSamplePairInt}.Release(*this, {kIntMean, kIntSd, kIntSize, kIntDf}, Data,
+                                               Saved, SavedOneColumn);
   SampleOn = false;
 }
 
