@@ -42,6 +42,10 @@ const Expr& ExprAt(int i) {
       {"JOINX(X|1,2*X)", "x<1 ? x : 2*x"},
       // The fixed cost of a run.
       {"X", "x"},
+      // The first formula with its sine replaced by a function that costs
+      // next to nothing: what running the program adds, apart from the
+      // extended sine's own chain of dependent operations.
+      {"(A^2/ABS(2*PI/B))-A/2", "(a^2/abs(2*_pi/b))-a/2"},
   };
   return kExprs[i];
 }
@@ -222,11 +226,11 @@ BENCHMARK(BM_SineFastChain);
 BENCHMARK(BM_CosineFastChain);
 BENCHMARK(BM_SineDoubleChain);
 BENCHMARK(BM_SineLibrary);
-BENCHMARK(BM_CompileLang)->DenseRange(0, 4);
-BENCHMARK(BM_CompileMuparser)->DenseRange(0, 4);
-BENCHMARK(BM_EvalLang)->DenseRange(0, 4);
-BENCHMARK(BM_EvalLangTree)->DenseRange(0, 4);
-BENCHMARK(BM_EvalMuparser)->DenseRange(0, 4);
+BENCHMARK(BM_CompileLang)->DenseRange(0, 5);
+BENCHMARK(BM_CompileMuparser)->DenseRange(0, 5);
+BENCHMARK(BM_EvalLang)->DenseRange(0, 5);
+BENCHMARK(BM_EvalLangTree)->DenseRange(0, 5);
+BENCHMARK(BM_EvalMuparser)->DenseRange(0, 5);
 BENCHMARK(BM_EvalLangMovingA)->Arg(0);
 BENCHMARK(BM_EvalMuparserMovingA)->Arg(0);
 

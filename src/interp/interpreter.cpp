@@ -305,6 +305,8 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
               MORVANTA_UNARY(CscCotValue(pc->token == tok::CSC, top, t_))
             case tok::SQ:
               MORVANTA_UNARY(GuardedProduct(top, top, &t_))
+            case tok::ABS:
+              MORVANTA_UNARY((t_ = std::fabs(top), true))
             case tok::FACT:
               MORVANTA_UNARY(FactValue(top, Tolerance, &t_))
             default:
