@@ -36,6 +36,12 @@ struct RememberedSample {
 MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool exists, Real* m,
                      Real* s, Real* size);
 
+// What a box remembers of the sample it puts away: the sample as its fields
+// now show it, so that checking the box again with the fields unchanged
+// brings that sample back; the sample drawn when the fields no longer read.
+RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::string& sd,
+                             const std::string& size, const RememberedSample& drawn);
+
 // t test for one mean (TTEST, sample window 0). Its degrees of freedom are
 // always n - 1: the field shows them and cannot be typed.
 class TTTestDlg : public TL2RDlg {

@@ -167,15 +167,8 @@ void TSCon2Dlg::SampleBox(int i) {
 void TSCon2Dlg::ReleaseSample(int i) {
   Window->HideSample(kSampleT2Int1 + i);
   SetSampleReadOnly(false, i);
-  // As the fields show them, so that checking the box again with the
-  // fields unchanged brings this sample back.
-  Real m = Means[i], s = Sds[i], n = Sizes[i];
-  if (CheckTSample(ExpressionField(*Window, GetItemText(kMeanId[i])),
-                   ExpressionField(*Window, GetItemText(kSdId[i])),
-                   CountField(GetItemText(kSizeId[i])), true, &m, &s, &n) != msg::Ok) {
-    m = Means[i], s = Sds[i], n = Sizes[i];
-  }
-  Saved[i] = {m, s, n};
+  Saved[i] = ShownSample(*Window, GetItemText(kMeanId[i]), GetItemText(kSdId[i]),
+                         GetItemText(kSizeId[i]), {Means[i], Sds[i], Sizes[i]});
   SampleOn[static_cast<std::size_t>(i)] = false;
 }
 

@@ -40,6 +40,15 @@ MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool 
   return msg::Ok;
 }
 
+RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::string& sd,
+                             const std::string& size, const RememberedSample& drawn) {
+  RememberedSample shown;
+  if (CheckTSample(ExpressionField(w, mean), ExpressionField(w, sd), CountField(size), true,
+                   &shown.mean, &shown.sd, &shown.n) != msg::Ok)
+    return drawn;
+  return shown;
+}
+
 // --- TTTestDlg ---
 
 TTTestDlg::TTTestDlg(TStudWin* window) : TL2RDlg(window, "TTEST") {}
@@ -153,15 +162,8 @@ void TTTestDlg::CmSampleBox() {
 void TTTestDlg::ReleaseSample() {
   Window->HideSample(kSampleTTest);
   ReadOnly(*this, {211, 212, 213, 214}, false);
-  // As the fields show them, so that checking the box again with the
-  // fields unchanged brings this sample back.
-  Real mu = PopMean, s = SampleSd, n = SampleSize;
-  if (CheckTSample(ExpressionField(*Window, GetItemText(211)),
-                   ExpressionField(*Window, GetItemText(213)), CountField(GetItemText(214)), true,
-                   &mu, &s, &n) != msg::Ok) {
-    mu = PopMean, s = SampleSd, n = SampleSize;
-  }
-  Saved = {mu, s, n};
+  Saved = ShownSample(*Window, GetItemText(211), GetItemText(213), GetItemText(214),
+                      {PopMean, SampleSd, SampleSize});
   const Field mean = ExpressionField(*Window, GetItemText(212));
   if (mean.code == msg::Ok) SampleMean = mean.value;
   SampleOn = false;
@@ -321,13 +323,8 @@ void TT2TestDlg::SampleBox(int i) {
 void TT2TestDlg::ReleaseSample(int i) {
   Window->HideSample(kSampleT2Test1 + i);
   ReadOnly(*this, {kT2Mean[i], kT2Sd[i], kT2Size[i], kT2Df[i]}, false);
-  Real m = Means[i], s = Sds[i], n = Sizes[i];
-  if (CheckTSample(ExpressionField(*Window, GetItemText(kT2Mean[i])),
-                   ExpressionField(*Window, GetItemText(kT2Sd[i])),
-                   CountField(GetItemText(kT2Size[i])), true, &m, &s, &n) != msg::Ok) {
-    m = Means[i], s = Sds[i], n = Sizes[i];
-  }
-  Saved[i] = {m, s, n};
+  Saved[i] = ShownSample(*Window, GetItemText(kT2Mean[i]), GetItemText(kT2Sd[i]),
+                         GetItemText(kT2Size[i]), {Means[i], Sds[i], Sizes[i]});
   SampleOn[static_cast<std::size_t>(i)] = false;
 }
 
