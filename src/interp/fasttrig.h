@@ -7,13 +7,18 @@
 //
 // The argument is reduced by steps of π/256 to a table of sine and cosine
 // (fasttrig_table.h), which leaves a remainder below π/512 whose series need
-// three short terms, with coefficients in double precision that weigh little
-// in the result. The chain of dependent operations, which is what a sine
-// costs inside an expression, is a quarter shorter than with series on a
-// remainder up to π/4, and the result is within about half a unit. Within a
-// step of a multiple of π/2 the result may be far below the remainder, and
-// there the reduction by π/2 in three parts and the longer series keep it
-// accurate.
+// three short terms. That part is computed in doubles, as an unevaluated
+// sum of two (about 106 bits), and rounded once to the extended format at
+// the end: the SSE unit's operations take half the time of the x87 unit's,
+// and inside an expression a sine costs the length of its chain of
+// dependent operations. Within a step of a multiple of π/2 the result may
+// be far below the remainder, and there the reduction by π/2 in three parts
+// and the longer series, in the extended format, keep it accurate.
+//
+// The sums of two doubles rely on every operation being rounded on its
+// own: the build forbids contracting a product and a sum into one fused
+// operation, so the results are the same on every processor.
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -170,12 +175,20 @@ inline constexpr double kTwoOverPiNear = static_cast<double>(TwoOverPi);
 // The steps per radian, 256/π, to double precision: enough to choose the
 // step, as a remainder a hair beyond π/512 costs nothing.
 inline constexpr double kStepsPerRadian = static_cast<double>(256 * TwoOverPi / 2);
+// Added to a value below 2^51, 1.5·2^52 leaves its nearest integer (ties to
+// even) in the low bits of the sum, and taking it away again leaves that
+// integer as a double.
+inline constexpr double kStepShift = 0x1.8p52;
 
-// The series beyond their first term on |r| <= π/512: the first term left
-// out is below 2^-77 of r in the sine and 2^-74 in the cosine, far under a
-// unit of the results they enter. The coefficients are doubles, which the
-// unit loads in one step: these terms weigh less than 2^-14 of the result,
-// so the rounding of 1/6 costs nothing.
+// The step count that a sum with kStepShift holds.
+[[gnu::always_inline]] inline std::int64_t StepCount(double shifted) {
+  return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(shifted) & 0xffffffffu);
+}
+
+// The series of sin r - r and cos r - 1 beyond r³ and r² on |r| <= π/512:
+// the first term left out is below 2^-77 of r in the sine and 2^-74 in the
+// cosine, and these terms weigh less than 2^-14 of the result, so their
+// doubles' roundings cost under a tenth of a unit.
 inline constexpr double kStepS1 = -1.0 / 6;
 inline constexpr double kStepS2 = 1.0 / 120;
 inline constexpr double kStepS3 = -1.0 / 5040;
@@ -183,93 +196,93 @@ inline constexpr double kStepC1 = -0.5;
 inline constexpr double kStepC2 = 1.0 / 24;
 inline constexpr double kStepC3 = -1.0 / 720;
 
-// The remainder of a step a as a + r + c, |r| <= π/512 (a hair more) and c
-// below half a unit of r, with the series sin r - r (rsm) and cos r - 1
-// (cm1). The error of the reduction is below 2^-80, far under a unit of any
-// result off the axes (which is at least sin(π/512)). The unit has eight
-// registers: few values live at once keep the compiler from spilling, and
-// a spilt extended value costs a store and a reload of 10 bytes.
-struct StepArg {
-  Real r, c, rsm, cm1;
-};
-
-[[gnu::always_inline]] inline StepArg Series(Real r, Real c) {
-  const Real w = r * r;
-  const Real z = w * w;
-  const Real ps = (kStepS1 + w * kStepS2) + z * kStepS3;
-  const Real pc = (kStepC1 + w * kStepC2) + z * kStepC3;
-  return {r, c, (r * w) * ps, w * pc};
+// The head of d: its sign, exponent and first 26 bits, so that its product
+// with another head of 26 bits is exact.
+[[gnu::always_inline]] inline double Head26(double d) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & 0xfffffffff8000000u);
 }
 
-// sin(a + r + c) = S·cos r + C·sin r with C = 1 - D. S + r is formed
-// exactly (|S| >= sin(π/256) > |r|): when a is one step from zero the
-// result is no larger than r, and a second rounding at its size would cost
-// up to a unit.
-[[gnu::always_inline]] inline Real SinStep(const TableEntry& e, const StepArg& a) {
-  const Real s = e.sinHead + a.r;
-  const Real err = (e.sinHead - s) + a.r;
-  const Real lo = ((a.c + e.sinTail) - e.oneLessCos * a.r) + err;
-  const Real hi = e.cosHead * a.rsm + e.sinHead * a.cm1;
-  return s + (lo + hi);
-}
-
-// cos(a + r + c) = C·cos r - S·sin r - S·c, at least cos(π/4 + π/512): the
-// terms after C are below 2^-7 of it and their roundings are negligible.
-[[gnu::always_inline]] inline Real CosStep(const TableEntry& e, const StepArg& a) {
-  const Real lo = (e.cosTail - e.sinHead * a.c) - e.sinHead * a.r;
-  const Real hi = e.cosHead * a.cm1 - e.sinHead * a.rsm;
-  return e.cosHead + (lo + hi);
-}
-
-// |x| as a multiple n of π/256 plus a remainder, for |x| <= 1e6 (n < 2^27).
-// n itself indexes the table; its twin k in the registers keeps the
-// remainder's chain off the integer conversion.
-[[gnu::always_inline]] inline StepArg ReduceSteps(Real a, Real y) {
-  // Rounded to nearest (ties to even), as NearestSmall rounds n: one
-  // instruction where adding and taking away a shift are two dependent
-  // operations.
-  Real k;
-  asm("frndint" : "=t"(k) : "0"(y));
-  const Real r1 = a - k * kStep1;  // exact
-  const Real t = k * kStep2;
-  const Real r = r1 - t;
-  const Real back = r - r1;
-  return Series(r, (r1 - (r - back)) - (t + back));
+// sin(a + r) (cosine false) or cos(a + r) (cosine true) for the table's step
+// a of entry e, where a + r = |x| = xh + xl, xh the double nearest |x| and
+// `shifted` the step count of xh plus kStepShift; negated when negate. The
+// table steps a are at least π/256 from zero, so the sine's value S + C·r is
+// formed with |S| > |C·r| (and the cosine's C - S·r with |C| > |S·r|), each
+// product exact from heads of 26 bits and each sum with its rounding error
+// kept (Fast2Sum): the two doubles hi + rest then hold the result to about
+// 2^-70 of it, and the final sum in the extended format rounds it once.
+[[gnu::always_inline]] inline Real TableStep(const TableEntry& e, Real a, double xh, double shifted,
+                                             bool cosine, bool negate) {
+  const double xl = static_cast<double>(a - static_cast<Real>(xh));  // exact
+  const double k = shifted - kStepShift;
+  // |x| - k·π/256 as r + lo. k·kStep1 and k·kStep2 are exact (k < 2^27);
+  // xh - k·kStep1 is exact (the two are within a factor 2 of each other);
+  // s0 is rounded, and e1 is its rounding error (TwoSum).
+  const double t1 = xh - k * kStep1;
+  const double u = k * kStep2;
+  const double s0 = t1 - u;
+  const double tail = xl - k * kStep3;
+  // The series take r, which holds the tail to the double's precision; lo
+  // keeps what r leaves out for the term linear in the remainder. Forming r
+  // first keeps the error terms off the chain the series wait for.
+  const double r = s0 + tail;
+  const double back = s0 - t1;
+  const double e1 = (t1 - (s0 - back)) - (u + back);
+  const double lo = (tail - (r - s0)) + e1;
+  const double r1 = Head26(r);
+  const double r2 = r - r1;  // exact
+  const double w = r * r;
+  const double w2 = w * w;
+  const double rw = r * w;
+  const double ps = (kStepS1 + w * kStepS2) + w2 * kStepS3;  // (sin r - r) / r³
+  const double pc = (kStepC1 + w * kStepC2) + w2 * kStepC3;  // (cos r - 1) / r²
+  double hi, rest;
+  if (!cosine) {
+    // S·cos r + C·sin r = S + C·r + C·lo + S·(cos r - 1) + C·(sin r - r).
+    const double m = e.cosHead * r1;
+    hi = e.sinHead + m;
+    const double err = m - (hi - e.sinHead);
+    rest = (err + e.sinRest + (e.cosHead * r2 + e.cosRest * r) + e.cos * lo + (e.sin * w) * pc) +
+           (e.cos * rw) * ps;
+  } else {
+    // C·cos r - S·sin r = C - S·r - S·lo + C·(cos r - 1) - S·(sin r - r).
+    const double m = -(e.sinHead * r1);
+    hi = e.cosHead + m;
+    const double err = m - (hi - e.cosHead);
+    rest = (err + e.cosRest - (e.sinHead * r2 + e.sinRest * r) - e.sin * lo - (e.sin * rw) * ps) +
+           (e.cos * w) * pc;
+  }
+  const Real v = static_cast<Real>(hi) + static_cast<Real>(rest);
+  return negate ? -v : v;
 }
 
 }  // namespace fasttrig
 
 // Inline, so that the argument and the result stay in the registers.
+// Computed on |x|, so odd and even bit for bit.
 [[gnu::always_inline]] inline Real FastSin(Real x) {
   using namespace fasttrig;
   const Real a = std::fabs(x);
   if (!(a <= kReduceLimit)) return std::sin(x);
-  const Real y = a * kStepsPerRadian;
-  const std::int64_t n = NearestSmall(y) + 64;
+  const double xh = static_cast<double>(a);
+  const double shifted = xh * kStepsPerRadian + kStepShift;
+  const std::int64_t n = StepCount(shifted) + 64;
   const std::int64_t j = n & 127;  // the table index: step j - 64
   if (j == 64) return SinNearAxis(x);
-  // Computed on |x|, so odd bit for bit; the sign is taken now, so that x
-  // need not stay in a register.
+  // sin(qπ/2 + θ) is sin θ, cos θ, -sin θ, -cos θ.
   const bool negate = ((n & 256) != 0) != (x < 0);
-  const TableEntry& e = kTable[j];
-  const StepArg s = ReduceSteps(a, y);
-  const Real v = (n & 128) != 0 ? CosStep(e, s) : SinStep(e, s);
-  return negate ? -v : v;
+  return TableStep(kTable[j], a, xh, shifted, (n & 128) != 0, negate);
 }
 
 [[gnu::always_inline]] inline Real FastCos(Real x) {
   using namespace fasttrig;
   const Real a = std::fabs(x);
   if (!(a <= kReduceLimit)) return std::cos(x);
-  const Real y = a * kStepsPerRadian;
-  const std::int64_t n = NearestSmall(y) + 64;
+  const double xh = static_cast<double>(a);
+  const double shifted = xh * kStepsPerRadian + kStepShift;
+  const std::int64_t n = StepCount(shifted) + 64;
   const std::int64_t j = n & 127;
   if (j == 64) return CosNearAxis(x);
-  const TableEntry& e = kTable[j];
-  const StepArg s = ReduceSteps(a, y);
   // cos(qπ/2 + θ) is cos θ, -sin θ, -cos θ, sin θ.
   const std::int64_t q = (n >> 7) & 3;
-  Real v = (q & 1) != 0 ? SinStep(e, s) : CosStep(e, s);
-  if (q == 1 || q == 2) v = -v;
-  return v;
+  return TableStep(kTable[j], a, xh, shifted, (q & 1) == 0, q == 1 || q == 2);
 }

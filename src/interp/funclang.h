@@ -48,6 +48,9 @@ class LangProgram {
   friend class FuncLang;
   std::vector<LangOp> code_;
   std::vector<Real> stack_;  // sized when made, so that a run allocates nothing
+  // Whether every value a run can end with is finite or undefined already,
+  // so that the run need not test it again.
+  bool finiteResult_ = false;
 };
 
 // Asked at a cheap rate during long loops (SUM, PROD, ITER); returning true

@@ -1,5 +1,6 @@
 // The interpreter of the flat program: the path every window's evaluation
 // takes.
+#include <cassert>
 #include <cstdint>
 #include <limits>
 
@@ -99,7 +100,10 @@ bool FuncLang::Run(LangProgram& program, Real* out) {
   Real* sp = program.stack_.data() + 1;
   bool ok = false;
   const Real v = Exec(code, code + program.code_.size(), sp, ok, true);
-  if (!ok || !Finite(v)) return false;
+  // The test waits for the whole chain of the value's operations; the ops
+  // that end most formulas have made it already.
+  if (!ok || (!program.finiteResult_ && !Finite(v))) return false;
+  assert(Finite(v));
   *out = v;
   return true;
 }

@@ -292,4 +292,11 @@ inline bool IsPlainBinary(int code) {
 void MarkProgram(std::vector<LangOp>& code);
 void FusePairs(std::vector<LangOp>& code);
 
+// Whether a run of the code can end only with a finite value or undefined:
+// straight code (no loop, ITER or folded value skips to its end) whose last
+// operation is one whose own guards fail on any value out of the finite
+// range. A variable's value is not guarded, so MAX, ABS, SQRT and the like
+// of one are left out.
+bool EndsGuarded(const std::vector<LangOp>& code);
+
 }  // namespace langeval

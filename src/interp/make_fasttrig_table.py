@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # The table of the extended sine and cosine (fasttrig.h): for every step
-# a = j*pi/256, j = -64..63, sin a and cos a each as an extended head plus a
-# double tail, and 1 - cos a as an extended value; then pi/256 in two parts
-# for the reduction. Values by mpmath at 60 digits, each part rounded to
-# nearest.
+# a = j*pi/256, j = -64..63, sin a and cos a each as a double of 26 bits
+# plus the double nearest the rest, and the double nearest the whole; then
+# pi/256 in three parts for the reduction: 26 bits, 26 bits and 53. Values
+# by mpmath at 60 digits, each part rounded to nearest.
 # Run: /usr/bin/python3 make_fasttrig_table.py > fasttrig_table.h
 import mpmath as mp
 
@@ -21,55 +21,53 @@ def split(v, bits):
     return head, v - head
 
 
-def hexf(v, bits, suffix):
-    # v, exact in `bits` bits, as a C hex float.
+def hexf(v, bits):
+    # v, exact in `bits` bits, as a C hex float of a double.
     v = mp.mpf(v)
     if v == 0:
-        return '0.0' + suffix
+        return '0.0'
     m, e = mp.frexp(abs(v))
     k = int(m * 2**bits)
     assert mp.ldexp(k, e - bits) == abs(v)
-    return ('-' if v < 0 else '') + '0x%xp%+d%s' % (k, e - bits, suffix)
-
-
-def ext(v):
-    return hexf(v, 64, 'L')
+    return ('-' if v < 0 else '') + '0x%xp%+d' % (k, e - bits)
 
 
 def dbl(v):
-    return hexf(split(v, 53)[0], 53, '')
+    return hexf(split(v, 53)[0], 53)
 
 
 step = mp.pi / 256
-p1, rest = split(step, 37)
-p2, _ = split(rest, 64)
+p1, rest = split(step, 26)
+p2, rest = split(rest, 26)
+p3, _ = split(rest, 53)
 
 print('''#pragma once
 // Made by make_fasttrig_table.py (beside this file); do not edit.
-#include "core/real.h"
 
 namespace fasttrig {
 
-// pi/256 as a head of 37 bits, so that k times it is exact for k below 2^27,
-// and the rest of it to 64 bits.
-inline constexpr Real kStep1 = %s;
-inline constexpr Real kStep2 = %s;
+// pi/256 in three parts, the first two of 26 bits, so that k times either is
+// exact for k below 2^27.
+inline constexpr double kStep1 = %s;
+inline constexpr double kStep2 = %s;
+inline constexpr double kStep3 = %s;
 
+// sin a and cos a, each as a head of 26 bits (whose products with 26 bits
+// are exact) plus the rest, and as the nearest double.
 struct TableEntry {
-  Real sinHead, cosHead, oneLessCos;
-  double sinTail, cosTail;
+  double sinHead, sinRest, sin, cosHead, cosRest, cos;
 };
 
 // Indexed by j + 64 for the step j*pi/256, j = -64..63.
 // clang-format off
-inline constexpr TableEntry kTable[128] = {''' % (ext(p1), ext(p2)))
+inline constexpr TableEntry kTable[128] = {''' % (hexf(p1, 53), hexf(p2, 53), hexf(p3, 53)))
 for j in range(-64, 64):
     a = j * step
     s, c = mp.sin(a), mp.cos(a)
-    sh, sl = split(s, 64)
-    ch, cl = split(c, 64)
-    d, _ = split(1 - c, 64)
-    print('    {%s, %s, %s, %s, %s},' % (ext(sh), ext(ch), ext(d), dbl(sl), dbl(cl)))
+    sh, sr = split(s, 26)
+    ch, cr = split(c, 26)
+    print('    {%s, %s, %s, %s, %s, %s},' % (hexf(sh, 53), dbl(sr), dbl(s), hexf(ch, 53), dbl(cr),
+                                          dbl(c)))
 print('''};
 // clang-format on
 

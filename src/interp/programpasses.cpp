@@ -137,4 +137,27 @@ void FusePairs(std::vector<LangOp>& code) {
   }
 }
 
+bool EndsGuarded(const std::vector<LangOp>& code) {
+  if (code.empty()) return false;
+  for (const LangOp& op : code)
+    if (op.code == kLoop || op.code == kIter || op.code == kTauConst) return false;
+  const LangOp& last = code.back();
+  const int c = last.code;
+  // The five forms of add, subtract, multiply, divide and the powers, each
+  // checked for the finite or the growth bound; the pairs' seconds are all
+  // such steps, and a fused first keeps its second's code in place.
+  if (c >= kAdd && c <= kIPowRV) return true;
+  switch (c) {
+    case kIPowN:
+    case kFactV:
+    case kTrigVar:
+    case kTrigConst:
+      return true;
+    case kUnary:
+      return IsTrigToken(last.token);
+    default:
+      return c >= kFused;
+  }
+}
+
 }  // namespace langeval

@@ -3,6 +3,7 @@
 // the variables, on random expressions over the whole language.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -284,6 +285,35 @@ TEST(LangProgram, TrigonometricFunctionsOfAPushMatchTheTreeWalk) {
   // Both outcomes are reached often.
   EXPECT_GT(defined, points / 3);
   EXPECT_LT(defined, points * 9 / 10);
+}
+
+// A run skips its last test of the value when the formula's last operation
+// guards it already: variables out of the finite range must still give an
+// undefined point, whether the last operation guards them or passes them on.
+TEST(LangProgram, ValuesOutOfTheFiniteRangeAreUndefined) {
+  FuncLang lang;
+  const char* const texts[] = {
+      "X+1",  "1-X",    "X*2",       "X/3",      "X^2",    "2^X",          "X^0.5",
+      "X^A",  "SIN(X)", "A*SIN(X)",  "CSC(X)",   "FACT(X)", "SIN(X)+COS(X)", "-X",
+      "ABS(X)", "SQRT(X)", "MAX(X,1)", "MIN(X,A)", "JOINX(X|1,X)", "X",          "SUM(2,X)",
+  };
+  const Real xs[] = {static_cast<Real>(INFINITY), -static_cast<Real>(INFINITY),
+                     static_cast<Real>(NAN), 1e4000L, -1e4000L, 0.5L};
+  for (const char* text : texts) {
+    for (bool simplify : {true, false}) {
+      lang.SimplifyOn = simplify;
+      ASSERT_EQ(lang.Compile(text), 0) << text;
+      ExprTreePtr tree(lang.TakeTree());
+      LangProgram program = lang.MakeProgram(tree.get());
+      for (Real x : xs) {
+        ExpectSame(lang, tree.get(), program, x, text);
+        if (HasFatalFailure()) return;
+        Real v = 0;
+        if (lang.EvalAt(program, 'X', x, &v))
+          EXPECT_TRUE(std::isfinite(v)) << text << " at X=" << static_cast<double>(x);
+      }
+    }
+  }
 }
 
 TEST(LangProgram, ConstantPartsFoldOnce) {
