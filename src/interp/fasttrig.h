@@ -208,8 +208,9 @@ inline constexpr double kStepC3 = -1.0 / 720;
 // table steps a are at least π/256 from zero, so the sine's value S + C·r is
 // formed with |S| > |C·r| (and the cosine's C - S·r with |C| > |S·r|), each
 // product exact from heads of 26 bits and each sum with its rounding error
-// kept (Fast2Sum): the two doubles hi + rest then hold the result to about
-// 2^-70 of it, and the final sum in the extended format rounds it once.
+// kept (Fast2Sum): the two doubles hi + rest then hold the result to a
+// small fraction of a unit of its last place, and the final sum in the
+// extended format rounds it once.
 [[gnu::always_inline]] inline Real TableStep(const TableEntry& e, Real a, double xh, double shifted,
                                              bool cosine, bool negate) {
   const double xl = static_cast<double>(a - static_cast<Real>(xh));  // exact
