@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,22 @@ void ExpectSame(FuncLang& lang, ExprNode* tree, LangProgram& program, Real x,
   for (int i = 1; i < FuncLang::kVarSlots; ++i)
     ASSERT_TRUE(SameBits(lang.Values[i], treeVars[i]))
         << text << ": variable " << char(64 + i) << " differs";
+}
+
+// Each text compiled with and without simplifying, handed to check with its
+// tree and program.
+template <class Check>
+void ForEachCompiled(FuncLang& lang, std::span<const char* const> texts, Check check) {
+  for (const char* text : texts) {
+    for (bool simplify : {true, false}) {
+      lang.SimplifyOn = simplify;
+      ASSERT_EQ(lang.Compile(text), 0) << text;
+      ExprTreePtr tree(lang.TakeTree());
+      LangProgram program = lang.MakeProgram(tree.get());
+      check(text, tree.get(), program);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
 }
 
 TEST(LangProgram, RandomExpressionsMatchTheTreeWalk) {
@@ -269,19 +286,14 @@ TEST(LangProgram, TrigonometricFunctionsOfAPushMatchTheTreeWalk) {
                      Pi,     3,     -2.5L,  1e6L,    1.5e6L,   1e12L,    5e18L,
                      -5e18L, 6e18L, 1e19L,  1e2000L, -1e3000L, 1e-3000L, 0x1p-33L};
   int defined = 0, points = 0;
-  for (const char* text : texts) {
-    for (bool simplify : {true, false}) {
-      lang.SimplifyOn = simplify;
-      ASSERT_EQ(lang.Compile(text), 0) << text;
-      ExprTreePtr tree(lang.TakeTree());
-      LangProgram program = lang.MakeProgram(tree.get());
-      for (Real x : xs) {
-        ExpectSame(lang, tree.get(), program, x, text, &defined);
-        if (HasFatalFailure()) return;
-        ++points;
-      }
+  ForEachCompiled(lang, texts, [&](const char* text, ExprNode* tree, LangProgram& program) {
+    for (Real x : xs) {
+      ExpectSame(lang, tree, program, x, text, &defined);
+      if (HasFatalFailure()) return;
+      ++points;
     }
-  }
+  });
+  if (HasFatalFailure()) return;
   // Both outcomes are reached often.
   EXPECT_GT(defined, points / 3);
   EXPECT_LT(defined, points * 9 / 10);
@@ -299,21 +311,16 @@ TEST(LangProgram, ValuesOutOfTheFiniteRangeAreUndefined) {
   };
   const Real xs[] = {static_cast<Real>(INFINITY), -static_cast<Real>(INFINITY),
                      static_cast<Real>(NAN), 1e4000L, -1e4000L, 0.5L};
-  for (const char* text : texts) {
-    for (bool simplify : {true, false}) {
-      lang.SimplifyOn = simplify;
-      ASSERT_EQ(lang.Compile(text), 0) << text;
-      ExprTreePtr tree(lang.TakeTree());
-      LangProgram program = lang.MakeProgram(tree.get());
-      for (Real x : xs) {
-        ExpectSame(lang, tree.get(), program, x, text);
-        if (HasFatalFailure()) return;
-        Real v = 0;
-        if (lang.EvalAt(program, 'X', x, &v))
-          EXPECT_TRUE(std::isfinite(v)) << text << " at X=" << static_cast<double>(x);
+  ForEachCompiled(lang, texts, [&](const char* text, ExprNode* tree, LangProgram& program) {
+    for (Real x : xs) {
+      ExpectSame(lang, tree, program, x, text);
+      if (HasFatalFailure()) return;
+      Real v = 0;
+      if (lang.EvalAt(program, 'X', x, &v)) {
+        EXPECT_TRUE(std::isfinite(v)) << text << " at X=" << static_cast<double>(x);
       }
     }
-  }
+  });
 }
 
 TEST(LangProgram, ConstantPartsFoldOnce) {
