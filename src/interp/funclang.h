@@ -36,6 +36,11 @@ struct LangOp {
   static constexpr std::uint8_t kSplit = 1;     // high + low is the value
   static constexpr std::uint8_t kNoSpill = 2;   // its old top is not read back
   static constexpr std::uint8_t kNextHeld = 4;  // its first operand is in a register
+  // A product's or quotient's operand that passes its guard whatever the
+  // point: the first within the growth bound; the second within it for a
+  // product, at least 1e-16 in magnitude for a quotient. Its test is skipped.
+  static constexpr std::uint8_t kFirstKnown = 8;
+  static constexpr std::uint8_t kSecondKnown = 16;
 };
 
 class LangProgram {

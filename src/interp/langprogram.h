@@ -2,6 +2,7 @@
 // The flat program's operation codes and the helpers that its builder
 // (programbuilder.cpp), the passes over its code (programpasses.cpp) and
 // its interpreter (interpreter.cpp) share. For the language's own files only.
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -138,6 +139,29 @@ inline bool MulValues(Real a, Real b, Real& r) {
 }
 inline bool DivValues(Real a, Real b, Real& r) {
   return GuardedQuotient(a, b, &r);
+}
+// GuardedProduct and GuardedQuotient without the tests that the operation's
+// marks (LangOp::kFirstKnown, kSecondKnown) show to pass: the same outcome
+// and value for every operand the marks allow, which checked builds assert.
+MORVANTA_HOT bool MulMarked(const LangOp* p, Real a, Real b, Real& r) {
+  const Real bound = GrowthBound();
+  if (!(p->flags & LangOp::kFirstKnown) && !(std::fabs(a) <= bound)) return false;
+  if (!(p->flags & LangOp::kSecondKnown) && !(std::fabs(b) <= bound)) return false;
+  assert(std::fabs(a) <= bound && std::fabs(b) <= bound);
+  const Real v = a * b;
+  if (!(std::fabs(v) <= bound)) return false;
+  r = BelowEpsilon(std::fabs(v)) ? 0 : v;
+  return true;
+}
+MORVANTA_HOT bool DivMarked(const LangOp* p, Real a, Real b, Real& r) {
+  const Real bound = GrowthBound();
+  if (!(p->flags & LangOp::kFirstKnown) && !(std::fabs(a) <= bound)) return false;
+  if (!(p->flags & LangOp::kSecondKnown) && !AtLeastEpsilon(std::fabs(b))) return false;
+  assert(std::fabs(a) <= bound && AtLeastEpsilon(std::fabs(b)));
+  const Real v = a / b;
+  if (!(std::fabs(v) <= bound)) return false;
+  r = BelowEpsilon(std::fabs(v)) ? 0 : v;
+  return true;
 }
 MORVANTA_HOT bool PowValues(Real a, Real b, Real& r) {
   return Power(a, b, &r);
@@ -290,6 +314,7 @@ inline bool IsPlainBinary(int code) {
 
 // The passes over a program's code once it is emitted, in this order.
 void MarkProgram(std::vector<LangOp>& code);
+void MarkKnownOperands(std::vector<LangOp>& code);
 void FusePairs(std::vector<LangOp>& code);
 
 // Whether a run of the code can end only with a finite value or undefined:

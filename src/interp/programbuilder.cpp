@@ -254,6 +254,7 @@ LangProgram FuncLang::MakeProgram(const ExprNode* tree) {
   }
   p.stack_.assign(static_cast<std::size_t>(deepest) + 1, 0);
   MarkProgram(p.code_);
+  MarkKnownOperands(p.code_);
   FusePairs(p.code_);
   p.finiteResult_ = EndsGuarded(p.code_);
   return p;

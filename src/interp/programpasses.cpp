@@ -1,5 +1,6 @@
 // The passes over a program's code: the double parts of its constants,
 // the marks of its register use, and the pairs run as one.
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -97,6 +98,83 @@ void MarkProgram(std::vector<LangOp>& code) {
     const int c = code[i].code;
     if ((c == kConst || c == kVar || c == kFactV || c == kGeneral) && !read[i])
       code[i].flags |= LangOp::kNoSpill;
+  }
+}
+
+// Marks the products' and quotients' operands that always pass their guards:
+// values that a guarded product, quotient, integer power or trigonometric
+// function left on the stack (all within the growth bound), and constants.
+// The stack's values are followed through straight code only: where a loop,
+// ITER or folded value may jump, nothing is marked.
+void MarkKnownOperands(std::vector<LangOp>& code) {
+  for (const LangOp& op : code)
+    if (op.code == kLoop || op.code == kIter || op.code == kTauConst) return;
+  const Real bound = GrowthBound();
+  auto bounded = [bound](Real c) { return std::fabs(c) <= bound; };
+  std::vector<bool> stack;  // whether each value is within the growth bound
+  auto pop = [&stack]() {
+    const bool b = !stack.empty() && stack.back();
+    if (!stack.empty()) stack.pop_back();
+    return b;
+  };
+  for (LangOp& op : code) {
+    const int c = op.code;
+    if (c >= kAdd && c <= kMinRV) {
+      const int family = (c - kAdd) / 5, form = (c - kAdd) % 5;
+      const int base = kAdd + 5 * family;
+      const bool mul = base == kMul, div = base == kDiv;
+      // The operands as this form takes them: 0 plain, 1 C, 2 V, 3 RC, 4 RV.
+      bool first = false, second = false;
+      switch (form) {
+        case 0:
+          second = pop();
+          first = pop();
+          break;
+        case 1:
+          first = pop();
+          second = mul ? bounded(op.value) : AtLeastEpsilon(std::fabs(op.value));
+          break;
+        case 2:
+          first = pop();
+          break;
+        case 3:
+          second = pop();
+          first = bounded(op.value);
+          break;
+        default:
+          second = pop();
+          break;
+      }
+      if (div && form != 1) second = false;  // a divisor from the stack or a variable
+      if (mul || div) {
+        if (first) op.flags |= LangOp::kFirstKnown;
+        if (second) op.flags |= LangOp::kSecondKnown;
+      }
+      stack.push_back(mul || div || base == kIPow);
+      continue;
+    }
+    switch (c) {
+      case kConst:
+        stack.push_back(bounded(op.value));
+        break;
+      case kIPowN:
+        pop();
+        stack.push_back(true);
+        break;
+      case kUnary: {
+        pop();
+        stack.push_back(IsTrigToken(op.token));
+        break;
+      }
+      default: {
+        // Any other value may lie outside the bound.
+        const int effect = StackEffect(op);
+        const int popped = effect <= 0 ? 1 - effect : 0;
+        for (int k = 0; k < popped && !stack.empty(); ++k) stack.pop_back();
+        if (effect > 0 || popped > 0) stack.push_back(false);
+        break;
+      }
+    }
   }
 }
 

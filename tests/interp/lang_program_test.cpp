@@ -323,6 +323,30 @@ TEST(LangProgram, ValuesOutOfTheFiniteRangeAreUndefined) {
   });
 }
 
+// Products and quotients skip the guards that their operands always pass
+// (constants, and values of guarded operations); every other operand keeps
+// them. Checked builds also assert each skipped test on every run.
+TEST(LangProgram, MarkedOperandsKeepTheGuardsOutcome) {
+  FuncLang lang;
+  const char* const texts[] = {
+      "X*(1.7*10^18)",   "X*(1.8*10^18)",  "(1.8*10^18)*X", "(1.7*10^18)*X",
+      "X/10^(0-17)",     "X/(2*10^(0-16))", "10^19/X",       "(1.7*10^18)/X",
+      "(X*X)*(X*X)",     "(X^2)/(X^3)",    "SIN(X)/COS(X)", "2*PI/X",
+      "X/SIN(X)",        "TAN(X)*X*X",     "(X*X)/(X*X*X)", "(X+X)*(X*X)",
+      "(X/3)*10^18",     "(1/X)/(1/X)",    "SIN(X)*10^18*X", "(X^2)*(X^2)*(X^2)",
+      "X*10^(0-10)",     "X/10^10",        "10^(0-10)*X",   "COS(X)*X",
+      "PINF*X",          "X/PINF",         "X*PINF",        "2/X",
+  };
+  const Real xs[] = {0,    1e-9L, 0.5L, 1.5L, 1e9L, 1.3e9L, 1e10L, 1.2e18L, 5e18L, 1e19L,
+                     -1e6L, static_cast<Real>(INFINITY), static_cast<Real>(NAN)};
+  ForEachCompiled(lang, texts, [&](const char* text, ExprNode* tree, LangProgram& program) {
+    for (Real x : xs) {
+      ExpectSame(lang, tree, program, x, text);
+      if (HasFatalFailure()) return;
+    }
+  });
+}
+
 TEST(LangProgram, ConstantPartsFoldOnce) {
   FuncLang lang;
   lang.SimplifyOn = false;  // the folding here is the program's own
