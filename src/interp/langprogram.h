@@ -144,6 +144,8 @@ inline bool DivValues(Real a, Real b, Real& r) {
 // marks (LangOp::kFirstKnown, kSecondKnown) show to pass: the same outcome
 // and value for every operand the marks allow, which checked builds assert.
 MORVANTA_HOT bool MulMarked(const LangOp* p, Real a, Real b, Real& r) {
+  // Most operations have no mark: one test sends them the usual way.
+  if (!(p->flags & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedProduct(a, b, &r);
   const Real bound = GrowthBound();
   if (!(p->flags & LangOp::kFirstKnown) && !(std::fabs(a) <= bound)) return false;
   if (!(p->flags & LangOp::kSecondKnown) && !(std::fabs(b) <= bound)) return false;
@@ -154,6 +156,8 @@ MORVANTA_HOT bool MulMarked(const LangOp* p, Real a, Real b, Real& r) {
   return true;
 }
 MORVANTA_HOT bool DivMarked(const LangOp* p, Real a, Real b, Real& r) {
+  // Most operations have no mark: one test sends them the usual way.
+  if (!(p->flags & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedQuotient(a, b, &r);
   const Real bound = GrowthBound();
   if (!(p->flags & LangOp::kFirstKnown) && !(std::fabs(a) <= bound)) return false;
   if (!(p->flags & LangOp::kSecondKnown) && !AtLeastEpsilon(std::fabs(b))) return false;
