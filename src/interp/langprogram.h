@@ -143,29 +143,20 @@ inline bool DivValues(Real a, Real b, Real& r) {
 // GuardedProduct and GuardedQuotient without the tests that the operation's
 // marks (LangOp::kFirstKnown, kSecondKnown) show to pass: the same outcome
 // and value for every operand the marks allow, which checked builds assert.
+// Most operations have no mark: one test sends them the usual way.
 MORVANTA_HOT bool MulMarked(const LangOp* p, Real a, Real b, Real& r) {
-  // Most operations have no mark: one test sends them the usual way.
-  if (!(p->flags & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedProduct(a, b, &r);
-  const Real bound = GrowthBound();
-  if (!(p->flags & LangOp::kFirstKnown) && !(std::fabs(a) <= bound)) return false;
-  if (!(p->flags & LangOp::kSecondKnown) && !(std::fabs(b) <= bound)) return false;
-  assert(std::fabs(a) <= bound && std::fabs(b) <= bound);
-  const Real v = a * b;
-  if (!(std::fabs(v) <= bound)) return false;
-  r = BelowEpsilon(std::fabs(v)) ? 0 : v;
-  return true;
+  const int f = p->flags;
+  if (!(f & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedProduct(a, b, &r);
+  assert(!(f & LangOp::kFirstKnown) || std::fabs(a) <= GrowthBound());
+  assert(!(f & LangOp::kSecondKnown) || std::fabs(b) <= GrowthBound());
+  return GuardedProduct(a, b, &r, !(f & LangOp::kFirstKnown), !(f & LangOp::kSecondKnown));
 }
 MORVANTA_HOT bool DivMarked(const LangOp* p, Real a, Real b, Real& r) {
-  // Most operations have no mark: one test sends them the usual way.
-  if (!(p->flags & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedQuotient(a, b, &r);
-  const Real bound = GrowthBound();
-  if (!(p->flags & LangOp::kFirstKnown) && !(std::fabs(a) <= bound)) return false;
-  if (!(p->flags & LangOp::kSecondKnown) && !AtLeastEpsilon(std::fabs(b))) return false;
-  assert(std::fabs(a) <= bound && AtLeastEpsilon(std::fabs(b)));
-  const Real v = a / b;
-  if (!(std::fabs(v) <= bound)) return false;
-  r = BelowEpsilon(std::fabs(v)) ? 0 : v;
-  return true;
+  const int f = p->flags;
+  if (!(f & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedQuotient(a, b, &r);
+  assert(!(f & LangOp::kFirstKnown) || std::fabs(a) <= GrowthBound());
+  assert(!(f & LangOp::kSecondKnown) || AtLeastEpsilon(std::fabs(b)));
+  return GuardedQuotient(a, b, &r, !(f & LangOp::kFirstKnown), !(f & LangOp::kSecondKnown));
 }
 MORVANTA_HOT bool PowValues(Real a, Real b, Real& r) {
   return Power(a, b, &r);

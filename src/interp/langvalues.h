@@ -54,10 +54,12 @@ MORVANTA_HOT bool Finite(Real r) {
   return std::isfinite(r);
 }
 
-// Comparisons are written so that NaN counts as out of bounds.
-MORVANTA_HOT bool GuardedProduct(Real a, Real b, Real* out) {
+// Comparisons are written so that NaN counts as out of bounds. The program
+// may leave out an operand's test that it knows to pass (checkA, checkB).
+MORVANTA_HOT bool GuardedProduct(Real a, Real b, Real* out, bool checkA = true,
+                                 bool checkB = true) {
   const Real bound = GrowthBound();
-  if (!(std::fabs(a) <= bound) || !(std::fabs(b) <= bound)) return false;
+  if ((checkA && !(std::fabs(a) <= bound)) || (checkB && !(std::fabs(b) <= bound))) return false;
   const Real r = a * b;
   if (!(std::fabs(r) <= bound)) return false;
   *out = BelowEpsilon(std::fabs(r)) ? 0 : r;
@@ -72,9 +74,11 @@ MORVANTA_HOT bool Accumulate(bool sum, Real v, Real& run) {
   return Finite(run);
 }
 
-MORVANTA_HOT bool GuardedQuotient(Real a, Real b, Real* out) {
+MORVANTA_HOT bool GuardedQuotient(Real a, Real b, Real* out, bool checkA = true,
+                                  bool checkB = true) {
   const Real bound = GrowthBound();
-  if (!(std::fabs(a) <= bound) || !AtLeastEpsilon(std::fabs(b))) return false;
+  if ((checkA && !(std::fabs(a) <= bound)) || (checkB && !AtLeastEpsilon(std::fabs(b))))
+    return false;
   const Real r = a / b;
   if (!(std::fabs(r) <= bound)) return false;
   *out = BelowEpsilon(std::fabs(r)) ? 0 : r;
