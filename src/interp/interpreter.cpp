@@ -24,13 +24,13 @@ MORVANTA_HOT bool TrigStepValue(const LangOp* p, Real x, const Real* vars, Real&
     case kSubV:
       return SubValues(x, vars[p->arg], r);
     case kMulC:
-      return MulMarked(p, x, ConstOf(p), r);
+      return Marked<GuardedProduct>(p, x, ConstOf(p), r);
     case kMulV:
-      return MulMarked(p, x, vars[p->arg], r);
+      return Marked<GuardedProduct>(p, x, vars[p->arg], r);
     case kDivC:
-      return DivMarked(p, x, ConstOf(p), r);
+      return Marked<GuardedQuotient>(p, x, ConstOf(p), r);
     case kDivV:
-      return DivMarked(p, x, vars[p->arg], r);
+      return Marked<GuardedQuotient>(p, x, vars[p->arg], r);
     case kPowC:
       return PowValues(x, ConstOf(p), r);
     default:  // kIPowN
@@ -199,60 +199,37 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 // Results go through a fresh local: were `top` or `sp` passed by address to
 // a call, the compiler would keep them in memory for the whole loop, and an
 // 80-bit store and reload costs more than most operations here.
-#define MORVANTA_APPLY(compute, x, y)     \
-  {                                       \
-    Real r_ = 0;                          \
-    if (!compute(x, y, r_)) return false; \
-    top = r_;                             \
+// compute is called with the arguments given and the fresh result; the
+// binary forms put their operands after the arguments that follow compute
+// (for a product or quotient, the operation and a comma: its marks).
+#define MORVANTA_APPLY(compute, ...)              \
+  {                                               \
+    Real r_ = 0;                                  \
+    if (!compute(__VA_ARGS__, r_)) return false;  \
+    top = r_;                                     \
   }
-#define MORVANTA_BINARY(name, compute)          \
-  case name: {                                  \
-    const Real a = MORVANTA_POP(pc);            \
-    MORVANTA_APPLY(compute, a, top)             \
-    break;                                      \
-  }                                             \
-  case name##C:                                 \
-    MORVANTA_APPLY(compute, top, ConstOf(pc))   \
-    break;                                      \
-  case name##V:                                 \
-    MORVANTA_APPLY(compute, top, vars[pc->arg]) \
-    break;                                      \
-  case name##RC:                                \
-    MORVANTA_APPLY(compute, ConstOf(pc), top)   \
-    break;                                      \
-  case name##RV:                                \
-    MORVANTA_APPLY(compute, vars[pc->arg], top) \
-    break;
-// A product or quotient: the operation's marks spare the guards its
-// operands always pass.
-#define MORVANTA_APPLY_AT(compute, p, x, y) \
-  {                                         \
-    Real r_ = 0;                            \
-    if (!compute(p, x, y, r_)) return false; \
-    top = r_;                               \
-  }
-#define MORVANTA_BINARY_AT(name, compute)                   \
-  case name: {                                              \
-    const Real a = MORVANTA_POP(pc);                        \
-    MORVANTA_APPLY_AT(compute, pc, a, top)                  \
-    break;                                                  \
-  }                                                         \
-  case name##C:                                             \
-    MORVANTA_APPLY_AT(compute, pc, top, ConstOf(pc))        \
-    break;                                                  \
-  case name##V:                                             \
-    MORVANTA_APPLY_AT(compute, pc, top, vars[pc->arg])      \
-    break;                                                  \
-  case name##RC:                                            \
-    MORVANTA_APPLY_AT(compute, pc, ConstOf(pc), top)        \
-    break;                                                  \
-  case name##RV:                                            \
-    MORVANTA_APPLY_AT(compute, pc, vars[pc->arg], top)      \
+#define MORVANTA_BINARY(name, compute, ...)                      \
+  case name: {                                                   \
+    const Real a = MORVANTA_POP(pc);                             \
+    MORVANTA_APPLY(compute, __VA_ARGS__ a, top)                  \
+    break;                                                       \
+  }                                                              \
+  case name##C:                                                  \
+    MORVANTA_APPLY(compute, __VA_ARGS__ top, ConstOf(pc))        \
+    break;                                                       \
+  case name##V:                                                  \
+    MORVANTA_APPLY(compute, __VA_ARGS__ top, vars[pc->arg])      \
+    break;                                                       \
+  case name##RC:                                                 \
+    MORVANTA_APPLY(compute, __VA_ARGS__ ConstOf(pc), top)        \
+    break;                                                       \
+  case name##RV:                                                 \
+    MORVANTA_APPLY(compute, __VA_ARGS__ vars[pc->arg], top)      \
     break;
           MORVANTA_BINARY(kAdd, AddValues)
           MORVANTA_BINARY(kSub, SubValues)
-          MORVANTA_BINARY_AT(kMul, MulMarked)
-          MORVANTA_BINARY_AT(kDiv, DivMarked)
+          MORVANTA_BINARY(kMul, Marked<GuardedProduct>, pc, )
+          MORVANTA_BINARY(kDiv, Marked<GuardedQuotient>, pc, )
 #define MORVANTA_POW_VAR(p)                                                        \
   {                                                                                \
     Real r_ = 0;                                                                   \
@@ -290,7 +267,6 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
           MORVANTA_BINARY(kMax, MaxValues)
           MORVANTA_BINARY(kMin, MinValues)
 #undef MORVANTA_BINARY
-#undef MORVANTA_BINARY_AT
 // A square is one guarded product, as the general power makes it.
 #define MORVANTA_IPOW_N(p)                                                                \
   {                                                                                       \
@@ -444,10 +420,10 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #define MORVANTA_STEP_AddV(p) MORVANTA_STEP_V(AddValues, p)
 #define MORVANTA_STEP_SubC(p) MORVANTA_STEP_C(SubValues, p)
 #define MORVANTA_STEP_SubV(p) MORVANTA_STEP_V(SubValues, p)
-#define MORVANTA_STEP_MulC(p) MORVANTA_APPLY_AT(MulMarked, p, top, ConstOf(p))
-#define MORVANTA_STEP_MulV(p) MORVANTA_APPLY_AT(MulMarked, p, top, vars[(p)->arg])
-#define MORVANTA_STEP_DivC(p) MORVANTA_APPLY_AT(DivMarked, p, top, ConstOf(p))
-#define MORVANTA_STEP_DivV(p) MORVANTA_APPLY_AT(DivMarked, p, top, vars[(p)->arg])
+#define MORVANTA_STEP_MulC(p) MORVANTA_APPLY(Marked<GuardedProduct>, p, top, ConstOf(p))
+#define MORVANTA_STEP_MulV(p) MORVANTA_APPLY(Marked<GuardedProduct>, p, top, vars[(p)->arg])
+#define MORVANTA_STEP_DivC(p) MORVANTA_APPLY(Marked<GuardedQuotient>, p, top, ConstOf(p))
+#define MORVANTA_STEP_DivV(p) MORVANTA_APPLY(Marked<GuardedQuotient>, p, top, vars[(p)->arg])
 #define MORVANTA_STEP_PowC(p) MORVANTA_STEP_C(PowValues, p)
 #define MORVANTA_STEP_PowV(p) MORVANTA_POW_VAR(p)
 #define MORVANTA_STEP_IPowN(p) MORVANTA_IPOW_N(p)
@@ -461,7 +437,6 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
 #undef MORVANTA_ROW
 #undef MORVANTA_PAIR
 #undef MORVANTA_APPLY
-#undef MORVANTA_APPLY_AT
 #undef MORVANTA_IPOW_N
 #undef MORVANTA_PUSH
 #undef MORVANTA_POP

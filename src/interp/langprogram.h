@@ -134,29 +134,21 @@ MORVANTA_HOT bool PowInteger(Real a, Real b, Real& r) {
   if (!(std::fabs(a) <= kIntBound)) return false;
   return IntegerPower(b, RoundToIntLang(a), &r);
 }
-inline bool MulValues(Real a, Real b, Real& r) {
-  return GuardedProduct(a, b, &r);
-}
-inline bool DivValues(Real a, Real b, Real& r) {
-  return GuardedQuotient(a, b, &r);
-}
-// GuardedProduct and GuardedQuotient without the tests that the operation's
-// marks (LangOp::kFirstKnown, kSecondKnown) show to pass: the same outcome
-// and value for every operand the marks allow, which checked builds assert.
-// Most operations have no mark: one test sends them the usual way.
-MORVANTA_HOT bool MulMarked(const LangOp* p, Real a, Real b, Real& r) {
+// A guarded product or quotient (Guard) without the tests that the
+// operation's marks (LangOp::kFirstKnown, kSecondKnown) show to pass: the
+// same outcome and value for every operand the marks allow, which checked
+// builds assert. Most operations have no mark: one test sends them the
+// usual way.
+template <bool (*Guard)(Real, Real, Real*, bool, bool)>
+MORVANTA_HOT bool Marked(const LangOp* p, Real a, Real b, Real& r) {
   const int f = p->flags;
-  if (!(f & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedProduct(a, b, &r);
-  assert(!(f & LangOp::kFirstKnown) || std::fabs(a) <= GrowthBound());
-  assert(!(f & LangOp::kSecondKnown) || std::fabs(b) <= GrowthBound());
-  return GuardedProduct(a, b, &r, !(f & LangOp::kFirstKnown), !(f & LangOp::kSecondKnown));
-}
-MORVANTA_HOT bool DivMarked(const LangOp* p, Real a, Real b, Real& r) {
-  const int f = p->flags;
-  if (!(f & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return GuardedQuotient(a, b, &r);
-  assert(!(f & LangOp::kFirstKnown) || std::fabs(a) <= GrowthBound());
-  assert(!(f & LangOp::kSecondKnown) || AtLeastEpsilon(std::fabs(b)));
-  return GuardedQuotient(a, b, &r, !(f & LangOp::kFirstKnown), !(f & LangOp::kSecondKnown));
+  if (!(f & (LangOp::kFirstKnown | LangOp::kSecondKnown))) return Guard(a, b, &r, true, true);
+  const bool ok = Guard(a, b, &r, !(f & LangOp::kFirstKnown), !(f & LangOp::kSecondKnown));
+#ifndef NDEBUG
+  Real full = 0;
+  assert(Guard(a, b, &full, true, true) == ok && (!ok || full == r));
+#endif
+  return ok;
 }
 MORVANTA_HOT bool PowValues(Real a, Real b, Real& r) {
   return Power(a, b, &r);
@@ -311,6 +303,10 @@ inline bool IsPlainBinary(int code) {
 void MarkProgram(std::vector<LangOp>& code);
 void MarkKnownOperands(std::vector<LangOp>& code);
 void FusePairs(std::vector<LangOp>& code);
+
+// Whether the code runs straight through: no loop, ITER or folded value
+// that jumps.
+bool IsStraight(const std::vector<LangOp>& code);
 
 // Whether a run of the code can end only with a finite value or undefined:
 // straight code (no loop, ITER or folded value skips to its end) whose last

@@ -106,9 +106,14 @@ void MarkProgram(std::vector<LangOp>& code) {
 // function left on the stack (all within the growth bound), and constants.
 // The stack's values are followed through straight code only: where a loop,
 // ITER or folded value may jump, nothing is marked.
-void MarkKnownOperands(std::vector<LangOp>& code) {
+bool IsStraight(const std::vector<LangOp>& code) {
   for (const LangOp& op : code)
-    if (op.code == kLoop || op.code == kIter || op.code == kTauConst) return;
+    if (op.code == kLoop || op.code == kIter || op.code == kTauConst) return false;
+  return true;
+}
+
+void MarkKnownOperands(std::vector<LangOp>& code) {
+  if (!IsStraight(code)) return;
   const Real bound = GrowthBound();
   auto bounded = [bound](Real c) { return std::fabs(c) <= bound; };
   std::vector<bool> stack;  // whether each value is within the growth bound
@@ -161,11 +166,10 @@ void MarkKnownOperands(std::vector<LangOp>& code) {
         pop();
         stack.push_back(true);
         break;
-      case kUnary: {
+      case kUnary:
         pop();
         stack.push_back(IsTrigToken(op.token));
         break;
-      }
       default: {
         // Any other value may lie outside the bound.
         const int effect = StackEffect(op);
@@ -216,14 +220,12 @@ void FusePairs(std::vector<LangOp>& code) {
 }
 
 bool EndsGuarded(const std::vector<LangOp>& code) {
-  if (code.empty()) return false;
-  for (const LangOp& op : code)
-    if (op.code == kLoop || op.code == kIter || op.code == kTauConst) return false;
+  if (code.empty() || !IsStraight(code)) return false;
   const LangOp& last = code.back();
   const int c = last.code;
   // The five forms of add, subtract, multiply, divide and the powers, each
-  // checked for the finite or the growth bound; the pairs' seconds are all
-  // such steps, and a fused first keeps its second's code in place.
+  // checked for the finite or the growth bound; the last operation of a
+  // fused pair is its second, which keeps its own code and is such a step.
   if (c >= kAdd && c <= kIPowRV) return true;
   switch (c) {
     case kIPowN:
