@@ -84,6 +84,9 @@ function(morvanta_folder_tests)
   # platform (each probe must fail to compile with "not found").
   add_test(NAME folder_includes
     COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
+  # src/README.md's map of class names is made from the headers; a class
+  # added or renamed without running scripts/name-map fails here.
+  add_test(NAME name_map COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/name-map --check)
   morvanta_layer_probe(through_framework framework "platform/dc\\.h")
   morvanta_layer_probe(qt_outside_platform platform "QWidget")
   foreach(name IN LISTS MORVANTA_FOLDERS)
