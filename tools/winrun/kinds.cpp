@@ -3,6 +3,8 @@
 // from (parent, title).
 #include "kinds.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "demos/demowin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
+#include "multivar/fit_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
 #include "multivar/tscat3win.h"
@@ -35,6 +38,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "probability/discrete.h"
+#include "probability/contwin_dialogs.h"
 #include "probability/normwin.h"
 #include "shell/main_menu.h"
 #include "simulation/simwin.h"
@@ -435,10 +439,38 @@ bool WriteJackTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
+// A text written as folder/name; false with the reason on stderr.
+bool WriteNamed(const std::string& folder, const std::string& name, const std::string& text) {
+  if (ui::WriteFileAtomic(folder + "/" + name, text)) return true;
+  std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
+  return false;
+}
+
+// The intervals of each interval dialog whose interval window is showing,
+// as intervals-<its template, lower case>.txt: one interval a line, its
+// level, low end, centre and high end to 19 significant digits.
+bool WriteIntervalTexts(ui::Window* window, const std::string& folder) {
+  bool ok = true;
+  for (ui::Dialog* d : window->Dialogs()) {
+    const auto* c = dynamic_cast<const TCalcIntDlg*>(d);
+    if (!c || !c->ConfWin || !c->ConfWin->IsVisible()) continue;
+    std::string text;
+    for (const BoxRecord& r : c->Intervals)
+      text += FormatSci(r.Level, 18, false) + " " + FormatSci(r.Min, 18, false) + " " +
+              FormatSci(r.Median, 18, false) + " " + FormatSci(r.Max, 18, false) + "\r\n";
+    std::string name = d->Template().name;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    ok = WriteNamed(folder, "intervals-" + name + ".txt", text) && ok;
+  }
+  return ok;
+}
+
 // The texts a distribution window shows: its summary (summary.txt), its
-// table or quantile list (table.txt), and the Overall statistics of each
-// sample-data window that is showing (sample<k>.txt, k its number).
+// table or quantile list (table.txt), the Overall statistics of each
+// sample-data window that is showing (sample<k>.txt, k its number) and the
+// intervals of each interval window shown.
 bool WriteContTexts(ui::Window* window, const std::string& folder) {
+  const bool intervalsOk = WriteIntervalTexts(window, folder);
   auto* w = static_cast<TContWin*>(window);
   if (w->DataWindow() && w->DataWindow()->IsVisible()) w->DataWindow()->ShowText();
   std::vector<NamedText> texts = {{w->DataWindow(), "summary.txt"}, {w->TableWindow, "table.txt"}};
@@ -451,7 +483,7 @@ bool WriteContTexts(ui::Window* window, const std::string& folder) {
     s->ShowOverallStats();
     texts.push_back({s->StatsTextWin, names.back().c_str()});
   }
-  return WriteShownTexts(texts, folder);
+  return WriteShownTexts(texts, folder) && intervalsOk;
 }
 
 // The integer-list window. --open FILE[:KIND] reads FILE as integers of
@@ -676,9 +708,11 @@ bool WriteBivTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
-// The plot's text windows that are showing, and functions.txt: each
-// function's line with its coefficients A.. and R² to 19 significant
-// digits, so a fit can be checked against another program.
+// The plot's text windows that are showing, the values of the prediction
+// dialog when it shows (prediction.txt) and each x and y the interpolation
+// dialog showed (interpolation.txt), and functions.txt: each function's
+// line with its coefficients A.. and R² to 19 significant digits, so a fit
+// can be checked against another program.
 bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TScat2Win*>(window);
   const NamedText t[] = {{w->CentroidWindow, "centroid.txt"},
@@ -686,6 +720,10 @@ bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
                          {w->RegressionWindow, "regression.txt"},
                          {w->BestSummaryWindow, "bestfit.txt"}};
   bool ok = WriteShownTexts(t, folder);
+  if (w->PredictionDialog && w->PredictionDialog->IsVisible())
+    ok = WriteNamed(folder, "prediction.txt", w->PredictionDialog->ShownText()) && ok;
+  if (!w->InterpolationText.empty())
+    ok = WriteNamed(folder, "interpolation.txt", w->InterpolationText) && ok;
   const ScatterInventory* inv = w->Inventory;
   if (!inv || inv->functionCount == 0) return ok;
   std::string text;
@@ -772,12 +810,27 @@ bool LoadScatter3(ui::Window* window, const std::string& text, std::string& erro
   return true;
 }
 
-// The plot's text windows: the regression text (equation.txt) and the
-// data window's copy after Calc > Residuals (residuals.txt, the table).
+// The plot's texts: the regression text (equation.txt), each x, y and z
+// the interpolation dialog showed (interpolation.txt) and the residual
+// column Calc > Residuals appended last (residuals.txt: its heading, then
+// one value a row to 19 significant digits, empty where undefined).
 bool WriteScatter3Texts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TScat3Win*>(window);
   const NamedText t[] = {{w->DataWindow(), "equation.txt"}};
-  return WriteShownTexts(t, folder);
+  bool ok = WriteShownTexts(t, folder);
+  if (!w->InterpolationText.empty())
+    ok = WriteNamed(folder, "interpolation.txt", w->InterpolationText) && ok;
+  const DataMatrix* table = w->Owner ? &w->Owner->Table() : nullptr;
+  const int c = w->ResidualColumnIndex;
+  if (table && c >= 0 && c < table->Cols()) {
+    std::string text = table->Record(c).heading + "\r\n";
+    for (int r = 0; r < table->Rows(); ++r) {
+      const Real v = table->At(r, c);
+      text += (std::isnan(v) ? std::string() : FormatSci(v, 18, false)) + "\r\n";
+    }
+    ok = WriteNamed(folder, "residuals.txt", text) && ok;
+  }
+  return ok;
 }
 
 const WinrunKind kKinds[] = {
