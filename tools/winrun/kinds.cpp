@@ -1050,19 +1050,21 @@ const WinrunKind kKinds[] = {
     {"scatter2",
      "2-D scatter plot of --data: column 1 across, each further column (up to 8) a plot; "
      "inventory 600, swap axes 577, centroid 654 and its coordinates 658, r 563, zoom, shift, "
-     "see point 860; --texts writes centroid.txt",
+     "see point 860, prediction 651, interpolation 574; --texts writes centroid.txt, "
+     "prediction.txt, interpolation.txt and functions.txt",
      &MakeScatter2, nullptr, nullptr, &WriteScatterTexts, &LoadScatter2},
     {"scatter3",
      "3-D scatter plot of --data: columns 1 and 2 explanatory, each further column (up to 8) "
      "the response of a plot; terms 854 (TERMS: --set 27N=1 per term), surface 855, residuals "
      "570, box 547, coordinates 596, hide 856, transparent 859, rotate 602/609/608/607, "
-     "observer 604/606/605/603 (OBS), zoom 106/107, text equation 853; --texts writes "
-     "equation.txt",
+     "observer 604/606/605/603 (OBS), zoom 106/107, text equation 853, residuals 573, "
+     "interpolation 574; --texts writes equation.txt, residuals.txt and interpolation.txt",
      &MakeScatter3, nullptr, nullptr, &WriteScatter3Texts, &LoadScatter3},
     {"normal",
      "normal distribution window: Calc > Probabilities (579), Quantiles (524), Table (620), "
      "Range (622), the Z tests (660-663) and intervals (664-667); --texts writes summary.txt, "
-     "table.txt and sample<k>.txt of the sample windows shown",
+     "table.txt, sample<k>.txt of the sample windows and intervals-<dialog>.txt of the "
+     "interval windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 414},
     {"normaldemo",
      "normal-sample demonstration: the population curve and the curve of the mean of n "
@@ -1071,18 +1073,18 @@ const WinrunKind kKinds[] = {
     {"student",
      "Student t distribution window: Parameter (623), Calc > Probabilities (579), Table (620), "
      "Range (622), the t tests (660-662) and intervals (664-666); --texts writes summary.txt, "
-     "table.txt and sample<k>.txt of the sample windows shown",
+     "table.txt, sample<k>.txt and intervals-<dialog>.txt of the windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 415},
     {"chisquare",
      "chi-square distribution window: Parameter (623), Calc > Probabilities (579), Analysis "
      "(640), the test of a variance (660) and the interval for a variance (661), Table (620), "
-     "Range (622); --texts writes summary.txt, table.txt and sample<k>.txt of the sample "
-     "windows shown",
+     "Range (622); --texts writes summary.txt, table.txt, sample<k>.txt and "
+     "intervals-<dialog>.txt of the windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 416},
     {"fdist",
      "F distribution window: Parameters (623), Calc > Probabilities (579), One-way ANOVA "
      "(653), the F test (660), Table (620), Range (622); --texts writes summary.txt, "
-     "table.txt and sample<k>.txt of the sample windows shown",
+     "table.txt, sample<k>.txt and intervals-<dialog>.txt of the windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 417},
 };
 
