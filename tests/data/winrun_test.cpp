@@ -317,7 +317,7 @@ TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
 }
 
 // --clipboard puts a file's text where Paste finds it: numbers in the data
-// table (a UTF-8 file and plain bytes alike), result strings in baccarat.
+// table, result strings in baccarat; a missing file is refused.
 TEST(Winrun, PasteTakesTheClipboardFile) {
   const std::string dir =
       std::filesystem::temp_directory_path() / ("winrun-clip-" + std::to_string(::getpid()));
