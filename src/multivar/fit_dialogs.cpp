@@ -101,15 +101,23 @@ void TFitDlg::CmFindY() {
   if (plot_->EvalText(Cut(GetItemText(kIdX), 30), x) != 0 || !plot_->EvaluateSlot(Slot(), x, &y) ||
       !std::isfinite(y)) {
     SetItemText(kIdY, "?");
+    NoteShown();
     return;
   }
   SetItemText(kIdY, Trimmed(FormatFixed(y, d + 2, d)));
+  NoteShown();
+}
+
+void TFitDlg::NoteShown() {
+  plot_->InterpolationText += plot_->FunctionLine(Slot()) + ": x = " + GetItemText(kIdX) +
+                              ", y = " + GetItemText(kIdY) + "\r\n";
 }
 
 void TFitDlg::CmFindX() {
   Real y0 = 0;
   if (plot_->EvalText(Cut(GetItemText(kIdY), 50), y0) != 0) {
     SetItemText(kIdX, "?");
+    NoteShown();
     return;
   }
   const int k = Slot();
@@ -120,6 +128,7 @@ void TFitDlg::CmFindX() {
       [this, k](Real x, Real* y) { return plot_->EvaluateSlot(k, x, y); }, y0, plot_->Corners[0].x,
       plot_->Corners[1].x, &root, [this] { return plot_->PollKey() != 0; });
   SetItemText(kIdX, found ? Trimmed(FormatFixed(root, 16, 14)) : std::string("?"));
+  NoteShown();
   plot_->ui::Window::SetCaption(ui::LoadString(kStrInterpolation));
   (void)caption;
 }
@@ -181,6 +190,13 @@ void TPredDlg::Display() {
   SetItemText(kIdMeanHigh, num(e.meanHigh));
   SetItemText(kIdPredLow, num(e.predLow));
   SetItemText(kIdPredHigh, num(e.predHigh));
+}
+
+std::string TPredDlg::ShownText() const {
+  const auto item = [this](int id) { return GetItemText(id); };
+  return "level " + item(kIdLevel) + "\r\nx " + item(kIdX) + "\r\nestimate " + item(kIdEstimate) +
+         "\r\nmean " + item(kIdMeanLow) + " " + item(kIdMeanHigh) + "\r\nprediction " +
+         item(kIdPredLow) + " " + item(kIdPredHigh) + "\r\n";
 }
 
 void TPredDlg::CmFind() {

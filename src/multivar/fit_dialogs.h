@@ -53,6 +53,8 @@ class TFitDlg : public TDlg {
 
  private:
   int Slot();
+  // Notes the x and y the dialog shows now in the plot's InterpolationText.
+  void NoteShown();
   TScat2Win* plot_;
 };
 
@@ -84,6 +86,9 @@ class TPredDlg : public TDlg {
   // A new line: x0 starts at the mean of x.
   void SetLine(const fit::LinePrediction& line);
   void Display();
+  // The values it shows, one a line: the level, x, the estimate, the
+  // interval of the mean and the prediction interval.
+  std::string ShownText() const;
 
   fit::LinePrediction line;
   Real x0 = 0;

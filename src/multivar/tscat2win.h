@@ -216,6 +216,9 @@ class TScat2Win : public TPlotPageWin {
   TTextWin* BestSummaryWindow = nullptr;
   std::unique_ptr<TPredDlg> PredictionDialog;
   std::unique_ptr<TBestDlg> BestDialog;
+  // Each pair of x and y the interpolation dialog showed, with its
+  // function's line, one a line: what a check from outside reads.
+  std::string InterpolationText;
   int SelectedRow = 0;
   // The fitted curve of each function slot, in full precision (the
   // letters A..Q stay the user's).

@@ -184,6 +184,8 @@ void TFit3Dlg::Evaluate() {
   std::string text = InterpolationText(f, x, y, plot_->numberFormat.decimals);
   TrimLeadingBlanks(text);
   SetItemText(kIdResult, text);
+  plot_->InterpolationText += "x = " + GetItemText(kIdX) + ", y = " + GetItemText(kIdY) +
+                              ", z = " + text + "\r\n";
 }
 
 // ------------------------------------------------------------ SCATINV3
@@ -659,6 +661,7 @@ MsgCode TScat3Win::AppendResidualColumn(const std::string& heading) {
   Owner->PushUndo(undo::InsertColumns, cols, cols);
   t.InsertColumns(cols, cols, residuals.data());
   t.Record(cols).heading = heading;
+  ResidualColumnIndex = cols;
   Owner->modified = true;
   Owner->DataChanged(true, true);
   return msg::Ok;

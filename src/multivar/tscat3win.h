@@ -212,6 +212,11 @@ class TScat3Win : public TPlotPageWin {
   bool HideThings = true;
   bool PointInventoryShown = false;
   int SelectedRow = 0;
+  // Each x, y and z the interpolation dialog showed, one a line, and the
+  // owner's column that Calc > Residuals appended last (-1: none): what a
+  // check from outside reads.
+  std::string InterpolationText;
+  int ResidualColumnIndex = -1;
   // Whether the last picture was stopped with Q before it was complete.
   bool DrawingStopped = false;
   LegendLayout legend;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ namespace ui {
 namespace {
 
 std::function<void(Dialog&)> g_modalHook;
+unsigned long long g_shownStamps = 0;
 
 int MulDiv(int a, int b, int c) {
   return (a * b + c / 2) / c;
@@ -100,6 +102,8 @@ struct Dialog::Impl {
   bool running = false;  // inside exec
   bool ended = false;
   int result = 2;
+  // When it was last shown or brought to the front (NewestShown).
+  unsigned long long shownStamp = 0;
 };
 
 Dialog::Dialog(Window* parent, std::string_view templateName) : impl_(std::make_unique<Impl>()) {
@@ -258,6 +262,7 @@ bool Dialog::Build() {
 
 void Dialog::Show() {
   if (!impl_->host) return;
+  impl_->shownStamp = ++g_shownStamps;
   ShowUnminimized(impl_->host);
   impl_->host->raise();
   impl_->host->activateWindow();
@@ -271,12 +276,24 @@ bool Dialog::AskedForKeyboardLast() const {
   return impl_->host && IsLastActivated(impl_->host);
 }
 
+Dialog* Dialog::NewestShown() {
+  Dialog* newest = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* host = dynamic_cast<DialogHost*>(top);
+    Dialog* d = host && host->isVisible() ? host->HostedDialog() : nullptr;
+    if (d && !d->impl_->modal && (!newest || d->impl_->shownStamp > newest->impl_->shownStamp))
+      newest = d;
+  }
+  return newest;
+}
+
 bool Dialog::IsVisible() const {
   return impl_->host && impl_->host->isVisible();
 }
 
 void Dialog::SetActive() {
   if (!impl_->host) return;
+  impl_->shownStamp = ++g_shownStamps;
   NoteActivation(impl_->host);
   impl_->host->raise();
   impl_->host->activateWindow();

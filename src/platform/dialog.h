@@ -43,6 +43,9 @@ class Dialog : public CommandTarget {
   void Hide();
   bool IsVisible() const;
   void SetActive();
+  // The modeless dialog on screen that was shown or brought to the front
+  // last, whichever window owns it; null when none shows.
+  static Dialog* NewestShown();
   // Whether this box is the window the program last asked to take the
   // keyboard (a window shown since has not asked for it).
   bool AskedForKeyboardLast() const;

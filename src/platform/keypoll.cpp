@@ -44,6 +44,12 @@ PolledKey MakeKey(const QKeyEvent* ke) {
   return k;
 }
 
+// Q alone, as a user types it to stop a long computation.
+bool IsStopKey(const QKeyEvent& ke) {
+  return ke.key() == Qt::Key_Q &&
+         !(ke.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 bool IsHeldBackInput(QEvent::Type t) {
   switch (t) {
     case QEvent::MouseButtonPress:
@@ -80,8 +86,10 @@ class InputFilter : public QObject {
       if (type == QEvent::KeyPress) {
         Window* target = WindowOf(w);
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (target && target == g_pollStack.back())
-          g_keys[target].push_back(MakeKey(ke));
+        // The stop key stops the computation whichever window of the
+        // program has the keyboard (a tips box, a dialog, another window).
+        if ((target && target == g_pollStack.back()) || IsStopKey(*ke))
+          g_keys[g_pollStack.back()].push_back(MakeKey(ke));
         else
           g_otherKeys.emplace_back(o, ke->clone());
         return true;
@@ -124,6 +132,10 @@ void InstallInputFilter() {
 
 bool InKeyPoll() {
   return g_pollDepth > 0;
+}
+
+Window* PollingWindow() {
+  return g_pollStack.empty() ? nullptr : g_pollStack.back();
 }
 
 void ForgetPolledKeys(Window* w) {

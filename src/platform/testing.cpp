@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/dialog.h"
 #include "platform/keys.h"
@@ -55,6 +56,59 @@ void SimulateKeyPress(Window* w, int vk, bool ctrl, bool shift, bool alt) {
     text = QChar('0' + (vk - kVkNumpad0));
   }
   QCoreApplication::postEvent(host, new QKeyEvent(QEvent::KeyPress, QtKeyOf(vk), mods, text));
+}
+
+namespace {
+
+struct StopKeyPress {
+  QTimer* timer = nullptr;
+  bool pressed = false;
+};
+
+StopKeyPress& TheStopKey() {
+  static StopKeyPress s;
+  return s;
+}
+
+void PressStopKeyNow() {
+  StopKeyPress& s = TheStopKey();
+  Window* computing = PollingWindow();
+  if (!computing) {
+    // Nothing computes between two polls: the key waits for the next one.
+    s.timer->start(10);
+    return;
+  }
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (!target) target = HostWidget(computing);
+  if (!target) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+  QCoreApplication::sendEvent(target, &press);
+  s.pressed = true;
+}
+
+}  // namespace
+
+void PressStopKeyAfter(double seconds) {
+  EnsureQtApp();
+  StopKeyPress& s = TheStopKey();
+  if (!s.timer) {
+    s.timer = new QTimer;
+    s.timer->setSingleShot(true);
+    s.timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(s.timer, &QTimer::timeout, s.timer, &PressStopKeyNow);
+  }
+  s.pressed = false;
+  const double ms = std::clamp(seconds * 1000.0, 0.0, 2.0e9);
+  s.timer->start(static_cast<int>(ms));
+}
+
+bool CancelStopKey() {
+  StopKeyPress& s = TheStopKey();
+  if (s.timer) s.timer->stop();
+  const bool pressed = s.pressed;
+  s.pressed = false;
+  return pressed;
 }
 
 void SimulateCloseBox(Window* w) {

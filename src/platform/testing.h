@@ -12,6 +12,15 @@ class Window;
 // Backspace, Tab; no text for arrows, F-keys and the like.
 void SimulateKeyPress(Window* w, int vk, bool ctrl = false, bool shift = false, bool alt = false);
 
+// The stop key Q pressed as a user presses it, `seconds` from now (or at
+// the first key poll of a long computation after that): on the widget that
+// has the keyboard, else the active window, else the computing window. A
+// later call replaces a press not yet made.
+void PressStopKeyAfter(double seconds);
+// Drops a press not yet made; true when the key was pressed since the
+// last PressStopKeyAfter.
+bool CancelStopKey();
+
 // A click on w's title-bar close box; the close runs once pending events are
 // handled (ProcessPendingEvents).
 void SimulateCloseBox(Window* w);

@@ -26,6 +26,8 @@ void EnsureQtApp();
 // Key poll state: while a poll pumps events, input is held back and key
 // presses aimed at the polling window are queued for it.
 bool InKeyPoll();
+// The window whose key poll runs innermost now; null outside a poll.
+Window* PollingWindow();
 void InstallInputFilter();
 void ForgetPolledKeys(Window* w);
 // Events that must not run inside a poll (paints, tasks) ask for a retry.

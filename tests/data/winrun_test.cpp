@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "data/tbaswin.h"
@@ -264,4 +265,92 @@ TEST(Winrun, AnswersTheDialogsOfAStepInTurn) {
   EXPECT_NE(log.find("no dialog of the step has control 999"), std::string::npos) << log;
   EXPECT_NE(log.find("exit status"), std::string::npos) << log;
   std::filesystem::remove_all(dir);
+}
+
+// A file whose formula column would run 10^16 steps opens in the data
+// windows with --stop-after: Q stops the recompute, the column stays
+// undefined, the table stays open and the next command runs.
+TEST(Winrun, StopKeyEndsALongFormulaOfAnOpenedFile) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-stop-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fixture = std::string(MORVANTA_FIXTURES) + "/data/one_endless_loop.fma";
+  std::string log = RunWinrun("matrix --open " + fixture + " --stop-after 0.5 --cmd 506 --texts " +
+                              dir + " --save " + dir + "/kept.fma");
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(log.find("stopped: --open " + fixture), std::string::npos) << log;
+  // The report shows the quick column computed and the stopped one empty.
+  const std::string report = ReadFile(dir + "/matrix.txt");
+  EXPECT_NE(report.find("     1.000                   2.000  \r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("     3.000                   6.000  \r\n"), std::string::npos) << report;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/kept.fma"));
+
+  log = RunWinrun("onevar --open " + fixture + " --stop-after 0.5 --cmd 506");
+  EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(log.find("stopped: --open"), std::string::npos) << log;
+  // A quick file is not touched.
+  log = RunWinrun("matrix --open " + std::string(MORVANTA_FIXTURES) +
+                  "/data/one_v11.fma --stop-after 30 --cmd 506");
+  EXPECT_EQ(log.find("stopped:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(RunWinrun("matrix --stop-after -1").find("cannot read the arguments"),
+            std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// A run of Many trials that would take hours is aborted where Q found it,
+// as for a user; the steps after it run, a short run among them.
+TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-many-" + std::to_string(::getpid()));
+  const std::string log =
+      RunWinrun("dice --cmd 160 --set 211=12345 --click 91 --cmd 635 --set 211=1000000000 "
+                "--click 1 --cmd 637 --cmd 635 --set 211=1000 --click 1 --cmd 637 --cmd 639 "
+                "--stop-after 0.5 --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_EQ(log.find("stopped: --cmd 637\n"), log.rfind("stopped:")) << "the long run only: " << log;
+  std::istringstream stats(ReadFile(dir + "/statistics.txt"));
+  long long value = 0, count = 0, total = 0;
+  while (stats >> value >> count) total += count;
+  EXPECT_EQ(total, 1000);
+  std::filesystem::remove_all(dir);
+}
+
+// --clipboard puts a file's text where Paste finds it: numbers in the data
+// table, result strings in baccarat; a missing file is refused.
+TEST(Winrun, PasteTakesTheClipboardFile) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-clip-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream(dir + "/two.txt", std::ios::binary) << "7 8\n9 10\n";
+    std::ofstream(dir + "/results.txt", std::ios::binary) << "PBBPT;PPB";
+  }
+  std::string log = RunWinrun("matrix --clipboard " + dir + "/two.txt --cmd 99 --cmd 506 --texts " +
+                              dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  const std::string report = ReadFile(dir + "/matrix.txt");
+  EXPECT_NE(report.find("7.0000      8.0000"), std::string::npos) << report;
+  EXPECT_NE(report.find("9.0000     10.0000"), std::string::npos) << report;
+
+  log = RunWinrun("baccarat --clipboard " + dir + "/results.txt --cmd 99 --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(ReadFile(dir + "/report.txt").find("PBBPT"), std::string::npos);
+
+  log = RunWinrun("matrix --clipboard " + dir + "/none.txt --cmd 99");
+  EXPECT_NE(log.find("cannot read the file"), std::string::npos) << log;
+  EXPECT_NE(log.find("exit status"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
+}
+
+// The answers of a command that shows a modeless dialog of its own go to
+// that dialog even when another of the window's dialogs was made later or
+// shows too: blackjack's insurance profiles take a seat and a profile.
+TEST(Winrun, ModelessDialogsTakeTheStepsAnswers) {
+  // The seed dialog, made later, still shows when the profiles come.
+  const std::string log = RunWinrun(
+      "blackjack --cmd 160 --set 211=4711 --click 91 --cmd 727 --set 252=1 --click 259 "
+      "--cmd 727 --set 251=1");
+  EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_EQ(log.find("has no control"), std::string::npos) << log;
 }

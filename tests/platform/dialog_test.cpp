@@ -257,6 +257,30 @@ TEST(DialogModeless, LivesUntilItsWindowIsDestroyed) {
   delete w;
 }
 
+// Answers from outside go to the modeless dialog shown or brought forward
+// last, whichever window owns it; hidden and modal ones are not it.
+TEST(DialogModeless, NewestShownIsTheOneShownOrActivatedLast) {
+  ui::Window a(nullptr, "a"), b(nullptr, "b");
+  a.SetAutoDelete(false);
+  b.SetAutoDelete(false);
+  ASSERT_TRUE(a.Create());
+  ASSERT_TRUE(b.Create());
+  SampleDlg first(&a, Sample()), second(&b, Sample()), third(&a, Sample());
+  for (SampleDlg* d : {&first, &second, &third}) ASSERT_TRUE(d->Create());
+  EXPECT_EQ(ui::Dialog::NewestShown(), nullptr);
+  second.Show();
+  first.Show();
+  third.Show();
+  third.Hide();
+  EXPECT_EQ(ui::Dialog::NewestShown(), &first);
+  second.SetActive();
+  EXPECT_EQ(ui::Dialog::NewestShown(), &second);
+  second.Hide();
+  EXPECT_EQ(ui::Dialog::NewestShown(), &first);
+  a.Destroy();
+  b.Destroy();
+}
+
 }  // namespace
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/app.h"
 #include "platform/bitmap.h"
+#include "platform/dialog.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
@@ -140,15 +141,59 @@ TEST(KeyPoll, TakesKeysHoldsBackInputAndDefersShortcuts) {
   w.Destroy();
 }
 
-TEST(KeyPoll, LeavesKeysOfOtherWindowsAlone) {
+// Another window's keys wait for it until the computation is over; the
+// stop key Q stops the computation whichever window has the keyboard, and
+// a dialog's too.
+TEST(KeyPoll, LeavesKeysOfOtherWindowsAloneButTheStopKeyStops) {
   TestWin a, b;
   ASSERT_TRUE(a.Create());
   ASSERT_TRUE(b.Create());
-  ui::SimulateKeyPress(&b, 'Q');
+  ui::SimulateKeyPress(&b, 'W');
   ui::PolledKey key;
   EXPECT_FALSE(a.PeekKey(key));
+  ui::SimulateKeyPress(&b, 'Q');
+  ui::SimulateKeyPress(&b, 'Q', false, true);
+  for (int ch : {'q', 'Q'}) {
+    ASSERT_TRUE(a.PeekKey(key)) << ch;
+    EXPECT_EQ(key.ch, ch);
+  }
+  ui::SimulateKeyPress(&b, 'Q', true);  // Ctrl+Q is not the stop key
+  EXPECT_FALSE(a.PeekKey(key));
+  ui::ProcessPendingEvents();
+
+  ui::Dialog box(&b, "TIPS");
+  ASSERT_TRUE(box.Create());
+  box.Show();
+  ui::ProcessPendingEvents();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+  QCoreApplication::postEvent(box.Host(), press.clone());
+  ASSERT_TRUE(a.PeekKey(key));
+  EXPECT_EQ(key.ch, 'q');
+  box.Destroy();
   a.Destroy();
   b.Destroy();
+}
+
+// The stop key pressed some time from now reaches a computation that polls
+// then, through the widget with the keyboard; none is pressed once it is
+// cancelled.
+TEST(KeyPoll, StopKeyPressedLaterReachesTheComputation) {
+  TestWin a;
+  ASSERT_TRUE(a.Create());
+  a.Show();
+  ui::ProcessPendingEvents();
+  ui::PressStopKeyAfter(0.05);
+  ui::PolledKey key;
+  bool stopped = false;
+  for (long polls = 0; polls < 100000000 && !stopped; ++polls) stopped = a.PeekKey(key);
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(key.ch, 'q');
+  EXPECT_TRUE(ui::CancelStopKey());
+  ui::PressStopKeyAfter(0);
+  EXPECT_FALSE(ui::CancelStopKey());
+  ui::ProcessPendingEvents();
+  EXPECT_FALSE(a.PeekKey(key));
+  a.Destroy();
 }
 
 TEST(WindowPaint, SystemPaintDrawsIntoTheLayerLaterNeverInsideAPoll) {

@@ -70,3 +70,30 @@ TEST(ChiFWinrun, SummariesOfTheTestsAndTheIntervalMatchR) {
   EXPECT_NEAR(fv[1], 3.65L / 1.88L, 1e-12L);
   std::filesystem::remove_all(dir);
 }
+
+// The interval windows shown are written with the intervals they draw:
+// the normal window's Z interval for a mean (its defaults 12.34, 3.46 and
+// 81 at 95%: 12.34 -+ 1.959963984540054 * 3.46 / 9), twice, and the
+// chi-square interval for a variance (the R values above).
+TEST(ChiFWinrun, IntervalWindowsAreWritten) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("winrun-int-" + std::to_string(::getpid()));
+  ASSERT_EQ(RunWinrun("normal --cmd 666 --click 91 --click 91 --texts " + (dir / "z").string()), 0);
+  std::ifstream z(dir / "z" / "intervals-zint.txt");
+  int lines = 0;
+  long double level = 0, low = 0, centre = 0, high = 0;
+  while (z >> level >> low >> centre >> high) {
+    ++lines;
+    EXPECT_NEAR(level, 0.95L, 1e-18L);
+    EXPECT_NEAR(low, 12.34L - 1.959963984540054L * 3.46L / 9, 1e-12L);
+    EXPECT_NEAR(centre, 12.34L, 1e-18L);
+    EXPECT_NEAR(high, 12.34L + 1.959963984540054L * 3.46L / 9, 1e-12L);
+  }
+  EXPECT_EQ(lines, 2);
+  ASSERT_EQ(RunWinrun("chisquare --cmd 661 --click 91 --texts " + (dir / "chi").string()), 0);
+  std::ifstream chi(dir / "chi" / "intervals-chiint.txt");
+  ASSERT_TRUE(chi >> level >> low >> centre >> high);
+  EXPECT_NEAR(low, 2.8859012116133682L, 1e-12L);
+  EXPECT_NEAR(high, 8.2226840201700497L, 1e-12L);
+  std::filesystem::remove_all(dir);
+}

@@ -3,6 +3,8 @@
 // from (parent, title).
 #include "kinds.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "demos/demowin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
+#include "multivar/fit_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
 #include "multivar/tscat3win.h"
@@ -35,6 +38,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "probability/discrete.h"
+#include "probability/contwin_dialogs.h"
 #include "probability/normwin.h"
 #include "shell/main_menu.h"
 #include "simulation/simwin.h"
@@ -435,10 +439,38 @@ bool WriteJackTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
+// A text written as folder/name; false with the reason on stderr.
+bool WriteNamed(const std::string& folder, const std::string& name, const std::string& text) {
+  if (ui::WriteFileAtomic(folder + "/" + name, text)) return true;
+  std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
+  return false;
+}
+
+// The intervals of each interval dialog whose interval window is showing,
+// as intervals-<its template, lower case>.txt: one interval a line, its
+// level, low end, centre and high end to 19 significant digits.
+bool WriteIntervalTexts(ui::Window* window, const std::string& folder) {
+  bool ok = true;
+  for (ui::Dialog* d : window->Dialogs()) {
+    const auto* c = dynamic_cast<const TCalcIntDlg*>(d);
+    if (!c || !c->ConfWin || !c->ConfWin->IsVisible()) continue;
+    std::string text;
+    for (const BoxRecord& r : c->Intervals)
+      text += FormatSci(r.Level, 18, false) + " " + FormatSci(r.Min, 18, false) + " " +
+              FormatSci(r.Median, 18, false) + " " + FormatSci(r.Max, 18, false) + "\r\n";
+    std::string name = d->Template().name;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    ok = WriteNamed(folder, "intervals-" + name + ".txt", text) && ok;
+  }
+  return ok;
+}
+
 // The texts a distribution window shows: its summary (summary.txt), its
-// table or quantile list (table.txt), and the Overall statistics of each
-// sample-data window that is showing (sample<k>.txt, k its number).
+// table or quantile list (table.txt), the Overall statistics of each
+// sample-data window that is showing (sample<k>.txt, k its number) and the
+// intervals of each interval window shown.
 bool WriteContTexts(ui::Window* window, const std::string& folder) {
+  const bool intervalsOk = WriteIntervalTexts(window, folder);
   auto* w = static_cast<TContWin*>(window);
   if (w->DataWindow() && w->DataWindow()->IsVisible()) w->DataWindow()->ShowText();
   std::vector<NamedText> texts = {{w->DataWindow(), "summary.txt"}, {w->TableWindow, "table.txt"}};
@@ -451,7 +483,7 @@ bool WriteContTexts(ui::Window* window, const std::string& folder) {
     s->ShowOverallStats();
     texts.push_back({s->StatsTextWin, names.back().c_str()});
   }
-  return WriteShownTexts(texts, folder);
+  return WriteShownTexts(texts, folder) && intervalsOk;
 }
 
 // The integer-list window. --open FILE[:KIND] reads FILE as integers of
@@ -676,9 +708,11 @@ bool WriteBivTexts(ui::Window* window, const std::string& folder) {
   return ok;
 }
 
-// The plot's text windows that are showing, and functions.txt: each
-// function's line with its coefficients A.. and R² to 19 significant
-// digits, so a fit can be checked against another program.
+// The plot's text windows that are showing, the values of the prediction
+// dialog when it shows (prediction.txt) and each x and y the interpolation
+// dialog showed (interpolation.txt), and functions.txt: each function's
+// line with its coefficients A.. and R² to 19 significant digits, so a fit
+// can be checked against another program.
 bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TScat2Win*>(window);
   const NamedText t[] = {{w->CentroidWindow, "centroid.txt"},
@@ -686,6 +720,10 @@ bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
                          {w->RegressionWindow, "regression.txt"},
                          {w->BestSummaryWindow, "bestfit.txt"}};
   bool ok = WriteShownTexts(t, folder);
+  if (w->PredictionDialog && w->PredictionDialog->IsVisible())
+    ok = WriteNamed(folder, "prediction.txt", w->PredictionDialog->ShownText()) && ok;
+  if (!w->InterpolationText.empty())
+    ok = WriteNamed(folder, "interpolation.txt", w->InterpolationText) && ok;
   const ScatterInventory* inv = w->Inventory;
   if (!inv || inv->functionCount == 0) return ok;
   std::string text;
@@ -772,12 +810,27 @@ bool LoadScatter3(ui::Window* window, const std::string& text, std::string& erro
   return true;
 }
 
-// The plot's text windows: the regression text (equation.txt) and the
-// data window's copy after Calc > Residuals (residuals.txt, the table).
+// The plot's texts: the regression text (equation.txt), each x, y and z
+// the interpolation dialog showed (interpolation.txt) and the residual
+// column Calc > Residuals appended last (residuals.txt: its heading, then
+// one value a row to 19 significant digits, empty where undefined).
 bool WriteScatter3Texts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TScat3Win*>(window);
   const NamedText t[] = {{w->DataWindow(), "equation.txt"}};
-  return WriteShownTexts(t, folder);
+  bool ok = WriteShownTexts(t, folder);
+  if (!w->InterpolationText.empty())
+    ok = WriteNamed(folder, "interpolation.txt", w->InterpolationText) && ok;
+  const DataMatrix* table = w->Owner ? &w->Owner->Table() : nullptr;
+  const int c = w->ResidualColumnIndex;
+  if (table && c >= 0 && c < table->Cols()) {
+    std::string text = table->Record(c).heading + "\r\n";
+    for (int r = 0; r < table->Rows(); ++r) {
+      const Real v = table->At(r, c);
+      text += (std::isnan(v) ? std::string() : FormatSci(v, 18, false)) + "\r\n";
+    }
+    ok = WriteNamed(folder, "residuals.txt", text) && ok;
+  }
+  return ok;
 }
 
 const WinrunKind kKinds[] = {
@@ -997,19 +1050,21 @@ const WinrunKind kKinds[] = {
     {"scatter2",
      "2-D scatter plot of --data: column 1 across, each further column (up to 8) a plot; "
      "inventory 600, swap axes 577, centroid 654 and its coordinates 658, r 563, zoom, shift, "
-     "see point 860; --texts writes centroid.txt",
+     "see point 860, prediction 651, interpolation 574; --texts writes centroid.txt, "
+     "prediction.txt, interpolation.txt and functions.txt",
      &MakeScatter2, nullptr, nullptr, &WriteScatterTexts, &LoadScatter2},
     {"scatter3",
      "3-D scatter plot of --data: columns 1 and 2 explanatory, each further column (up to 8) "
      "the response of a plot; terms 854 (TERMS: --set 27N=1 per term), surface 855, residuals "
      "570, box 547, coordinates 596, hide 856, transparent 859, rotate 602/609/608/607, "
-     "observer 604/606/605/603 (OBS), zoom 106/107, text equation 853; --texts writes "
-     "equation.txt",
+     "observer 604/606/605/603 (OBS), zoom 106/107, text equation 853, residuals 573, "
+     "interpolation 574; --texts writes equation.txt, residuals.txt and interpolation.txt",
      &MakeScatter3, nullptr, nullptr, &WriteScatter3Texts, &LoadScatter3},
     {"normal",
      "normal distribution window: Calc > Probabilities (579), Quantiles (524), Table (620), "
      "Range (622), the Z tests (660-663) and intervals (664-667); --texts writes summary.txt, "
-     "table.txt and sample<k>.txt of the sample windows shown",
+     "table.txt, sample<k>.txt of the sample windows and intervals-<dialog>.txt of the "
+     "interval windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 414},
     {"normaldemo",
      "normal-sample demonstration: the population curve and the curve of the mean of n "
@@ -1018,18 +1073,18 @@ const WinrunKind kKinds[] = {
     {"student",
      "Student t distribution window: Parameter (623), Calc > Probabilities (579), Table (620), "
      "Range (622), the t tests (660-662) and intervals (664-666); --texts writes summary.txt, "
-     "table.txt and sample<k>.txt of the sample windows shown",
+     "table.txt, sample<k>.txt and intervals-<dialog>.txt of the windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 415},
     {"chisquare",
      "chi-square distribution window: Parameter (623), Calc > Probabilities (579), Analysis "
      "(640), the test of a variance (660) and the interval for a variance (661), Table (620), "
-     "Range (622); --texts writes summary.txt, table.txt and sample<k>.txt of the sample "
-     "windows shown",
+     "Range (622); --texts writes summary.txt, table.txt, sample<k>.txt and "
+     "intervals-<dialog>.txt of the windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 416},
     {"fdist",
      "F distribution window: Parameters (623), Calc > Probabilities (579), One-way ANOVA "
      "(653), the F test (660), Table (620), Range (622); --texts writes summary.txt, "
-     "table.txt and sample<k>.txt of the sample windows shown",
+     "table.txt, sample<k>.txt and intervals-<dialog>.txt of the windows shown",
      nullptr, nullptr, nullptr, &WriteContTexts, nullptr, 417},
 };
 

@@ -14,10 +14,12 @@
 #include "kinds.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
+#include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -51,6 +53,8 @@ struct Options {
   std::string save;
   std::string texts;
   std::string fileAnswer;
+  std::string clipboard;  // the --clipboard file
+  double stopAfter = -1;  // seconds into each step; negative: never
   bool show = false;
   std::vector<Step> steps;
   // Exports written once the commands have run: format and file.
@@ -117,6 +121,7 @@ int Usage(const char* why, bool help = false) {
   std::fprintf(out,
                "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
                "              [--open FILE] [--save FILE] [--texts FOLDER] [--file PATH]\n"
+               "              [--clipboard FILE] [--stop-after S]\n"
                "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1\n"
                "               [--set ID=VALUE]... [--click ID]...]...\n"
                "              [--export-eps|--export-svg|--export-tex|--export-bmp|\n"
@@ -226,6 +231,52 @@ class ModalAnswers {
   bool failed_ = false;
 };
 
+// Whether text is well-formed UTF-8 (so also plain ASCII).
+bool IsUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const int extra = c < 0x80           ? 0
+                      : (c & 0xE0) == 0xC0 ? 1
+                      : (c & 0xF0) == 0xE0 ? 2
+                      : (c & 0xF8) == 0xF0 ? 3
+                                           : -1;
+    if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+        return false;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// Puts the text of the file on the clipboard as another program would: a
+// UTF-8 file as its characters, any other as the program's single-byte text.
+bool FillClipboard(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    std::fprintf(stderr, "winrun: %s: cannot read the file\n", path.c_str());
+    return false;
+  }
+  if (IsUtf8(text)) text = ui::Utf8ToCp1252(text);
+  if (!ui::SetClipboardText(text)) {
+    std::fprintf(stderr, "winrun: the clipboard did not take %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Presses the stop key --stop-after seconds into a step; then says so once
+// the step has returned.
+void ArmStopKey(const Options& o) {
+  if (o.stopAfter >= 0) ui::PressStopKeyAfter(o.stopAfter);
+}
+void EndStopKey(const Options& o, const std::string& what) {
+  if (o.stopAfter >= 0 && ui::CancelStopKey()) std::printf("stopped: %s\n", what.c_str());
+  std::fflush(stdout);
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
   if (argc < 2) return false;
   for (const WinrunKind& k : WinrunKinds())
@@ -248,6 +299,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.out = argv[++i];
     } else if (a == "--file" && hasValue) {
       o.fileAnswer = argv[++i];
+    } else if (a == "--clipboard" && hasValue) {
+      o.clipboard = argv[++i];
+    } else if (a == "--stop-after" && hasValue) {
+      char* end = nullptr;
+      const std::string v = argv[++i];
+      o.stopAfter = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(o.stopAfter >= 0 && o.stopAfter <= 86400)) return false;
     } else if (a == "--open" && hasValue && o.kind->open) {
       o.open = argv[++i];
     } else if (a == "--save" && hasValue && o.kind->save) {
@@ -357,9 +415,20 @@ int main(int argc, char** argv) {
       data.fileName = o.fileAnswer;
       return true;
     });
-  if (!o.open.empty() && !o.kind->open(w, o.open)) status = 1;
+  if (!o.clipboard.empty() && !FillClipboard(o.clipboard)) {
+    w->Destroy();
+    delete w;
+    return 2;
+  }
+  if (!o.open.empty()) {
+    ArmStopKey(o);
+    if (!o.kind->open(w, o.open)) status = 1;
+    ui::ProcessPendingEvents();
+    EndStopKey(o, "--open " + o.open);
+  }
   ui::ProcessPendingEvents();
   for (const Step& step : o.steps) {
+    ArmStopKey(o);
     ModalAnswers modal(step);
     ui::Dialog::SetModalHook([&modal](ui::Dialog& d) { modal(d); });
     const ui::Point p0{step.points[0], step.points[1]};
@@ -388,10 +457,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
       status = 1;
     } else if (!left.empty()) {
-      // A modeless dialog: the newest one shown.
-      ui::Dialog* target = nullptr;
-      for (ui::Dialog* d : w->Dialogs())
-        if (d->IsVisible()) target = d;
+      // A modeless dialog: the one shown or brought forward last, whichever
+      // window of the program owns it.
+      ui::Dialog* target = ui::Dialog::NewestShown();
       if (!target) {
         std::fprintf(stderr, "winrun: command %d opened no dialog to answer\n", step.command);
         status = 1;
@@ -401,6 +469,9 @@ int main(int argc, char** argv) {
       ui::ProcessPendingEvents();
     }
     w->UpdateWindow();
+    EndStopKey(o, step.kind == StepKind::kCommand  ? "--cmd " + std::to_string(step.command)
+                  : step.kind == StepKind::kDrag ? std::string("--drag")
+                                                 : std::string("--rclick"));
   }
 
   if (o.show) {
