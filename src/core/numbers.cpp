@@ -66,7 +66,13 @@ int SignedToInt(Real x, Whole whole) {
 }  // namespace
 
 std::string FormatFixed(Real x, int width, int decimals) {
-  return Print("%*.*Lf", ClampWidth(width), ClampDecimals(decimals), x);
+  std::string s = Print("%*.*Lf", ClampWidth(width), ClampDecimals(decimals), x);
+  // A value that rounds to zero is zero: no sign (a blank keeps the width).
+  const std::size_t minus = s.find('-');
+  if (minus != std::string::npos && s.find_first_of("123456789in", minus) == std::string::npos)
+    s[minus] = ' ';
+  if (!s.empty() && s[0] == ' ' && static_cast<int>(s.size()) > ClampWidth(width)) s.erase(0, 1);
+  return s;
 }
 
 std::string FormatSci(Real x, int decimals, bool timesTen) {

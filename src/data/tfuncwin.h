@@ -49,6 +49,9 @@ class TFuncWin : public TZELWinm {
   int EvaluateInt(const char* text, int lo, int hi, int* out);
   int EvaluateShort(const char* text, int lo, int hi, std::int16_t* out);
   bool EvaluateCell(const char* text, Real* out, bool* sawSeparator);
+  // A new computation of compiled programs (a picture, a column) starts
+  // unstopped: a Q pressed for an earlier one does not stop it.
+  void ClearStop() { stopRequested_ = false; }
   void SaveVars() { lang.SaveVars(); }
   void RestoreVars() { lang.RestoreVars(); }
 

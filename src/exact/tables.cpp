@@ -22,6 +22,7 @@ constexpr Real kIntMax = 2147483647.0L;
 struct Run {
   int low = 0;
   Values v;
+  Real below = 0, above = 0;  // the mass left out on each side
   int High() const { return low + static_cast<int>(v.size()) - 1; }
 };
 
@@ -58,9 +59,9 @@ void TrimToSpan(Run& run) {
     const bool high = b < a || (b == a && dropHigh);
     if (b == a) dropHigh = !dropHigh;
     if (high)
-      --last;
+      run.above += run.v[last--];
     else
-      ++first;
+      run.below += run.v[first++];
   }
   run.v = Values(run.v.begin() + first, run.v.begin() + last + 1);
   run.low += static_cast<int>(first);
@@ -76,6 +77,46 @@ void Store(DiscreteTable& out, int kind, int supportLow, int supportHigh, Run ru
   out.p = std::move(run.v);
   out.mean = mean;
   out.stdDev = stdDev;
+  out.massBelow = run.below;
+  out.massAbove = run.above;
+  out.param1 = out.param2 = out.param3 = 0;
+}
+
+// P(k + dir) from P(k) for reds in a draw of n from a reds and b blues.
+Real HypergeometricNext(Real a, Real b, Real n, int k, Real v, int dir) {
+  return dir < 0 ? v * k * (b - n + k) / ((a - k + 1) * (n - k + 1))
+                 : v * (a - k) * (n - k) / ((k + 1) * (b - n + k + 1));
+}
+
+Real FormBelow(const DiscreteTable& t, int k);
+Real FormAbove(const DiscreteTable& t, int k);
+
+// The kinds whose distribution function MassBelow and MassAbove evaluate:
+// their outer masses come from it.
+void DistributionTails(DiscreteTable& t, Real param1, Real param2) {
+  t.param1 = param1;
+  t.param2 = param2;
+  t.massBelow = t.tableLow <= t.supportLow ? 0 : FormBelow(t, t.tableLow);
+  t.massAbove = t.supportHigh != kUnbounded && t.tableHigh >= t.supportHigh
+                    ? 0
+                    : FormAbove(t, t.tableHigh);
+}
+
+// The mass beyond a table end for a kind with no distribution function:
+// walks on from the end value v at k (dir -1 down, +1 up) to the end of
+// the support, summing until the values no longer count (these tables are
+// log-concave: past the mode each ratio is smaller than the one before).
+template <typename Next>
+Real OuterMass(int k, Real v, int end, int dir, Next next) {
+  Real sum = 0;
+  for (int steps = 0; steps < 20000000 && k != end && v > 0; ++steps) {
+    v = next(k, v, dir);
+    k += dir;
+    if (!(v >= 0)) break;
+    sum += v;
+    if (v < sum * 1e-25L) break;
+  }
+  return sum;
 }
 
 // Runs a table routine, turning a failed allocation into its message.
@@ -117,6 +158,7 @@ MsgCode BinomialTable(int n, Real p, DiscreteTable& out) {
     });
     TrimToSpan(run);
     Store(out, kBinomial, 0, n, std::move(run), p * n, std::sqrt(q * p * n));
+    DistributionTails(out, n, p);
     return msg::Ok;
   });
 }
@@ -136,6 +178,7 @@ MsgCode RthSuccess(int r, Real p, DiscreteTable& out) {
                  });
   TrimToSpan(run);
   Store(out, kRthSuccess, r, kUnbounded, std::move(run), mean, std::sqrt(q * r) / p);
+  DistributionTails(out, r, p);
   return msg::Ok;
 }
 
@@ -173,6 +216,8 @@ MsgCode RunOfSuccesses(int r, Real p, DiscreteTable& out) {
   Run run;
   run.low = low;
   run.v.assign(prob.begin() + low, prob.begin() + high + 1);
+  for (int k = r; k < low; ++k) run.below += prob[k];
+  run.above = s[high];  // no run in the first `high` trials
   TrimToSpan(run);
   Store(out, kRun, r, kUnbounded, std::move(run), mean, sd);
   return msg::Ok;
@@ -222,6 +267,7 @@ MsgCode DecayTable(int atoms, Real p, DiscreteTable& out) {
     TrimToSpan(run);
     Store(out, kDecay, 1, kUnbounded, std::move(run), 0, 0);
     TableMoments(out);
+    DistributionTails(out, atoms, p);
     return msg::Ok;
   });
 }
@@ -255,6 +301,7 @@ MsgCode PoissonTable(Real lambda, DiscreteTable& out) {
     run.v.insert(run.v.end(), up.begin() + 1, up.end());
     TrimToSpan(run);
     Store(out, kPoisson, 0, kUnbounded, std::move(run), lambda, std::sqrt(lambda));
+    DistributionTails(out, lambda, 0);
     return msg::Ok;
   });
 }
@@ -396,13 +443,18 @@ MsgCode HypergeometricTable(int reds, int blues, int draw, DiscreteTable& out) {
     // success probability, whose powers cancel: constant time for any N.
     const Real f = n / total;
     const Real start = Binomial(c, a, f) * Binomial(n - c, b, f) / Binomial(n, total, f);
-    Run run = Walk(c, start, low, high, [&](int k, Real v, int dir) {
-      return dir < 0 ? v * k * (b - n + k) / ((a - k + 1) * (n - k + 1))
-                     : v * (a - k) * (n - k) / ((k + 1) * (b - n + k + 1));
-    });
+    const auto next = [&](int k, Real v, int dir) { return HypergeometricNext(a, b, n, k, v, dir); };
+    Run run = Walk(c, start, low, high, next);
     TrimToSpan(run);
     const Real sd = std::sqrt(n * a * b * (total - n) / (total * total * (total - 1)));
+    const int first = run.low, last = run.High();
+    const Real vFirst = run.v.front(), vLast = run.v.back();
     Store(out, kHypergeometric, low, high, std::move(run), mean, sd);
+    out.massBelow = OuterMass(first, vFirst, low, -1, next);
+    out.massAbove = OuterMass(last, vLast, high, +1, next);
+    out.param1 = a;
+    out.param2 = b;
+    out.param3 = n;
     return msg::Ok;
   });
 }
@@ -425,7 +477,7 @@ MsgCode MatchesTable(int cards, DiscreteTable& out) {
     run.v.resize(static_cast<std::size_t>(cards) + 1);
     for (int k = 0; k <= cards; ++k) run.v[k] = inverse[k] * partial[cards - k];
     int high = cards;
-    while (high > 0 && run.v[high] < kTailCut) --high;
+    while (high > 0 && run.v[high] < kTailCut) run.above += run.v[high--];
     run.v.resize(static_cast<std::size_t>(high) + 1);
     Store(out, kMatches, 0, cards, std::move(run), 1, 1);
     return msg::Ok;
@@ -447,6 +499,7 @@ MsgCode CompleteSetTable(int prizes, DiscreteTable& out) {
     Run run;
     run.low = 0;
     run.v.assign(static_cast<std::size_t>(n), 0);
+    Real missing = 1;  // P(X > k): some prize not yet seen after k draws
     for (int k = 1; k <= kMaxTableSpan; ++k) {
       next[0] = 0;
       for (int j = 1; j <= n; ++j)
@@ -454,11 +507,12 @@ MsgCode CompleteSetTable(int prizes, DiscreteTable& out) {
       if (k >= n) run.v.push_back(seen[n - 1] / n);  // the last prize came at draw k
       seen.swap(next);
       if (k >= n) {
-        Real missing = 0;
+        missing = 0;
         for (int j = 0; j < n; ++j) missing += seen[j];
         if ((1 - missing) + kTailCut > 1 && k > mean) break;
       }
     }
+    run.above = missing;
     Store(out, kCompleteSet, n, kUnbounded, std::move(run), mean, std::sqrt(var));
     return msg::Ok;
   });
@@ -477,6 +531,7 @@ MsgCode FirstAceTable(int aces, int cards, DiscreteTable& out) {
       left -= 1;
       others -= 1;
     }
+    run.above = q;  // no ace among the cards the table covers
     Store(out, kFirstAce, 1, cards + 1 - aces, std::move(run), 0, 0);
     TableMoments(out);
     return msg::Ok;
@@ -512,14 +567,97 @@ void Accumulate(Values& values) {
   for (std::size_t i = 1; i < values.size(); ++i) values[i] += values[i - 1];
 }
 
+namespace {
+
+// For a table whose kind has no distribution function but whose ratio
+// P(k ± 1)/P(k) is known (the hypergeometric): P(X = from) by walking out
+// from the table's end, then the mass from there outward (dir -1: down to
+// the support's low end, +1: up to its high end).
+Real WalkedMass(const DiscreteTable& t, int from, int dir) {
+  const Real a = t.param1, b = t.param2, n = t.param3;
+  const auto next = [&](int k, Real v, int d) { return HypergeometricNext(a, b, n, k, v, d); };
+  int k = dir < 0 ? t.tableLow : t.tableHigh;
+  Real v = dir < 0 ? t.p.front() : t.p.back();
+  while (k != from && v > 0) {
+    v = next(k, v, dir);
+    k += dir;
+  }
+  if (!(v > 0)) return 0;
+  const int end = dir < 0 ? t.supportLow : t.supportHigh;
+  return v + OuterMass(k, v, end, dir, next);
+}
+
+// P(X < k) and P(X > k) from the distribution function of the kind, for k
+// inside the support; 0 for a kind without one.
+Real FormBelow(const DiscreteTable& t, int k) {
+  const Real a = t.param1, p = t.param2, x = k;
+  Real lower = 0, upper = 0;
+  switch (t.kind) {
+    case kBinomial:  // P(X <= k - 1) = I_q(n - k + 1, k)
+      BetaRatios(a - x + 1, x, 1 - p, p, &lower, &upper);
+      return lower;
+    case kPoisson:  // Q(k, lambda)
+      GammaRatios(x, a, &lower, &upper);
+      return upper;
+    case kRthSuccess:  // at least r successes in k - 1 trials: I_p(r, k - r)
+      BetaRatios(a, x - a, p, 1 - p, &lower, &upper);
+      return lower;
+    case kDecay:  // every atom gone by interval k - 1
+      return std::exp(a * std::log1p(-std::exp((x - 1) * std::log(p))));
+    case kHypergeometric:
+      return WalkedMass(t, k - 1, -1);
+    default:
+      return 0;
+  }
+}
+
+Real FormAbove(const DiscreteTable& t, int k) {
+  const Real a = t.param1, p = t.param2, x = k;
+  Real lower = 0, upper = 0;
+  switch (t.kind) {
+    case kBinomial:  // P(X >= k + 1) = I_p(k + 1, n - k)
+      BetaRatios(x + 1, a - x, p, 1 - p, &lower, &upper);
+      return lower;
+    case kPoisson:  // P(k + 1, lambda)
+      GammaRatios(x + 1, a, &lower, &upper);
+      return lower;
+    case kRthSuccess:  // fewer than r successes in k trials: I_q(k - r + 1, r)
+      BetaRatios(x - a + 1, a, 1 - p, p, &lower, &upper);
+      return lower;
+    case kDecay:  // some atom left after interval k
+      return -std::expm1(a * std::log1p(-std::exp(x * std::log(p))));
+    case kHypergeometric:
+      return WalkedMass(t, k + 1, +1);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// Without a distribution function the outer mass lies next to the table's
+// end, so beyond the values next to it there is none worth counting.
+Real MassBelow(const DiscreteTable& t, int k) {
+  if (k <= t.supportLow) return 0;
+  if (k >= t.tableLow) return t.massBelow;
+  return FormBelow(t, k);
+}
+
+Real MassAbove(const DiscreteTable& t, int k) {
+  if (t.supportHigh != kUnbounded && k >= t.supportHigh) return 0;
+  if (k <= t.tableHigh) return t.massAbove;
+  return FormAbove(t, k);
+}
+
 std::vector<TableRow> TableRows(const DiscreteTable& t, int low, int high) {
   low = std::max(low, t.tableLow);
   high = std::min(high, t.tableHigh);
   std::vector<TableRow> rows;
   if (high < low) return rows;
   Values above(t.p.size() + 1, 0);
+  above[t.p.size()] = t.massAbove;
   for (std::size_t i = t.p.size(); i-- > 0;) above[i] = above[i + 1] + t.p[i];
-  Real below = 0;
+  Real below = t.massBelow;
   for (int k = t.tableLow; k < low; ++k) below += t.At(k);
   rows.reserve(static_cast<std::size_t>(high - low) + 1);
   for (int k = low; k <= high; ++k) {
@@ -549,10 +687,13 @@ MsgCode IntervalProbability(const DiscreteTable& t, Real low, Real high, Real* o
   if (!(std::fabs(low) <= kIntMax) || !(std::fabs(high) <= kIntMax)) return msg::TooLarge;
   int lo = RoundToInt(low), hi = RoundToInt(high);
   if (hi < lo) return msg::Inconsistent;
-  lo = std::max(lo, t.tableLow);
-  hi = std::min(hi, t.tableHigh);
   Real sum = 0;
-  for (int k = lo; k <= hi; ++k) sum += t.At(k);
+  // The parts below and above the table come from the distribution.
+  if (lo < t.tableLow)
+    sum += std::max<Real>(0, MassBelow(t, std::min(hi + 1, t.tableLow)) - MassBelow(t, lo));
+  if (hi > t.tableHigh)
+    sum += std::max<Real>(0, MassAbove(t, std::max(lo - 1, t.tableHigh)) - MassAbove(t, hi));
+  for (int k = std::max(lo, t.tableLow); k <= std::min(hi, t.tableHigh); ++k) sum += t.At(k);
   *out = sum;
   return msg::Ok;
 }

@@ -52,6 +52,14 @@ struct DiscreteTable {
   int tableLow = 0, tableHigh = 0;
   std::vector<Real> p;  // p[k - tableLow] = P(X = k)
   Real mean = 0, stdDev = 0;
+  // P(X < tableLow) and P(X > tableHigh): the mass a cut table leaves out,
+  // taken from the distribution itself (its distribution function where it
+  // has one), so the tails of every row still add up to 1.
+  Real massBelow = 0, massAbove = 0;
+  // The parameters the distribution function of the kind reads (binomial
+  // n and p, Poisson mean, r and p of the r-th success, atoms and p of the
+  // decay, reds, blues and draw of the hypergeometric).
+  Real param1 = 0, param2 = 0, param3 = 0;
 
   int Span() const { return tableHigh - tableLow; }
   // P(X = k) as the table holds it; 0 outside the table.
@@ -111,10 +119,16 @@ int ModeIndex(const std::vector<Real>& values);
 // Running sums in place (the cumulative view).
 void Accumulate(std::vector<Real>& values);
 
+// P(X < k) for k <= tableLow and P(X > k) for k >= tableHigh: the
+// distribution function where the kind has one, else the table's outer
+// mass (all of it lies within a few values of the table's end).
+Real MassBelow(const DiscreteTable& t, int k);
+Real MassAbove(const DiscreteTable& t, int k);
+
 // One row of the Table output. Each tail is summed from its own end of the
-// table, so a small tail keeps its digits instead of being 1 minus a sum
-// close to 1; where the table holds the whole support on that side the
-// tail is exact.
+// table and starts with the mass beyond that end, so a small tail keeps its
+// digits instead of being 1 minus a sum close to 1, and the two tails of a
+// row add up to 1 also where the table is cut.
 struct TableRow {
   int k;
   Real equal, below, atLeast, atMost, above;  // X = k, X < k, X >= k, X <= k, X > k
@@ -128,8 +142,9 @@ std::vector<TableRow> TableRows(const DiscreteTable& t, int low, int high);
 // counts so low is raised to draw - blues and high lowered to reds.
 MsgCode CheckRange(const DiscreteTable& t, Real low, Real high, int* rangeLow, int* rangeHigh);
 void ClampHypergeometricRange(int reds, int blues, int draw, int* rangeLow, int* rangeHigh);
-// The interval dialog: P(low <= X <= high) over the table. 20 for a value
-// beyond ±2147483647, 6 for high < low; the ends are clamped to the table.
+// The interval dialog: P(low <= X <= high). 20 for a value beyond
+// ±2147483647, 6 for high < low; the parts outside the table come from the
+// distribution (MassBelow, MassAbove).
 MsgCode IntervalProbability(const DiscreteTable& t, Real low, Real high, Real* out);
 
 // --- Parameters dialogs ------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "fitting/curvefit.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -318,13 +319,26 @@ static MsgCode FitFunctionUnguarded(int type, int degree, bool median, const Rea
   if (type != kPolynomial) degree = 1;
   const Coefficients stored = StoredCoefficients(type, f.raw);
   if (FiniteCoefficients(stored) != msg::Ok) return msg::TooLarge;
-  slot.type = type;
-  slot.degree = degree;
-  slot.fit = f;
-  slot.coefficients = stored;
-  slot.text = FormatEquation(type, degree, slot.coefficients, decimals);
-  slot.centred = type == kPolynomial && !median;
-  slot.rSquared = RSquared(x, y, n, [&](Real v, Real* out) { return slot.Evaluate(v, out); });
+  // A of a power or exponential curve is e^c0: far from the origin c0 can
+  // pass the bottom of the reals, and A = 0 is no fit of the data.
+  if ((type == kPower || type == kExponential) && !(std::fabs(stored[0]) >= LDBL_MIN))
+    return msg::TooLarge;
+  FittedFunction made;
+  made.type = type;
+  made.degree = degree;
+  made.fit = f;
+  made.coefficients = stored;
+  made.text = FormatEquation(type, degree, made.coefficients, decimals);
+  made.centred = type == kPolynomial && !median;
+  // The curve must have a value at every row it was fitted to: one that
+  // under- or overflows there is refused, never shown with the R² of the
+  // rows it could not reach.
+  for (int i = 0; i < n; ++i) {
+    Real v = 0;
+    if (!made.Evaluate(x[i], &v)) return msg::TooLarge;
+  }
+  made.rSquared = RSquared(x, y, n, [&](Real v, Real* out) { return made.Evaluate(v, out); });
+  slot = std::move(made);
   return msg::Ok;
 }
 

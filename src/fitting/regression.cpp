@@ -25,6 +25,12 @@ std::string Num(Real v, int decimals) {
   return FormatFixed(v, decimals + 2, decimals);
 }
 
+// Columns line up on the first digit: a number printed without a minus
+// sign gets a blank in its place.
+std::string SignRoom(const std::string& number) {
+  return number.find('-') == std::string::npos ? " " + number : number;
+}
+
 MsgCode CheckColumns(int rows, int columns, int response, const std::vector<int>& explanatory) {
   if (rows < 0 || columns < 1 || response < 0 || response >= columns) return msg::OutOfBounds;
   for (size_t k = 0; k < explanatory.size(); ++k) {
@@ -37,6 +43,28 @@ MsgCode CheckColumns(int rows, int columns, int response, const std::vector<int>
   return msg::Ok;
 }
 
+// The rows whose cells in the columns used are all defined (an undefined
+// cell, a formula that failed on that row, is NaN), copied whole; false
+// when every row is, so the caller keeps the table as it is.
+bool DefinedRows(const Real* cells, int rows, int columns, int response,
+                 const std::vector<int>& explanatory, std::vector<Real>& kept) {
+  const auto defined = [&](const Real* row) {
+    if (std::isnan(row[response])) return false;
+    for (int c : explanatory)
+      if (std::isnan(row[c])) return false;
+    return true;
+  };
+  bool all = true;
+  for (int i = 0; i < rows && all; ++i) all = defined(cells + static_cast<size_t>(i) * columns);
+  if (all) return false;
+  kept.clear();
+  for (int i = 0; i < rows; ++i) {
+    const Real* row = cells + static_cast<size_t>(i) * columns;
+    if (defined(row)) kept.insert(kept.end(), row, row + columns);
+  }
+  return true;
+}
+
 }  // namespace
 
 static MsgCode RunRegressionUnguarded(const Real* cells, int rows, int columns, int response,
@@ -47,6 +75,12 @@ static MsgCode RunRegressionUnguarded(const Real* cells, int rows, int columns, 
   MsgCode code = CheckColumns(rows, columns, response, explanatory);
   if (code == msg::Ok && !(level > 0 && level < 1)) code = msg::OutOfBounds;
   if (code != msg::Ok) return out.code = code;
+  // Rows with an undefined cell in the columns used are left out.
+  std::vector<Real> kept;
+  if (DefinedRows(cells, rows, columns, response, explanatory, kept)) {
+    cells = kept.data();
+    rows = static_cast<int>(kept.size() / static_cast<size_t>(columns));
+  }
   const int p = static_cast<int>(explanatory.size());
   code = LeastSquaresColumns(cells, rows, columns, response, explanatory.data(), p, out.fit);
   if (code != msg::Ok) return out.code = code;
@@ -110,14 +144,13 @@ std::string ReportLine(std::string_view text, std::string_view word, Real value,
   if (!text.empty() && !word.empty()) label += ' ';
   label += word;
   label += ':';
-  const bool negative = !std::isnan(value) && value < 0;
-  label = Pad(label, negative ? 39 : 40);
+  label = Pad(label, 39);
   if (std::isnan(value))
-    label += "?";
+    label += " ?";
   else if (integer)
-    label += std::to_string(RoundToInt(value));
+    label += SignRoom(std::to_string(RoundToInt(value)));
   else
-    label += Num(value, decimals);
+    label += SignRoom(Num(value, decimals));
   return label + kCrLf;
 }
 
@@ -142,8 +175,7 @@ std::string RegressionReport(const Regression& r, std::string_view responseHeadi
   for (int j = 0; j <= p; ++j) {
     const Real b = r.fit.coefficients[j];
     std::string line = Pad((j == 0 ? std::string("1") : heading(j - 1)) + ":", W + 3);
-    if (b > 0) line += ' ';
-    t += line + FormatFixed(b, style.width, d) + kCrLf;
+    t += line + SignRoom(FormatFixed(b, style.width, d)) + kCrLf;
   }
   const bool ok = r.code == msg::Ok;
   t += kCrLf + ReportLine("", w.standardError, ok ? r.s : kNaN, false, d);
@@ -156,11 +188,11 @@ std::string RegressionReport(const Regression& r, std::string_view responseHeadi
   if (ok) {
     for (int k = 1; k <= p; ++k) {
       std::string line = Pad(heading(k - 1) + ":", W + 3);
-      if (r.lower[k] > 0) line += ' ';
-      line += Num(r.lower[k], d) + "   ";
-      if (r.upper[k] > 0) line += ' ';
-      line += Num(r.upper[k], d);
-      t += Pad(line, head.size()) + Num(r.se[k], d) + kCrLf;
+      line += SignRoom(Num(r.lower[k], d)) + "   ";
+      line += SignRoom(Num(r.upper[k], d));
+      // Wide numbers push the std dev right rather than touch it.
+      line = line.size() < head.size() ? Pad(line, head.size()) : line + "   ";
+      t += line + Num(r.se[k], d) + kCrLf;
     }
   }
   t += kCrLf + w.coefficientTests + kCrLf;
@@ -191,8 +223,9 @@ static MsgCode RegressionResidualsUnguarded(const Real* cells, int rows, int col
     Real e = row[response] - f.yMean;
     for (size_t k = 0; k < explanatory.size(); ++k)
       e -= f.coefficients[k + 1] * (row[explanatory[k]] - f.means[k]);
+    // A row left out of the fit (an undefined cell) has an undefined residual.
     residuals[i] = e;
-    sum += e * e;
+    if (!std::isnan(e)) sum += e * e;
   }
   if (sse) *sse = sum;
   return msg::Ok;
@@ -226,13 +259,64 @@ Real Correlation(const Real* x, const Real* y, int n, int stride) {
   return std::clamp<Real>(r, -1, 1);
 }
 
-std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns) {
-  std::vector<Real> m(static_cast<size_t>(std::max(columns, 0)) * std::max(columns, 0), 0);
-  if (rows < 2 || !cells) return m;  // nothing correlates: all 0
+std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns,
+                                    std::vector<int>* counts) {
+  const size_t size = static_cast<size_t>(std::max(columns, 0)) * std::max(columns, 0);
+  std::vector<Real> m(size, 0);
+  if (counts) counts->assign(size, cells ? std::max(rows, 0) : 0);
+  if (!cells) return m;
+  std::vector<bool> holes(static_cast<size_t>(std::max(columns, 0)), false);
+  for (int i = 0; i < rows; ++i)
+    for (int c = 0; c < columns; ++c)
+      if (std::isnan(cells[static_cast<size_t>(i) * columns + c])) holes[c] = true;
+  std::vector<Real> x, y;
   for (int i = 0; i < columns; ++i)
-    for (int j = i; j < columns; ++j)
-      m[i * columns + j] = m[j * columns + i] = Correlation(cells + i, cells + j, rows, columns);
+    for (int j = i; j < columns; ++j) {
+      Real r = 0;
+      int n = rows;
+      if (!holes[i] && !holes[j]) {
+        r = Correlation(cells + i, cells + j, rows, columns);
+      } else {
+        // Each pair over the rows where both of its cells are defined.
+        x.clear();
+        y.clear();
+        for (int k = 0; k < rows; ++k) {
+          const Real* row = cells + static_cast<size_t>(k) * columns;
+          if (std::isnan(row[i]) || std::isnan(row[j])) continue;
+          x.push_back(row[i]);
+          y.push_back(row[j]);
+        }
+        n = static_cast<int>(x.size());
+        r = Correlation(x.data(), y.data(), n, 1);
+      }
+      m[i * columns + j] = m[j * columns + i] = r;
+      if (counts) (*counts)[i * columns + j] = (*counts)[j * columns + i] = n;
+    }
   return m;
+}
+
+std::string CorrelationCountsText(const std::vector<int>& counts, int rows,
+                                  const std::vector<std::string>& headings, std::string_view word) {
+  const size_t c = headings.size();
+  if (counts.size() < c * c) return {};
+  bool all = true;
+  for (size_t i = 0; i < c * c; ++i) all = all && counts[i] == rows;
+  if (all) return {};
+  size_t w = std::to_string(std::max(rows, 0)).size();
+  for (const std::string& h : headings) w = std::max(w, h.size());
+  w += 2;
+  auto right = [&](const std::string& s) {
+    return s.size() < w ? std::string(w - s.size(), ' ') + s : s;
+  };
+  std::string t = std::string(kCrLf) + std::string(word) + kCrLf + std::string(w, ' ');
+  for (const std::string& h : headings) t += right(h);
+  t += kCrLf;
+  for (size_t i = 0; i < c; ++i) {
+    t += Pad(headings[i], w);
+    for (size_t j = 0; j < c; ++j) t += right(std::to_string(counts[i * c + j]));
+    t += kCrLf;
+  }
+  return t;
 }
 
 std::string CorrelationText(const std::vector<Real>& matrix,

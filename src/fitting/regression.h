@@ -44,7 +44,9 @@ struct Regression {
 };
 
 // Regresses the response column on the p explanatory columns of a row-major
-// table over all its rows, at a confidence level in (0, 1):
+// table over its rows whose cells in those columns are all defined (an
+// undefined cell is NaN; n counts the rows used), at a confidence level in
+// (0, 1):
 // - msg::OutOfBounds: a column index outside the table; msg::Duplicate: the
 //   response is among the explanatory columns or one is named twice;
 // - msg::NotEnoughData: fewer rows than coefficients; msg::DependentColumn:
@@ -89,7 +91,8 @@ std::string RegressionReport(const Regression& r, std::string_view responseHeadi
 std::string ReportLine(std::string_view text, std::string_view word, Real value, bool integer,
                        int decimals);
 
-// y - ŷ of every row for the regression of the response on the columns:
+// y - ŷ of every row for the regression of the response on the columns (a
+// row left out of it, with an undefined cell, has an undefined residual):
 // the codes of RunRegression that give no numbers, else Ok (a table with no
 // degree of freedom left has residuals 0). sse gets their sum of squares.
 MsgCode RegressionResiduals(const Real* cells, int rows, int columns, int response,
@@ -100,8 +103,16 @@ MsgCode RegressionResiduals(const Real* cells, int rows, int columns, int respon
 // about their means: 0 when either column does not vary.
 Real Correlation(const Real* x, const Real* y, int n, int stride);
 
-// The columns × columns matrix of correlations, row-major.
-std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns);
+// The columns × columns matrix of correlations, row-major. Each pair is
+// taken over the rows where both of its cells are defined (an undefined
+// cell is NaN); counts, when given, gets the number of those rows.
+std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns,
+                                    std::vector<int>* counts = nullptr);
+// When some pair left rows out: a blank line, word, and the matrix of
+// the rows each pair used, laid out as CorrelationText lays out its
+// matrix; empty when every pair used all rows.
+std::string CorrelationCountsText(const std::vector<int>& counts, int rows,
+                                  const std::vector<std::string>& headings, std::string_view word);
 
 // The matrix as text: column width w = max(decimals + 2, longest heading)
 // + 2; a first line of w blanks and the headings right-aligned in w; then

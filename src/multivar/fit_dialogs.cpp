@@ -98,6 +98,7 @@ int TFitDlg::Slot() {
 void TFitDlg::CmFindY() {
   Real x = 0, y = 0;
   const int d = plot_->numberFormat.decimals;
+  plot_->ClearStop();
   if (plot_->EvalText(Cut(GetItemText(kIdX), 30), x) != 0 || !plot_->EvaluateSlot(Slot(), x, &y) ||
       !std::isfinite(y)) {
     SetItemText(kIdY, "?");

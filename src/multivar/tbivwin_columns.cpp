@@ -23,6 +23,7 @@ constexpr int kStrRegressionData = 185;
 constexpr int kStrSum = 254;
 constexpr int kStrSumWhichColumn = 340;
 constexpr int kStrCoefficients = 839;
+constexpr int kStrObservations = 854;
 constexpr int kStrCorrelationCoefficients = 859;
 constexpr int kMaxCorrelationColumns = 25;
 constexpr int kSumChars = 10;
@@ -130,8 +131,14 @@ void TBivWin::CmCorrelations() {
   if (t.Cols() > kMaxCorrelationColumns) return;
   std::vector<std::string> headings;
   for (int c = 0; c < t.Cols(); ++c) headings.push_back(t.Record(c).heading);
-  const std::vector<Real> matrix = fit::CorrelationMatrix(t.Cells().data(), t.Rows(), t.Cols());
-  const std::string text = fit::CorrelationText(matrix, headings, numberFormat.decimals);
+  std::vector<int> counts;
+  const std::vector<Real> matrix =
+      fit::CorrelationMatrix(t.Cells().data(), t.Rows(), t.Cols(), &counts);
+  // Rows with an undefined cell are left out pair by pair: the report
+  // then says how many rows each pair used.
+  const std::string text =
+      fit::CorrelationText(matrix, headings, numberFormat.decimals) +
+      fit::CorrelationCountsText(counts, t.Rows(), headings, ui::LoadString(kStrObservations));
   const std::string caption = ui::LoadString(kStrCorrelationCoefficients) + " [" +
                               FileNamePart(FileName(), captionNoExtension) + "]";
   if (!CorrelationText) {

@@ -26,6 +26,7 @@ constexpr int kStrCorrelation = 183;
 constexpr int kStrDetermination = 184;
 constexpr int kStrHighlight = 196;
 constexpr int kStrCentroid = 359;
+constexpr int kStrAborted = 200;
 constexpr int kLabelFont = 3;
 constexpr int kInventoryFontSlot = 7;
 constexpr int kRoleNotifyOwner = 2;
@@ -708,9 +709,17 @@ bool TScat2Win::DrawPage(ui::DC& dc, bool frame) {
   if (!laidOut_) return true;
   DrawPlotFrame(dc);
   DrawAxesAndGrid(dc);
+  DrawingStopped = false;
   DrawFunctions(dc);
   DrawPoints(dc);
   DrawLabels(dc);
+  // A curve stopped with Q is missing: the picture says so.
+  if (DrawingStopped) {
+    const PixelBox& b = dataBoxPixels;
+    const ColorRef back = RoleFill(kRoleInterior);
+    plotdraw::Text(*this, dc, ui::LoadString(kStrAborted), (b.left + b.right) / 2, b.bottom - 4, 0,
+                   1, kLabelFont, fontSlots.color[kLabelFont], &back);
+  }
   if (frame) DrawFrame(dc);
   return true;
 }
@@ -828,6 +837,7 @@ void TScat2Win::DrawLabels(ui::DC& dc) {
 
 void TScat2Win::DrawFunctions(ui::DC& dc) {
   if (!Inventory) return;
+  ClearStop();
   // The game shows its own line alone.
   if (BestFitActive) return DrawFunction(dc, 0);
   if (!Inventory->showFunctions) return;
@@ -837,7 +847,14 @@ void TScat2Win::DrawFunctions(ui::DC& dc) {
 void TScat2Win::DrawFunction(ui::DC& dc, int k) {
   if (k < 0 || k >= static_cast<int>(Inventory->functions.size())) return;
   const EvalContext& slot = Inventory->functions[static_cast<std::size_t>(k)];
-  if (!slot.tree && !Fits[static_cast<std::size_t>(k)]) return;
+  const bool typed = !Fits[static_cast<std::size_t>(k)];
+  if (!slot.tree && typed) return;
+  std::optional<std::string>& stopped = StoppedCurves[static_cast<std::size_t>(k)];
+  if (typed && stopped == slot.text) {
+    DrawingStopped = true;
+    return;
+  }
+  stopped.reset();
   const WorldRect& box = dataBox;
   const PenSpec pen{slot.colour, CurvePenWidth, 0};
   // Sampled once per pixel along the data's x (vertical when the axes are
@@ -852,6 +869,12 @@ void TScat2Win::DrawFunction(ui::DC& dc, int k) {
     const Real x = xLo + (xHi - xLo) * i / steps;
     Real y = 0;
     const bool ok = EvaluateSlot(k, x, &y) && y >= yLo && y <= yHi;
+    if (typed && lang.Stopped()) {
+      // Q: the rest of this curve is left out, and stays out.
+      stopped = slot.text;
+      DrawingStopped = true;
+      return;
+    }
     if (!ok) {
       have = false;
       continue;

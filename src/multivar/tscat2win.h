@@ -223,6 +223,11 @@ class TScat2Win : public TPlotPageWin {
   // The fitted curve of each function slot, in full precision (the
   // letters A..Q stay the user's).
   std::array<std::optional<fit::FittedFunction>, kFunctionSlots> Fits;
+  // The text of each typed function whose curve the Q key stopped: it is
+  // not evaluated again until its text changes, and the picture says so.
+  std::array<std::optional<std::string>, kFunctionSlots> StoppedCurves;
+  // Whether the last picture left a curve out for that reason.
+  bool DrawingStopped = false;
   // The best-fit game: its records, whether it is on, its rows.
   fit::BestFitRecords Best;
   bool BestFitActive = false;

@@ -421,8 +421,17 @@ MsgCode TScat2Win::AppendResiduals(int k, const std::string& heading) {
     x[static_cast<std::size_t>(r)] = d.At(r, Inventory->xColumns[a]);
     y[static_cast<std::size_t>(r)] = d.At(r, Inventory->yColumns[a]);
   }
-  fit::FunctionResiduals([this, k](Real u, Real* v) { return EvaluateSlot(k, u, v); }, x.data(),
-                         y.data(), d.rows, residuals);
+  ClearStop();
+  bool stopped = false;
+  fit::FunctionResiduals(
+      [this, k, &stopped](Real u, Real* v) {
+        const bool ok = EvaluateSlot(k, u, v);
+        stopped = stopped || (!ok && lang.Stopped());
+        return ok;
+      },
+      x.data(), y.data(), d.rows, residuals);
+  // Stopped with Q: no column of partly undefined residuals.
+  if (stopped) return msg::Stopped;
   Owner->PushUndo(undo::InsertColumns, cols, cols);
   t.InsertColumns(cols, cols, residuals.data());
   t.Record(cols).heading = heading;

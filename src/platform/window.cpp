@@ -110,6 +110,13 @@ bool IsLiveWindow(const Window* w) {
   return g_live.count(w) != 0;
 }
 
+std::vector<Window*> Window::Unowned() {
+  std::vector<Window*> out;
+  for (const Window* w : g_live)
+    if (!w->impl_->owner) out.push_back(const_cast<Window*>(w));
+  return out;
+}
+
 void Window::AttachDialog(Dialog* d) {
   if (std::find(impl_->dialogs.begin(), impl_->dialogs.end(), d) == impl_->dialogs.end())
     impl_->dialogs.push_back(d);

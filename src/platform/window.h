@@ -111,6 +111,9 @@ class Window : public CommandTarget {
   // Returns whether the window closed.
   bool CloseWindow();
   virtual bool CanClose() { return true; }
+  // The live windows without an owner, in no set order (the frame asks the
+  // ones it does not own before the program ends).
+  static std::vector<Window*> Unowned();
   // Destroys the owned windows and the system window. Overrides do their own
   // clean-up first and then call the base.
   virtual void Destroy();

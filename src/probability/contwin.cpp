@@ -671,6 +671,14 @@ void TContWin::HideSamples(const std::array<bool, 2>& inUse, int first) {
     if (inUse[static_cast<std::size_t>(i)]) HideSample(first + i);
 }
 
+bool TContWin::SamplesMayGo() {
+  for (int k = 0; k < kSampleWindowCount; ++k) {
+    const TSampWin* w = SampleWindows[static_cast<std::size_t>(k)];
+    if (w && w->IsVisible() && !SampleMayHide(k)) return false;
+  }
+  return true;
+}
+
 void TContWin::ReshowSample(int k) {
   TSampWin* w =
       k >= 0 && k < kSampleWindowCount ? SampleWindows[static_cast<std::size_t>(k)] : nullptr;

@@ -89,7 +89,10 @@ class TContWin : public TBasWin {
   void Destroy() override;
   void FormatChanged() override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
-  bool CanClose() override { return true; }
+  // Asks every sample window in use whether it may go (no message box of
+  // its own open, no cell being edited, its data saved or not wanted).
+  bool CanClose() override { return SamplesMayGo(); }
+  bool SamplesMayGo();
   bool DrawSvgPage(ui::DC& dc, int page) override;
   bool DrawEpsPage(ui::DC& dc, int page) override;
   void ShowGridDlg() override;

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
+#include "probability/contwin.h"
 #include "shell/about_dlg.h"
 #include "shell/data_file.h"
 #include "shell/frame_settings.h"
@@ -167,6 +168,9 @@ bool TStatFrame::CanClose() {
     if (WindowSlots[static_cast<std::size_t>(i)] == kSlotDataWindow && w && !w->QuerySave())
       all = false;
   }
+  // So is every sample a distribution window has drawn and shows.
+  for (ui::Window* w : ui::Window::Unowned())
+    if (auto* c = dynamic_cast<TContWin*>(w); c && !c->SamplesMayGo()) all = false;
   return all && ui::Window::CanClose();
 }
 

@@ -21,6 +21,12 @@ MsgCode ResidualColumn(const SurfaceFn& f, std::span<const Point3> rowTriples,
     return msg::LowMemory;
   }
   for (const Point3& r : rowTriples) {
+    // A row with an undefined cell (NaN) was not fitted: its residual is
+    // undefined too.
+    if (std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.z)) {
+      column.push_back(r.x + r.y + r.z);
+      continue;
+    }
     Real z;
     if (!f || !f(r.x, r.y, z)) return msg::TooLarge;
     const Real residual = r.z - z;

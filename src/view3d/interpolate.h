@@ -18,8 +18,8 @@ std::string InterpolationText(const SurfaceFn& f, std::optional<Real> x, std::op
                               int decimals);
 
 // z - f(x, y) for every row's (x, y, z) in the active plot's columns, rows
-// outside every plot included. msg::TooLarge (and no column) when the
-// surface or a residual has no finite value at some row, so the data
-// window never receives a column with holes.
+// outside every plot included; a row with an undefined cell (NaN) gets an
+// undefined residual. msg::TooLarge (and no column) when the surface or a
+// residual has no finite value at a row whose cells are all defined.
 MsgCode ResidualColumn(const SurfaceFn& f, std::span<const Point3> rowTriples,
                        std::vector<Real>& out);

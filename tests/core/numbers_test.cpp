@@ -22,6 +22,12 @@ TEST(Numbers, FormatFixedAsPrintfWould) {
       {0.1L, 0, 20, "0.10000000000000000000"},  // 80-bit: a double shows ...0555
       {1234.5L, 3, 1, "1234.5"},                // wider than width
       {0.125L, 7, -3, "      0"},               // negative decimals count as 0
+      // Zero has no sign, whether it is -0 or rounds to zero.
+      {-1e-20L, 8, 5, " 0.00000"},
+      {-0.0L, 0, 12, "0.000000000000"},
+      {-0.004L, 0, 2, "0.00"},
+      {-0.005001L, 0, 2, "-0.01"},
+      {-1e-20L, 0, 0, "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.x, c.width, c.decimals), c.text);
   EXPECT_EQ(FormatFixed(1, 2000000000, 2).size(), static_cast<std::size_t>(kMaxFormatWidth));

@@ -427,3 +427,81 @@ TEST(DiscreteTables, ParametersDialogsChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tables of 3000 values cut out of a wider distribution; k lies inside.
+DiscreteTable CutTable(const std::string& name) {
+  DiscreteTable t;
+  MsgCode code = msg::Inconsistent;
+  if (name == "binomial") code = BinomialTable(1000000, 0.5L, t);
+  if (name == "poisson") code = PoissonTable(140625, t);
+  if (name == "success") code = WaitingTable(kRthSuccess, 1000, 0.01L, t);
+  if (name == "hypergeometric") code = HypergeometricTable(1000000, 1000000, 1000000, t);
+  if (name == "decay") code = DecayTable(1000, 0.9999L, t);
+  EXPECT_EQ(code, 0) << name;
+  return t;
+}
+
+}  // namespace
+
+// References from tests/exact/cut_table_tails.R.
+TEST(DiscreteTables, CutTablesTakeTheirTailsFromTheDistribution) {
+  const struct {
+    const char* name;
+    int k;
+    Real below;  // P(X < k)
+  } rows[] = {
+      {"binomial", 498500, 0.0013454639783652784L},
+      {"binomial", 500000, 0.49960105781933417L},
+      {"binomial", 501500, 0.9986456723469701L},
+      {"poisson", 139286, 0.00017361520524068679L},
+      {"poisson", 140625, 0.4996453846256339L},
+      {"poisson", 141900, 0.999655596486281L},
+      {"success", 98500, 0.31962267423148538L},
+      {"success", 100000, 0.50414190635887612L},
+      {"success", 101300, 0.66339757054022586L},
+      {"hypergeometric", 498700, 0.00011736399743245321L},
+      {"hypergeometric", 500000, 0.49943581062801806L},
+      {"hypergeometric", 501300, 0.99988132795412832L},
+      {"decay", 67700, 0.31724538175707917L},
+      {"decay", 69000, 0.36493119797700418L},
+      {"decay", 70600, 0.42361527364906942L},
+  };
+  for (const auto& c : rows) {
+    const DiscreteTable t = CutTable(c.name);
+    ASSERT_EQ(t.Span(), kMaxTableSpan) << c.name;
+    ASSERT_TRUE(c.k >= t.tableLow && c.k <= t.tableHigh)
+        << c.name << " " << c.k << " " << t.tableLow << ".." << t.tableHigh;
+    const auto r = TableRows(t, c.k, c.k);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(r[0].below / c.below), 1, 1e-9) << c.name << " " << c.k;
+    EXPECT_NEAR(static_cast<double>(r[0].above / (1 - c.below - r[0].equal)), 1, 1e-9)
+        << c.name << " " << c.k;
+    // Every row of the whole table: the tails add up to 1.
+    for (const TableRow& all : TableRows(t, t.tableLow, t.tableHigh)) {
+      EXPECT_NEAR(static_cast<double>(all.below + all.atLeast), 1, 1e-15) << c.name << all.k;
+      EXPECT_NEAR(static_cast<double>(all.atMost + all.above), 1, 1e-15) << c.name << all.k;
+    }
+  }
+  // Intervals reaching past the table's ends.
+  const struct {
+    const char* name;
+    int low, high;
+    Real p;
+  } intervals[] = {
+      {"binomial", 0, 498000, 3.1804668750412404e-05L},
+      {"binomial", 490000, 510000, 1},
+      {"binomial", 502000, 1000000, 3.1804668750412404e-05L},
+      {"poisson", 0, 139000, 7.1262225251072487e-06L},
+      {"poisson", 142400, 150000, 1.1645659345749237e-06L},
+      {"success", 1000, 90000, 0.00051794033221633869L},
+      {"hypergeometric", 0, 498000, 7.7720443314921135e-09L},
+  };
+  for (const auto& c : intervals) {
+    const DiscreteTable t = CutTable(c.name);
+    Real p = -1;
+    ASSERT_EQ(IntervalProbability(t, c.low, c.high, &p), 0);
+    EXPECT_NEAR(static_cast<double>(p / c.p), 1, 1e-9) << c.name << " " << c.low;
+  }
+}

@@ -317,6 +317,31 @@ TEST(Curves, FailedRefitKeepsTheSlot) {
   EXPECT_EQ(slot.fit.medianX[1], 2.5L);
 }
 
+// Far from the origin A = e^c0 of a power or exponential fit passes the
+// bottom of the reals: the fit is refused and the slot kept, never shown as
+// A = 0 with R² = 1.
+TEST(Curves, PowerAndExponentialFitsWhoseCoefficientUnderflowsAreRefused) {
+  std::vector<Real> x, y;
+  for (int i = 0; i < 6; ++i) {
+    x.push_back(1e8L + i);
+    y.push_back(1000 + i + (i % 2) * 0.5L);
+  }
+  fit::FittedFunction slot;
+  ASSERT_EQ(fit::FitFunction(fit::kPolynomial, 1, false, x.data(), y.data(), 6, 2, slot), msg::Ok);
+  const fit::FittedFunction before = slot;
+  for (int type : {fit::kPower, fit::kExponential})
+    for (bool median : {false, true}) {
+      EXPECT_EQ(fit::FitFunction(type, 1, median, x.data(), y.data(), 6, 2, slot), msg::TooLarge)
+          << type << median;
+      EXPECT_EQ(slot.coefficients, before.coefficients);
+    }
+  // Near the origin the same shapes fit.
+  for (Real& v : x) v -= 1e8L - 1;
+  EXPECT_EQ(fit::FitFunction(fit::kPower, 1, false, x.data(), y.data(), 6, 2, slot), msg::Ok);
+  EXPECT_GT(slot.coefficients[0], 0);
+  EXPECT_LT(slot.rSquared, 1);
+}
+
 TEST(Surface, TermsPlaneAndRefusals) {
   // z = 1 + 2x - 3y + 0.5x³y exactly on a grid.
   std::vector<Real> x, y, z;

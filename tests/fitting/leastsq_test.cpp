@@ -89,7 +89,8 @@ TEST(LeastSquares, RefusesWhatCannotBeFitted) {
       {"response among the explanatory", {1, 1, 2, 2, 2, 5, 3, 3, 1}, {0, 1}, msg::Duplicate, -1},
       {"a column twice", {1, 1, 2, 2, 2, 5, 3, 3, 1}, {1, 1}, msg::Duplicate, -1},
       {"column outside the table", {1, 1, 2, 2, 2, 5, 3, 3, 1}, {1, 3}, msg::OutOfBounds, -1},
-      {"empty cell", {1, 1, 2, 2, nan, 5, 3, 3, 1, 4, 2, 2}, {1, 2}, msg::CannotUnderstand, -1},
+      // Rows with an undefined cell are left out: here every row.
+      {"empty column", {1, 1, nan, 2, 2, nan, 3, 3, nan, 4, 2, nan}, {1, 2}, msg::NotEnoughData, -1},
       {"squares beyond the reals",
        {1, 1, 2, 2, 1e4000L, 5, 3, 3, 1, -1e4000L, 2, 2},
        {1, 2},
@@ -188,6 +189,28 @@ TEST(RegressionReport, SimpleRegressionTextAsTheWindowShowsIt) {
   EXPECT_EQ(fit::RegressionReport(r, "y", {"x"}, Words(), {5, 10}), want);
 }
 
+TEST(RegressionReport, ZeroHasNoSignAndWideNumbersKeepTheirBlanks) {
+  // y = 2x exactly apart from a tiny intercept: it prints as zero, in the
+  // column of the positive numbers.
+  const std::vector<Real> cells = {2, 1, 4.1L, 2, 5.9L, 3, 8, 4, 10, 5};
+  fit::Regression r;
+  ASSERT_EQ(fit::RunRegression(cells.data(), 5, 2, 0, {1}, 0.95L, r), msg::Ok);
+  r.fit.coefficients[0] = -1e-12L;
+  const std::string five = fit::RegressionReport(r, "y", {"x"}, Words(), {5, 10});
+  EXPECT_NE(five.find("1:      0.00000\r\n"), std::string::npos) << five;
+  EXPECT_EQ(five.find("-0.0"), std::string::npos) << five;
+  // At 15 decimals the interval's upper end and the std dev stay apart.
+  const std::string wide = fit::RegressionReport(r, "y", {"x"}, Words(), {15, 20});
+  const std::size_t at = wide.find("\r\nx:", wide.find("std dev"));
+  ASSERT_NE(at, std::string::npos) << wide;
+  const std::string line = wide.substr(at + 2, wide.find("\r\n", at + 2) - at - 2);
+  std::istringstream words(line);
+  std::vector<std::string> fields;
+  for (std::string w; words >> w;) fields.push_back(w);
+  ASSERT_EQ(fields.size(), 4u) << line;
+  EXPECT_NEAR(std::stod(fields[3]), static_cast<double>(r.se[1]), 1e-14) << line;
+}
+
 TEST(RegressionReport, ReportLinePadsForTheSignAndShowsUndefined) {
   EXPECT_EQ(fit::ReportLine("", "standard error", -1.5L, false, 3),
             "standard error:                        -1.500\r\n");
@@ -196,6 +219,51 @@ TEST(RegressionReport, ReportLinePadsForTheSignAndShowsUndefined) {
   EXPECT_EQ(fit::ReportLine("y", "", 12.5L, false, 3), "y:" + std::string(38, ' ') + "12.500\r\n");
   EXPECT_EQ(fit::ReportLine("", "r", std::numeric_limits<Real>::quiet_NaN(), false, 3),
             "r:                                      ?\r\n");
+}
+
+// A formula column undefined on one row: the correlations take each pair
+// over its defined rows, the regression and its residuals the rows without
+// an undefined cell (references from tests/fitting/undefined_rows.R).
+TEST(Correlations, UndefinedCellsLeaveTheirRowsOut) {
+  const Real u = std::numeric_limits<Real>::quiet_NaN();
+  const std::vector<Real> cells = {1, 2, 1, 2, 1, 4, 3, 4, u, 4, 3, 16, 5, 6, 25, 6, 5, 37};
+  std::vector<int> counts;
+  const std::vector<Real> m = fit::CorrelationMatrix(cells.data(), 6, 3, &counts);
+  const double want[] = {1, 0.82857142857142862535, 0.98002841845008603627,
+                         0.82857142857142862535, 1, 0.86358939843621440602,
+                         0.98002841845008603627, 0.86358939843621440602, 1};
+  for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(static_cast<double>(m[i]), want[i], 1e-15) << i;
+  EXPECT_EQ(counts, (std::vector<int>{6, 6, 5, 6, 6, 5, 5, 5, 5}));
+  EXPECT_EQ(fit::CorrelationCountsText(counts, 6, {"a", "b", "c"}, "observations"),
+            "\r\nobservations\r\n"
+            "     a  b  c\r\n"
+            "a    6  6  5\r\n"
+            "b    6  6  5\r\n"
+            "c    5  5  5\r\n");
+  EXPECT_EQ(fit::CorrelationCountsText({6, 6, 6, 6}, 6, {"a", "b"}, "observations"), "");
+
+  fit::Regression r;
+  ASSERT_EQ(fit::RunRegression(cells.data(), 6, 3, 2, {0, 1}, 0.95L, r), msg::Ok);
+  EXPECT_EQ(r.n, 5);
+  EXPECT_NEAR(static_cast<double>(r.Coefficients()[0]), -8.9375, 1e-14);
+  EXPECT_NEAR(static_cast<double>(r.Coefficients()[1]), 6.5625, 1e-14);
+  EXPECT_NEAR(static_cast<double>(r.Coefficients()[2]), 0.5625, 1e-14);
+  EXPECT_NEAR(static_cast<double>(r.s), 4.1079191812887438928, 1e-14);
+  const std::string report = fit::RegressionReport(r, "c", {"a", "b"}, Words(), {});
+  EXPECT_NE(report.find("observations: 5\r\n"), std::string::npos) << report;
+  std::vector<Real> res;
+  ASSERT_EQ(fit::RegressionResiduals(cells.data(), 6, 3, 2, {0, 1}, res, nullptr), msg::Ok);
+  const double wantRes[] = {2.25, -0.75, NAN, -3, -2.25, 3.75};
+  ASSERT_EQ(res.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    if (std::isnan(wantRes[i]))
+      EXPECT_TRUE(std::isnan(res[i]));
+    else
+      EXPECT_NEAR(static_cast<double>(res[i]), wantRes[i], 1e-14) << i;
+  }
+  // Columns without the undefined cell use every row.
+  ASSERT_EQ(fit::RunRegression(cells.data(), 6, 3, 0, {1}, 0.95L, r), msg::Ok);
+  EXPECT_EQ(r.n, 6);
 }
 
 TEST(Correlations, ConstantColumnIsZeroAndTextIsAligned) {

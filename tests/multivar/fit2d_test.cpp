@@ -519,3 +519,35 @@ TEST(Fit2d, CloseBoxesHideTheTextWindowsThenThePlot) {
   EXPECT_FALSE(t.p->IsVisible());
   EXPECT_FALSE(t.p->PredictionDialog->IsVisible());
 }
+
+// A typed function far too slow to draw: Q stops its curve, the picture
+// says so, the next pictures leave it out until its text changes, and its
+// residual column is refused rather than added with holes.
+TEST(Fit2d, QStopsASlowCurveAndTheWindowStaysUsable) {
+  Plot t({Seq(1, 6), {2, 4, 6, 8, 10, 12}});
+  {
+    Dialogs d({{{{211, "SUM(99999999,ITER(99999999,X+1))"}}}});
+    t.p->ExecuteMenuCommand(kCmOtherFunction);
+  }
+  ASSERT_EQ(t.Count(), 1);
+  ui::Bitmap bitmap(t.p->drawWidth, t.p->drawHeight);
+  ui::BitmapDC dc(bitmap);
+  ui::SimulateKeyPress(t.p, 'Q');
+  t.p->DrawPicture(dc);
+  EXPECT_TRUE(t.p->DrawingStopped);
+  // No key now: the stopped curve is not evaluated again.
+  t.p->DrawPicture(dc);
+  EXPECT_TRUE(t.p->DrawingStopped);
+  {
+    MessageLog log;
+    Dialogs d({Dialogs::Answer{}});
+    ui::SimulateKeyPress(t.p, 'Q');
+    t.p->ExecuteMenuCommand(kCmPlotResiduals);
+    EXPECT_EQ(t.w->Table().Cols(), 2);
+  }
+  // A new text is drawn again.
+  t.p->Inventory->functions[1].text = "2*X";
+  t.p->RecompileFunctions();
+  t.p->DrawPicture(dc);
+  EXPECT_FALSE(t.p->DrawingStopped);
+}

@@ -16,6 +16,8 @@
 #include "core/numbers.h"
 #include "framework/window_slots.h"
 #include "platform/app.h"
+#include "platform/msgbox.h"
+#include "platform/testing.h"
 #include "probability/normwin.h"
 #include "probability/twin.h"
 
@@ -518,4 +520,57 @@ TEST(TWinDialogs, NewDegreesCancelTheTestsAndTheSameOnesDoNot) {
   test->ClickButton(kIdTestLeft);
   EXPECT_EQ(w->TDegrees, 9);
   EXPECT_TRUE(w->MeanIntervalDlg->IsVisible());
+}
+
+namespace {
+
+// Closing a distribution window whose sample holds an edit asks first:
+// Cancel keeps the window, its sample and the edit; No lets it close.
+template <class W>
+void CloseAsksForTheEditedSample(TSampWin* (*draw)(W*)) {
+  std::vector<std::string> asked;
+  int answer = ui::kIdCancel;
+  ui::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+    asked.push_back(text);
+    return answer;
+  });
+  auto* w = new W(nullptr, "t");
+  w->readFlag = w->writeFlag = false;
+  w->Create();
+  w->Show();
+  TSampWin* s = draw(w);
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->IsVisible());
+  s->Table().EditCell(0, 0, 4242, 0);
+  s->CellChanged(0, 0);
+  s->modified = true;  // as the cell editor leaves it
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("data1"), std::string::npos) << asked[0];
+  EXPECT_TRUE(w->IsVisible());
+  EXPECT_TRUE(s->IsVisible());
+  EXPECT_EQ(s->Table().At(0, 0), 4242);
+  answer = ui::kIdNo;
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(asked.size(), 2u);
+  ui::SetMessageBoxHook({});
+}
+
+}  // namespace
+
+TEST(TWinDialogs, ClosingTheWindowAsksForAnEditedSample) {
+  CloseAsksForTheEditedSample<TStudWin>(+[](TStudWin* w) {
+    w->DispatchCommand(kCmContCalcFirst);
+    w->TestDlg->SetItemText(214, "12");
+    w->TestDlg->ClickButton(kIdSampleBox);
+    return w->SampleWindows[kSampleTTest];
+  });
+  CloseAsksForTheEditedSample<TNormWin>(+[](TNormWin* w) {
+    w->DispatchCommand(kCmContCalcFirst);
+    w->ZTestDlg->SetItemText(214, "12");
+    w->ZTestDlg->ClickButton(kIdSampleBox);
+    return w->SampleWindows[kSampleZTest];
+  });
 }

@@ -216,6 +216,11 @@ TEST(View3Interpolate, ResidualColumn) {
   std::vector<Real> kept = {7};
   EXPECT_EQ(ResidualColumn(f, std::vector<Point3>{{1, 1, 4}, {200, 0, 0}}, kept), msg::TooLarge);
   EXPECT_EQ(kept, std::vector<Real>{7});
-  EXPECT_EQ(ResidualColumn(f, std::vector<Point3>{{1, 1, static_cast<Real>(NAN)}}, kept),
-            msg::TooLarge);
+  // A row with an undefined cell was not fitted: its residual is undefined,
+  // the others stand.
+  const Real u = static_cast<Real>(NAN);
+  ASSERT_EQ(ResidualColumn(f, std::vector<Point3>{{1, 1, u}, {u, 0, 0}, {1, 1, 4}}, kept), msg::Ok);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_TRUE(std::isnan(kept[0]) && std::isnan(kept[1]));
+  EXPECT_EQ(kept[2], 1);
 }
