@@ -242,6 +242,9 @@ class Writer {
   void Begin(std::uint32_t type, std::uint32_t size);
   void Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts);
   void BoxRecord(std::uint32_t type, int l, int t, int r, int b);
+  // A rectangle or ellipse whose box is at most one pixel wide or high is
+  // written as its outline line (true), or not at all without a pen.
+  bool FlatBox(int l, int t, int r, int b);
   void ArcRecord(std::uint32_t type, const int (&v)[8]);
   // Creates and selects the pending pen, brush or font before a drawing.
   void Flush();

@@ -139,12 +139,31 @@ void Writer::Flush() {
     // Objects of our own even for the null pen and the hollow brush: some
     // readers know no stock objects.
     const std::uint32_t h = NewHandle();
-    Begin(kCreatePen, 28);
-    body_.U32(h);
-    body_.U32(static_cast<std::uint32_t>(p.style));
-    body_.I32(p.style == ui::PenStyle::Null ? 0 : std::max(0, p.width));
-    body_.I32(0);
-    body_.U32(ui::PlainColor(p.color));
+    if (p.width > 1 && p.style != ui::PenStyle::Null) {
+      // A wide pen as a geometric one with round ends and joins, as the
+      // screen strokes it: readers draw every plain pen one pixel wide.
+      // The screen draws wide pens solid, whatever their dashes.
+      const std::uint32_t style = p.style == ui::PenStyle::InsideFrame ? 6 : 0;
+      Begin(kExtCreatePen, 52);
+      body_.U32(h);
+      body_.U32(52);  // no bitmap: its offsets point past the record
+      body_.U32(0);
+      body_.U32(52);
+      body_.U32(0);
+      body_.U32(0x10000 | style);
+      body_.U32(static_cast<std::uint32_t>(std::min(p.width, 10000)));
+      body_.U32(0);  // solid brush
+      body_.U32(ui::PlainColor(p.color));
+      body_.U32(0);
+      body_.U32(0);  // no dash entries
+    } else {
+      Begin(kCreatePen, 28);
+      body_.U32(h);
+      body_.U32(static_cast<std::uint32_t>(p.style));
+      body_.I32(p.style == ui::PenStyle::Null ? 0 : std::max(0, p.width));
+      body_.I32(0);
+      body_.U32(ui::PlainColor(p.color));
+    }
     SelectHandle(kPenKind, h);
     dirty_[kPenKind] = false;
   }
@@ -323,10 +342,24 @@ void Writer::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
   const ui::Rect c = ui::ClampRect({l, t, r, b});
   Rect16(c.left, c.top, c.right, c.bottom);
 }
+bool Writer::FlatBox(int l, int t, int r, int b) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  if (r - l > 1 && b - t > 1) return false;
+  // The screen strokes the box of such a figure, one pixel short of its
+  // right and bottom edges, as a line; the readers draw a box of no width or
+  // no height as nothing. Its outline goes as a line of its own.
+  if (pen_.style == ui::PenStyle::Null) return true;
+  const ui::Point outline[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}, {l, t}};
+  Polyline(outline);
+  return true;
+}
 void Writer::Rectangle(int left, int top, int right, int bottom) {
+  if (FlatBox(left, top, right, bottom)) return;
   BoxRecord(kRectangle, left, top, right, bottom);
 }
 void Writer::Ellipse(int left, int top, int right, int bottom) {
+  if (FlatBox(left, top, right, bottom)) return;
   BoxRecord(kEllipse, left, top, right, bottom);
 }
 

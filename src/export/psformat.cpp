@@ -41,8 +41,9 @@ std::string PsCoord(Real v) {
   return s;
 }
 
-std::string PsLineWidth(int penWidth) {
-  return FormatFixed(penWidth * 0.32L, 4, 2);
+std::string PsLineWidth(int penWidth, Real pointsPerPixel) {
+  if (!(pointsPerPixel > 0) || pointsPerPixel > 1e6L) pointsPerPixel = 0.75L;
+  return FormatFixed(penWidth * pointsPerPixel, 4, 2);
 }
 
 void AppendPsColorLine(std::string& out, ColorRef c) {

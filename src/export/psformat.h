@@ -16,8 +16,10 @@ inline constexpr Real kPsCoordLimit = 1e6L;
 std::string PsCoord(Real v);
 // The same appended to out, for writers that build long pages.
 void AppendPsCoord(std::string& out, Real v);
-// The line width of a pen, "%4.2f" of width x 0.32.
-std::string PsLineWidth(int penWidth);
+// The line width of a pen of penWidth pixels on a page of pointsPerPixel,
+// "%4.2f": a line as wide as the screen drew it, so a reader at the screen's
+// resolution inks its whole pixel rather than a grey sliver.
+std::string PsLineWidth(int penWidth, Real pointsPerPixel);
 // "r g b setrgbcolor", each component "%5.3f" of its byte / 255.
 std::string PsColorLine(ColorRef c);
 void AppendPsColorLine(std::string& out, ColorRef c);
