@@ -238,6 +238,9 @@ class Writer {
     ui::Pen pen;
     ui::Brush brush;
     ui::Font font;
+    ui::BkMode bkMode;
+    ui::HAlign hAlign;
+    ui::VAlign vAlign;
   };
   void Begin(std::uint32_t type, std::uint32_t size);
   void Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts);
@@ -265,6 +268,10 @@ class Writer {
   ui::Pen pen_;
   ui::Brush brush_;
   ui::Font font_;
+  // As the file sets them (a reader's defaults until then).
+  ui::BkMode bkMode_ = ui::BkMode::Opaque;
+  ui::HAlign hAlign_ = ui::HAlign::Left;
+  ui::VAlign vAlign_ = ui::VAlign::Top;
   std::vector<Saved> saved_;
   bool finished_ = false;
 };

@@ -228,10 +228,13 @@ void Writer::SetBkColor(ui::Color c) {
   body_.U32(ui::PlainColor(c));
 }
 void Writer::SetBkMode(ui::BkMode mode) {
+  bkMode_ = mode;
   Begin(kSetBkMode, 12);
   body_.U32(static_cast<std::uint32_t>(mode));
 }
 void Writer::SetTextAlign(ui::HAlign h, ui::VAlign v) {
+  hAlign_ = h;
+  vAlign_ = v;
   std::uint32_t ta = 0;
   if (h == ui::HAlign::Right) ta |= 2;
   if (h == ui::HAlign::Center) ta |= 6;
@@ -259,7 +262,8 @@ void Writer::SetClipRect(const ui::Rect& r) {
 void Writer::SaveDC() {
   // The saved state must hold the objects the caller selected.
   Flush();
-  saved_.push_back({{current_[0], current_[1], current_[2]}, pen_, brush_, font_});
+  saved_.push_back(
+      {{current_[0], current_[1], current_[2]}, pen_, brush_, font_, bkMode_, hAlign_, vAlign_});
   for (std::uint32_t h : current_)
     if (!(h & kStockObject)) ++slots_[h].refs;
   Begin(kSaveDC, 8);
@@ -285,6 +289,9 @@ bool Writer::RestoreDC(int level) {
   pen_ = restored.pen;
   brush_ = restored.brush;
   font_ = restored.font;
+  bkMode_ = restored.bkMode;
+  hAlign_ = restored.hAlign;
+  vAlign_ = restored.vAlign;
   return true;
 }
 
@@ -413,7 +420,38 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
   }
   const int height = measure.Height(font_);
   if (!symbol) {
-    TextRecord(x, y, chars, dx, {before, height});
+    const bool blanks = chars.front() == u' ' || chars.back() == u' ' ||
+                        chars.find(u"  ") != std::u16string::npos;
+    if (!blanks || bkMode_ != ui::BkMode::Transparent || font_.escapement != 0) {
+      TextRecord(x, y, chars, dx, {before, height});
+      return;
+    }
+    // Readers set a text as one line of their own markup, which squeezes a
+    // run of blanks into one and drops blanks at the ends: each stretch
+    // between such runs goes at the screen's position in a record of its
+    // own, placed by its left end.
+    long long at = x;
+    if (hAlign_ == ui::HAlign::Center) at -= before / 2;
+    if (hAlign_ == ui::HAlign::Right) at -= before;
+    const ui::HAlign align = hAlign_;
+    if (align != ui::HAlign::Left) SetTextAlign(ui::HAlign::Left, vAlign_);
+    const auto lone = [&](std::uint32_t k) {  // a blank between two letters
+      return k > 0 && k + 1 < n && chars[k - 1] != u' ' && chars[k + 1] != u' ';
+    };
+    for (std::uint32_t i = 0; i < n;) {
+      if (chars[i] == u' ') {
+        at += dx[i++];
+        continue;
+      }
+      std::uint32_t end = i;
+      int width = 0;
+      while (end < n && (chars[end] != u' ' || lone(end))) width += dx[end++];
+      TextRecord(ui::ClampCoord(at), y, std::u16string_view(chars).substr(i, end - i),
+                 std::span(&dx[i], end - i), {width, height});
+      at += width;
+      i = end;
+    }
+    if (align != ui::HAlign::Left) SetTextAlign(align, vAlign_);
     return;
   }
   // The symbol font's Greek letters: readers draw them with fonts whose

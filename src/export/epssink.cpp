@@ -379,16 +379,20 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
     EpsPolygon(corners, false, *background, -1, *background);
   }
   const bool italic = font.italic;
-  std::string name = PsFontName(BlanksToDashes(font.face));
-  if (italic) name += "-Italic";
+  const bool bold = font.weight >= 600;
+  std::string name;
   // The interpreter may not have the face: a standard font of its kind
   // stands in.
   std::string fallback;
   if (ui::IsSymbolFont(font)) {
+    name = PsFontName(BlanksToDashes(font.face));
+    if (italic) name += "-Italic";
     fallback = "Symbol";
   } else {
+    // The family the screen draws with comes first, so the reader sets the
+    // screen's letters rather than a standard face of other shapes.
     const std::string family = v_.MappedFamily(font);
-    const bool bold = font.weight >= 600;
+    name = PsFontName(PsFamilyFontName(family, bold, italic));
     if (family.find("Mono") != std::string::npos) {
       fallback = bold ? (italic ? "Courier-BoldOblique" : "Courier-Bold")
                       : (italic ? "Courier-Oblique" : "Courier");
@@ -407,17 +411,11 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   PtLine(World(box.baseline), " moveto");
   if (angle != 0) Line(std::to_string(angle / 10) + " rotate");
   ColorLine(color);
-  if (ui::IsSymbolFont(font)) {
-    // The interpreter's symbol font has other letter widths than the font
-    // the screen draws the Greek letters with: the text is pressed or
-    // stretched to the screen's width, so it covers what the screen showed.
-    const Real width = std::fabs(extent.cx * v_.UnitsPerPixel().x * v_.EpsScale().x);
-    Line("gsave " + PsString(text) + " stringwidth pop dup 0 gt { " + PsCoord(width) +
-         " exch div 1 scale } { pop } ifelse");
-    Line(PsString(text) + " show grestore");
-  } else {
-    Line(PsString(text) + " show");
-  }
+  // Whatever face the reader finds, and whatever its point size comes to
+  // in pixels, the text is pressed or stretched to the width the screen
+  // drew it, so it covers what the screen showed.
+  const Real width = std::fabs(extent.cx * v_.UnitsPerPixel().x * v_.EpsScale().x);
+  Line(PsCoord(width) + " " + PsString(text) + " MvFitShow");
   if (angle != 0) Line(std::to_string(-(angle / 10)) + " rotate");
 }
 

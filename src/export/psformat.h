@@ -30,6 +30,10 @@ std::string PsString(std::string_view text);
 // A font name for "/name": blanks become dashes; characters that would end
 // a PostScript name (delimiters, controls, bytes above 126) become dashes.
 std::string PsFontName(std::string_view face);
+// The PostScript name of an installed family's face ("Liberation Mono" bold:
+// "LiberationMono-Bold"; "Nimbus Roman": "NimbusRoman-Regular"), as the
+// interpreter finds it among the installed fonts.
+std::string PsFamilyFontName(std::string_view family, bool bold, bool italic);
 // Text for a comment line in parentheses (%%Title, %%Creator): printable
 // ASCII only, other bytes as '?', parentheses and backslash escaped.
 std::string PsCommentText(std::string_view text);
@@ -39,7 +43,8 @@ std::string PsDashText(int style, Real pointsPerPixel);
 // Definitions the page body relies on, as CR LF lines: the Windows-1252
 // encoding and MvFindFont (name fallback -- font), which takes the first of
 // the two fonts that the interpreter has and gives it that encoding (a
-// symbol font keeps its own).
+// symbol font keeps its own), and MvFitShow (width string --), which shows
+// the string pressed or stretched to that width in points.
 std::string_view PsProlog();
 
 // Appends bytes as ASCIIHex data: CR LF lines of at most 64 hex digits,

@@ -185,11 +185,13 @@ TEST(EpsWriter, TextsNameTheirFontAndEscapeTheirBytes) {
   const std::string t = Written<EpsSink>(*w.w, [](EpsSink& s) {
     s.EpsText({100, 100}, "(a\\b) \x96\xB0", 0, 3, 1, -1, nullptr);
   });
+  // The face the screen draws with first, then the standard face of its kind.
   EXPECT_TRUE(
-      Has(t, "/Times-New-Roman-Italic /Times-Italic MvFindFont\r\n14 scalefont setfont\r\n"))
+      Has(t, "/LiberationSerif-Italic /Times-Italic MvFindFont\r\n14 scalefont setfont\r\n"))
       << t;
   EXPECT_TRUE(Has(t, "90 rotate\r\n"));
-  EXPECT_TRUE(Has(t, "(\\(a\\\\b\\) \\226\\260) show\r\n-90 rotate\r\n"));
+  // Shown at the screen's width, whatever face the reader found.
+  EXPECT_TRUE(Has(t, " (\\(a\\\\b\\) \\226\\260) MvFitShow\r\n-90 rotate\r\n")) << t;
 }
 
 TEST(SvgWriter, ElementsAsTheirAttributesSay) {
