@@ -361,13 +361,17 @@ bool Writer::FlatBox(int l, int t, int r, int b) {
   Polyline(outline);
   return true;
 }
+// The records hold the box inclusive-inclusive: the drawing calls leave out
+// the right column and bottom row, and readers draw to the stored corner.
 void Writer::Rectangle(int left, int top, int right, int bottom) {
   if (FlatBox(left, top, right, bottom)) return;
-  BoxRecord(kRectangle, left, top, right, bottom);
+  BoxRecord(kRectangle, std::min(left, right), std::min(top, bottom), std::max(left, right) - 1,
+            std::max(top, bottom) - 1);
 }
 void Writer::Ellipse(int left, int top, int right, int bottom) {
   if (FlatBox(left, top, right, bottom)) return;
-  BoxRecord(kEllipse, left, top, right, bottom);
+  BoxRecord(kEllipse, std::min(left, right), std::min(top, bottom), std::max(left, right) - 1,
+            std::max(top, bottom) - 1);
 }
 
 void Writer::ArcRecord(std::uint32_t type, const int (&v)[8]) {
@@ -420,8 +424,15 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
   }
   const int height = measure.Height(font_);
   if (!symbol) {
+    // Control codes and the bytes Windows-1252 leaves undefined, which the
+    // screen draws as empty room and readers as boxes, are such gaps too.
+    const auto empty = [](char16_t c) {
+      return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
+             c == 0x9D;
+    };
     const bool blanks = chars.front() == u' ' || chars.back() == u' ' ||
-                        chars.find(u"  ") != std::u16string::npos;
+                        chars.find(u"  ") != std::u16string::npos ||
+                        std::any_of(chars.begin(), chars.end(), empty);
     if (!blanks || bkMode_ != ui::BkMode::Transparent || font_.escapement != 0) {
       TextRecord(x, y, chars, dx, {before, height});
       return;
@@ -436,16 +447,18 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
     const ui::HAlign align = hAlign_;
     if (align != ui::HAlign::Left) SetTextAlign(ui::HAlign::Left, vAlign_);
     const auto lone = [&](std::uint32_t k) {  // a blank between two letters
-      return k > 0 && k + 1 < n && chars[k - 1] != u' ' && chars[k + 1] != u' ';
+      return k > 0 && k + 1 < n && chars[k - 1] != u' ' && chars[k + 1] != u' ' &&
+             !empty(chars[k - 1]) && !empty(chars[k + 1]);
     };
     for (std::uint32_t i = 0; i < n;) {
-      if (chars[i] == u' ') {
+      if (chars[i] == u' ' || empty(chars[i])) {
         at += dx[i++];
         continue;
       }
       std::uint32_t end = i;
       int width = 0;
-      while (end < n && (chars[end] != u' ' || lone(end))) width += dx[end++];
+      while (end < n && !empty(chars[end]) && (chars[end] != u' ' || lone(end)))
+        width += dx[end++];
       TextRecord(ui::ClampCoord(at), y, std::u16string_view(chars).substr(i, end - i),
                  std::span(&dx[i], end - i), {width, height});
       at += width;
