@@ -238,10 +238,16 @@ class Writer {
     ui::Pen pen;
     ui::Brush brush;
     ui::Font font;
+    ui::BkMode bkMode;
+    ui::HAlign hAlign;
+    ui::VAlign vAlign;
   };
   void Begin(std::uint32_t type, std::uint32_t size);
   void Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts);
   void BoxRecord(std::uint32_t type, int l, int t, int r, int b);
+  // A rectangle or ellipse whose box is at most one pixel wide or high is
+  // written as its outline line (true), or not at all without a pen.
+  bool FlatBox(int l, int t, int r, int b);
   void ArcRecord(std::uint32_t type, const int (&v)[8]);
   // Creates and selects the pending pen, brush or font before a drawing.
   void Flush();
@@ -262,6 +268,10 @@ class Writer {
   ui::Pen pen_;
   ui::Brush brush_;
   ui::Font font_;
+  // As the file sets them (a reader's defaults until then).
+  ui::BkMode bkMode_ = ui::BkMode::Opaque;
+  ui::HAlign hAlign_ = ui::HAlign::Left;
+  ui::VAlign vAlign_ = ui::VAlign::Top;
   std::vector<Saved> saved_;
   bool finished_ = false;
 };

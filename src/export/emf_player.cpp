@@ -208,7 +208,12 @@ void Player::Shape(std::uint32_t type, Rec& r) {
     Stroke({P(l, t), P(rr, t), P(rr, b), P(l, b)}, true);
     return;
   }
-  const ui::Rect box = Box(l, t, rr, b);
+  ui::Rect box = Box(l, t, rr, b);
+  if (type == kRectangle || type == kEllipse) {
+    // Stored inclusive-inclusive; drawn with the right and bottom edge left out.
+    box.right = ui::ClampCoord(static_cast<long long>(box.right) + 1);
+    box.bottom = ui::ClampCoord(static_cast<long long>(box.bottom) + 1);
+  }
   if (type == kRectangle) {
     dc_->Rectangle(box.left, box.top, box.right, box.bottom);
   } else if (type == kEllipse) {

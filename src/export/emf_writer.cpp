@@ -139,12 +139,31 @@ void Writer::Flush() {
     // Objects of our own even for the null pen and the hollow brush: some
     // readers know no stock objects.
     const std::uint32_t h = NewHandle();
-    Begin(kCreatePen, 28);
-    body_.U32(h);
-    body_.U32(static_cast<std::uint32_t>(p.style));
-    body_.I32(p.style == ui::PenStyle::Null ? 0 : std::max(0, p.width));
-    body_.I32(0);
-    body_.U32(ui::PlainColor(p.color));
+    if (p.width > 1 && p.style != ui::PenStyle::Null) {
+      // A wide pen as a geometric one with round ends and joins, as the
+      // screen strokes it: readers draw every plain pen one pixel wide.
+      // The screen draws wide pens solid, whatever their dashes.
+      const std::uint32_t style = p.style == ui::PenStyle::InsideFrame ? 6 : 0;
+      Begin(kExtCreatePen, 52);
+      body_.U32(h);
+      body_.U32(52);  // no bitmap: its offsets point past the record
+      body_.U32(0);
+      body_.U32(52);
+      body_.U32(0);
+      body_.U32(0x10000 | style);
+      body_.U32(static_cast<std::uint32_t>(std::min(p.width, 10000)));
+      body_.U32(0);  // solid brush
+      body_.U32(ui::PlainColor(p.color));
+      body_.U32(0);
+      body_.U32(0);  // no dash entries
+    } else {
+      Begin(kCreatePen, 28);
+      body_.U32(h);
+      body_.U32(static_cast<std::uint32_t>(p.style));
+      body_.I32(p.style == ui::PenStyle::Null ? 0 : std::max(0, p.width));
+      body_.I32(0);
+      body_.U32(ui::PlainColor(p.color));
+    }
     SelectHandle(kPenKind, h);
     dirty_[kPenKind] = false;
   }
@@ -209,10 +228,13 @@ void Writer::SetBkColor(ui::Color c) {
   body_.U32(ui::PlainColor(c));
 }
 void Writer::SetBkMode(ui::BkMode mode) {
+  bkMode_ = mode;
   Begin(kSetBkMode, 12);
   body_.U32(static_cast<std::uint32_t>(mode));
 }
 void Writer::SetTextAlign(ui::HAlign h, ui::VAlign v) {
+  hAlign_ = h;
+  vAlign_ = v;
   std::uint32_t ta = 0;
   if (h == ui::HAlign::Right) ta |= 2;
   if (h == ui::HAlign::Center) ta |= 6;
@@ -240,7 +262,8 @@ void Writer::SetClipRect(const ui::Rect& r) {
 void Writer::SaveDC() {
   // The saved state must hold the objects the caller selected.
   Flush();
-  saved_.push_back({{current_[0], current_[1], current_[2]}, pen_, brush_, font_});
+  saved_.push_back(
+      {{current_[0], current_[1], current_[2]}, pen_, brush_, font_, bkMode_, hAlign_, vAlign_});
   for (std::uint32_t h : current_)
     if (!(h & kStockObject)) ++slots_[h].refs;
   Begin(kSaveDC, 8);
@@ -266,6 +289,9 @@ bool Writer::RestoreDC(int level) {
   pen_ = restored.pen;
   brush_ = restored.brush;
   font_ = restored.font;
+  bkMode_ = restored.bkMode;
+  hAlign_ = restored.hAlign;
+  vAlign_ = restored.vAlign;
   return true;
 }
 
@@ -323,11 +349,29 @@ void Writer::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
   const ui::Rect c = ui::ClampRect({l, t, r, b});
   Rect16(c.left, c.top, c.right, c.bottom);
 }
+bool Writer::FlatBox(int l, int t, int r, int b) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  if (r - l > 1 && b - t > 1) return false;
+  // The screen strokes the box of such a figure, one pixel short of its
+  // right and bottom edges, as a line; the readers draw a box of no width or
+  // no height as nothing. Its outline goes as a line of its own.
+  if (pen_.style == ui::PenStyle::Null) return true;
+  const ui::Point outline[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}, {l, t}};
+  Polyline(outline);
+  return true;
+}
+// The records hold the box inclusive-inclusive: the drawing calls leave out
+// the right column and bottom row, and readers draw to the stored corner.
 void Writer::Rectangle(int left, int top, int right, int bottom) {
-  BoxRecord(kRectangle, left, top, right, bottom);
+  if (FlatBox(left, top, right, bottom)) return;
+  BoxRecord(kRectangle, std::min(left, right), std::min(top, bottom), std::max(left, right) - 1,
+            std::max(top, bottom) - 1);
 }
 void Writer::Ellipse(int left, int top, int right, int bottom) {
-  BoxRecord(kEllipse, left, top, right, bottom);
+  if (FlatBox(left, top, right, bottom)) return;
+  BoxRecord(kEllipse, std::min(left, right), std::min(top, bottom), std::max(left, right) - 1,
+            std::max(top, bottom) - 1);
 }
 
 void Writer::ArcRecord(std::uint32_t type, const int (&v)[8]) {
@@ -380,7 +424,47 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
   }
   const int height = measure.Height(font_);
   if (!symbol) {
-    TextRecord(x, y, chars, dx, {before, height});
+    // Control codes and the bytes Windows-1252 leaves undefined, which the
+    // screen draws as empty room and readers as boxes, are such gaps too.
+    const auto empty = [](char16_t c) {
+      return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
+             c == 0x9D;
+    };
+    const bool blanks = chars.front() == u' ' || chars.back() == u' ' ||
+                        chars.find(u"  ") != std::u16string::npos ||
+                        std::any_of(chars.begin(), chars.end(), empty);
+    if (!blanks || bkMode_ != ui::BkMode::Transparent || font_.escapement != 0) {
+      TextRecord(x, y, chars, dx, {before, height});
+      return;
+    }
+    // Readers set a text as one line of their own markup, which squeezes a
+    // run of blanks into one and drops blanks at the ends: each stretch
+    // between such runs goes at the screen's position in a record of its
+    // own, placed by its left end.
+    long long at = x;
+    if (hAlign_ == ui::HAlign::Center) at -= before / 2;
+    if (hAlign_ == ui::HAlign::Right) at -= before;
+    const ui::HAlign align = hAlign_;
+    if (align != ui::HAlign::Left) SetTextAlign(ui::HAlign::Left, vAlign_);
+    const auto lone = [&](std::uint32_t k) {  // a blank between two letters
+      return k > 0 && k + 1 < n && chars[k - 1] != u' ' && chars[k + 1] != u' ' &&
+             !empty(chars[k - 1]) && !empty(chars[k + 1]);
+    };
+    for (std::uint32_t i = 0; i < n;) {
+      if (chars[i] == u' ' || empty(chars[i])) {
+        at += dx[i++];
+        continue;
+      }
+      std::uint32_t end = i;
+      int width = 0;
+      while (end < n && !empty(chars[end]) && (chars[end] != u' ' || lone(end)))
+        width += dx[end++];
+      TextRecord(ui::ClampCoord(at), y, std::u16string_view(chars).substr(i, end - i),
+                 std::span(&dx[i], end - i), {width, height});
+      at += width;
+      i = end;
+    }
+    if (align != ui::HAlign::Left) SetTextAlign(align, vAlign_);
     return;
   }
   // The symbol font's Greek letters: readers draw them with fonts whose

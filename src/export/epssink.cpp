@@ -29,6 +29,10 @@ std::string EpsSink::Pt(Point2 p) const {
          PsCoord((p.y - v_.WorldWindow().ymin) * v_.EpsScale().y);
 }
 
+std::string EpsSink::LineWidth(int penWidth) const {
+  return PsLineWidth(penWidth, v_.EpsScale().x * std::fabs(v_.UnitsPerPixel().x));
+}
+
 std::string EpsSink::Radius(Real r) const {
   return PsCoord(r * v_.EpsScale().x);
 }
@@ -64,7 +68,7 @@ void EpsSink::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
 void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   if (pen.style < 0 || pen.style > 4) return;
   ColorLine(pen.color);
-  Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
+  Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
   Line(v_.EpsDash()[pen.style].empty() ? std::string(kSolid) : v_.EpsDash()[pen.style]);
   Line("newpath");
   PtLine(a, " moveto");
@@ -90,7 +94,7 @@ void EpsSink::EpsStrokePath(std::span<const Point2> points, ColorRef color, int 
     PtLine(points[i], move || i == 0 ? " moveto" : " lineto");
   }
   ColorLine(color);
-  Line(PsLineWidth(AtLeastOne(width)) + " setlinewidth");
+  Line(LineWidth(AtLeastOne(width)) + " setlinewidth");
   Line(kSolid);
   Line("stroke");
 }
@@ -116,7 +120,7 @@ void EpsSink::FillThenStroke(bool filled, ColorRef fill, int width, ColorRef out
   if (width > 0) {
     Line(kSolid);
     ColorLine(outline);
-    Line(PsLineWidth(width) + " setlinewidth");
+    Line(LineWidth(width) + " setlinewidth");
     Line("stroke");
   }
 }
@@ -195,7 +199,7 @@ void EpsSink::EpsRectPixels(int left, int top, int width, int height, bool noFil
 }
 
 void EpsSink::EpsCircle(Point2 c, Real r, ColorRef color, bool white) {
-  Line("0.32 setlinewidth");
+  Line(LineWidth(1) + " setlinewidth");
   Line("newpath");
   Line(Pt(c) + " " + Radius(r) + " 0 360 arc");
   Line("gsave");
@@ -218,7 +222,7 @@ void EpsSink::EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill,
   if (!fill) {
     Line("newpath");
     Line(arc);
-    Line(PsLineWidth(width) + " setlinewidth");
+    Line(LineWidth(width) + " setlinewidth");
     Line(kSolid);
     ColorLine(*outline);
     Line("stroke");
@@ -241,7 +245,7 @@ void EpsSink::EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill,
     Line("fill");
   }
   Line("grestore");
-  Line(PsLineWidth(width) + " setlinewidth");
+  Line(LineWidth(width) + " setlinewidth");
   Line(kSolid);
   ColorLine(*outline);
   Line("stroke");
@@ -335,7 +339,7 @@ void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
 void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) {
   if (styleCode < 0 || styleCode > 4 || !(r > 0)) return;
   ColorLine(v_.PaletteColor(pen.index));
-  Line(PsLineWidth(AtLeastOne(pen.width)) + " setlinewidth");
+  Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
   Line(v_.EpsDash()[styleCode].empty() ? std::string(kSolid) : v_.EpsDash()[styleCode]);
   // The world circle is an ellipse on the page when the scales differ: the
   // arc is made in x units and scaled in y, then the pen is put back.
@@ -363,21 +367,32 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   const ui::Size extent = v_.TextExtent(font, text);
   const ExportTextBox box = LayoutExportText(p, extent, hAlign, vAlign, angle);
   if (background) {
+    // The screen fills the box's pixels, while a line on a row of pixels
+    // runs along their centres: the box's edges lie half a pixel before its
+    // corners' centres, and it is filled without an outline, so a line along
+    // its edge (a bar's top under its label) stays whole as on the screen.
     const auto c = box.Corners();
-    const std::array<Point2, 4> corners{World(c[0]), World(c[1]), World(c[2]), World(c[3])};
-    EpsPolygon(corners, false, *background, 1, *background);
+    std::array<Point2, 4> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+      corners[i] = {(v_.PixelToWorldX(c[i].x - 1) + v_.PixelToWorldX(c[i].x)) / 2,
+                    (v_.PixelToWorldY(c[i].y - 1) + v_.PixelToWorldY(c[i].y)) / 2};
+    EpsPolygon(corners, false, *background, -1, *background);
   }
   const bool italic = font.italic;
-  std::string name = PsFontName(BlanksToDashes(font.face));
-  if (italic) name += "-Italic";
+  const bool bold = font.weight >= 600;
+  std::string name;
   // The interpreter may not have the face: a standard font of its kind
   // stands in.
   std::string fallback;
   if (ui::IsSymbolFont(font)) {
+    name = PsFontName(BlanksToDashes(font.face));
+    if (italic) name += "-Italic";
     fallback = "Symbol";
   } else {
+    // The family the screen draws with comes first, so the reader sets the
+    // screen's letters rather than a standard face of other shapes.
     const std::string family = v_.MappedFamily(font);
-    const bool bold = font.weight >= 600;
+    name = PsFontName(PsFamilyFontName(family, bold, italic));
     if (family.find("Mono") != std::string::npos) {
       fallback = bold ? (italic ? "Courier-BoldOblique" : "Courier-Bold")
                       : (italic ? "Courier-Oblique" : "Courier");
@@ -396,17 +411,11 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   PtLine(World(box.baseline), " moveto");
   if (angle != 0) Line(std::to_string(angle / 10) + " rotate");
   ColorLine(color);
-  if (ui::IsSymbolFont(font)) {
-    // The interpreter's symbol font has other letter widths than the font
-    // the screen draws the Greek letters with: the text is pressed or
-    // stretched to the screen's width, so it covers what the screen showed.
-    const Real width = std::fabs(extent.cx * v_.UnitsPerPixel().x * v_.EpsScale().x);
-    Line("gsave " + PsString(text) + " stringwidth pop dup 0 gt { " + PsCoord(width) +
-         " exch div 1 scale } { pop } ifelse");
-    Line(PsString(text) + " show grestore");
-  } else {
-    Line(PsString(text) + " show");
-  }
+  // Whatever face the reader finds, and whatever its point size comes to
+  // in pixels, the text is pressed or stretched to the width the screen
+  // drew it, so it covers what the screen showed.
+  const Real width = std::fabs(extent.cx * v_.UnitsPerPixel().x * v_.EpsScale().x);
+  Line(PsCoord(width) + " " + PsString(text) + " MvFitShow");
   if (angle != 0) Line(std::to_string(-(angle / 10)) + " rotate");
 }
 
@@ -432,7 +441,7 @@ void EpsSink::PixelPath(std::span<const ui::Point> points, bool closed) {
 
 void EpsSink::PictureStroke(ColorRef color, int width, int penStyle) {
   ColorLine(color);
-  Line(PsLineWidth(AtLeastOne(width)) + " setlinewidth");
+  Line(LineWidth(AtLeastOne(width)) + " setlinewidth");
   const bool dashed = penStyle > 0 && penStyle < static_cast<int>(v_.EpsDash().size()) &&
                       !v_.EpsDash()[static_cast<std::size_t>(penStyle)].empty();
   Line(dashed ? v_.EpsDash()[static_cast<std::size_t>(penStyle)] : std::string(kSolid));

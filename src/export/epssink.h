@@ -61,6 +61,8 @@ class EpsSink : public ExportSink {
   void PtLine(Point2 p, std::string_view rest);
   void ColorLine(ColorRef c);
   std::string Radius(Real r) const;
+  // The width of a pen of penWidth pixels at the page's points per pixel.
+  std::string LineWidth(int penWidth) const;
   Point2 World(ui::Point p) const;
   void Line(std::string_view text);
   void Path(std::span<const Point2> points, bool closed);

@@ -41,8 +41,9 @@ std::string PsCoord(Real v) {
   return s;
 }
 
-std::string PsLineWidth(int penWidth) {
-  return FormatFixed(penWidth * 0.32L, 4, 2);
+std::string PsLineWidth(int penWidth, Real pointsPerPixel) {
+  if (!(pointsPerPixel > 0) || pointsPerPixel > 1e6L) pointsPerPixel = 0.75L;
+  return FormatFixed(penWidth * pointsPerPixel, 4, 2);
 }
 
 void AppendPsColorLine(std::string& out, ColorRef c) {
@@ -91,6 +92,20 @@ std::string PsFontName(std::string_view face) {
   }
   if (out.empty()) out = "Courier";
   return out;
+}
+
+std::string PsFamilyFontName(std::string_view family, bool bold, bool italic) {
+  std::string base;
+  for (const char ch : family)
+    if (ch != ' ') base += ch;
+  // The URW fonts name their plain style; the others leave it out, and
+  // DejaVu slants rather than italicises.
+  const bool urw = family.starts_with("Nimbus") || family.starts_with("URW");
+  const bool oblique = family.starts_with("DejaVu");
+  std::string style = bold ? "Bold" : "";
+  if (italic) style += oblique ? "Oblique" : "Italic";
+  if (style.empty() && urw) style = "Regular";
+  return style.empty() ? base : base + "-" + style;
 }
 
 std::string PsCommentText(std::string_view text) {
@@ -170,6 +185,11 @@ std::string_view PsProlog() {
       "  end\r\n"
       "  /MvFont exch definefont\r\n"
       " } if\r\n"
+      "} bind def\r\n"
+      "/MvFitShow {\r\n"
+      " gsave dup stringwidth pop dup 0 gt\r\n"
+      " { 3 -1 roll exch div 1 scale } { pop exch pop } ifelse\r\n"
+      " show grestore\r\n"
       "} bind def\r\n"
       "end\r\n";
   return text;

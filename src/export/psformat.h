@@ -16,8 +16,10 @@ inline constexpr Real kPsCoordLimit = 1e6L;
 std::string PsCoord(Real v);
 // The same appended to out, for writers that build long pages.
 void AppendPsCoord(std::string& out, Real v);
-// The line width of a pen, "%4.2f" of width x 0.32.
-std::string PsLineWidth(int penWidth);
+// The line width of a pen of penWidth pixels on a page of pointsPerPixel,
+// "%4.2f": a line as wide as the screen drew it, so a reader at the screen's
+// resolution inks its whole pixel rather than a grey sliver.
+std::string PsLineWidth(int penWidth, Real pointsPerPixel);
 // "r g b setrgbcolor", each component "%5.3f" of its byte / 255.
 std::string PsColorLine(ColorRef c);
 void AppendPsColorLine(std::string& out, ColorRef c);
@@ -28,6 +30,10 @@ std::string PsString(std::string_view text);
 // A font name for "/name": blanks become dashes; characters that would end
 // a PostScript name (delimiters, controls, bytes above 126) become dashes.
 std::string PsFontName(std::string_view face);
+// The PostScript name of an installed family's face ("Liberation Mono" bold:
+// "LiberationMono-Bold"; "Nimbus Roman": "NimbusRoman-Regular"), as the
+// interpreter finds it among the installed fonts.
+std::string PsFamilyFontName(std::string_view family, bool bold, bool italic);
 // Text for a comment line in parentheses (%%Title, %%Creator): printable
 // ASCII only, other bytes as '?', parentheses and backslash escaped.
 std::string PsCommentText(std::string_view text);
@@ -37,7 +43,8 @@ std::string PsDashText(int style, Real pointsPerPixel);
 // Definitions the page body relies on, as CR LF lines: the Windows-1252
 // encoding and MvFindFont (name fallback -- font), which takes the first of
 // the two fonts that the interpreter has and gives it that encoding (a
-// symbol font keeps its own).
+// symbol font keeps its own), and MvFitShow (width string --), which shows
+// the string pressed or stretched to that width in points.
 std::string_view PsProlog();
 
 // Appends bytes as ASCIIHex data: CR LF lines of at most 64 hex digits,

@@ -337,14 +337,31 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
     // A viewer folds runs of blanks and drops those at the ends, which
     // would shift the padded numbers of a table: such blanks go as no-break
     // spaces, which keep their width; a lone blank between words stays.
+    // Control codes and the five bytes Windows-1252 leaves undefined the
+    // screen draws as empty room, where a viewer drops them or draws boxes:
+    // they are left out, and the text goes on at the screen's position.
+    bool gap = false, span = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char ch = text[i];
+      const auto c = static_cast<unsigned char>(ch);
+      if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
+          c == 0x9D) {
+        gap = true;
+        continue;
+      }
+      if (gap) {
+        if (span) s += "</tspan>";
+        s += "<tspan" + Attr("x", Num(at.x + v_.TextExtent(font, text.substr(0, i)).cx)) + ">";
+        span = true;
+        gap = false;
+      }
       const bool lone = i > 0 && i + 1 < text.size() && text[i - 1] != ' ' && text[i + 1] != ' ';
       if (ch == ' ' && !lone)
         s += "&#160;";
       else
-        AppendXmlChar(s, Cp1252CodePoint(static_cast<unsigned char>(ch)));
+        AppendXmlChar(s, Cp1252CodePoint(c));
     }
+    if (span) s += "</tspan>";
   }
   s += " </text>";
   Line(s);

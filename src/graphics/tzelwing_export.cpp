@@ -59,7 +59,7 @@ void TZELWing::MakeEpsHeader(int pages) {
   // Nothing is inked outside the bounding box, not even the background's
   // extra pixel or half a thick line at the border.
   epsHeader += "0 0 " + std::to_string(wPt) + " " + std::to_string(hPt) + " rectclip" + crlf;
-  epsHeader += "0.32 setlinewidth" + crlf;
+  epsHeader += PsLineWidth(1, epsScaleX * std::fabs(unitsPerPixel.x)) + " setlinewidth" + crlf;
   epsFooter = "end" + crlf + "showpage" + crlf + "%%EOF" + crlf;
 }
 

@@ -197,7 +197,7 @@ TEST(ExportPages, TextsAndPicturesAppearOnceOnTheScreenAndInEveryExport) {
     const char* ext;
     const char* text;
     const char* pictureFill;
-  } formats[] = {{kCmExportEps, ".eps", "(Layered note) show", "0.000 0.784 0.000 setrgbcolor"},
+  } formats[] = {{kCmExportEps, ".eps", "(Layered note) MvFitShow", "0.000 0.784 0.000 setrgbcolor"},
                  {kCmExportSvg, ".svg", "Layered note", "fill=\"#00c800\""}};
   for (const auto& f : formats) {
     const std::string file = (dir / "layers").string() + f.ext;

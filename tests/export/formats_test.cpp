@@ -17,8 +17,13 @@ TEST(PsFormat, NumbersKeepTheirWidthAndStayShort) {
   EXPECT_EQ(PsCoord(1e300L), "1000000.000");
   EXPECT_EQ(PsCoord(-1e4000L), "-1000000.000");
   EXPECT_EQ(PsCoord(std::numeric_limits<Real>::quiet_NaN()), "0.000");
-  EXPECT_EQ(PsLineWidth(3), "0.96");
-  EXPECT_EQ(PsLineWidth(1), "0.32");
+  // A pen as wide on the page as on the screen; a damaged scale takes the
+  // screen's usual 0.75 points a pixel.
+  EXPECT_EQ(PsLineWidth(3, 0.75L), "2.25");
+  EXPECT_EQ(PsLineWidth(1, 0.75L), "0.75");
+  EXPECT_EQ(PsLineWidth(2, 1.5L), "3.00");
+  EXPECT_EQ(PsLineWidth(1, std::numeric_limits<Real>::quiet_NaN()), "0.75");
+  EXPECT_EQ(PsLineWidth(1, 1e300L), "0.75");
   EXPECT_EQ(PsColorLine(MakeColorRef(255, 0, 0)), "1.000 0.000 0.000 setrgbcolor");
   EXPECT_EQ(PsColorLine(MakeColorRef(5, 128, 255)), "0.020 0.502 1.000 setrgbcolor");
 }

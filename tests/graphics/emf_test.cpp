@@ -313,7 +313,8 @@ TEST(Emf, ForeignMappingsTransformsAndCurvesPlay) {
   ASSERT_TRUE(emf::CheckEmf(bytes));
   const std::vector<std::string> drawn = Played(bytes, {0, 0, 200, 200});
   ASSERT_GE(drawn.size(), 5u);
-  EXPECT_EQ(drawn[0], "Rectangle 20 20 60 60");
+  // The box's corners are both inside it: the call's right and bottom lie one past.
+  EXPECT_EQ(drawn[0], "Rectangle 20 20 61 61");
   // The fill runs over both squares and back; then each outline.
   EXPECT_THAT(drawn[1], testing::StartsWith("Polygon 100,100 180,100 180,180 100,180 100,100 "
                                             "120,120 160,120 160,160 120,160 120,120 120,120 "

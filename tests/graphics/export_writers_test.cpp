@@ -41,7 +41,7 @@ TEST(EpsWriter, HeaderFollowsTheDrawingAndTheScreen) {
   EXPECT_TRUE(Has(h, "%%CreationDate:("));
   EXPECT_TRUE(Has(h, "%%Pages: 1\r\n"));
   EXPECT_TRUE(Has(h, "%%Page: 1 1\r\n"));
-  EXPECT_TRUE(Has(h, "0.32 setlinewidth\r\n"));
+  EXPECT_TRUE(Has(h, "0.75 setlinewidth\r\n"));  // one pixel of 0.75 points
   EXPECT_EQ(w->epsWidthPt, 480);
   EXPECT_EQ(w->epsScaleX, 24);  // 480 points over 20 units
   EXPECT_EQ(w->epsScaleY, 36);
@@ -102,7 +102,7 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                    [](EpsSink& s) {
                                      s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 3, 0}, 2);
                                    }),
-                  {"0.96 setlinewidth", "[15 5] 0 setdash", "newpath", "0.000 0.000 moveto",
+                  {"2.25 setlinewidth", "[15 5] 0 setdash", "newpath", "0.000 0.000 moveto",
                    "480.000 360.000 lineto", "stroke"},
                   {}});
   rows.push_back({"style outside 0..4",
@@ -135,7 +135,7 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                    [&](EpsSink& s) {
                                      s.EpsCircleColors({0, 0}, 1, 2, nullptr, &blue, false);
                                    }),
-                  {"newpath", "240.000 180.000 24.000 0 360 arc", "0.64 setlinewidth",
+                  {"newpath", "240.000 180.000 24.000 0 360 arc", "1.50 setlinewidth",
                    "[] 0 setdash", "0.000 0.000 1.000 setrgbcolor", "stroke"},
                   {"fill", "% begin circle fill"}});
   rows.push_back(
@@ -158,7 +158,7 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                    [&](EpsSink& s) {
                                      s.EpsMarker({0, 0}, 7, 3, red);
                                    }),
-                  {"0.64 setlinewidth"},
+                  {"1.50 setlinewidth"},
                   {"fill"}});
   for (const Row& r : rows) {
     std::size_t at = 0;
@@ -185,11 +185,13 @@ TEST(EpsWriter, TextsNameTheirFontAndEscapeTheirBytes) {
   const std::string t = Written<EpsSink>(*w.w, [](EpsSink& s) {
     s.EpsText({100, 100}, "(a\\b) \x96\xB0", 0, 3, 1, -1, nullptr);
   });
+  // The face the screen draws with first, then the standard face of its kind.
   EXPECT_TRUE(
-      Has(t, "/Times-New-Roman-Italic /Times-Italic MvFindFont\r\n14 scalefont setfont\r\n"))
+      Has(t, "/LiberationSerif-Italic /Times-Italic MvFindFont\r\n14 scalefont setfont\r\n"))
       << t;
   EXPECT_TRUE(Has(t, "90 rotate\r\n"));
-  EXPECT_TRUE(Has(t, "(\\(a\\\\b\\) \\226\\260) show\r\n-90 rotate\r\n"));
+  // Shown at the screen's width, whatever face the reader found.
+  EXPECT_TRUE(Has(t, " (\\(a\\\\b\\) \\226\\260) MvFitShow\r\n-90 rotate\r\n")) << t;
 }
 
 TEST(SvgWriter, ElementsAsTheirAttributesSay) {
