@@ -415,13 +415,14 @@ bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
   }
   upCard_ = dealer_.cards[rules_.holeCard == 2 ? 0 : 1];
   const bool dealerBlackjack = dealer_.bestTotal == 21;
+  // Seats surrender before the dealer's blackjack is settled: a surrendered
+  // hand loses half its bet even then.
+  if (rules_.lateSurrender)
+    for (int s = 0; s < players; ++s) CheckSurrender(s);
   if (dealerBlackjack) {
-    // The dealer peeks first: against a blackjack no hand may surrender.
     dealer_.outcome = 0;
     for (int s = 0; s < players; ++s) Finish(s, 0);
   } else {
-    if (rules_.lateSurrender)
-      for (int s = 0; s < players; ++s) CheckSurrender(s);
     bool live = false;
     for (int s = 0; s < players; ++s) {
       Play(s, 0, shoe, pos);

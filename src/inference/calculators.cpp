@@ -1,5 +1,6 @@
 #include "inference/calculators.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/mathconst.h"
@@ -71,9 +72,10 @@ CalcResult NormalCritical(const Field& alpha, Real mean, Real sd) {
   return Critical(x, SummaryKind::NormalCritical, {mean, sd, a, x});
 }
 
-CalcResult StudentProbability(const Field& xf, Real nu) {
+CalcResult StudentProbability(const Field& xf, Real nu, Real low, Real high) {
   Real x;
   if (MsgCode c = ReadValue(xf, &x); c != msg::Ok) return Failed(c);
+  x = std::min(std::max(x, low), high);
   const Real p = StudentTail(x, nu, StudentConstant(nu));
   return RightTail(x, p, SummaryKind::StudentProbability, {nu, x, p});
 }

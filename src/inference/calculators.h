@@ -29,9 +29,9 @@ CalcResult NormalProbability(const Field& low, const Field& high, Real mean, Rea
 // of bounds" (no x has an upper tail of 1).
 CalcResult NormalCritical(const Field& alpha, Real mean, Real sd);
 
-// P(T > x) for T ~ Student t with ν degrees of freedom, its real tail for
-// any x.
-CalcResult StudentProbability(const Field& x, Real nu);
+// P(T > x) for T ~ Student t with ν degrees of freedom, x first clamped
+// into the window's x range [low, high]; the summary records the clamped x.
+CalcResult StudentProbability(const Field& x, Real nu, Real low, Real high);
 CalcResult StudentCritical(const Field& alpha, Real nu);
 
 // P(X > x) for chi-square with k degrees of freedom: a negative x is "out

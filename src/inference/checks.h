@@ -19,7 +19,8 @@
 
 namespace inference {
 
-// A sample size below a dialog's minimum: the one message every dialog gives.
+// A sample size below the minimum of the two-means intervals and of the
+// sample windows: "not enough data" (the other dialogs give their own).
 inline constexpr MsgCode kSizeTooSmall = msg::NotEnoughData;
 
 // An expression field: its own code when it failed; a value that is not
@@ -53,9 +54,9 @@ inline MsgCode CheckSpread(Real v) {
 }
 
 // The two samples of the two-means dialogs, each {mean, sd, size, df}:
-// mean and sd, the sd's spread, the size (at least 2), the df (at least 1,
-// `dfBelow` otherwise), size >= df.
-MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Real s[2], Real n[2],
+// mean and sd, the sd's spread, the size (at least 2) and the df (at least
+// 1), `below` for either too small, size >= df.
+MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode below, Real m[2], Real s[2], Real n[2],
                             Real df[2]);
 // The pooled degrees df1 + df2 are printed as an integer: "too large"
 // beyond the integers.

@@ -50,8 +50,9 @@ bool BreaksRuleOfFive(Real n, Real p) {
 static IntervalResult ComputeZIntervalProportion(const ProportionIntervalInput& in) {
   Real x, n, level, q;
   CHECKED(ReadCount(in.x, 0, msg::Inconsistent, &x));
-  CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
-  if (n < x) CHECKED(msg::Inconsistent);
+  // The size must exceed the successes.
+  CHECKED(ReadCount(in.n, 1, msg::Inconsistent, &n));
+  if (n <= x) CHECKED(msg::Inconsistent);
   CHECKED(ReadLevel(in.level, &level));
   CHECKED(CheckRoom(in.listed));
   CHECKED(NormalCritical(level, &q));
@@ -74,11 +75,11 @@ static IntervalResult ComputeZIntervalProportion(const ProportionIntervalInput& 
 static IntervalResult ComputeZIntervalTwoProportions(const TwoProportionsIntervalInput& in) {
   Real x1, n1, x2, n2, level, q;
   CHECKED(ReadCount(in.x1, 0, msg::Inconsistent, &x1));
-  CHECKED(ReadCount(in.n1, 1, kSizeTooSmall, &n1));
-  if (n1 < x1) CHECKED(msg::Inconsistent);
+  CHECKED(ReadCount(in.n1, 1, msg::Inconsistent, &n1));
+  if (n1 <= x1) CHECKED(msg::Inconsistent);
   CHECKED(ReadCount(in.x2, 0, msg::Inconsistent, &x2));
-  CHECKED(ReadCount(in.n2, 1, kSizeTooSmall, &n2));
-  if (n2 < x2) CHECKED(msg::Inconsistent);
+  CHECKED(ReadCount(in.n2, 1, msg::Inconsistent, &n2));
+  if (n2 <= x2) CHECKED(msg::Inconsistent);
   CHECKED(ReadLevel(in.level, &level));
   CHECKED(CheckRoom(in.listed));
   CHECKED(NormalCritical(level, &q));
@@ -103,7 +104,7 @@ static IntervalResult ComputeZIntervalMean(const ZMeanIntervalInput& in) {
   Real mean, sd, n, level, q;
   CHECKED(ReadValue(in.mean, &mean));
   CHECKED(ReadValue(in.sd, &sd));
-  CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
+  CHECKED(ReadCount(in.n, 1, msg::PositiveValue, &n));
   CHECKED(CheckSpread(sd));
   CHECKED(ReadLevel(in.level, &level));
   CHECKED(CheckRoom(in.listed));
@@ -125,7 +126,7 @@ static IntervalResult ComputeTIntervalMean(const TMeanIntervalInput& in) {
   Real mean, sd, n, df, level, q;
   CHECKED(ReadValue(in.mean, &mean));
   CHECKED(ReadValue(in.sd, &sd));
-  CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
+  CHECKED(ReadCount(in.n, 1, msg::PositiveValue, &n));
   CHECKED(ReadCount(in.df, 1, msg::PositiveValue, &df));
   if (n < df + 1) CHECKED(msg::Inconsistent);
   CHECKED(CheckSpread(sd));
@@ -206,7 +207,7 @@ static IntervalResult ComputeTIntervalPaired(const PairedIntervalInput& in) {
   Real d, s, n, df, level, q;
   CHECKED(ReadValue(in.meanDifference, &d));
   CHECKED(ReadValue(in.sd, &s));
-  CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
+  CHECKED(ReadCount(in.n, 1, msg::PositiveValue, &n));
   CHECKED(ReadCount(in.df, 1, msg::PositiveValue, &df));
   if (df > n) CHECKED(msg::Inconsistent);
   CHECKED(CheckSpread(s));

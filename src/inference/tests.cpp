@@ -132,7 +132,7 @@ static TestResult ComputeZTestMean(const ZMeanTestInput& in, TailMode tails) {
   CHECKED(ReadValue(in.mu0, &mu0));
   CHECKED(ReadValue(in.sigma, &sigma));
   if (!(sigma >= TinyTolerance)) CHECKED(msg::PositiveValue);
-  CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
+  CHECKED(ReadCount(in.n, 1, msg::PositiveValue, &n));
   CHECKED(ReadValue(in.mean, &mean));
   CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
 
@@ -153,7 +153,7 @@ static TestResult ComputeZTestTwoMeans(const ZTwoMeansTestInput& in, TailMode ta
   for (int i = 0; i < 2; ++i) {
     CHECKED(ReadValue(*fs[i][0], &s[i]));
     if (!(s[i] >= TinyTolerance)) CHECKED(msg::PositiveValue);
-    CHECKED(ReadCount(*fs[i][1], 1, kSizeTooSmall, &n[i]));
+    CHECKED(ReadCount(*fs[i][1], 1, msg::PositiveValue, &n[i]));
     CHECKED(ReadValue(*fs[i][2], &m[i]));
   }
   CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
@@ -177,7 +177,7 @@ static TestResult ComputeZTestProportion(const ProportionTestInput& in, TailMode
   if (p0 < TinyTolerance) CHECKED(msg::PositiveValue);
   if (p0 + SmallTolerance > 1) CHECKED(msg::OutOfBounds);
   CHECKED(ReadCount(in.x, 0, msg::PositiveValue, &x));
-  CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
+  CHECKED(ReadCount(in.n, 1, msg::PositiveValue, &n));
   if (n < x) CHECKED(msg::Inconsistent);
   CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
 
@@ -197,10 +197,11 @@ static TestResult ComputeZTestTwoProportions(const TwoProportionsTestInput& in, 
   Real x1, x2, n1, n2, alpha, used;
   CHECKED(ReadCount(in.x1, 0, msg::Inconsistent, &x1));
   CHECKED(ReadCount(in.x2, 0, msg::Inconsistent, &x2));
-  CHECKED(ReadCount(in.n1, 1, kSizeTooSmall, &n1));
-  if (n1 < x1) CHECKED(msg::Inconsistent);
-  CHECKED(ReadCount(in.n2, 1, kSizeTooSmall, &n2));
-  if (n2 < x2) CHECKED(msg::Inconsistent);
+  // A sample size must exceed its successes.
+  CHECKED(ReadCount(in.n1, 1, msg::Inconsistent, &n1));
+  if (n1 <= x1) CHECKED(msg::Inconsistent);
+  CHECKED(ReadCount(in.n2, 1, msg::Inconsistent, &n2));
+  if (n2 <= x2) CHECKED(msg::Inconsistent);
   CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
 
   const Real p1 = x1 / n1, p2 = x2 / n2;
@@ -223,18 +224,19 @@ static TestResult ComputeZTestTwoProportions(const TwoProportionsTestInput& in, 
 }
 
 static TestResult ComputeTTestMean(const TMeanTestInput& in, TailMode tails) {
-  Real mu0, s, n, mean, alpha, used;
+  Real mu0, s, n, df, mean, alpha, used;
   CHECKED(ReadValue(in.mu0, &mu0));
   CHECKED(ReadValue(in.sd, &s));
-  // n - 1 degrees of freedom: a single value has none.
-  CHECKED(ReadCount(in.n, 2, kSizeTooSmall, &n));
+  // The degrees of freedom are taken as typed, up to the size.
+  CHECKED(ReadCount(in.n, 1, msg::PositiveValue, &n));
+  CHECKED(ReadCount(in.df, 1, msg::PositiveValue, &df));
+  if (df > n) CHECKED(msg::Inconsistent);
   CHECKED(CheckSpread(s));
   CHECKED(ReadValue(in.mean, &mean));
   CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
 
   TestResult r;
   r.tails = tails;
-  const Real df = n - 1;
   const Real t = std::sqrt(n) * (mean - mu0) / s;
   CHECKED(FinishT(r, t, df, used));
   r.shown = {t, r.probability};
@@ -246,14 +248,14 @@ static TestResult ComputeTTestMean(const TMeanTestInput& in, TailMode tails) {
 namespace {
 
 // One sample of the two-means dialogs: mean, sd, size (at least 2) and df
-// (at least `minDf`, at most the size).
+// (at least 1, at most the size); a size or df too small gives `below`.
 MsgCode ReadTwoMeansSample(const Field& mean, const Field& sd, const Field& n, const Field& df,
-                           MsgCode dfBelow, Real* m, Real* s, Real* size, Real* d) {
+                           MsgCode below, Real* m, Real* s, Real* size, Real* d) {
   if (MsgCode c = ReadValue(mean, m); c != msg::Ok) return c;
   if (MsgCode c = ReadValue(sd, s); c != msg::Ok) return c;
   if (MsgCode c = CheckSpread(*s); c != msg::Ok) return c;
-  if (MsgCode c = ReadCount(n, 2, kSizeTooSmall, size); c != msg::Ok) return c;
-  if (MsgCode c = ReadCount(df, 1, dfBelow, d); c != msg::Ok) return c;
+  if (MsgCode c = ReadCount(n, 2, below, size); c != msg::Ok) return c;
+  if (MsgCode c = ReadCount(df, 1, below, d); c != msg::Ok) return c;
   if (*size < *d) return msg::Inconsistent;
   return msg::Ok;
 }
@@ -275,10 +277,10 @@ void TwoMeansError(const Real s[2], const Real n[2], const Real df[2], bool pool
   *nu = (u1 + u2) * (u1 + u2) / (u1 * u1 / df[0] + u2 * u2 / df[1]);
 }
 
-MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode dfBelow, Real m[2], Real s[2], Real n[2],
+MsgCode ReadTwoMeansSamples(const Field f[2][4], MsgCode below, Real m[2], Real s[2], Real n[2],
                             Real df[2]) {
   for (int i = 0; i < 2; ++i)
-    if (MsgCode c = ReadTwoMeansSample(f[i][0], f[i][1], f[i][2], f[i][3], dfBelow, &m[i], &s[i],
+    if (MsgCode c = ReadTwoMeansSample(f[i][0], f[i][1], f[i][2], f[i][3], below, &m[i], &s[i],
                                        &n[i], &df[i]);
         c != msg::Ok)
       return c;
@@ -297,6 +299,9 @@ static TestResult ComputeTTestTwoMeans(const TTwoMeansTestInput& in, TailMode ta
 
   Real se, nu;
   TwoMeansError(s, n, df, in.pooled, &se, &nu);
+  // The test takes the integer part of Welch's ν (at least min(df1, df2) >= 1);
+  // the interval keeps it real.
+  if (!in.pooled) nu = std::floor(nu);
   TestResult r;
   r.tails = tails;
   const Real t = (m[0] - m[1] - d0) / se;
@@ -317,7 +322,7 @@ static TestResult ComputeTTestPaired(const PairedTestInput& in, TailMode tails) 
   Real d, s, n, df, alpha, used;
   CHECKED(ReadValue(in.meanDifference, &d));
   CHECKED(ReadValue(in.sd, &s));
-  CHECKED(ReadCount(in.n, 1, kSizeTooSmall, &n));
+  CHECKED(ReadCount(in.n, 1, msg::PositiveValue, &n));
   CHECKED(ReadCount(in.df, 1, msg::PositiveValue, &df));
   if (df > n) CHECKED(msg::Inconsistent);
   CHECKED(CheckSpread(s));
@@ -384,8 +389,11 @@ static TestResult ComputeFTestVariances(const FTestInput& in, TailMode tails) {
     CHECKED(CheckSpread(v[i]));
     CHECKED(ReadCount(*f[i][1], 1, msg::PositiveValue, &df[i]));
   }
-  CHECKED(ReadSignificance(in.alpha, tails, &alpha, &used));
-  // Beyond one half the left critical value would lie right of the right one.
+  // Every level above one half, two-tailed ones up to 2 among them, is
+  // "inconsistent": the left critical value would lie right of the right one.
+  CHECKED(ReadValue(in.alpha, &alpha));
+  if (alpha < kLevelFloor) CHECKED(msg::PositiveValue);
+  used = tails == TailMode::Two ? alpha / 2 : alpha;
   if (used > 0.5L) CHECKED(msg::Inconsistent);
   const int m = static_cast<int>(df[0]), n = static_cast<int>(df[1]);
   Real Kf, L;

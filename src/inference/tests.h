@@ -61,14 +61,15 @@ struct TwoProportionsTestInput {
 };
 TestResult ZTestTwoProportions(const TwoProportionsTestInput& in, TailMode tails);
 
-// t test for one mean with n - 1 degrees of freedom.
+// t test for one mean with the degrees of freedom typed (at most n; a
+// sample supplies n - 1).
 struct TMeanTestInput {
-  Field mu0, mean, sd, n, alpha;
+  Field mu0, mean, sd, n, df, alpha;
 };
 TestResult TTestMean(const TMeanTestInput& in, TailMode tails);
 
 // t test for two means: pooled (ν = df1 + df2) or separate variances
-// (Welch's ν, a real number, as the interval uses it).
+// (the integer part of Welch's ν; the interval keeps it real).
 struct TTwoMeansTestInput {
   Field mean1, sd1, n1, df1, mean2, sd2, n2, df2, alpha, d0;
   bool pooled = false;

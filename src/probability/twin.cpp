@@ -246,7 +246,8 @@ void TStudDlg::SetupWindow() {
 
 void TStudDlg::CmProbability() {
   const CalcResult r =
-      StudentProbability(ExpressionField(*Window, GetItemText(211)), stud_->TDegrees);
+      StudentProbability(ExpressionField(*Window, GetItemText(211)), stud_->TDegrees,
+                         Window->XRangeLow, Window->XRangeHigh);
   if (r.code != msg::Ok) {
     SetItemText(233, "?");
     Window->ShowMsg(r.code);

@@ -62,7 +62,7 @@ class TTTestDlg : public TL2RDlg {
   void ReleaseSample();
 
   bool SampleOn = false;
-  Real PopMean = 0, SampleMean = 0, SampleSd = 1, SampleSize = 10;
+  Real PopMean = 0, SampleMean = 0, SampleSd = 1, SampleSize = 10, Degrees = 9;
   RememberedSample Saved;
 };
 

@@ -70,6 +70,7 @@ void TTTestDlg::SetupWindow() {
   SampleMean = PopMean + PlacementReal(0, 1);
   SampleSd = 1;
   SampleSize = 10;
+  Degrees = 9;
   ShowSampleFields();
   Test(101);
 }
@@ -79,7 +80,7 @@ void TTTestDlg::ShowSampleFields() {
   SetItemText(212, Trimmed(Window->Number(SampleMean)));
   SetItemText(213, Trimmed(Window->Number(SampleSd)));
   SetItemText(214, CountText(SampleSize));
-  SetItemText(216, CountText(SampleSize - 1));
+  SetItemText(216, CountText(Degrees));
 }
 
 MsgCode TTTestDlg::LoadSample() {
@@ -89,6 +90,7 @@ MsgCode TTTestDlg::LoadSample() {
   SampleMean = w->Stats().Mean;
   SampleSd = w->Stats().SdN1;
   SampleSize = w->Stats().Count;
+  Degrees = SampleSize - 1;
   PopMean = w->fill.mean;
   ShowSampleFields();
   return msg::Ok;
@@ -108,11 +110,13 @@ void TTTestDlg::Test(int mode) {
     in.mean = Field::Of(SampleMean);
     in.sd = Field::Of(SampleSd);
     in.n = Field::Of(SampleSize);
+    in.df = Field::Of(Degrees);
   } else {
     in.mu0 = ExpressionField(*Window, GetItemText(211));
     in.mean = ExpressionField(*Window, GetItemText(212));
     in.sd = ExpressionField(*Window, GetItemText(213));
     in.n = CountField(GetItemText(214));
+    in.df = CountField(GetItemText(216));
   }
   in.alpha = ExpressionField(*Window, GetItemText(215));
   const TestResult r = TTestMean(in, TailOf(mode));
@@ -121,7 +125,7 @@ void TTTestDlg::Test(int mode) {
     SampleMean = in.mean.value;
     SampleSd = in.sd.value;
     SampleSize = RoundToInt(in.n.value);
-    SetItemText(216, CountText(SampleSize - 1));
+    Degrees = RoundToInt(in.df.value);
   }
   ShowTestResult(r, mode, {231, 232});
 }
@@ -130,15 +134,24 @@ void TTTestDlg::CmSampleBox() {
   if (IsDlgButtonChecked(kIdSampleBox)) {
     const bool exists = Window->SampleWindows[kSampleTTest] != nullptr;
     Real mu = 0, s = 0, n = 0;
-    const MsgCode code = CheckTSample(ExpressionField(*Window, GetItemText(211)),
-                                      ExpressionField(*Window, GetItemText(213)),
-                                      CountField(GetItemText(214)), exists, &mu, &s, &n);
+    MsgCode code = CheckTSample(ExpressionField(*Window, GetItemText(211)),
+                                ExpressionField(*Window, GetItemText(213)),
+                                CountField(GetItemText(214)), exists, &mu, &s, &n);
+    // The typed degrees of freedom are checked with the rest of the fields.
+    if (const Field df = CountField(GetItemText(216)); code == msg::Ok) {
+      if (df.code != msg::Ok)
+        code = df.code;
+      else if (!(df.value >= 1))
+        code = msg::PositiveValue;
+      else if (RoundToInt(df.value) > n)
+        code = msg::Inconsistent;
+    }
     if (code != msg::Ok) {
       CheckDlgButton(kIdSampleBox, 0);
       Window->ShowMsg(code);
       return;
     }
-    ReadOnly(*this, {211, 212, 213, 214}, true);
+    ReadOnly(*this, {211, 212, 213, 214, 216}, true);
     SampleOn = true;
     const Field mean = ExpressionField(*Window, GetItemText(212));
     if (exists && Saved.Matches(mu, s, n) && mean.code == msg::Ok &&
@@ -161,7 +174,7 @@ void TTTestDlg::CmSampleBox() {
 
 void TTTestDlg::ReleaseSample() {
   Window->HideSample(kSampleTTest);
-  ReadOnly(*this, {211, 212, 213, 214}, false);
+  ReadOnly(*this, {211, 212, 213, 214, 216}, false);
   Saved = ShownSample(*Window, GetItemText(211), GetItemText(213), GetItemText(214),
                       {PopMean, SampleSd, SampleSize});
   const Field mean = ExpressionField(*Window, GetItemText(212));

@@ -133,9 +133,10 @@ BlackjackRules OneSeat() {
 }
 }  // namespace
 
-TEST(Blackjack, LateSurrenderIsDecidedAfterTheDealersPeek) {
+TEST(Blackjack, LateSurrenderLosesHalfTheBetEvenAgainstABlackjack) {
   BlackjackRules r = OneSeat();
   r.lateSurrender = true;
+  r.insuranceProfiles[0] = 3;
   BlackjackTable table(r);
   // 16 against a ten and a 7 in the hole: surrendered, half the bet lost.
   int pos = 1;
@@ -145,14 +146,25 @@ TEST(Blackjack, LateSurrenderIsDecidedAfterTheDealersPeek) {
   EXPECT_EQ(table.RoundStatistic(41), 5);
   EXPECT_EQ(table.RoundStatistic(40), 1);
   EXPECT_EQ(table.Seat(0).letters, "S");
-  // 16 against an ace with a king in the hole: no surrender against a
-  // blackjack, the whole bet is lost.
+  // 16 against an ace with a king in the hole: the seat surrenders before
+  // the blackjack is settled, takes no insurance and loses half the bet.
   pos = 1;
   ASSERT_TRUE(table.PlayRound(RoundShoe({10, 1, 6, 13}), pos));
-  EXPECT_FALSE(table.Seat(0).hands[0].surrendered);
-  EXPECT_EQ(table.Seat(0).gain, -10);
-  EXPECT_EQ(table.Seat(0).letters, "L");
-  EXPECT_EQ(table.Seat(0).record, "L*");
+  EXPECT_EQ(table.Dealer().outcome, 0);
+  EXPECT_TRUE(table.Seat(0).hands[0].surrendered);
+  EXPECT_EQ(table.Seat(0).gain, -5);
+  EXPECT_EQ(table.Seat(0).insurance, 0);
+  EXPECT_EQ(table.RoundStatistic(41), 5);
+  EXPECT_EQ(table.Seat(0).letters, "S");
+  EXPECT_EQ(table.Seat(0).record, "S");
+  // Without late surrender the same hand loses the whole bet.
+  r.lateSurrender = false;
+  r.insuranceProfiles[0] = 0;
+  BlackjackTable plain(r);
+  pos = 1;
+  ASSERT_TRUE(plain.PlayRound(RoundShoe({10, 1, 6, 13}), pos));
+  EXPECT_EQ(plain.Seat(0).gain, -10);
+  EXPECT_EQ(plain.Seat(0).record, "L*");
 }
 
 TEST(Blackjack, InsuranceAndEvenMoney) {

@@ -48,11 +48,19 @@ TEST(Calculators, CriticalValuesRefuseALevelOfOne) {
 }
 
 TEST(Calculators, TailsOfTheOtherDistributions) {
-  // t: the real tail however far out (ν = 1 closed form).
-  CalcResult t = StudentProbability(F(150), 1);
+  // t: the tail of x clamped into the x range (ν = 1 closed form), the
+  // clamped x in the summary.
+  CalcResult t = StudentProbability(F(150), 1, -200, 200);
   ASSERT_EQ(t.code, msg::Ok);
   EXPECT_NEAR(static_cast<double>(t.value), 0.5 - std::atan(150.0L) / Pi, 1e-17);
-  EXPECT_NEAR(static_cast<double>(StudentProbability(F(-1), 3).value),
+  CalcResult clamped = StudentProbability(F(150), 1, -40, 40);
+  EXPECT_NEAR(static_cast<double>(clamped.value), 0.5 - std::atan(40.0L) / Pi, 1e-17);
+  EXPECT_EQ(clamped.summary.values[1], 40);
+  EXPECT_EQ(clamped.shadeLow, 40);
+  CalcResult below = StudentProbability(F(-90), 1, -40, 40);
+  EXPECT_NEAR(static_cast<double>(below.value), 0.5 + std::atan(40.0L) / Pi, 1e-17);
+  EXPECT_EQ(below.summary.values[1], -40);
+  EXPECT_NEAR(static_cast<double>(StudentProbability(F(-1), 3, -10, 10).value),
               static_cast<double>(1 - StudentTail(1, 3, StudentConstant(3))), 1e-17);
   // Chi-square: 1 at 0, exp(-x/2) for k = 2, a negative x refused.
   EXPECT_EQ(ChiSquareProbability(F(0), 3).value, 1);

@@ -99,7 +99,7 @@ TEST(InferenceReference, EveryTestAndIntervalMatchesR) {
       TestResult r = ZTestTwoProportions({F(x[0]), F(x[1]), F(x[2]), F(x[3]), F(x[4])}, tails);
       CheckTest(r, row, r.shown);
     } else if (row.kind == "ttest1") {
-      TestResult r = TTestMean({F(x[0]), F(x[1]), F(x[2]), F(x[3]), F(x[4])}, tails);
+      TestResult r = TTestMean({F(x[0]), F(x[1]), F(x[2]), F(x[3]), F(x[3] - 1), F(x[4])}, tails);
       CheckTest(r, row, {r.statistic, r.probability, r.critical});
     } else if (row.kind == "ttest2p" || row.kind == "ttest2w") {
       TTwoMeansTestInput in{F(x[0]), F(x[1]), F(x[2]), F(x[3]), F(x[4]),

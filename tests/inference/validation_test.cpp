@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "inference/intervals.h"
 #include "inference/tests.h"
@@ -41,16 +42,20 @@ TEST(Significance, BoundsAreTheSameForEveryTest) {
     ZMeanTestInput z = ZDefaults();
     z.alpha = F(c.alpha);
     EXPECT_EQ(ZTestMean(z, c.tails).code, c.code);
-    EXPECT_EQ(TTestMean({F(0), F(1), F(1), F(10), F(c.alpha)}, c.tails).code, c.code);
+    EXPECT_EQ(TTestMean({F(0), F(1), F(1), F(10), F(9), F(c.alpha)}, c.tails).code, c.code);
     EXPECT_EQ(ChiTestVariance({F(4.55L), F(29), F(6.7L), F(c.alpha)}, c.tails).code, c.code);
     EXPECT_EQ(TTestPaired({F(1), F(2), F(10), F(9), F(c.alpha)}, c.tails).code, c.code);
   }
-  // The F test refuses a level above one half on either side.
-  EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(0.6L)}, kRight).code,
-            msg::Inconsistent);
-  EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(1.2L)}, kTwo).code,
-            msg::OutOfBounds);
+  // The F test refuses a level above one half on either side with
+  // "inconsistent data", a two-tailed 1.2 (one half of it 0.6) too.
+  const std::pair<Real, TailMode> fRefused[] = {{0.6L, kRight}, {1.2L, kTwo}, {2.5L, kTwo},
+                                                {1, kLeft}};
+  for (auto [alpha, tails] : fRefused)
+    EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(alpha)}, tails).code,
+              msg::Inconsistent);
   EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(0.9L)}, kTwo).code, msg::Ok);
+  EXPECT_EQ(FTestVariances({F(3.65L), F(37), F(1.88L), F(29), F(0)}, kTwo).code,
+            msg::PositiveValue);
 }
 
 TEST(Significance, TheTinyLevelStillHasAFiniteCriticalValue) {
@@ -88,35 +93,56 @@ TEST(Fields, TheFirstFailureInFieldOrderIsReported) {
   z.n = F(2147483646.0L);
   EXPECT_EQ(ZTestMean(z, kLeft).code, msg::TooLarge);
   z.n = F(0.5L);
-  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::NotEnoughData);
+  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::PositiveValue);
   z.n = F(0.9L);  // below 1 as typed, though it rounds to 1
-  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::NotEnoughData);
+  EXPECT_EQ(ZTestMean(z, kLeft).code, msg::PositiveValue);
   z.n = F(1.4L);  // stored rounded
   EXPECT_EQ(ZTestMean(z, kLeft).summary.values[3], 1);
 }
 
-// Every dialog gives the same message for a sample size below its minimum.
-TEST(Fields, OneSizeMessageAcrossTheDialogs) {
-  const MsgCode small = msg::NotEnoughData;
+// Each dialog's own message for a size below its minimum, and for
+// proportions a size that does not exceed its successes.
+TEST(Fields, SizeMessagesOfEachDialog) {
+  const MsgCode pos = msg::PositiveValue, few = msg::NotEnoughData, inc = msg::Inconsistent;
   ZMeanTestInput z = ZDefaults();
   z.n = F(0);
-  EXPECT_EQ(ZTestMean(z, kLeft).code, small);
-  EXPECT_EQ(ZTestTwoMeans({F(1), F(0), F(0), F(1), F(0), F(5), F(0.05L), F(0)}, kLeft).code, small);
-  EXPECT_EQ(ZTestProportion({F(0.5L), F(0), F(0), F(0.05L)}, kLeft).code, small);
-  EXPECT_EQ(ZTestTwoProportions({F(0), F(1), F(0), F(5), F(0.05L)}, kLeft).code, small);
-  EXPECT_EQ(TTestMean({F(0), F(1), F(1), F(1), F(0.05L)}, kLeft).code, small);
-  EXPECT_EQ(
-      TTestTwoMeans({F(0), F(1), F(1), F(1), F(0), F(1), F(4), F(3), F(0.05L), F(0)}, kLeft).code,
-      small);
-  EXPECT_EQ(TTestPaired({F(1), F(1), F(0), F(1), F(0.05L)}, kLeft).code, small);
-  EXPECT_EQ(ZIntervalProportion({F(0), F(0), F(0.95L)}).code, small);
-  EXPECT_EQ(ZIntervalTwoProportions({F(1), F(4), F(0), F(0), F(0.95L)}).code, small);
-  EXPECT_EQ(ZIntervalMean({F(1), F(1), F(0), F(0.95L)}).code, small);
-  EXPECT_EQ(TIntervalMean({F(1), F(1), F(0), F(1), F(0.95L)}).code, small);
-  EXPECT_EQ(ZIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(0), F(1), F(5)}).code, small);
-  EXPECT_EQ(TIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(1), F(0), F(1), F(5), F(4)}).code,
-            small);
-  EXPECT_EQ(TIntervalPaired({F(1), F(1), F(0), F(1), F(0.95L)}).code, small);
+  const std::pair<MsgCode, MsgCode> cases[] = {
+      {ZTestMean(z, kLeft).code, pos},
+      {ZTestTwoMeans({F(1), F(0), F(0), F(1), F(0), F(5), F(0.05L), F(0)}, kLeft).code, pos},
+      {ZTestProportion({F(0.5L), F(0), F(0), F(0.05L)}, kLeft).code, pos},
+      // x = n: accepted in the one-proportion test, refused with two.
+      {ZTestProportion({F(0.5L), F(5), F(5), F(0.05L)}, kLeft).code, msg::Ok},
+      {ZTestTwoProportions({F(5), F(1), F(5), F(5), F(0.05L)}, kLeft).code, inc},
+      {ZTestTwoProportions({F(0), F(1), F(0), F(5), F(0.05L)}, kLeft).code, inc},
+      {ZTestTwoProportions({F(1), F(5), F(5), F(5), F(0.05L)}, kLeft).code, inc},
+      {ZIntervalProportion({F(4), F(4), F(0.95L)}).code, inc},
+      {ZIntervalProportion({F(0), F(0), F(0.95L)}).code, inc},
+      {ZIntervalTwoProportions({F(1), F(4), F(3), F(3), F(0.95L)}).code, inc},
+      {ZIntervalTwoProportions({F(4), F(4), F(0), F(3), F(0.95L)}).code, inc},
+      {ZIntervalMean({F(1), F(1), F(0), F(0.95L)}).code, pos},
+      {TIntervalMean({F(1), F(1), F(0), F(1), F(0.95L)}).code, pos},
+      // One mean: n = 1 with df = 1 as typed is a test; df 0 or above n is not.
+      {TTestMean({F(0), F(1), F(1), F(1), F(1), F(0.05L)}, kLeft).code, msg::Ok},
+      {TTestMean({F(0), F(1), F(1), F(0), F(1), F(0.05L)}, kLeft).code, pos},
+      {TTestMean({F(0), F(1), F(1), F(5), F(0), F(0.05L)}, kLeft).code, pos},
+      {TTestMean({F(0), F(1), F(1), F(5), F(6), F(0.05L)}, kLeft).code, inc},
+      {TTestTwoMeans({F(0), F(1), F(1), F(1), F(0), F(1), F(4), F(3), F(0.05L), F(0)}, kLeft).code,
+       pos},
+      {TTestPaired({F(1), F(1), F(0), F(1), F(0.05L)}, kLeft).code, pos},
+      {TIntervalPaired({F(1), F(1), F(0), F(1), F(0.95L)}).code, pos},
+      // The two-means intervals start at 2 with "not enough data".
+      {ZIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(0), F(1), F(5)}).code, few},
+      {TIntervalTwoMeans({F(0.95L), F(1), F(1), F(1), F(1), F(0), F(1), F(5), F(4)}).code, few},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cases[i].first, cases[i].second);
+  }
+  // n = 1 and df = 1: t = √1 (1 - 0)/1 = 1 with one degree of freedom,
+  // left tail P(T <= 1) = 0.75 (R: pt(1, 1)).
+  TestResult one = TTestMean({F(0), F(1), F(1), F(1), F(1), F(0.05L)}, kLeft);
+  EXPECT_EQ(one.curve.nu, 1);
+  EXPECT_NEAR(static_cast<double>(one.probability), 0.75, 1e-15);
 }
 
 TEST(Fields, DegreesOfFreedomAgainstSizes) {
@@ -130,8 +156,8 @@ TEST(Fields, DegreesOfFreedomAgainstSizes) {
   // One-mean interval: df at most n - 1.
   EXPECT_EQ(TIntervalMean({F(1), F(1), F(5), F(5), F(0.95L)}).code, msg::Inconsistent);
   // Spreads: negative "positive value?", zero "not enough variation".
-  EXPECT_EQ(TTestMean({F(0), F(1), F(-1), F(10), F(0.05L)}, kLeft).code, msg::PositiveValue);
-  EXPECT_EQ(TTestMean({F(0), F(1), F(0), F(10), F(0.05L)}, kLeft).code, msg::NotEnoughVariation);
+  EXPECT_EQ(TTestMean({F(0), F(1), F(-1), F(10), F(9), F(0.05L)}, kLeft).code, msg::PositiveValue);
+  EXPECT_EQ(TTestMean({F(0), F(1), F(0), F(10), F(9), F(0.05L)}, kLeft).code, msg::NotEnoughVariation);
   EXPECT_EQ(ChiTestVariance({F(4.55L), F(29), F(0), F(0.05L)}, kRight).code,
             msg::NotEnoughVariation);
   EXPECT_EQ(FTestVariances({F(0), F(3), F(1), F(3), F(0.05L)}, kRight).code,
@@ -192,17 +218,17 @@ TEST(Intervals, TheEleventhIsRefusedAfterTheInputsAreChecked) {
   EXPECT_EQ(ZIntervalProportion({F(1), F(2), F(0.95L), 10}).code, msg::NoMoreRoom);
 }
 
-TEST(Proportions, AllSuccessesIsASample) {
+TEST(Proportions, AllSuccessesOnlyInTheOneProportionTest) {
   TestResult one = ZTestProportion({F(0.5L), F(495), F(495), F(0.05L)}, kRight);
   ASSERT_EQ(one.code, msg::Ok);
   EXPECT_EQ(one.shown[0], 1);
-  TestResult two = ZTestTwoProportions({F(30), F(20), F(30), F(45), F(0.05L)}, kTwo);
+  // Two proportions: each size must exceed its successes.
+  EXPECT_EQ(ZTestTwoProportions({F(30), F(20), F(30), F(45), F(0.05L)}, kTwo).code,
+            msg::Inconsistent);
+  TestResult two = ZTestTwoProportions({F(29), F(20), F(30), F(45), F(0.05L)}, kTwo);
   ASSERT_EQ(two.code, msg::Ok);
-  EXPECT_EQ(two.shown[0], 1);
-  EXPECT_EQ(two.warning, msg::RuleOfFive);  // n1 (1 - p1) = 0
-  // Nothing to compare when both samples are all successes or all failures.
-  EXPECT_EQ(ZTestTwoProportions({F(30), F(45), F(30), F(45), F(0.05L)}, kTwo).code,
-            msg::NotEnoughVariation);
+  EXPECT_EQ(two.warning, msg::RuleOfFive);  // n1 (1 - p1) = 1
+  // Nothing to compare when both samples have no successes.
   EXPECT_EQ(ZTestTwoProportions({F(0), F(0), F(30), F(45), F(0.05L)}, kTwo).code,
             msg::NotEnoughVariation);
   // More successes than trials stays inconsistent.
@@ -210,19 +236,17 @@ TEST(Proportions, AllSuccessesIsASample) {
   EXPECT_EQ(ZIntervalProportion({F(496), F(495), F(0.95L)}).code, msg::Inconsistent);
 }
 
-TEST(Proportions, NoneOrAllGiveTheStandardIntervalWithItsMessage) {
-  for (Real x : {0.0L, 40.0L}) {
-    IntervalResult r = ZIntervalProportion({F(x), F(40), F(0.95L)});
-    ASSERT_EQ(r.code, msg::Ok);
-    EXPECT_EQ(r.warning, msg::RuleOfFive);
-    EXPECT_EQ(r.low, x / 40);
-    EXPECT_EQ(r.high, x / 40);
-  }
-  IntervalResult two = ZIntervalTwoProportions({F(40), F(40), F(0), F(30), F(0.95L)});
+TEST(Proportions, NoSuccessesGiveTheZeroIntervalWithItsMessage) {
+  IntervalResult r = ZIntervalProportion({F(0), F(40), F(0.95L)});
+  ASSERT_EQ(r.code, msg::Ok);
+  EXPECT_EQ(r.warning, msg::RuleOfFive);
+  EXPECT_EQ(r.low, 0);
+  EXPECT_EQ(r.high, 0);
+  IntervalResult two = ZIntervalTwoProportions({F(0), F(40), F(0), F(30), F(0.95L)});
   ASSERT_EQ(two.code, msg::Ok);
   EXPECT_EQ(two.warning, msg::RuleOfFive);
-  EXPECT_EQ(two.low, 1);
-  EXPECT_EQ(two.high, 1);
+  EXPECT_EQ(two.low, 0);
+  EXPECT_EQ(two.high, 0);
 }
 
 TEST(Proportions, OneProportionIsShownClippedAndListedWhole) {
@@ -273,7 +297,7 @@ TEST(ZTests, TwoTailedShadingIsSymmetricAboutTheHypothesis) {
 }
 
 TEST(TTests, OneMeanUsesNMinusOneDegrees) {
-  TestResult r = TTestMean({F(2), F(2.5L), F(1), F(10), F(0.05L)}, kLeft);
+  TestResult r = TTestMean({F(2), F(2.5L), F(1), F(10), F(9), F(0.05L)}, kLeft);
   ASSERT_EQ(r.code, msg::Ok);
   EXPECT_EQ(r.curve.nu, 9);
   EXPECT_EQ(r.summary.values[4], 9);
@@ -282,22 +306,30 @@ TEST(TTests, OneMeanUsesNMinusOneDegrees) {
 
 TEST(TTests, BeyondAHundredTheTailIsReal) {
   // t = 100.1 on one degree of freedom.
-  TestResult r = TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(0.05L)}, kRight);
+  TestResult r = TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(1), F(0.05L)}, kRight);
   ASSERT_EQ(r.code, msg::Ok);
   EXPECT_NEAR(static_cast<double>(r.probability), 0.0031798131636079528, 1e-15);
   EXPECT_NEAR(
       static_cast<double>(
-          TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(0.05L)}, kLeft).probability),
+          TTestMean({F(0), F(50.05L), F(std::sqrt(0.5L)), F(2), F(1), F(0.05L)}, kLeft).probability),
       0.99682018683639206, 1e-15);
 }
 
-TEST(TTests, WelchDegreesAreRealInTestAndIntervalAlike) {
+TEST(TTests, WelchDegreesAreWholeInTheTestAndRealInTheInterval) {
   // s1 = s2 = 1, n1 = n2 = 4, df 1 and 1: ν = 0.5² / (0.0625 + 0.0625) = 2.
   TestResult t =
       TTestTwoMeans({F(1), F(1), F(4), F(1), F(0), F(1), F(4), F(1), F(0.05L), F(0)}, kRight);
   ASSERT_EQ(t.code, msg::Ok);
   EXPECT_EQ(t.curve.nu, 2);
-  // Unequal samples give a fractional ν, the same in both dialogs.
+  // ν = 2.9512: the test works with 2 degrees of freedom (R: 2 * pt(-t, 2)).
+  TestResult w = TTestTwoMeans({F(100000000.5L), F(0.3L), F(2), F(1), F(100000000.125L), F(0.6L),
+                                F(3), F(2), F(0.05L), F(0)},
+                               kTwo);
+  ASSERT_EQ(w.code, msg::Ok);
+  EXPECT_EQ(w.curve.nu, 2);
+  EXPECT_NEAR(static_cast<double>(w.probability), 0.45336961219074734, 1e-12);
+  EXPECT_EQ(w.summary.values.back(), 2);
+  // Unequal samples: the interval keeps the fractional ν.
   TTwoMeansTestInput in{F(4.183L), F(0.479L), F(10), F(9),     F(3.011L),
                         F(0.959L), F(13),     F(12), F(0.05L), F(0)};
   TestResult test = TTestTwoMeans(in, kTwo);
@@ -305,10 +337,8 @@ TEST(TTests, WelchDegreesAreRealInTestAndIntervalAlike) {
       {F(0.95L), F(4.183L), F(0.479L), F(10), F(9), F(3.011L), F(0.959L), F(13), F(12)});
   ASSERT_EQ(test.code, msg::Ok);
   ASSERT_EQ(iv.code, msg::Ok);
-  EXPECT_NE(test.curve.nu, std::floor(test.curve.nu));
-  EXPECT_EQ(test.curve.nu, iv.shown[3]);
-  // α = 0.05 two-tailed and 95 %, up to the rounding of (1 - 0.95)/2.
-  EXPECT_NEAR(static_cast<double>(test.critical / iv.critical), 1, 1e-15);
+  EXPECT_NE(iv.shown[3], std::floor(iv.shown[3]));
+  EXPECT_EQ(test.curve.nu, std::floor(iv.shown[3]));
   EXPECT_EQ(test.summary.record.labels.back(), 190);
   EXPECT_EQ(test.summary.record.tailCode, 804);
 }
@@ -417,7 +447,7 @@ TEST(Extremes, EveryResultIsFiniteOrRefused) {
         for (Real alpha : alphas)
           for (TailMode t : {TailMode::Left, TailMode::Two}) {
             finiteTest(ZTestMean({F(a), F(b), F(n), F(a + b), F(alpha)}, t));
-            finiteTest(TTestMean({F(a), F(b), F(b), F(n), F(alpha)}, t));
+            finiteTest(TTestMean({F(a), F(b), F(b), F(n), F(n - 1), F(alpha)}, t));
             finiteTest(TTestTwoMeans(
                 {F(a), F(b), F(n), F(n - 1), F(b), F(a), F(n), F(n - 1), F(alpha), F(0)}, t));
             finiteTest(ChiTestVariance({F(a), F(n), F(b), F(alpha)}, t));

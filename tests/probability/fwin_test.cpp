@@ -175,8 +175,8 @@ TEST(FDisWin, FTestOfTheDefaultsMatchesR) {
   EXPECT_NEAR(w->CriticalHigh, 2.04362635912863944L, 1e-11L);
   EXPECT_NE(w->SummaryText().find("F-test for the equality of variances"), std::string::npos);
   EXPECT_TRUE(log.messages.empty());
-  // Refusals: a level of 1 or more, α' above 0.5, a variance of 0; the
-  // window keeps its degrees.
+  // Refusals: α' above 0.5 on two tails (1.2) and on one (0.6), a
+  // variance of 0; the window keeps its degrees.
   d->SetItemText(215, "1.2");
   d->ClickButton(kIdTestTwo);
   d->SetItemText(215, "0.6");
@@ -186,7 +186,7 @@ TEST(FDisWin, FTestOfTheDefaultsMatchesR) {
   d->ClickButton(kIdTestRight);
   EXPECT_EQ(d->GetItemText(231), "?");
   ASSERT_EQ(log.messages.size(), 3u);
-  EXPECT_EQ(log.messages[0], Msg(17));
+  EXPECT_EQ(log.messages[0], Msg(6));
   EXPECT_EQ(log.messages[1], Msg(6));
   EXPECT_EQ(log.messages[2], Msg(112));
   EXPECT_EQ(w->Degrees1, 37);

@@ -137,13 +137,13 @@ TEST(NormWin, ProportionTestsMatchTheFormulaAndTakeAllSuccesses) {
   // Opening the two-proportion test closes this one.
   w->DispatchCommand(kCmContCalcFirst + 3);
   EXPECT_FALSE(d->IsVisible());
-  // All successes in one sample is a sample too (with the rule-of-5
-  // warning); more successes than trials is not.
+  // With two samples a size must exceed its successes: one short of all
+  // successes is a sample (with the rule-of-5 warning), all successes not.
   TProp2Dlg* d2 = w->Prop2Dlg.get();
-  d2->SetItemText(212, "378");
+  d2->SetItemText(212, "377");
   d2->ClickButton(kIdTestLeft);
-  EXPECT_EQ(d2->GetItemText(232), "1.00000");
-  d2->SetItemText(212, "379");
+  EXPECT_NE(d2->GetItemText(234), "?");
+  d2->SetItemText(212, "378");
   d2->ClickButton(kIdTestLeft);
   EXPECT_EQ(d2->GetItemText(234), "?");
   EXPECT_EQ(log.messages, (std::vector<std::string>{Msg(113), Msg(6)}));
@@ -166,11 +166,16 @@ TEST(NormWin, IntervalListHoldsTenAndClearEmptiesIt) {
   EXPECT_EQ(Count(w->SummaryText(), "Z-interval for one proportion"), 10);
   d->ClickButton(kIdClear);
   EXPECT_FALSE(d->ConfWin->IsVisible());
-  // All successes: the zero-width interval with the rule-of-5 warning.
+  // All successes are refused; none give the zero-width interval with the
+  // rule-of-5 warning.
   d->SetItemText(211, "495");
   d->ClickButton(kIdInterval);
+  EXPECT_EQ(log.messages.back(), Msg(6));
+  EXPECT_FALSE(d->ConfWin->IsVisible());
+  d->SetItemText(211, "0");
+  d->ClickButton(kIdInterval);
   EXPECT_EQ(d->ConfWin->BoxCount, 1);
-  EXPECT_EQ(d->GetItemText(232), "1.00000");
+  EXPECT_EQ(d->GetItemText(232), "0.00000");
   EXPECT_EQ(log.messages.back(), Msg(113));
 }
 

@@ -140,6 +140,7 @@ void RunRow(const RefRow& row, bool fromSample, bool oneColumn = false) {
     d->SetItemText(211, Text(row.params[0]));
     d->SetItemText(215, Text(row.params[1]));
     d->SetItemText(214, n1);
+    d->SetItemText(216, df1);  // typed, not derived from the size
     if (fromSample) {
       d->ClickButton(kIdSampleBox);
       FillSample(w, kSampleTTest, x);
@@ -176,7 +177,7 @@ void RunRow(const RefRow& row, bool fromSample, bool oneColumn = false) {
     d->ClickButton(TailButton(row.mode));
     ExpectShown(*d, {231, 232}, row.out, row.kind);
     // The window shows the t distribution of the test's degrees of
-    // freedom: Welch's real ν, as the interval takes it.
+    // freedom: the integer part of Welch's ν.
     EXPECT_NEAR(w->TDegrees, row.out[2], 1e-11L * row.out[2]);
     EXPECT_NEAR(d->CriticalValue, row.out[3], 1e-11L * row.out[3]);
   } else if (row.kind == "paired") {
@@ -289,15 +290,15 @@ TEST(TWinDialogs, RefusalsShowQuestionMarksAndChangeNothing) {
   w->DispatchCommand(kCmContCalcFirst);
   TTTestDlg* d = w->TestDlg.get();
   ASSERT_NE(d, nullptr);
-  // Opened with a left-tailed run that logs nothing; df is n - 1 and
-  // cannot be typed.
+  // Opened with a left-tailed run that logs nothing; df is typed, not
+  // derived from n.
   EXPECT_EQ(w->SummaryText(), "");
   EXPECT_EQ(w->Tails, 1);
   EXPECT_EQ(d->GetItemText(216), "9");
   EXPECT_EQ(w->TDegrees, 9);
   d->SetItemText(214, "25");
+  d->SetItemText(216, "24");
   d->ClickButton(kIdTestRight);
-  EXPECT_EQ(d->GetItemText(216), "24");
   EXPECT_EQ(w->TDegrees, 24);
   const std::string logged = w->SummaryText();
   EXPECT_NE(logged.find("t-test for one mean [right-tail]"), std::string::npos);
@@ -311,13 +312,15 @@ TEST(TWinDialogs, RefusalsShowQuestionMarksAndChangeNothing) {
   };
   const Bad bad[] = {{"215", "1", kIdTestRight, 17},  {"215", "1.2", kIdTestTwo, 17},
                      {"215", "0", kIdTestLeft, 14},   {"213", "0", kIdTestLeft, 112},
-                     {"213", "-1", kIdTestLeft, 14},  {"214", "1", kIdTestLeft, 114},
+                     {"213", "-1", kIdTestLeft, 14},  {"214", "0", kIdTestLeft, 14},
+                     {"214", "23", kIdTestLeft, 6},   {"216", "0", kIdTestLeft, 14},
                      {"214", "3e9", kIdTestLeft, 20}, {"211", "((", kIdTestLeft, -1}};
   for (const Bad& b : bad) {
     SCOPED_TRACE(std::string(b.field) + "=" + b.text);
     d->SetItemText(211, "0");
     d->SetItemText(213, "1");
     d->SetItemText(214, "25");
+    d->SetItemText(216, "24");
     d->SetItemText(215, "0.05");
     d->SetItemText(std::atoi(b.field), b.text);
     log.messages.clear();
@@ -360,7 +363,7 @@ TEST(TWinDialogs, TwoMeansPoolingRerunsUnloggedAndNamesItInTheNextEntry) {
   d->SetItemText(215, "9");
   d->SetItemText(218, "10");
   d->ClickButton(kIdTestRight);
-  EXPECT_EQ(log.messages, (std::vector<std::string>{Msg(114), Msg(6)}));
+  EXPECT_EQ(log.messages, (std::vector<std::string>{Msg(14), Msg(6)}));
 }
 
 TEST(TWinDialogs, TSamplesHaveTheTypedSpread) {

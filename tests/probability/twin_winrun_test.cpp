@@ -43,7 +43,7 @@ TEST(TWinWinrun, TestsWriteTheirSummary) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("winrun-student-" + std::to_string(::getpid()));
   ASSERT_EQ(RunWinrun("student --cmd 105 --set 211=12 "
-                      "--cmd 660 --set 211=0 --set 212=50.05 --set '213=sqrt(0.5)' --set 214=2 "
+                      "--cmd 660 --set 211=0 --set 212=50.05 --set '213=sqrt(0.5)' --set 214=2 --set 216=1 "
                       "--click 618 "
                       "--cmd 662 --set 212=0 --set 213=2 --set 214=3 --set 211=2 --click 616 "
                       "--cmd 506 --texts " +
