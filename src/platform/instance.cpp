@@ -25,7 +25,7 @@ std::string InstanceServerName() {
          hash.toStdString();
 }
 
-bool HandOverToRunningInstance(std::string_view text, int timeoutMs) {
+HandOver HandOverToRunningInstance(std::string_view text, int timeoutMs) {
   // Called before the program makes its application: a core application
   // for the time of the call leaves the real one to take the real arguments.
   std::unique_ptr<QCoreApplication> core;
@@ -37,7 +37,7 @@ bool HandOverToRunningInstance(std::string_view text, int timeoutMs) {
   }
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(InstanceServerName()));
-  if (!socket.waitForConnected(std::min(timeoutMs, 1000))) return false;
+  if (!socket.waitForConnected(std::min(timeoutMs, 1000))) return HandOver::kNoInstance;
   // From here on an instance is running: whatever happens, this one exits.
   const QDeadlineTimer deadline(timeoutMs);
   const std::string message = EncodeHandOver(text.substr(0, kHandOverMaxChars));
@@ -47,7 +47,7 @@ bool HandOverToRunningInstance(std::string_view text, int timeoutMs) {
   while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState &&
          !deadline.hasExpired())
     socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-  return true;
+  return socket.bytesAvailable() >= 1 ? HandOver::kAnswered : HandOver::kDeadlineExpired;
 }
 
 struct InstanceServer::Impl {

@@ -15,10 +15,14 @@ inline constexpr std::size_t kHandOverMaxChars = 255;
 // with different settings directories never meet.
 std::string InstanceServerName();
 
+// What became of a hand-over: no instance was running (this one carries on),
+// or one was and either acknowledged the text or let the deadline pass (the
+// caller exits 0 in both cases).
+enum class HandOver { kNoInstance, kAnswered, kDeadlineExpired };
+
 // Second instance: when an instance is running, sends it text (cut to 255
-// characters) and waits until it has received it, at most timeoutMs; returns
-// true (the caller exits 0). Returns false when no instance answers.
-bool HandOverToRunningInstance(std::string_view text, int timeoutMs = 3000);
+// characters) and waits until it has received it, at most timeoutMs.
+HandOver HandOverToRunningInstance(std::string_view text, int timeoutMs = 3000);
 
 // First instance: listens for hand-overs while it lives. Each text reaches
 // onText from the message loop (never inside a key poll or modal loop).

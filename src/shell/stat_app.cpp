@@ -59,8 +59,10 @@ int OwlMain(int argc, char** argv) {
 
   // A running instance takes the request, even an empty one; the wait is
   // bounded, so a busy or hung instance never holds this one.
-  if (ui::HandOverToRunningInstance(commandLine)) {
+  if (const ui::HandOver h = ui::HandOverToRunningInstance(commandLine);
+      h != ui::HandOver::kNoInstance) {
     ShellTrace("handed-over", commandLine);
+    ShellTrace(h == ui::HandOver::kAnswered ? "answered" : "deadline-expired");
     return 0;
   }
   SeedRandom(static_cast<std::uint32_t>(ui::CalendarSeconds()));

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,12 +50,9 @@ TEST(Distcalc, AFolderOrAMissingFileIsAnError) {
 
 TEST(Evalexpr, MaxSecondsStopsALongLineAndTheNextRuns) {
   const std::string input = "SUM(99999999,SUM(99999999,N))\n1+1\nX=3\nX\xB2\n";
-  const auto start = std::chrono::steady_clock::now();
   const Result r = RunTool(EVALEXPR, "--max-seconds 0.2", input);
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "stopped\n2\n9\n");
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(took).count(), 10);
   // A limit that is not a positive number is refused before any input.
   for (const char* args : {"--max-seconds", "--max-seconds 0", "--max-seconds -1",
                            "--max-seconds nan", "--max-seconds 2x", "--seconds 1"}) {

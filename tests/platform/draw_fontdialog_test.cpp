@@ -43,12 +43,12 @@ bool RunDialog(ui::FontChoice& choice, const std::function<void(QDialog&)>& act)
   QTimer::singleShot(0, [&] {
     QElapsedTimer clock;
     clock.start();
-    while (!QApplication::activeModalWidget() && clock.elapsed() < 3000)
+    while (!QApplication::activeModalWidget() && clock.elapsed() < 60000)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     act(*dialog);
-    QTimer::singleShot(500, dialog, [dialog] { dialog->reject(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
   });
   return ui::ChooseFontDialog(nullptr, choice);
 }

@@ -231,7 +231,7 @@ TEST(FileDialogs, ListAFolderWithoutOpeningItsFiles) {
         const QModelIndex root = model->index(QString::fromStdString(dir));
         QEventLoop wait;
         QObject::connect(model, &QFileSystemModel::directoryLoaded, &wait, &QEventLoop::quit);
-        QTimer::singleShot(10000, &wait, &QEventLoop::quit);  // a guard, never the measure
+        QTimer::singleShot(60000, &wait, &QEventLoop::quit);  // a guard, never the measure
         if (model->rowCount(root) < 5) wait.exec();
         rows = model->rowCount(root);
         for (int r = 0; r < rows; ++r)

@@ -290,28 +290,30 @@ TEST_F(FrameTest, NamedPipesAndFoldersAreRefusedWithoutOpeningThem) {
   const std::string folder = home_ + "/folder.fma";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   fs::create_directories(folder);
-  // Opening a pipe for reading waits for a writer: one arrives after a
-  // while, so that a program that opens the pipe fails here and not by the
-  // runner's timeout.
+  // A writer keeps probing the pipe without waiting: its open succeeds only
+  // while a reader has the pipe open (and frees a reader stuck in its open,
+  // so that a faulty program fails here instead of hanging).
   std::atomic<bool> done{false};
+  std::atomic<bool> readerSeen{false};
   std::thread writer([&] {
-    for (int i = 0; i < 300 && !done; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (done) return;
-    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) close(fd);
+    while (!done) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        readerSeen = true;
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   });
   const std::string incompatible = ui::LoadString(408);
   for (const std::string& path : {fifo, folder}) {
     messages.clear();
-    const auto start = std::chrono::steady_clock::now();
     f.OpenDataFile(path);
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000) << path;
     EXPECT_EQ(messages, std::vector<std::string>{incompatible}) << path;
   }
   done = true;
   writer.join();
+  EXPECT_FALSE(readerSeen) << "the program opened the pipe";
   EXPECT_TRUE(f.opened.empty());
 }
 

@@ -195,7 +195,7 @@ TEST_F(HandOver, SecondStartGivesItsPathToTheFirstAndExits) {
   // With a path split by the shell into two arguments: one blank joins them.
   Instance second(home_, {home_ + "/my", "data.fma"});
   EXPECT_EQ(second.Wait(), 0);
-  EXPECT_EQ(second.lines, std::vector<std::string>{"handed-over " + path});
+  EXPECT_EQ(second.lines, (std::vector<std::string>{"handed-over " + path, "answered"}));
   EXPECT_EQ(first.NextLine(), "received " + path);
   EXPECT_EQ(first.NextLine(), "raised");
   EXPECT_EQ(first.NextLine(), "open-uni " + path);
@@ -225,32 +225,21 @@ TEST_F(HandOver, SecondStartExitsAtOnceWhileTheFirstShowsItsMessage) {
   Instance first(home_, {});
   ASSERT_TRUE(first.Started());
   ASSERT_EQ(first.NextLine(), "ready");
-  // A plain second start, which the first handles at once: the time it
-  // takes to start and end a program is the yardstick for the one below.
-  auto timed = [&](const std::vector<std::string>& args) {
-    const auto start = std::chrono::steady_clock::now();
-    Instance i(home_, args);
-    EXPECT_EQ(i.Wait(), 0);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-  };
-  const auto plain = timed({});
-  EXPECT_EQ(first.NextLine(), "received");
-
   // A missing matrix file: the first shows "incompatible versions!" in a
   // message box that nobody closes. The second start has its answer on
-  // receipt and ends as fast as the plain one, not after its timeout.
+  // receipt, not by running out its deadline.
   const std::string path = home_ + "/missing.fma";
-  const auto missing = timed({path});
+  Instance missing(home_, {path});
+  EXPECT_EQ(missing.Wait(), 0);
+  EXPECT_EQ(missing.lines, (std::vector<std::string>{"handed-over " + path, "answered"}));
   EXPECT_EQ(first.NextLine(), "received " + path);
   EXPECT_EQ(first.NextLine(), "raised");
   EXPECT_EQ(first.NextLine(), "message 8");
-  EXPECT_LT(missing - plain, 500) << "plain " << plain << " ms, missing file " << missing << " ms";
-  // While the box is up, a further start is answered at once too; the
-  // first opens its request once the box is closed.
-  const auto again = timed({home_ + "/other.fma"});
-  EXPECT_LT(again - plain, 500) << "plain " << plain << " ms, while the box is up " << again;
+  // While the box is up, a further start is answered at once too.
+  const std::string other = home_ + "/other.fma";
+  Instance again(home_, {other});
+  EXPECT_EQ(again.Wait(), 0);
+  EXPECT_EQ(again.lines, (std::vector<std::string>{"handed-over " + other, "answered"}));
 }
 
 TEST_F(HandOver, SecondStartNeverWaitsLongForAFirstThatDoesNotAnswer) {
@@ -262,6 +251,7 @@ TEST_F(HandOver, SecondStartNeverWaitsLongForAFirstThatDoesNotAnswer) {
   ASSERT_EQ(first.Stop(), "");
   Instance second(home_, {path});
   EXPECT_EQ(second.Wait(), 0);  // gave up after its bounded wait
+  EXPECT_EQ(second.lines, (std::vector<std::string>{"handed-over " + path, "deadline-expired"}));
   ASSERT_EQ(first.Continue(), "");
   // The request was not lost: the first handles it once it runs again.
   const std::string line = first.NextLine();

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
     if (i > 1) text += ' ';
     text += argv[i];
   }
-  return ui::HandOverToRunningInstance(text) ? 0 : 3;
+  return ui::HandOverToRunningInstance(text) == ui::HandOver::kNoInstance ? 3 : 0;
 }

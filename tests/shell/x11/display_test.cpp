@@ -35,8 +35,10 @@
 
 namespace {
 
-// Handles events until done() holds or ms milliseconds have passed.
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+// Handles events until done() holds. The limit only tells a hang from
+// progress: a display under load may take seconds for what normally takes
+// milliseconds.
+bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
@@ -231,12 +233,12 @@ TEST(XDisplay, PlacementSurvivesAStoreAndRestoreInEveryState) {
       QWidget* host = HostWidget(w);
       if (c.zoomed) w->Maximize();
       if (c.minimized) w->Minimize();
+      // The window manager settles the state and then the frame: wait for the
+      // placement itself.
       EXPECT_TRUE(WaitFor([&] {
         return host->isVisible() && host->isMaximized() == c.zoomed &&
-               host->isMinimized() == c.minimized;
+               host->isMinimized() == c.minimized && w->GetPlacement() == want;
       })) << c.name;
-      // The window manager settles the frame before the state counts.
-      WaitFor([] { return false; }, 200);
       stored = w->GetPlacement();
       EXPECT_EQ(stored, want) << c.name << " round " << round;
       w->Destroy();

@@ -54,8 +54,9 @@ bool StartServer() {
   if (g_server < 0) return false;
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
-  // Bounded: a server that does not come up within 10 s is taken as absent.
-  while (poll(&p, 1, 10000) > 0) {
+  // Bounded: a server that does not come up within 60 s (a loaded machine
+  // may take seconds) is taken as absent.
+  while (poll(&p, 1, 60000) > 0) {
     char c = 0;
     if (read(fds[0], &c, 1) != 1 || c == '\n') break;
     number += c;
@@ -87,7 +88,7 @@ void WaitForManager() {
   close(fds[1]);
   std::string seen;
   pollfd p{fds[0], POLLIN, 0};
-  while (spy > 0 && seen.find("window id") == std::string::npos && poll(&p, 1, 5000) > 0) {
+  while (spy > 0 && seen.find("window id") == std::string::npos && poll(&p, 1, 60000) > 0) {
     char chunk[256];
     const ssize_t n = read(fds[0], chunk, sizeof chunk);
     if (n <= 0) break;
