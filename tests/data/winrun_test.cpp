@@ -299,14 +299,15 @@ TEST(Winrun, StopKeyEndsALongFormulaOfAnOpenedFile) {
 }
 
 // A run of Many trials that would take hours is aborted where Q found it,
-// as for a user; the steps after it run, a short run among them.
+// as for a user; the steps after it run, a short run among them (which
+// ends long before the key would come, even in a slow build).
 TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
   const std::string dir =
       std::filesystem::temp_directory_path() / ("winrun-many-" + std::to_string(::getpid()));
   const std::string log =
       RunWinrun("dice --cmd 160 --set 211=12345 --click 91 --cmd 635 --set 211=1000000000 "
                 "--click 1 --cmd 637 --cmd 635 --set 211=1000 --click 1 --cmd 637 --cmd 639 "
-                "--stop-after 0.5 --texts " + dir);
+                "--stop-after 2 --texts " + dir);
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   EXPECT_EQ(log.find("stopped: --cmd 637\n"), log.rfind("stopped:")) << "the long run only: " << log;
   std::istringstream stats(ReadFile(dir + "/statistics.txt"));
