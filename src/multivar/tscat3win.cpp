@@ -184,8 +184,8 @@ void TFit3Dlg::Evaluate() {
   std::string text = InterpolationText(f, x, y, plot_->numberFormat.decimals);
   TrimLeadingBlanks(text);
   SetItemText(kIdResult, text);
-  plot_->InterpolationText += "x = " + GetItemText(kIdX) + ", y = " + GetItemText(kIdY) +
-                              ", z = " + text + "\r\n";
+  plot_->InterpolationText +=
+      "x = " + GetItemText(kIdX) + ", y = " + GetItemText(kIdY) + ", z = " + text + "\r\n";
 }
 
 // ------------------------------------------------------------ SCATINV3

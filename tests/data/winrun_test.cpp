@@ -299,16 +299,19 @@ TEST(Winrun, StopKeyEndsALongFormulaOfAnOpenedFile) {
 }
 
 // A run of Many trials that would take hours is aborted where Q found it,
-// as for a user; the steps after it run, a short run among them.
+// as for a user; the steps after it run, a short run among them (which
+// ends long before the key would come, even in a slow build).
 TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
   const std::string dir =
       std::filesystem::temp_directory_path() / ("winrun-many-" + std::to_string(::getpid()));
-  const std::string log =
-      RunWinrun("dice --cmd 160 --set 211=12345 --click 91 --cmd 635 --set 211=1000000000 "
-                "--click 1 --cmd 637 --cmd 635 --set 211=1000 --click 1 --cmd 637 --cmd 639 "
-                "--stop-after 0.5 --texts " + dir);
+  const std::string log = RunWinrun(
+      "dice --cmd 160 --set 211=12345 --click 91 --cmd 635 --set 211=1000000000 "
+      "--click 1 --cmd 637 --cmd 635 --set 211=1000 --click 1 --cmd 637 --cmd 639 "
+      "--stop-after 2 --texts " +
+      dir);
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
-  EXPECT_EQ(log.find("stopped: --cmd 637\n"), log.rfind("stopped:")) << "the long run only: " << log;
+  EXPECT_EQ(log.find("stopped: --cmd 637\n"), log.rfind("stopped:"))
+      << "the long run only: " << log;
   std::istringstream stats(ReadFile(dir + "/statistics.txt"));
   long long value = 0, count = 0, total = 0;
   while (stats >> value >> count) total += count;
@@ -326,8 +329,8 @@ TEST(Winrun, PasteTakesTheClipboardFile) {
     std::ofstream(dir + "/two.txt", std::ios::binary) << "7 8\n9 10\n";
     std::ofstream(dir + "/results.txt", std::ios::binary) << "PBBPT;PPB";
   }
-  std::string log = RunWinrun("matrix --clipboard " + dir + "/two.txt --cmd 99 --cmd 506 --texts " +
-                              dir);
+  std::string log =
+      RunWinrun("matrix --clipboard " + dir + "/two.txt --cmd 99 --cmd 506 --texts " + dir);
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   const std::string report = ReadFile(dir + "/matrix.txt");
   EXPECT_NE(report.find("7.0000      8.0000"), std::string::npos) << report;

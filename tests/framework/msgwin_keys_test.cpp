@@ -70,15 +70,20 @@ TEST(MsgWinKeys, PollKeyTakesTypedKeys) {
   delete w;
 }
 
-TEST(MsgWinKeys, KeysOfAnotherWindowStayWithIt) {
+// Another window's keys stay with it; Q typed in it stops the computation
+// that runs, as the user means.
+TEST(MsgWinKeys, KeysOfAnotherWindowStayWithItButQStops) {
   auto* a = new TFileMsgWin(nullptr, "a");
   auto* b = new TFileMsgWin(nullptr, "b");
   ASSERT_TRUE(a->Create() && b->Create());
   a->Show();
   b->Show();
-  ui::SimulateKeyPress(b, 'Q');
+  ui::SimulateKeyPress(b, 'W');
   EXPECT_EQ(a->PollKey(), 0);
-  EXPECT_EQ(b->PollKey(), kKeyQuit);
+  EXPECT_EQ(b->PollKey(), 'W');
+  ui::SimulateKeyPress(b, 'Q');
+  EXPECT_EQ(a->PollKey(), kKeyQuit);
+  EXPECT_EQ(b->PollKey(), 0);
   b->Destroy();
   a->Destroy();
   delete b;

@@ -73,7 +73,8 @@ TEST(WinrunPlots, TwoDPlotWritesPredictionAndInterpolation) {
   std::ofstream(dir.path / "xy.txt") << "1 2\n2 4\n3 5\n4 4\n5 5\n";
   const std::string log = RunWinrun("scatter2 --data " + (dir.path / "xy.txt").string() +
                                     " --cmd 572 --cmd 581 --cmd 651 --cmd 574 --set 211=2 "
-                                    "--click 519 --texts " + (dir.path / "out").string());
+                                    "--click 519 --texts " +
+                                    (dir.path / "out").string());
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   const std::vector<std::string> p = Lines(ReadFile(dir.path / "out" / "prediction.txt"));
   ASSERT_EQ(p.size(), 5u) << log;
@@ -108,7 +109,7 @@ TEST(WinrunPlots, ThreeDPlotWritesResidualsAndInterpolation) {
                                     (dir.path / "out").string());
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   const std::vector<std::string> r = Lines(ReadFile(dir.path / "out" / "residuals.txt"));
-  const double expected[] = {0.30486577181207664, -1.41728187919462889, 0.75117449664429647,
+  const double expected[] = {0.30486577181207664,  -1.41728187919462889, 0.75117449664429647,
                              -1.30117449664429508, -0.13271812080536821, 0.44513422818791631,
                              1.09211409395973269,  0.25788590604026979};
   ASSERT_EQ(r.size(), 9u) << log;

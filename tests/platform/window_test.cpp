@@ -8,8 +8,8 @@
 
 #include "platform/app.h"
 #include "platform/bitmap.h"
-#include "platform/dialog.h"
 #include "platform/dc.h"
+#include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"

@@ -236,7 +236,7 @@ bool IsUtf8(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const int extra = c < 0x80           ? 0
+    const int extra = c < 0x80             ? 0
                       : (c & 0xE0) == 0xC0 ? 1
                       : (c & 0xF0) == 0xE0 ? 2
                       : (c & 0xF8) == 0xF0 ? 3
@@ -469,9 +469,9 @@ int main(int argc, char** argv) {
       ui::ProcessPendingEvents();
     }
     w->UpdateWindow();
-    EndStopKey(o, step.kind == StepKind::kCommand  ? "--cmd " + std::to_string(step.command)
-                  : step.kind == StepKind::kDrag ? std::string("--drag")
-                                                 : std::string("--rclick"));
+    EndStopKey(o, step.kind == StepKind::kCommand ? "--cmd " + std::to_string(step.command)
+                  : step.kind == StepKind::kDrag  ? std::string("--drag")
+                                                  : std::string("--rclick"));
   }
 
   if (o.show) {
