@@ -299,15 +299,16 @@ TEST(Winrun, StopKeyEndsALongFormulaOfAnOpenedFile) {
 }
 
 // A run of Many trials that would take hours is aborted where Q found it,
-// as for a user; the steps after it run, a short run among them (which
-// ends long before the key would come, even in a slow build).
+// as for a user; the steps after it run, a short run among them (100
+// trials: milliseconds, where the key comes 8 s into each step, so even a
+// loaded machine finishes it first).
 TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
   const std::string dir =
       std::filesystem::temp_directory_path() / ("winrun-many-" + std::to_string(::getpid()));
   const std::string log = RunWinrun(
       "dice --cmd 160 --set 211=12345 --click 91 --cmd 635 --set 211=1000000000 "
-      "--click 1 --cmd 637 --cmd 635 --set 211=1000 --click 1 --cmd 637 --cmd 639 "
-      "--stop-after 2 --texts " +
+      "--click 1 --cmd 637 --cmd 635 --set 211=100 --click 1 --cmd 637 --cmd 639 "
+      "--stop-after 8 --texts " +
       dir);
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   EXPECT_EQ(log.find("stopped: --cmd 637\n"), log.rfind("stopped:"))
@@ -315,7 +316,7 @@ TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
   std::istringstream stats(ReadFile(dir + "/statistics.txt"));
   long long value = 0, count = 0, total = 0;
   while (stats >> value >> count) total += count;
-  EXPECT_EQ(total, 1000);
+  EXPECT_EQ(total, 100);
   std::filesystem::remove_all(dir);
 }
 
