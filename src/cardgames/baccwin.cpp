@@ -219,27 +219,51 @@ MsgCode TBaccWin::SetRules(int decks, int marker, bool burn) {
   return 0;
 }
 
-void TBaccWin::EditParameters() {
-  const std::vector<std::string> labels{Str(cards::kStrDecks) + " (1..10)",
-                                        Str(cards::kStrShuffleMarker)};
-  std::vector<std::string> texts{std::to_string(game.rules.decks),
-                                 std::to_string(game.rules.shuffleMarker)};
-  bool burn = game.rules.burnCards;
-  for (;;) {
-    TInpManyDlg dlg(this, "baccarat parameters", "BACRULES", 12, 2, 2, labels, texts, &burn,
-                    "burn cards");
-    if (dlg.Execute() != ui::kIdOk) return;
-    long long d = 0, m = 0;
-    if (!ParseCount(texts[0], d) || !ParseCount(texts[1], m)) {
-      ShowCode(*this, 1);
-      continue;
-    }
-    const MsgCode code = SetRules(static_cast<int>(std::clamp(d, -1LL, 99LL)),
-                                  static_cast<int>(std::clamp(m, -1LL, 9999LL)), burn);
-    if (code == 0) return;
-    // A refused marker keeps the dialog open with what was typed.
-    ShowCode(*this, code);
+TBacDlg::TBacDlg(TBaccWin* win) : TDlg(win, "BACRULES"), win_(win) {}
+
+void TBacDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  const cards::BaccaratRules& r = win_->game.rules;
+  if (ui::Control* c = GetItem(295)) {
+    for (int i = 1; i <= 10; ++i) c->AddString(std::to_string(i));
+    c->SetSelIndex((r.decks >= 1 && r.decks <= 10 ? r.decks : 4) - 1);
   }
+  SetItemText(211, std::to_string(r.shuffleMarker));
+  CheckDlgButton(271, r.burnCards);
+  ShowLimit();
+}
+
+int TBacDlg::ChosenDecks() {
+  const ui::Control* c = GetItem(295);
+  return c ? std::max(0, c->GetSelIndex()) + 1 : win_->game.rules.decks;
+}
+
+void TBacDlg::ShowLimit() {
+  cards::BaccaratRules r;
+  r.decks = ChosenDecks();
+  SetItemText(231, "< " + std::to_string(r.MarkerLimit() + 1));
+}
+
+void TBacDlg::EvControlNotify(int id, int code) {
+  if (id == 295 && code == ui::kNotifySelChange) ShowLimit();
+}
+
+bool TBacDlg::CanClose() {
+  long long m = 0;
+  // A marker that is no number is out of bounds like one beyond the limit.
+  const MsgCode code =
+      TBaccWin::ParseCount(GetItemText(211), m)
+          ? win_->SetRules(ChosenDecks(), static_cast<int>(std::clamp(m, -1LL, 9999LL)),
+                           IsDlgButtonChecked(271) != 0)
+          : kMsgOutOfBounds;
+  if (code == 0) return true;
+  ShowCode(*win_, code);
+  return false;
+}
+
+void TBaccWin::EditParameters() {
+  TBacDlg dlg(this);
+  dlg.Execute();
 }
 
 void TBaccWin::PlayShoes(long long n) {

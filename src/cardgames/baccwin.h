@@ -12,6 +12,7 @@
 #include "cards/baccarat.h"
 #include "cards/baccarat_report.h"
 #include "cards/string_ids.h"
+#include "framework/dialogs.h"
 #include "simcore/baccarat_game.h"
 #include "simulation/simwin.h"
 
@@ -31,6 +32,25 @@ inline constexpr int kCmDragonPayoffs = 696;
 // Asks for a number of shoes (1 .. 2^31 - 1) in w's one-line input: false
 // when cancelled or refused (with its message), count unchanged.
 bool AskShoeCount(TSimWin& w, long long& count);
+
+class TBaccWin;
+
+// The rules dialog (BACRULES): decks 1..10 in combo 295, the shuffle marker
+// in edit 211 with its limit in text 231 ("< " limit + 1, following the
+// decks), burn cards in box 271. OK stores them through SetRules; a
+// refused marker shows its message and keeps the dialog open.
+class TBacDlg : public TDlg {
+ public:
+  explicit TBacDlg(TBaccWin* win);
+  void SetupWindow() override;
+  bool CanClose() override;
+  void EvControlNotify(int id, int code) override;
+
+ private:
+  int ChosenDecks();
+  void ShowLimit();
+  TBaccWin* win_;
+};
 
 class TBaccWin : public TSimWin {
  public:

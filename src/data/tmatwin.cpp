@@ -234,11 +234,12 @@ void TMatWin::SetupWindow() {
   if (!startupFile.empty()) {
     const std::string remembered = FileName();
     SetFileName(startupFile);
+    loadKept = false;
     const MsgCode code = LoadFile();
-    startupLoaded = code <= 0;
+    startupLoaded = code <= 0 || loadKept;
     if (code > 0) {
       ShowMsg(code);
-      SetFileName(remembered);
+      if (!loadKept) SetFileName(remembered);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "fitting/leastsq.h"
 #include "interp/distrib.h"
@@ -52,6 +53,8 @@ static MsgCode PrepareLinePredictionUnguarded(const Real* x, const Real* y, int 
   LeastSquaresFit f;
   const MsgCode code = FitLeastSquares(y, x, 1, n, 1, f);
   if (code != msg::Ok) return code;
+  // A perfect fit leaves no error to estimate.
+  if (f.sse / (n - 2) < TinyTolerance) return msg::NotEnoughVariation;
   out.b = f.coefficients[0];
   out.m = f.coefficients[1];
   MeanAndDeviations(x, n, 1, &out.xMean, &out.sxx);

@@ -24,14 +24,14 @@ struct LinePrediction {
   Real m = 0, b = 0;  // slope and intercept
   int n = 0;
   Real xMean = 0, sxx = 0;
-  Real s = 0;  // residual standard error (0 for a perfect fit)
+  Real s = 0;  // residual standard error
   Real t = 0;  // Student t of the upper tail (1 - level)/2, n - 2 degrees of freedom
 };
 
 // msg::Inconsistent with fewer than 3 rows (no degree of freedom for s),
 // msg::DependentColumn when x does not vary, msg::CannotUnderstand for
-// non-finite data, msg::OutOfBounds for a level outside (0, 1); a perfect
-// fit is Ok with s = 0.
+// non-finite data, msg::OutOfBounds for a level outside (0, 1),
+// msg::NotEnoughVariation for a perfect fit (SSE/(n - 2) below 1e-16).
 MsgCode PrepareLinePrediction(const Real* x, const Real* y, int n, Real level, LinePrediction& out);
 
 struct Estimate {

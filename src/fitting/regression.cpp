@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "interp/distrib.h"
 
@@ -126,6 +127,8 @@ static MsgCode RunRegressionUnguarded(const Real* cells, int rows, int columns, 
     Real Kf = 0, L = 0;
     if (FLogConstant(p, out.df, &Kf, &L)) out.fPValue = FTail(out.fStatistic, Kf, L, p, out.df);
   }
+  // A perfect fit leaves no error to estimate: "not enough variation".
+  if (f.sse / out.df < TinyTolerance) return out.code = msg::NotEnoughVariation;
   return out.code = msg::Ok;
 }
 
@@ -213,7 +216,7 @@ static MsgCode RegressionResidualsUnguarded(const Real* cells, int rows, int col
                                             std::vector<Real>& residuals, Real* sse) {
   Regression r;
   const MsgCode code = RunRegression(cells, rows, columns, response, explanatory, 0.95L, r);
-  if (code != msg::Ok && code != msg::Inconsistent) return code;
+  if (code != msg::Ok && code != msg::Inconsistent && code != msg::NotEnoughVariation) return code;
   residuals.assign(rows, 0);
   Real sum = 0;
   const LeastSquaresFit& f = r.fit;

@@ -55,7 +55,9 @@ struct Regression {
 //   top of the reals. None of these has numbers or a report.
 // - msg::Inconsistent: no degree of freedom is left (rows = p + 1): the
 //   coefficients stand, s and everything built on it are undefined.
-// - msg::Ok otherwise, a perfect fit included (s = 0, intervals of width 0).
+// - msg::NotEnoughVariation: a perfect fit, SSE/df below 1e-16; the numbers
+//   are there but the windows give the message in place of a report.
+// - msg::Ok otherwise.
 MsgCode RunRegression(const Real* cells, int rows, int columns, int response,
                       const std::vector<int>& explanatory, Real level, Regression& out);
 

@@ -211,9 +211,11 @@ void TFileMsgWin::CmOpen() {
   if (!QuerySave() || !fileData) return;
   const std::string remembered = FileName();
   if (!ui::GetOpenFileName(this, *fileData)) return;
+  loadKept = false;
   const MsgCode code = LoadFile();
   if (code > 0) {
     ShowMsg(code);
+    if (loadKept) return;
     SetFileName(remembered);
     SetCaption(false, nullptr);
   }

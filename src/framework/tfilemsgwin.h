@@ -208,6 +208,9 @@ class TFileMsgWin : public ui::Window {
   bool modified = false;
   bool formatMarksModified = true;
   bool named = false;
+  // The last LoadFile read its file although it returned a code (a window
+  // the file asked for could not be opened): the data stay, the code is shown.
+  bool loadKept = false;
   bool reopenOption = false;
   bool hidden = false;
   bool aboutOpen = false;

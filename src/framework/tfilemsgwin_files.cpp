@@ -12,13 +12,14 @@ namespace {}  // namespace
 
 MsgCode TFileMsgWin::LoadStartupFile() {
   const std::string remembered = FileName();
+  loadKept = false;
   if (!startupFile.empty()) {
     SetFileName(startupFile);
-    if (LoadFile() == 0) return 0;
+    if (const MsgCode c = LoadFile(); c == 0 || loadKept) return c;
   }
   if (reopenOption && !names[0].empty()) {
     SetFileName(names[0]);
-    if (LoadFile() == 0) return 0;
+    if (const MsgCode c = LoadFile(); c == 0 || loadKept) return c;
   }
   SetFileName(remembered);
   return msg::CannotOpen;

@@ -511,6 +511,15 @@ bool TBivWin::ReadGraphSettings(ByteReader& r, bool multi) {
   return staging_.ReadGraphSettings(r, multi);
 }
 
+MsgCode TBivWin::LoadFile() {
+  plotOpenCode_ = 0;
+  loadKept = false;
+  const MsgCode code = TMatWin::LoadFile();
+  if (code > 0 || plotOpenCode_ <= 0) return code;
+  loadKept = true;
+  return plotOpenCode_;
+}
+
 MsgCode TBivWin::ReadFile() {
   // What the file holds for the plots stays aside until the whole file is
   // accepted.
@@ -529,7 +538,9 @@ void TBivWin::FileRead() {
       continue;
     }
     PlotWindowState& s = PlotStates.states[kPlotLetters + i];
-    if (OpenScatter3Plot(i, false) > 0 || !Plot3Windows[i]) continue;
+    const MsgCode code = OpenScatter3Plot(i, false);
+    if (code > 0 && plotOpenCode_ <= 0) plotOpenCode_ = code;
+    if (code > 0 || !Plot3Windows[i]) continue;
     TScat3Win* w = Plot3Windows[i];
     w->texts = s.texts;
     w->pictures = s.pictures;
@@ -553,6 +564,7 @@ void TBivWin::ApplyPlotState(int i) {
     return;
   }
   const MsgCode code = OpenScatter2Plot(i, false);
+  if (code > 0 && plotOpenCode_ <= 0) plotOpenCode_ = code;
   TScat2Win* w = PlotWindows[i];
   if (code > 0 || !w) return;
   w->texts = s.texts;

@@ -51,6 +51,9 @@ class TBivWin : public TMatWin {
   bool WriteFile() override;
   bool Save() override;
   void ClearModified() override;
+  // The file's code, or when the file was read the first positive code of
+  // a plot window it asked for (loadKept then tells the caller the data stay).
+  MsgCode LoadFile() override;
   MsgCode ReadFile() override;
   void FileRead() override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
@@ -132,6 +135,7 @@ class TBivWin : public TMatWin {
   void DeleteRetired();
   void CloseDemos();
   BivFileSections staging_;
+  MsgCode plotOpenCode_ = 0;  // see LoadFile
   std::vector<TScat2Win*> retired_;
   std::vector<TScat3Win*> retired3_;
   // Expires with the window, so a deletion posted after a discard never

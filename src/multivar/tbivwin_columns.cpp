@@ -179,20 +179,13 @@ void TBivWin::EditColumnFormula(int column) {
     PushUndo(undo::Formula, column, column);
   }
   t.Record(target) = record;
-  if (RecalcColumn(target)) {
-    // A column with holes is not kept: the table goes back as it was and
-    // the message names the first row (the formula's I) that failed.
-    int row = 0;
-    while (row < t.Rows() && !std::isnan(t.At(row, target))) ++row;
-    t.Undo();
-    RepaintPicture();
-    ui::MessageBox(this, MessageText(msg::CannotUnderstand) + ": I = " + std::to_string(row + 1),
-                   MessageCaption(nullptr), ui::kMbOk | ui::kMbTaskModal);
-    return;
-  }
+  // Rows where the formula fails keep undefined cells; the column stays
+  // (Undo takes it back) and the failure is said once the data have changed.
+  const bool failed = RecalcColumn(target);
   // Columns computed from this one follow it.
   RecalcAll();
   DataChanged(true, column < 0);
+  if (failed) ShowMsg(msg::CannotUnderstand);
 }
 
 void TBivWin::CmSumColumn() {

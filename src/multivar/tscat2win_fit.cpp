@@ -518,10 +518,9 @@ void TScat2Win::CmBestLook() {
   // (kept here: evaluating a typed value saves the language's own copy).
   BestSavedLetters.assign(std::begin(lang.Values), std::end(lang.Values));
   if (!BestDialog) {
-    // The line through the centre of the view along its diagonal.
-    const Point2 lo = Corners[0], hi = Corners[1];
-    const Real m = hi.x > lo.x ? (hi.y - lo.y) / (hi.x - lo.x) : 1;
-    const Real b = (lo.y + hi.y) / 2 - m * (lo.x + hi.x) / 2;
+    // The line through the centre of the world window along its diagonal.
+    const Real m = halfWidths.x > 0 ? halfWidths.y / halfWidths.x : 1;
+    const Real b = centre.y - m * centre.x;
     lang.Values[kLetterM] = m;
     lang.LowerEnds[kLetterM] = m - 1;
     lang.UpperEnds[kLetterM] = m + 1;

@@ -228,8 +228,9 @@ void TSPList3Dlg::Refresh() {
     const int selected = list->GetSelIndex();
     list->ClearList();
     for (int p = 0; p < inv->plotCount; ++p) {
-      std::string line = plot_->Heading(inv->xColumns[p]) + ", " +
-                         plot_->Heading(inv->yColumns[p]) + ", " + plot_->Heading(inv->zColumns[p]);
+      std::string line = "(" + plot_->Heading(inv->xColumns[p]) + " , " +
+                         plot_->Heading(inv->yColumns[p]) + " , " +
+                         plot_->Heading(inv->zColumns[p]) + ")";
       if (inv->restrictionColumns[p] >= 0)
         line += " [" + plot_->Number(inv->lowerBounds[p]) + " < " +
                 plot_->Heading(inv->restrictionColumns[p]) + " < " +
@@ -282,7 +283,10 @@ void TSPList3Dlg::CmAdd() {
     plot_->ShowMsg(msg::MakeSelection);
     return;
   }
-  if (x == y || x == z || y == z) {
+  bool plotted = x == y || x == z || y == z;
+  for (int p = 0; p < inv->plotCount && !plotted; ++p)
+    plotted = inv->xColumns[p] == x && inv->yColumns[p] == y && inv->zColumns[p] == z;
+  if (plotted) {
     plot_->ShowMsg(msg::Duplicate);
     return;
   }
@@ -640,9 +644,8 @@ MsgCode TScat3Win::RegressionText(std::string& out) {
     std::string line = std::string(kTermNames[i]) + ":";
     PadRight(8, line, ' ');
     if (c > 0) line += " ";
-    std::string number = FormatWinNumber(c, false);
-    TrimLeadingBlanks(number);
-    out += line + number + crlf;
+    // In the window's field width, so the coefficients line up.
+    out += line + FormatWinNumber(c, false) + crlf;
   }
   out += crlf + ui::LoadString(kStrObservations) + ": " + std::to_string(FitCount) + crlf;
   return msg::Ok;
@@ -800,13 +803,13 @@ void TScat3Win::CmVariables() {
   if (dlg.Execute() != ui::kIdOk || mask == TermMask) return;
   SetTermMask(mask);
   if (Owner) Owner->modified = true;
-  // A choice the points cannot carry says so at once, not only in the
-  // reports.
+  // A choice the points cannot carry is told by the picture's note and the
+  // reports, not here; only a failed allocation speaks at once.
   const MsgCode code = FitSurface();
   BuildGrid();
   UpdateMenuChecks(false);
   RepaintPicture();
-  if (code != 0) ShowMsg(code);
+  if (code == msg::LowMemory) ShowMsg(code);
 }
 
 void TScat3Win::CmTextEquation() {

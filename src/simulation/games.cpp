@@ -358,7 +358,9 @@ std::string TCandyWin::MakeCaption(bool completed) const {
     s += StatName() + " = [";
     for (std::size_t c = 0; c < 6; ++c) {
       s += c ? "," : "";
-      s += run ? Trim(Fixed(game.runCounters[c] / static_cast<Real>(game.trialCount), 8, 4))
+      // A run's averages keep their width of 8, so the colours line up
+      // from run to run.
+      s += run ? Fixed(game.runCounters[c] / static_cast<Real>(game.trialCount), 8, 4)
                : std::to_string(game.scoopCounts[c]);
     }
     return s + "]";

@@ -163,32 +163,49 @@ TEST(BaccWin, RefusedParametersChangeNothing) {
       EXPECT_EQ(w->game.rules.burnCards, before.burnCards);
     }
   }
-  // Through the dialog: 27 with 1 deck is refused and the dialog comes back
-  // with what was typed; garbage is refused too; cancel then keeps the rules.
+  // Through the dialog: the decks combo "1".."10", the marker's limit
+  // following the decks; 27 with 1 deck and a marker that is no number are
+  // refused with 17 and the dialog stays; cancel then keeps the rules.
   ASSERT_EQ(w->SetRules(8, 13, true), 0);
-  std::vector<std::string> seen;
-  int calls = 0;
+  std::vector<std::string> limits;
   ui::Dialog::SetModalHook([&](ui::Dialog& d) {
-    ++calls;
-    seen.push_back(d.GetItemText(212));
-    if (calls == 1) {
-      d.SetItemText(211, "1");
-      d.SetItemText(212, "27");
-      d.ClickButton(1);
-    } else if (calls == 2) {
-      d.SetItemText(212, "2x");
-      d.ClickButton(1);
-    } else {
-      d.ClickButton(2);
-    }
+    ui::Control* decks = d.GetItem(295);
+    ASSERT_NE(decks, nullptr);
+    EXPECT_EQ(decks->GetCount(), 10);
+    EXPECT_EQ(decks->GetString(9), "10");
+    EXPECT_EQ(decks->GetSelIndex(), 7);
+    EXPECT_EQ(d.GetItemText(211), "13");
+    EXPECT_TRUE(d.IsDlgButtonChecked(271));
+    limits.push_back(d.GetItemText(231));
+    decks->SetSelIndex(0);
+    d.EvControlNotify(295, ui::kNotifySelChange);
+    limits.push_back(d.GetItemText(231));
+    d.SetItemText(211, "27");
+    d.ClickButton(1);
+    d.SetItemText(211, "2x");
+    d.ClickButton(1);
+    decks->SetSelIndex(4);
+    d.EvControlNotify(295, ui::kNotifySelChange);
+    limits.push_back(d.GetItemText(231));
+    d.ClickButton(2);
   });
   w->DispatchCommand(623);
-  EXPECT_EQ(calls, 3);
-  EXPECT_EQ(seen, (std::vector<std::string>{"13", "27", "2x"}));
+  EXPECT_EQ(limits, (std::vector<std::string>{"< 105", "< 27", "< 53"}));
   EXPECT_EQ(w->game.rules.decks, 8);
   EXPECT_EQ(w->game.rules.shuffleMarker, 13);
   EXPECT_TRUE(w->game.rules.burnCards);
-  EXPECT_EQ(hooks.messages.size(), 2u);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>(2, ui::LoadString(417)));
+  // 52 with 5 decks and no burn is taken.
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    d.GetItem(295)->SetSelIndex(4);
+    d.SetItemText(211, "52");
+    d.CheckDlgButton(271, 0);
+    d.ClickButton(1);
+  });
+  w->DispatchCommand(623);
+  EXPECT_EQ(w->game.rules.decks, 5);
+  EXPECT_EQ(w->game.rules.shuffleMarker, 52);
+  EXPECT_FALSE(w->game.rules.burnCards);
   // A refused number of shoes keeps the old one.
   hooks.Type("0");
   w->DispatchCommand(kCmTableNumber);

@@ -128,6 +128,41 @@ TEST(PointDemoWindow, DraggingAHandleMovesOnlyItAndKeepsTheBestMark) {
   EXPECT_EQ(c->HandleA.x, a.x);
 }
 
+// Handle B and "nothing dragged" are told apart: a drag of B moves B, and
+// once it ends, or after a click on empty ground, moving the mouse moves
+// nothing.
+TEST(PointDemoWindow, HandleBMovesOnlyWhileItIsDragged) {
+  TypingHooks hooks;
+  auto w = Open<TDemoWin>(1);
+  const std::vector<Point2> pts{{-1, -1}, {0, 0.5L}, {1, 1}};
+  w->LoadPoints(3, pts.data());
+  ui::ProcessPendingEvents();
+  const Point2 a = w->HandleA;
+  const Point2 b0 = w->HandleB;
+  const ui::Point from = PixelOf(*w, b0);
+  w->EvLButtonDown(0, from);
+  EXPECT_EQ(w->DragIndex, -1);
+  w->EvMouseMove(0, {from.x, from.y + 30});
+  w->EvLButtonUp(0, {from.x, from.y + 40});
+  const Point2 b1 = w->HandleB;
+  EXPECT_NE(b1.y, b0.y);
+  EXPECT_EQ(w->HandleA.x, a.x);
+  EXPECT_EQ(w->HandleA.y, a.y);
+  // Idle: the mouse passes over the window without moving the handle.
+  w->EvMouseMove(0, {from.x + 50, from.y - 60});
+  EXPECT_EQ(w->HandleB.x, b1.x);
+  EXPECT_EQ(w->HandleB.y, b1.y);
+  // A click where nothing is starts no drag.
+  const ui::Point empty{3, 3};
+  w->EvLButtonDown(0, empty);
+  w->EvMouseMove(0, {empty.x + 20, empty.y + 20});
+  w->EvLButtonUp(0, {empty.x + 20, empty.y + 20});
+  EXPECT_EQ(w->HandleB.x, b1.x);
+  EXPECT_EQ(w->HandleB.y, b1.y);
+  EXPECT_EQ(w->HandleA.x, a.x);
+  EXPECT_EQ(w->PointCount, 3);
+}
+
 TEST(PointDemoWindow, TextsSayWhatIsUndefined) {
   TypingHooks hooks;
   auto w = Open<TDemoWin>(0);

@@ -222,11 +222,10 @@ TEST(Prediction, IntervalsNarrowestAtTheMeanAndPerfectFitHasNone) {
   const std::vector<Real> same = {3, 3, 3, 3};
   EXPECT_EQ(fit::PrepareLinePrediction(same.data(), y.data(), 4, 0.95L, line),
             msg::DependentColumn);
+  // A perfect fit leaves nothing to predict with: "not enough variation".
   const std::vector<Real> exact = {3, 5, 7, 9, 11};
-  ASSERT_EQ(fit::PrepareLinePrediction(x.data(), exact.data(), 5, 0.95L, line), msg::Ok);
-  const fit::Estimate e = fit::EstimateAt(line, 10);
-  EXPECT_NEAR(static_cast<double>(e.y), 21, 1e-16);
-  EXPECT_EQ(e.predLow, e.predHigh);
+  EXPECT_EQ(fit::PrepareLinePrediction(x.data(), exact.data(), 5, 0.95L, line),
+            msg::NotEnoughVariation);
 }
 
 TEST(BestFitGame, RecordsAndSummary) {

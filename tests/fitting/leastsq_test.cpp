@@ -121,7 +121,9 @@ TEST(LeastSquares, NearlyCollinearColumnsAreStillFitted) {
     cells.insert(cells.end(), {3 + 2 * x1 - x2, x1, x2});
   }
   fit::Regression r;
-  ASSERT_EQ(fit::RunRegression(cells.data(), 12, 3, 0, {1, 2}, 0.95L, r), msg::Ok);
+  // y is exactly 3 + 2 x1 - x2: a perfect fit, whose coefficients stand.
+  ASSERT_EQ(fit::RunRegression(cells.data(), 12, 3, 0, {1, 2}, 0.95L, r),
+            msg::NotEnoughVariation);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[0]), 3, 1e-9);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[1]), 2, 1e-9);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[2]), -1, 1e-9);
@@ -132,17 +134,17 @@ TEST(LeastSquares, PerfectFitAndNoDegreeOfFreedomLeft) {
   std::vector<Real> cells;
   for (int i = 0; i < 6; ++i) cells.insert(cells.end(), {1 + 2 * (1e6L + i), 1e6L + i});
   fit::Regression r;
-  ASSERT_EQ(fit::RunRegression(cells.data(), 6, 2, 0, {1}, 0.95L, r), msg::Ok);
+  // A perfect fit: "not enough variation" and no report; the coefficients
+  // stand and the residuals (all 0) can still be had.
+  ASSERT_EQ(fit::RunRegression(cells.data(), 6, 2, 0, {1}, 0.95L, r), msg::NotEnoughVariation);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[1]), 2, 1e-18);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[0]), 1, 1e-12);
   EXPECT_EQ(r.s, 0);
-  EXPECT_EQ(r.rSquared, 1);
-  EXPECT_EQ(r.lower[1], r.upper[1]);
-  EXPECT_FALSE(r.testsDefined);
-  const std::string report = fit::RegressionReport(r, "y", {"x"}, Words(), {});
-  EXPECT_NE(report.find("standard error:                         0.00000\r\n"), std::string::npos)
-      << report;
-  EXPECT_EQ(report.find("prob"), std::string::npos) << report;
+  EXPECT_TRUE(fit::RegressionReport(r, "y", {"x"}, Words(), {}).empty());
+  std::vector<Real> resid;
+  Real sse = -1;
+  EXPECT_EQ(fit::RegressionResiduals(cells.data(), 6, 2, 0, {1}, resid, &sse), msg::Ok);
+  EXPECT_LT(sse, 1e-30L);
 
   // Two rows for a line: the coefficients, but no error estimate.
   ASSERT_EQ(fit::RunRegression(cells.data(), 2, 2, 0, {1}, 0.95L, r), msg::Inconsistent);

@@ -311,6 +311,29 @@ TEST(BivWin, DamagedPlotSectionsLeaveTheWindowAsItWas) {
   std::filesystem::remove(path);
 }
 
+TEST(BivWin, APlotWindowThatCannotOpenIsTheLoadsCodeAndTheDataStay) {
+  const std::string path = TempPath("noslot.fma");
+  {
+    Biv b;
+    b.MakePlot(1, {1});
+    b->SetFileName(path);
+    ASSERT_TRUE(b->WriteFile());
+  }
+  Biv c("mine.fma");
+  const WindowSlotTable saved = WindowSlots;
+  for (std::int32_t& s : WindowSlots)
+    if (s < 1) s = kSlotWindow;
+  c->SetFileName(path);
+  const MsgCode code = c->LoadFile();
+  WindowSlots = saved;
+  EXPECT_EQ(code, msg::TooManyWindows);
+  EXPECT_TRUE(c->loadKept);
+  EXPECT_EQ(c->FileName(), path);
+  EXPECT_NE(c->Table().plots[1], nullptr);
+  EXPECT_EQ(c.Plot(1), nullptr);
+  std::filesystem::remove(path);
+}
+
 TEST(BivWin, ConvertToUnivariateCopiesTheColumnRange) {
   Biv b;
   struct Case {
@@ -532,15 +555,12 @@ TEST(BivWin, RegressionDialogRefusesAndSingularSystemsSaySo) {
   EXPECT_FALSE(b->DataWindow()->IsVisible());
   EXPECT_EQ(b->Table().Cols(), 3);
   {
-    // y = 2x exactly: a perfect fit is reported with zero residual error.
+    // y = 2x exactly: a perfect fit is "not enough variation", no report.
     Answers answers({{{{295, "1"}, {296, "-1"}, {296, "0"}}}});
     b->DispatchCommand(kCmRegressionData);
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(answers.messages, std::vector<std::string>{Message(msg::NotEnoughVariation)});
   }
-  const std::string text = b->DataWindow()->Text();
-  EXPECT_NEAR(Lines(text, "vbl 1:")[0][0], 2, 1e-9);
-  EXPECT_EQ(Lines(text, "standard error:")[0], std::vector<double>{0});
-  EXPECT_EQ(Lines(text, "coeff of determination:")[0], std::vector<double>{1});
+  EXPECT_FALSE(b->DataWindow()->IsVisible());
 }
 
 TEST(BivWin, ResidualColumnMatchesRAndUndoes) {
@@ -631,7 +651,7 @@ TEST(BivWin, TransformMakesAFormulaColumnAndTheNextStartsFromIt) {
   EXPECT_EQ(b->Table().Cols(), 3);
 }
 
-TEST(BivWin, TransformRefusesBadFormulasAndKeepsTheTable) {
+TEST(BivWin, TransformRefusesBadFormulasAndKeepsColumnsThatFailOnSomeRows) {
   Biv b;
   const std::vector<Real> before = b->Table().Cells();
   {
@@ -641,17 +661,31 @@ TEST(BivWin, TransformRefusesBadFormulasAndKeepsTheTable) {
     EXPECT_EQ(answers.stayedOpen, std::vector<std::string>{"TRANSF"});
     EXPECT_EQ(answers.messages.size(), 1u);
   }
+  EXPECT_EQ(b->Table().Cols(), 3);
+  EXPECT_FALSE(b->Table().CanUndo());
   {
-    // LN(A - 3) has no value on rows 1..3: no column, and the first
-    // failing row is named.
+    // LN(A - 3) has no value where A <= 3: the column stays with those
+    // cells undefined, and "cannot understand" says so.
     Answers answers({{{{211, "LN(A-3)"}}}});
     b->DispatchCommand(kCmTransform);
-    EXPECT_EQ(answers.messages,
-              std::vector<std::string>{Message(msg::CannotUnderstand) + ": I = 1"});
+    EXPECT_EQ(answers.messages, std::vector<std::string>{Message(msg::CannotUnderstand)});
   }
+  ASSERT_EQ(b->Table().Cols(), 4);
+  int undefined = 0;
+  for (int r = 0; r < b->Table().Rows(); ++r) {
+    const Real a = b->Table().At(r, 0), v = b->Table().At(r, 3);
+    if (a > 3) {
+      EXPECT_NEAR(v, std::log(a - 3), 1e-15L) << r;
+    } else {
+      EXPECT_TRUE(std::isnan(v)) << r;
+      ++undefined;
+    }
+  }
+  EXPECT_GT(undefined, 0);
+  EXPECT_LT(undefined, b->Table().Rows());
+  b->DispatchCommand(kCmMatUndo);
   EXPECT_EQ(b->Table().Cols(), 3);
   EXPECT_EQ(b->Table().Cells(), before);
-  EXPECT_FALSE(b->Table().CanUndo());
 }
 
 TEST(BivWin, SumColumnHoldsRunningSums) {

@@ -404,16 +404,16 @@ TEST(Fit2d, RegressionReportOfThePlotIsTheDataWindowsOnItsRows) {
   EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::NeedMoreX)});
 }
 
-TEST(Fit2d, APerfectLineReportsZeroErrorEverywhere) {
+TEST(Fit2d, APerfectLineEndsThePredictionAndTheReport) {
   Plot t({Seq(1, 6), {3, 5, 7, 9, 11, 13}});
   MessageLog log;
   std::string text;
-  EXPECT_EQ(t.p->RegressionText(text), msg::Ok);
-  EXPECT_NE(text.find("standard error:"), std::string::npos);
+  EXPECT_EQ(t.p->RegressionText(text), msg::NotEnoughVariation);
+  EXPECT_TRUE(text.empty());
+  t.p->ExecuteMenuCommand(kCmPlotRegression);
   t.p->ExecuteMenuCommand(kCmPrediction);
-  ASSERT_NE(t.p->PredictionDialog, nullptr);
-  EXPECT_EQ(t.p->PredictionDialog->GetItemText(232), t.p->PredictionDialog->GetItemText(233));
-  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(t.p->PredictionDialog, nullptr);
+  EXPECT_EQ(log.messages, std::vector<std::string>(2, Message(msg::NotEnoughVariation)));
 }
 
 TEST(Fit2d, ResidualColumnHasEveryRowAndUndoes) {
@@ -473,6 +473,15 @@ TEST(Fit2d, BestFitGameKeepsRecordsAndSummary) {
   ASSERT_NE(g, nullptr);
   EXPECT_TRUE(g->IsVisible());
   EXPECT_TRUE(t.p->BestFitActive);
+  // The first line runs through the world window's centre along its
+  // diagonal: slope height / width of the world window, not of the data.
+  {
+    const Point2 c = t.p->centre, h = t.p->halfWidths;
+    const Real m = h.y / h.x;
+    EXPECT_EQ(t.p->lang.Values[13], m);
+    EXPECT_EQ(t.p->lang.Values[2], c.y - m * c.x);
+    EXPECT_EQ(t.p->lang.LowerEnds[13], m - 1);
+  }
   // Enter with the exact line: every sum is 0.
   g->SetItemText(211, "2");
   g->SetItemText(212, "0");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/message_log.h"
+#include "core/numbers.h"
 #include "framework/textwin.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat3win.h"
@@ -224,6 +225,16 @@ TEST(Scat3Win, SurfaceCoefficientsResidualsAndInterpolationAgreeWithR) {
   const std::string text = p->DataWindow()->Text();
   EXPECT_NE(text.find("x^3y:"), std::string::npos) << text;
   EXPECT_NE(text.find("observations: 31\r\n"), std::string::npos) << text;
+  // Each coefficient in the window's field width, after its padded name
+  // and a blank more when positive.
+  {
+    const std::size_t at = text.find("\r\nx^3y:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+    const Real c = p->Coefficients[11];
+    EXPECT_EQ(line, std::string("x^3y:   ") + (c > 0 ? " " : "") +
+                        FormatFixed(c, p->numberFormat.width, p->numberFormat.decimals));
+  }
   EXPECT_EQ(text.find("x^2:"), std::string::npos);
   // Calc > Residuals appends z - f(x, y) of every row to the data window.
   {
@@ -277,10 +288,12 @@ TEST(Scat3Win, RefusedTermsAndFailedFitsSaySoAndKeepWhatWasThere) {
   EXPECT_TRUE(p->FitValid);
   EXPECT_EQ(p->Coefficients, plane);
   {
+    // The failed fit is not told by the term dialog; the reports say it.
     Dialogs d({Terms(63)});
     p->DispatchCommand(cm3::Variables);
-    EXPECT_EQ(d.messages, std::vector<std::string>{Message(msg::NotEnoughVariation)});
+    EXPECT_TRUE(d.messages.empty());
   }
+  EXPECT_EQ(p->TermMask, 63u);
   EXPECT_FALSE(p->FitValid);
   p->DispatchCommand(cm3::ShowSurface);
   p->DispatchCommand(cm3::ShowResiduals);
@@ -528,6 +541,16 @@ TEST(Scat3Win, InventoryAddsATripleF10SwitchesAndTheLastDeleteDropsThePlot) {
   d.GetItem(293)->SetSelIndex(2);
   d.ClickButton(53);
   ASSERT_EQ(p->Inventory->plotCount, 2);
+  {
+    // The same triple again: "duplicate", nothing added.
+    MessageLog log;
+    d.ClickButton(53);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::Duplicate)});
+    EXPECT_EQ(p->Inventory->plotCount, 2);
+  }
+  // Each line is "(x , y , z)".
+  const std::string line = d.GetItem(291)->GetString(1);
+  EXPECT_EQ(line, "(" + p->Heading(1) + " , " + p->Heading(2) + " , " + p->Heading(0) + ")");
   EXPECT_EQ(p->points.Points.size(), 62u);
   // The new triple is the active one: it fits Girth on Height and Volume.
   EXPECT_EQ(p->Inventory->activePlot, 1);

@@ -428,6 +428,23 @@ TEST(DiscreteWindows, BarsOfTheLayout) {
   // The overlay's M puts the curve's peak on the mean's bar centre.
   EXPECT_NEAR(bin->lang.Values['M' - 64], 18 + 0.5L - bin->ShownLow, 1e-15L);
 
+  // Cumulative bars of a table whose running sum never comes within half
+  // a pixel of 1 end at the table's last entry, not one past it.
+  {
+    const exact::DiscreteTable whole = bin->Table();
+    exact::DiscreteTable half = whole;
+    for (auto& p : half.p) p /= 2;
+    bin->DispatchCommand(kCmCumulative);
+    bin->FinishTable(half, bin->Title);
+    bin->RestoreLayout();
+    EXPECT_EQ(bin->ShownHigh, bin->TableHigh);
+    EXPECT_EQ(bin->ShownLow + bin->BarCount - 1, bin->ShownHigh);
+    ASSERT_FALSE(bin->Counts().empty());
+    EXPECT_NEAR(bin->Counts().back(), kBarScale / 2, 1);
+    bin->DispatchCommand(kCmCumulative);
+    bin->FinishTable(whole, bin->Title);
+  }
+
   // A table with nothing to draw keeps the parameters and says so once,
   // not at every repaint.
   exact::DiscreteTable empty = bin->Table();

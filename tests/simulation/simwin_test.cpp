@@ -155,6 +155,19 @@ TEST(SimWindow, RefusedParametersChangeNothing) {
   ASSERT_EQ(hooks.messages.size(), 1u);
   EXPECT_EQ(hooks.messages[0], "inconsistent data");
   EXPECT_EQ(candy->game.drawCount, 70);
+  // "All" over a run: the six averages each in width 8 with 4 decimals.
+  candy->DispatchCommand(kCmSimStatFirst + 6);
+  ASSERT_EQ(candy->game.statIndex, 6);
+  candy->DispatchCommand(kCmSimMany);
+  const std::string& caption = candy->ResultCaption;
+  const std::size_t open = caption.find("= [");
+  ASSERT_NE(open, std::string::npos) << caption;
+  const std::string values = caption.substr(open + 3);
+  ASSERT_EQ(values.size(), 6 * 8 + 5 + 1) << caption;
+  for (int c = 0; c < 6; ++c) {
+    const std::string v = values.substr(static_cast<std::size_t>(9 * c), 8);
+    EXPECT_EQ(v[3], '.') << caption;  // at most 70 of a colour: "xx.xxxx" padded to 8
+  }
   Close(candy);
 }
 
