@@ -1,6 +1,7 @@
 #include "simulation/simwin.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/numbers.h"
 #include "core/random.h"
@@ -624,19 +625,44 @@ void TSimWin::ShowTrialDetails() {
 
 // --- Commands ---
 
+MsgCode ReadTrialCount(std::string_view text, long long& count) {
+  // The whole text must be one decimal number, blanks around it allowed.
+  std::size_t i = text.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return msg::PositiveValue;
+  const std::size_t start = i;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return msg::PositiveValue;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return msg::PositiveValue;
+  }
+  if (text.find_first_not_of(" \t", i) != std::string_view::npos) return msg::PositiveValue;
+  Real v = 0;
+  ParseReal(v, text.substr(start, i - start));
+  if (!(v > 0) || v != std::floor(v)) return msg::PositiveValue;
+  // Beyond the range of Real the value is an infinity: too large as well.
+  if (v > 2147483647.0L) return msg::OutOfBounds;
+  count = static_cast<long long>(v);
+  return msg::Ok;
+}
+
 void TSimWin::CmNumber() {
   std::string text = std::to_string(engine.manyCount);
   if (InputOne(kStrInput, kStrNumberOfTrials, text, 20) != 1) return;
   long long v = 0;
-  try {
-    std::size_t used = 0;
-    v = std::stoll(text, &used);
-    if (text.find_first_not_of(" \t", used) != std::string::npos) v = 0;
-  } catch (...) {
-    v = 0;
-  }
-  if (v <= 0 || v > 2147483647LL) {
-    ShowMsg(v > 0 ? msg::OutOfBounds : msg::PositiveValue);
+  if (const MsgCode code = ReadTrialCount(text, v)) {
+    ShowMsg(code);
     return;
   }
   engine.manyCount = v;
