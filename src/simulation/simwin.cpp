@@ -602,8 +602,13 @@ MsgCode TSimWin::ShowStatistics() {
   std::string name = Str(KindNameId) + "(" + StatName() + ")";
   if (engine.trialMode > 0) name += "_" + Str(kStrWait);
   const bool integer = scale.divisor == 1;
+  // The column heading is the statistic's own name: whose it is (a seat,
+  // the dealer) stands in the window's caption, and a longer heading would
+  // be cut by the column.
+  std::string heading = StatName();
+  heading = heading.substr(0, std::min(heading.find(" ["), heading.find(" (")));
   FillStatWindow(StatWindow, table, name + ".fma",
-                 engine.trialMode > 0 ? Str(kStrWait) : StatName().substr(0, 20), integer);
+                 engine.trialMode > 0 ? Str(kStrWait) : heading.substr(0, 20), integer);
   return 0;
 }
 

@@ -418,5 +418,9 @@ TEST(JackWin, GainTableStepsByTheCommonStepOfThePayoffs) {
   ASSERT_GE(values.size(), 3u) << w->StatWindowText;
   for (std::size_t i = 1; i < values.size(); ++i) EXPECT_EQ(values[i] - values[i - 1], 5) << i;
   EXPECT_EQ(values.front() % 5, 0);
+  // The column says what it counts; the caption says whose.
+  ASSERT_NE(w->StatWindow, nullptr);
+  EXPECT_EQ(w->StatWindow->Table().Record(0).heading, "gain");
+  EXPECT_EQ(w->StatWindow->FileName(), "blackjack(gain [player 1]).fma");
   Close(w);
 }
