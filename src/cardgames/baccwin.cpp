@@ -20,7 +20,6 @@ namespace {
 constexpr int kStrData = 250;
 constexpr int kReportFont = 6;
 constexpr int kMsgNothingToDo = 9;
-constexpr int kMsgPositiveValue = 14;
 constexpr int kMsgOutOfBounds = 17;
 constexpr int kMsgCannotSave = 12;
 constexpr long long kMaxReportChars = 256LL << 20;
@@ -285,12 +284,8 @@ bool AskShoeCount(TSimWin& w, long long& count) {
   std::string text = std::to_string(count);
   if (w.InputOne(5, cards::kStrShoes, text, 20) != 1) return false;
   long long v = 0;
-  if (!TBaccWin::ParseCount(text, v) || v <= 0) {
-    ShowCode(w, kMsgPositiveValue);
-    return false;
-  }
-  if (v > 2147483647LL) {
-    ShowCode(w, kMsgOutOfBounds);
+  if (const MsgCode code = ReadTrialCount(text, v)) {
+    ShowCode(w, code);
     return false;
   }
   count = v;

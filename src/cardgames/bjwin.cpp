@@ -238,6 +238,13 @@ void TJackWin::StoreSettings() {
 
 // ------------------------------------------------------------ statistics
 
+simcore::ValueScale TJackWin::StatScale() const {
+  // Gains come in whole steps of the payoffs: the table lists those values
+  // alone, not the empty ones between.
+  if (game.statIndex == 0 || game.statIndex == 9) return {game.Rules().GainStep(), 1};
+  return {};
+}
+
 std::string TJackWin::StatName() const {
   return cards::BlackjackStatName(game.statIndex, game.Rules().trackedPlayer);
 }

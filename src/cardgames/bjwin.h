@@ -81,6 +81,7 @@ class TJackWin : public TSimWin {
   void Destroy() override;
   std::string MakeCaption(bool completed) const override;
   std::string StatName() const override;
+  simcore::ValueScale StatScale() const override;
   void SelectStat(int i) override;
   bool StatAvailable(int i) const override { return i >= 0 && i < cards::kBlackjackStatistics; }
   void LayoutItems(ui::DC& dc) override;

@@ -717,6 +717,7 @@ std::string BaccaratCaption(int stat, const BaccaratStatChoice& choice, const Ba
 namespace cards {
 
 PasteOutcome ReadPaste(std::string_view text, bool readsResults) {
+  text = WithoutByteOrderMark(text);
   PasteOutcome o;
   const bool shortText = static_cast<int>(text.size()) < kMinShoePaste;
   if (!readsResults) {

@@ -12,6 +12,16 @@ double BlackjackRules::PayoffFactor() const {
   return blackjackPayoff == 1 ? 2.0 : (blackjackPayoff == 2 ? 1.2 : 1.5);
 }
 
+int BlackjackRules::GainStep() const {
+  const int bet = std::max(minimumBet, 1);
+  // Wins and losses move whole bets, doubled or not; a natural pays the
+  // rounded payoff; a surrender or an insurance moves half a bet, which
+  // for an odd bet may be rounded either way.
+  const int natural = RoundToInt(static_cast<Real>(bet) * PayoffFactor());
+  const int half = bet % 2 == 0 ? bet / 2 : 1;
+  return std::max(1, Gcd(Gcd(bet, natural), half));
+}
+
 int BlackjackRules::Check() const {
   const bool ok = decks >= 1 && decks <= 8 && players >= 1 && players <= kMaxSeats &&
                   penetrationPercent >= 5 && penetrationPercent <= 95 && minimumBet >= 10 &&

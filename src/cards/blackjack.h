@@ -39,6 +39,9 @@ struct BlackjackRules {
   int trackedPlayer = 0;
 
   double PayoffFactor() const;
+  // The largest whole number that divides every gain a round or a shoe can
+  // give a seat or the dealer.
+  int GainStep() const;
   int CardCount() const { return kDeckCards * decks; }
   int CutPosition() const { return BlackjackCutPosition(penetrationPercent, CardCount()); }
   // 0 when every rule is in range, else 17 (out of bounds).

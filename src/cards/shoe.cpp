@@ -325,7 +325,13 @@ std::string CleanPastedText(std::string_view text) {
   return t;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
 PastedShoes ReadPastedShoes(std::string_view clipboardText) {
+  clipboardText = WithoutByteOrderMark(clipboardText);
   PastedShoes r;
   const std::size_t firstEnd = clipboardText.find(';');
   const std::size_t firstLength =

@@ -101,6 +101,9 @@ struct ParsedShoe {
 ParsedShoe ParseShoe(std::string_view text);
 // Clipboard text upper-cased, with blanks, commas, CR and LF removed.
 std::string CleanPastedText(std::string_view text);
+// The text without the UTF-8 byte-order mark another program may put in
+// front of it (its three bytes as the program's single-byte text holds them).
+std::string_view WithoutByteOrderMark(std::string_view text);
 // The shoes of a pasted text: good shoes of the first shoe's size, in order,
 // up to the first piece that fails or has another deck count. code 0 with
 // at least one shoe; 17 when the first raw piece exceeds kMaxPastedPiece;

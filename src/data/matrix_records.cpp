@@ -82,9 +82,10 @@ std::int32_t DecimalsCodeFromText(std::string_view text, int windowDecimals) {
 }
 
 std::int32_t TypedDecimalsCode(std::int32_t kept, std::string_view text, int windowDecimals) {
+  // A column at the window's decimals already shows the most a cell can.
+  if (kept < 1 || kept > 16) return 0;
   std::int32_t typed = DecimalsCodeFromText(text, windowDecimals);
   if (typed == 0) typed = static_cast<std::int32_t>(std::clamp(windowDecimals, 0, 15) + 1);
-  if (kept < 1 || kept > 16) return typed;
   return std::max(kept, typed);
 }
 

@@ -69,8 +69,9 @@ ColumnKind ChooseColumnKind(const ColumnRecord& record);
 std::int32_t DecimalsCodeFromText(std::string_view text, int windowDecimals);
 // The column's decimals code after a typed entry: the entry's places raise
 // the column's, never lower them (a whole number typed after 23.5 keeps
-// 23.5 as it is). A column no entry has set yet takes the entry's. The code
-// is kept explicit, so a column at the window's decimals stays there.
+// 23.5 as it is). A column at the window's decimals (code 0) keeps them, so
+// a whole number typed among 57.91 leaves it "57.91". A raised code stays
+// explicit, so a column raised to the window's decimals stays there.
 std::int32_t TypedDecimalsCode(std::int32_t kept, std::string_view text, int windowDecimals);
 
 // One node of a data table's undo stack.

@@ -267,6 +267,8 @@ void TMatWin::CmTextOutput() {
   if (code) return Report(code);
   TPreTextWin* out = DataWindow();
   if (!out) return;
+  // Padded columns line up only in a fixed-pitch face.
+  out->SetFontSlot(kPaddedReportSlot);
   const std::string name = ui::LoadString(kStrMatrix);
   out->SetCaption(name);
   out->SetFileName(name + ".txt");

@@ -1,5 +1,6 @@
 #include "framework/tcolwin.h"
 
+#include "framework/dialogs.h"
 #include "platform/resources.h"
 
 TColWin::TColWin(TPreWin* o, std::string_view caption)
@@ -21,7 +22,8 @@ const ui::MessageMapBase& TColWin::Map() {
 void TColWin::SetupWindow() {
   TPreWin::SetupWindow();
   SetMenu("COLWMENU");
-  MoveWindow(placement.x, placement.y, placement.width, placement.height);
+  const ui::Rect place = KeepOnScreen(placement.x, placement.y, placement.width, placement.height);
+  MoveWindow(place.left, place.top, place.Width(), place.Height());
   rgbDlg = std::make_unique<TEditRGBDlg>(this, "RGB", editedRole);
   rgbDlg->Create();
   rgbDlg->Hide();

@@ -9,6 +9,7 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "platform/controls.h"
 #include "platform/font.h"
@@ -85,7 +86,8 @@ void TPreTextWin::SetupWindow() {
   TFontWin::SetupWindow();
   SetMenu(menuName);
   LoadAccelerators(menuName);
-  MoveWindow(placement.x, placement.y, placement.width, placement.height);
+  const ui::Rect place = KeepOnScreen(placement.x, placement.y, placement.width, placement.height);
+  MoveWindow(place.left, place.top, place.Width(), place.Height());
   const ui::Rect client = GetClientRect();
   ui::ControlTemplate t;
   t.kind = ui::ControlKind::kRichEdit;

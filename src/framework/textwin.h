@@ -88,6 +88,10 @@ void CopyTextToClipboard(ui::Window* owner, std::string_view text);
 // The clipboard's text in out: 0, or 3 when there is no text to take.
 int PasteTextFromClipboard(ui::Window* owner, std::string& out);
 
+// The text windows' fixed-pitch report face: reports padded into columns
+// show in it so the columns line up.
+inline constexpr int kPaddedReportSlot = 6;
+
 class TPreTextWin : public TFontWin {
  public:
   TPreTextWin(ui::Window* parent, std::string_view caption, std::string_view fileName,

@@ -5,6 +5,7 @@
 #include "core/filenames.h"
 #include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "framework/dialogs.h"
 #include "framework/fontslots.h"
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
@@ -62,11 +63,12 @@ void TZELWin::SetupWindow() {
 }
 
 void TZELWin::ApplyStoredPlacement(bool withZoomed) {
+  const ui::Rect r = KeepOnScreen(placement.x, placement.y, placement.width, placement.height);
   ui::Placement p;
-  p.x = placement.x;
-  p.y = placement.y;
-  p.width = placement.width;
-  p.height = placement.height;
+  p.x = r.left;
+  p.y = r.top;
+  p.width = r.Width();
+  p.height = r.Height();
   p.zoomed = withZoomed && placement.zoomed != 0;
   ui::Window::SetPlacement(p);
 }

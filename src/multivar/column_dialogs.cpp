@@ -172,7 +172,7 @@ bool TTransDlg::CanClose() {
   if (code != 0 && lang_.Tree) FreeExprTree(lang_.TakeTree());
   lang_.Tree = before;
   if (code != 0) {
-    owner_->ShowMsg(code);
+    owner_->ShowMsg(LangDisplayCode(code));
     return false;
   }
   work_.formulaText = text;

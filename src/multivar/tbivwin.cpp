@@ -55,6 +55,7 @@ class TCopyWin : public TUniWinX {
 TBivWin::TBivWin(ui::Window* parent, std::string_view title)
     : TMatWin(parent, title, true, 0, 0, 0, 1) {
   menuName = "BIVMENU";
+  helpNames[0] = "MAT2HELP";
   helpNames[1] = "mv2.ini";
   helpNames[3] = "MAT2EDITHELP";
   helpNames[4] = "PLOTHELP";

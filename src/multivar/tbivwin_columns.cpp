@@ -85,6 +85,9 @@ void TBivWin::CmRegressionData() {
   }
   TPreTextWin* out = DataWindow();
   if (!out) return;
+  // The report's columns are padded with spaces: they line up only in a
+  // fixed-pitch face.
+  out->SetFontSlot(kPaddedReportSlot);
   out->SetCaption(ui::LoadString(kStrRegressionData) + " [" +
                   FileNamePart(FileName(), captionNoExtension) + "]");
   out->SetFileName(ui::LoadString(kStrRegression));

@@ -821,6 +821,9 @@ void TScat3Win::CmTextEquation() {
   }
   TPreTextWin* out = DataWindow();
   if (!out) return;
+  // The equation's table is padded with spaces: a fixed-pitch face keeps
+  // its columns in line.
+  out->SetFontSlot(kPaddedReportSlot);
   out->SetCaption(ui::LoadString(kStrRegressionCaption));
   out->SetFileName(ui::LoadString(kStrRegressionCaption));
   out->SetText(text);

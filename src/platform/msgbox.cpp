@@ -1,10 +1,12 @@
 #include "platform/msgbox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -115,7 +117,15 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   MnemonicKeys keys(box);
   box.installEventFilter(&keys);
   for (QAbstractButton* b : box.buttons()) b->installEventFilter(&keys);
+  // The keyboard goes back where it was when the box came: a modeless
+  // dialog's field whose text the box complained of, not the box's owner.
+  const QPointer<QWidget> hadWindow = QApplication::activeWindow();
+  const QPointer<QWidget> hadFocus = QApplication::focusWidget();
   box.exec();
+  if (hadWindow && hadWindow->isVisible()) {
+    hadWindow->activateWindow();
+    if (hadFocus && hadFocus->window() == hadWindow) hadFocus->setFocus(Qt::OtherFocusReason);
+  }
   QAbstractButton* clicked = box.clickedButton();
   for (const Choice& c : choices)
     if (clicked && clicked == box.button(c.button)) return c.id;

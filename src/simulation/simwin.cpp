@@ -1,6 +1,7 @@
 #include "simulation/simwin.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/numbers.h"
 #include "core/random.h"
@@ -601,8 +602,13 @@ MsgCode TSimWin::ShowStatistics() {
   std::string name = Str(KindNameId) + "(" + StatName() + ")";
   if (engine.trialMode > 0) name += "_" + Str(kStrWait);
   const bool integer = scale.divisor == 1;
+  // The column heading is the statistic's own name: whose it is (a seat,
+  // the dealer) stands in the window's caption, and a longer heading would
+  // be cut by the column.
+  std::string heading = StatName();
+  heading = heading.substr(0, std::min(heading.find(" ["), heading.find(" (")));
   FillStatWindow(StatWindow, table, name + ".fma",
-                 engine.trialMode > 0 ? Str(kStrWait) : StatName().substr(0, 20), integer);
+                 engine.trialMode > 0 ? Str(kStrWait) : heading.substr(0, 20), integer);
   return 0;
 }
 
@@ -624,19 +630,44 @@ void TSimWin::ShowTrialDetails() {
 
 // --- Commands ---
 
+MsgCode ReadTrialCount(std::string_view text, long long& count) {
+  // The whole text must be one decimal number, blanks around it allowed.
+  std::size_t i = text.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return msg::PositiveValue;
+  const std::size_t start = i;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return msg::PositiveValue;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return msg::PositiveValue;
+  }
+  if (text.find_first_not_of(" \t", i) != std::string_view::npos) return msg::PositiveValue;
+  Real v = 0;
+  ParseReal(v, text.substr(start, i - start));
+  if (!(v > 0) || v != std::floor(v)) return msg::PositiveValue;
+  // Beyond the range of Real the value is an infinity: too large as well.
+  if (v > 2147483647.0L) return msg::OutOfBounds;
+  count = static_cast<long long>(v);
+  return msg::Ok;
+}
+
 void TSimWin::CmNumber() {
   std::string text = std::to_string(engine.manyCount);
   if (InputOne(kStrInput, kStrNumberOfTrials, text, 20) != 1) return;
   long long v = 0;
-  try {
-    std::size_t used = 0;
-    v = std::stoll(text, &used);
-    if (text.find_first_not_of(" \t", used) != std::string::npos) v = 0;
-  } catch (...) {
-    v = 0;
-  }
-  if (v <= 0 || v > 2147483647LL) {
-    ShowMsg(v > 0 ? msg::OutOfBounds : msg::PositiveValue);
+  if (const MsgCode code = ReadTrialCount(text, v)) {
+    ShowMsg(code);
     return;
   }
   engine.manyCount = v;

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tbaswin.h"
@@ -226,3 +227,6 @@ class TSimWin : public TBasWin {
 
 // Message 400 + code when code > 0.
 void ShowCode(TSimWin& w, MsgCode code);
+// A typed number of trials or shoes, 1..2147483647: 0 with the count, 17
+// when the number is too large (any size, "1e308" too), else 14.
+MsgCode ReadTrialCount(std::string_view text, long long& count);

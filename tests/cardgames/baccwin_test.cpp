@@ -136,6 +136,13 @@ TEST(BaccWin, PastedShoesAndResultsAreReported) {
   const std::string kept = w->LastReport;
   EXPECT_EQ(w->PasteText("hello world, this is text"), 0);
   EXPECT_EQ(w->LastReport, kept);
+  // A UTF-8 byte-order mark in front of another program's text is skipped,
+  // before results and before a shoe.
+  hooks.messages.clear();
+  EXPECT_EQ(w->PasteText("\xEF\xBB\xBFPTBBP;BPP"), 0);
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_NE(w->LastReport.find("PTBBP"), std::string::npos) << w->LastReport;
+  EXPECT_NE(w->LastReport.find("BPP"), std::string::npos);
   Close(w);
 }
 
@@ -543,4 +550,38 @@ TEST(BaccWin, ClosedFrequencyWindowsAreMadeAnew) {
   ui::ProcessPendingEvents();
   EXPECT_FALSE(w->IsCreated());
   delete w;
+}
+
+// A typed number of trials or shoes too large for the count, however it is
+// written, is out of bounds; zero, negative or unreadable asks for a
+// positive value; the count stays as it was.
+TEST(BaccWin, TypedCountsTooLargeAreOutOfBounds) {
+  TypingHooks hooks;
+  TBaccWin* w = Open();
+  const std::string large = "out of bounds", positive = "positive value?";
+  const std::pair<const char*, std::string> cases[] = {
+      {"1e308", large},       {"99999999999999999999", large}, {"2147483648", large},
+      {"1e99999", large},     {"0", positive},                 {"-1e308", positive},
+      {"abc", positive},      {"2.5", positive},               {"1e-5", positive}};
+  for (const int command : {kCmShoeNumber, kCmSimNumber}) {
+    const long long shoes = w->ManyShoesCount, trials = w->engine.manyCount;
+    for (const auto& [typed, message] : cases) {
+      hooks.messages.clear();
+      hooks.Type(typed);
+      w->DispatchCommand(command);
+      EXPECT_EQ(hooks.messages, std::vector<std::string>{message}) << command << " " << typed;
+    }
+    EXPECT_EQ(w->ManyShoesCount, shoes);
+    EXPECT_EQ(w->engine.manyCount, trials);
+  }
+  // Written otherwise, a whole number in range is taken.
+  hooks.messages.clear();
+  hooks.Type(" 2e1 ");
+  w->DispatchCommand(kCmShoeNumber);
+  hooks.Type("2147483647");
+  w->DispatchCommand(kCmSimNumber);
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_EQ(w->ManyShoesCount, 20);
+  EXPECT_EQ(w->engine.manyCount, 2147483647);
+  Close(w);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,15 @@ TEST(JackWin, PastedShoesAreReported) {
   EXPECT_EQ(w->PasteText(std::string(1001, ' ') + cards::ShoeText(a)), 17);
   EXPECT_EQ(w->LastReport, twelve);
   EXPECT_TRUE(hooks.messages.empty());
+  // Another program's text with a UTF-8 byte-order mark in front (read
+  // byte by byte) pastes as the shoe it holds.
+  const long long seedA = w->seeds.next;
+  EXPECT_EQ(w->PasteText("\xEF\xBB\xBF" + cards::ShoeText(a)), 0);
+  EXPECT_TRUE(hooks.messages.empty());
+  cards::BlackjackReport one(r, w->DisplayItems, 1);
+  one.AddShoe(a, 1);
+  one.Finish("", "", 0, 0, seedA);
+  EXPECT_EQ(WithoutTimeLine(w->LastReport), WithoutTimeLine(one.Report()));
   Close(w);
 }
 
@@ -386,5 +396,31 @@ TEST(JackWin, RulesAndProfiles) {
     EXPECT_EQ(shoe.events[cards::bjevent::C], shoe.lastCard);
   }
   EXPECT_EQ(hooks.messages.size(), 1u);  // the refused penetration only
+  Close(w);
+}
+
+// Gains move in whole steps of the payoffs (5 for a bet of 10 paying 3:2):
+// the gain table lists those values only, from the lowest to the highest.
+TEST(JackWin, GainTableStepsByTheCommonStepOfThePayoffs) {
+  TypingHooks hooks;
+  TJackWin* w = Open();
+  ASSERT_EQ(w->game.statIndex, 0);
+  ASSERT_EQ(w->game.Rules().GainStep(), 5);
+  w->seeds.next = 31;
+  hooks.Type("40");
+  w->DispatchCommand(kCmShoeNumber);
+  w->DispatchCommand(kCmShoeMany);
+  w->DispatchCommand(kCmSimStatistics);
+  EXPECT_TRUE(hooks.messages.empty());
+  std::vector<long long> values;
+  std::istringstream rows(w->StatWindowText);
+  for (long long value = 0, count = 0; rows >> value >> count;) values.push_back(value);
+  ASSERT_GE(values.size(), 3u) << w->StatWindowText;
+  for (std::size_t i = 1; i < values.size(); ++i) EXPECT_EQ(values[i] - values[i - 1], 5) << i;
+  EXPECT_EQ(values.front() % 5, 0);
+  // The column says what it counts; the caption says whose.
+  ASSERT_NE(w->StatWindow, nullptr);
+  EXPECT_EQ(w->StatWindow->Table().Record(0).heading, "gain");
+  EXPECT_EQ(w->StatWindow->FileName(), "blackjack(gain [player 1]).fma");
   Close(w);
 }

@@ -345,3 +345,18 @@ TEST(Blackjack, HouseEdgeOfAFixedRuleSet) {
   const double edge = -static_cast<double>(gain) / (static_cast<double>(rounds) * r.minimumBet);
   EXPECT_NEAR(edge, 0.0043, 3 * 0.0012);
 }
+
+// The step of the gains: whole bets, the natural's rounded payoff and half
+// a bet (which an odd bet rounds either way).
+TEST(Blackjack, GainStepDividesEveryPayoff) {
+  struct {
+    int bet, payoff, step;
+  } const cases[] = {{10, 0, 5}, {10, 1, 5}, {10, 2, 1}, {20, 0, 10}, {12, 2, 2}, {11, 0, 1},
+                     {100, 2, 10}};
+  for (const auto& c : cases) {
+    cards::BlackjackRules r;
+    r.minimumBet = c.bet;
+    r.blackjackPayoff = c.payoff;
+    EXPECT_EQ(r.GainStep(), c.step) << c.bet << " " << c.payoff;
+  }
+}

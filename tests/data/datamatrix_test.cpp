@@ -46,6 +46,17 @@ TEST(ColumnRecords, DecimalsCorrelationAndIntegerChecks) {
   for (auto [text, code] : {std::pair{"3.25", 3}, {"17", 1}, {"1.23456", 0}, {"2*1.5", 2}}) {
     EXPECT_EQ(DecimalsCodeFromText(text, 5), code) << text;
   }
+  // A typed entry only raises a column's decimals; a column at the window's
+  // decimals (code 0, or a code that means nothing) keeps them.
+  struct {
+    std::int32_t kept;
+    const char* text;
+    std::int32_t code;
+  } const typed[] = {{0, "58", 0},   {0, "1.5", 0},    {0, "1.1234567", 0}, {17, "58", 0},
+                     {3, "58", 3},   {3, "1.125", 4},  {1, "2.5", 2},       {2, "1.12345", 6},
+                     {4, "1.5", 4},  {1, "2", 1}};
+  for (const auto& c : typed)
+    EXPECT_EQ(TypedDecimalsCode(c.kept, c.text, 5), c.code) << c.kept << " " << c.text;
   const Real x[] = {1, 2, 3, 4, 5}, y[] = {2, 4, 5, 4, 5};
   EXPECT_NEAR(static_cast<double>(PearsonCorrelation(x, y, 5)), std::sqrt(0.6), 1e-15);
   const Real vx[] = {2, 2, 2}, vy[] = {1, 5, 9};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/file_answer.h"
+#include "common/fixed_pitch.h"
 #include "common/file_bytes.h"
 #include "common/full_disk.h"
 #include "common/message_log.h"
@@ -142,9 +143,21 @@ TEST(MatWin, NewTableDefaultsAndHeadingsOfBothKinds) {
   EXPECT_TRUE(one->IsMenuItemEnabled(kCmMatUndo));
 }
 
+TEST(MatWin, TypedWholeNumberLeavesAColumnAtTheWindowsDecimals) {
+  Win w;
+  w->numberFormat.decimals = 2;
+  for (const char* typed : {"57.91", "58", "3.5"}) {
+    Dialogs d({{{{211, typed}}}});
+    w->EvLButtonDown(0, CellPoint(*w.w, 1, 2));
+    EXPECT_EQ(w->ShownDecimals(2), 2) << typed;
+  }
+  EXPECT_EQ(w->Table().Record(2).DecimalsCode(), 0);
+}
+
 TEST(MatWin, TypedCellSetsValueAndColumnDecimalsAndUndoes) {
   Win w;
   w.Count();
+  w->Table().Record(2).SetDecimalsCode(2);  // one place, below the window's
   struct Case {
     const char* typed;
     Real value;
@@ -505,6 +518,7 @@ TEST(MatWin, TextOutputGoesToTheDataTextWindowWhichSurvivesItsCloseBox) {
   EXPECT_NE(text.find("data"), std::string::npos);
   EXPECT_NE(text.find("12.0000"), std::string::npos);
   EXPECT_EQ(out->GetCaption().substr(0, 6), "matrix");
+  EXPECT_TRUE(ShowsFixedPitch(*out));
   ui::SimulateCloseBox(out);
   ui::ProcessPendingEvents();
   EXPECT_EQ(w->DataWindow(), out);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/file_answer.h"
+#include "common/fixed_pitch.h"
 #include "common/file_bytes.h"
 #include "common/message_log.h"
 #include "framework/textwin.h"
@@ -123,6 +124,17 @@ TEST(BivWin, MainMenuMakesTheMultiVariableWindow) {
   EXPECT_EQ(b->helpNames[1], "mv2.ini");
   ASSERT_NE(b->UnivariateCopy, nullptr);
   EXPECT_FALSE(b->UnivariateCopy->IsVisible());
+}
+
+TEST(BivWin, DataTableHelpNamesOnlyItsOwnEditCommands) {
+  Biv b;
+  b->DispatchCommand(kCmHelpMain);
+  ASSERT_NE(b->HelpWindow(), nullptr);
+  const std::string text = b->HelpWindow()->Text();
+  EXPECT_NE(text.find("Edit > Exchange columns"), std::string::npos) << text;
+  EXPECT_NE(text.find("Edit > Sort whole array"), std::string::npos);
+  for (const char* absent : {"New shape", "Transpose"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
 TEST(BivWin, ColumnDialogMakesPlotsAndOkWithoutColumnStays) {
@@ -498,6 +510,8 @@ TEST(BivWin, RegressionReportAgreesWithR) {
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->IsVisible());
   EXPECT_EQ(out->GetCaption(), "linear regression data [stack]");
+  // Its columns are padded with spaces.
+  EXPECT_TRUE(ShowsFixedPitch(*out));
   const std::string text = out->Text();
   const double tol = 1e-6;
   const Values& coef = Ref("stack.coef");
@@ -654,12 +668,15 @@ TEST(BivWin, TransformMakesAFormulaColumnAndTheNextStartsFromIt) {
 TEST(BivWin, TransformRefusesBadFormulasAndKeepsColumnsThatFailOnSomeRows) {
   Biv b;
   const std::vector<Real> before = b->Table().Cells();
-  {
-    // Does not compile: the compiler's message, the dialog stays open.
-    Answers answers({{{{211, "A+"}}}});
+  // Does not compile: the language's message (its codes that share a
+  // number with another text read "cannot understand"), the dialog stays open.
+  const std::pair<const char*, MsgCode> bad[] = {
+      {"A+", msg::Inconsistent}, {"A*(", msg::CannotUnderstand}, {"A)", msg::CannotUnderstand}};
+  for (const auto& [formula, code] : bad) {
+    Answers answers({{{{211, formula}}}});
     b->DispatchCommand(kCmTransform);
-    EXPECT_EQ(answers.stayedOpen, std::vector<std::string>{"TRANSF"});
-    EXPECT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.stayedOpen, std::vector<std::string>{"TRANSF"}) << formula;
+    EXPECT_EQ(answers.messages, std::vector<std::string>{Message(code)}) << formula;
   }
   EXPECT_EQ(b->Table().Cols(), 3);
   EXPECT_FALSE(b->Table().CanUndo());

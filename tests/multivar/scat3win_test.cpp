@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fixed_pitch.h"
 #include "common/message_log.h"
 #include "core/numbers.h"
 #include "framework/textwin.h"
@@ -25,6 +26,7 @@
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 
 namespace {
@@ -171,6 +173,38 @@ TEST(Scat3Win, OpensFromTheDataWindowAndRefusesEqualColumns) {
   EXPECT_EQ(p->view.Observer.y, seen.y);
 }
 
+TEST(Scat3Win, OpensWhollyOnTheScreenWithItsFrame) {
+  // A 1280 x 1024 screen whose window frames have 1-pixel borders: the
+  // plot, two thirds of the height wide, opens against the right edge.
+  const ui::ScreenMetrics screen{};
+  const ui::FrameExtents frame{1, 24, 1, 1};
+  ui::OverrideScreenMetrics(&screen);
+  ui::OverrideFrameExtents(&frame);
+  {
+    TBivWin* b = new TBivWin(nullptr, "data.fma");
+    b->readFlag = false;
+    b->writeFlag = false;
+    b->Create();
+    b->Table().Assign(3, 3, {0, 0, 1, 1, 0, 2, 0, 1, 3}, {});
+    b->DataChanged(true, true);
+    b->modified = false;
+    {
+      Dialogs d({Set({{295, "0"}, {296, "1"}, {297, "2"}})});
+      b->DispatchCommand(kCmScatter3First);
+    }
+    ASSERT_NE(b->Plot3Windows[0], nullptr);
+    // The placement is the frame's corner and the window's own size.
+    const ui::Placement r = b->Plot3Windows[0]->ui::Window::GetPlacement();
+    EXPECT_LE(r.x + r.width + frame.left + frame.right, screen.width) << r.x << " " << r.width;
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.y + r.height + frame.top + frame.bottom, screen.height);
+    b->Destroy();
+    delete b;
+  }
+  ui::OverrideFrameExtents(nullptr);
+  ui::OverrideScreenMetrics(nullptr);
+}
+
 TEST(Scat3Win, SurfaceCoefficientsResidualsAndInterpolationAgreeWithR) {
   Plot3 p(Trees());
   ASSERT_NE(p.w, nullptr);
@@ -222,6 +256,7 @@ TEST(Scat3Win, SurfaceCoefficientsResidualsAndInterpolationAgreeWithR) {
     EXPECT_TRUE(log.messages.empty());
   }
   ASSERT_NE(p->DataWindow(), nullptr);
+  EXPECT_TRUE(ShowsFixedPitch(*p->DataWindow()));
   const std::string text = p->DataWindow()->Text();
   EXPECT_NE(text.find("x^3y:"), std::string::npos) << text;
   EXPECT_NE(text.find("observations: 31\r\n"), std::string::npos) << text;

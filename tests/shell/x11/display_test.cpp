@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -246,4 +248,44 @@ TEST(XDisplay, PlacementSurvivesAStoreAndRestoreInEveryState) {
       ui::ProcessPendingEvents();
     }
   }
+}
+
+TEST(XDisplay, AfterAMessageBoxTheKeyboardGoesBackToTheFieldThatHadIt) {
+  REQUIRE_X_DISPLAY();
+  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+  auto* plot = new ui::Window(nullptr, "plot");
+  plot->SetAutoDelete(false);
+  plot->Create();
+  plot->SetPlacement({100, 100, 500, 400, false, false});
+  plot->Show();
+  ASSERT_TRUE(WaitFor([&] { return HostWidget(plot)->isActiveWindow(); }));
+  {
+    // A modeless dialog of the plot whose field has the keyboard; the plot
+    // shows the message about the field's text.
+    QDialog dialog(HostWidget(plot));
+    QLineEdit field(&dialog);
+    dialog.move(200, 200);
+    dialog.show();
+    dialog.activateWindow();
+    field.setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &field; }));
+    // The box takes the keyboard, as on a desktop, and is answered.
+    QTimer::singleShot(0, [] {
+      WaitFor([] {
+        QWidget* box = QApplication::activeModalWidget();
+        return box && QApplication::activeWindow() == box;
+      });
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    ui::MessageBox(plot, "cannot understand", "plot", ui::kMbOk);
+    EXPECT_TRUE(WaitFor([&] {
+      return QApplication::activeWindow() == &dialog && QApplication::focusWidget() == &field;
+    }));
+    // Settled there, not taken away by the window manager afterwards.
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(QApplication::focusWidget(), &field);
+  }
+  plot->Destroy();
+  delete plot;
+  ui::ProcessPendingEvents();
 }
