@@ -1,6 +1,7 @@
 #include "data/matrixtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -23,9 +24,42 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// A token that is one plain number (an optional leading minus, digits
+// and at most one point) read as the function language reads its
+// numbers, negation after rounding; false for anything else, which goes
+// to the language. Most tokens of a data text are such numbers, and
+// compiling each as a formula costs many times its reading.
+bool ReadPlainNumber(std::string_view token, const FuncLang& lang, Real& value) {
+  if (lang.DecimalSeparator != '.') return false;
+  const bool negative = !token.empty() && token.front() == '-';
+  const std::string_view digits = negative ? token.substr(1) : token;
+  if (digits.empty() || digits.size() > static_cast<std::size_t>(FuncLang::kMaxNumberLength))
+    return false;
+  bool point = false, digit = false;
+  for (const char c : digits) {
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
+  Real v = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+  if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
+    return false;
+  value = negative ? -v : v;
+  return true;
+}
+
 // A token's value; false when it does not evaluate. Two decimal points
 // make no number here, whatever an expression would make of them.
 bool EvaluateToken(std::string_view token, FuncLang& lang, Real& value) {
+  if (ReadPlainNumber(token, lang, value)) return true;
   if (std::count(token.begin(), token.end(), '.') > 1) return false;
   if (token.size() >= static_cast<std::size_t>(FuncLang::kTextBuffer)) return false;
   const std::string text(token);
