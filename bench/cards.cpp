@@ -6,6 +6,9 @@
 // Run with --benchmark_enable_random_interleaving=true and repetitions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "cards/baccarat.h"
 #include "cards/blackjack.h"
 #include "core/random.h"
@@ -27,6 +30,42 @@ void BM_ShuffleAndDeal(benchmark::State& s) {
     dealt += static_cast<long long>(shoe.size());
   }
   s.counters["cards"] = benchmark::Counter(static_cast<double>(dealt), benchmark::Counter::kIsRate);
+}
+
+// The bare loop a competent engineer would write for Many shoes: an
+// in-place Fisher-Yates shuffle of the same shoe with the same generator,
+// the cards dealt round-robin to the hands and every hand drawing to 17.
+void BM_BareShuffleDealPlay(benchmark::State& s) {
+  const int hands = static_cast<int>(s.range(0));
+  SeedRandom(1);
+  long long rounds = 0;
+  std::vector<int> shoe(416);
+  std::vector<int> totals(static_cast<std::size_t>(hands));
+  for (auto _ : s) {
+    for (std::size_t i = 0; i < shoe.size(); ++i) shoe[i] = static_cast<int>(i % 13) + 1;
+    for (std::size_t i = shoe.size() - 1; i > 0; --i)
+      std::swap(shoe[i], shoe[static_cast<std::size_t>(RandomInt()) % (i + 1)]);
+    std::size_t pos = 1;
+    const std::size_t cut = shoe.size() * 3 / 4;
+    while (pos < cut) {
+      for (int& t : totals) t = 0;
+      for (int card = 0; card < 2; ++card)
+        for (int& t : totals) t += std::min(shoe[pos++], 10);
+      for (int& t : totals)
+        while (t < 17 && pos < shoe.size()) t += std::min(shoe[pos++], 10);
+      ++rounds;
+      if (pos + 2 * totals.size() >= shoe.size()) break;
+    }
+    benchmark::DoNotOptimize(totals.data());
+  }
+  s.counters["rounds"] =
+      benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
+}
+
+// The shoe alone: the pool drawn from as the games draw it.
+void BM_ShuffleDecks(benchmark::State& s) {
+  SeedRandom(1);
+  for (auto _ : s) benchmark::DoNotOptimize(ShuffleDecks(8).data());
 }
 
 void BM_BlackjackShoe(benchmark::State& s) {
@@ -81,6 +120,8 @@ void BM_BaccaratShoe(benchmark::State& s) {
 BENCHMARK(BM_ShuffleAndDeal)->Arg(2)->Arg(4)->Arg(8);
 // Second argument: round records kept (as for reports) or not.
 BENCHMARK(BM_BlackjackShoe)->Args({2, 0})->Args({4, 0})->Args({8, 0})->Args({4, 1});
+BENCHMARK(BM_BareShuffleDealPlay)->Arg(4);
+BENCHMARK(BM_ShuffleDecks);
 BENCHMARK(BM_BlackjackWindowShoes);
 BENCHMARK(BM_BaccaratShoe);
 BENCHMARK_MAIN();

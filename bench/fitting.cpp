@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fitting/curvefit.h"
+#include "fitting/regression.h"
 
 namespace {
 
@@ -76,6 +77,76 @@ void BM_OnePassLineSums(benchmark::State& s) {
 BENCHMARK(BM_RefitThreeCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefitOneCurve)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePassLineSums)->Unit(benchmark::kMillisecond);
+
+
+// Stats > Correlations of 10 columns × 10^5 rows (the table as the data
+// window holds it, row-major in extended reals), beside a plain two-pass
+// correlation in double of the same values held by column: the means, then
+// each pair's cross sums. R's cor on these rows is timed outside.
+constexpr int kCorrelationColumns = 10;
+
+struct Table {
+  std::vector<Real> cells;       // row-major, as the window holds them
+  std::vector<double> byColumn;  // the anchor's layout
+  Table() {
+    std::mt19937_64 gen(11);
+    std::normal_distribution<double> z(0, 1);
+    cells.resize(size_t{kRows} * kCorrelationColumns);
+    byColumn.resize(cells.size());
+    for (int i = 0; i < kRows; ++i) {
+      const double common = z(gen);
+      for (int c = 0; c < kCorrelationColumns; ++c) {
+        const double v = c * 10 + 0.3 * c * common + z(gen);
+        cells[size_t{i} * kCorrelationColumns + c] = v;
+        byColumn[size_t{c} * kRows + i] = v;
+      }
+    }
+  }
+};
+
+const Table& CorrelationTable() {
+  static const Table t;
+  return t;
+}
+
+void BM_CorrelationMatrix(benchmark::State& s) {
+  const Table& t = CorrelationTable();
+  for (auto _ : s) {
+    std::vector<Real> m = fit::CorrelationMatrix(t.cells.data(), kRows, kCorrelationColumns);
+    benchmark::DoNotOptimize(m.data());
+  }
+}
+
+void BM_PlainTwoPassCorrelation(benchmark::State& s) {
+  const Table& t = CorrelationTable();
+  constexpr int c = kCorrelationColumns;
+  for (auto _ : s) {
+    std::vector<double> mean(c), m(size_t{c} * c);
+    for (int k = 0; k < c; ++k) {
+      const double* x = t.byColumn.data() + size_t{k} * kRows;
+      double sum = 0;
+      for (int i = 0; i < kRows; ++i) sum += x[i];
+      mean[k] = sum / kRows;
+    }
+    for (int a = 0; a < c; ++a)
+      for (int b = a; b < c; ++b) {
+        const double* x = t.byColumn.data() + size_t{a} * kRows;
+        const double* y = t.byColumn.data() + size_t{b} * kRows;
+        double sxy = 0, sxx = 0, syy = 0;
+        for (int i = 0; i < kRows; ++i) {
+          const double dx = x[i] - mean[a], dy = y[i] - mean[b];
+          sxy += dx * dy;
+          sxx += dx * dx;
+          syy += dy * dy;
+        }
+        m[size_t{a} * c + b] = m[size_t{b} * c + a] = sxy / std::sqrt(sxx * syy);
+      }
+    benchmark::DoNotOptimize(m.data());
+  }
+}
+
+BENCHMARK(BM_CorrelationMatrix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTwoPassCorrelation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

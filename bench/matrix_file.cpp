@@ -14,6 +14,7 @@
 
 #include "core/random.h"
 #include "data/matrixfile.h"
+#include "data/matrixtext.h"
 #include "interp/funclang.h"
 #include "platform/files.h"
 
@@ -189,6 +190,61 @@ void StdSortRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSortRows);
 }
 
+
+// Reading a text of numbers into a data window (rows × columns given as
+// the arguments), beside a plain strtold scan of the same text into a
+// vector of extended reals.
+const std::string& NumberText(int rows, int cols) {
+  static std::string texts[2];
+  std::string& text = texts[cols > 2 ? 1 : 0];
+  if (text.empty()) {
+    SeedRandom(777);
+    char cell[40];
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) {
+        const double v = (RandomReal(0, 1) - 0.3) * std::pow(10.0, c % 5);
+        std::snprintf(cell, sizeof cell, c == 0 ? "%.6f" : "\t%.6f", v);
+        text += cell;
+      }
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+void ReadNumberText(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
+  const std::string& text = NumberText(rows, cols);
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  for (auto _ : state) {
+    ParsedMatrix parsed;
+    if (ParseMatrixText(text, lang, true, parsed) != msg::Ok) state.SkipWithError("refused");
+    t.ReplaceFromText(parsed.rows, parsed.cols, std::move(parsed.cells),
+                      std::move(parsed.records));
+    benchmark::DoNotOptimize(t.Cells().data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void StrtoldScan(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
+  const std::string& text = NumberText(rows, cols);
+  for (auto _ : state) {
+    std::vector<Real> values;
+    const char* p = text.c_str();
+    for (;;) {
+      char* end = nullptr;
+      const Real v = std::strtold(p, &end);
+      if (end == p) break;
+      values.push_back(v);
+      p = end;
+    }
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 }  // namespace
 
 BENCHMARK(OpenMatrixFile)->Unit(benchmark::kMillisecond);
@@ -198,6 +254,8 @@ BENCHMARK(EncodeMatrixFileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteSameBytesPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecalcFormulaColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecalcPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadNumberText)->Args({100000, 2})->Args({100000, 11})->Unit(benchmark::kMillisecond);
+BENCHMARK(StrtoldScan)->Args({100000, 2})->Args({100000, 11})->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(StdSortRows)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

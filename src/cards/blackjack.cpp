@@ -1,6 +1,7 @@
 #include "cards/blackjack.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "cards/string_ids.h"
 #include "cards/texts.h"
@@ -102,6 +103,33 @@ void SeatTally::Add(const SeatTally& o) {
     for (std::size_t i = 0; i < 24; ++i) result[r][i] += o.result[r][i];
   for (std::size_t i = 0; i < handSizes.size(); ++i) handSizes[i] += o.handSizes[i];
   largestHand = std::max(largestHand, o.largestHand);
+}
+
+namespace {
+// Calls f(i) for each bit i set in marks.
+template <class F>
+void ForMarks(std::uint32_t marks, F f) {
+  for (; marks != 0; marks &= marks - 1) f(static_cast<std::size_t>(std::countr_zero(marks)));
+}
+}  // namespace
+
+void SeatTally::AddRound(const SeatTally& o) {
+  for (std::size_t i = 0; i < round.size(); ++i) round[i] += o.round[i];
+  for (std::size_t r = 0; r < 3; ++r)
+    ForMarks(o.resultMarks[r], [&](std::size_t i) { result[r][i] += o.result[r][i]; });
+  ForMarks(o.sizeMarks, [&](std::size_t i) { handSizes[i] += o.handSizes[i]; });
+  largestHand = std::max(largestHand, o.largestHand);
+}
+
+void SeatTally::ClearRound() {
+  round.fill(0);
+  for (std::size_t r = 0; r < 3; ++r) {
+    ForMarks(resultMarks[r], [&](std::size_t i) { result[r][i] = 0; });
+    resultMarks[r] = 0;
+  }
+  ForMarks(sizeMarks, [&](std::size_t i) { handSizes[i] = 0; });
+  sizeMarks = 0;
+  largestHand = 0;
 }
 
 const std::vector<std::string>& BlackjackEventCodes() {
@@ -340,7 +368,9 @@ void BlackjackTable::Settle(int seat, int node) {
   const int t = dealer_.bestTotal;
   auto& tl = sr.tally;
   if (!(d == 0 && h.outcome != 0)) {
-    ++tl.handSizes[static_cast<std::size_t>(std::min(h.cardNumber, kHandSizes - 1))];
+    const int size = std::min(h.cardNumber, kHandSizes - 1);
+    ++tl.handSizes[static_cast<std::size_t>(size)];
+    tl.sizeMarks |= 1u << size;
     tl.largestHand = std::max(tl.largestHand, h.cardNumber);
   }
   if (h.outcome < d)
@@ -357,28 +387,42 @@ void BlackjackTable::Settle(int seat, int node) {
   ++tl.round[static_cast<std::size_t>(h.result == 1    ? tally::kWins
                                       : h.result == -1 ? tally::kLosses
                                                        : tally::kTies)];
-  auto& rt = tl.result[static_cast<std::size_t>(which)];
-  if (h.splitLevel > 0) ++rt[6];
-  if (h.doubled) ++rt[7];
+  auto count = [&tl](int r, int i) {
+    ++tl.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
+    tl.resultMarks[static_cast<std::size_t>(r)] |= 1u << i;
+  };
+  if (h.splitLevel > 0) count(which, 6);
+  if (h.doubled) count(which, 7);
   if (h.outcome != 3 && h.outcome != 0 && d != 0 && h.bestTotal >= 10 && h.bestTotal <= 21) {
     ++tl.round[static_cast<std::size_t>(h.bestTotal)];
-    ++rt[static_cast<std::size_t>(h.bestTotal)];
+    count(which, h.bestTotal);
   }
   if (h.outcome == 3) ++tl.round[tally::kBusts];
   if (h.outcome == 0) {
     ++tl.round[tally::kBlackjacks];
-    if (h.result == 1) ++tl.result[0][1];
-    if (h.result == 0) ++tl.result[2][1];
+    if (h.result == 1) count(0, 1);
+    if (h.result == 0) count(2, 1);
   }
 }
 
 long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
+  Payoffs& pay = payoffs_;
+  if (pay.bet != bet || pay.rule != rules_.blackjackPayoff) {
+    pay.bet = bet;
+    pay.rule = rules_.blackjackPayoff;
+    pay.surrender = RoundToInt(-0.5L * bet);
+    for (int result = -1; result <= 1; ++result) {
+      const std::size_t i = static_cast<std::size_t>(result + 1);
+      pay.blackjack[i] = RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * result);
+      pay.plain[i] = RoundToInt(static_cast<Real>(result) * bet);
+    }
+  }
   const BJHand& h = seats_[static_cast<std::size_t>(seat)].hands[static_cast<std::size_t>(node)];
-  if (h.surrendered) return RoundToInt(-0.5L * bet);
+  if (h.surrendered) return pay.surrender;
   if (h.split) return HandGain(seat, 2 * node + 1, bet) + HandGain(seat, 2 * node + 2, bet);
-  if (h.outcome == 0) return RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * h.result);
-  return static_cast<long long>(RoundToInt(static_cast<Real>(h.result) * bet)) *
-         (h.doubled ? 2 : 1);
+  const std::size_t i = static_cast<std::size_t>(std::clamp(h.result, -1, 1) + 1);
+  if (h.outcome == 0) return pay.blackjack[i];
+  return pay.plain[i] * (h.doubled ? 2 : 1);
 }
 
 bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
@@ -404,7 +448,7 @@ bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
   const int players = rules_.players;
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
-    sr.tally = SeatTally{};
+    sr.tally.ClearRound();
     sr.insurance = 0;
     sr.evenMoney = false;
     sr.gain = 0;
@@ -536,7 +580,7 @@ void BlackjackTable::Commit() {
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
     const std::size_t k = static_cast<std::size_t>(s);
-    shoe_.seats[k].Add(sr.tally);
+    shoe_.seats[k].AddRound(sr.tally);
     shoe_.gain[k] += sr.gain;
     shoe_.letters[k] += sr.letters;
     shoe_.marks[k] += sr.marks;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,15 @@ struct SeatTally {
   std::array<std::array<long long, 24>, 3> result{};
   std::array<long long, kHandSizes> handSizes{};
   int largestHand = 0;
+  // A round's tally marks the entries of result and handSizes it counted
+  // (bit i of entry i), so that adding it and clearing it for the next
+  // round touch those few alone; round is taken whole.
+  std::array<std::uint32_t, 3> resultMarks{};
+  std::uint32_t sizeMarks = 0;
   void Add(const SeatTally& o);
+  // Add and clear by the marks of a round's tally.
+  void AddRound(const SeatTally& o);
+  void ClearRound();
 };
 namespace tally {
 enum : int {
@@ -276,6 +285,15 @@ class BlackjackTable {
   bool keepRecords_ = true;
   const Shoe* lastShoe_ = nullptr;
   int lastRoundStart_ = -1;
+  // What a hand's result pays at a bet, worked out once per bet and payoff
+  // rule: index result + 1.
+  struct Payoffs {
+    long long bet = -1;
+    int rule = -1;
+    long long surrender = 0;
+    std::array<long long, 3> blackjack{}, plain{};
+  };
+  mutable Payoffs payoffs_;
   ShoeState shoe_;
   RunState run_;
 };

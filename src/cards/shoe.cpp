@@ -1,6 +1,8 @@
 #include "cards/shoe.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "cards/string_ids.h"
 #include "cards/texts.h"
@@ -13,14 +15,24 @@ namespace cards {
 Shoe ShuffleDecks(int decks) {
   decks = std::clamp(decks, 1, kMaxDecks);
   const int n = kDeckCards * decks;
-  std::vector<CardValue> pool(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) pool[static_cast<std::size_t>(i)] = i % 13 + 1;
-  Shoe shoe;
-  shoe.reserve(static_cast<std::size_t>(n));
+  // The pool (i mod 13) + 1 in order, a byte a card; a card drawn leaves
+  // it and the rest moves up 16 bytes at a time (each piece read before
+  // the one below it is written; the slack takes the overrun). A library
+  // move costs more to start than these few bytes take.
+  constexpr std::size_t kPiece = 16;
+  std::array<unsigned char, kMaxShoeCards + kPiece + 1> pool{};
+  for (int i = 0; i < n; ++i)
+    pool[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i % 13 + 1);
+  Shoe shoe(static_cast<std::size_t>(n));
   for (int left = n; left > 0; --left) {
     const int k = left == 1 ? 0 : RandomInt() % left;
-    shoe.push_back(pool[static_cast<std::size_t>(k)]);
-    pool.erase(pool.begin() + k);
+    shoe[static_cast<std::size_t>(n - left)] = pool[static_cast<std::size_t>(k)];
+    for (std::size_t at = static_cast<std::size_t>(k); at + 1 < static_cast<std::size_t>(left);
+         at += kPiece) {
+      unsigned char piece[kPiece];
+      std::memcpy(piece, &pool[at + 1], kPiece);
+      std::memcpy(&pool[at], piece, kPiece);
+    }
   }
   return shoe;
 }

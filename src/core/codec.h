@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -94,6 +95,24 @@ class ByteReader {
     Real v;
     std::memcpy(&v, raw, sizeof(Real));
     return v;
+  }
+  // n reals of 10 bytes each into out, as n calls of Real10 give them
+  // (bytes beyond the tenth of each zero), in one bounds check.
+  bool Reals10(Real* out, std::size_t n) {
+    if (n > Remaining() / 10) {
+      failed_ = true;
+      pos_ = size_;
+      std::fill(out, out + n, Real(0));
+      return false;
+    }
+    const std::uint8_t* from = data_ + pos_;
+    for (std::size_t i = 0; i < n; ++i, from += 10) {
+      unsigned char raw[sizeof(Real)] = {};
+      std::memcpy(raw, from, 10);
+      std::memcpy(out + i, raw, sizeof(Real));
+    }
+    pos_ += n * 10;
+    return true;
   }
   bool Bytes(void* out, std::size_t n) {
     if (n > Remaining()) {

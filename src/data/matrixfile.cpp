@@ -263,7 +263,7 @@ MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileL
   const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
   if (cellCount > r.Remaining() / 10) return msg::Inconsistent;
   std::vector<Real> cells(cellCount);
-  for (Real& v : cells) v = r.Real10();
+  r.Reals10(cells.data(), cellCount);
 
   DataMatrix staging(table.Lang(), table.MultiVariable());
   staging.recalcWatch = table.recalcWatch;

@@ -1,6 +1,7 @@
 #include "data/matrixtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,19 +14,46 @@
 
 namespace {
 
-struct Item {
-  int line;
-  int position;
-  Real value;
-};
-
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A token that is one plain number (an optional leading minus, digits
+// and at most one point) read as the function language reads its
+// numbers, negation after rounding; false for anything else, which goes
+// to the language. Most tokens of a data text are such numbers, and
+// compiling each as a formula costs many times its reading.
+bool ReadPlainNumber(std::string_view token, const FuncLang& lang, Real& value) {
+  if (lang.DecimalSeparator != '.') return false;
+  const bool negative = !token.empty() && token.front() == '-';
+  const std::string_view digits = negative ? token.substr(1) : token;
+  if (digits.empty() || digits.size() > static_cast<std::size_t>(FuncLang::kMaxNumberLength))
+    return false;
+  bool point = false, digit = false;
+  for (const char c : digits) {
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
+  Real v = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+  if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
+    return false;
+  value = negative ? -v : v;
+  return true;
 }
 
 // A token's value; false when it does not evaluate. Two decimal points
 // make no number here, whatever an expression would make of them.
 bool EvaluateToken(std::string_view token, FuncLang& lang, Real& value) {
+  if (ReadPlainNumber(token, lang, value)) return true;
   if (std::count(token.begin(), token.end(), '.') > 1) return false;
   if (token.size() >= static_cast<std::size_t>(FuncLang::kTextBuffer)) return false;
   const std::string text(token);
@@ -42,7 +70,21 @@ MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariabl
                         ParsedMatrix& out) {
   // The scanners walk a NUL-terminated text; an embedded NUL ends it.
   const std::string buffer(text.substr(0, text.find('\0')));
-  std::vector<Item> items;
+  // The numbers in reading order and how many each row holds: rows are
+  // the lines with a number.
+  std::vector<Real> values;
+  std::vector<int> perRow;
+  {
+    // Room for every token at once: the list never moves as it grows.
+    std::size_t tokens = 0;
+    int countLines = 1, countInLine = 0;
+    for (const char* q = buffer.c_str(); (q = FindNextNumber(q, countLines, countInLine));) {
+      bool digit = false;
+      q = SkipNumber(q, digit);
+      tokens += digit;
+    }
+    values.reserve(std::min<std::size_t>(tokens, static_cast<std::size_t>(kReadCellLimit)));
+  }
   int lines = 1, inLine = 0, cols = 0;
   const char* p = buffer.c_str();
   while ((p = FindNextNumber(p, lines, inLine)) != nullptr) {
@@ -51,26 +93,37 @@ MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariabl
     Real value = 0;
     if (digit &&
         EvaluateToken(std::string_view(p, static_cast<std::size_t>(end - p)), lang, value)) {
-      ++inLine;
       // More numbers than a read may hold: refused before the list grows
       // without bound.
-      if (static_cast<std::int64_t>(items.size()) >= kReadCellLimit) return msg::TooLarge;
-      items.push_back({lines, inLine, value});
+      if (static_cast<std::int64_t>(values.size()) >= kReadCellLimit) return msg::TooLarge;
+      if (inLine++ == 0) perRow.push_back(0);
+      ++perRow.back();
+      values.push_back(value);
       cols = std::max(cols, inLine);
     }
     p = end;
   }
-  const int rows = inLine == 0 ? lines - 1 : lines;
-  if (rows <= 0 || cols <= 0 || items.empty()) return msg::Inconsistent;
+  const int rows = static_cast<int>(perRow.size());
+  if (rows <= 0 || cols <= 0 || values.empty()) return msg::Inconsistent;
   const std::int64_t cells = std::int64_t{rows} * cols;
   if (cells > kSecondCellLimit || cells > kReadCellLimit) return msg::TooLarge;
 
   ParsedMatrix parsed;
   parsed.rows = rows;
   parsed.cols = cols;
-  parsed.cells.assign(static_cast<std::size_t>(rows) * cols, 0);
-  for (const Item& it : items)
-    parsed.cells[static_cast<std::size_t>(it.line - 1) * cols + (it.position - 1)] = it.value;
+  if (values.size() == static_cast<std::size_t>(cells)) {
+    parsed.cells = std::move(values);  // every row full: the numbers are the table
+  } else {
+    parsed.cells.assign(static_cast<std::size_t>(cells), 0);
+    const Real* from = values.data();
+    Real* to = parsed.cells.data();
+    for (const int n : perRow) {
+      std::copy(from, from + n, to);
+      from += n;
+      to += cols;
+    }
+    values = std::vector<Real>();  // given back before the records are made
+  }
   parsed.records.resize(static_cast<std::size_t>(cols));
   std::vector<std::string> headings;
   parsed.headingsFound = ParseHeadings(buffer, cols, headings);

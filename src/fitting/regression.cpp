@@ -262,6 +262,103 @@ Real Correlation(const Real* x, const Real* y, int n, int stride) {
   return std::clamp<Real>(r, -1, 1);
 }
 
+namespace {
+
+// Every pair over all rows (no cell undefined).
+std::vector<Real> WholeColumnsCorrelationMatrix(const Real* cells, int rows, int columns) {
+  const size_t c = static_cast<size_t>(std::max(columns, 0));
+  std::vector<Real> m(c * c, 0);
+  if (rows < 2 || !cells || c == 0) return m;  // nothing correlates: all 0
+  // Three passes over the rows in blocks that stay in the cache: the
+  // sums, the deviations from the first mean (as MeanAndDeviations takes
+  // them) and every pair's cross sum over the block's deviations copied
+  // column by column. Each sum still adds its rows in order, in a register within a
+  // block and stored whole between blocks, so every r is to the last bit
+  // the one Correlation gives for the pair.
+  constexpr size_t kBlock = 256;
+  // Columns a little more than a block apart, so that they do not all
+  // fall in the same cache sets.
+  constexpr size_t kStride = kBlock + 3;
+  const size_t n = static_cast<size_t>(rows);
+  std::vector<Real> block(c * kStride);
+  std::vector<Real> sum(c, 0);
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t end = std::min(n, start + kBlock);
+    for (size_t k = 0; k < c; ++k) {
+      Real s = sum[k];
+      for (size_t i = start; i < end; ++i) s += cells[i * c + k];
+      sum[k] = s;
+    }
+  }
+  std::vector<Real> first(c), dev(c, 0), dev2(c, 0);
+  for (size_t k = 0; k < c; ++k) first[k] = sum[k] / rows;
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t end = std::min(n, start + kBlock);
+    for (size_t k = 0; k < c; ++k) {
+      const Real mk = first[k];
+      Real s = dev[k], s2 = dev2[k];
+      for (size_t i = start; i < end; ++i) {
+        const Real d = cells[i * c + k] - mk;
+        s += d;
+        s2 += d * d;
+      }
+      dev[k] = s;
+      dev2[k] = s2;
+    }
+  }
+  std::vector<Real> mean(c), ss(c);
+  for (size_t k = 0; k < c; ++k) {
+    mean[k] = first[k] + dev[k] / rows;
+    ss[k] = std::max<Real>(0, dev2[k] - dev[k] * dev[k] / rows);
+  }
+  // Upper triangle with the diagonal, row by row of the matrix.
+  std::vector<Real> cross(c * (c + 1) / 2, 0);
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t len = std::min(n - start, kBlock);
+    const Real* row = cells + start * c;
+    for (size_t i = 0; i < len; ++i, row += c)
+      for (size_t k = 0; k < c; ++k) block[k * kStride + i] = row[k] - mean[k];
+    Real* acc = cross.data();
+    for (size_t a = 0; a < c; ++a) {
+      const Real* x = &block[a * kStride];
+      size_t b = a;
+      // Two sums at a time share the load of x[i].
+      for (; b + 2 <= c; b += 2, acc += 2) {
+        const Real* y0 = &block[b * kStride];
+        const Real* y1 = y0 + kStride;
+        Real s0 = acc[0], s1 = acc[1];
+        for (size_t i = 0; i < len; ++i) {
+          s0 += x[i] * y0[i];
+          s1 += x[i] * y1[i];
+        }
+        acc[0] = s0;
+        acc[1] = s1;
+      }
+      if (b < c) {
+        const Real* y = &block[b * kStride];
+        Real s0 = *acc;
+        for (size_t i = 0; i < len; ++i) s0 += x[i] * y[i];
+        *acc++ = s0;
+      }
+    }
+  }
+  const Real tiny = 1e-30L * rows;
+  auto varies = [&](size_t k) { return ss[k] > mean[k] * mean[k] * tiny && ss[k] > 0; };
+  const Real* acc = cross.data();
+  for (size_t a = 0; a < c; ++a)
+    for (size_t b = a; b < c; ++b, ++acc) {
+      Real r = 0;
+      if (varies(a) && varies(b)) {
+        r = *acc / std::sqrt(ss[a] * ss[b]);
+        r = std::isfinite(r) ? std::clamp<Real>(r, -1, 1) : 0;
+      }
+      m[a * c + b] = m[b * c + a] = r;
+    }
+  return m;
+}
+
+}  // namespace
+
 std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns,
                                     std::vector<int>* counts) {
   const size_t size = static_cast<size_t>(std::max(columns, 0)) * std::max(columns, 0);
@@ -269,9 +366,11 @@ std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns,
   if (counts) counts->assign(size, cells ? std::max(rows, 0) : 0);
   if (!cells) return m;
   std::vector<bool> holes(static_cast<size_t>(std::max(columns, 0)), false);
+  bool anyHole = false;
   for (int i = 0; i < rows; ++i)
     for (int c = 0; c < columns; ++c)
-      if (std::isnan(cells[static_cast<size_t>(i) * columns + c])) holes[c] = true;
+      if (std::isnan(cells[static_cast<size_t>(i) * columns + c])) holes[c] = anyHole = true;
+  if (!anyHole) return WholeColumnsCorrelationMatrix(cells, rows, columns);
   std::vector<Real> x, y;
   for (int i = 0; i < columns; ++i)
     for (int j = i; j < columns; ++j) {

@@ -360,3 +360,31 @@ TEST(Blackjack, GainStepDividesEveryPayoff) {
     EXPECT_EQ(r.GainStep(), c.step) << c.bet << " " << c.payoff;
   }
 }
+
+TEST(Blackjack, ShoeTalliesAreTheSumsOfTheirRounds) {
+  // Seven seats over shoes with splits, doubles, surrenders and blackjacks:
+  // each round's tally read whole after it is played must add up to the
+  // shoe's, whatever a round before it counted.
+  BlackjackRules r;
+  r.players = 7;
+  r.lateSurrender = true;
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    SeedRandom(seed);
+    const Shoe shoe = ShuffleDecks(r.decks);
+    BlackjackTable whole(r);
+    whole.PlayShoe(shoe);
+    BlackjackTable byRound(r);
+    std::array<SeatTally, kMaxSeats> sum{};
+    int pos = 1;
+    while (pos < r.CutPosition() && byRound.PlayRound(shoe, pos))
+      for (int s = 0; s < r.players; ++s) sum[static_cast<std::size_t>(s)].Add(byRound.Seat(s).tally);
+    for (int s = 0; s < r.players; ++s) {
+      const SeatTally& got = whole.LastShoe().seats[static_cast<std::size_t>(s)];
+      const SeatTally& want = sum[static_cast<std::size_t>(s)];
+      EXPECT_EQ(got.round, want.round) << "seed " << seed << " seat " << s;
+      EXPECT_EQ(got.result, want.result) << "seed " << seed << " seat " << s;
+      EXPECT_EQ(got.handSizes, want.handSizes) << "seed " << seed << " seat " << s;
+      EXPECT_EQ(got.largestHand, want.largestHand) << "seed " << seed << " seat " << s;
+    }
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/random.h"
 
@@ -24,20 +25,25 @@ TEST(Shoe, ShuffleHoldsFourOfEachValuePerDeckAndReplaysFromItsSeed) {
 
 TEST(Shoe, ShuffleDrawsOneNumberPerCardButTheLast) {
   // The shuffle is the pool drawn from by RandomInt() mod the cards left:
-  // rebuilt here by hand from the generator's numbers.
-  SeedRandom(777);
-  std::vector<int> pool(52);
-  for (int i = 0; i < 52; ++i) pool[static_cast<std::size_t>(i)] = i % 13 + 1;
-  Shoe expected;
-  for (int left = 52; left > 0; --left) {
-    const int k = left == 1 ? 0 : RandomInt() % left;
-    expected.push_back(pool[static_cast<std::size_t>(k)]);
-    pool.erase(pool.begin() + k);
-  }
-  const std::uint64_t after = RandomState();
-  SeedRandom(777);
-  EXPECT_EQ(ShuffleDecks(1), expected);
-  EXPECT_EQ(RandomState(), after);
+  // rebuilt here by hand from the generator's numbers, for shoes of every
+  // size class (one deck, a power of two cards, the largest).
+  for (const int decks : {1, 2, 3, 8, 12})
+    for (const std::uint32_t seed : {777u, 1u, 4000000000u}) {
+      SeedRandom(seed);
+      const int n = 52 * decks;
+      std::vector<int> pool(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) pool[static_cast<std::size_t>(i)] = i % 13 + 1;
+      Shoe expected;
+      for (int left = n; left > 0; --left) {
+        const int k = left == 1 ? 0 : RandomInt() % left;
+        expected.push_back(pool[static_cast<std::size_t>(k)]);
+        pool.erase(pool.begin() + k);
+      }
+      const std::uint64_t after = RandomState();
+      SeedRandom(seed);
+      EXPECT_EQ(ShuffleDecks(decks), expected) << decks << " decks, seed " << seed;
+      EXPECT_EQ(RandomState(), after);
+    }
 }
 
 TEST(Shoe, CardTexts) {

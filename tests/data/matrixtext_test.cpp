@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,63 @@ TEST(TextInput, NumbersByLinesWithOptionalHeadings) {
     } else {
       EXPECT_EQ(Headings(m), c.headings) << c.text;
     }
+  }
+}
+
+TEST(TextInput, PlainNumbersReadAsTheFormulaLanguageReadsThem) {
+  // Each token alone and with a formula around it: the table's value must
+  // be, to the last bit, the one the language gives for the token.
+  const char* const tokens[] = {
+      "0",
+      "-0",
+      "-0.0",
+      "007",
+      "5.",
+      ".5",
+      "-.5",
+      "0.1",
+      "-0.1",
+      "2.5",
+      "0.30000000000000000000000000000000000000000000004",  // 49 characters
+      "123456789012345678901234567890123456789012345678.",
+      "18446744073709551615",
+      "18446744073709551617",
+      "0.00000000000000000000000000000000000000000000001",
+      "9.99999999999999999999999999999999999999999999999",
+      "1.00000000000000000005421010862427522170037264004",  // just below a tie
+      "3.14159265358979323846264338327950288419716939937",
+  };
+  FuncLang lang;
+  for (const char* token : tokens) {
+    Real want = 0;
+    bool separator = false;
+    ASSERT_TRUE(lang.EvaluateCell(token, &want, &separator)) << token;
+    for (const bool among : {false, true}) {
+      const std::string text =
+          among ? "1 " + std::string(token) + " 1-3\n" : std::string(token) + "\n";
+      ParsedMatrix m;
+      ASSERT_EQ(ParseMatrixText(text, lang, true, m), 0) << text;
+      ASSERT_EQ(m.cells.size(), among ? 3u : 1u) << text;
+      const Real got = m.cells[among ? 1 : 0];
+      EXPECT_EQ(std::memcmp(&got, &want, 10), 0)
+          << token << ": " << static_cast<double>(got) << " vs " << static_cast<double>(want);
+      if (among) {
+        EXPECT_EQ(m.cells[2], -2) << text;
+      }
+    }
+  }
+  // Too long for a number of the language, or not one number: as before.
+  const struct {
+    const char* text;
+    std::vector<Real> cells;
+  } others[] = {
+      {"1 0.000000000000000000000000000000000000000000000001 2\n", {1, 2}},
+      {"--4 4-- 1-2-3 -1-1 5.5.5 2\n", {4, -4, -2, 2}},
+  };
+  for (const auto& o : others) {
+    ParsedMatrix m;
+    ASSERT_EQ(ParseMatrixText(o.text, lang, true, m), 0) << o.text;
+    EXPECT_EQ(m.cells, o.cells) << o.text;
   }
 }
 

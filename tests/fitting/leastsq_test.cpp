@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -280,6 +281,41 @@ TEST(Correlations, ConstantColumnIsZeroAndTextIsAligned) {
             "a            1.000   -1.000    0.000\r\n"
             "bb          -1.000    1.000    0.000\r\n"
             "heading      0.000    0.000    0.000\r\n");
+}
+
+TEST(Correlations, MatrixIsEachPairsCorrelationToTheLastBit) {
+  // Columns: a ramp with noise, a huge offset with a tiny spread, values
+  // whose squares overflow, a constant, a column with an undefined cell,
+  // and the first column negated.
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  const int rows = 7, cols = 6;
+  std::vector<Real> cells;
+  for (int i = 0; i < rows; ++i) {
+    const Real a = i + 0.1L * ((i * 7) % 3);
+    cells.insert(cells.end(), {a, 1e15L + 1e-3L * ((i * 5) % 4), 1e4000L * (i % 3 + 1), 3.25L,
+                               i == 4 ? nan : Real(i * i), -a});
+  }
+  const std::vector<Real> m = fit::CorrelationMatrix(cells.data(), rows, cols);
+  ASSERT_EQ(m.size(), size_t{cols * cols});
+  std::vector<int> counts;
+  EXPECT_EQ(fit::CorrelationMatrix(cells.data(), rows, cols, &counts), m);
+  for (int i = 0; i < cols; ++i)
+    for (int j = 0; j < cols; ++j) {
+      // The pair over the rows where both of its cells are defined.
+      std::vector<Real> x, y;
+      for (int k = 0; k < rows; ++k) {
+        const Real* row = cells.data() + k * cols;
+        if (std::isnan(row[i]) || std::isnan(row[j])) continue;
+        x.push_back(row[i]);
+        y.push_back(row[j]);
+      }
+      EXPECT_EQ(counts[i * cols + j], static_cast<int>(x.size()));
+      const Real want = fit::Correlation(x.data(), y.data(), static_cast<int>(x.size()), 1);
+      EXPECT_EQ(std::memcmp(&m[i * cols + j], &want, 10), 0)
+          << i << "," << j << ": " << static_cast<double>(m[i * cols + j]) << " vs "
+          << static_cast<double>(want);
+    }
+  EXPECT_EQ(fit::CorrelationMatrix(cells.data(), 1, cols), std::vector<Real>(cols * cols, 0));
 }
 
 }  // namespace
