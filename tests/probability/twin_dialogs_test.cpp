@@ -14,6 +14,7 @@
 #include "common/message_log.h"
 #include "cont_fixture.h"
 #include "core/numbers.h"
+#include "framework/dialogs.h"
 #include "framework/window_slots.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
@@ -531,11 +532,12 @@ namespace {
 // Cancel keeps the window, its sample and the edit; No lets it close.
 template <class W>
 void CloseAsksForTheEditedSample(TSampWin* (*draw)(W*)) {
+  MessageLog log;
   std::vector<std::string> asked;
-  int answer = ui::kIdCancel;
-  ui::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
-    asked.push_back(text);
-    return answer;
+  int answer = 2;  // Cancel
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    asked.push_back(d.GetItemText(kIdFirstLabel));
+    d.ClickButton(answer);
   });
   auto* w = new W(nullptr, "t");
   w->readFlag = w->writeFlag = false;
@@ -554,11 +556,12 @@ void CloseAsksForTheEditedSample(TSampWin* (*draw)(W*)) {
   EXPECT_TRUE(w->IsVisible());
   EXPECT_TRUE(s->IsVisible());
   EXPECT_EQ(s->Table().At(0, 0), 4242);
-  answer = ui::kIdNo;
+  answer = kIdNoButton;
   ui::SimulateCloseBox(w);
   ui::ProcessPendingEvents();
   EXPECT_EQ(asked.size(), 2u);
-  ui::SetMessageBoxHook({});
+  EXPECT_TRUE(log.messages.empty());
+  ui::Dialog::SetModalHook({});
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "probability/twin.h"
+#include "probability/twin_dialogs.h"
 #include "shell/about_dlg.h"
 #include "shell/frame_settings.h"
 #include "shell/main_menu.h"
@@ -442,4 +444,36 @@ TEST_F(FrameTest, HelpCommandShowsTheProgramHelp) {
   EXPECT_EQ(service->HelpWindow()->Text(), CutHelpText(*ui::FindHelpText("PROGHELP")));
   EXPECT_EQ(service->HelpWindow()->FontSlot(), 6);  // fixed pitch: its columns line up
   EXPECT_TRUE(messages.empty());
+}
+
+// Ending the program first asks for a sample a distribution window holds
+// with an edit: Cancel keeps the program and the edit.
+TEST_F(FrameTest, ClosingAsksForAnEditedSampleOfADistributionWindow) {
+  Start();
+  auto* t = new TStudWin(nullptr, "t");
+  t->readFlag = t->writeFlag = false;
+  t->SetAutoDelete(false);
+  t->Create();
+  t->Show();
+  t->DispatchCommand(kCmContCalcFirst);
+  t->TestDlg->SetItemText(214, "12");
+  t->TestDlg->ClickButton(kIdSampleBox);
+  TSampWin* s = t->SampleWindows[kSampleTTest];
+  ASSERT_NE(s, nullptr);
+  s->Table().EditCell(0, 0, 4242, 0);
+  s->CellChanged(0, 0);
+  s->modified = true;  // as the cell editor leaves it
+  int asked = 0, answer = 2;  // Cancel
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    ++asked;
+    d.ClickButton(answer);
+  });
+  EXPECT_FALSE(Close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s->Table().At(0, 0), 4242);
+  answer = kIdNoButton;
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(asked, 2);
+  t->Destroy();
+  delete t;
 }
