@@ -178,6 +178,8 @@ class TextMeasure {
   virtual ~TextMeasure() = default;
   virtual int Width(const ui::Font& font, std::string_view text) const = 0;
   virtual int Height(const ui::Font& font) const = 0;
+  // From the top of the text's box to its baseline.
+  virtual int Ascent(const ui::Font& font) const { return Height(font) * 4 / 5; }
 };
 
 // Writes an enhanced metafile from drawing calls. pixels is the size of the
@@ -239,6 +241,7 @@ class Writer {
     ui::Brush brush;
     ui::Font font;
     ui::BkMode bkMode;
+    ui::Color bkColor;
     ui::HAlign hAlign;
     ui::VAlign vAlign;
   };
@@ -270,6 +273,7 @@ class Writer {
   ui::Font font_;
   // As the file sets them (a reader's defaults until then).
   ui::BkMode bkMode_ = ui::BkMode::Opaque;
+  ui::Color bkColor_ = ui::kWhite;
   ui::HAlign hAlign_ = ui::HAlign::Left;
   ui::VAlign vAlign_ = ui::VAlign::Top;
   std::vector<Saved> saved_;

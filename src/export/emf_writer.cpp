@@ -224,6 +224,7 @@ void Writer::SetTextColor(ui::Color c) {
   body_.U32(ui::PlainColor(c));
 }
 void Writer::SetBkColor(ui::Color c) {
+  bkColor_ = c;
   Begin(kSetBkColor, 12);
   body_.U32(ui::PlainColor(c));
 }
@@ -263,7 +264,8 @@ void Writer::SaveDC() {
   // The saved state must hold the objects the caller selected.
   Flush();
   saved_.push_back(
-      {{current_[0], current_[1], current_[2]}, pen_, brush_, font_, bkMode_, hAlign_, vAlign_});
+      {{current_[0], current_[1], current_[2]}, pen_, brush_, font_, bkMode_, bkColor_, hAlign_,
+       vAlign_});
   for (std::uint32_t h : current_)
     if (!(h & kStockObject)) ++slots_[h].refs;
   Begin(kSaveDC, 8);
@@ -290,6 +292,7 @@ bool Writer::RestoreDC(int level) {
   brush_ = restored.brush;
   font_ = restored.font;
   bkMode_ = restored.bkMode;
+  bkColor_ = restored.bkColor;
   hAlign_ = restored.hAlign;
   vAlign_ = restored.vAlign;
   return true;
@@ -433,7 +436,30 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
     const bool blanks = chars.front() == u' ' || chars.back() == u' ' ||
                         chars.find(u"  ") != std::u16string::npos ||
                         std::any_of(chars.begin(), chars.end(), empty);
-    if (!blanks || bkMode_ != ui::BkMode::Transparent || font_.escapement != 0) {
+    if (font_.escapement != 0) {
+      TextRecord(x, y, chars, dx, {before, height});
+      return;
+    }
+    long long left = x;
+    if (hAlign_ == ui::HAlign::Center) left -= before / 2;
+    if (hAlign_ == ui::HAlign::Right) left -= before;
+    if (bkMode_ == ui::BkMode::Opaque && before > 0) {
+      // Readers leave out the box an opaque text is set on, which the screen
+      // fills and which hides what lies under it: it goes as a rectangle.
+      long long top = y;
+      if (vAlign_ == ui::VAlign::Baseline) top -= measure.Ascent(font_);
+      if (vAlign_ == ui::VAlign::Bottom) top -= height;
+      const ui::Pen pen = pen_;
+      const ui::Brush brush = brush_;
+      SelectPen(ui::NullPen());
+      SelectBrush(ui::Brush::SolidOf(bkColor_));
+      const int l = ui::ClampCoord(left), t = ui::ClampCoord(top);
+      BoxRecord(kRectangle, l, t, ui::ClampCoord(left + before) - 1,
+                ui::ClampCoord(top + height) - 1);
+      SelectPen(pen);
+      SelectBrush(brush);
+    }
+    if (!blanks) {
       TextRecord(x, y, chars, dx, {before, height});
       return;
     }
@@ -441,9 +467,7 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
     // run of blanks into one and drops blanks at the ends: each stretch
     // between such runs goes at the screen's position in a record of its
     // own, placed by its left end.
-    long long at = x;
-    if (hAlign_ == ui::HAlign::Center) at -= before / 2;
-    if (hAlign_ == ui::HAlign::Right) at -= before;
+    long long at = left;
     const ui::HAlign align = hAlign_;
     if (align != ui::HAlign::Left) SetTextAlign(ui::HAlign::Left, vAlign_);
     const auto lone = [&](std::uint32_t k) {  // a blank between two letters

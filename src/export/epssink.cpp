@@ -259,8 +259,10 @@ void EpsSink::EpsCirclePixels(ui::Point c, int r, int width, const ColorRef* fil
 void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
   const Real dx = size * v_.UnitsPerPixel().x;
   const Real dy = size * v_.UnitsPerPixel().y;
-  const Real x = p.x;
-  const Real y = p.y;
+  // The screen's marker covers the pixels around p, whose centres lie half
+  // a pixel right of and below their corners.
+  const Real x = p.x + v_.UnitsPerPixel().x / 2;
+  const Real y = p.y - v_.UnitsPerPixel().y / 2;
   auto tri = [&](Point2 a, Point2 b, Point2 c) {
     const std::array<Point2, 3> t{a, b, c};
     EpsPolygon(t, false, color, 1, color);

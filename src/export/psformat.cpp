@@ -187,9 +187,9 @@ std::string_view PsProlog() {
       " } if\r\n"
       "} bind def\r\n"
       "/MvFitShow {\r\n"
-      " gsave dup stringwidth pop dup 0 gt\r\n"
-      " { 3 -1 roll exch div 1 scale } { pop exch pop } ifelse\r\n"
-      " show grestore\r\n"
+      " gsave dup stringwidth pop dup 0 gt 3 index 0 gt and\r\n"
+      " { 3 -1 roll exch div 1 scale show } { pop pop pop } ifelse\r\n"
+      " grestore\r\n"
       "} bind def\r\n"
       "end\r\n";
   return text;

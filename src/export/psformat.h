@@ -44,7 +44,8 @@ std::string PsDashText(int style, Real pointsPerPixel);
 // encoding and MvFindFont (name fallback -- font), which takes the first of
 // the two fonts that the interpreter has and gives it that encoding (a
 // symbol font keeps its own), and MvFitShow (width string --), which shows
-// the string pressed or stretched to that width in points.
+// the string pressed or stretched to that width in points (nothing when
+// either width is 0: the screen showed nothing).
 std::string_view PsProlog();
 
 // Appends bytes as ASCIIHex data: CR LF lines of at most 64 hex digits,

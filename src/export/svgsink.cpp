@@ -201,6 +201,16 @@ void SvgSink::SvgMarkerWorld(Point2 p, int kind, int size, ColorRef color) {
 }
 
 void SvgSink::SvgMarker(ui::Point p, int kind, int c, ColorRef color) {
+  // The screen's marker covers the pixels around p, whose centres lie half
+  // a pixel past their corners: the shapes are drawn that half pixel on, so
+  // a marker covers the screen's pixels rather than half of their
+  // neighbours'.
+  Line("<g transform=\"translate(0.5,0.5)\">");
+  SvgMarkerShape(p, kind, c, color);
+  Line("</g>");
+}
+
+void SvgSink::SvgMarkerShape(ui::Point p, int kind, int c, ColorRef color) {
   const int x = p.x;
   const int y = p.y;
   auto tri = [&](ui::Point a, ui::Point b, ui::Point d) {
@@ -307,8 +317,16 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
                           const ColorRef* background) {
   const ExportTextBox box = LayoutExportText(p, v_.TextExtent(font, text), hAlign, vAlign, angle);
   if (background) {
-    const auto c = box.Corners();
-    SvgPolygon(c, false, *background, 1, *background);
+    // Filled without an outline, its edges half a pixel before the corner
+    // pixels' centres where this file's lines run: a line along its edge
+    // (a bar's top under its label) stays whole as on the screen.
+    std::string pts;
+    for (const ui::Point& c : box.Corners()) {
+      if (!pts.empty()) pts += ' ';
+      pts += FormatFixed(c.x - 0.5L, 1, 1) + ',' + FormatFixed(c.y - 0.5L, 1, 1);
+    }
+    Line("<polygon" + Attr("fill", ColorToHex(*background)) + Attr("stroke", "none") +
+         Attr("points", pts) + " />");
   }
   ui::Point at = box.baseline;
   if (angle != 0) {

@@ -53,6 +53,7 @@ class SvgSink : public ExportSink {
   void PictureImage(const ui::Rect& box, const ExportImage& image) override;
 
  private:
+  void SvgMarkerShape(ui::Point p, int kind, int size, ColorRef color);
   ui::Point Pixel(Point2 p) const;
   // The fill value: "none", the colour, or a pattern written first.
   std::string Fill(bool noFill, ColorRef fill, ColorRef outline, int hatch);

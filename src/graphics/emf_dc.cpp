@@ -22,6 +22,7 @@ class ScreenMeasure final : public TextMeasure {
     return ui::GetTextExtent(font, text).cx;
   }
   int Height(const ui::Font& font) const override { return ui::GetTextMetrics(font).height; }
+  int Ascent(const ui::Font& font) const override { return ui::GetTextMetrics(font).ascent; }
 };
 
 ui::Bitmap BitmapOf(const ExportImage& image) {

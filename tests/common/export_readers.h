@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace export_readers {
 
 struct Result {
@@ -57,7 +59,9 @@ struct Ink {
   }
 };
 
-inline Ink ReadInk(const std::string& file) {
+// With colours, any channel below two thirds counts: coloured markers and
+// lines too. A lower limit keeps only the darker ink.
+inline Ink ReadInk(const std::string& file, bool colours = false, int limit = 170) {
   Ink ink;
   std::string out;
   int status = -1;
@@ -77,7 +81,7 @@ inline Ink ReadInk(const std::string& file) {
   ink.on.resize(static_cast<std::size_t>(ink.width) * ink.height);
   for (std::size_t i = 0; i < ink.on.size(); ++i) {
     const auto* px = reinterpret_cast<const unsigned char*>(out.data() + start + 3 * i);
-    ink.on[i] = std::max({px[0], px[1], px[2]}) < 170;
+    ink.on[i] = (colours ? std::min({px[0], px[1], px[2]}) : std::max({px[0], px[1], px[2]})) < limit;
   }
   return ink;
 }
@@ -110,6 +114,37 @@ inline double Unmatched(const Ink& a, const Ink& b) {
       missing += !near;
     }
   return total ? static_cast<double>(missing) / total : 1;
+}
+
+// The share of a's ink, rules and outlines included, with no ink of b within
+// one pixel: a line of one picture that the other lacks or draws elsewhere.
+inline double UnmatchedInk(const Ink& a, const Ink& b) {
+  int total = 0, missing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (!a.At(x, y)) continue;
+      ++total;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = b.At(x + dx, y + dy);
+      missing += !near;
+    }
+  return total ? static_cast<double>(missing) / total : 1;
+}
+
+// The share of a's ink pixels that are not ink in b: a shape of one
+// picture that the other draws a pixel larger, smaller or shifted.
+inline double UnmatchedPixels(const Ink& a, const Ink& b) {
+  long total = 0, missing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.At(x, y)) ++total, missing += !b.At(x, y);
+  return total ? static_cast<double>(missing) / total : 1;
+}
+
+// The number of ink pixels: a line drawn thinner than the screen's has fewer.
+inline long InkCount(const Ink& a) {
+  return std::count(a.on.begin(), a.on.end(), 1);
 }
 
 // The metafile drawn as its reader draws it, at the screen's size.
@@ -200,6 +235,42 @@ inline void ExpectExportsShowTheScreen(const std::string& base, int span_divisor
     EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
     EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
   }
+}
+
+// Whether Ghostscript, the SVG renderer and ImageMagick are all installed.
+inline bool ReadersInstalled() {
+  for (const char* program : {"gs", "rsvg-convert", "convert"})
+    if (!Have(program)) return false;
+  return true;
+}
+
+// A fresh folder for one test's files under $MORVANTA_HOME.
+inline std::filesystem::path TestFolder(const std::string& name) {
+  const char* home = std::getenv("MORVANTA_HOME");
+  const std::filesystem::path dir = std::filesystem::path(home ? home : "/tmp") /
+                                    (name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Winrun opens kind at 360x270, runs its commands and writes its EPS, SVG,
+// BMP and EMF as base plus the extension; the readers then draw the EPS, SVG
+// and EMF at the screen's size into base-eps.png, base-svg.png and
+// base-emf.png.
+inline void ExportAndRender(const std::string& kind, const std::string& commands,
+                            const std::string& base) {
+  const Result run = Shell(std::string(MORVANTA_BINARY_DIR) + "/winrun " + kind +
+                           " --size 360x270 " + commands + " --export-eps " + base +
+                           ".eps --export-svg " + base + ".svg --export-bmp " + base +
+                           ".bmp --export-emf " + base + ".emf >/dev/null");
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r96 -sDEVICE=png16m "
+                  "-dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sOutputFile=" +
+                  base + "-eps.png " + base + ".eps")
+                .status,
+            0);
+  ASSERT_EQ(Shell("rsvg-convert -o " + base + "-svg.png " + base + ".svg").status, 0);
+  ASSERT_TRUE(RenderEmf(base + ".emf", base + "-emf.png", 360, 270));
 }
 
 // Each window kind winrun opens at 360x270 and runs its commands in, its

@@ -131,6 +131,40 @@ TEST(EmfRecords, WrittenCallsPlayBackInOrder) {
   EXPECT_EQ(r.calls, want);
 }
 
+// What readers would draw otherwise than the screen: a box of no height, a
+// run of blanks, an opaque text's box. Boxes come back as they were drawn.
+TEST(EmfRecords, FlatBoxesBlankRunsAndTextBoxesAsTheScreenDrawsThem) {
+  emf::Writer w({100, 50}, {2640, 1320}, "test", ui::DeviceCaps{});
+  w.SelectPen({ui::kBlack, 1, ui::PenStyle::Solid});
+  w.Rectangle(10, 20, 40, 20);
+  w.Ellipse(5, 5, 6, 9);
+  w.Rectangle(10, 10, 20, 30);
+  w.SetBkMode(ui::BkMode::Transparent);
+  w.SetTextAlign(ui::HAlign::Right, ui::VAlign::Top);
+  w.TextOut(90, 0, "ab  cd ", FixedMeasure());
+  w.SetBkMode(ui::BkMode::Opaque);
+  w.SetBkColor(ui::Rgb(1, 2, 3));
+  w.SetTextAlign(ui::HAlign::Left, ui::VAlign::Bottom);
+  w.TextOut(50, 40, "x", FixedMeasure());
+  const std::vector<std::uint8_t> bytes = w.Finish();
+  ASSERT_TRUE(emf::CheckEmf(bytes));
+  Recorder r;
+  ASSERT_TRUE(emf::Play(r, bytes.data(), bytes.size(), {0, 0, 100, 50}));
+  const std::vector<std::string> want = {
+      // The screen strokes a box of no height along its top.
+      "Polyline 10,20 39,20 39,19 10,19 10,20",
+      "Polyline 5,5 5,5 5,8 5,8 5,5",
+      "Rectangle 10,10 20,30",
+      // 49 pixels right-aligned at 90: the words at the screen's places.
+      "TextOut 41,0 ab in MS Sans Serif",
+      "TextOut 69,0 cd in MS Sans Serif",
+      // The opaque text's box, then the text.
+      "Rectangle 50,24 57,40",
+      "TextOut 50,40 x in MS Sans Serif",
+  };
+  EXPECT_EQ(r.calls, want);
+}
+
 TEST(EmfRecords, DamagedFilesDrawNothing) {
   const std::vector<std::uint8_t> good = Sample();
   struct Case {

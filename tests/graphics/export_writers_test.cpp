@@ -246,13 +246,14 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
        Written<SvgSink>(*w.w, [&](SvgSink& s) { s.SvgRect(1, 2, -3, 4, false, c, 2, 0, 5, 6, 0); }),
        "<rect x=\"-2\" y=\"2\" width=\"3\" height=\"4\" fill=\"#0500ff\" stroke=\"#000000\" "
        "stroke-width=\"2px\" rx=\"5\" ry=\"6\" />\r\n"},
-      {"marker 13 across the drawing",
+      {"marker 13 across the drawing, on the pixels' centres",
        Written<SvgSink>(*w.w,
                         [&](SvgSink& s) {
                           s.SvgMarker({10, 20}, 13, 3, c);
                         }),
+       "<g transform=\"translate(0.5,0.5)\">\r\n"
        "<path d=\"M 10 0 L 10 480 M 0 20 L 640 20\" fill=\"none\" stroke=\"#0500ff\" "
-       "stroke-width=\"1px\" />\r\n"},
+       "stroke-width=\"1px\" />\r\n</g>\r\n"},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.name;
 }

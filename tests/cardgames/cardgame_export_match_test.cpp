@@ -1,0 +1,37 @@
+// The blackjack window's texts, padded with runs of blanks, come out as wide
+// in every export as on the screen.
+#include <gtest/gtest.h>
+
+#include "common/export_readers.h"
+
+using namespace export_readers;
+
+namespace {
+
+// The first and last columns with ink.
+std::pair<int, int> InkColumns(const Ink& ink) {
+  int first = ink.width, last = -1;
+  for (int y = 0; y < ink.height; ++y)
+    for (int x = 0; x < ink.width; ++x)
+      if (ink.At(x, y)) first = std::min(first, x), last = std::max(last, x);
+  return {first, last};
+}
+
+}  // namespace
+
+TEST(CardGameExportMatch, BlackjackTextsAsWideAsTheScreens) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("blackjack-match");
+  const std::string b = (dir / "round").string();
+  ASSERT_NO_FATAL_FAILURE(
+      ExportAndRender("blackjack", "--cmd 160 --set 211=4711 --click 91 --cmd 636", b));
+  const Ink screen = ReadInk(b + ".bmp");
+  ASSERT_EQ(screen.width, 360);
+  const auto [left, right] = InkColumns(screen);
+  ASSERT_GT(right - left, 100);
+  for (const char* reader : {"eps", "svg", "emf"}) {
+    const auto [fileLeft, fileRight] = InkColumns(ReadInk(b + "-" + reader + ".png"));
+    EXPECT_LE(std::abs((fileRight - fileLeft) - (right - left)), (right - left) / 50) << reader;
+  }
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,57 @@
+// The one-variable plots' exports drawn by their readers show the screen's
+// lines and markers where the screen has them, not only its letters.
+#include <gtest/gtest.h>
+
+#include "common/export_readers.h"
+
+namespace {
+
+using namespace export_readers;
+
+// Empty classes between the bars (drawn as a line along the axis) and
+// percentages over the bars, whose white boxes sit on the bars' tops.
+TEST(PlotExportMatch, HistogramLinesShowInEveryFormat) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("hist-match");
+  const std::filesystem::path data = dir / "data.txt";
+  std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
+  const std::string b = (dir / "hist").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("histogram", "--data " + data.string() + " --cmd 554", b));
+  const Ink screen = ReadInk(b + ".bmp");
+  ASSERT_EQ(screen.width, 360);
+  for (const char* reader : {"eps", "svg", "emf"}) {
+    const Ink file = ReadInk(b + "-" + reader + ".png");
+    EXPECT_LT(UnmatchedInk(screen, file), 0.03) << reader;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A long series puts a marker on nearly every column: each must cover the
+// screen's pixels, neither a pixel larger nor half a pixel off.
+TEST(PlotExportMatch, LongTimePlotMarkersCoverTheScreensPixels) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("time-match");
+  const std::filesystem::path data = dir / "data.txt";
+  {
+    std::ofstream out(data);
+    unsigned v = 12345;
+    for (int i = 0; i < 500; ++i) {
+      v = v * 1103515245u + 12345u;
+      out << (v >> 16) % 1000 / 10.0 << '\n';
+    }
+  }
+  const std::string b = (dir / "time").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("timeplot", "--data " + data.string(), b));
+  const Ink screen = ReadInk(b + ".bmp", true);
+  ASSERT_EQ(screen.width, 360);
+  // The EPS's one-pixel joins fall between two rows of the reader's pixels
+  // and ink both: it may hold more than the screen, never less.
+  for (const auto& [reader, extra] : {std::pair{"eps", 0.2}, {"svg", 0.1}, {"emf", 0.1}}) {
+    const Ink file = ReadInk(b + "-" + reader + ".png", true);
+    EXPECT_LT(UnmatchedPixels(screen, file), 0.05) << reader;
+    EXPECT_LT(UnmatchedPixels(file, screen), extra) << reader;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
