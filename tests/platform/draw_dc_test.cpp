@@ -416,44 +416,55 @@ TEST(DrawDC, CopiedShapesMatchRasterisedOnes) {
       {{kBlue, 1, ui::PenStyle::Solid}, ui::Brush::SolidOf(kRed), ui::BkMode::Opaque,
        ui::Rop2::XorPen},
   };
+  // Each style and shape on its own pair of bitmaps, the shapes apart, so
+  // that no later drawing covers a wrong pixel.
   constexpr int kW = 157, kH = 83;
-  for (const bool clipped : {false, true}) {
-    Bitmap copied(kW, kH), drawn(kW, kH);
-    for (Bitmap* b : {&copied, &drawn}) {
-      BitmapDC dc(*b);
-      dc.SetShapeCopies(b == &copied);
-      if (clipped) dc.SetClipRect({13, 9, 140, 70});
-      for (const Style& st : styles) {
-        dc.SelectPen(st.pen);
-        dc.SelectBrush(st.brush);
-        dc.SetBkMode(st.bk);
-        dc.SetBkColor(Rgb(250, 250, 0));
-        dc.SetROP2(st.rop);
-        for (int s = 0; s <= 9; ++s)
-          for (int y = -12; y < kH + 12; y += 7 + s)
-            for (int x = -12; x < kW + 12; x += 5 + s) {
-              dc.Rectangle(x - s, y - s, x + s + 1, y + s + 1);
-              dc.Ellipse(x - s, y - s, x + s + 1, y + s + 1);
-              dc.Ellipse(x + s + 1, y, x - s, y + 2 * s + 2);  // corners swapped
-              const ui::Point up[] = {{x - s, y + s}, {x + s, y + s}, {x, y - s}};
-              dc.Polygon(up);
-              const ui::Point bow[] = {{x - s, y - s}, {x + s, y + s}, {x + s, y - s},
-                                       {x - s, y + s}};
-              dc.Polygon(bow);
-            }
+  for (const Style& st : styles)
+    for (int shape = 0; shape < 5; ++shape)
+      for (const bool clipped : {false, true}) {
+        Bitmap copied(kW, kH), drawn(kW, kH);
+        for (Bitmap* b : {&copied, &drawn}) {
+          BitmapDC dc(*b);
+          dc.SetShapeCopies(b == &copied);
+          if (clipped) dc.SetClipRect({13, 9, 140, 70});
+          dc.SelectPen(st.pen);
+          dc.SelectBrush(st.brush);
+          dc.SetBkMode(st.bk);
+          dc.SetBkColor(Rgb(250, 250, 0));
+          dc.SetROP2(st.rop);
+          for (int s = 0; s <= 9; s += 3)
+            for (int y = -12 + s; y < kH + 12; y += 2 * s + 9)
+              for (int x = -12 + 4 * s; x < kW + 12; x += 2 * s + 9) {
+                const ui::Point up[] = {{x - s, y + s}, {x + s, y + s}, {x, y - s}};
+                const ui::Point bow[] = {{x - s, y - s}, {x + s, y + s}, {x + s, y - s},
+                                         {x - s, y + s}};
+                switch (shape) {
+                  case 0:
+                    dc.Rectangle(x - s, y - s, x + s + 1, y + s + 1);
+                    break;
+                  case 1:
+                    dc.Ellipse(x - s, y - s, x + s + 1, y + s + 1);
+                    break;
+                  case 2:
+                    dc.Ellipse(x + s + 1, y - s, x - s, y + s + 2);  // corners swapped
+                    break;
+                  case 3:
+                    dc.Polygon(up);
+                    break;
+                  default:
+                    dc.Polygon(bow);
+                }
+              }
+        }
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) differing += copied.GetPixel(x, y) != drawn.GetPixel(x, y);
+        EXPECT_EQ(differing, 0) << "style " << (&st - styles) << " shape " << shape
+                                << (clipped ? " clipped" : "");
+        EXPECT_GT(CountNonWhite(drawn, {0, 0, kW, kH}), 100);
       }
-    }
-    int differing = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) differing += copied.GetPixel(x, y) != drawn.GetPixel(x, y);
-    EXPECT_EQ(differing, 0) << (clipped ? "clipped" : "unclipped");
-    EXPECT_GT(CountNonWhite(drawn, {0, 0, kW, kH}), kW * kH / 2);
-  }
 }
 
-// A same-size copy takes the fast row copy; stretching by 1 takes the
-// painter: both must give the same pixels, whatever part lies outside the
-// source, the target or the clip.
 TEST(DrawDC, BitBlockCopyMatchesTheStretchedCopy) {
   Bitmap src(23, 17);
   for (int y = 0; y < src.Height(); ++y)
