@@ -6,10 +6,15 @@
 // most of them a whole run at a time); the anchor, in the same run, draws
 // the same points with the box alone.
 // Frames per second are the "fps" counter; the ratio of the two is the
-// price of the surface and the residual lines.
+// price of the surface and the residual lines. The anchor of both,
+// BareQPainterPoints, draws the same points as the window projects them
+// (one frame's pixels, computed once) with QPainter's own ellipse, one pen
+// and brush for all, onto an image of the same size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <QImage>
+#include <QPainter>
 #include <random>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "platform/draw_qt.h"
 
 namespace {
 
@@ -92,8 +98,35 @@ void RotatePlainPoints(benchmark::State& state) {
   Rotate(state, false);
 }
 
+void BareQPainterPoints(benchmark::State& state) {
+  Plot plot(false);
+  plot.w->drawWidth = 800;
+  plot.w->drawHeight = 600;
+  std::vector<QRect> boxes;
+  const int s = plot.w->bulletSize;
+  for (const Primitive& p : plot.w->BuildScene().Items) {
+    if (p.kind != PrimitiveKind::Marker || p.role != PrimitiveRole::Point) continue;
+    ui::Point px;
+    plot.w->WorldToPixel(p.a, px);
+    boxes.push_back(QRect(px.x - s, px.y - s, 2 * s, 2 * s));
+  }
+  const QColor colour(0, 0, 255);
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  for (auto _ : state) {
+    painter.setPen(colour);
+    painter.setBrush(colour);
+    for (const QRect& r : boxes) painter.drawEllipse(r);
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["points"] = static_cast<double>(boxes.size());
+}
+
 BENCHMARK(RotateSurfaceAndResiduals)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RotatePlainPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareQPainterPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,9 +5,14 @@
 // the anchor of any line fit: one pass of a straight line's sums in
 // double. R's lm of the same three models on the same rows is timed
 // outside this program (bench/scatter_refit.R); compare the medians.
+// RedrawPointsOnly has its own anchor, BareQPainterMarkers: the same
+// markers (filled squares, one colour) as the window places them, drawn
+// with QPainter's own rectangle onto an image of the same size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "platform/draw_qt.h"
 
 namespace {
 
@@ -96,6 +102,28 @@ void RedrawPointsOnly(benchmark::State& state) {
   Redraw(state, false);
 }
 
+void BareQPainterMarkers(benchmark::State& state) {
+  Plot& p = ThePlot();
+  const std::vector<Real> cells = Cells();
+  const int s = p.w->bulletSize;
+  std::vector<QRect> boxes;
+  for (int i = 0; i < kRows; ++i) {
+    ui::Point px;
+    p.w->WorldToPixel(Point2{cells[2 * i], cells[2 * i + 1]}, px);
+    boxes.push_back(QRect(px.x - s, px.y - s, 2 * s, 2 * s));
+  }
+  const QColor colour = ui::ToQColor(p.w->RoleColor(kRoleHighlightIcon));
+  QImage image(p.w->drawWidth, p.w->drawHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  for (auto _ : state) {
+    painter.setPen(colour);
+    painter.setBrush(colour);
+    for (const QRect& r : boxes) painter.drawRect(r);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void OnePassLineSums(benchmark::State& state) {
   const std::vector<Real> cells = Cells();
   for (auto _ : state) {
@@ -115,6 +143,7 @@ void OnePassLineSums(benchmark::State& state) {
 BENCHMARK(RefitThreeCurvesInWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawWithThreeCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawPointsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareQPainterMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePassLineSums)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -98,8 +98,14 @@ ui::Rect TPreWin::MakeClipRegion() const {
 void TPreWin::MakeLayers(int top, ui::DC& dc) {
   (void)dc;  // layers are true-colour bitmaps whatever the device
   top = LayerSlot(top);
+  const int w = std::max(1, drawWidth), h = std::max(1, drawHeight);
   for (int k = 0; k <= top; ++k) {
-    layers[k] = std::make_unique<ui::Bitmap>(std::max(1, drawWidth), std::max(1, drawHeight));
+    // A layer of the right size is kept: only a new size makes new ones
+    // (the old one freed first, so a huge window needs no room for both).
+    if (!layers[k] || layers[k]->Width() != w || layers[k]->Height() != h) {
+      layers[k].reset();
+      layers[k] = std::make_unique<ui::Bitmap>(w, h);
+    }
     layerValid[k] = false;
   }
   if (!layers[top]->IsNull()) {

@@ -149,6 +149,12 @@ class PainterDC : public DC {
 
   using DC::Rectangle;
 
+  // On a bitmap, a small rectangle, ellipse or polygon drawn again with the
+  // same shape, pen, brush and background is copied from the pixels of its
+  // first drawing instead of being rasterised anew (the same pixels: a plot
+  // draws thousands of equal markers). Off, every shape is rasterised.
+  void SetShapeCopies(bool on) { shapeCopies_ = on; }
+
   struct Engine;
   Engine* engine() const { return engine_.get(); }
 
@@ -156,9 +162,19 @@ class PainterDC : public DC {
   explicit PainterDC(std::unique_ptr<Engine> engine);
 
  private:
+  struct ShapeCache;
+  enum class ShapeOp : unsigned char { Rectangle, Ellipse, Polygon };
+
   bool StrokeThin(std::span<const Point> points, bool closed);
+  bool CopyBlock(int x, int y, int w, int h, const Bitmap& src, int sx, int sy);
+  // Draws the shape (a rectangle's or ellipse's two corners, a polygon's
+  // points) by copying when it can; false when it must be rasterised.
+  bool CopyShape(ShapeOp op, std::span<const Point> points);
+  void DrawShape(ShapeOp op, std::span<const Point> points);
 
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<ShapeCache> shapes_;
+  bool shapeCopies_ = true;
 };
 
 // A drawing context on a bitmap (a window's off-screen layer, a memory

@@ -1,6 +1,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/dc.h"
@@ -82,7 +83,45 @@ QPainter::CompositionMode RopMode(Rop rop) {
   }
 }
 
+constexpr int kMaxShapePoints = 8;
+constexpr int kMaxShapeExtent = 64;  // larger shapes are few: rasterised
+constexpr std::size_t kMaxStamps = 32;
+
 }  // namespace
+
+struct PainterDC::ShapeCache {
+  struct Key {
+    ShapeOp op = ShapeOp::Rectangle;
+    int count = 0;
+    std::array<Point, kMaxShapePoints> rel{};  // points less the first
+    Pen pen;
+    Brush brush;
+    BkMode bkMode = BkMode::Opaque;
+    Color bkColor = kWhite;
+    bool operator==(const Key& o) const {
+      if (op != o.op || count != o.count || !(pen == o.pen) || !(brush == o.brush) ||
+          bkMode != o.bkMode || bkColor != o.bkColor)
+        return false;
+      for (int i = 0; i < count; ++i)
+        if (rel[i].x != o.rel[i].x || rel[i].y != o.rel[i].y) return false;
+      return true;
+    }
+  };
+  struct Span {
+    int dy, dx, first, length;  // from the first point; pixels[first, first + length)
+  };
+  struct Stamp {
+    Key key;
+    bool usable = false;  // false: the shape reached the stamp's border
+    // The stamp bitmap's extent about the first point: everything the
+    // rasteriser may look at lies inside it.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::vector<Span> spans;
+    std::vector<QRgb> pixels;
+  };
+  std::vector<Stamp> stamps;
+  std::size_t last = 0;
+};
 
 PainterDC::PainterDC(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {
   if (engine_->painter) {
@@ -361,29 +400,161 @@ void PainterDC::Polyline(std::span<const Point> points) {
 
 void PainterDC::Polygon(std::span<const Point> points) {
   if (points.size() < 2) return;
-  QPainterPath path(QPointF(points[0].x, points[0].y));
-  path.setFillRule(Qt::OddEvenFill);
-  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
-  path.closeSubpath();
-  Drawing d(engine_->painter, state_, engine_->image != nullptr);
-  d.Fill(path);
-  if (!StrokeThin(points, true)) d.Stroke(path);
+  if (CopyShape(ShapeOp::Polygon, points)) return;
+  DrawShape(ShapeOp::Polygon, points);
 }
 
 void PainterDC::Rectangle(int left, int top, int right, int bottom) {
-  QPainterPath path;
-  path.addRect(InsetForPen(ArcBox(left, top, right, bottom), state_.pen));
+  const Point corners[2] = {{left, top}, {right, bottom}};
+  if (CopyShape(ShapeOp::Rectangle, corners)) return;
+  DrawShape(ShapeOp::Rectangle, corners);
+}
+
+void PainterDC::Ellipse(int left, int top, int right, int bottom) {
+  const Point corners[2] = {{left, top}, {right, bottom}};
+  if (CopyShape(ShapeOp::Ellipse, corners)) return;
+  DrawShape(ShapeOp::Ellipse, corners);
+}
+
+void PainterDC::DrawShape(ShapeOp op, std::span<const Point> points) {
   Drawing d(engine_->painter, state_, engine_->image != nullptr);
+  QPainterPath path;
+  if (op == ShapeOp::Polygon) {
+    path.moveTo(points[0].x, points[0].y);
+    path.setFillRule(Qt::OddEvenFill);
+    for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
+    path.closeSubpath();
+    d.Fill(path);
+    if (!StrokeThin(points, true)) d.Stroke(path);
+    return;
+  }
+  const QRectF box =
+      InsetForPen(ArcBox(points[0].x, points[0].y, points[1].x, points[1].y), state_.pen);
+  if (op == ShapeOp::Rectangle)
+    path.addRect(box);
+  else
+    path.addEllipse(box);
   d.Fill(path);
   d.Stroke(path);
 }
 
-void PainterDC::Ellipse(int left, int top, int right, int bottom) {
-  QPainterPath path;
-  path.addEllipse(InsetForPen(ArcBox(left, top, right, bottom), state_.pen));
-  Drawing d(engine_->painter, state_, engine_->image != nullptr);
-  d.Fill(path);
-  d.Stroke(path);
+// ---- copied shapes ----
+//
+// A shape's pixels depend only on its points relative to each other, the
+// pen, the brush and the background, as long as nothing clips it: drawn
+// once into a small bitmap, its pixels are copied wherever it is drawn
+// again whole inside the clip. Hatches are aligned to the device and mixes
+// read the target, so those shapes are always rasterised.
+
+bool PainterDC::CopyShape(ShapeOp op, std::span<const Point> points) {
+  QImage* image = engine_->image;
+  if (!shapeCopies_ || !image || !engine_->painter || points.empty() ||
+      points.size() > kMaxShapePoints || state_.rop2 != Rop2::CopyPen ||
+      state_.brush.style == BrushStyle::Hatched || image->format() != QImage::Format_RGB32 ||
+      !image->isDetached())
+    return false;
+  ShapeCache::Key key;
+  key.op = op;
+  key.count = static_cast<int>(points.size());
+  const Point at = points[0];
+  int lo[2] = {0, 0}, hi[2] = {0, 0};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const long long dx = static_cast<long long>(points[i].x) - at.x;
+    const long long dy = static_cast<long long>(points[i].y) - at.y;
+    if (std::llabs(dx) > kMaxShapeExtent || std::llabs(dy) > kMaxShapeExtent) return false;
+    key.rel[i] = {static_cast<int>(dx), static_cast<int>(dy)};
+    lo[0] = std::min(lo[0], key.rel[i].x), hi[0] = std::max(hi[0], key.rel[i].x);
+    lo[1] = std::min(lo[1], key.rel[i].y), hi[1] = std::max(hi[1], key.rel[i].y);
+  }
+  key.pen = state_.pen;
+  key.brush = state_.brush;
+  key.bkMode = state_.bkMode;
+  key.bkColor = state_.bkColor;
+  if (key.pen.width > kMaxShapeExtent) return false;
+  // Only what the shape is drawn with makes it differ.
+  if (key.brush.style == BrushStyle::Hollow) key.brush.color = kWhite;
+  if (key.pen.style == PenStyle::Null) key.pen = NullPen();
+
+  if (!shapes_) shapes_ = std::make_unique<ShapeCache>();
+  ShapeCache& cache = *shapes_;
+  ShapeCache::Stamp* stamp = nullptr;
+  if (cache.last < cache.stamps.size() && cache.stamps[cache.last].key == key) {
+    stamp = &cache.stamps[cache.last];
+  } else {
+    for (std::size_t i = 0; i < cache.stamps.size(); ++i)
+      if (cache.stamps[i].key == key) {
+        stamp = &cache.stamps[i];
+        cache.last = i;
+        break;
+      }
+  }
+  if (!stamp) {
+    if (cache.stamps.size() >= kMaxStamps) cache.stamps.clear();
+    ShapeCache::Stamp made;
+    made.key = key;
+    // A margin the widest pen, its round ends and the rasteriser's own
+    // slack stay inside; a drawn pixel on the border means they did not.
+    const int margin = std::max(1, key.pen.width) + 3;
+    made.left = lo[0] - margin, made.top = lo[1] - margin;
+    made.right = hi[0] + margin + 1, made.bottom = hi[1] + margin + 1;
+    const int w = made.right - made.left, h = made.bottom - made.top;
+    // Drawn on two backgrounds: the pixels the shape sets are the same on both.
+    Bitmap on[2] = {Bitmap(w, h, kBlack), Bitmap(w, h, kWhite)};
+    Point shifted[kMaxShapePoints];
+    for (int i = 0; i < key.count; ++i)
+      shifted[i] = {key.rel[i].x - made.left, key.rel[i].y - made.top};
+    for (Bitmap& b : on) {
+      BitmapDC dc(b);
+      dc.shapeCopies_ = false;
+      dc.state_.pen = state_.pen;
+      dc.state_.brush = state_.brush;
+      dc.state_.bkMode = state_.bkMode;
+      dc.state_.bkColor = state_.bkColor;
+      dc.DrawShape(op, std::span<const Point>(shifted, static_cast<std::size_t>(key.count)));
+    }
+    const QImage& a = ImageOf(on[0]);
+    const QImage& b = ImageOf(on[1]);
+    made.usable = !a.isNull() && !b.isNull();
+    for (int y = 0; made.usable && y < h; ++y) {
+      const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      for (int x = 0; x < w;) {
+        if (ra[x] != rb[x]) {
+          ++x;
+          continue;
+        }
+        if (x == 0 || y == 0 || y == h - 1) made.usable = false;
+        const int first = x;
+        while (x < w && ra[x] == rb[x]) made.pixels.push_back(ra[x++]);
+        if (x == w) made.usable = false;
+        made.spans.push_back({y + made.top, first + made.left,
+                              static_cast<int>(made.pixels.size()) - (x - first), x - first});
+      }
+    }
+    cache.stamps.push_back(std::move(made));
+    cache.last = cache.stamps.size() - 1;
+    stamp = &cache.stamps.back();
+  }
+  if (!stamp->usable) return false;
+  // Whole inside the clip and the bitmap, or rasterised.
+  QRect area = image->rect();
+  if (state_.clipped)
+    area &= QRect(state_.clip.left, state_.clip.top, state_.clip.Width(), state_.clip.Height());
+  const long long left = static_cast<long long>(at.x) + stamp->left;
+  const long long top = static_cast<long long>(at.y) + stamp->top;
+  const long long right = static_cast<long long>(at.x) + stamp->right;
+  const long long bottom = static_cast<long long>(at.y) + stamp->bottom;
+  if (left < area.left() || top < area.top() || right > area.left() + area.width() ||
+      bottom > area.top() + area.height())
+    return false;
+  uchar* bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  const QRgb* from = stamp->pixels.data();
+  for (const ShapeCache::Span& s : stamp->spans) {
+    QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(at.y + s.dy) * stride);
+    std::copy_n(from + s.first, s.length, row + at.x + s.dx);
+  }
+  return true;
 }
 
 void PainterDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
@@ -472,7 +643,42 @@ void PainterDC::TextOut(int x, int y, std::string_view text) {
 }
 
 void PainterDC::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy, Rop rop) {
+  if (rop == Rop::SrcCopy && w > 0 && h > 0 && CopyBlock(x, y, w, h, src, sx, sy)) return;
   StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+// A plain copy between two true-colour bitmaps, row by row, of only the
+// part inside both and the clip: a window's layer is copied at every paint.
+bool PainterDC::CopyBlock(int x, int y, int w, int h, const Bitmap& src, int sx, int sy) {
+  QImage* image = engine_->image;
+  if (!image || src.IsNull() || !engine_->painter) return false;
+  const QImage& from = ImageOf(src);
+  if (&from == image || from.format() != QImage::Format_RGB32 ||
+      image->format() != QImage::Format_RGB32 || !image->isDetached())
+    return false;
+  // Coordinates are limited as every drawing call limits them.
+  x = ClampCoord(x), y = ClampCoord(y), w = ClampCoord(w), h = ClampCoord(h);
+  sx = ClampCoord(sx), sy = ClampCoord(sy);
+  QRect area = image->rect();
+  if (state_.clipped)
+    area &= QRect(state_.clip.left, state_.clip.top, state_.clip.Width(), state_.clip.Height());
+  // The target block, cut to the area and to where the source has pixels.
+  const long long dx = static_cast<long long>(sx) - x, dy = static_cast<long long>(sy) - y;
+  const long long left = std::max<long long>({x, area.left(), -dx});
+  const long long top = std::max<long long>({y, area.top(), -dy});
+  const long long right = std::min<long long>(
+      {static_cast<long long>(x) + w, area.left() + area.width(), from.width() - dx});
+  const long long bottom = std::min<long long>(
+      {static_cast<long long>(y) + h, area.top() + area.height(), from.height() - dy});
+  if (left >= right || top >= bottom) return true;
+  const qsizetype stride = image->bytesPerLine();
+  uchar* bits = image->bits();
+  for (long long row = top; row < bottom; ++row) {
+    const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(int(row + dy))) + (left + dx);
+    auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(row) * stride) + left;
+    std::copy_n(in, right - left, out);
+  }
+  return true;
 }
 
 void PainterDC::StretchBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy, int sw,

@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -319,18 +321,21 @@ bool Canvas::event(QEvent* e) {
   if (!w) return QWidget::event(e);
   switch (e->type()) {
     case QEvent::Paint: {
+      // Only the exposed part is copied: a huge window shows a little of
+      // itself at a time.
+      const QRect exposed = static_cast<QPaintEvent*>(e)->rect() & rect();
+      if (exposed.isEmpty()) return true;
       QPainter p(this);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
       Bitmap* layer = w->Layer();
       const QColor bg = ToQColor(host_->BackgroundColor());
-      if (layer && !layer->IsNull()) {
-        const QImage& img = ImageOf(*layer);
-        p.drawImage(0, 0, img);
-        if (img.width() < width()) p.fillRect(img.width(), 0, width() - img.width(), height(), bg);
-        if (img.height() < height())
-          p.fillRect(0, img.height(), img.width(), height() - img.height(), bg);
-      } else {
-        p.fillRect(rect(), bg);
-      }
+      const QImage* img = layer && !layer->IsNull() ? &ImageOf(*layer) : nullptr;
+      const QRect drawn = img ? exposed & img->rect() : QRect();
+      if (!drawn.isEmpty()) p.drawImage(drawn.topLeft(), *img, drawn);
+      // What the layer does not cover yet (it follows the size at its next paint).
+      QRegion rest(exposed);
+      rest -= drawn;
+      for (const QRect& r : rest) p.fillRect(r, bg);
       return true;
     }
     case QEvent::Resize: {
@@ -893,12 +898,15 @@ void Window::UpdateWindow() {
   const int w = std::max(1, s.width()), h = std::max(1, s.height());
   bool erase = d.eraseAll;
   if (!d.layer || d.layer->Width() != w || d.layer->Height() != h) {
+    // The new layer is made in the background colour: no second clear.
+    d.layer.reset();
     d.layer = std::make_unique<Bitmap>(w, h, d.background);
     erase = true;
+  } else if (erase) {
+    d.layer->Clear(d.background);
   }
   d.dirty = false;
   d.eraseAll = false;
-  if (erase) d.layer->Clear(d.background);
   d.painting = true;
   QPointer<WindowHost> host = d.host;
   {

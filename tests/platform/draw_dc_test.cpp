@@ -387,6 +387,111 @@ TEST(DrawDC, ExtremeCoordinatesAreHarmless) {
   EXPECT_TRUE(b.Section({kMin, kMin, kMax, kMax}).GetSize() == b.GetSize());
 }
 
+// Repeated small shapes are copied from their first drawing: the copies
+// must be the pixels the rasteriser draws, wherever the shape lands (any
+// pixel phase, against the clip and the bitmap's edges, over other ink).
+TEST(DrawDC, CopiedShapesMatchRasterisedOnes) {
+  struct Style {
+    ui::Pen pen;
+    ui::Brush brush;
+    ui::BkMode bk;
+    ui::Rop2 rop;
+  };
+  const Style styles[] = {
+      {{kRed, 1, ui::PenStyle::Solid}, ui::Brush::SolidOf(kRed), ui::BkMode::Opaque,
+       ui::Rop2::CopyPen},
+      {{kBlue, 1, ui::PenStyle::Solid}, ui::Brush::SolidOf(Rgb(0, 160, 0)), ui::BkMode::Opaque,
+       ui::Rop2::CopyPen},
+      {ui::NullPen(), ui::Brush::SolidOf(kBlue), ui::BkMode::Opaque, ui::Rop2::CopyPen},
+      {{kRed, 3, ui::PenStyle::Solid}, ui::Brush::HollowBrush(), ui::BkMode::Opaque,
+       ui::Rop2::CopyPen},
+      {{kRed, 4, ui::PenStyle::InsideFrame}, ui::Brush::SolidOf(kBlue), ui::BkMode::Opaque,
+       ui::Rop2::CopyPen},
+      {{kBlue, 1, ui::PenStyle::Dot}, ui::Brush::SolidOf(kRed), ui::BkMode::Opaque,
+       ui::Rop2::CopyPen},
+      {{kBlue, 1, ui::PenStyle::DashDot}, ui::Brush::HollowBrush(), ui::BkMode::Transparent,
+       ui::Rop2::CopyPen},
+      {{kBlue, 1, ui::PenStyle::Solid}, ui::Brush::HatchOf(ui::Hatch::Cross, kRed),
+       ui::BkMode::Opaque, ui::Rop2::CopyPen},
+      {{kBlue, 1, ui::PenStyle::Solid}, ui::Brush::SolidOf(kRed), ui::BkMode::Opaque,
+       ui::Rop2::XorPen},
+  };
+  // Each style and shape on its own pair of bitmaps, the shapes apart, so
+  // that no later drawing covers a wrong pixel.
+  constexpr int kW = 157, kH = 83;
+  for (const Style& st : styles)
+    for (int shape = 0; shape < 5; ++shape)
+      for (const bool clipped : {false, true}) {
+        Bitmap copied(kW, kH), drawn(kW, kH);
+        for (Bitmap* b : {&copied, &drawn}) {
+          BitmapDC dc(*b);
+          dc.SetShapeCopies(b == &copied);
+          if (clipped) dc.SetClipRect({13, 9, 140, 70});
+          dc.SelectPen(st.pen);
+          dc.SelectBrush(st.brush);
+          dc.SetBkMode(st.bk);
+          dc.SetBkColor(Rgb(250, 250, 0));
+          dc.SetROP2(st.rop);
+          for (int s = 0; s <= 9; s += 3)
+            for (int y = -12 + s; y < kH + 12; y += 2 * s + 9)
+              for (int x = -12 + 4 * s; x < kW + 12; x += 2 * s + 9) {
+                const ui::Point up[] = {{x - s, y + s}, {x + s, y + s}, {x, y - s}};
+                const ui::Point bow[] = {{x - s, y - s}, {x + s, y + s}, {x + s, y - s},
+                                         {x - s, y + s}};
+                switch (shape) {
+                  case 0:
+                    dc.Rectangle(x - s, y - s, x + s + 1, y + s + 1);
+                    break;
+                  case 1:
+                    dc.Ellipse(x - s, y - s, x + s + 1, y + s + 1);
+                    break;
+                  case 2:
+                    dc.Ellipse(x + s + 1, y - s, x - s, y + s + 2);  // corners swapped
+                    break;
+                  case 3:
+                    dc.Polygon(up);
+                    break;
+                  default:
+                    dc.Polygon(bow);
+                }
+              }
+        }
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) differing += copied.GetPixel(x, y) != drawn.GetPixel(x, y);
+        EXPECT_EQ(differing, 0) << "style " << (&st - styles) << " shape " << shape
+                                << (clipped ? " clipped" : "");
+        EXPECT_GT(CountNonWhite(drawn, {0, 0, kW, kH}), 100);
+      }
+}
+
+TEST(DrawDC, BitBlockCopyMatchesTheStretchedCopy) {
+  Bitmap src(23, 17);
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x) src.SetPixel(x, y, Rgb(10 * x, 12 * y, 7 * (x + y)));
+  struct Block {
+    int x, y, w, h, sx, sy;
+  };
+  const Block blocks[] = {{0, 0, 23, 17, 0, 0},    {5, 3, 23, 17, 0, 0},  {-4, -6, 30, 30, 0, 0},
+                          {2, 2, 10, 8, 15, 12},   {3, 4, 9, 9, -5, -2},  {25, 1, 9, 9, 0, 0},
+                          {0, 0, 40, 40, 30, 30}, {-2000000000, 0, 2100000000, 5, 0, 0}};
+  for (const bool clipped : {false, true})
+    for (const Block& k : blocks) {
+      Bitmap fast(31, 29, kBlue), slow(31, 29, kBlue);
+      {
+        BitmapDC a(fast), b(slow);
+        if (clipped) a.SetClipRect({4, 5, 20, 22}), b.SetClipRect({4, 5, 20, 22});
+        a.BitBlt(k.x, k.y, k.w, k.h, src, k.sx, k.sy);
+        b.StretchBlt(k.x, k.y, k.w, k.h, src, k.sx, k.sy, k.w, k.h);
+      }
+      for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 31; ++x)
+          ASSERT_EQ(fast.GetPixel(x, y), slow.GetPixel(x, y))
+              << "block at " << k.x << "," << k.y << " pixel " << x << "," << y
+              << (clipped ? " clipped" : "");
+    }
+}
+
 TEST(DrawDC, ScreenIsFixedOffscreenAndTestsMayChangeIt) {
   // A memory context reports the screen whatever its bitmap's size, so pen
   // widths computed from the device width do not follow the window size.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QUrl>
 
 #include "platform/app.h"
@@ -244,6 +247,47 @@ TEST(WindowSize, ResizeFromInsideTheSizeHandlerReachesTheDrawingArea) {
   w.MoveWindow(10, 10, 200, bars + 15);
   for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
   EXPECT_EQ(w.GetClientRect().Height(), 40);
+  w.Destroy();
+}
+
+// A window grown far past any screen paints its new area: each part the
+// system asks for shows the layer's pixels there, the far corner included.
+TEST(WindowSize, HugeResizePaintsEveryExposedPart) {
+  class Corners : public ui::Window {
+   public:
+    Corners() : Window(nullptr, "corners") {}
+    void Paint(ui::DC& dc, bool, const ui::Rect& rect) override {
+      dc.FillRect(rect, ui::Brush::SolidOf(ui::Rgb(0, 0, 255)));
+      dc.SetPixel(rect.right - 1, rect.bottom - 1, ui::Rgb(255, 0, 0));
+      dc.SetPixel(rect.right / 2, rect.bottom / 2, ui::Rgb(0, 255, 0));
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  w.MoveWindow(10, 10, 120, 90);
+  w.Show();
+  ui::ProcessPendingEvents();
+  QWidget* canvas = w.Host()->centralWidget();
+  // The part r of the canvas as the system paints it.
+  const auto exposed = [canvas](QRect r) {
+    QImage out(r.size(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    canvas->render(&p, QPoint(), QRegion(r));
+    return out;
+  };
+  const int bars = w.GetPlacement().height - w.GetClientRect().Height();
+  w.MoveWindow(10, 10, 6000, 5000 + bars);
+  for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
+  const ui::Rect client = w.GetClientRect();
+  ASSERT_EQ(client.Width(), 6000);
+  ASSERT_EQ(client.Height(), 5000);
+  ASSERT_EQ(w.Layer()->Width(), 6000);
+  const QImage corner = exposed(QRect(5990, 4990, 10, 10));
+  EXPECT_EQ(corner.pixel(9, 9), qRgb(255, 0, 0));
+  EXPECT_EQ(corner.pixel(8, 9), qRgb(0, 0, 255));
+  const QImage middle = exposed(QRect(2990, 2490, 20, 20));
+  EXPECT_EQ(middle.pixel(10, 10), qRgb(0, 255, 0));
+  EXPECT_EQ(middle.pixel(0, 0), qRgb(0, 0, 255));
   w.Destroy();
 }
 
