@@ -108,6 +108,22 @@ function(morvanta_folder_tests)
     gtest_discover_tests(test_${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # One ctest test per TEST by default (ctest -R finds each by name); with
+    # MORVANTA_TEST_SHARDS set, a few processes per program instead.
+    get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    list(POP_BACK includes each)
+    set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes})
+    set(choose ${PROJECT_BINARY_DIR}/test_${name}_choose.cmake)
+    file(GENERATE OUTPUT ${choose} CONTENT
+"if(\"\$ENV{MORVANTA_TEST_SHARDS}\" STREQUAL \"\")
+  include(\"${each}\")
+else()
+  set(program \"$<TARGET_FILE:test_${name}>\")
+  set(target test_${name})
+  include(\"${PROJECT_SOURCE_DIR}/cmake/ShardTests.cmake\")
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${choose})
   endforeach()
 endfunction()
 
