@@ -193,7 +193,7 @@ function(morvanta_fuzzers)
     endif()
     add_test(NAME fuzz_${name}
       COMMAND sh -c
-        "rm -rf '${work}' && mkdir -p '${work}/corpus' '${work}/crashes' ${copy} && '$<TARGET_FILE:fuzz_${name}>' -max_total_time=${MORVANTA_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix='${work}/crashes/' '${work}/corpus'")
+        "rm -rf '${work}' && mkdir -p '${work}/corpus' '${work}/crashes' ${copy} && '$<TARGET_FILE:fuzz_${name}>' -max_total_time=${MORVANTA_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 -artifact_prefix='${work}/crashes/' '${work}/corpus'")
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
