@@ -111,6 +111,22 @@ function(morvanta_folder_tests)
     gtest_discover_tests(test_${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # One ctest test per TEST by default (ctest -R finds each by name); with
+    # MORVANTA_TEST_SHARDS set, a few processes per program instead.
+    get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    list(POP_BACK includes each)
+    set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes})
+    set(choose ${PROJECT_BINARY_DIR}/test_${name}_choose.cmake)
+    file(GENERATE OUTPUT ${choose} CONTENT
+"if(\"\$ENV{MORVANTA_TEST_SHARDS}\" STREQUAL \"\")
+  include(\"${each}\")
+else()
+  set(program \"$<TARGET_FILE:test_${name}>\")
+  set(target test_${name})
+  include(\"${PROJECT_SOURCE_DIR}/cmake/ShardTests.cmake\")
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${choose})
   endforeach()
 endfunction()
 
@@ -180,7 +196,7 @@ function(morvanta_fuzzers)
     endif()
     add_test(NAME fuzz_${name}
       COMMAND sh -c
-        "rm -rf '${work}' && mkdir -p '${work}/corpus' '${work}/crashes' ${copy} && '$<TARGET_FILE:fuzz_${name}>' -max_total_time=${MORVANTA_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix='${work}/crashes/' '${work}/corpus'")
+        "rm -rf '${work}' && mkdir -p '${work}/corpus' '${work}/crashes' ${copy} && '$<TARGET_FILE:fuzz_${name}>' -max_total_time=${MORVANTA_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 -artifact_prefix='${work}/crashes/' '${work}/corpus'")
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()

@@ -743,7 +743,7 @@ CountingSink Export(T* w, bool svg) {
 
 }  // namespace
 
-TEST(PlotExports, PagesGoToTheSinkOnly) {
+TEST(PlotExportSink, PagesGoToTheSinkOnly) {
   for (bool svg : {true, false}) {
     SCOPED_TRACE(svg ? "svg" : "eps");
     Win<THisWin> h;

@@ -104,9 +104,11 @@ TEST(Clock, LongDateFollowsTheSystemLocale) {
   }
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  const std::string command = "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 MORVANTA_PRINT_LONG_DATE=1 '" +
-                              std::string(self) +
-                              "' --gtest_filter=Clock.LongDateFollowsTheSystemLocale 2>/dev/null";
+  // Run as one of several shards, the second run must not take the shard.
+  const std::string command =
+      "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX "
+      "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 MORVANTA_PRINT_LONG_DATE=1 '" +
+      std::string(self) + "' --gtest_filter=Clock.LongDateFollowsTheSystemLocale 2>/dev/null";
   FILE* run = popen(command.c_str(), "r");
   ASSERT_NE(run, nullptr);
   std::string out;

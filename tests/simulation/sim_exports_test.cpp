@@ -7,54 +7,67 @@
 
 using namespace export_readers;
 
-TEST(SimExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
+namespace {
+
+// One test a kind, so the kinds run side by side.
+const char* const kKinds[] = {
+    "dice",    "cards", "craps",       "candy",       "coins",     "binrun",
+    "penney",  "ruin",  "simfirstace", "simdecay",    "simrepeat", "simcompleteset",
+    "records", "walk",  "spinners",    "sumintegers", "sumreals",  "permutations"};
+
+class SimKindExports : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(SimKindExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
   for (const char* program : {"gs", "xmllint", "rsvg-convert", "identify", "convert"})
     if (!Have(program)) GTEST_SKIP() << program << " is not installed";
+  const char* kind = GetParam();
   const char* home = std::getenv("MORVANTA_HOME");
   const std::filesystem::path dir =
       std::filesystem::path(home ? home : "/tmp") / ("sim-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
-  for (const char* kind :
-       {"dice", "cards", "craps", "candy", "coins", "binrun", "penney", "ruin", "simfirstace",
-        "simdecay", "simrepeat", "simcompleteset", "records", "walk", "spinners", "sumintegers",
-        "sumreals", "permutations"}) {
-    SCOPED_TRACE(kind);
-    const std::string base = (dir / kind).string();
-    const Result run = Shell(winrun + kind + " --size 360x270 --cmd 160 --set 211=99 --click 91" +
-                             " --cmd 636 --export-eps " + base + ".eps --export-svg " + base +
-                             ".svg --export-bmp " + base + ".bmp >/dev/null");
-    ASSERT_EQ(run.status, 0) << run.out;
-    const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
-    const Result ps = Shell(gs + "-sDEVICE=nullpage " + base + ".eps");
-    EXPECT_EQ(ps.status, 0) << ps.out;
-    EXPECT_EQ(ps.out.find("Error"), std::string::npos) << ps.out;
-    EXPECT_EQ(Shell("xmllint --noout " + base + ".svg").status, 0);
-    ASSERT_EQ(Shell("rsvg-convert -o " + base + "-svg.png " + base + ".svg").status, 0);
-    ASSERT_EQ(Shell(gs + "-dEPSCrop -r96 -sDEVICE=png16m -dTextAlphaBits=4 " +
-                    "-dGraphicsAlphaBits=4 -sOutputFile=" + base + "-eps.png " + base + ".eps")
-                  .status,
-              0);
-    const Ink screen = ReadInk(base + ".bmp");
-    ASSERT_EQ(screen.width, 360);
-    // The candies are bright colours with white letters, the ruin's letters
-    // and the sums' terms red: no dark ink to compare.
-    const std::string k = kind;
-    if (k == "candy" || k == "ruin" || k == "sumintegers" || k == "sumreals") continue;
-    // The EPS strokes a pen of w pixels 0.32 w points wide: the spinners'
-    // dark ink is mostly their two-pixel pointers, which come out thin
-    // there, so they are compared through the SVG only.
-    const bool svgOnly = k == "spinners";
-    for (const char* reader : {"eps", "svg"}) {
-      if (svgOnly && std::string(reader) == "eps") continue;
-      const Ink file = ReadInk(base + "-" + reader + ".png");
-      ASSERT_GT(file.width, 0) << reader;
-      EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
-      EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
-    }
+  const std::string base = (dir / kind).string();
+  const Result run = Shell(winrun + kind + " --size 360x270 --cmd 160 --set 211=99 --click 91" +
+                           " --cmd 636 --export-eps " + base + ".eps --export-svg " + base +
+                           ".svg --export-bmp " + base + ".bmp >/dev/null");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+  const Result ps = Shell(gs + "-sDEVICE=nullpage " + base + ".eps");
+  EXPECT_EQ(ps.status, 0) << ps.out;
+  EXPECT_EQ(ps.out.find("Error"), std::string::npos) << ps.out;
+  EXPECT_EQ(Shell("xmllint --noout " + base + ".svg").status, 0);
+  ASSERT_EQ(Shell("rsvg-convert -o " + base + "-svg.png " + base + ".svg").status, 0);
+  ASSERT_EQ(Shell(gs + "-dEPSCrop -r96 -sDEVICE=png16m -dTextAlphaBits=4 " +
+                  "-dGraphicsAlphaBits=4 -sOutputFile=" + base + "-eps.png " + base + ".eps")
+                .status,
+            0);
+  const Ink screen = ReadInk(base + ".bmp");
+  ASSERT_EQ(screen.width, 360);
+  // The candies are bright colours with white letters, the ruin's letters
+  // and the sums' terms red: no dark ink to compare.
+  const std::string k = kind;
+  if (k == "candy" || k == "ruin" || k == "sumintegers" || k == "sumreals") {
+    std::filesystem::remove_all(dir);
+    return;
+  }
+  // The EPS strokes a pen of w pixels 0.32 w points wide: the spinners'
+  // dark ink is mostly their two-pixel pointers, which come out thin
+  // there, so they are compared through the SVG only.
+  const bool svgOnly = k == "spinners";
+  for (const char* reader : {"eps", "svg"}) {
+    if (svgOnly && std::string(reader) == "eps") continue;
+    const Ink file = ReadInk(base + "-" + reader + ".png");
+    ASSERT_GT(file.width, 0) << reader;
+    EXPECT_LT(Unmatched(screen, file), 0.25) << reader;
+    EXPECT_LT(Unmatched(file, screen), 0.35) << reader;
   }
   std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SimKindExports, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return i.param; });
 
 // The metafile of a permutation's grid, drawn by its reader, shows the
 // screen's numbers (the EPS and SVG are compared above).
