@@ -19,7 +19,7 @@ std::pair<int, int> InkColumns(const Ink& ink) {
 
 }  // namespace
 
-TEST(CardGameExportMatch, BlackjackTextsAsWideAsTheScreens) {
+TEST(CardGameScreenExports, BlackjackTextsAsWideAsTheScreens) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("blackjack-match");
   const std::string b = (dir / "round").string();

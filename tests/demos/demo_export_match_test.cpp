@@ -6,7 +6,7 @@
 
 using namespace export_readers;
 
-TEST(DemoExportMatch, IntervalLinesAsThickAsTheScreens) {
+TEST(DemoScreenExports, IntervalLinesAsThickAsTheScreens) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("ci-match");
   const std::filesystem::path data = dir / "ci.txt";

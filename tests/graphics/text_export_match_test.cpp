@@ -7,7 +7,7 @@
 
 using namespace export_readers;
 
-TEST(TextExportMatch, ControlCodesAndUndefinedBytesLeaveTheScreensRoom) {
+TEST(TextScreenExports, ControlCodesAndUndefinedBytesLeaveTheScreensRoom) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("text-match");
   const std::string b = (dir / "text").string();

@@ -10,7 +10,7 @@ using namespace export_readers;
 
 // Empty classes between the bars (drawn as a line along the axis) and
 // percentages over the bars, whose white boxes sit on the bars' tops.
-TEST(PlotExportMatch, HistogramLinesShowInEveryFormat) {
+TEST(PlotScreenExports, HistogramLinesShowInEveryFormat) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("hist-match");
   const std::filesystem::path data = dir / "data.txt";
@@ -28,7 +28,7 @@ TEST(PlotExportMatch, HistogramLinesShowInEveryFormat) {
 
 // A long series puts a marker on nearly every column: each must cover the
 // screen's pixels, neither a pixel larger nor half a pixel off.
-TEST(PlotExportMatch, LongTimePlotMarkersCoverTheScreensPixels) {
+TEST(PlotScreenExports, LongTimePlotMarkersCoverTheScreensPixels) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("time-match");
   const std::filesystem::path data = dir / "data.txt";

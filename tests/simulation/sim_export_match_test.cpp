@@ -8,7 +8,7 @@ using namespace export_readers;
 
 // The letters on the coins are set in the family the screen draws with,
 // not in a standard face of other shapes.
-TEST(SimExportMatch, CoinLettersInTheScreensFace) {
+TEST(SimScreenExports, CoinLettersInTheScreensFace) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("coins-match");
   const std::string b = (dir / "coins").string();
@@ -26,7 +26,7 @@ TEST(SimExportMatch, CoinLettersInTheScreensFace) {
 
 // Thirty darts in the target and the misses around it: the metafile's dots
 // are no larger than the screen's.
-TEST(SimExportMatch, DartsMetafileDotsAtTheScreensSize) {
+TEST(SimScreenExports, DartsMetafileDotsAtTheScreensSize) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("darts-match");
   const std::string b = (dir / "darts").string();
