@@ -11,7 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -68,33 +71,32 @@ bool StartServer() {
 }
 
 // Windows mapped before the manager runs are never focused by it: wait,
-// bounded, until it announces itself on the root window. xprop -spy holds a
-// connection meanwhile, so the server (-terminate) never sees its last
-// client leave.
+// bounded, until it announces itself on the root window. A spying xprop
+// holds a connection meanwhile, so the server (-terminate) never sees its
+// last client leave; the property is read anew until it is there (a spy
+// started before the manager's atom exists is never told of it).
 void WaitForManager() {
   if (!OnPath("xprop")) return;
-  int fds[2];
-  if (pipe(fds) != 0) return;
   const pid_t spy = fork();
   if (spy == 0) {
-    close(fds[0]);
-    dup2(fds[1], 1);
     const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
     dup2(devnull, 2);
     execlp("xprop", "xprop", "-root", "-spy", "_NET_SUPPORTING_WM_CHECK",
            static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(fds[1]);
-  std::string seen;
-  pollfd p{fds[0], POLLIN, 0};
-  while (spy > 0 && seen.find("window id") == std::string::npos && poll(&p, 1, 60000) > 0) {
-    char chunk[256];
-    const ssize_t n = read(fds[0], chunk, sizeof chunk);
-    if (n <= 0) break;
-    seen.append(chunk, static_cast<std::size_t>(n));
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < limit) {
+    std::string seen;
+    if (FILE* f = popen("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r")) {
+      char chunk[256];
+      while (fgets(chunk, sizeof chunk, f)) seen += chunk;
+      pclose(f);
+    }
+    if (seen.find("window id") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  close(fds[0]);
   if (spy > 0) {
     kill(spy, SIGTERM);
     waitpid(spy, nullptr, 0);
