@@ -265,6 +265,44 @@ void TWalkWin::DrawItems(ui::DC& dc) {
   if (WalkShown) DrawWalk(dc);
 }
 
+// The hint goes into a corner of a quadrant the axes leave free: clear of
+// each axis, its ticks and its labels.
+ui::Point TWalkWin::HintPlace(ui::DC& dc, ui::Size size) {
+  constexpr int kEdge = 10, kPad = 6;
+  const int tick = std::max<int>(0, tickLength);
+  struct Band {
+    int lo, hi;
+    bool on;
+  };
+  Band vertical{0, 0, false}, horizontal{0, 0, false};
+  if (axesOn && YAxisShown()) {
+    int labels = 0;
+    if (scaleFlags & kScaleY)
+      for (const Real y : {worldWindow.ymin, worldWindow.ymax})
+        labels = std::max(labels, plotdraw::TextSize(*this, dc, FormatYTick(std::round(y)),
+                                                     kTickLabelFontSlot)
+                                      .cx);
+    const int x = WorldToPixelX(0);
+    vertical = {x - tick - labels - kPad, x + tick + kPad, true};
+  }
+  if (axesOn && XAxisShown()) {
+    const int labels =
+        (scaleFlags & kScaleX) ? plotdraw::TextSize(*this, dc, "0", kTickLabelFontSlot).cy : 0;
+    const int y = WorldToPixelY(0);
+    horizontal = {y - tick - kPad, y + tick + labels + kPad, true};
+  }
+  const auto clear = [](const Band& b, int lo, int hi) { return !b.on || hi < b.lo || lo > b.hi; };
+  const int xs[] = {kEdge, vertical.hi + 1, drawWidth - kEdge - size.cx};
+  const int ys[] = {kEdge, horizontal.hi + 1, horizontal.lo - 1 - size.cy,
+                    drawHeight - kEdge - size.cy};
+  for (const int y : ys)
+    for (const int x : xs)
+      if (x >= 0 && y >= 0 && x + size.cx <= drawWidth && y + size.cy <= drawHeight &&
+          clear(vertical, x, x + size.cx) && clear(horizontal, y, y + size.cy))
+        return {x, y};
+  return {kEdge, kEdge};
+}
+
 void TWalkWin::DrawWalk(ui::DC& dc) {
   const int n = std::min<int>(game.walkSteps, static_cast<int>(game.positions.size()) - 1);
   int first = 0, last = 0;
