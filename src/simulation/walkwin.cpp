@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
@@ -10,6 +11,7 @@
 #include "graphics/tgridwin.h"
 #include "interp/funclang.h"
 #include "onevar/plotdraw.h"
+#include "platform/dc.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
 
@@ -173,7 +175,9 @@ void TWalkWin::SetupWindow() {
   ticksOn = true;
   axesOn = true;
   gridFlags = 0;
-  scaleFlags = static_cast<std::int16_t>(scaleFlags | kScaleX | kScaleY);
+  // The labels go along the border, where the fitted view leaves them a
+  // band the walk does not enter.
+  scaleFlags = static_cast<std::int16_t>(scaleFlags | kScaleX | kScaleY | kScaleOnBorder);
   tickInterval = {10, 5};
   // Steps and positions are whole numbers.
   labelPlaces = {0, 0};
@@ -245,8 +249,18 @@ void TWalkWin::CmWalkMany() {
 
 void TWalkWin::FitView() {
   const simcore::WalkView v = simcore::FitWalkView(game.walkSteps, game.walkMin, game.walkMax);
-  SetView((v.left + v.right) / 2, (v.bottom + v.top) / 2, (v.right - v.left) / 2,
-          (v.top - v.bottom) / 2, true);
+  // Below the lowest point, room for the x labels: the band's share f of
+  // the height, so that (low - bottom) / (top - bottom) = f.
+  Real bottom = v.bottom;
+  if (drawHeight > 0) {
+    ui::Bitmap scratch(1, 1);
+    ui::BitmapDC dc(scratch);
+    const int band = plotdraw::TextSize(*this, dc, "0", kTickLabelFontSlot).cy + 10;
+    const Real f = std::min<Real>(0.15L, static_cast<Real>(band) / drawHeight);
+    bottom = std::min(bottom, (game.walkMin - f * v.top) / (1 - f));
+  }
+  SetView((v.left + v.right) / 2, (bottom + v.top) / 2, (v.right - v.left) / 2,
+          (v.top - bottom) / 2, true);
   tickInterval = {static_cast<Real>(v.xTick), static_cast<Real>(v.yTick)};
   labelFrequency = {1, 1};
   labelPlaces = {0, 0};
@@ -270,35 +284,57 @@ void TWalkWin::DrawItems(ui::DC& dc) {
 ui::Point TWalkWin::HintPlace(ui::DC& dc, ui::Size size) {
   constexpr int kEdge = 10, kPad = 6;
   const int tick = std::max<int>(0, tickLength);
+  const bool border = scaleFlags & kScaleOnBorder;
   struct Band {
+    bool vertical;
     int lo, hi;
-    bool on;
   };
-  Band vertical{0, 0, false}, horizontal{0, 0, false};
-  if (axesOn && YAxisShown()) {
-    int labels = 0;
+  std::vector<Band> bands;
+  if (axesOn) {
+    int yLabels = 0;
     if (scaleFlags & kScaleY)
       for (const Real y : {worldWindow.ymin, worldWindow.ymax})
-        labels = std::max(labels, plotdraw::TextSize(*this, dc, FormatYTick(std::round(y)),
-                                                     kTickLabelFontSlot)
-                                      .cx);
-    const int x = WorldToPixelX(0);
-    vertical = {x - tick - labels - kPad, x + tick + kPad, true};
-  }
-  if (axesOn && XAxisShown()) {
-    const int labels =
+        yLabels = std::max(yLabels, plotdraw::TextSize(*this, dc, FormatYTick(std::round(y)),
+                                                       kTickLabelFontSlot)
+                                        .cx);
+    const int xLabels =
         (scaleFlags & kScaleX) ? plotdraw::TextSize(*this, dc, "0", kTickLabelFontSlot).cy : 0;
-    const int y = WorldToPixelY(0);
-    horizontal = {y - tick - kPad, y + tick + labels + kPad, true};
+    if (YAxisShown()) {
+      const int x = WorldToPixelX(0);
+      bands.push_back({true, x - tick - (border ? 0 : yLabels) - kPad, x + tick + kPad});
+    }
+    if (XAxisShown()) {
+      const int y = WorldToPixelY(0);
+      bands.push_back({false, y - tick - kPad, y + tick + (border ? 0 : xLabels) + kPad});
+    }
+    // Labels on the border sit along the left and bottom edges.
+    if (border) {
+      bands.push_back({true, 0, yLabels + kPad + 4});
+      bands.push_back({false, drawHeight - xLabels - kPad - 4, drawHeight});
+    }
   }
-  const auto clear = [](const Band& b, int lo, int hi) { return !b.on || hi < b.lo || lo > b.hi; };
-  const int xs[] = {kEdge, vertical.hi + 1, drawWidth - kEdge - size.cx};
-  const int ys[] = {kEdge, horizontal.hi + 1, horizontal.lo - 1 - size.cy,
-                    drawHeight - kEdge - size.cy};
+  std::vector<int> xs{kEdge}, ys{kEdge};
+  for (const Band& b : bands) {
+    if (b.vertical) {
+      xs.push_back(b.hi + 1);
+      xs.push_back(b.lo - 1 - size.cx);
+    } else {
+      ys.push_back(b.hi + 1);
+      ys.push_back(b.lo - 1 - size.cy);
+    }
+  }
+  xs.push_back(drawWidth - kEdge - size.cx);
+  ys.push_back(drawHeight - kEdge - size.cy);
+  const auto clear = [&](int x, int y) {
+    for (const Band& b : bands) {
+      const int lo = b.vertical ? x : y, hi = lo + (b.vertical ? size.cx : size.cy);
+      if (hi >= b.lo && lo <= b.hi) return false;
+    }
+    return true;
+  };
   for (const int y : ys)
     for (const int x : xs)
-      if (x >= 0 && y >= 0 && x + size.cx <= drawWidth && y + size.cy <= drawHeight &&
-          clear(vertical, x, x + size.cx) && clear(horizontal, y, y + size.cy))
+      if (x >= 0 && y >= 0 && x + size.cx <= drawWidth && y + size.cy <= drawHeight && clear(x, y))
         return {x, y};
   return {kEdge, kEdge};
 }

@@ -95,7 +95,9 @@ TEST(WalkWindow, OneAndManyRunTheCoreAtTheSeed) {
   EXPECT_DOUBLE_EQ(static_cast<double>(w->worldWindow.xmax), 103);
   EXPECT_DOUBLE_EQ(static_cast<double>(w->tickInterval.x), 10);
   const double r = core.walkMax - core.walkMin;
-  EXPECT_NEAR(static_cast<double>(w->worldWindow.ymin), core.walkMin - 0.04 * r, 1e-9);
+  // The top keeps its margin; the bottom leaves a band for the x labels.
+  EXPECT_NEAR(static_cast<double>(w->worldWindow.ymax), core.walkMax + 0.04 * r, 1e-9);
+  EXPECT_LT(static_cast<double>(w->worldWindow.ymin), core.walkMin - 0.04 * r);
   // Copy it puts the positions on the clipboard.
   w->DispatchCommand(kCmSimCopyIt);
   w->seeds.next = 4711;
@@ -351,6 +353,38 @@ TEST(WalkWindow, TheStatisticsHintKeepsOffTheAxesAndTheirLabels) {
                          r.top > box.bottom;
       EXPECT_TRUE(apart) << t.text;
     }
+  }
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  delete w;
+}
+
+// A fitted walk leaves the tick labels alone: none of its segments (the
+// only slanted lines of the picture) enters a label's box.
+TEST(WalkWindow, TheFittedWalkRunsClearOfTheTickLabels) {
+  TWalkWin* w = OpenWalk();
+  ASSERT_TRUE(w->FitWalk);
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    w->seeds.next = seed;
+    w->DispatchCommand(kCmSimOne);
+    ASSERT_TRUE(w->WalkShown);
+    RecordingDC dc;
+    w->DrawPicture(dc);
+    int slanted = 0;
+    for (const RecordingDC::Segment& s : dc.segments) {
+      if (s.a.x == s.b.x || s.a.y == s.b.y) continue;
+      ++slanted;
+      for (const RecordingDC::Text& t : dc.texts) {
+        const ui::Rect r{t.at.x, t.at.y, t.at.x + 8 * static_cast<int>(t.text.size()),
+                         t.at.y + 14};
+        const bool apart = std::max(s.a.x, s.b.x) <= r.left || std::min(s.a.x, s.b.x) >= r.right ||
+                           std::max(s.a.y, s.b.y) <= r.top || std::min(s.a.y, s.b.y) >= r.bottom;
+        EXPECT_TRUE(apart) << "seed " << seed << ": " << t.text << " at " << t.at.x << ","
+                           << t.at.y << " crossed by " << s.a.x << "," << s.a.y << " "
+                           << s.b.x << "," << s.b.y;
+      }
+    }
+    EXPECT_GT(slanted, 10);
   }
   ui::SimulateCloseBox(w);
   ui::ProcessPendingEvents();
