@@ -275,9 +275,17 @@ int TSimWin::DrawPicture(ui::DC& dc) {
   if (!printing && !metafileMode && !Exporting() && !engine.summaryRows.empty() &&
       engine.trialCount > 1) {
     const ColorRef back = RoleFill(0);
-    plotdraw::Text(*this, dc, Str(kStrStatHint), 10, 10, 1, -1, 0, PaletteColor(0), &back);
+    const std::string hint = Str(kStrStatHint);
+    const ui::Point at = HintPlace(dc, plotdraw::TextSize(*this, dc, hint, 0));
+    plotdraw::Text(*this, dc, hint, at.x, at.y, 1, -1, 0, PaletteColor(0), &back);
   }
   return 0;
+}
+
+ui::Point TSimWin::HintPlace(ui::DC& dc, ui::Size size) {
+  (void)dc;
+  (void)size;
+  return {10, 10};
 }
 
 bool TSimWin::DrawSvgPage(ui::DC& dc, int page) {

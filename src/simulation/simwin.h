@@ -76,6 +76,9 @@ class TSimWin : public TBasWin {
   // Draws the recorded items; the base draws dice, cards, coins, candies
   // and craps rolls by their kinds.
   virtual void DrawItems(ui::DC& dc);
+  // The top-left corner of the statistics hint, a box of the given size:
+  // a place where the picture draws nothing.
+  virtual ui::Point HintPlace(ui::DC& dc, ui::Size size);
   // The name of the selected statistic (with its wait mode).
   virtual std::string StatName() const;
   virtual void SelectStat(int i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
@@ -10,6 +11,7 @@
 #include "graphics/tgridwin.h"
 #include "interp/funclang.h"
 #include "onevar/plotdraw.h"
+#include "platform/dc.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
 
@@ -173,7 +175,9 @@ void TWalkWin::SetupWindow() {
   ticksOn = true;
   axesOn = true;
   gridFlags = 0;
-  scaleFlags = static_cast<std::int16_t>(scaleFlags | kScaleX | kScaleY);
+  // The labels go along the border, where the fitted view leaves them a
+  // band the walk does not enter.
+  scaleFlags = static_cast<std::int16_t>(scaleFlags | kScaleX | kScaleY | kScaleOnBorder);
   tickInterval = {10, 5};
   // Steps and positions are whole numbers.
   labelPlaces = {0, 0};
@@ -245,8 +249,18 @@ void TWalkWin::CmWalkMany() {
 
 void TWalkWin::FitView() {
   const simcore::WalkView v = simcore::FitWalkView(game.walkSteps, game.walkMin, game.walkMax);
-  SetView((v.left + v.right) / 2, (v.bottom + v.top) / 2, (v.right - v.left) / 2,
-          (v.top - v.bottom) / 2, true);
+  // Below the lowest point, room for the x labels: the band's share f of
+  // the height, so that (low - bottom) / (top - bottom) = f.
+  Real bottom = v.bottom;
+  if (drawHeight > 0) {
+    ui::Bitmap scratch(1, 1);
+    ui::BitmapDC dc(scratch);
+    const int band = plotdraw::TextSize(*this, dc, "0", kTickLabelFontSlot).cy + 10;
+    const Real f = std::min<Real>(0.15L, static_cast<Real>(band) / drawHeight);
+    bottom = std::min(bottom, (game.walkMin - f * v.top) / (1 - f));
+  }
+  SetView((v.left + v.right) / 2, (bottom + v.top) / 2, (v.right - v.left) / 2,
+          (v.top - bottom) / 2, true);
   tickInterval = {static_cast<Real>(v.xTick), static_cast<Real>(v.yTick)};
   labelFrequency = {1, 1};
   labelPlaces = {0, 0};
@@ -263,6 +277,66 @@ void TWalkWin::DrawItems(ui::DC& dc) {
   DrawAxesAndGrid(dc);
   DrawTickLabels(dc);
   if (WalkShown) DrawWalk(dc);
+}
+
+// The hint goes into a corner of a quadrant the axes leave free: clear of
+// each axis, its ticks and its labels.
+ui::Point TWalkWin::HintPlace(ui::DC& dc, ui::Size size) {
+  constexpr int kEdge = 10, kPad = 6;
+  const int tick = std::max<int>(0, tickLength);
+  const bool border = scaleFlags & kScaleOnBorder;
+  struct Band {
+    bool vertical;
+    int lo, hi;
+  };
+  std::vector<Band> bands;
+  if (axesOn) {
+    int yLabels = 0;
+    if (scaleFlags & kScaleY)
+      for (const Real y : {worldWindow.ymin, worldWindow.ymax})
+        yLabels = std::max(yLabels, plotdraw::TextSize(*this, dc, FormatYTick(std::round(y)),
+                                                       kTickLabelFontSlot)
+                                        .cx);
+    const int xLabels =
+        (scaleFlags & kScaleX) ? plotdraw::TextSize(*this, dc, "0", kTickLabelFontSlot).cy : 0;
+    if (YAxisShown()) {
+      const int x = WorldToPixelX(0);
+      bands.push_back({true, x - tick - (border ? 0 : yLabels) - kPad, x + tick + kPad});
+    }
+    if (XAxisShown()) {
+      const int y = WorldToPixelY(0);
+      bands.push_back({false, y - tick - kPad, y + tick + (border ? 0 : xLabels) + kPad});
+    }
+    // Labels on the border sit along the left and bottom edges.
+    if (border) {
+      bands.push_back({true, 0, yLabels + kPad + 4});
+      bands.push_back({false, drawHeight - xLabels - kPad - 4, drawHeight});
+    }
+  }
+  std::vector<int> xs{kEdge}, ys{kEdge};
+  for (const Band& b : bands) {
+    if (b.vertical) {
+      xs.push_back(b.hi + 1);
+      xs.push_back(b.lo - 1 - size.cx);
+    } else {
+      ys.push_back(b.hi + 1);
+      ys.push_back(b.lo - 1 - size.cy);
+    }
+  }
+  xs.push_back(drawWidth - kEdge - size.cx);
+  ys.push_back(drawHeight - kEdge - size.cy);
+  const auto clear = [&](int x, int y) {
+    for (const Band& b : bands) {
+      const int lo = b.vertical ? x : y, hi = lo + (b.vertical ? size.cx : size.cy);
+      if (hi >= b.lo && lo <= b.hi) return false;
+    }
+    return true;
+  };
+  for (const int y : ys)
+    for (const int x : xs)
+      if (x >= 0 && y >= 0 && x + size.cx <= drawWidth && y + size.cy <= drawHeight && clear(x, y))
+        return {x, y};
+  return {kEdge, kEdge};
 }
 
 void TWalkWin::DrawWalk(ui::DC& dc) {

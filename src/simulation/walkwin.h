@@ -48,6 +48,7 @@ class TWalkWin : public TSimWin {
   std::string MakeCaption(bool completed) const override;
   void LayoutItems(ui::DC& dc) override;
   void DrawItems(ui::DC& dc) override;
+  ui::Point HintPlace(ui::DC& dc, ui::Size size) override;
   void EditParameters() override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
   void LoadSettings() override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +21,7 @@
 #include "platform/controls.h"
 #include "platform/testing.h"
 #include "simcore/exact_fit.h"
+#include "graphics/recording_dc.h"
 
 namespace {
 
@@ -93,7 +95,9 @@ TEST(WalkWindow, OneAndManyRunTheCoreAtTheSeed) {
   EXPECT_DOUBLE_EQ(static_cast<double>(w->worldWindow.xmax), 103);
   EXPECT_DOUBLE_EQ(static_cast<double>(w->tickInterval.x), 10);
   const double r = core.walkMax - core.walkMin;
-  EXPECT_NEAR(static_cast<double>(w->worldWindow.ymin), core.walkMin - 0.04 * r, 1e-9);
+  // The top keeps its margin; the bottom leaves a band for the x labels.
+  EXPECT_NEAR(static_cast<double>(w->worldWindow.ymax), core.walkMax + 0.04 * r, 1e-9);
+  EXPECT_LT(static_cast<double>(w->worldWindow.ymin), core.walkMin - 0.04 * r);
   // Copy it puts the positions on the clipboard.
   w->DispatchCommand(kCmSimCopyIt);
   w->seeds.next = 4711;
@@ -311,5 +315,78 @@ TEST(WalkWindow, TickDialogAppliesOrRefusesWhole) {
   ui::SimulateCloseBox(w);
   ui::ProcessPendingEvents();
   EXPECT_FALSE(w->IsCreated());
+  delete w;
+}
+
+// The statistics hint after a run of many walks is painted where no axis,
+// tick or tick label is: its box (8 pixels a character, 14 high in the
+// recording dc) meets no segment and no other text.
+TEST(WalkWindow, TheStatisticsHintKeepsOffTheAxesAndTheirLabels) {
+  TWalkWin* w = OpenWalk();
+  Many(w, 11, 200);
+  struct View {
+    Real cx, cy, hx, hy;
+  };
+  for (const View v : {View{50, 0, 50.5L, 15}, View{0, 0, 20, 10}, View{30, 5, 40, 8}}) {
+    w->SetView(v.cx, v.cy, v.hx, v.hy, true);
+    RecordingDC dc;
+    w->DrawPicture(dc);
+    const std::string hint = w->Str(199);
+    const auto found = std::find_if(dc.texts.begin(), dc.texts.end(),
+                                    [&](const RecordingDC::Text& t) { return t.text == hint; });
+    ASSERT_NE(found, dc.texts.end());
+    const ui::Rect box{found->at.x, found->at.y, found->at.x + 8 * static_cast<int>(hint.size()),
+                       found->at.y + 14};
+    SCOPED_TRACE(std::to_string(static_cast<double>(v.cx)) + "," +
+                 std::to_string(static_cast<double>(v.cy)));
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, w->drawWidth);
+    for (const RecordingDC::Segment& s : dc.segments) {
+      const bool apart = std::max(s.a.x, s.b.x) < box.left || std::min(s.a.x, s.b.x) > box.right ||
+                         std::max(s.a.y, s.b.y) < box.top || std::min(s.a.y, s.b.y) > box.bottom;
+      EXPECT_TRUE(apart) << s.a.x << "," << s.a.y << " " << s.b.x << "," << s.b.y;
+    }
+    for (const RecordingDC::Text& t : dc.texts) {
+      if (&t == &*found) continue;
+      const ui::Rect r{t.at.x, t.at.y, t.at.x + 8 * static_cast<int>(t.text.size()), t.at.y + 14};
+      const bool apart = r.right < box.left || r.left > box.right || r.bottom < box.top ||
+                         r.top > box.bottom;
+      EXPECT_TRUE(apart) << t.text;
+    }
+  }
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
+  delete w;
+}
+
+// A fitted walk leaves the tick labels alone: none of its segments (the
+// only slanted lines of the picture) enters a label's box.
+TEST(WalkWindow, TheFittedWalkRunsClearOfTheTickLabels) {
+  TWalkWin* w = OpenWalk();
+  ASSERT_TRUE(w->FitWalk);
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    w->seeds.next = seed;
+    w->DispatchCommand(kCmSimOne);
+    ASSERT_TRUE(w->WalkShown);
+    RecordingDC dc;
+    w->DrawPicture(dc);
+    int slanted = 0;
+    for (const RecordingDC::Segment& s : dc.segments) {
+      if (s.a.x == s.b.x || s.a.y == s.b.y) continue;
+      ++slanted;
+      for (const RecordingDC::Text& t : dc.texts) {
+        const ui::Rect r{t.at.x, t.at.y, t.at.x + 8 * static_cast<int>(t.text.size()),
+                         t.at.y + 14};
+        const bool apart = std::max(s.a.x, s.b.x) <= r.left || std::min(s.a.x, s.b.x) >= r.right ||
+                           std::max(s.a.y, s.b.y) <= r.top || std::min(s.a.y, s.b.y) >= r.bottom;
+        EXPECT_TRUE(apart) << "seed " << seed << ": " << t.text << " at " << t.at.x << ","
+                           << t.at.y << " crossed by " << s.a.x << "," << s.a.y << " "
+                           << s.b.x << "," << s.b.y;
+      }
+    }
+    EXPECT_GT(slanted, 10);
+  }
+  ui::SimulateCloseBox(w);
+  ui::ProcessPendingEvents();
   delete w;
 }
