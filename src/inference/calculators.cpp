@@ -72,11 +72,22 @@ CalcResult NormalCritical(const Field& alpha, Real mean, Real sd) {
   return Critical(x, SummaryKind::NormalCritical, {mean, sd, a, x});
 }
 
-CalcResult StudentProbability(const Field& xf, Real nu, Real low, Real high) {
+CalcResult StudentProbability(const Field& xf, Real nu, Real low, Real high, int places) {
   Real x;
   if (MsgCode c = ReadValue(xf, &x); c != msg::Ok) return Failed(c);
   x = std::min(std::max(x, low), high);
-  const Real p = StudentTail(x, nu, StudentConstant(nu));
+  // Past the cut-off the tail is below what the window's decimals show,
+  // and it is shown as 0 rather than integrated.
+  const Real a = std::fabs(x);
+  const Real cut = (places * Ln10 + std::log(nu) * (nu - 1) / 2 + Ln2) / nu;
+  Real p;
+  if (a < 1e-16L)
+    p = 0.5L;
+  else if (std::log(a) <= cut)
+    p = StudentTail(a, nu, StudentConstant(nu));
+  else
+    p = 0;
+  if (x < 0) p = 1 - p;
   return RightTail(x, p, SummaryKind::StudentProbability, {nu, x, p});
 }
 

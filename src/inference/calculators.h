@@ -31,7 +31,10 @@ CalcResult NormalCritical(const Field& alpha, Real mean, Real sd);
 
 // P(T > x) for T ~ Student t with ν degrees of freedom, x first clamped
 // into the window's x range [low, high]; the summary records the clamped x.
-CalcResult StudentProbability(const Field& x, Real nu, Real low, Real high);
+// With a = |x|, the upper tail of a is 0 once ln a exceeds
+// (places ln 10 + ln ν (ν - 1)/2 + ln 2)/ν, `places` being the window's
+// decimals; a negative x gives 1 minus the tail of a.
+CalcResult StudentProbability(const Field& x, Real nu, Real low, Real high, int places);
 CalcResult StudentCritical(const Field& alpha, Real nu);
 
 // P(X > x) for chi-square with k degrees of freedom: a negative x is "out

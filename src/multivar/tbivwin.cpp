@@ -531,31 +531,37 @@ MsgCode TBivWin::ReadFile() {
 void TBivWin::FileRead() {
   PlotStates = std::move(staging_);
   staging_ = BivFileSections();
-  for (int i = 0; i < kPlotLetters; ++i) ApplyPlotState(i);
-  // The 3-D blocks of plots the file does not hold are dropped.
+  // Letter by letter, the 2-D plot before the 3-D one: when the window
+  // slots run out, the plots of the first letters are the ones kept.
   for (int i = 0; i < kPlotLetters; ++i) {
-    if (!Table().plots[kPlotLetters + i]) {
-      ResetPlotState(PlotStates.states[kPlotLetters + i]);
-      continue;
-    }
-    PlotWindowState& s = PlotStates.states[kPlotLetters + i];
-    const MsgCode code = OpenScatter3Plot(i, false);
-    if (code > 0 && plotOpenCode_ <= 0) plotOpenCode_ = code;
-    if (code > 0 || !Plot3Windows[i]) continue;
-    TScat3Win* w = Plot3Windows[i];
-    w->texts = s.texts;
-    w->pictures = s.pictures;
-    if (s.present) {
-      w->ApplySettings(s.scatter3);
-      ByteReader r(s.scatter3);
-      const WindowPlacement p = ReadPlacement(r);
-      const ui::ScreenMetrics screen = ui::GetScreenMetrics();
-      if (!r.Failed() && PlacementFitsScreen(p, screen.width, screen.height))
-        w->PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
-    }
-    w->modified = false;
+    ApplyPlotState(i);
+    ApplyPlot3State(i);
   }
   UpdateMenuChecks(false);
+}
+
+void TBivWin::ApplyPlot3State(int i) {
+  PlotWindowState& s = PlotStates.states[kPlotLetters + i];
+  // The 3-D blocks of plots the file does not hold are dropped.
+  if (!Table().plots[kPlotLetters + i]) {
+    ResetPlotState(s);
+    return;
+  }
+  const MsgCode code = OpenScatter3Plot(i, false);
+  if (code > 0 && plotOpenCode_ <= 0) plotOpenCode_ = code;
+  TScat3Win* w = Plot3Windows[i];
+  if (code > 0 || !w) return;
+  w->texts = s.texts;
+  w->pictures = s.pictures;
+  if (s.present) {
+    w->ApplySettings(s.scatter3);
+    ByteReader r(s.scatter3);
+    const WindowPlacement p = ReadPlacement(r);
+    const ui::ScreenMetrics screen = ui::GetScreenMetrics();
+    if (!r.Failed() && PlacementFitsScreen(p, screen.width, screen.height))
+      w->PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
+  }
+  w->modified = false;
 }
 
 void TBivWin::ApplyPlotState(int i) {

@@ -129,6 +129,7 @@ class TBivWin : public TMatWin {
   // The plot windows' settings, texts and pictures into PlotStates.
   void CollectPlotStates();
   void ApplyPlotState(int i);
+  void ApplyPlot3State(int i);
 
  private:
   // Deletes the plot windows discarded from their own dialogs.

@@ -247,7 +247,7 @@ void TStudDlg::SetupWindow() {
 void TStudDlg::CmProbability() {
   const CalcResult r =
       StudentProbability(ExpressionField(*Window, GetItemText(211)), stud_->TDegrees,
-                         Window->XRangeLow, Window->XRangeHigh);
+                         Window->XRangeLow, Window->XRangeHigh, Window->numberFormat.decimals);
   if (r.code != msg::Ok) {
     SetItemText(233, "?");
     Window->ShowMsg(r.code);

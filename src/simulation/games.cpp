@@ -365,7 +365,8 @@ std::string TCandyWin::MakeCaption(bool completed) const {
     }
     return s + "]";
   }
-  return s + (run ? Trim(Fixed(Average(), 8, 4)) : std::to_string(game.trialValue)) + " = " +
+  // A run's average keeps its width of 8 too.
+  return s + (run ? Fixed(Average(), 8, 4) : std::to_string(game.trialValue)) + " = " +
          StatName();
 }
 

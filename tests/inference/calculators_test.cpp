@@ -50,18 +50,35 @@ TEST(Calculators, CriticalValuesRefuseALevelOfOne) {
 TEST(Calculators, TailsOfTheOtherDistributions) {
   // t: the tail of x clamped into the x range (ν = 1 closed form), the
   // clamped x in the summary.
-  CalcResult t = StudentProbability(F(150), 1, -200, 200);
+  CalcResult t = StudentProbability(F(150), 1, -200, 200, 5);
   ASSERT_EQ(t.code, msg::Ok);
   EXPECT_NEAR(static_cast<double>(t.value), 0.5 - std::atan(150.0L) / Pi, 1e-17);
-  CalcResult clamped = StudentProbability(F(150), 1, -40, 40);
+  CalcResult clamped = StudentProbability(F(150), 1, -40, 40, 5);
   EXPECT_NEAR(static_cast<double>(clamped.value), 0.5 - std::atan(40.0L) / Pi, 1e-17);
   EXPECT_EQ(clamped.summary.values[1], 40);
   EXPECT_EQ(clamped.shadeLow, 40);
-  CalcResult below = StudentProbability(F(-90), 1, -40, 40);
+  CalcResult below = StudentProbability(F(-90), 1, -40, 40, 5);
   EXPECT_NEAR(static_cast<double>(below.value), 0.5 + std::atan(40.0L) / Pi, 1e-17);
   EXPECT_EQ(below.summary.values[1], -40);
-  EXPECT_NEAR(static_cast<double>(StudentProbability(F(-1), 3, -10, 10).value),
+  EXPECT_NEAR(static_cast<double>(StudentProbability(F(-1), 3, -10, 10, 5).value),
               static_cast<double>(1 - StudentTail(1, 3, StudentConstant(3))), 1e-17);
+  EXPECT_EQ(StudentProbability(F(0), 3, -10, 10, 5).value, 0.5L);
+  // Past the cut-off, exp((places ln 10 + ln ν (ν - 1)/2 + ln 2)/ν), the
+  // tail is 0 (1 on the left): 200 for ν = 1 at 2 places, 11.2468 for ν = 4
+  // at 3 places (references: R's pt, calculators_ref.R).
+  struct Cut {
+    Real x, nu;
+    int places;
+    double q;
+  };
+  for (const Cut& c : {Cut{199, 1, 2, 0.0015995337030949618}, Cut{201, 1, 2, 0},
+                       Cut{-201, 1, 2, 1}, Cut{11.2L, 4, 3, 0.00018093122359829115},
+                       Cut{11.3L, 4, 3, 0}, Cut{-11.3L, 4, 3, 1}}) {
+    CalcResult r = StudentProbability(F(c.x), c.nu, -1000, 1000, c.places);
+    ASSERT_EQ(r.code, msg::Ok);
+    EXPECT_NEAR(static_cast<double>(r.value), c.q, 1e-15) << c.x << " " << c.nu;
+    EXPECT_EQ(r.summary.values[2], r.value);
+  }
   // Chi-square: 1 at 0, exp(-x/2) for k = 2, a negative x refused.
   EXPECT_EQ(ChiSquareProbability(F(0), 3).value, 1);
   EXPECT_NEAR(static_cast<double>(ChiSquareProbability(F(3), 2).value), std::exp(-1.5), 1e-17);

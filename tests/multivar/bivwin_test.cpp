@@ -346,6 +346,35 @@ TEST(BivWin, APlotWindowThatCannotOpenIsTheLoadsCodeAndTheDataStay) {
   std::filesystem::remove(path);
 }
 
+TEST(BivWin, ALoadOpensThePlotsLetterByLetterWhileSlotsLast) {
+  const std::string path = TempPath("order.fma");
+  {
+    Biv b;
+    b.MakePlot(0, {1});
+    b.MakePlot(1, {1});
+    Answers answers({{{{295, "0"}, {296, "1"}, {297, "2"}}}});
+    b->DispatchCommand(kCmScatter3First + 0);
+    ASSERT_NE(b->Plot3Windows[0], nullptr);
+    b->SetFileName(path);
+    ASSERT_TRUE(b->WriteFile());
+  }
+  Biv c("mine.fma");
+  // Two free slots: the 2-D and 3-D plots of A take them, B's 2-D plot none.
+  const WindowSlotTable saved = WindowSlots;
+  int free = 0;
+  for (std::int32_t& s : WindowSlots)
+    if (s < 1 && ++free > 2) s = kSlotWindow;
+  c->SetFileName(path);
+  const MsgCode code = c->LoadFile();
+  WindowSlots = saved;
+  EXPECT_EQ(code, msg::TooManyWindows);
+  EXPECT_NE(c.Plot(0), nullptr);
+  EXPECT_NE(c->Plot3Windows[0], nullptr);
+  EXPECT_EQ(c.Plot(1), nullptr);
+  EXPECT_NE(c->Table().plots[1], nullptr);
+  std::filesystem::remove(path);
+}
+
 TEST(BivWin, ConvertToUnivariateCopiesTheColumnRange) {
   Biv b;
   struct Case {

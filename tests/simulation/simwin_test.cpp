@@ -168,6 +168,15 @@ TEST(SimWindow, RefusedParametersChangeNothing) {
     const std::string v = values.substr(static_cast<std::size_t>(9 * c), 8);
     EXPECT_EQ(v[3], '.') << caption;  // at most 70 of a colour: "xx.xxxx" padded to 8
   }
+  // One colour over a run: its average padded to width 8 as well.
+  candy->DispatchCommand(kCmSimStatFirst + 0);
+  candy->DispatchCommand(kCmSimMany);
+  const std::size_t head = caption.find("] : ");
+  ASSERT_NE(head, std::string::npos) << caption;
+  const std::string one = caption.substr(head + 4);
+  ASSERT_GE(one.size(), 11u) << caption;
+  EXPECT_EQ(one[3], '.') << caption;
+  EXPECT_EQ(one.substr(8, 3), " = ") << caption;
   Close(candy);
 }
 
