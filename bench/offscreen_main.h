@@ -4,11 +4,23 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include "platform/app.h"
 #include "platform/draw_qt.h"
 
 inline int RunOffscreenBenchmarks(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ui::detail::EnsureGuiApp();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+// The same for benchmarks of whole windows, which need the program's
+// application object (its event loop and window bookkeeping).
+inline int RunWindowBenchmarks(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ui::Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

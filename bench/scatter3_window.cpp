@@ -20,6 +20,7 @@
 
 #include "multivar/tbivwin.h"
 #include "multivar/tscat3win.h"
+#include "offscreen_main.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -131,10 +132,5 @@ BENCHMARK(BareQPainterPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }

@@ -19,6 +19,7 @@
 
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
+#include "offscreen_main.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -149,10 +150,5 @@ BENCHMARK(OnePassLineSums)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 
 #include "core/numbers.h"
 #include "onevar/timwin.h"
+#include "offscreen_main.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -104,10 +105,5 @@ BENCHMARK(BareQPainterPolyline)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }

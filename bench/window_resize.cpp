@@ -14,6 +14,7 @@
 
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
+#include "offscreen_main.h"
 #include "platform/app.h"
 
 namespace {
@@ -87,10 +88,5 @@ BENCHMARK(BareImageFillAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }

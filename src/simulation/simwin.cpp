@@ -25,7 +25,6 @@ constexpr int kStrDelay = 24;
 constexpr int kStrWaitFor = 197;
 constexpr int kStrHowMany = 198;
 constexpr int kStrStatHint = 199;
-constexpr int kStrAborted = 200;
 constexpr int kStrTitle = 249;
 constexpr int kStrData = 250;
 constexpr int kStrTrialsDone = 259;
@@ -36,8 +35,6 @@ constexpr int kStrWait = 393;
 constexpr int kStrPressAnyKey = 8;  // status prompt 608
 constexpr int kStrComeOut = 720;
 constexpr int kStrSequence = 866;
-constexpr int kStrLength = 788;
-constexpr int kTimerId = 476;
 constexpr int kReportFont = 6;
 
 constexpr int kRoleFace = 7;

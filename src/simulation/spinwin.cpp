@@ -24,7 +24,6 @@ constexpr int kStrMBeatsL = 664;
 constexpr int kStrAllNames = 671;
 constexpr int kStrLWins = 672;
 constexpr int kStrLeft = 667;
-constexpr int kStrNone = 670;
 constexpr int kStrRay = 356;
 constexpr int kStrActiveCircle = 357;
 constexpr int kStrText = 174;

@@ -98,15 +98,13 @@ inline bool OnRule(const Ink& ink, int x, int y) {
   return run(1, 0) >= 8 || run(0, 1) >= 8;
 }
 
-// The share of a's letter ink (ink off the rules) with no ink of b within
-// one pixel: the letters of a text set in other widths fall off the
-// screen's by whole pixels, while the lines' own colours and the readers'
-// smoothing do not count.
-inline double Unmatched(const Ink& a, const Ink& b) {
+// The share of a's ink (rules left out unless withRules) with no ink of b
+// within one pixel.
+inline double UnmatchedNear(const Ink& a, const Ink& b, bool withRules) {
   int total = 0, missing = 0;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
-      if (!a.At(x, y) || OnRule(a, x, y)) continue;
+      if (!a.At(x, y) || (!withRules && OnRule(a, x, y))) continue;
       ++total;
       bool near = false;
       for (int dy = -1; dy <= 1 && !near; ++dy)
@@ -116,20 +114,18 @@ inline double Unmatched(const Ink& a, const Ink& b) {
   return total ? static_cast<double>(missing) / total : 1;
 }
 
+// The share of a's letter ink (ink off the rules) with no ink of b within
+// one pixel: the letters of a text set in other widths fall off the
+// screen's by whole pixels, while the lines' own colours and the readers'
+// smoothing do not count.
+inline double Unmatched(const Ink& a, const Ink& b) {
+  return UnmatchedNear(a, b, false);
+}
+
 // The share of a's ink, rules and outlines included, with no ink of b within
 // one pixel: a line of one picture that the other lacks or draws elsewhere.
 inline double UnmatchedInk(const Ink& a, const Ink& b) {
-  int total = 0, missing = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      if (!a.At(x, y)) continue;
-      ++total;
-      bool near = false;
-      for (int dy = -1; dy <= 1 && !near; ++dy)
-        for (int dx = -1; dx <= 1 && !near; ++dx) near = b.At(x + dx, y + dy);
-      missing += !near;
-    }
-  return total ? static_cast<double>(missing) / total : 1;
+  return UnmatchedNear(a, b, true);
 }
 
 // The share of a's ink pixels that are not ink in b: a shape of one

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,20 @@ inline ToolResult RunTool(const std::string& program, const std::string& args,
   r.err = ReadAllOf(dir + "/err");
   std::filesystem::remove_all(dir);
   return r;
+}
+
+// Runs winrun of this build with args, both output streams together; a
+// failed run ends the text with "exit status N".
+inline std::string RunWinrun(const std::string& args) {
+  const std::string cmd = std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    if (status != 0) out += "\nexit status " + std::to_string(status);
+  }
+  return out;
 }
 
 }  // namespace testing_tools

@@ -11,10 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "common/run_tool.h"
 #include "data/tbaswin.h"
 #include "platform/bitmap.h"
 
 namespace {
+
+using testing_tools::RunWinrun;
 
 // Whether some pixel within r of (x, y) has colour c.
 bool Near(const ui::Bitmap& b, double x, double y, ui::Color c, int r = 1) {
@@ -30,18 +33,6 @@ bool AnyIn(const ui::Bitmap& b, int left, int top, int right, int bottom, ui::Co
     for (int x = left; x <= right; ++x)
       if (ui::PlainColor(b.GetPixel(x, y)) == ui::PlainColor(c)) return true;
   return false;
-}
-
-std::string RunWinrun(const std::string& args) {
-  const std::string cmd = std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    if (status != 0) out += "\nexit status " + std::to_string(status);
-  }
-  return out;
 }
 
 }  // namespace

@@ -13,18 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/run_tool.h"
+
 namespace {
 
-std::string RunWinrun(const std::string& args) {
-  const std::string cmd = std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    if (pclose(p) != 0) out += "\nexit status";
-  }
-  return out;
-}
+using testing_tools::RunWinrun;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
