@@ -10,7 +10,10 @@
 // a fused operation) and each sum is carried with its rounding error
 // (Knuth's two-sum), so a sum is within a few units of 2^-100 of the exact
 // sum of the deviations' products: more exact than an extended sum, at the
-// speed of the vector unit. Rows go to four lanes by their index modulo 4
+// speed of the vector unit. The deviations' own sums, taken the same way,
+// correct the products for the distance from the mean the extended format
+// holds to the true one (which a large common offset makes a good part of
+// the spread). Rows go to four lanes by their index modulo 4
 // and each lane adds its rows in order, so a pair's sums do not depend on
 // how the rows were blocked: every r of the matrix is to the last bit the
 // one Correlation gives for the pair.
@@ -88,10 +91,29 @@ struct CrossSum {
   std::memcpy(acc.s, &s, sizeof s);
   std::memcpy(acc.c, &c, sizeof c);
 }
+
+// Adds x's rows [0, len) themselves, to the sum that tells how far the
+// held mean is from the true one.
+[[gnu::always_inline]] inline void AddValuesBody(const Split& x, std::size_t len,
+                                                 CrossSum& acc) {
+  Lanes s = MORVANTA_LOAD(acc.s), c = MORVANTA_LOAD(acc.c);
+  for (std::size_t i = 0; i < len; i += kLanes) {
+    const Lanes h = MORVANTA_LOAD(x.hi + i);
+    const Lanes t = s + h;
+    const Lanes back = t - s;
+    c += ((s - (t - back)) + (h - back)) + MORVANTA_LOAD(x.lo + i);
+    s = t;
+  }
+  std::memcpy(acc.s, &s, sizeof s);
+  std::memcpy(acc.c, &c, sizeof c);
+}
 #undef MORVANTA_LOAD
 
 void AddProductsPlain(const Split& x, const Split& y, std::size_t len, CrossSum& acc) {
   AddProductsBody(x, y, len, acc);
+}
+void AddValuesPlain(const Split& x, std::size_t len, CrossSum& acc) {
+  AddValuesBody(x, len, acc);
 }
 
 #if defined(__x86_64__)
@@ -101,22 +123,34 @@ void AddProductsPlain(const Split& x, const Split& y, std::size_t len, CrossSum&
                                               CrossSum& acc) {
   AddProductsBody(x, y, len, acc);
 }
+[[gnu::target("avx2")]] void AddValuesWide(const Split& x, std::size_t len, CrossSum& acc) {
+  AddValuesBody(x, len, acc);
+}
 #endif
 
-using AddProducts = void (*)(const Split&, const Split&, std::size_t, CrossSum&);
+struct Kernels {
+  void (*products)(const Split&, const Split&, std::size_t, CrossSum&);
+  void (*values)(const Split&, std::size_t, CrossSum&);
+};
 
-AddProducts PickAddProducts() {
+Kernels PickKernels() {
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) return AddProductsWide;
+  if (__builtin_cpu_supports("avx2")) return {AddProductsWide, AddValuesWide};
 #endif
-  return AddProductsPlain;
+  return {AddProductsPlain, AddValuesPlain};
 }
 
 // Chosen on first use (not at start-up, where another file's start-up code
 // could come first).
-AddProducts Products() {
-  static const AddProducts f = PickAddProducts();
-  return f;
+const Kernels& Pick() {
+  static const Kernels k = PickKernels();
+  return k;
+}
+
+// The sum of products of deviations from the true means, from the sum
+// about the held means and the deviations' sums sx, sy over n rows.
+Real AboutTrueMeans(const CrossSum& xy, const CrossSum& sx, const CrossSum& sy, int n) {
+  return xy.Total() - sx.Total() * sy.Total() / n;
 }
 
 // The power of two that brings deviations of at most `bound` to at most 1
@@ -172,19 +206,21 @@ Real Correlation(const Real* x, const Real* y, int n, int stride) {
   if (n < 2) return 0;
   const std::size_t step = static_cast<std::size_t>(stride);
   const Column cx = ColumnOf(x, n, step), cy = ColumnOf(y, n, step);
-  const AddProducts add = Products();
+  const Kernels& k = Pick();
   std::vector<Split> block(2);
-  CrossSum xy, xx, yy;
+  CrossSum xy, xx, yy, sx, sy;
   for (std::size_t start = 0; start < static_cast<std::size_t>(n); start += kBlock) {
     const std::size_t len = std::min(static_cast<std::size_t>(n) - start, kBlock);
     const std::size_t padded = block[0].Fill(x + start * step, step, len, cx.mean, cx.scale);
     block[1].Fill(y + start * step, step, len, cy.mean, cy.scale);
-    add(block[0], block[1], padded, xy);
-    add(block[0], block[0], padded, xx);
-    add(block[1], block[1], padded, yy);
+    k.products(block[0], block[1], padded, xy);
+    k.products(block[0], block[0], padded, xx);
+    k.products(block[1], block[1], padded, yy);
+    k.values(block[0], padded, sx);
+    k.values(block[1], padded, sy);
   }
-  const Real sxx = xx.Total(), syy = yy.Total();
-  return FromSums(xy.Total(), sxx, syy,
+  const Real sxx = AboutTrueMeans(xx, sx, sx, n), syy = AboutTrueMeans(yy, sy, sy, n);
+  return FromSums(AboutTrueMeans(xy, sx, sy, n), sxx, syy,
                   Varies(cx.mean, sxx, cx.scale, n) && Varies(cy.mean, syy, cy.scale, n));
 }
 
@@ -239,22 +275,24 @@ bool WholeColumnsCorrelationMatrix(const Real* cells, int rows, int columns,
     column.emplace_back(cells[k], sum[k], largest[k], rows);
   }
   // Upper triangle with the diagonal, row by row of the matrix.
-  const AddProducts add = Products();
-  std::vector<CrossSum> cross(c * (c + 1) / 2);
+  const Kernels& kernels = Pick();
+  std::vector<CrossSum> cross(c * (c + 1) / 2), sums(c);
   std::vector<Split> block(c);
   for (std::size_t start = 0; start < n; start += kBlock) {
     const std::size_t len = std::min(n - start, kBlock);
     std::size_t padded = 0;
-    for (std::size_t k = 0; k < c; ++k)
+    for (std::size_t k = 0; k < c; ++k) {
       padded = block[k].Fill(cells + start * c + k, c, len, column[k].mean, column[k].scale);
+      kernels.values(block[k], padded, sums[k]);
+    }
     CrossSum* acc = cross.data();
     for (std::size_t a = 0; a < c; ++a)
-      for (std::size_t b = a; b < c; ++b, ++acc) add(block[a], block[b], padded, *acc);
+      for (std::size_t b = a; b < c; ++b, ++acc) kernels.products(block[a], block[b], padded, *acc);
   }
   std::vector<Real> square(c);
   std::vector<char> varies(c);
   for (std::size_t a = 0, at = 0; a < c; at += c - a, ++a) {
-    square[a] = cross[at].Total();
+    square[a] = AboutTrueMeans(cross[at], sums[a], sums[a], rows);
     varies[a] = Varies(column[a].mean, square[a], column[a].scale, rows);
   }
   m.assign(c * c, 0);
@@ -262,7 +300,8 @@ bool WholeColumnsCorrelationMatrix(const Real* cells, int rows, int columns,
   for (std::size_t a = 0; a < c; ++a)
     for (std::size_t b = a; b < c; ++b, ++acc)
       m[a * c + b] = m[b * c + a] =
-          FromSums(acc->Total(), square[a], square[b], varies[a] && varies[b]);
+          FromSums(AboutTrueMeans(*acc, sums[a], sums[b], rows), square[a], square[b],
+                   varies[a] && varies[b]);
   return true;
 }
 
