@@ -81,7 +81,6 @@ Real Leading(Mag x, int limbs) {
 
 using namespace bigint_detail;
 
-
 TBigInt::TBigInt(TBigInt&& other) noexcept
     : limbs(other.limbs), top(other.top), negative(other.negative) {
   other.limbs = nullptr;

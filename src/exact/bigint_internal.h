@@ -55,7 +55,6 @@ inline Mag MagOf(const TBigInt& x) {
   return {x.limbs, static_cast<std::int64_t>(x.top) + 1};
 }
 
-
 void SetSmall(TBigInt& r, int v);
 MsgCode Take(TBigInt& r, Limbs& buf, std::int64_t n, bool negative);
 bool Valid(const TBigInt& x);

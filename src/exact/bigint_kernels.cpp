@@ -1,5 +1,3 @@
-#include "exact/bigint.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <new>
 #include <utility>
+
+#include "exact/bigint.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -111,7 +111,6 @@ std::uint64_t DivideLimbsBySmall(Mag x, std::uint64_t m, std::int16_t* out) {
   }
   return rem;
 }
-
 
 std::int64_t WordCount(std::int64_t limbs) {
   return (limbs + 1) / 2;

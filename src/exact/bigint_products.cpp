@@ -1,5 +1,3 @@
-#include "exact/bigint.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <new>
 #include <utility>
+
+#include "exact/bigint.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

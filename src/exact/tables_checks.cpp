@@ -1,10 +1,9 @@
-#include "exact/tables.h"
-
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/numbers.h"
+#include "exact/tables.h"
 
 namespace exact {
 

@@ -73,8 +73,8 @@ struct CrossSum {
 
 // Adds the products of x's and y's rows [0, len) (len a multiple of
 // kLanes) to acc.
-[[gnu::always_inline]] inline void AddProductsBody(const Split& x, const Split& y,
-                                                   std::size_t len, CrossSum& acc) {
+[[gnu::always_inline]] inline void AddProductsBody(const Split& x, const Split& y, std::size_t len,
+                                                   CrossSum& acc) {
   Lanes s = MORVANTA_LOAD(acc.s), c = MORVANTA_LOAD(acc.c);
   for (std::size_t i = 0; i < len; i += kLanes) {
     const Lanes xh = MORVANTA_LOAD(x.hi + i), yh = MORVANTA_LOAD(y.hi + i);
@@ -94,8 +94,7 @@ struct CrossSum {
 
 // Adds x's rows [0, len) themselves, to the sum that tells how far the
 // held mean is from the true one.
-[[gnu::always_inline]] inline void AddValuesBody(const Split& x, std::size_t len,
-                                                 CrossSum& acc) {
+[[gnu::always_inline]] inline void AddValuesBody(const Split& x, std::size_t len, CrossSum& acc) {
   Lanes s = MORVANTA_LOAD(acc.s), c = MORVANTA_LOAD(acc.c);
   for (std::size_t i = 0; i < len; i += kLanes) {
     const Lanes h = MORVANTA_LOAD(x.hi + i);
@@ -120,7 +119,7 @@ void AddValuesPlain(const Split& x, std::size_t len, CrossSum& acc) {
 // The same operations on wider registers (the build forbids fusing a
 // product into a sum, so the values are the same).
 [[gnu::target("avx2")]] void AddProductsWide(const Split& x, const Split& y, std::size_t len,
-                                              CrossSum& acc) {
+                                             CrossSum& acc) {
   AddProductsBody(x, y, len, acc);
 }
 [[gnu::target("avx2")]] void AddValuesWide(const Split& x, std::size_t len, CrossSum& acc) {
@@ -228,8 +227,7 @@ namespace {
 
 // Every pair over all rows; false (m untouched) when a column's sum is
 // not a number, which an undefined cell makes it.
-bool WholeColumnsCorrelationMatrix(const Real* cells, int rows, int columns,
-                                   std::vector<Real>& m) {
+bool WholeColumnsCorrelationMatrix(const Real* cells, int rows, int columns, std::vector<Real>& m) {
   const std::size_t c = static_cast<std::size_t>(columns);
   const std::size_t n = static_cast<std::size_t>(rows);
   // Two passes over the rows in blocks that stay in the cache: each
@@ -299,9 +297,8 @@ bool WholeColumnsCorrelationMatrix(const Real* cells, int rows, int columns,
   const CrossSum* acc = cross.data();
   for (std::size_t a = 0; a < c; ++a)
     for (std::size_t b = a; b < c; ++b, ++acc)
-      m[a * c + b] = m[b * c + a] =
-          FromSums(AboutTrueMeans(*acc, sums[a], sums[b], rows), square[a], square[b],
-                   varies[a] && varies[b]);
+      m[a * c + b] = m[b * c + a] = FromSums(AboutTrueMeans(*acc, sums[a], sums[b], rows),
+                                             square[a], square[b], varies[a] && varies[b]);
   return true;
 }
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "core/mathconst.h"
+#include "interp/distrib_internal.h"
 #include "interp/fastmath.h"
 #include "interp/normaltail.h"
-#include "interp/distrib_internal.h"
 
 namespace distrib_detail {
 
@@ -21,7 +21,6 @@ namespace distrib_detail {
 long MaxTerms(Real a) {
   return 1000 + static_cast<long>(40 * std::sqrt(a < 1e12L ? static_cast<double>(a) : 1e12));
 }
-
 
 // ln Γ(n + 1) - ((n + ½) ln n - n + ln √(2π)): the error of Stirling's
 // formula. Small arguments take the log-gamma directly (no cancellation
@@ -214,7 +213,6 @@ Real BetaFractionXY(Real a, Real b, Real x, Real y) {
 }  // namespace distrib_detail
 
 using namespace distrib_detail;
-
 
 Real BinomialDensity(Real k, Real n, Real p, Real q) {
   if (k < 0 || k > n) return 0;

@@ -1,5 +1,3 @@
-#include "interp/distrib.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,9 +7,10 @@
 #include <utility>
 
 #include "core/mathconst.h"
+#include "interp/distrib.h"
+#include "interp/distrib_internal.h"
 #include "interp/fastmath.h"
 #include "interp/normaltail.h"
-#include "interp/distrib_internal.h"
 
 namespace distrib_detail {
 

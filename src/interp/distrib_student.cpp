@@ -1,5 +1,3 @@
-#include "interp/distrib.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,9 +7,10 @@
 #include <utility>
 
 #include "core/mathconst.h"
+#include "interp/distrib.h"
+#include "interp/distrib_internal.h"
 #include "interp/fastmath.h"
 #include "interp/normaltail.h"
-#include "interp/distrib_internal.h"
 
 namespace distrib_detail {
 
@@ -37,7 +36,6 @@ Real LogStudentBeta(Real df) {
 // Below this value of ln(df/t²) the beta ratio of the t tail is its leading
 // term x^a/(a·B(a, 1/2)) to the last digit, and x itself may underflow.
 constexpr Real kLogTinyPoint = -11000;
-
 
 // Upper tail of t by the beta ratio, for t > 0 not far out.
 Real StudentUpperBeta(Real t, Real df, Real* dens) {
