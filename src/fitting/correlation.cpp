@@ -22,6 +22,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "fitting/regression.h"
 
 namespace fit {
@@ -43,17 +47,22 @@ typedef double Lanes __attribute__((vector_size(sizeof(double) * kLanes), aligne
 struct Split {
   double hi[kBlock], lo[kBlock], a[kBlock], b[kBlock];
 
-  // Rows [0, len) of v (stride between rows) less mean, times scale.
-  std::size_t Fill(const Real* v, std::size_t stride, std::size_t len, Real mean, Real scale) {
+  // Rows [0, len) of v (stride between rows) less mean, times scale; the
+  // halves only when the kernel needs them (halves).
+  std::size_t Fill(const Real* v, std::size_t stride, std::size_t len, Real mean, Real scale,
+                   bool halves) {
     for (std::size_t i = 0; i < len; ++i) {
       const Real d = (v[i * stride] - mean) * scale;
       const double h = static_cast<double>(d);
       hi[i] = h;
       lo[i] = static_cast<double>(d - h);
-      const double t = h * 134217729.0;  // 2^27 + 1
-      a[i] = t - (t - h);
-      b[i] = h - a[i];
     }
+    if (halves)
+      for (std::size_t i = 0; i < len; ++i) {
+        const double t = hi[i] * 134217729.0;  // 2^27 + 1
+        a[i] = t - (t - hi[i]);
+        b[i] = hi[i] - a[i];
+      }
     const std::size_t padded = (len + kLanes - 1) / kLanes * kLanes;
     for (std::size_t i = len; i < padded; ++i) hi[i] = lo[i] = a[i] = b[i] = 0;
     return padded;
@@ -106,7 +115,6 @@ struct CrossSum {
   std::memcpy(acc.s, &s, sizeof s);
   std::memcpy(acc.c, &c, sizeof c);
 }
-#undef MORVANTA_LOAD
 
 void AddProductsPlain(const Split& x, const Split& y, std::size_t len, CrossSum& acc) {
   AddProductsBody(x, y, len, acc);
@@ -122,21 +130,43 @@ void AddValuesPlain(const Split& x, std::size_t len, CrossSum& acc) {
                                              CrossSum& acc) {
   AddProductsBody(x, y, len, acc);
 }
+// With a fused multiply-add the product's rounding error is one operation,
+// the same value as the split's.
+[[gnu::target("avx2,fma")]] void AddProductsFused(const Split& x, const Split& y, std::size_t len,
+                                                  CrossSum& acc) {
+  Lanes s = MORVANTA_LOAD(acc.s), c = MORVANTA_LOAD(acc.c);
+  for (std::size_t i = 0; i < len; i += kLanes) {
+    const Lanes xh = MORVANTA_LOAD(x.hi + i), yh = MORVANTA_LOAD(y.hi + i);
+    const Lanes p = xh * yh;
+    const Lanes e = _mm256_fmsub_pd(xh, yh, p);  // xh·yh - p exactly
+    const Lanes t = s + p;
+    const Lanes back = t - s;
+    const Lanes lost = (s - (t - back)) + (p - back);
+    s = t;
+    c += (lost + e) + (xh * MORVANTA_LOAD(y.lo + i) + MORVANTA_LOAD(x.lo + i) * yh);
+  }
+  std::memcpy(acc.s, &s, sizeof s);
+  std::memcpy(acc.c, &c, sizeof c);
+}
 [[gnu::target("avx2")]] void AddValuesWide(const Split& x, std::size_t len, CrossSum& acc) {
   AddValuesBody(x, len, acc);
 }
 #endif
+#undef MORVANTA_LOAD
 
 struct Kernels {
   void (*products)(const Split&, const Split&, std::size_t, CrossSum&);
   void (*values)(const Split&, std::size_t, CrossSum&);
+  bool halves;  // whether products reads the halves of the leading doubles
 };
 
 Kernels PickKernels() {
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) return {AddProductsWide, AddValuesWide};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    return {AddProductsFused, AddValuesWide, false};
+  if (__builtin_cpu_supports("avx2")) return {AddProductsWide, AddValuesWide, true};
 #endif
-  return {AddProductsPlain, AddValuesPlain};
+  return {AddProductsPlain, AddValuesPlain, true};
 }
 
 // Chosen on first use (not at start-up, where another file's start-up code
@@ -210,8 +240,9 @@ Real Correlation(const Real* x, const Real* y, int n, int stride) {
   CrossSum xy, xx, yy, sx, sy;
   for (std::size_t start = 0; start < static_cast<std::size_t>(n); start += kBlock) {
     const std::size_t len = std::min(static_cast<std::size_t>(n) - start, kBlock);
-    const std::size_t padded = block[0].Fill(x + start * step, step, len, cx.mean, cx.scale);
-    block[1].Fill(y + start * step, step, len, cy.mean, cy.scale);
+    const std::size_t padded =
+        block[0].Fill(x + start * step, step, len, cx.mean, cx.scale, k.halves);
+    block[1].Fill(y + start * step, step, len, cy.mean, cy.scale, k.halves);
     k.products(block[0], block[1], padded, xy);
     k.products(block[0], block[0], padded, xx);
     k.products(block[1], block[1], padded, yy);
@@ -280,7 +311,8 @@ bool WholeColumnsCorrelationMatrix(const Real* cells, int rows, int columns, std
     const std::size_t len = std::min(n - start, kBlock);
     std::size_t padded = 0;
     for (std::size_t k = 0; k < c; ++k) {
-      padded = block[k].Fill(cells + start * c + k, c, len, column[k].mean, column[k].scale);
+      padded = block[k].Fill(cells + start * c + k, c, len, column[k].mean, column[k].scale,
+                             kernels.halves);
       kernels.values(block[k], padded, sums[k]);
     }
     CrossSum* acc = cross.data();
