@@ -342,7 +342,7 @@ std::vector<Real> CorrelationMatrix(const Real* cells, int rows, int columns,
   std::vector<Real> m(size, 0);
   if (counts) counts->assign(size, cells ? std::max(rows, 0) : 0);
   if (!cells) return m;
-  if (rows < 2 || columns <= 0) return m;  // nothing correlates: all 0
+  if (rows < 1 || columns <= 0) return m;  // nothing correlates: all 0
   if (WholeColumnsCorrelationMatrix(cells, rows, columns, m)) return m;
   std::vector<bool> holes(static_cast<size_t>(std::max(columns, 0)), false);
   bool anyHole = false;
