@@ -16,3 +16,11 @@ if(TARGET bench_exact)
   target_include_directories(bench_exact SYSTEM PRIVATE ${GMP_INCLUDE})
   target_link_libraries(bench_exact PRIVATE ${GMP_LIB})
 endif()
+if(TARGET bench_startup)
+  add_executable(bench_bare_window ${PROJECT_SOURCE_DIR}/bench/bare_window/main.cpp)
+  target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
+  add_dependencies(bench_startup morvanta bench_bare_window)
+  target_compile_definitions(bench_startup PRIVATE
+    MORVANTA_PROGRAM="$<TARGET_FILE:morvanta>"
+    BARE_WINDOW_PROGRAM="$<TARGET_FILE:bench_bare_window>")
+endif()

@@ -82,7 +82,8 @@ BENCHMARK(BM_OnePassLineSums)->Unit(benchmark::kMillisecond);
 // Stats > Correlations of 10 columns × 10^5 rows (the table as the data
 // window holds it, row-major in extended reals), beside a plain two-pass
 // correlation in double of the same values held by column: the means, then
-// each pair's cross sums. R's cor on these rows is timed outside.
+// each pair's cross sums. R's cor on a table of the same shape is timed by
+// bench/correlations.R.
 constexpr int kCorrelationColumns = 10;
 
 struct Table {

@@ -46,6 +46,12 @@ const Expr& ExprAt(int i) {
       // next to nothing: what running the program adds, apart from the
       // extended sine's own chain of dependent operations.
       {"(A^2/ABS(2*PI/B))-A/2", "(a^2/abs(2*_pi/b))-a/2"},
+      // The logarithms, the exponential and the arc tangent, each in a
+      // formula of the usual length.
+      {"A*LN(X+3)", "a*ln(x+3)"},
+      {"LOG(X^2+1)/B", "log10(x^2+1)/b"},
+      {"EXP(-X^2/2)*A", "exp(-x^2/2)*a"},
+      {"ARCTAN(X)*B+A", "atan(x)*b+a"},
   };
   return kExprs[i];
 }
@@ -226,11 +232,11 @@ BENCHMARK(BM_SineFastChain);
 BENCHMARK(BM_CosineFastChain);
 BENCHMARK(BM_SineDoubleChain);
 BENCHMARK(BM_SineLibrary);
-BENCHMARK(BM_CompileLang)->DenseRange(0, 5);
-BENCHMARK(BM_CompileMuparser)->DenseRange(0, 5);
-BENCHMARK(BM_EvalLang)->DenseRange(0, 5);
-BENCHMARK(BM_EvalLangTree)->DenseRange(0, 5);
-BENCHMARK(BM_EvalMuparser)->DenseRange(0, 5);
+BENCHMARK(BM_CompileLang)->DenseRange(0, 9);
+BENCHMARK(BM_CompileMuparser)->DenseRange(0, 9);
+BENCHMARK(BM_EvalLang)->DenseRange(0, 9);
+BENCHMARK(BM_EvalLangTree)->DenseRange(0, 9);
+BENCHMARK(BM_EvalMuparser)->DenseRange(0, 9);
 BENCHMARK(BM_EvalLangMovingA)->Arg(0);
 BENCHMARK(BM_EvalMuparserMovingA)->Arg(0);
 

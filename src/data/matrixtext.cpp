@@ -18,6 +18,34 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Digits with at most one point and at most 19 significant digits and 27
+// after the point: the digits as a whole number and the power of ten are
+// both exact in the extended format, so their quotient, rounded once, is
+// the correctly rounded value that from_chars gives, at a fraction of its
+// cost. false (v untouched) for longer numbers.
+bool ReadShortNumber(std::string_view digits, Real& v) {
+  static constexpr Real kPowers[28] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  std::uint64_t whole = 0;
+  int significant = 0, after = 0;
+  bool point = false;
+  for (const char c : digits) {
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    after += point;
+    if (whole == 0 && c == '0') continue;  // a leading zero adds no digit
+    if (++significant > 19) return false;
+    whole = whole * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (after > 27) return false;
+  v = static_cast<Real>(whole) / kPowers[after];
+  return true;
+}
+
 // A token that is one plain number (an optional leading minus, digits
 // and at most one point) read as the function language reads its
 // numbers, negation after rounding; false for anything else, which goes
@@ -42,6 +70,10 @@ bool ReadPlainNumber(std::string_view token, const FuncLang& lang, Real& value) 
   }
   if (!digit) return false;
   Real v = 0;
+  if (ReadShortNumber(digits, v)) {
+    value = negative ? -v : v;
+    return true;
+  }
   const auto [end, error] =
       std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
   if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))

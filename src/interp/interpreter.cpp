@@ -303,6 +303,11 @@ Real FuncLang::Exec(const LangOp* pc, const LangOp* end, Real*& stackTop, bool& 
               MORVANTA_UNARY(ExpValue(top, t_))
             case tok::SQRT:
               MORVANTA_UNARY(SqrtValue(top, t_))
+            case tok::LN:
+            case tok::LOG:
+              MORVANTA_UNARY(LogValue(pc->token == tok::LOG, top, t_))
+            case tok::ARCTAN:
+              MORVANTA_UNARY(ArctanValue(top, t_))
             case tok::TAN:
               MORVANTA_UNARY(TanValue(top, t_))
             case tok::SEC:

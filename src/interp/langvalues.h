@@ -220,6 +220,48 @@ MORVANTA_HOT bool ExpValue(Real b, Real& r) {
   r = b <= -kExpBound ? 0 : std::exp(b);
   return true;
 }
+// The logarithms and the arc tangent by the x87 instructions that the C
+// library's long double versions run, in the same order, so to the same
+// bits, without the call and its checks for errno. The logarithms for
+// b > 0: b - 1 through FYL2XP1 within 0.29 of 1, b through FYL2X beyond,
+// each with the constant as FLDLN2 or FLDLG2 loads it.
+#if defined(__x86_64__) || defined(__i386__)
+MORVANTA_HOT Real X87Log(Real b, bool base10) {
+  Real k;
+  if (base10)
+    asm("fldlg2" : "=t"(k));
+  else
+    asm("fldln2" : "=t"(k));
+  const Real d = b - 1;
+  Real r;
+  if (std::fabs(d) <= 0.29)
+    asm("fyl2xp1" : "=t"(r) : "0"(d), "u"(k) : "st(1)");
+  else
+    asm("fyl2x" : "=t"(r) : "0"(b), "u"(k) : "st(1)");
+  return r;
+}
+MORVANTA_HOT Real X87Atan(Real b) {
+  Real r;
+  asm("fpatan" : "=t"(r) : "0"(Real(1)), "u"(b) : "st(1)");
+  return r;
+}
+#else
+inline Real X87Log(Real b, bool base10) {
+  return base10 ? std::log10(b) : std::log(b);
+}
+inline Real X87Atan(Real b) {
+  return std::atan(b);
+}
+#endif
+MORVANTA_HOT bool LogValue(bool base10, Real b, Real& r) {
+  if (!(b >= TinyTolerance)) return false;
+  r = X87Log(b, base10);
+  return true;
+}
+MORVANTA_HOT bool ArctanValue(Real b, Real& r) {
+  r = X87Atan(b);
+  return true;
+}
 MORVANTA_HOT bool SqrtValue(Real b, Real& r) {
   if (!(b >= 0)) return false;
   r = std::sqrt(b);
@@ -315,8 +357,7 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
     case tok::COT:
       return CscCotValue(t == tok::CSC, b, r);
     case tok::ARCTAN:
-      r = std::atan(b);
-      return true;
+      return ArctanValue(b, r);
     case tok::ARCSIN:
       if (!(std::fabs(b) <= 1)) return false;
       r = std::asin(b);
@@ -329,9 +370,7 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
       return ExpValue(b, r);
     case tok::LN:
     case tok::LOG:
-      if (!(b >= TinyTolerance)) return false;
-      r = t == tok::LN ? std::log(b) : std::log10(b);
-      return true;
+      return LogValue(t == tok::LOG, b, r);
     case tok::SQRT:
       return SqrtValue(b, r);
     case tok::ABS:

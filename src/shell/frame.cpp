@@ -144,6 +144,7 @@ void TStatFrame::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
     tips->SetActive();
     tipsTakeFocus_ = true;
   }
+  if (firstPaint) ShellTrace("first-paint");
   firstPaint = false;
 }
 

@@ -283,6 +283,35 @@ TEST(Correlations, ConstantColumnIsZeroAndTextIsAligned) {
             "heading      0.000    0.000    0.000\r\n");
 }
 
+// 10^15 plus small whole numbers, a spread just above the one below which
+// a column counts as constant: the mean falls between the values the
+// extended format holds there, and sums of products of deviations from the
+// held mean would carry n times the product of the misses, a part in 10^10
+// of r; the sums must be about the true mean (references from
+// offset_correlation.py, exact rationals).
+TEST(Correlations, LargeOffsetKeepsItsDigits) {
+  const int rows = 1000;
+  std::vector<Real> cells;
+  for (int i = 0; i < rows; ++i) {
+    const Real step = 1;
+    cells.insert(cells.end(), {1e15L + (i % 7) * step,
+                               1e15L - 3 * (i % 7) * step + ((i * 13) % 5) * step,
+                               -1e15L + ((i * i) % 11) * step});
+  }
+  const std::vector<Real> m = fit::CorrelationMatrix(cells.data(), rows, 3);
+  const struct {
+    int i, j;
+    Real want;
+  } pairs[] = {{0, 1, -0.973241240216195575804175L},
+               {0, 2, 0.001593679844959433079224868L},
+               {1, 2, -0.0001164525015070879828924042L}};
+  for (const auto& p : pairs) {
+    const Real got = m[static_cast<size_t>(p.i * 3 + p.j)];
+    EXPECT_NEAR(static_cast<double>((got - p.want) / p.want), 0, 1e-17)
+        << p.i << "," << p.j << ": " << static_cast<double>(got);
+  }
+}
+
 TEST(Correlations, MatrixIsEachPairsCorrelationToTheLastBit) {
   // Columns: a ramp with noise, a huge offset with a tiny spread, values
   // whose squares overflow, a constant, a column with an undefined cell,

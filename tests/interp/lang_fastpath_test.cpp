@@ -187,3 +187,72 @@ TEST(LangFastPath, JoinWithAConstantSwitchPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// LN, LOG and ARCTAN run the library's x87 instructions in place: each
+// value must be, to the last bit, the C library's long double one, in the
+// program and in the tree walk, on both sides of the switch between the two
+// logarithm instructions (0.29 from 1), at the ends of the range and over
+// a sweep of every binade the language reaches.
+TEST(LangFastPath, LogarithmsAndArcTangentAreTheLibrarys) {
+  std::vector<Real> xs = {1,
+                          0.71L,
+                          0.7099999999999999999L,
+                          0.7100000000000000001L,
+                          1.29L,
+                          1.2899999999999999999L,
+                          1.2900000000000000001L,
+                          std::nextafter(1.0L, 2.0L),
+                          std::nextafter(1.0L, 0.0L),
+                          0.5L,
+                          2,
+                          10,
+                          1e-16L,
+                          1e-300L,
+                          1e-4000L,
+                          1e4000L,
+                          0x1.fffffffffffffffep16383L};
+  // Arguments that spread their bits over the mantissa, in every tenth
+  // binade.
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  for (int i = 0; i < 4000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const Real m = 1 + static_cast<Real>(state >> 1) * 0x1p-63L;
+    xs.push_back(std::ldexp(m, (i % 1600) * 10 - 8000));
+    xs.push_back(m);
+    xs.push_back(m - 0.5L);
+  }
+  struct Function {
+    const char* text;
+    Real (*library)(Real);
+  } const functions[] = {
+      {"LN(X)", [](Real x) { return std::log(x); }},
+      {"LOG(X)", [](Real x) { return std::log10(x); }},
+      {"ARCTAN(X)", [](Real x) { return std::atan(x); }},
+  };
+  FuncLang lang;
+  for (const Function& f : functions) {
+    ASSERT_EQ(lang.Compile(f.text), 0);
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    const bool arctan = f.text[0] == 'A';
+    for (const Real x : xs)
+      for (const Real s : {Real(1), Real(-1)}) {
+        // The logarithms refuse what is below the language's tolerance.
+        if (!arctan && (s < 0 || x < 1e-15L)) continue;
+        const Real arg = s * x;
+        const Real want = f.library(arg);
+        Real got = 0;
+        if (!lang.EvalAt(program, 'X', arg, &got)) {
+          ADD_FAILURE() << f.text << " " << Text("%.20g", arg);
+          continue;
+        }
+        EXPECT_TRUE(SameBits(got, want)) << f.text << " " << Text("%.20g", arg);
+        ASSERT_TRUE(lang.EvalAt(tree.get(), 'X', arg, &got)) << f.text;
+        EXPECT_TRUE(SameBits(got, want)) << f.text << " tree " << Text("%.20g", arg);
+      }
+  }
+}
+
+}  // namespace

@@ -86,13 +86,16 @@ class Instance {
   std::string Stop() { return Signal(SIGSTOP, WUNTRACED); }
   std::string Continue() { return Signal(SIGCONT, WCONTINUED); }
 
-  // The next trace line; "<timeout>" or "<end>" when none comes.
+  // The next trace line; "<timeout>" or "<end>" when none comes. The
+  // frame's first paint (for the start-up benchmark) comes when the window
+  // system lets it, among the others: it is left out.
   std::string NextLine() {
     for (;;) {
       const std::size_t nl = buffer_.find('\n');
       if (nl != std::string::npos) {
         std::string line = buffer_.substr(0, nl);
         buffer_.erase(0, nl + 1);
+        if (line == "first-paint") continue;
         return line;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
