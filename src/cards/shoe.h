@@ -26,6 +26,9 @@ inline constexpr int kMaxPastedPiece = 1000;
 // generator (RandomInt() mod cards left; no draw for the last card), so a
 // shoe replays exactly from the seed the caller set.
 Shoe ShuffleDecks(int decks);
+// The same shoe without the bit-deposit instruction ShuffleDecks takes
+// where the processor has a quick one (what other processors run).
+Shoe ShuffleDecksPortably(int decks);
 
 // Where the dealing of a shoe stops: a round or coup that starts before it
 // is completed.

@@ -40,9 +40,11 @@ TEST(Shoe, ShuffleDrawsOneNumberPerCardButTheLast) {
         pool.erase(pool.begin() + k);
       }
       const std::uint64_t after = RandomState();
-      SeedRandom(seed);
-      EXPECT_EQ(ShuffleDecks(decks), expected) << decks << " decks, seed " << seed;
-      EXPECT_EQ(RandomState(), after);
+      for (const auto shuffle : {ShuffleDecks, ShuffleDecksPortably}) {
+        SeedRandom(seed);
+        EXPECT_EQ(shuffle(decks), expected) << decks << " decks, seed " << seed;
+        EXPECT_EQ(RandomState(), after);
+      }
     }
 }
 
