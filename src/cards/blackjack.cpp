@@ -72,19 +72,16 @@ int DealerColumn(CardValue upCard) {
   return std::min(upCard - 2, 8);
 }
 
+namespace {
+// Copied over a hand to empty it: a copy of a new hand built on the stack
+// for every hand would read its bytes back before they are all written.
+const BJHand kEmptyHand{};
+}  // namespace
+
 void BJHand::Clear() {
   const int level = splitLevel;
-  *this = BJHand{};
+  *this = kEmptyHand;
   splitLevel = level;
-}
-
-void BJHand::Add(CardValue c) {
-  if (cardNumber >= kMaxHandCards) return;  // cannot happen: see kMaxHandCards
-  cards[static_cast<std::size_t>(cardNumber++)] = c;
-  hardTotal += std::min(c, 10);
-  if (c == 1) ++aces;
-  soft = aces > 0 && hardTotal <= 11;
-  bestTotal = soft ? hardTotal + 10 : hardTotal;
 }
 
 std::string BJHand::Text(bool tenAsDigits, int marked) const {
@@ -122,7 +119,13 @@ void SeatTally::AddRound(const SeatTally& o) {
 }
 
 void SeatTally::ClearRound() {
-  round.fill(0);
+  static_assert(sizeof(round) % (4 * sizeof(long long)) == 0);
+  // Four at a time: the compiler stores these in a few wide moves, where a
+  // fill of the whole array becomes a string instruction slow to start.
+  for (std::size_t i = 0; i < round.size(); i += 4) {
+    long long* const four = &round[i];
+    four[0] = four[1] = four[2] = four[3] = 0;
+  }
   for (std::size_t r = 0; r < 3; ++r) {
     ForMarks(resultMarks[r], [&](std::size_t i) { result[r][i] = 0; });
     resultMarks[r] = 0;
@@ -255,7 +258,7 @@ void BlackjackTable::Play(int seat, int node, const Shoe& shoe, int& pos) {
       ++sr.tally.round[tally::kHands];
       for (int side = 1; side <= 2; ++side) {
         BJHand& child = sr.hands[static_cast<std::size_t>(2 * node + side)];
-        child = BJHand{};
+        child = kEmptyHand;
         child.splitLevel = h.splitLevel + 1;
         child.Add(h.cards[static_cast<std::size_t>(side - 1)]);
         Deal(child, shoe, pos);
@@ -416,27 +419,31 @@ bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
   return true;
 }
 
+void BlackjackTable::ClearSeat(SeatRound& sr) {
+  sr.tally.ClearRound();
+  sr.insurance = 0;
+  sr.evenMoney = false;
+  sr.gain = 0;
+  sr.letters.clear();
+  sr.marks.clear();
+  sr.record.clear();
+  sr.multiple = false;
+  // Split hands are cleared when a split starts them; the letters and
+  // statistics walk the tree from the root, so older ones are never read.
+  sr.hands[0] = kEmptyHand;
+  sr.finished = 0;
+}
+
 bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
   exhausted_ = false;
   const int start = pos;
   const int players = rules_.players;
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
-    sr.tally.ClearRound();
-    sr.insurance = 0;
-    sr.evenMoney = false;
-    sr.gain = 0;
-    sr.letters.clear();
-    sr.marks.clear();
-    sr.record.clear();
-    sr.multiple = false;
-    // Split hands are cleared when a split starts them; the letters and
-    // statistics walk the tree from the root, so older ones are never read.
-    sr.hands[0] = BJHand{};
-    sr.finished = 0;
-    if (s < players) sr.tally.round[tally::kHands] = 1;
+    ClearSeat(sr);
+    sr.tally.round[tally::kHands] = 1;
   }
-  dealer_ = BJHand{};
+  dealer_ = kEmptyHand;
   for (int round = 0; round < 2; ++round) {
     for (int s = 0; s < players; ++s) Deal(seats_[static_cast<std::size_t>(s)].hands[0], shoe, pos);
     Deal(dealer_, shoe, pos);
@@ -642,9 +649,22 @@ void BlackjackTable::Commit() {
 }
 
 void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
-  shoe_ = ShoeState{};
+  // Emptied in place: the texts keep their room from shoe to shoe.
+  shoe_.events.fill(0);
+  shoe_.seats.fill(SeatTally{});
+  shoe_.gain.fill(0);
+  for (auto* texts : {&shoe_.letters, &shoe_.marks, &shoe_.roundList})
+    for (std::string& t : *texts) t.clear();
+  shoe_.roundRecords.clear();
+  shoe_.dealerCodes.clear();
+  shoe_.dealerTotalCodes.clear();
+  shoe_.dealerHandSizes.fill(0);
+  shoe_.dealerLargestHand = 0;
+  shoe_.rounds = 0;
+  shoe_.firstCard = 1;
+  shoe_.lastCard = 0;
   lastRoundStart_ = -1;
-  for (auto& s : seats_) s = SeatRound{};
+  for (SeatRound& s : seats_) ClearSeat(s);
   if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
   shoe_.cut = cut;
   int pos = 1;  // the first card is burned

@@ -283,23 +283,38 @@ void AppendWrappedAtCommas(std::string& out, std::string_view text, int indent, 
   }
 }
 
+namespace {
+// Calls gap(g) for the gap before each occurrence of code, in order.
+template <class F>
+void ForGaps(std::string_view sequence, char code, F gap) {
+  int previous = -1;
+  for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+    if (sequence[static_cast<std::size_t>(i)] != code) continue;
+    gap(i - previous);
+    previous = i;
+  }
+}
+}  // namespace
+
 int ListIntervals(std::string& list, std::vector<int>& counts, std::string_view sequence,
                   char code) {
   list.clear();
   counts.assign(sequence.size() + 2, 0);
-  int previous = -1;
   int longest = 0;
-  for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
-    if (sequence[static_cast<std::size_t>(i)] != code) continue;
-    const int gap = i - previous;
+  ForGaps(sequence, code, [&](int gap) {
     ++counts[static_cast<std::size_t>(gap)];
     list += std::to_string(gap);
     list += ',';
     longest = std::max(longest, gap);
-    previous = i;
-  }
+  });
   if (!list.empty()) list.pop_back();
   return longest;
+}
+
+std::vector<long long> GapCounts(std::string_view sequence, char code) {
+  std::vector<long long> counts(sequence.size() + 2);
+  ForGaps(sequence, code, [&](int gap) { ++counts[static_cast<std::size_t>(gap)]; });
+  return counts;
 }
 
 namespace {

@@ -71,6 +71,8 @@ void AppendWrappedAtCommas(std::string& out, std::string_view text, int indent,
 // ","; returns the longest gap (0 when the code never occurs).
 int ListIntervals(std::string& list, std::vector<int>& counts, std::string_view sequence,
                   char code);
+// The counts alone, in a vector as long as ListIntervals makes it.
+std::vector<long long> GapCounts(std::string_view sequence, char code);
 
 // The events of a game as reports show them.
 struct EventTable {
