@@ -229,13 +229,34 @@ std::string ShoeSketch(const Shoe& shoe, int burned, int first, int last) {
 
 int CountOccurrences(std::string_view text, std::string_view pattern) {
   if (pattern.empty()) return 0;
+  const std::size_t m = pattern.size();
   int count = 0;
-  std::size_t at = 0;
-  while (text.size() - at >= pattern.size()) {
-    const std::size_t found = text.find(pattern, at);
-    if (found == std::string_view::npos) break;
-    ++count;
-    at = found + pattern.size();
+  if (m <= 8) {
+    // The last m characters ride in one word, compared with the pattern's
+    // at every step without a branch (the texts are a shoe's results, the
+    // patterns a few letters); a match counts when it starts after the one
+    // before it ends.
+    const std::uint64_t mask = m == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * m)) - 1;
+    std::uint64_t want = 0, window = 0;
+    for (const char c : pattern) want = want << 8 | static_cast<unsigned char>(c);
+    std::size_t free = m;  // the earliest end of the next match
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      window = (window << 8 | static_cast<unsigned char>(text[i])) & mask;
+      const bool hit = window == want && i + 1 >= free;
+      count += hit;
+      free = hit ? i + 1 + m : free;
+    }
+    return count;
+  }
+  for (std::size_t at = 0; at + m <= text.size();) {
+    std::size_t j = 0;
+    while (j < m && text[at + j] == pattern[j]) ++j;
+    if (j == m) {
+      ++count;
+      at += m;
+    } else {
+      ++at;
+    }
   }
   return count;
 }
