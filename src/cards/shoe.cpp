@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -261,10 +262,20 @@ int CountOccurrences(std::string_view text, std::string_view pattern) {
   return count;
 }
 
+namespace {
+// n in decimal, written straight into the text.
+void AppendDecimal(std::string& text, int n) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  text.append(digits, end);
+}
+
+}  // namespace
+
 void AppendListNumber(std::string& list, int n) {
   if (n == 0) return;
   if (!list.empty()) list += ',';
-  list += std::to_string(n);
+  AppendDecimal(list, n);
 }
 
 void AppendListRunMark(std::string& list, int n) {
@@ -324,7 +335,7 @@ int ListIntervals(std::string& list, std::vector<int>& counts, std::string_view 
   int longest = 0;
   ForGaps(sequence, code, [&](int gap) {
     ++counts[static_cast<std::size_t>(gap)];
-    list += std::to_string(gap);
+    AppendDecimal(list, gap);
     list += ',';
     longest = std::max(longest, gap);
   });
