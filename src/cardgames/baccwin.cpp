@@ -4,25 +4,18 @@
 #include <array>
 
 #include "core/clock.h"
-#include "core/random.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
 
 namespace {
 
-constexpr int kStrData = 250;
-constexpr int kReportFont = 6;
 constexpr int kMsgNothingToDo = 9;
 constexpr int kMsgOutOfBounds = 17;
-constexpr int kMsgCannotSave = 12;
-constexpr long long kMaxReportChars = 256LL << 20;
 
 }  // namespace
 
@@ -36,7 +29,7 @@ bool TBaccWin::ParseCount(const std::string& text, long long& v) {
   }
 }
 
-TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TSimWin(parent, title, game) {
+TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TShoeWin(parent, title, game) {
   menuName = "BACCMENU";
   helpNames[0] = "BACCHELP";
   helpNames[1] = "bacc.ini";
@@ -51,15 +44,7 @@ TBaccWin::TBaccWin(ui::Window* parent, std::string_view title) : TSimWin(parent,
 
 const ui::MessageMapBase& TBaccWin::Map() {
   static const ui::MessageMap<TBaccWin> map(
-      &TSimWin::Map(), {
-                           {kCmShoeOne, &TBaccWin::CmOneShoe},
-                           {kCmShoeMany, &TBaccWin::CmManyShoes},
-                           {kCmShoeNumber, &TBaccWin::CmShoeNumber},
-                           {kCmTableOne, &TBaccWin::CmTableOne},
-                           {kCmTableMany, &TBaccWin::CmTableMany},
-                           {kCmTableNumber, &TBaccWin::CmTableNumber},
-                           {kCmPasteShoe, &TBaccWin::CmPasteShoe},
-                           {kCmPasteShoe, &TBaccWin::CePasteShoe},
+      &TShoeWin::Map(), {
                            {kCmSimStatOther, &TBaccWin::CmOther},
                            {kCmIntervalFrequencies, &TBaccWin::CmIntervalFrequencies},
                            {kCmIntervalFrequencies, &TBaccWin::CeFrequencies},
@@ -265,58 +250,6 @@ void TBaccWin::EditParameters() {
   dlg.Execute();
 }
 
-void TBaccWin::PlayShoes(long long n) {
-  game.summaryLayout = 1;
-  game.SetStatRange();
-  seeds.previous = seeds.next;
-  StartRun(n);
-}
-
-void TBaccWin::CmOneShoe() {
-  PlayShoes(1);
-}
-
-void TBaccWin::CmManyShoes() {
-  PlayShoes(ManyShoesCount);
-}
-
-bool AskShoeCount(TSimWin& w, long long& count) {
-  std::string text = std::to_string(count);
-  if (w.InputOne(5, cards::kStrShoes, text, 20) != 1) return false;
-  long long v = 0;
-  if (const MsgCode code = ReadTrialCount(text, v)) {
-    ShowCode(w, code);
-    return false;
-  }
-  count = v;
-  return true;
-}
-
-bool TBaccWin::AskShoes(long long& count) {
-  return AskShoeCount(*this, count);
-}
-
-void TBaccWin::CmShoeNumber() {
-  AskShoes(ManyShoesCount);
-}
-
-void TBaccWin::CmTableNumber() {
-  AskShoes(TableShoesCount);
-}
-
-void TBaccWin::CePasteShoe(ui::CommandEnabler& ce) {
-  ce.Enable(ClipboardHasText());
-}
-
-void TBaccWin::CmPasteShoe() {
-  std::string text;
-  if (const int code = PasteTextFromClipboard(this, text)) {
-    ShowCode(*this, code);
-    return;
-  }
-  ShowCode(*this, PasteText(text));
-}
-
 MsgCode TBaccWin::PasteText(std::string_view text) {
   const cards::PasteOutcome p = cards::ReadPaste(text, true);
   if (p.message != 0) {
@@ -330,12 +263,7 @@ MsgCode TBaccWin::PasteText(std::string_view text) {
     return 0;
   }
   if (p.results.pieces.empty()) return kMsgNothingToDo;
-  cards::BaccaratReportOptions opt;
-  opt.rules = game.rules;
-  opt.items = DisplayItems;
-  opt.commas = CommasOption;
-  opt.trackedSequences = game.trackedSequences;
-  opt.payoffs = Payoffs;
+  const cards::BaccaratReportOptions opt = ReportOptions();
   const int n = static_cast<int>(p.results.pieces.size());
   std::string file;
   if (!ChooseReportFile(3400LL * n, file)) return 0;
@@ -350,18 +278,14 @@ MsgCode TBaccWin::PasteText(std::string_view text) {
   return 0;
 }
 
-void TBaccWin::FitReportWidth() {
-  // Two thirds of the screen high and exactly one report line wide: the
-  // width is computed from the font, since a window manager may apply a
-  // new size only later.
-  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
-  const int height = std::max(200, screen.height * 2 / 3);
-  const ui::Rect frame = DataTextWindow->GetWindowRect();
-  const ui::Rect client = DataTextWindow->GetClientRect();
-  const int border = std::max(0, frame.Width() - client.Width());
-  const int width = DataTextWindow->ClientWidthForChars(cards::kLineWidth) + border;
-  DataTextWindow->MoveWindow(frame.left, frame.top, std::min(width, screen.width), height);
-  ui::ProcessPendingEvents();
+cards::BaccaratReportOptions TBaccWin::ReportOptions() const {
+  cards::BaccaratReportOptions opt;
+  opt.rules = game.rules;
+  opt.items = DisplayItems;
+  opt.commas = CommasOption;
+  opt.trackedSequences = game.trackedSequences;
+  opt.payoffs = Payoffs;
+  return opt;
 }
 
 void TBaccWin::ShowFailure(const std::string& text) {
@@ -370,68 +294,12 @@ void TBaccWin::ShowFailure(const std::string& text) {
 
 void TBaccWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int pastedDecks) {
   if (n <= 0) return;
-  cards::BaccaratReportOptions opt;
-  opt.rules = game.rules;
+  cards::BaccaratReportOptions opt = ReportOptions();
   if (pasted) opt.rules.decks = pastedDecks;
-  opt.items = DisplayItems;
-  opt.commas = CommasOption;
-  opt.trackedSequences = game.trackedSequences;
-  opt.payoffs = Payoffs;
-  std::string file;
   const long long estimate = cards::BaccaratReportEstimate(
       opt.rules.decks, static_cast<int>(opt.trackedSequences.size()), n);
+  std::string file;
   if (!ChooseReportFile(estimate, file)) return;
-  const long long seed = seeds.next;
-  SeedRandom(static_cast<std::uint32_t>(seed));
   cards::BaccaratReport report(opt, n);
-  const std::string start = ClockText();
-  const int h0 = TimeOfDayHundredths();
-  for (int k = 1; k <= n; ++k) {
-    const cards::Shoe shoe =
-        pasted ? (*pasted)[static_cast<std::size_t>(k - 1)] : cards::ShuffleDecks(opt.rules.decks);
-    report.AddShoe(shoe, k);
-  }
-  report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seed);
-  NewSeed();
-  ShowReport(report.Report(), file);
-}
-
-bool TBaccWin::ChooseReportFile(long long estimate, std::string& file) {
-  file.clear();
-  if (estimate <= static_cast<long long>(kTextWinChars)) return true;
-  // The report is built in memory before it is written: a run that would
-  // need more than this is refused rather than exhausting memory.
-  if (estimate > kMaxReportChars) {
-    ShowCode(*this, kMsgOutOfBounds);
-    return false;
-  }
-  ui::FileDialogData d;
-  d.fileName = Str(29) + ".txt";
-  d.filter = "Text files (*.TXT)|*.txt";
-  d.defaultExt = "txt";
-  if (!ui::GetSaveFileName(this, d) || d.fileName.empty()) return false;
-  if (!ConfirmOverwrite(d.fileName)) return false;
-  file = d.fileName;
-  return true;
-}
-
-void TBaccWin::ShowReport(const std::string& text, const std::string& file) {
-  LastReport = text;
-  if (!file.empty()) {
-    // Too long for the text window: the file gets it whole, or the old file
-    // stays and the user is told.
-    if (!ui::WriteFileAtomic(file, text)) ShowCode(*this, kMsgCannotSave);
-    return;
-  }
-  ForgetClosedWindows();
-  const bool first = !DataTextWindow;
-  if (first) {
-    DataTextWindow = new TTextWin(this, Str(kStrData) + " [" + Str(KindNameId) + "]",
-                                  Str(29) + ".txt", "", kReportFont);
-    DataTextWindow->Create();
-  }
-  DataTextWindow->SetText(text);
-  DataTextWindow->Show();
-  DataTextWindow->hidden = false;
-  if (first) FitReportWidth();
+  ReportShoes(report, n, opt.rules.decks, pasted, file);
 }

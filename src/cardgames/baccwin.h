@@ -14,24 +14,7 @@
 #include "cards/string_ids.h"
 #include "framework/dialogs.h"
 #include "simcore/baccarat_game.h"
-#include "simulation/simwin.h"
-
-// Commands of the shoe windows.
-inline constexpr int kCmShoeOne = 697;
-inline constexpr int kCmShoeMany = 698;
-inline constexpr int kCmShoeNumber = 699;
-inline constexpr int kCmTableOne = 691;
-inline constexpr int kCmTableMany = 692;
-inline constexpr int kCmTableNumber = 693;
-inline constexpr int kCmPasteShoe = 99;
-inline constexpr int kCmIntervalFrequencies = 682;
-inline constexpr int kCmTrackSequences = 689;
-inline constexpr int kCmSelectItems = 694;
-inline constexpr int kCmDragonPayoffs = 696;
-
-// Asks for a number of shoes (1 .. 2^31 - 1) in w's one-line input: false
-// when cancelled or refused (with its message), count unchanged.
-bool AskShoeCount(TSimWin& w, long long& count);
+#include "cardgames/shoewin.h"
 
 class TBaccWin;
 
@@ -52,7 +35,7 @@ class TBacDlg : public TDlg {
   TBaccWin* win_;
 };
 
-class TBaccWin : public TSimWin {
+class TBaccWin : public TShoeWin {
  public:
   TBaccWin(ui::Window* parent, std::string_view title);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
@@ -75,13 +58,10 @@ class TBaccWin : public TSimWin {
   void LoadSettings() override;
   void StoreSettings() override;
 
-  // The Table report of n shoes: freshly shuffled from the window's seed,
-  // or the pasted ones (all of one deck count). The text goes to the
-  // window's text window.
-  void ShowTable(int n, const std::vector<cards::Shoe>* pasted = nullptr, int pastedDecks = 0);
-  // What Paste does with a clipboard text (the clipboard is read by the
-  // command): shoes, else result strings; returns the message shown.
-  MsgCode PasteText(std::string_view text);
+  void ShowTable(int n, const std::vector<cards::Shoe>* pasted = nullptr,
+                 int pastedDecks = 0) override;
+  // Shoes, else result strings.
+  MsgCode PasteText(std::string_view text) override;
   // Sets the rules typed in the parameters dialog: 0, or the code shown
   // (nothing changes then).
   MsgCode SetRules(int decks, int marker, bool burn);
@@ -94,16 +74,7 @@ class TBaccWin : public TSimWin {
   void ToggleDisplayItem(int i);
 
   simcore::BaccaratGame game;
-  cards::DisplayItems DisplayItems = [] {
-    cards::DisplayItems d{};
-    d.fill(true);
-    return d;
-  }();
   bool CommasOption = false;
-  long long TableShoesCount = 50;
-  long long ManyShoesCount = 1000;
-  // The last report, as it was put into the text window.
-  std::string LastReport;
   cards::DragonPayoffs Payoffs = cards::DefaultDragonPayoffs();
   int RunFreqType = cards::kRunPB;
   int IntervalLetter = 0;  // P, B, T
@@ -121,23 +92,7 @@ class TBaccWin : public TSimWin {
   void CmSelectItems();
   const cards::RunCounts& ShownRuns() const;
   const cards::IntervalCounts& ShownIntervals() const;
-  void CmOneShoe();
-  void CmManyShoes();
-  void CmShoeNumber();
-  void CmTableOne() { ShowTable(1); }
-  void CmTableMany() { ShowTable(static_cast<int>(TableShoesCount)); }
-  void CmTableNumber();
-  void CmPasteShoe();
-  void CePasteShoe(ui::CommandEnabler& ce);
-  void PlayShoes(long long n);
-  // The report goes to the text window, or to file when one was chosen.
-  void ShowReport(const std::string& text, const std::string& file = {});
-  // Reports that do not fit the text window go to a file the user names:
-  // false when cancelled or refused; file empty for the text window.
-  bool ChooseReportFile(long long estimate, std::string& file);
   void ShowFailure(const std::string& text);
-  void FitReportWidth();
-  // A positive count typed for prompt 887 "shoes"; false when cancelled or
-  // refused (the message is shown).
-  bool AskShoes(long long& count);
+  // The report options of the window's rules, items and tables.
+  cards::BaccaratReportOptions ReportOptions() const;
 };

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "core/clock.h"
-#include "core/random.h"
 #include "framework/fontslots.h"
 #include "framework/textwin.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -18,7 +15,6 @@
 
 namespace {
 
-constexpr int kStrData = 250;
 constexpr int kStrMakeSelection = 415;
 constexpr int kStrPlayerCap = 797;
 constexpr int kStrInsurance = 798;
@@ -33,15 +29,11 @@ constexpr int kStrStatistic = 936;
 constexpr int kStrHandSizes = 942;
 constexpr int kStrEvent = 943;
 constexpr int kStrRuns = 717;
-constexpr int kReportFont = 6;
 constexpr int kHoleCardRole = 8;
-constexpr int kStatusPressAnyKey = 8;  // status prompt 608 "press any key"
 constexpr int kMsgCannotUnderstand = 1;
 constexpr int kMsgNothingToDo = 9;
-constexpr int kMsgCannotSave = 12;
 constexpr int kMsgOutOfBounds = 17;
 constexpr int kMsgNotEnoughGroups = 104;
-constexpr long long kMaxReportChars = 256LL << 20;
 
 std::string Upper(std::string_view s) {
   std::string t;
@@ -159,7 +151,7 @@ bool TBJDlg::CanClose() {
 
 // ------------------------------------------------------------ the window
 
-TJackWin::TJackWin(ui::Window* parent, std::string_view title) : TSimWin(parent, title, game) {
+TJackWin::TJackWin(ui::Window* parent, std::string_view title) : TShoeWin(parent, title, game) {
   menuName = "JACKMENU";
   helpNames[0] = "JACKHELP";
   helpNames[1] = "blackj.ini";
@@ -174,15 +166,7 @@ TJackWin::~TJackWin() = default;
 
 const ui::MessageMapBase& TJackWin::Map() {
   static const ui::MessageMap<TJackWin> map(
-      &TSimWin::Map(), {
-                           {kCmShoeOne, &TJackWin::CmOneShoe},
-                           {kCmShoeMany, &TJackWin::CmManyShoes},
-                           {kCmShoeNumber, &TJackWin::CmShoeNumber},
-                           {kCmTableOne, &TJackWin::CmTableOne},
-                           {kCmTableMany, &TJackWin::CmTableMany},
-                           {kCmTableNumber, &TJackWin::CmTableNumber},
-                           {kCmPasteShoe, &TJackWin::CmPasteShoe},
-                           {kCmPasteShoe, &TJackWin::CePasteShoe},
+      &TShoeWin::Map(), {
                            {kCmSimStatOther, &TJackWin::CmOther},
                            {kCmPlayerNumber, &TJackWin::CmPlayerNumber},
                            {kCmSelectItems, &TJackWin::CmSelectItems},
@@ -376,35 +360,6 @@ void TJackWin::CmProfiles() {
   if (!ProfileDialog) return;
   ProfileDialog->Show();
   ProfileDialog->SetActive();
-}
-
-// ------------------------------------------------------------ runs of shoes
-
-void TJackWin::PlayShoes(long long n) {
-  game.summaryLayout = 1;
-  game.SetStatRange();
-  seeds.previous = seeds.next;
-  StartRun(n);
-}
-
-void TJackWin::CmOneShoe() {
-  PlayShoes(1);
-}
-
-void TJackWin::CmManyShoes() {
-  PlayShoes(ManyShoesCount);
-}
-
-bool TJackWin::AskShoes(long long& count) {
-  return AskShoeCount(*this, count);
-}
-
-void TJackWin::CmShoeNumber() {
-  AskShoes(ManyShoesCount);
-}
-
-void TJackWin::CmTableNumber() {
-  AskShoes(TableShoesCount);
 }
 
 // ------------------------------------------------------------ frequency windows
@@ -639,19 +594,6 @@ void TJackWin::DrawItems(ui::DC& dc) {
 
 // ------------------------------------------------------------ reports
 
-void TJackWin::CePasteShoe(ui::CommandEnabler& ce) {
-  ce.Enable(ClipboardHasText());
-}
-
-void TJackWin::CmPasteShoe() {
-  std::string text;
-  if (const int code = PasteTextFromClipboard(this, text)) {
-    ShowCode(*this, code);
-    return;
-  }
-  ShowCode(*this, PasteText(text));
-}
-
 MsgCode TJackWin::PasteText(std::string_view text) {
   if (text.size() < 10) return kMsgNothingToDo;
   const cards::PastedShoes p = cards::ReadPastedShoes(text);
@@ -669,77 +611,6 @@ void TJackWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int past
   std::string file;
   if (!ChooseReportFile(cards::BlackjackReportEstimate(n, rules.decks, rules.players), file))
     return;
-  const long long seed = seeds.next;
-  SeedRandom(static_cast<std::uint32_t>(seed));
   cards::BlackjackReport report(rules, DisplayItems, n);
-  const std::string start = ClockText();
-  const int h0 = TimeOfDayHundredths();
-  const bool many = n > 1;
-  if (many) ShowRunStatus(kStatusPressAnyKey);
-  for (int k = 1; k <= n; ++k) {
-    const cards::Shoe shoe =
-        pasted ? (*pasted)[static_cast<std::size_t>(k - 1)] : cards::ShuffleDecks(rules.decks);
-    report.AddShoe(shoe, k);
-    if (many && k < n) {
-      ui::Window::SetCaption(cards::ProgressText(k, n));
-      // A key ends the report after the shoe just written; the totals are
-      // those of the shoes reported.
-      if (PollKey() != 0) break;
-    }
-  }
-  report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seed);
-  if (many) SetCaption(false, nullptr);
-  NewSeed();
-  ShowReport(report.Report(), file);
-}
-
-bool TJackWin::ChooseReportFile(long long estimate, std::string& file) {
-  file.clear();
-  if (estimate <= static_cast<long long>(kTextWinChars)) return true;
-  // The report is built in memory before it is written: a run that would
-  // need more than this is refused rather than exhausting memory.
-  if (estimate > kMaxReportChars) {
-    ShowCode(*this, kMsgOutOfBounds);
-    return false;
-  }
-  ui::FileDialogData d;
-  d.fileName = Str(29) + ".txt";
-  d.filter = "Text files (*.TXT)|*.txt";
-  d.defaultExt = "txt";
-  if (!ui::GetSaveFileName(this, d) || d.fileName.empty()) return false;
-  if (!ConfirmOverwrite(d.fileName)) return false;
-  file = d.fileName;
-  return true;
-}
-
-void TJackWin::FitReportWidth() {
-  // Two thirds of the screen high and exactly one report line wide.
-  const ui::ScreenMetrics screen = ui::GetScreenMetrics();
-  const int height = std::max(200, screen.height * 2 / 3);
-  const ui::Rect frame = DataTextWindow->GetWindowRect();
-  const ui::Rect client = DataTextWindow->GetClientRect();
-  const int border = std::max(0, frame.Width() - client.Width());
-  const int width = DataTextWindow->ClientWidthForChars(cards::kLineWidth) + border;
-  DataTextWindow->MoveWindow(frame.left, frame.top, std::min(width, screen.width), height);
-  ui::ProcessPendingEvents();
-}
-
-void TJackWin::ShowReport(const std::string& text, const std::string& file) {
-  LastReport = text;
-  if (!file.empty()) {
-    // Too long for the text window: the file gets it whole, or the old file
-    // stays and the user is told.
-    if (!ui::WriteFileAtomic(file, text)) ShowCode(*this, kMsgCannotSave);
-    return;
-  }
-  const bool first = !DataTextWindow;
-  if (first) {
-    DataTextWindow = new TTextWin(this, Str(kStrData) + " [" + Str(KindNameId) + "]",
-                                  Str(29) + ".txt", "", kReportFont);
-    DataTextWindow->Create();
-  }
-  DataTextWindow->SetText(text);
-  DataTextWindow->Show();
-  DataTextWindow->hidden = false;
-  if (first) FitReportWidth();
+  ReportShoes(report, n, rules.decks, pasted, file);
 }

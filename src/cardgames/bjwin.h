@@ -70,7 +70,7 @@ class TBJDlg : public TDlg {
   cards::BlackjackRules& rules_;
 };
 
-class TJackWin : public TSimWin {
+class TJackWin : public TShoeWin {
  public:
   TJackWin(ui::Window* parent, std::string_view title);
   ~TJackWin() override;
@@ -92,12 +92,10 @@ class TJackWin : public TSimWin {
   void UpdateMenuChecks(bool redrawMenuBar) override;
   MsgCode ShowRunFrequencies() override;
 
-  // The Table report of n shoes: freshly shuffled from the window's seed,
-  // or the pasted ones (all of one deck count).
-  void ShowTable(int n, const std::vector<cards::Shoe>* pasted = nullptr, int pastedDecks = 0);
-  // What Paste does with a clipboard text: shoes are reported; a text that
-  // holds none does nothing visible (0).
-  MsgCode PasteText(std::string_view text);
+  void ShowTable(int n, const std::vector<cards::Shoe>* pasted = nullptr,
+                 int pastedDecks = 0) override;
+  // Shoes are reported; a text that holds none does nothing visible (0).
+  MsgCode PasteText(std::string_view text) override;
   // New table rules: 0, or 17 (nothing changes).
   MsgCode SetRules(const cards::BlackjackRules& rules);
   void ToggleDisplayItem(int i);
@@ -111,17 +109,9 @@ class TJackWin : public TSimWin {
   std::vector<std::string> PictureLines() const;
 
   simcore::BlackjackGame game;
-  cards::DisplayItems DisplayItems = [] {
-    cards::DisplayItems d{};
-    d.fill(true);
-    return d;
-  }();
-  long long TableShoesCount = 50;
-  long long ManyShoesCount = 1000;
   int RunType = 0;           // W, L, T
   char IntervalEvent = 'B';  // B, N, U, 0, 1, 7, 8, 9, W, L, T
   bool DealerSizes = false;  // hand sizes of the dealer, else the seat
-  std::string LastReport;
   TStatWin* IntervalFreqWindow = nullptr;
   TStatWin* SizeFreqWindow = nullptr;
   std::string IntervalFreqText, SizeFreqText;
@@ -135,28 +125,15 @@ class TJackWin : public TSimWin {
  private:
   void CmOther();
   void CmPlayerNumber();
-  void CmOneShoe();
-  void CmManyShoes();
-  void CmShoeNumber();
-  void CmTableOne() { ShowTable(1); }
-  void CmTableMany() { ShowTable(static_cast<int>(TableShoesCount)); }
-  void CmTableNumber();
-  void CmPasteShoe();
-  void CePasteShoe(ui::CommandEnabler& ce);
   void CmSelectItems();
   void CmProfiles();
   void CmIntervalFrequencies();
   void CmSizeFrequencies();
   void CeShoeFrequencies(ui::CommandEnabler& ce);
-  void PlayShoes(long long n);
   void AfterChoice();
   std::vector<std::string> RoundLines() const;
   std::vector<std::string> ShoeLines() const;
   // A frequency table into one of the window's statistics windows.
   bool ShowCounts(TStatWin*& win, std::string& text, const std::vector<long long>& counts, int low,
                   const std::string& stem, int headingId);
-  void ShowReport(const std::string& text, const std::string& file = {});
-  bool ChooseReportFile(long long estimate, std::string& file);
-  void FitReportWidth();
-  bool AskShoes(long long& count);
 };

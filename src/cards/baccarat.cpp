@@ -1,6 +1,7 @@
 #include "cards/baccarat.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cards/string_ids.h"
 #include "cards/texts.h"
@@ -372,18 +373,21 @@ void BuildStreaks(BaccaratShoe& s) {
   for (const int c : s.codes) {
     const int thisSide = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : -1);
     if (thisSide < 0) {
-      if (side >= 0) current += " " + CoupCodeText(c);
+      if (side >= 0) {
+        current += ' ';
+        current += CoupCodeText(c);
+      }
       continue;
     }
     if (thisSide != side && side >= 0) {
-      s.streaks.push_back(current);
+      s.streaks.push_back(std::move(current));
       current.clear();
     }
     if (!current.empty()) current += ' ';
     current += CoupCodeText(c);
     side = thisSide;
   }
-  if (side >= 0) s.streaks.push_back(current);
+  if (side >= 0) s.streaks.push_back(std::move(current));
 }
 
 void ComputeIntervals(BaccaratShoe& s) {
@@ -484,6 +488,12 @@ BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
   int pos = 0;
   if (rules.burnCards && n > 0) pos = shoe[0] >= 10 ? 11 : shoe[0] + 1;
   s.burned = pos;
+  // Every coup takes at least four cards.
+  const std::size_t mostCoups = static_cast<std::size_t>(n) / 4 + 1;
+  s.coups.reserve(mostCoups);
+  s.codes.reserve(mostCoups);
+  s.withTies.reserve(mostCoups);
+  s.withoutTies.reserve(mostCoups);
   bool last = false;
   // A coup may take six cards; one that could run past the shoe is not dealt.
   while (pos + 6 <= n) {

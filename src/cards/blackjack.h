@@ -85,7 +85,14 @@ struct BJHand {
   bool played = true;  // dealer: false when every seat was decided first
 
   void Clear();
-  void Add(CardValue c);
+  void Add(CardValue c) {
+    if (cardNumber >= kMaxHandCards) return;  // cannot happen: see kMaxHandCards
+    cards[static_cast<std::size_t>(cardNumber++)] = c;
+    hardTotal += c < 10 ? c : 10;
+    if (c == 1) ++aces;
+    soft = aces > 0 && hardTotal <= 11;
+    bestTotal = soft ? hardTotal + 10 : hardTotal;
+  }
   bool IsPair() const { return cardNumber == 2 && cards[0] == cards[1]; }
   // Cards as text, the marked-th (1-based) in parentheses.
   std::string Text(bool tenAsDigits, int marked = 0) const;
@@ -232,7 +239,8 @@ class BlackjackTable {
   long long RoundStatistic(int stat) const;
   long long ShoeStatistic(int stat) const;
 
-  // The last shoe.
+  // The last shoe (PlayShoe empties it field by field, keeping the texts'
+  // room: a field added here is emptied there too).
   struct ShoeState {
     std::array<long long, bjevent::kCount> events{};
     std::array<SeatTally, kMaxSeats> seats{};
@@ -272,6 +280,8 @@ class BlackjackTable {
   long long HandGain(int seat, int node, long long bet) const;
   void PlayDealer(const Shoe& shoe, int& pos);
   void BuildLetters(int seat);
+  // Empties what a round shows of a seat.
+  static void ClearSeat(SeatRound& sr);
   void Commit();
   bool DealRound(const Shoe& shoe, int& pos, bool count);
 

@@ -550,15 +550,11 @@ char ParseIntervalEvent(std::string_view typed) {
 
 std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
                                           char event) {
-  std::string list;
-  std::vector<int> counts;
   if (event == 'W' || event == 'L' || event == 'T') {
     const std::size_t s = static_cast<std::size_t>(std::clamp(seat, 0, kMaxSeats - 1));
-    ListIntervals(list, counts, PlainLetters(shoe.letters[s]), event);
-  } else {
-    ListIntervals(list, counts, shoe.dealerCodes, event == 'U' ? '-' : event);
+    return GapCounts(PlainLetters(shoe.letters[s]), event);
   }
-  return {counts.begin(), counts.end()};
+  return GapCounts(shoe.dealerCodes, event == 'U' ? '-' : event);
 }
 
 }  // namespace cards

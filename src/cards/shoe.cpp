@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "cards/string_ids.h"
 #include "cards/texts.h"
@@ -12,28 +18,130 @@
 
 namespace cards {
 
-Shoe ShuffleDecks(int decks) {
-  decks = std::clamp(decks, 1, kMaxDecks);
-  const int n = kDeckCards * decks;
-  // The pool (i mod 13) + 1 in order, a byte a card; a card drawn leaves
-  // it and the rest moves up 16 bytes at a time (each piece read before
-  // the one below it is written; the slack takes the overrun). A library
-  // move costs more to start than these few bytes take.
-  constexpr std::size_t kPiece = 16;
-  std::array<unsigned char, kMaxShoeCards + kPiece + 1> pool{};
-  for (int i = 0; i < n; ++i)
-    pool[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i % 13 + 1);
-  Shoe shoe(static_cast<std::size_t>(n));
-  for (int left = n; left > 0; --left) {
-    const int k = left == 1 ? 0 : RandomInt() % left;
-    shoe[static_cast<std::size_t>(n - left)] = pool[static_cast<std::size_t>(k)];
-    for (std::size_t at = static_cast<std::size_t>(k); at + 1 < static_cast<std::size_t>(left);
-         at += kPiece) {
-      unsigned char piece[kPiece];
-      std::memcpy(piece, &pool[at + 1], kPiece);
-      std::memcpy(&pool[at], piece, kPiece);
-    }
+namespace {
+// Bit i of a byte value's set bit r, for every value and r.
+constexpr std::array<std::array<unsigned char, 8>, 256> kSelectInByte = [] {
+  std::array<std::array<unsigned char, 8>, 256> t{};
+  for (int v = 0; v < 256; ++v)
+    for (int bit = 0, r = 0; bit < 8; ++bit)
+      if (v & (1 << bit))
+        t[static_cast<std::size_t>(v)][static_cast<std::size_t>(r++)] =
+            static_cast<unsigned char>(bit);
+  return t;
+}();
+
+// Where the r-th (from 0) set bit of x stands; x has more than r. The
+// bytes' counts of set bits, summed from the low end in one word, tell the
+// byte; a table, the bit in it.
+struct PlainSelect {
+  static int Bit(std::uint64_t x, int r) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    std::uint64_t s = x - ((x >> 1) & 0x5555555555555555u);
+    s = (s & 0x3333333333333333u) + ((s >> 2) & 0x3333333333333333u);
+    s = (s + (s >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    const std::uint64_t upTo = s * kOnes;  // byte i: set bits of bytes 0..i
+    // The high bit of each byte whose running count is at most r (no byte
+    // borrows: 0x80 + r is above every count).
+    const std::uint64_t atMost =
+        ((static_cast<std::uint64_t>(r) | 0x80u) * kOnes - upTo) & (0x80u * kOnes);
+    const int byte = static_cast<int>(((atMost >> 7) * kOnes) >> 56);
+    const int below = static_cast<int>(((upTo << 8) >> (8 * byte)) & 0xFFu);
+    const std::size_t bits = static_cast<std::size_t>((x >> (8 * byte)) & 0xFFu);
+    return 8 * byte + kSelectInByte[bits][static_cast<std::size_t>(r - below)];
   }
+};
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same in one instruction where the processor deposits bits quickly
+// (written out, so that the code around it needs no special build).
+struct DepositSelect {
+  static int Bit(std::uint64_t x, int r) {
+    std::uint64_t one = 0;
+    asm("pdepq %2, %1, %0" : "=r"(one) : "r"(std::uint64_t{1} << r), "rm"(x));
+    return std::countr_zero(one);
+  }
+};
+
+bool QuickDeposit() {
+  __builtin_cpu_init();
+  // The first two generations of one maker's cores run it in microcode.
+  return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("znver1") &&
+         !__builtin_cpu_is("znver2");
+}
+#endif
+
+// Words of 64 cards: enough for the largest shoe, and the counts below
+// fill whole 16-lane registers.
+constexpr int kWords = 16;
+static_assert(64 * kWords >= kMaxShoeCards && kMaxShoeCards < 32767);
+
+// Deals the ordered pool (i mod 13) + 1 into shoe, card by card: the pool
+// is a bit per card still in it and, per word, the count of cards left in
+// the words before it (past the pool's last word, a count above every
+// draw). The k-th card left lies in the last word whose count is at most
+// k, and drawing it lowers by one every count above k: no card moves, and
+// the counts' only chain from card to card is a compare and an add.
+template <class Select>
+void DrawPool(Shoe& shoe) {
+  const int n = static_cast<int>(shoe.size());
+  alignas(16) std::array<std::int16_t, kWords> before{};
+  std::array<std::uint64_t, kWords> left{};
+  for (int w = 0; w < kWords; ++w) {
+    const int bits = std::clamp(n - 64 * w, 0, 64);
+    const std::size_t at = static_cast<std::size_t>(w);
+    left[at] = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+    before[at] = static_cast<std::int16_t>(bits > 0 ? 64 * w : 32767);
+  }
+#if defined(__SSE2__)
+  __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(&before[0]));
+  __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(&before[8]));
+#endif
+  for (int dealt = 0; dealt < n; ++dealt) {
+    const int cardsLeft = n - dealt;
+    const int k = cardsLeft == 1 ? 0 : RandomInt() % cardsLeft;
+#if defined(__SSE2__)
+    _mm_store_si128(reinterpret_cast<__m128i*>(&before[0]), low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(&before[8]), high);
+    const __m128i draw = _mm_set1_epi16(static_cast<short>(k));
+    const __m128i lowAbove = _mm_cmpgt_epi16(low, draw);
+    const __m128i highAbove = _mm_cmpgt_epi16(high, draw);
+    const unsigned above = static_cast<unsigned>(_mm_movemask_epi8(lowAbove)) |
+                           static_cast<unsigned>(_mm_movemask_epi8(highAbove)) << 16;
+    const int w = std::countr_zero(above) / 2 - 1;  // two mask bits a lane
+    low = _mm_add_epi16(low, lowAbove);
+    high = _mm_add_epi16(high, highAbove);
+    const std::size_t at = static_cast<std::size_t>(w);
+    const int r = k - before[at];
+#else
+    int w = -1;
+    for (const std::int16_t b : before) w += b <= k;
+    const std::size_t at = static_cast<std::size_t>(w);
+    const int r = k - before[at];
+    for (std::int16_t& b : before) b = static_cast<std::int16_t>(b - (b > k));
+#endif
+    const int bit = Select::Bit(left[at], r);
+    left[at] &= ~(std::uint64_t{1} << bit);
+    shoe[static_cast<std::size_t>(dealt)] = (64 * w + bit) % 13 + 1;
+  }
+}
+}  // namespace
+
+Shoe ShuffleDecks(int decks) {
+  Shoe shoe(static_cast<std::size_t>(kDeckCards * std::clamp(decks, 1, kMaxDecks)));
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool deposit = QuickDeposit();
+  if (deposit) {
+    DrawPool<DepositSelect>(shoe);
+    return shoe;
+  }
+#endif
+  DrawPool<PlainSelect>(shoe);
+  return shoe;
+}
+
+Shoe ShuffleDecksPortably(int decks) {
+  Shoe shoe(static_cast<std::size_t>(kDeckCards * std::clamp(decks, 1, kMaxDecks)));
+  DrawPool<PlainSelect>(shoe);
   return shoe;
 }
 
@@ -122,21 +230,52 @@ std::string ShoeSketch(const Shoe& shoe, int burned, int first, int last) {
 
 int CountOccurrences(std::string_view text, std::string_view pattern) {
   if (pattern.empty()) return 0;
+  const std::size_t m = pattern.size();
   int count = 0;
-  std::size_t at = 0;
-  while (text.size() - at >= pattern.size()) {
-    const std::size_t found = text.find(pattern, at);
-    if (found == std::string_view::npos) break;
-    ++count;
-    at = found + pattern.size();
+  if (m <= 8) {
+    // The last m characters ride in one word, compared with the pattern's
+    // at every step without a branch (the texts are a shoe's results, the
+    // patterns a few letters); a match counts when it starts after the one
+    // before it ends.
+    const std::uint64_t mask = m == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * m)) - 1;
+    std::uint64_t want = 0, window = 0;
+    for (const char c : pattern) want = want << 8 | static_cast<unsigned char>(c);
+    std::size_t free = m;  // the earliest end of the next match
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      window = (window << 8 | static_cast<unsigned char>(text[i])) & mask;
+      const bool hit = window == want && i + 1 >= free;
+      count += hit;
+      free = hit ? i + 1 + m : free;
+    }
+    return count;
+  }
+  for (std::size_t at = 0; at + m <= text.size();) {
+    std::size_t j = 0;
+    while (j < m && text[at + j] == pattern[j]) ++j;
+    if (j == m) {
+      ++count;
+      at += m;
+    } else {
+      ++at;
+    }
   }
   return count;
 }
 
+namespace {
+// n in decimal, written straight into the text.
+void AppendDecimal(std::string& text, int n) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  text.append(digits, end);
+}
+
+}  // namespace
+
 void AppendListNumber(std::string& list, int n) {
   if (n == 0) return;
   if (!list.empty()) list += ',';
-  list += std::to_string(n);
+  AppendDecimal(list, n);
 }
 
 void AppendListRunMark(std::string& list, int n) {
@@ -176,23 +315,38 @@ void AppendWrappedAtCommas(std::string& out, std::string_view text, int indent, 
   }
 }
 
+namespace {
+// Calls gap(g) for the gap before each occurrence of code, in order.
+template <class F>
+void ForGaps(std::string_view sequence, char code, F gap) {
+  int previous = -1;
+  for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+    if (sequence[static_cast<std::size_t>(i)] != code) continue;
+    gap(i - previous);
+    previous = i;
+  }
+}
+}  // namespace
+
 int ListIntervals(std::string& list, std::vector<int>& counts, std::string_view sequence,
                   char code) {
   list.clear();
   counts.assign(sequence.size() + 2, 0);
-  int previous = -1;
   int longest = 0;
-  for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
-    if (sequence[static_cast<std::size_t>(i)] != code) continue;
-    const int gap = i - previous;
+  ForGaps(sequence, code, [&](int gap) {
     ++counts[static_cast<std::size_t>(gap)];
-    list += std::to_string(gap);
+    AppendDecimal(list, gap);
     list += ',';
     longest = std::max(longest, gap);
-    previous = i;
-  }
+  });
   if (!list.empty()) list.pop_back();
   return longest;
+}
+
+std::vector<long long> GapCounts(std::string_view sequence, char code) {
+  std::vector<long long> counts(sequence.size() + 2);
+  ForGaps(sequence, code, [&](int gap) { ++counts[static_cast<std::size_t>(gap)]; });
+  return counts;
 }
 
 namespace {

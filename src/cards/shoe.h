@@ -26,6 +26,9 @@ inline constexpr int kMaxPastedPiece = 1000;
 // generator (RandomInt() mod cards left; no draw for the last card), so a
 // shoe replays exactly from the seed the caller set.
 Shoe ShuffleDecks(int decks);
+// The same shoe without the bit-deposit instruction ShuffleDecks takes
+// where the processor has a quick one (what other processors run).
+Shoe ShuffleDecksPortably(int decks);
 
 // Where the dealing of a shoe stops: a round or coup that starts before it
 // is completed.
@@ -68,6 +71,8 @@ void AppendWrappedAtCommas(std::string& out, std::string_view text, int indent,
 // ","; returns the longest gap (0 when the code never occurs).
 int ListIntervals(std::string& list, std::vector<int>& counts, std::string_view sequence,
                   char code);
+// The counts alone, in a vector as long as ListIntervals makes it.
+std::vector<long long> GapCounts(std::string_view sequence, char code);
 
 // The events of a game as reports show them.
 struct EventTable {

@@ -84,6 +84,17 @@ TEST(BaccWin, TableReportsAreTheCoresReportOfTheSeedsShoes) {
   ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
   EXPECT_EQ(WithoutTimeLine(bytes), WithoutTimeLine(CoreReport(4711, 6, w->game.rules)));
   EXPECT_EQ(WithoutTimeLine(w->DataTextWindow->Text()), one);  // the window keeps its text
+  // A key pressed while many shoes are reported ends the report after the
+  // first shoe, with the totals of that shoe.
+  w->TableShoesCount = 3;
+  std::filesystem::remove(path);
+  ui::SimulateKeyPress(w, 'Q');
+  w->DispatchCommand(kCmTableMany);
+  EXPECT_NE(w->LastReport.find(" shoe 1 "), std::string::npos);
+  EXPECT_EQ(w->LastReport.find(" shoe 2 "), std::string::npos);
+  EXPECT_NE(w->LastReport.find("summary [1 shoes]"), std::string::npos);
+  EXPECT_EQ(w->GetCaption().find("progress"), std::string::npos);
+  w->TableShoesCount = 6;
   // A file that cannot be written says so.
   hooks.fileAnswer = "/nonexistent-folder/x/report.txt";
   w->DispatchCommand(kCmTableMany);

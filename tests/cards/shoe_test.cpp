@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <vector>
 
 #include "core/random.h"
@@ -40,9 +41,11 @@ TEST(Shoe, ShuffleDrawsOneNumberPerCardButTheLast) {
         pool.erase(pool.begin() + k);
       }
       const std::uint64_t after = RandomState();
-      SeedRandom(seed);
-      EXPECT_EQ(ShuffleDecks(decks), expected) << decks << " decks, seed " << seed;
-      EXPECT_EQ(RandomState(), after);
+      for (const auto shuffle : {ShuffleDecks, ShuffleDecksPortably}) {
+        SeedRandom(seed);
+        EXPECT_EQ(shuffle(decks), expected) << decks << " decks, seed " << seed;
+        EXPECT_EQ(RandomState(), after);
+      }
     }
 }
 
@@ -104,6 +107,20 @@ TEST(Shoe, ListsCountsAndIntervals) {
   EXPECT_EQ(CountOccurrences("PBPBP", "PBP"), 1);
   EXPECT_EQ(CountOccurrences("PB", "PBT"), 0);
   EXPECT_EQ(CountOccurrences("PB", ""), 0);
+  // Against a plain left-to-right search, for patterns short and long
+  // (nine letters and more are compared letter by letter) over texts
+  // full of overlaps.
+  std::mt19937 gen(5);
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string text(gen() % 60, 'P'), pattern(1 + gen() % 10, 'P');
+    for (char& c : text) c = "PBT"[gen() % (trial % 2 ? 2 : 3)];
+    for (char& c : pattern) c = "PBT"[gen() % (trial % 2 ? 2 : 3)];
+    int expected = 0;
+    for (std::size_t at = text.find(pattern); at != std::string::npos;
+         at = text.find(pattern, at + pattern.size()))
+      ++expected;
+    ASSERT_EQ(CountOccurrences(text, pattern), expected) << text << " / " << pattern;
+  }
 }
 
 TEST(Shoe, WrappingAtWidthAndAtCommas) {
