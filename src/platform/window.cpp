@@ -897,14 +897,13 @@ void Window::UpdateWindow() {
   const QSize s = d.host->GetCanvas()->size();
   const int w = std::max(1, s.width()), h = std::max(1, s.height());
   bool erase = d.eraseAll;
-  if (!d.layer || d.layer->Width() != w || d.layer->Height() != h) {
-    // The new layer is made in the background colour: no second clear.
-    d.layer.reset();
-    d.layer = std::make_unique<Bitmap>(w, h, d.background);
+  if (!d.layer) d.layer = std::make_unique<Bitmap>();
+  if (d.layer->Width() != w || d.layer->Height() != h) {
+    // A new size reuses the layer's memory where it fits; it is all erased.
+    d.layer->Reshape(w, h);
     erase = true;
-  } else if (erase) {
-    d.layer->Clear(d.background);
   }
+  if (erase) d.layer->Clear(d.background);
   d.dirty = false;
   d.eraseAll = false;
   d.painting = true;
