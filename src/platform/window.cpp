@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -9,11 +10,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -67,12 +70,27 @@ class Canvas : public QWidget {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
+  // After a move: paints what has come onto a screen since it was left out.
+  void PaintNewlyOnScreen() {
+    if (offScreen_.isEmpty()) return;
+    const QRegion now = offScreen_ & OnScreen();
+    if (!now.isEmpty()) update(now);
+  }
 
  protected:
   bool event(QEvent* e) override;
 
  private:
+  // The part of the canvas on some screen.
+  QRegion OnScreen() const {
+    QRegion on;
+    for (const QScreen* s : QGuiApplication::screens())
+      on += QRect(mapFromGlobal(s->geometry().topLeft()), s->geometry().size());
+    return on & rect();
+  }
+
   WindowHost* host_;
+  QRegion offScreen_;  // left out of the screen copy while off every screen
 };
 
 struct Window::Impl {
@@ -273,6 +291,7 @@ void WindowHost::changeEvent(QEvent* e) {
 
 void WindowHost::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
+  canvas_->PaintNewlyOnScreen();
   NoteNormalRect();
   if (window_) window_->EvMove(Point{x(), y()});
 }
@@ -321,21 +340,32 @@ bool Canvas::event(QEvent* e) {
   if (!w) return QWidget::event(e);
   switch (e->type()) {
     case QEvent::Paint: {
-      // Only the exposed part is copied: a huge window shows a little of
-      // itself at a time.
-      const QRect exposed = static_cast<QPaintEvent*>(e)->rect() & rect();
-      if (exposed.isEmpty()) return true;
+      // Only the exposed part is copied, and of it only what lies on a
+      // screen: a window grown far past the screen would otherwise have its
+      // whole screen copy written (and its pages faulted in) at every paint.
+      // The rest is painted when it comes onto a screen.
+      QRegion todo = static_cast<QPaintEvent*>(e)->region() & rect();
       QPainter p(this);
+      if (QBackingStore* store = backingStore();
+          store && p.paintEngine() && p.paintEngine()->paintDevice() == store->paintDevice()) {
+        const QRegion seen = todo & OnScreen();
+        offScreen_ -= seen;
+        offScreen_ += todo - seen;
+        todo = seen;
+      }
+      if (todo.isEmpty()) return true;
       p.setCompositionMode(QPainter::CompositionMode_Source);
       Bitmap* layer = w->Layer();
       const QColor bg = ToQColor(host_->BackgroundColor());
       const QImage* img = layer && !layer->IsNull() ? &ImageOf(*layer) : nullptr;
-      const QRect drawn = img ? exposed & img->rect() : QRect();
-      if (!drawn.isEmpty()) p.drawImage(drawn.topLeft(), *img, drawn);
-      // What the layer does not cover yet (it follows the size at its next paint).
-      QRegion rest(exposed);
-      rest -= drawn;
-      for (const QRect& r : rest) p.fillRect(r, bg);
+      for (const QRect& r : todo) {
+        const QRect drawn = img ? r & img->rect() : QRect();
+        if (!drawn.isEmpty()) p.drawImage(drawn.topLeft(), *img, drawn);
+        // What the layer does not cover yet (it follows the size at its next paint).
+        QRegion rest(r);
+        rest -= drawn;
+        for (const QRect& f : rest) p.fillRect(f, bg);
+      }
       return true;
     }
     case QEvent::Resize: {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -319,6 +321,40 @@ TEST(WindowSize, LayerKeepsItsMemoryAcrossSizesAndShowsEachWhole) {
     EXPECT_EQ(shown.pixel(cx - 2, cy - 1), qRgb(0, 0, 255)) << cx << "x" << cy;
     EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 255)) << cx << "x" << cy;
   }
+  w.Destroy();
+}
+
+// Only the part on a screen is copied to the screen; the rest is copied
+// when a move brings it onto one.
+TEST(WindowSize, PartsOffTheScreenArePaintedWhenMovedOntoIt) {
+  class Corner : public ui::Window {
+   public:
+    Corner() : Window(nullptr, "corner") {}
+    void Paint(ui::DC& dc, bool, const ui::Rect& rect) override {
+      dc.FillRect(rect, ui::Brush::SolidOf(ui::Rgb(0, 0, 255)));
+      dc.SetPixel(rect.right - 1, rect.bottom - 1, ui::Rgb(255, 0, 0));
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect desk = screen->geometry();
+  w.MoveWindow(desk.x(), desk.y(), desk.width() * 3, desk.height() * 3);
+  w.Show();
+  for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
+  QWidget* canvas = w.Host()->centralWidget();
+  const QPoint far(canvas->width() - 1, canvas->height() - 1);
+  ASSERT_GT(far.x(), desk.width());
+  // The far corner comes to the middle of the screen.
+  const QPoint to = desk.center() - canvas->mapTo(w.Host(), far);
+  w.Host()->move(to);
+  for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
+  const QPoint at = canvas->mapToGlobal(far);
+  ASSERT_TRUE(desk.contains(at));
+  const QImage shown = screen->grabWindow(0, at.x() - 1, at.y(), 2, 1).toImage();
+  ASSERT_EQ(shown.size(), QSize(2, 1));
+  EXPECT_EQ(shown.pixel(1, 0) & 0xffffff, qRgb(255, 0, 0) & 0xffffff);
+  EXPECT_EQ(shown.pixel(0, 0) & 0xffffff, qRgb(0, 0, 255) & 0xffffff);
   w.Destroy();
 }
 
