@@ -1,14 +1,19 @@
 // A 2-D plot window of 1000 rows grown from 800 x 600 to 3840 x 2160 and
-// painted once at the new size (its layers made, its picture drawn, the
-// screen copy done), as when a user maximises it on a 4K screen. The
-// shrink back between runs is not timed. The anchor, in the same run, is
-// the least such a resize costs: one 3840 x 2160 image made, filled and
-// copied once onto another with QPainter.
+// painted once at the new size (its layers sized, its picture drawn, the
+// screen copy done), as when a user maximises it on a 4K screen. The resize
+// goes in by the window's own entry point and reaches the window as the
+// resize event of a user's drag does. The shrink back between runs is not
+// timed. GrowPlotWindowTo4K is the window grown again and again (its
+// layers keep their memory); FirstGrowOfANewPlotWindow is a new window's
+// first grow, whose new layers' memory must come from the system. The
+// anchor, in the same run, is the least such a resize costs: one 3840 x 2160
+// image made, filled and copied once onto another with QPainter.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QImage>
 #include <QPainter>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -70,6 +75,21 @@ void GrowPlotWindowTo4K(benchmark::State& state) {
   if (plot.w->drawWidth < kBigWidth / 2) state.SkipWithError("the window did not grow");
 }
 
+void FirstGrowOfANewPlotWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto plot = std::make_unique<Plot>();
+    plot->SizeAndPaint(800, 600);
+    state.ResumeTiming();
+    plot->SizeAndPaint(kBigWidth, kBigHeight);
+    state.PauseTiming();
+    if (plot->w->drawWidth < kBigWidth / 2) state.SkipWithError("the window did not grow");
+    plot.reset();
+    ui::ProcessPendingEvents();
+    state.ResumeTiming();
+  }
+}
+
 void BareImageFillAndCopy(benchmark::State& state) {
   QImage screen(kBigWidth, kBigHeight, QImage::Format_RGB32);
   screen.fill(Qt::black);
@@ -82,7 +102,9 @@ void BareImageFillAndCopy(benchmark::State& state) {
   }
 }
 
-BENCHMARK(GrowPlotWindowTo4K)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The warm-up leaves out the first grow, which FirstGrowOfANewPlotWindow times.
+BENCHMARK(GrowPlotWindowTo4K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+BENCHMARK(FirstGrowOfANewPlotWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(BareImageFillAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

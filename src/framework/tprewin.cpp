@@ -100,11 +100,12 @@ void TPreWin::MakeLayers(int top, ui::DC& dc) {
   top = LayerSlot(top);
   const int w = std::max(1, drawWidth), h = std::max(1, drawHeight);
   for (int k = 0; k <= top; ++k) {
-    // A layer of the right size is kept: only a new size makes new ones
-    // (the old one freed first, so a huge window needs no room for both).
-    if (!layers[k] || layers[k]->Width() != w || layers[k]->Height() != h) {
-      layers[k].reset();
-      layers[k] = std::make_unique<ui::Bitmap>(w, h);
+    // A layer of the right size is kept; a new size reuses the layer's
+    // memory where it fits. The layers below the top start white.
+    if (!layers[k]) layers[k] = std::make_unique<ui::Bitmap>();
+    if (layers[k]->Width() != w || layers[k]->Height() != h) {
+      layers[k]->Reshape(w, h);
+      if (k < top) layers[k]->Clear(ui::kWhite);
     }
     layerValid[k] = false;
   }

@@ -1,7 +1,11 @@
 #include "platform/bitmap.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
+#include <cstdint>
 
 #include "platform/draw_qt.h"
 
@@ -14,6 +18,58 @@ constexpr long long kMaxPixels = 256LL * 1024 * 1024;
 
 QImage EmptyImage() {
   return QImage();
+}
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t PageRounded(std::size_t bytes) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+}  // namespace
+
+// Pages mapped for a reshaped bitmap. Large ones ask for huge pages: a
+// window layer of a 4K screen is 8000 small pages, each a fault when first
+// written, which costs far more than the writing itself.
+struct PixelStore {
+  uchar* data = nullptr;
+  std::size_t bytes = 0;
+
+  PixelStore() = default;
+  PixelStore(const PixelStore&) = delete;
+  PixelStore& operator=(const PixelStore&) = delete;
+  ~PixelStore() {
+    if (data) munmap(data, bytes);
+  }
+
+  static std::shared_ptr<PixelStore> Make(std::size_t bytes) {
+    const bool huge = bytes >= kHugePage;
+    bytes = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage : PageRounded(bytes);
+    // Huge pages need an aligned start: map a page more and cut both ends.
+    const std::size_t mapped = huge ? bytes + kHugePage : bytes;
+    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto* start = static_cast<uchar*>(p);
+    if (huge) {
+      const auto at = reinterpret_cast<std::uintptr_t>(start);
+      uchar* aligned = start + ((kHugePage - at % kHugePage) % kHugePage);
+      if (aligned > start) munmap(start, std::size_t(aligned - start));
+      if (uchar* end = aligned + bytes; end < start + mapped)
+        munmap(end, std::size_t(start + mapped - end));
+      start = aligned;
+      madvise(start, bytes, MADV_HUGEPAGE);  // a hint: small pages work too
+    }
+    auto store = std::make_shared<PixelStore>();
+    store->data = start;
+    store->bytes = bytes;
+    return store;
+  }
+};
+
+namespace {
+// An image viewing a store holds it until the image's last copy goes.
+void ReleaseStore(void* holder) {
+  delete static_cast<std::shared_ptr<PixelStore>*>(holder);
 }
 }  // namespace
 
@@ -46,15 +102,21 @@ Bitmap::Bitmap(const Bitmap& other) : Bitmap() {
 }
 Bitmap::Bitmap(Bitmap&& other) noexcept : impl_(std::make_unique<Impl>()) {
   impl_->image.swap(other.impl_->image);
+  impl_->store.swap(other.impl_->store);
 }
 Bitmap& Bitmap::operator=(const Bitmap& other) {
-  if (this != &other) impl_->image = other.impl_->image.copy();
+  if (this != &other) {
+    impl_->image = other.impl_->image.copy();
+    impl_->store.reset();
+  }
   return *this;
 }
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
     impl_->image.swap(other.impl_->image);
+    impl_->store.swap(other.impl_->store);
     other.impl_->image = EmptyImage();
+    other.impl_->store.reset();
   }
   return *this;
 }
@@ -72,6 +134,39 @@ int Bitmap::Height() const {
 
 void Bitmap::Clear(Color c) {
   if (!IsNull()) impl_->image.fill(ToQColor(c));
+}
+
+bool Bitmap::Reshape(int width, int height) {
+  QImage& image = impl_->image;
+  std::shared_ptr<PixelStore>& store = impl_->store;
+  if (width < 1 || height < 1 || static_cast<long long>(width) * height > kMaxPixels) {
+    image = EmptyImage();
+    store.reset();
+    return false;
+  }
+  if (image.width() == width && image.height() == height &&
+      image.format() == QImage::Format_RGB32)
+    return true;
+  image = EmptyImage();  // lets go of its view of the store
+  const std::size_t need = std::size_t(width) * std::size_t(height) * 4;
+  // The store is reused only when no copy of an older image still views it.
+  if (!store || store.use_count() != 1 || store->bytes < need) {
+    const bool growing = store != nullptr;
+    store.reset();  // the old pages go first: a huge window needs no room for both
+    // A window dragged larger grows in many small steps: a quarter to spare
+    // makes a new store only every so often.
+    if (growing) store = PixelStore::Make(std::min(need + need / 4, std::size_t(kMaxPixels) * 4));
+    if (!store) store = PixelStore::Make(need);
+    if (!store) return false;
+  } else if (const std::size_t keep = PageRounded(need); keep < store->bytes) {
+    // The pages past the new size stay mapped for the next grow, but the
+    // system may take them back when short of memory (they read as zero
+    // then, which a layer about to be painted does not mind).
+    madvise(store->data + keep, store->bytes - keep, MADV_FREE);
+  }
+  image = QImage(store->data, width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                 ReleaseStore, new std::shared_ptr<PixelStore>(store));
+  return !image.isNull();
 }
 
 Color Bitmap::GetPixel(int x, int y) const {

@@ -28,6 +28,13 @@ class Bitmap {
   Size GetSize() const { return {Width(), Height()}; }
 
   void Clear(Color c);
+  // Gives the bitmap the size width x height with undefined pixels, for a
+  // layer that is about to be painted whole. The memory is kept from one
+  // size to the next while the new size fits in it, and a growing bitmap
+  // takes some room to spare, so resizing a window reuses its pages rather
+  // than faulting in fresh ones at every step. False (and a null bitmap)
+  // when the size is below 1, too large, or the memory cannot be had.
+  bool Reshape(int width, int height);
   // Pixels outside the bitmap read as black and ignore writes.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);

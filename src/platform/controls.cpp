@@ -148,186 +148,209 @@ void RadioGrouper::Add(const ControlTemplate& t, QWidget* w) {
   lastWasRadio_ = true;
 }
 
-std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, const QRect& r,
-                                     const ControlEvents& events, RadioGrouper& groups) {
-  QWidget* w = nullptr;
-  const int id = t.id;
+namespace {
+
+// One maker per control kind: each builds the widget and wires its events.
+
+QWidget* MakeStatic(QWidget* parent, const ControlTemplate& t) {
   const QString text = ToQString(t.text);
+  auto* l = new QLabel(MnemonicFreeText(text), parent);
+  l->setProperty(kRawText, text);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(true);
+  const Qt::Alignment h = t.kind == ControlKind::kCText   ? Qt::AlignHCenter
+                          : t.kind == ControlKind::kRText ? Qt::AlignRight
+                                                          : Qt::AlignLeft;
+  l->setAlignment(h | Qt::AlignTop);
+  return l;
+}
+
+// A multi-line text of either editor: CR LF lines and a length limit.
+// `prepare` sets what must be set before the text goes in.
+template <class Editor, class Prepare>
+QWidget* MakeTextEditor(QWidget* parent, const ControlTemplate& t, const ControlEvents& events,
+                        Prepare prepare) {
+  auto* e = new Editor(parent);
+  prepare(e);
+  e->setProperty(kCrLf, true);
+  e->setPlainText(FromSystemLines(t.text));
+  e->setReadOnly(t.Has("READONLY"));
+  WatchChanges(e, e->document());
+  QObject::connect(e, &Editor::textChanged, e, [e, id = t.id, events] {
+    EnforceLimit(e);
+    if (events.notify) events.notify(id, kNotifyChange);
+  });
+  return e;
+}
+
+QWidget* MakeRichEdit(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  return MakeTextEditor<RichEdit>(parent, t, events,
+                                  [](RichEdit* e) { e->setAcceptRichText(false); });
+}
+
+QWidget* MakeLineEdit(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  auto* e = new QLineEdit(ToQString(t.text), parent);
+  e->setReadOnly(t.Has("READONLY"));
+  if (t.Has("CENTER")) e->setAlignment(Qt::AlignHCenter);
+  if (t.Has("RIGHT")) e->setAlignment(Qt::AlignRight);
+  if (t.Has("PASSWORD")) e->setEchoMode(QLineEdit::Password);
+  if (t.Has("NUMBER"))
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+  QObject::connect(e, &QLineEdit::textChanged, e, [id = t.id, events] {
+    if (events.notify) events.notify(id, kNotifyChange);
+  });
+  return e;
+}
+
+QWidget* MakeEdit(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  if (!t.Has("MULTILINE")) return MakeLineEdit(parent, t, events);
+  if (!t.Has("CENTER"))
+    return MakeTextEditor<PlainEdit>(parent, t, events, [](PlainEdit*) {});
+  // Only the rich text editor centres lines.
+  return MakeTextEditor<RichEdit>(parent, t, events, [](RichEdit* e) {
+    e->setAcceptRichText(false);
+    QTextOption centred(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    e->document()->setDefaultTextOption(centred);
+  });
+}
+
+QWidget* MakeButton(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  auto* b = new QPushButton(ToQString(t.text), parent);
+  b->setDefault(t.Has("DEFAULT"));
+  b->setAutoDefault(t.Has("DEFAULT"));
+  QObject::connect(b, &QPushButton::clicked, b, [id = t.id, events] {
+    if (events.command) events.command(id);
+  });
+  return b;
+}
+
+QWidget* MakeCheckOrRadio(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  const QString text = ToQString(t.text);
+  QAbstractButton* b = t.kind == ControlKind::kCheckBox
+                           ? static_cast<QAbstractButton*>(new QCheckBox(text, parent))
+                           : static_cast<QAbstractButton*>(new QRadioButton(text, parent));
+  QObject::connect(b, &QAbstractButton::clicked, b, [id = t.id, events] {
+    if (events.command) events.command(id);
+  });
+  return b;
+}
+
+QWidget* MakeGroupBox(QWidget* parent, const ControlTemplate& t) {
+  return new QGroupBox(ToQString(t.text), parent);
+}
+
+QWidget* MakeComboBox(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  const int id = t.id;
+  auto* c = new QComboBox(parent);
+  c->setEditable(!t.Has("DROPDOWNLIST"));
+  if (c->isEditable()) {
+    c->setEditText(ToQString(t.text));
+    QObject::connect(c, &QComboBox::editTextChanged, c, [id, events] {
+      if (events.notify) events.notify(id, kNotifyChange);
+    });
+  }
+  QObject::connect(c, &QComboBox::currentIndexChanged, c, [id, events] {
+    if (events.notify) events.notify(id, kNotifySelChange);
+  });
+  return c;
+}
+
+QWidget* MakeListBox(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  const int id = t.id;
+  auto* l = new QListWidget(parent);
+  // MULTIPLE: the user picks any set of items (click toggles one).
+  if (t.Has("MULTIPLE")) l->setSelectionMode(QAbstractItemView::MultiSelection);
+  QObject::connect(l, &QListWidget::currentRowChanged, l, [id, events] {
+    if (events.notify) events.notify(id, kNotifySelChange);
+  });
+  QObject::connect(l, &QListWidget::itemDoubleClicked, l, [id, events] {
+    if (events.notify) events.notify(id, kNotifyDblClk);
+  });
+  return l;
+}
+
+// The system's scroll code of a slider action, -1 for none.
+int ScrollCodeOf(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return kSbLineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return kSbLineDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return kSbPageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return kSbPageDown;
+    case QAbstractSlider::SliderToMinimum:
+      return kSbTop;
+    case QAbstractSlider::SliderToMaximum:
+      return kSbBottom;
+    case QAbstractSlider::SliderMove:
+      return kSbThumbTrack;
+    default:
+      return -1;
+  }
+}
+
+QWidget* MakeScrollBar(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+  const int id = t.id;
+  auto* s = new QScrollBar(t.Has("VERTICAL") ? Qt::Vertical : Qt::Horizontal, parent);
+  s->setRange(0, 100);
+  QObject::connect(s, &QScrollBar::actionTriggered, s, [s, id, events](int action) {
+    const int code = ScrollCodeOf(action);
+    if (code >= 0 && events.scroll) events.scroll(id, code, s->sliderPosition());
+  });
+  QObject::connect(s, &QScrollBar::sliderReleased, s, [s, id, events] {
+    if (!events.scroll) return;
+    events.scroll(id, kSbThumbPosition, s->sliderPosition());
+    events.scroll(id, kSbEndScroll, s->sliderPosition());
+  });
+  return s;
+}
+
+QWidget* MakeIcon(QWidget* parent, const ControlTemplate& t) {
+  auto* l = new QLabel(parent);
+  QPixmap pm;
+  if (!LoadEmbeddedPixmap(t.text, pm))
+    pm = parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32);
+  l->setPixmap(pm);
+  return l;
+}
+
+QWidget* MakeWidget(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
   switch (t.kind) {
     case ControlKind::kLText:
     case ControlKind::kCText:
-    case ControlKind::kRText: {
-      auto* l = new QLabel(MnemonicFreeText(text), parent);
-      l->setProperty(kRawText, text);
-      l->setTextFormat(Qt::PlainText);
-      l->setWordWrap(true);
-      const Qt::Alignment h = t.kind == ControlKind::kCText   ? Qt::AlignHCenter
-                              : t.kind == ControlKind::kRText ? Qt::AlignRight
-                                                              : Qt::AlignLeft;
-      l->setAlignment(h | Qt::AlignTop);
-      w = l;
-      break;
-    }
+    case ControlKind::kRText:
+      return MakeStatic(parent, t);
     case ControlKind::kEdit:
-      if (t.Has("MULTILINE") && t.Has("CENTER")) {
-        // Only the rich text editor centres lines.
-        auto* e = new RichEdit(parent);
-        e->setAcceptRichText(false);
-        e->setProperty(kCrLf, true);
-        QTextOption centred(Qt::AlignHCenter);
-        centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        e->document()->setDefaultTextOption(centred);
-        e->setPlainText(FromSystemLines(t.text));
-        e->setReadOnly(t.Has("READONLY"));
-        WatchChanges(e, e->document());
-        QObject::connect(e, &QTextEdit::textChanged, e, [e, id, events] {
-          EnforceLimit(e);
-          if (events.notify) events.notify(id, kNotifyChange);
-        });
-        w = e;
-      } else if (t.Has("MULTILINE")) {
-        auto* e = new PlainEdit(parent);
-        e->setProperty(kCrLf, true);
-        e->setPlainText(FromSystemLines(t.text));
-        e->setReadOnly(t.Has("READONLY"));
-        WatchChanges(e, e->document());
-        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, id, events] {
-          EnforceLimit(e);
-          if (events.notify) events.notify(id, kNotifyChange);
-        });
-        w = e;
-      } else {
-        auto* e = new QLineEdit(text, parent);
-        e->setReadOnly(t.Has("READONLY"));
-        if (t.Has("CENTER")) e->setAlignment(Qt::AlignHCenter);
-        if (t.Has("RIGHT")) e->setAlignment(Qt::AlignRight);
-        if (t.Has("PASSWORD")) e->setEchoMode(QLineEdit::Password);
-        if (t.Has("NUMBER"))
-          e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-        QObject::connect(e, &QLineEdit::textChanged, e, [id, events] {
-          if (events.notify) events.notify(id, kNotifyChange);
-        });
-        w = e;
-      }
-      break;
-    case ControlKind::kRichEdit: {
-      auto* e = new RichEdit(parent);
-      e->setAcceptRichText(false);
-      e->setProperty(kCrLf, true);
-      e->setPlainText(FromSystemLines(t.text));
-      e->setReadOnly(t.Has("READONLY"));
-      WatchChanges(e, e->document());
-      QObject::connect(e, &QTextEdit::textChanged, e, [e, id, events] {
-        EnforceLimit(e);
-        if (events.notify) events.notify(id, kNotifyChange);
-      });
-      w = e;
-      break;
-    }
-    case ControlKind::kButton: {
-      auto* b = new QPushButton(text, parent);
-      b->setDefault(t.Has("DEFAULT"));
-      b->setAutoDefault(t.Has("DEFAULT"));
-      QObject::connect(b, &QPushButton::clicked, b, [id, events] {
-        if (events.command) events.command(id);
-      });
-      w = b;
-      break;
-    }
+      return MakeEdit(parent, t, events);
+    case ControlKind::kRichEdit:
+      return MakeRichEdit(parent, t, events);
+    case ControlKind::kButton:
+      return MakeButton(parent, t, events);
     case ControlKind::kCheckBox:
-    case ControlKind::kRadio: {
-      QAbstractButton* b = t.kind == ControlKind::kCheckBox
-                               ? static_cast<QAbstractButton*>(new QCheckBox(text, parent))
-                               : static_cast<QAbstractButton*>(new QRadioButton(text, parent));
-      QObject::connect(b, &QAbstractButton::clicked, b, [id, events] {
-        if (events.command) events.command(id);
-      });
-      w = b;
-      break;
-    }
-    case ControlKind::kGroupBox: {
-      auto* g = new QGroupBox(text, parent);
-      w = g;
-      break;
-    }
-    case ControlKind::kComboBox: {
-      auto* c = new QComboBox(parent);
-      c->setEditable(!t.Has("DROPDOWNLIST"));
-      if (c->isEditable()) {
-        c->setEditText(text);
-        QObject::connect(c, &QComboBox::editTextChanged, c, [id, events] {
-          if (events.notify) events.notify(id, kNotifyChange);
-        });
-      }
-      QObject::connect(c, &QComboBox::currentIndexChanged, c, [id, events] {
-        if (events.notify) events.notify(id, kNotifySelChange);
-      });
-      w = c;
-      break;
-    }
-    case ControlKind::kListBox: {
-      auto* l = new QListWidget(parent);
-      // MULTIPLE: the user picks any set of items (click toggles one).
-      if (t.Has("MULTIPLE")) l->setSelectionMode(QAbstractItemView::MultiSelection);
-      QObject::connect(l, &QListWidget::currentRowChanged, l, [id, events] {
-        if (events.notify) events.notify(id, kNotifySelChange);
-      });
-      QObject::connect(l, &QListWidget::itemDoubleClicked, l, [id, events] {
-        if (events.notify) events.notify(id, kNotifyDblClk);
-      });
-      w = l;
-      break;
-    }
-    case ControlKind::kScrollBar: {
-      auto* s = new QScrollBar(t.Has("VERTICAL") ? Qt::Vertical : Qt::Horizontal, parent);
-      s->setRange(0, 100);
-      QObject::connect(s, &QScrollBar::actionTriggered, s, [s, id, events](int action) {
-        int code = -1;
-        switch (action) {
-          case QAbstractSlider::SliderSingleStepSub:
-            code = kSbLineUp;
-            break;
-          case QAbstractSlider::SliderSingleStepAdd:
-            code = kSbLineDown;
-            break;
-          case QAbstractSlider::SliderPageStepSub:
-            code = kSbPageUp;
-            break;
-          case QAbstractSlider::SliderPageStepAdd:
-            code = kSbPageDown;
-            break;
-          case QAbstractSlider::SliderToMinimum:
-            code = kSbTop;
-            break;
-          case QAbstractSlider::SliderToMaximum:
-            code = kSbBottom;
-            break;
-          case QAbstractSlider::SliderMove:
-            code = kSbThumbTrack;
-            break;
-          default:
-            break;
-        }
-        if (code >= 0 && events.scroll) events.scroll(id, code, s->sliderPosition());
-      });
-      QObject::connect(s, &QScrollBar::sliderReleased, s, [s, id, events] {
-        if (!events.scroll) return;
-        events.scroll(id, kSbThumbPosition, s->sliderPosition());
-        events.scroll(id, kSbEndScroll, s->sliderPosition());
-      });
-      w = s;
-      break;
-    }
-    case ControlKind::kIcon: {
-      auto* l = new QLabel(parent);
-      QPixmap pm;
-      if (!LoadEmbeddedPixmap(t.text, pm))
-        pm = parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32);
-      l->setPixmap(pm);
-      w = l;
-      break;
-    }
+    case ControlKind::kRadio:
+      return MakeCheckOrRadio(parent, t, events);
+    case ControlKind::kGroupBox:
+      return MakeGroupBox(parent, t);
+    case ControlKind::kComboBox:
+      return MakeComboBox(parent, t, events);
+    case ControlKind::kListBox:
+      return MakeListBox(parent, t, events);
+    case ControlKind::kScrollBar:
+      return MakeScrollBar(parent, t, events);
+    case ControlKind::kIcon:
+      return MakeIcon(parent, t);
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, const QRect& r,
+                                     const ControlEvents& events, RadioGrouper& groups) {
+  QWidget* w = MakeWidget(parent, t, events);
   QRect g = r;
   if (t.kind == ControlKind::kComboBox) g.setHeight(std::max(1, w->sizeHint().height()));
   w->setGeometry(g);
@@ -335,7 +358,7 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
   if (t.Has("DISABLED")) w->setEnabled(false);
   if (t.Has("HIDDEN")) w->setVisible(false);
   groups.Add(t, w);
-  return std::make_unique<Control>(t.kind, id, w);
+  return std::make_unique<Control>(t.kind, t.id, w);
 }
 
 // ---- Control ----

@@ -20,8 +20,13 @@
 
 namespace ui {
 
+// Memory a bitmap keeps across size changes (see Bitmap::Reshape).
+struct PixelStore;
+
 struct Bitmap::Impl {
   QImage image;
+  // Set once the bitmap has been reshaped: the image then views this memory.
+  std::shared_ptr<PixelStore> store;
 };
 
 // The pixels of a bitmap (the window layer copies them to the screen). Null

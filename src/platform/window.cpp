@@ -1,26 +1,10 @@
+// A window: its life, placement and state, and its picture painted into
+// its layer. Its Qt host is in window_host.cpp, its menus in window_menus.cpp.
 #include "platform/window.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QLayout>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QPointer>
-#include <QResizeEvent>
-#include <QTimer>
-#include <QUrl>
-#include <QWheelEvent>
-#include <QWindow>
 #include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -30,26 +14,15 @@
 #include "platform/dialog.h"
 #include "platform/draw_qt.h"
 #include "platform/keys.h"
-#include "platform/resources.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
+#include "platform/window_impl.h"
 #include "resources/embedded.h"
 
 namespace ui {
 namespace {
 
 std::set<const Window*> g_live;
-
-unsigned MouseFlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-  unsigned f = 0;
-  if (b & Qt::LeftButton) f |= kMkLButton;
-  if (b & Qt::RightButton) f |= kMkRButton;
-  if (b & Qt::MiddleButton) f |= kMkMButton;
-  if (m & Qt::ShiftModifier) f |= kMkShift;
-  if (m & Qt::ControlModifier) f |= kMkControl;
-  if (m & Qt::AltModifier) f |= kMkAlt;
-  return f;
-}
 
 // Qt hides "[*]" in window titles; doubling it shows it as typed.
 QString TitleText(std::string_view caption) {
@@ -59,54 +32,6 @@ QString TitleText(std::string_view caption) {
 }
 
 }  // namespace
-
-class Canvas : public QWidget {
- public:
-  explicit Canvas(WindowHost* host) : QWidget(host), host_(host) {
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
- protected:
-  bool event(QEvent* e) override;
-
- private:
-  WindowHost* host_;
-};
-
-struct Window::Impl {
-  Window* owner = nullptr;
-  std::vector<Window*> owned;
-  std::string caption;
-  QPointer<WindowHost> host;
-  bool created = false;
-  bool autoDelete = true;
-  bool destroyed = false;
-
-  // Off-screen layer and the deferred system paint.
-  std::unique_ptr<Bitmap> layer;
-  bool dirty = false;
-  bool eraseAll = false;
-  bool paintQueued = false;
-  bool painting = false;
-  Color background = kWhite;
-
-  std::map<int, int> timerOfQt;  // Qt timer id -> our id
-  std::map<int, int> qtOfTimer;
-
-  struct ItemState {
-    bool enabled = true;
-    bool checked = false;
-  };
-  std::map<int, ItemState> items;
-  std::multimap<int, QAction*> actions;
-  std::vector<Accelerator> accelerators;
-
-  std::map<int, std::unique_ptr<Control>> controls;
-  std::unique_ptr<RadioGrouper> radios;
-  std::vector<Dialog*> dialogs;
-};
 
 bool IsLiveWindow(const Window* w) {
   return g_live.count(w) != 0;
@@ -131,285 +56,6 @@ const std::vector<Dialog*>& Window::Dialogs() const {
 void Window::DetachDialog(Dialog* d) {
   auto& v = impl_->dialogs;
   v.erase(std::remove(v.begin(), v.end(), d), v.end());
-}
-
-// ---- host ----
-
-WindowHost::WindowHost(Window* window, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), window_(window), canvas_(new Canvas(this)) {
-  setCentralWidget(canvas_);
-  canvas_->setFocus();
-}
-
-Window* WindowOf(QWidget* w) {
-  for (QWidget* top = w ? w->window() : nullptr; top;) {
-    if (auto* host = dynamic_cast<WindowHost*>(top)) return host->SystemWindow();
-    return nullptr;
-  }
-  return nullptr;
-}
-
-QWidget* HostWidget(Window* w) {
-  return w ? w->Host() : nullptr;
-}
-
-namespace {
-// The window the program asked last to give the keyboard: a second request
-// still waiting for a window manager's news must not overtake it.
-QPointer<QWidget> g_lastActivated;
-}  // namespace
-
-// Asked to give the keyboard to a window not on the screen yet (not mapped,
-// or minimised), the window system keeps the request until that window is
-// next mapped, however late, and sends it then. Such windows are watched:
-// when one comes on the screen after another window was asked for, the
-// keyboard goes back to that other window.
-class StaleActivationGuard : public QObject {
- public:
-  using QObject::QObject;
-  void Watch(QWindow* handle) { handle->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    auto* handle = qobject_cast<QWindow*>(watched);
-    if (e->type() != QEvent::Expose || !handle || !handle->isExposed()) return false;
-    handle->removeEventFilter(this);
-    QWidget* last = g_lastActivated;
-    if (last && last->windowHandle() != handle && last->isVisible() && last->windowHandle() &&
-        last->windowHandle()->isExposed())
-      last->activateWindow();
-    return false;
-  }
-};
-
-void NoteActivation(QWidget* w) {
-  g_lastActivated = w;
-  static QPointer<StaleActivationGuard> guard;
-  if (!guard) guard = new StaleActivationGuard(qApp);
-  if (QWindow* handle = w->windowHandle(); handle && !handle->isExposed()) guard->Watch(handle);
-}
-
-bool IsLastActivated(const QWidget* w) {
-  return w && g_lastActivated == w;
-}
-
-void ShowUnminimized(QWidget* w) {
-  // A minimised window comes back in the state it had (maximised or normal);
-  // a window not shown yet keeps the state its placement gave it.
-  if (w->isVisible() && w->isMinimized()) {
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    // An activation asked for before the window manager has restored the
-    // window is lost: ask again once it is back, unless another window has
-    // been asked for since (the news can come late, or not at all when it
-    // tells a state Qt already has).
-    if (QWindow* handle = w->windowHandle()) {
-      auto once = std::make_shared<QMetaObject::Connection>();
-      *once = QObject::connect(handle, &QWindow::windowStateChanged, w,
-                               [w, once](Qt::WindowState state) {
-                                 if (state == Qt::WindowMinimized) return;
-                                 QObject::disconnect(*once);
-                                 if (g_lastActivated != w) return;
-                                 w->raise();
-                                 w->activateWindow();
-                               });
-    }
-  }
-  w->show();
-  NoteActivation(w);
-}
-
-QWidget* BoxOwnerWidget(Window* w) {
-  for (; w; w = w->Owner())
-    if (QWidget* host = w->Host(); host && host->isVisible()) return host;
-  QWidget* active = QApplication::activeWindow();
-  return active && active->isVisible() ? active : nullptr;
-}
-
-std::uint32_t WindowHost::BackgroundColor() const {
-  return window_ ? window_->impl_->background : kWhite;
-}
-
-void WindowHost::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  // The system's close runs from the message loop, not inside Qt's close.
-  QPointer<WindowHost> self(this);
-  PostTask([self] {
-    if (self && self->window_) self->window_->EvClose();
-  });
-}
-
-void WindowHost::SetNormalRect(const QRect& r) {
-  previousNormal_ = normal_;
-  normal_ = r;
-}
-
-void WindowHost::NoteNormalRect() {
-  if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
-  const QRect now(pos(), size());
-  if (now != normal_) SetNormalRect(now);
-}
-
-void WindowHost::changeEvent(QEvent* e) {
-  QMainWindow::changeEvent(e);
-  if (e->type() == QEvent::WindowStateChange &&
-      (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) &&
-      normal_ == QRect(pos(), size()) && previousNormal_.isValid()) {
-    // The window manager moved the window before it told the new state.
-    normal_ = previousNormal_;
-  }
-  if (!window_) return;
-  if (e->type() == QEvent::ActivationChange) {
-    window_->EvActivate(isActiveWindow());
-  } else if (e->type() == QEvent::WindowStateChange && isMinimized()) {
-    window_->EvSize(kSizeMinimized, Size{0, 0});
-  } else if (e->type() == QEvent::WindowStateChange &&
-             (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized)) {
-    // Back from the task bar at the same size: no resize tells the window,
-    // which laid itself out for a size of 0 when it was minimised.
-    window_->EvSize(isMaximized() ? kSizeMaximized : kSizeRestored,
-                    Size{canvas_->width(), canvas_->height()});
-  }
-}
-
-void WindowHost::moveEvent(QMoveEvent* e) {
-  QMainWindow::moveEvent(e);
-  NoteNormalRect();
-  if (window_) window_->EvMove(Point{x(), y()});
-}
-
-void WindowHost::resizeEvent(QResizeEvent* e) {
-  QMainWindow::resizeEvent(e);
-  NoteNormalRect();
-}
-
-void WindowHost::timerEvent(QTimerEvent* e) {
-  // Ticks that fall inside a key poll are dropped: they recur anyway.
-  if (!window_ || InKeyPoll()) return;
-  const auto& m = window_->impl_->timerOfQt;
-  const auto it = m.find(e->timerId());
-  if (it != m.end()) window_->EvTimer(it->second);
-}
-
-void WindowHost::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->mimeData()->hasUrls())
-    for (const QUrl& url : e->mimeData()->urls())
-      if (url.isLocalFile()) {
-        e->acceptProposedAction();
-        return;
-      }
-}
-
-void WindowHost::dropEvent(QDropEvent* e) {
-  e->acceptProposedAction();
-  if (window_) DeliverDroppedUrls(window_, e->mimeData()->urls());
-}
-
-void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls) {
-  std::vector<std::string> paths;
-  for (const QUrl& url : urls)
-    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
-  if (paths.empty()) return;
-  QPointer<WindowHost> host = w->Host();
-  // Opening files may show boxes: not inside the drop itself.
-  PostTask([host, paths] {
-    if (Window* win = host ? host->SystemWindow() : nullptr) win->EvDropFiles(paths);
-  });
-}
-
-bool Canvas::event(QEvent* e) {
-  Window* w = host_->SystemWindow();
-  if (!w) return QWidget::event(e);
-  switch (e->type()) {
-    case QEvent::Paint: {
-      // Only the exposed part is copied: a huge window shows a little of
-      // itself at a time.
-      const QRect exposed = static_cast<QPaintEvent*>(e)->rect() & rect();
-      if (exposed.isEmpty()) return true;
-      QPainter p(this);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      Bitmap* layer = w->Layer();
-      const QColor bg = ToQColor(host_->BackgroundColor());
-      const QImage* img = layer && !layer->IsNull() ? &ImageOf(*layer) : nullptr;
-      const QRect drawn = img ? exposed & img->rect() : QRect();
-      if (!drawn.isEmpty()) p.drawImage(drawn.topLeft(), *img, drawn);
-      // What the layer does not cover yet (it follows the size at its next paint).
-      QRegion rest(exposed);
-      rest -= drawn;
-      for (const QRect& r : rest) p.fillRect(r, bg);
-      return true;
-    }
-    case QEvent::Resize: {
-      if (!w->IsCreated()) return true;
-      w->Invalidate(true);
-      const QSize before = host_->size();
-      w->EvSize(host_->isMaximized() ? kSizeMaximized : kSizeRestored, Size{width(), height()});
-      // A window that resized itself while being resized: lay it out again
-      // once this resize is over, so the drawing area follows.
-      if (host_->size() != before) {
-        QPointer<WindowHost> host = host_;
-        QMetaObject::invokeMethod(
-            host_,
-            [host] {
-              if (host && host->layout()) {
-                host->layout()->invalidate();
-                host->layout()->activate();
-              }
-            },
-            Qt::QueuedConnection);
-      }
-      return true;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-      auto* me = static_cast<QMouseEvent*>(e);
-      const QPoint q = me->position().toPoint();
-      const Point pt{q.x(), q.y()};
-      const unsigned flags = MouseFlagsOf(me->buttons(), me->modifiers());
-      const bool left = me->button() == Qt::LeftButton;
-      const bool right = me->button() == Qt::RightButton;
-      if (e->type() == QEvent::MouseMove) {
-        w->EvMouseMove(flags, pt);
-      } else if (e->type() == QEvent::MouseButtonPress) {
-        setFocus();
-        if (left) w->EvLButtonDown(flags, pt);
-        if (right) w->EvRButtonDown(flags, pt);
-      } else if (e->type() == QEvent::MouseButtonRelease) {
-        if (left) w->EvLButtonUp(flags, pt);
-        if (right) w->EvRButtonUp(flags, pt);
-      } else if (left) {
-        w->EvLButtonDblClk(flags, pt);
-      } else if (right) {
-        w->EvRButtonDown(flags, pt);
-      }
-      return true;
-    }
-    case QEvent::Wheel: {
-      auto* we = static_cast<QWheelEvent*>(e);
-      const QPoint q = we->position().toPoint();
-      w->EvMouseWheel(MouseFlagsOf(we->buttons(), we->modifiers()), we->angleDelta().y(),
-                      Point{q.x(), q.y()});
-      return true;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-      auto* ke = static_cast<QKeyEvent*>(e);
-      const int vk = VirtualKeyFromQt(ke->key(), ke->modifiers() & Qt::KeypadModifier);
-      unsigned flags = MouseFlagsOf(Qt::NoButton, ke->modifiers());
-      if (e->type() == QEvent::KeyRelease) {
-        if (vk) w->EvKeyUp(vk, flags);
-        return true;
-      }
-      if (vk) w->EvKeyDown(vk, flags);
-      // The host may be gone if the key closed the window.
-      if (host_->SystemWindow() != w) return true;
-      for (char c : FromQString(ke->text())) w->EvChar(static_cast<unsigned char>(c));
-      return true;
-    }
-    default:
-      return QWidget::event(e);
-  }
 }
 
 // ---- window ----
@@ -696,180 +342,6 @@ void Window::Destroy() {
   }
 }
 
-// ---- menus ----
-
-namespace {
-
-void ReportMissing(const char* kind, std::string_view name) {
-  std::fprintf(stderr, "resource error: %s %.*s is missing\n", kind, static_cast<int>(name.size()),
-               name.data());
-}
-
-}  // namespace
-
-bool Window::SetMenu(std::string_view name) {
-  const MenuResource* menu = FindMenu(name);
-  if (!menu) {
-    ReportMissing("menu", name);
-    return false;
-  }
-  WindowHost* h = impl_->host;
-  if (!h) return false;
-  QMenuBar* bar = h->menuBar();
-  bar->setNativeMenuBar(false);
-  bar->clear();
-  impl_->actions.clear();
-  impl_->items.clear();
-  auto addItem = [this](QWidget* into, const MenuItem& item) {
-    QAction* a = new QAction(ToQString(item.text), into);
-    a->setData(item.id);
-    impl_->items[item.id] = Impl::ItemState{!item.grayed, item.checked};
-    impl_->actions.emplace(item.id, a);
-    const int id = item.id;
-    QPointer<WindowHost> host = impl_->host;
-    QObject::connect(a, &QAction::triggered, a, [this, host, id] {
-      // Runs after the menu has closed, like the system's command message.
-      QMetaObject::invokeMethod(
-          host,
-          [this, host, id] {
-            if (host && host->SystemWindow() == this) ExecuteMenuCommand(id);
-          },
-          Qt::QueuedConnection);
-    });
-    into->addAction(a);
-  };
-  std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
-      [&](QMenu* m, const std::vector<MenuItem>& rows) {
-        for (const MenuItem& row : rows) {
-          switch (row.kind) {
-            case MenuItem::Kind::kSeparator:
-              m->addSeparator();
-              break;
-            case MenuItem::Kind::kItem:
-              addItem(m, row);
-              break;
-            case MenuItem::Kind::kPopup: {
-              QMenu* sub = m->addMenu(ToQString(row.text));
-              sub->setEnabled(!row.grayed);
-              fill(sub, row.items);
-              break;
-            }
-          }
-        }
-        QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
-          for (QAction* a : m->actions())
-            if (!a->isSeparator() && !a->menu()) {
-              const int id = a->data().toInt();
-              const bool enabled = IsMenuItemEnabled(id);
-              const bool checked = IsMenuItemChecked(id);
-              a->setEnabled(enabled);
-              a->setCheckable(checked);
-              a->setChecked(checked);
-            }
-        });
-      };
-  for (const MenuItem& row : menu->items) {
-    if (row.kind == MenuItem::Kind::kPopup) {
-      QMenu* m = bar->addMenu(ToQString(row.text));
-      m->setEnabled(!row.grayed);
-      fill(m, row.items);
-    } else if (row.kind == MenuItem::Kind::kItem) {
-      addItem(bar, row);
-    }
-  }
-  RefreshMenuBar();
-  return true;
-}
-
-bool Window::LoadAccelerators(std::string_view name) {
-  const AcceleratorTable* table = FindAccelerators(name);
-  if (!table) {
-    ReportMissing("accelerator table", name);
-    return false;
-  }
-  impl_->accelerators = table->entries;
-  return true;
-}
-
-bool Window::HasAccelerator(int vk, bool ctrl, bool shift, bool alt, int* command) const {
-  const KeyChord key{vk, ctrl, shift, alt};
-  for (const Accelerator& a : impl_->accelerators)
-    if (a.key == key) {
-      if (command) *command = a.command;
-      return true;
-    }
-  return false;
-}
-
-void Window::CheckMenuItem(int id, bool checked) {
-  const auto it = impl_->items.find(id);
-  if (it == impl_->items.end()) return;
-  it->second.checked = checked;
-  const auto [b, e] = impl_->actions.equal_range(id);
-  for (auto a = b; a != e; ++a) {
-    a->second->setCheckable(checked);
-    a->second->setChecked(checked);
-  }
-}
-
-void Window::EnableMenuItem(int id, bool enabled) {
-  const auto it = impl_->items.find(id);
-  if (it == impl_->items.end()) return;
-  it->second.enabled = enabled;
-  const auto [b, e] = impl_->actions.equal_range(id);
-  for (auto a = b; a != e; ++a) a->second->setEnabled(enabled);
-}
-
-bool Window::RemoveMenuItem(int id) {
-  const auto [b, e] = impl_->actions.equal_range(id);
-  if (b == e) return false;
-  for (auto a = b; a != e; ++a) delete a->second;  // leaves every menu it was in
-  impl_->actions.erase(id);
-  impl_->items.erase(id);
-  return true;
-}
-
-void Window::SetMenuItemText(int id, std::string_view text) {
-  const auto [b, e] = impl_->actions.equal_range(id);
-  for (auto a = b; a != e; ++a) a->second->setText(ToQString(text));
-}
-
-bool Window::IsMenuItemChecked(int id) {
-  const auto it = impl_->items.find(id);
-  const Impl::ItemState st = it == impl_->items.end() ? Impl::ItemState{} : it->second;
-  CommandEnabler ce(id, st.enabled, st.checked);
-  EnableCommand(ce);
-  return ce.Checked();
-}
-
-bool Window::IsMenuItemEnabled(int id) {
-  const auto it = impl_->items.find(id);
-  const Impl::ItemState st = it == impl_->items.end() ? Impl::ItemState{} : it->second;
-  CommandEnabler ce(id, st.enabled, st.checked);
-  EnableCommand(ce);
-  return ce.Enabled();
-}
-
-bool Window::HasMenuItem(int id) const {
-  return impl_->actions.count(id) != 0;
-}
-
-bool Window::ExecuteMenuCommand(int id) {
-  if (!IsMenuItemEnabled(id)) return false;
-  QPointer<WindowHost> host = impl_->host;
-  const bool handled = DispatchCommand(id);
-  if (host && host->SystemWindow() == this) RefreshMenuBar();
-  return handled;
-}
-
-// Commands on the menu bar itself have no popup to refresh them: they are
-// brought up to date after every command instead.
-void Window::RefreshMenuBar() {
-  if (!impl_->host || !impl_->host->menuWidget()) return;
-  for (QAction* a : impl_->host->menuBar()->actions())
-    if (!a->isSeparator() && !a->menu()) a->setEnabled(IsMenuItemEnabled(a->data().toInt()));
-}
-
 // ---- painting ----
 
 void Window::Invalidate(bool erase) {
@@ -897,14 +369,13 @@ void Window::UpdateWindow() {
   const QSize s = d.host->GetCanvas()->size();
   const int w = std::max(1, s.width()), h = std::max(1, s.height());
   bool erase = d.eraseAll;
-  if (!d.layer || d.layer->Width() != w || d.layer->Height() != h) {
-    // The new layer is made in the background colour: no second clear.
-    d.layer.reset();
-    d.layer = std::make_unique<Bitmap>(w, h, d.background);
+  if (!d.layer) d.layer = std::make_unique<Bitmap>();
+  if (d.layer->Width() != w || d.layer->Height() != h) {
+    // A new size reuses the layer's memory where it fits; it is all erased.
+    d.layer->Reshape(w, h);
     erase = true;
-  } else if (erase) {
-    d.layer->Clear(d.background);
   }
+  if (erase) d.layer->Clear(d.background);
   d.dirty = false;
   d.eraseAll = false;
   d.painting = true;

@@ -1,5 +1,5 @@
 // Off-screen bitmaps: sizes that cannot be made, deep copies, block copies
-// clipped to both bitmaps, and image files (read back; a damaged file
+// clipped to both bitmaps, memory kept across sizes, and image files (read back; a damaged file
 // changes nothing).
 #include <gtest/gtest.h>
 
@@ -7,7 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include <QImage>
+#include <utility>
+
 #include "platform/bitmap.h"
+#include "platform/draw_qt.h"
 
 namespace {
 
@@ -34,6 +38,49 @@ TEST(DrawBitmap, CopiesAreDeepAndBlocksAreClipped) {
   EXPECT_EQ(target.GetPixel(1, 0), ui::kWhite);
   EXPECT_EQ(target.GetPixel(2, 3), ui::kWhite);  // the block moved up one row
   EXPECT_EQ(target.Section({1, 1, 3, 9}).GetSize(), (ui::Size{2, 3}));
+}
+
+// A reshaped bitmap keeps its memory for every size that fits in it (a
+// layer of a window resized to and fro), yet never paints into pixels
+// that a copy of an older image still shows.
+TEST(DrawBitmap, ReshapeReusesItsMemoryButNeverACopysPixels) {
+  for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {100000, 100000}}) {
+    ui::Bitmap b(3, 3);
+    EXPECT_FALSE(b.Reshape(w, h)) << w << "x" << h;
+    EXPECT_TRUE(b.IsNull()) << w << "x" << h;
+  }
+
+  ui::Bitmap b;
+  ASSERT_TRUE(b.Reshape(400, 300));
+  b.Clear(kRed);
+  const uchar* memory = ui::ImageOf(b).constBits();
+  for (auto [w, h] : {std::pair{100, 50}, {300, 400}, {400, 300}}) {
+    ASSERT_TRUE(b.Reshape(w, h));
+    EXPECT_EQ(b.GetSize(), (ui::Size{w, h}));
+    EXPECT_EQ(ui::ImageOf(b).constBits(), memory) << w << "x" << h;
+    b.Clear(ui::kWhite);
+    b.SetPixel(w - 1, h - 1, kRed);  // rows follow the new width
+    EXPECT_EQ(b.GetPixel(w - 1, h - 1), kRed);
+    EXPECT_EQ(b.GetPixel(w - 2, h - 1), ui::kWhite);
+    EXPECT_EQ(b.GetPixel(0, h - 1), ui::kWhite);
+  }
+
+  // A copy of the image sharing the pixels keeps them, and stays valid.
+  QImage shown = ui::ImageOf(b);
+  ASSERT_TRUE(b.Reshape(200, 100));
+  b.Clear(ui::Rgb(0, 0, 255));
+  EXPECT_EQ(shown.pixel(399, 299), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 255, 255));
+  shown = QImage();
+
+  // Moved, the memory goes along; a copy is a bitmap of its own.
+  ui::Bitmap moved = std::move(b);
+  EXPECT_EQ(moved.GetPixel(5, 5), ui::Rgb(0, 0, 255));
+  ui::Bitmap copy = moved;
+  ASSERT_TRUE(moved.Reshape(10, 10));
+  moved.Clear(ui::kBlack);
+  EXPECT_EQ(copy.GetPixel(199, 99), ui::Rgb(0, 0, 255));
+  EXPECT_TRUE(b.Reshape(8, 8));
 }
 
 TEST(DrawBitmap, ImageFilesRoundTripAndDamageChangesNothing) {

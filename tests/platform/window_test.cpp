@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/draw_qt.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"
@@ -288,6 +291,70 @@ TEST(WindowSize, HugeResizePaintsEveryExposedPart) {
   const QImage middle = exposed(QRect(2990, 2490, 20, 20));
   EXPECT_EQ(middle.pixel(10, 10), qRgb(0, 255, 0));
   EXPECT_EQ(middle.pixel(0, 0), qRgb(0, 0, 255));
+  w.Destroy();
+}
+
+// Resized back and forth (maximised and restored, or dragged), a window
+// keeps its layer's memory and shows the picture of each size whole.
+TEST(WindowSize, LayerKeepsItsMemoryAcrossSizesAndShowsEachWhole) {
+  class Frame : public ui::Window {
+   public:
+    Frame() : Window(nullptr, "frame") {}
+    void Paint(ui::DC& dc, bool, const ui::Rect& rect) override {
+      dc.FillRect(rect, ui::Brush::SolidOf(ui::Rgb(0, 0, 255)));
+      dc.SetPixel(rect.right - 1, rect.bottom - 1, ui::Rgb(255, 0, 0));
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  w.MoveWindow(10, 10, 400, 300);
+  w.Show();
+  ui::ProcessPendingEvents();
+  const int bars = w.GetPlacement().height - w.GetClientRect().Height();
+  const uchar* memory = ui::ImageOf(*w.Layer()).constBits();
+  for (auto [cx, cy] : {std::pair{150, 60}, {300, 200}, {400, 300 - bars}}) {
+    w.MoveWindow(10, 10, cx, cy + bars);
+    for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
+    ASSERT_EQ(w.GetClientRect(), (ui::Rect{0, 0, cx, cy}));
+    EXPECT_EQ(ui::ImageOf(*w.Layer()).constBits(), memory) << cx << "x" << cy;
+    const QImage shown = w.Host()->centralWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(cx - 1, cy - 1), qRgb(255, 0, 0)) << cx << "x" << cy;
+    EXPECT_EQ(shown.pixel(cx - 2, cy - 1), qRgb(0, 0, 255)) << cx << "x" << cy;
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 255)) << cx << "x" << cy;
+  }
+  w.Destroy();
+}
+
+// Only the part on a screen is copied to the screen; the rest is copied
+// when a move brings it onto one.
+TEST(WindowSize, PartsOffTheScreenArePaintedWhenMovedOntoIt) {
+  class Corner : public ui::Window {
+   public:
+    Corner() : Window(nullptr, "corner") {}
+    void Paint(ui::DC& dc, bool, const ui::Rect& rect) override {
+      dc.FillRect(rect, ui::Brush::SolidOf(ui::Rgb(0, 0, 255)));
+      dc.SetPixel(rect.right - 1, rect.bottom - 1, ui::Rgb(255, 0, 0));
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect desk = screen->geometry();
+  w.MoveWindow(desk.x(), desk.y(), desk.width() * 3, desk.height() * 3);
+  w.Show();
+  for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
+  QWidget* canvas = w.Host()->centralWidget();
+  const QPoint far(canvas->width() - 1, canvas->height() - 1);
+  ASSERT_GT(far.x(), desk.width());
+  // The far corner comes to the middle of the screen.
+  const QPoint to = desk.center() - canvas->mapTo(w.Host(), far);
+  w.Host()->move(to);
+  for (int i = 0; i < 3; ++i) ui::ProcessPendingEvents();
+  const QPoint at = canvas->mapToGlobal(far);
+  ASSERT_TRUE(desk.contains(at));
+  const QImage shown = screen->grabWindow(0, at.x() - 1, at.y(), 2, 1).toImage();
+  ASSERT_EQ(shown.size(), QSize(2, 1));
+  EXPECT_EQ(shown.pixel(1, 0) & 0xffffff, qRgb(255, 0, 0) & 0xffffff);
+  EXPECT_EQ(shown.pixel(0, 0) & 0xffffff, qRgb(0, 0, 255) & 0xffffff);
   w.Destroy();
 }
 

@@ -1,0 +1,337 @@
+// The Qt host of a window: its frame, activation and drops, and the
+// canvas that shows the picture and passes on mouse and keys.
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLayout>
+#include <QMimeData>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <memory>
+
+#include "platform/app.h"
+#include "platform/bitmap.h"
+#include "platform/draw_qt.h"
+#include "platform/keys.h"
+#include "platform/text.h"
+#include "platform/win_qt.h"
+#include "platform/window_impl.h"
+
+namespace ui {
+namespace {
+
+unsigned MouseFlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  unsigned f = 0;
+  if (b & Qt::LeftButton) f |= kMkLButton;
+  if (b & Qt::RightButton) f |= kMkRButton;
+  if (b & Qt::MiddleButton) f |= kMkMButton;
+  if (m & Qt::ShiftModifier) f |= kMkShift;
+  if (m & Qt::ControlModifier) f |= kMkControl;
+  if (m & Qt::AltModifier) f |= kMkAlt;
+  return f;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(Window* window, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), window_(window), canvas_(new Canvas(this)) {
+  setCentralWidget(canvas_);
+  canvas_->setFocus();
+}
+
+Window* WindowOf(QWidget* w) {
+  for (QWidget* top = w ? w->window() : nullptr; top;) {
+    if (auto* host = dynamic_cast<WindowHost*>(top)) return host->SystemWindow();
+    return nullptr;
+  }
+  return nullptr;
+}
+
+QWidget* HostWidget(Window* w) {
+  return w ? w->Host() : nullptr;
+}
+
+namespace {
+// The window the program asked last to give the keyboard: a second request
+// still waiting for a window manager's news must not overtake it.
+QPointer<QWidget> g_lastActivated;
+}  // namespace
+
+// Asked to give the keyboard to a window not on the screen yet (not mapped,
+// or minimised), the window system keeps the request until that window is
+// next mapped, however late, and sends it then. Such windows are watched:
+// when one comes on the screen after another window was asked for, the
+// keyboard goes back to that other window.
+class StaleActivationGuard : public QObject {
+ public:
+  using QObject::QObject;
+  void Watch(QWindow* handle) { handle->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* handle = qobject_cast<QWindow*>(watched);
+    if (e->type() != QEvent::Expose || !handle || !handle->isExposed()) return false;
+    handle->removeEventFilter(this);
+    QWidget* last = g_lastActivated;
+    if (last && last->windowHandle() != handle && last->isVisible() && last->windowHandle() &&
+        last->windowHandle()->isExposed())
+      last->activateWindow();
+    return false;
+  }
+};
+
+void NoteActivation(QWidget* w) {
+  g_lastActivated = w;
+  static QPointer<StaleActivationGuard> guard;
+  if (!guard) guard = new StaleActivationGuard(qApp);
+  if (QWindow* handle = w->windowHandle(); handle && !handle->isExposed()) guard->Watch(handle);
+}
+
+bool IsLastActivated(const QWidget* w) {
+  return w && g_lastActivated == w;
+}
+
+void ShowUnminimized(QWidget* w) {
+  // A minimised window comes back in the state it had (maximised or normal);
+  // a window not shown yet keeps the state its placement gave it.
+  if (w->isVisible() && w->isMinimized()) {
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    // An activation asked for before the window manager has restored the
+    // window is lost: ask again once it is back, unless another window has
+    // been asked for since (the news can come late, or not at all when it
+    // tells a state Qt already has).
+    if (QWindow* handle = w->windowHandle()) {
+      auto once = std::make_shared<QMetaObject::Connection>();
+      *once = QObject::connect(handle, &QWindow::windowStateChanged, w,
+                               [w, once](Qt::WindowState state) {
+                                 if (state == Qt::WindowMinimized) return;
+                                 QObject::disconnect(*once);
+                                 if (g_lastActivated != w) return;
+                                 w->raise();
+                                 w->activateWindow();
+                               });
+    }
+  }
+  w->show();
+  NoteActivation(w);
+}
+
+QWidget* BoxOwnerWidget(Window* w) {
+  for (; w; w = w->Owner())
+    if (QWidget* host = w->Host(); host && host->isVisible()) return host;
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
+}
+
+std::uint32_t WindowHost::BackgroundColor() const {
+  return window_ ? window_->impl_->background : kWhite;
+}
+
+void WindowHost::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  // The system's close runs from the message loop, not inside Qt's close.
+  QPointer<WindowHost> self(this);
+  PostTask([self] {
+    if (self && self->window_) self->window_->EvClose();
+  });
+}
+
+void WindowHost::SetNormalRect(const QRect& r) {
+  previousNormal_ = normal_;
+  normal_ = r;
+}
+
+void WindowHost::NoteNormalRect() {
+  if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+  const QRect now(pos(), size());
+  if (now != normal_) SetNormalRect(now);
+}
+
+void WindowHost::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange &&
+      (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) &&
+      normal_ == QRect(pos(), size()) && previousNormal_.isValid()) {
+    // The window manager moved the window before it told the new state.
+    normal_ = previousNormal_;
+  }
+  if (!window_) return;
+  if (e->type() == QEvent::ActivationChange) {
+    window_->EvActivate(isActiveWindow());
+  } else if (e->type() == QEvent::WindowStateChange && isMinimized()) {
+    window_->EvSize(kSizeMinimized, Size{0, 0});
+  } else if (e->type() == QEvent::WindowStateChange &&
+             (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized)) {
+    // Back from the task bar at the same size: no resize tells the window,
+    // which laid itself out for a size of 0 when it was minimised.
+    window_->EvSize(isMaximized() ? kSizeMaximized : kSizeRestored,
+                    Size{canvas_->width(), canvas_->height()});
+  }
+}
+
+void WindowHost::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  canvas_->PaintNewlyOnScreen();
+  NoteNormalRect();
+  if (window_) window_->EvMove(Point{x(), y()});
+}
+
+void WindowHost::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  NoteNormalRect();
+}
+
+void WindowHost::timerEvent(QTimerEvent* e) {
+  // Ticks that fall inside a key poll are dropped: they recur anyway.
+  if (!window_ || InKeyPoll()) return;
+  const auto& m = window_->impl_->timerOfQt;
+  const auto it = m.find(e->timerId());
+  if (it != m.end()) window_->EvTimer(it->second);
+}
+
+void WindowHost::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls())
+    for (const QUrl& url : e->mimeData()->urls())
+      if (url.isLocalFile()) {
+        e->acceptProposedAction();
+        return;
+      }
+}
+
+void WindowHost::dropEvent(QDropEvent* e) {
+  e->acceptProposedAction();
+  if (window_) DeliverDroppedUrls(window_, e->mimeData()->urls());
+}
+
+void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+  if (paths.empty()) return;
+  QPointer<WindowHost> host = w->Host();
+  // Opening files may show boxes: not inside the drop itself.
+  PostTask([host, paths] {
+    if (Window* win = host ? host->SystemWindow() : nullptr) win->EvDropFiles(paths);
+  });
+}
+
+bool Canvas::event(QEvent* e) {
+  Window* w = host_->SystemWindow();
+  if (!w) return QWidget::event(e);
+  switch (e->type()) {
+    case QEvent::Paint: {
+      // Only the exposed part is copied, and of it only what lies on a
+      // screen: a window grown far past the screen would otherwise have its
+      // whole screen copy written (and its pages faulted in) at every paint.
+      // The rest is painted when it comes onto a screen.
+      QRegion todo = static_cast<QPaintEvent*>(e)->region() & rect();
+      QPainter p(this);
+      if (QBackingStore* store = backingStore();
+          store && p.paintEngine() && p.paintEngine()->paintDevice() == store->paintDevice()) {
+        const QRegion seen = todo & OnScreen();
+        offScreen_ -= seen;
+        offScreen_ += todo - seen;
+        todo = seen;
+      }
+      if (todo.isEmpty()) return true;
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      Bitmap* layer = w->Layer();
+      const QColor bg = ToQColor(host_->BackgroundColor());
+      const QImage* img = layer && !layer->IsNull() ? &ImageOf(*layer) : nullptr;
+      for (const QRect& r : todo) {
+        const QRect drawn = img ? r & img->rect() : QRect();
+        if (!drawn.isEmpty()) p.drawImage(drawn.topLeft(), *img, drawn);
+        // What the layer does not cover yet (it follows the size at its next paint).
+        QRegion rest(r);
+        rest -= drawn;
+        for (const QRect& f : rest) p.fillRect(f, bg);
+      }
+      return true;
+    }
+    case QEvent::Resize: {
+      if (!w->IsCreated()) return true;
+      w->Invalidate(true);
+      const QSize before = host_->size();
+      w->EvSize(host_->isMaximized() ? kSizeMaximized : kSizeRestored, Size{width(), height()});
+      // A window that resized itself while being resized: lay it out again
+      // once this resize is over, so the drawing area follows.
+      if (host_->size() != before) {
+        QPointer<WindowHost> host = host_;
+        QMetaObject::invokeMethod(
+            host_,
+            [host] {
+              if (host && host->layout()) {
+                host->layout()->invalidate();
+                host->layout()->activate();
+              }
+            },
+            Qt::QueuedConnection);
+      }
+      return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(e);
+      const QPoint q = me->position().toPoint();
+      const Point pt{q.x(), q.y()};
+      const unsigned flags = MouseFlagsOf(me->buttons(), me->modifiers());
+      const bool left = me->button() == Qt::LeftButton;
+      const bool right = me->button() == Qt::RightButton;
+      if (e->type() == QEvent::MouseMove) {
+        w->EvMouseMove(flags, pt);
+      } else if (e->type() == QEvent::MouseButtonPress) {
+        setFocus();
+        if (left) w->EvLButtonDown(flags, pt);
+        if (right) w->EvRButtonDown(flags, pt);
+      } else if (e->type() == QEvent::MouseButtonRelease) {
+        if (left) w->EvLButtonUp(flags, pt);
+        if (right) w->EvRButtonUp(flags, pt);
+      } else if (left) {
+        w->EvLButtonDblClk(flags, pt);
+      } else if (right) {
+        w->EvRButtonDown(flags, pt);
+      }
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(e);
+      const QPoint q = we->position().toPoint();
+      w->EvMouseWheel(MouseFlagsOf(we->buttons(), we->modifiers()), we->angleDelta().y(),
+                      Point{q.x(), q.y()});
+      return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      const int vk = VirtualKeyFromQt(ke->key(), ke->modifiers() & Qt::KeypadModifier);
+      unsigned flags = MouseFlagsOf(Qt::NoButton, ke->modifiers());
+      if (e->type() == QEvent::KeyRelease) {
+        if (vk) w->EvKeyUp(vk, flags);
+        return true;
+      }
+      if (vk) w->EvKeyDown(vk, flags);
+      // The host may be gone if the key closed the window.
+      if (host_->SystemWindow() != w) return true;
+      for (char c : FromQString(ke->text())) w->EvChar(static_cast<unsigned char>(c));
+      return true;
+    }
+    default:
+      return QWidget::event(e);
+  }
+}
+
+}  // namespace ui
