@@ -9,7 +9,7 @@
 #include "framework/dialogs.h"
 
 class TBasWin;
-class TScat2Win;
+class TScatterPlotWin;
 class TFileMsgWin;
 
 // Combo 295: the horizontal column; list 296: the vertical columns. OK
@@ -28,12 +28,14 @@ class TScat2Dlg : public TDlg {
   std::vector<std::string> names_;
 };
 
-// The plots of a 2-D plot window: list 291, make active 566, delete 52, add
-// 53, the horizontal column 292 and the vertical one to add 293, restrict
-// 522 (lower 211 < column 295 < upper 212), unrestrict 599, close 357.
+// The plots of a 2-D plot window (SCATINV2) or a 3-D one (SCATINV3): list
+// 291, delete 52, add 53 from the combos 292 and 293 (and 294, the 3-D
+// response), restrict 522 (lower 211 < column 295 < upper 212), unrestrict
+// 599, close 357; the 2-D one also make active 566, and its combo 292 is
+// the x column of every plot.
 class TSPListDlg : public TDlg {
  public:
-  TSPListDlg(TScat2Win* plot);
+  explicit TSPListDlg(TScatterPlotWin* plot);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
@@ -51,7 +53,7 @@ class TSPListDlg : public TDlg {
   void CmAdd();
   void CmRestrict();
   void CmUnrestrict();
-  TScat2Win* plot_;
+  TScatterPlotWin* plot_;
   bool refreshing_ = false;
 };
 
@@ -64,7 +66,7 @@ class TRowPagerDlg : public TDlg {
   void EvControlNotify(int id, int code) override;
   void CmCancel() override;
   void Fill(int rows);
-  int Row();
+  virtual int Row();
 
  private:
   TBasWin* plot_;
@@ -73,6 +75,6 @@ class TRowPagerDlg : public TDlg {
 // The 2-D plot's: with no row chosen it is the first.
 class TPagePtDlg : public TRowPagerDlg {
  public:
-  explicit TPagePtDlg(TScat2Win* plot);
-  int Row();
+  explicit TPagePtDlg(TBasWin* plot);
+  int Row() override;
 };

@@ -40,13 +40,9 @@ int ScreenS() {
 
 }  // namespace
 
-TScat2Win::TScat2Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory,
-                     int letter)
-    : TScat2Win(owner, owner, caption, inventory, letter) {}
-
-TScat2Win::TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
+TScat2Win::TScat2Win(ui::Window* parent, ScatterOwner* owner, std::string_view caption,
                      ScatterInventory* inventory, int letter)
-    : TPlotPageWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
+    : TScatterPlotWin(parent, owner, caption, inventory, letter, 2) {
   windowFileKind = kScatter2WindowFileKind;
   epsCreator = svgTitle = "Morvanta scatter plot";
   texAllowed = false;
@@ -59,7 +55,6 @@ TScat2Win::TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view captio
   helpNames[6] = "BTNS2HELP";
   helpNames[7] = "SCAT2MISCHELP";
   numberFormat.decimals = 5;
-  if (owner) bulletSize = static_cast<std::int16_t>(std::clamp(owner->settings.ints[14], 1, 256));
   colorRoles[kRoleSelectedPoint] = 14;
   roleCaptionIds[kRoleSelectedPoint] = kStrHighlight;
   roleCaptionIds[kRoleHighlightIcon] = kStrHighlight;
@@ -134,7 +129,6 @@ void TScat2Win::SetupWindow() {
     if (mode >= kCmTextMode && mode <= kCmCoordinatesMode)
       SetButtonMode(static_cast<std::int16_t>(mode));
   }
-  InventoryFont = MakeInventoryFont();
   PointDialog = std::make_unique<TPagePtDlg>(this);
   PointDialog->Create();
   PointDialog->Hide();
@@ -144,8 +138,6 @@ void TScat2Win::SetupWindow() {
 
 void TScat2Win::Destroy() {
   blocks.standard.ints[1][kEntryButtonMode] = buttonMode;
-  if (InventoryDialog) InventoryDialog->Destroy();
-  InventoryDialog.reset();
   if (BestDialog && BestDialog->IsCreated()) {
     EndBestFit();
     BestDialog->Destroy();
@@ -153,61 +145,24 @@ void TScat2Win::Destroy() {
   BestDialog.reset();
   if (PredictionDialog && PredictionDialog->IsCreated()) PredictionDialog->Destroy();
   PredictionDialog.reset();
-  if (PointDialog) PointDialog->Destroy();
-  PointDialog.reset();
-  TBasWin::Destroy();
+  TScatterPlotWin::Destroy();
 }
 
 void TScat2Win::Hide() {
-  if (PointDialog && PointDialog->IsVisible()) PointDialog->Hide();
-  ShowHighlight = false;
-  if (InventoryDialog && InventoryDialog->IsVisible()) InventoryDialog->Hide();
   if (PredictionDialog && PredictionDialog->IsVisible()) PredictionDialog->Hide();
   // Hiding the game's dialog ends the game.
   if (BestDialogOpen()) BestDialog->Hide();
   if (slider && slider->IsVisible()) slider->Hide();
   for (TTextWin* w : {CentroidWindow, MedianWindow, RegressionWindow, BestSummaryWindow})
     if (w) w->ui::Window::Hide();
-  TBasWin::Hide();
-}
-
-void TScat2Win::DiscardPlot() {
-  if (Owner) Owner->DiscardScatter2(Letter);
-}
-
-void TScat2Win::SetCaptionText(const std::string& caption) {
-  SetFileName(caption);
-  ui::Window::SetCaption(caption);
-}
-
-ui::Font TScat2Win::MakeInventoryFont() const {
-  return SlotFont(kInventoryFontSlot);
+  TScatterPlotWin::Hide();
 }
 
 // ------------------------------------------------------------ the data
 
-std::string TScat2Win::Heading(int column) const {
-  if (column < 0 || column >= static_cast<int>(columnCopy.size())) return {};
-  return columnCopy[static_cast<std::size_t>(column)].heading;
-}
-
 void TScat2Win::CopyOwnerData() {
   if (!Owner) return;
-  const DataMatrix& t = Owner->Table();
-  cellCopy = t.Cells();
-  columnCopy.clear();
-  columnCopy.reserve(static_cast<std::size_t>(t.Cols()));
-  for (int c = 0; c < t.Cols(); ++c) {
-    ColumnRecord r;
-    InitColumnRecord(r, t.Record(c).heading);
-    columnCopy.push_back(std::move(r));
-  }
-  RowCount = t.Rows();
-  ColCount = t.Cols();
-  Cells = cellCopy.data();
-  Columns = columnCopy.data();
-  SelectedRow = std::clamp(SelectedRow, 0, std::max(0, RowCount - 1));
-  if (PointDialog) PointDialog->Fill(RowCount);
+  CopyOwnerCells();
   Correlations(-1);
   SelectPlot(0, true);
 }
@@ -256,7 +211,7 @@ void TScat2Win::Correlations(int plot) {
 
 void TScat2Win::CellChanged(int row, int column) {
   if (!Owner || row < 0 || row >= RowCount || column < 0 || column >= ColCount) return;
-  const DataMatrix& t = Owner->Table();
+  const DataMatrix& t = Owner->PlotTable();
   if (t.Rows() != RowCount || t.Cols() != ColCount) return CopyOwnerData();
   cellCopy[static_cast<std::size_t>(row) * ColCount + column] = t.At(row, column);
   CollectRows();
@@ -269,13 +224,25 @@ void TScat2Win::CellChanged(int row, int column) {
 
 void TScat2Win::ColumnRenamed(int column) {
   if (!Owner || column < 0 || column >= ColCount) return;
-  columnCopy[static_cast<std::size_t>(column)].heading = Owner->Table().Record(column).heading;
+  columnCopy[static_cast<std::size_t>(column)].heading = Owner->PlotTable().Record(column).heading;
   RefreshInventoryDialog();
   RepaintPicture();
 }
 
-void TScat2Win::RefreshInventoryDialog() {
-  if (InventoryDialog && InventoryDialog->IsCreated()) InventoryDialog->Refresh();
+std::string TScat2Win::InventoryLine(int p) const {
+  return Heading(Inventory->yColumns[p]);
+}
+
+bool TScat2Win::AlreadyPlotted(int, int y, int) const {
+  // The plots share their x column: a y column is plotted once.
+  for (int p = 0; p < Inventory->plotCount; ++p)
+    if (Inventory->yColumns[p] == y) return true;
+  return false;
+}
+
+void TScat2Win::InventoryChanged(int p) {
+  TScatterPlotWin::InventoryChanged(p);
+  CornersFromExtremes();
 }
 
 // ------------------------------------------------------------ settings
@@ -373,7 +340,6 @@ void TScat2Win::ApplySettings(const Scatter2Settings& s, bool full) {
     const Real tx = s.reals[s2real::TickX], ty = s.reals[s2real::TickY];
     if (Finite(tx) && Finite(ty) && tx > 0 && ty > 0) tickInterval = {tx, ty};
   }
-  InventoryFont = MakeInventoryFont();
   // The equations are written in the decimals just read.
   RefitAllFunctions(false);
   // The file's corners stay until a layout with chosen corners uses them.
@@ -393,7 +359,7 @@ void TScat2Win::Toggle(bool& flag) {
 
 void TScat2Win::ToggleByte(std::uint8_t& flag) {
   flag = flag ? 0 : 1;
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
 }
@@ -420,28 +386,6 @@ void TScat2Win::CmActivePlot() {
   SelectPlot((Inventory->activePlot + 1) % Inventory->plotCount, false);
 }
 
-void TScat2Win::CmInventory() {
-  if (!InventoryDialog) {
-    InventoryDialog = std::make_unique<TSPListDlg>(this);
-    InventoryDialog->Create();
-  }
-  InventoryDialog->Refresh();
-  InventoryDialog->Show();
-}
-
-void TScat2Win::CmPointInventory() {
-  if (!PointDialog) return;
-  PointDialog->Show();
-  HighlightChanged();
-}
-
-void TScat2Win::HighlightChanged() {
-  ShowHighlight = PointDialog && PointDialog->IsVisible();
-  if (PointDialog) SelectedRow = PointDialog->Row();
-  UpdateMenuChecks(false);
-  RepaintPicture();
-}
-
 void TScat2Win::CmSwapAxes() {
   SwapAxes = !SwapAxes;
   SwapFigureTexts();
@@ -464,7 +408,7 @@ void TScat2Win::CmFitData() {
 void TScat2Win::CmDeleteAllFunctions() {
   if (!Inventory || Inventory->functionCount == 0) return;
   Inventory->ClearFunctions();
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
 }
@@ -521,7 +465,6 @@ void TScat2Win::FormatChanged() {
 
 void TScat2Win::FontChanged(int n) {
   if (n == kInventoryFontSlot) {
-    InventoryFont = MakeInventoryFont();
     RefreshInventoryDialog();
     return;
   }
@@ -535,7 +478,7 @@ void TScat2Win::FontChanged(int n) {
 
 void TScat2Win::ColorChanged(int code) {
   if (code == kRoleNotifyOwner) {
-    if (Owner) Owner->modified = true;
+    MarkOwnerModified();
     modified = true;
     if (IsCreated()) SetBackgroundColor(RoleColor(kRoleBackground));
     RepaintPicture();
@@ -555,22 +498,12 @@ void TScat2Win::ColorChanged(int code) {
 }
 
 void TScat2Win::PropagateBulletSize() {
-  if (Owner) {
-    Owner->settings.ints[14] = bulletSize;
-    Owner->modified = true;
-  }
+  if (Owner) Owner->SetPlotBulletSize(bulletSize);
   modified = true;
   RepaintPicture();
 }
 
 // ------------------------------------------------------------ view
-
-std::string TScat2Win::Number(Real x) const {
-  const int d = numberFormat.decimals;
-  std::string text = FormatFixed(x, d + 2, d);
-  TrimLeadingBlanks(text);
-  return text;
-}
 
 std::string TScat2Win::FunctionLegend(int k) const {
   if (!Inventory || k < 1 || k >= static_cast<int>(Inventory->functions.size())) return {};
@@ -693,10 +626,6 @@ void TScat2Win::ToggleAxes() {
   modified = true;
   UpdateMenuChecks(false);
   RepaintPicture();
-}
-
-bool TScat2Win::InPlotArea(ui::Point* p) {
-  return plotdraw::InDataBox(*this, p);
 }
 
 void TScat2Win::ShowCoordinates(ui::Point* p) {

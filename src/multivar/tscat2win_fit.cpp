@@ -111,7 +111,7 @@ MsgCode TScat2Win::AddFitted(int type, int degree, bool median) {
   slot.rSquared = f.rSquared;
   slot.tree.reset();
   Fits[static_cast<std::size_t>(k)] = std::move(f);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
   return msg::Ok;
@@ -124,7 +124,7 @@ MsgCode TScat2Win::AddTyped(const std::string& text) {
   if (code > 0) return LangDisplayCode(code);
   Inventory->AddFunction(text, ExprTreePtr(lang.TakeTree()));
   Fits[static_cast<std::size_t>(Inventory->functionCount)].reset();
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
   return msg::Ok;
@@ -204,7 +204,7 @@ void TScat2Win::DeleteFunctions(const std::vector<int>& positions) {
       kept[static_cast<std::size_t>(next++)] = std::move(Fits[static_cast<std::size_t>(k)]);
   Inventory->DeleteFunctions(positions.data(), static_cast<int>(positions.size()));
   Fits = std::move(kept);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
 }
@@ -410,10 +410,9 @@ MsgCode TScat2Win::AppendResiduals(int k, const std::string& heading) {
   const ScatterCells d = Data();
   const int a = Inventory->activePlot;
   if (!PlotColumnsValid(d, *Inventory, a)) return msg::CheckPlotVariables;
-  DataMatrix& t = Owner->Table();
+  const DataMatrix& t = Owner->PlotTable();
   if (t.Rows() != d.rows || t.Cols() != d.cols) return msg::Inconsistent;
-  const int cols = t.Cols();
-  if (const MsgCode code = t.CheckShape(t.Rows(), std::int64_t{cols} + 1)) return code;
+  if (const MsgCode code = t.CheckShape(t.Rows(), std::int64_t{t.Cols()} + 1)) return code;
   // Every row of the data, restrictions ignored; a row where the function
   // is undefined gets the undefined cell.
   std::vector<Real> x(static_cast<std::size_t>(d.rows)), y(x.size()), residuals;
@@ -432,20 +431,17 @@ MsgCode TScat2Win::AppendResiduals(int k, const std::string& heading) {
       x.data(), y.data(), d.rows, residuals);
   // Stopped with Q: no column of partly undefined residuals.
   if (stopped) return msg::Stopped;
-  Owner->PushUndo(undo::InsertColumns, cols, cols);
-  t.InsertColumns(cols, cols, residuals.data());
-  t.Record(cols).heading = heading;
   // The new column must not reframe this plot.
   cornersLocked = true;
-  Owner->DataChanged(true, true);
+  int column = -1;
+  const MsgCode code = Owner->AppendPlotColumn(residuals, heading, &column);
   cornersLocked = false;
-  Owner->modified = true;
-  return msg::Ok;
+  return code;
 }
 
 void TScat2Win::CePlotResiduals(ui::CommandEnabler& ce) {
   ce.Enable(Inventory && Inventory->functionCount > 0 && Owner &&
-            (std::int64_t{ColCount} + 1) * RowCount <= Owner->MaxCells());
+            (std::int64_t{ColCount} + 1) * RowCount <= Owner->PlotTable().maxCells);
 }
 
 void TScat2Win::CmPlotResiduals() {
@@ -487,7 +483,7 @@ void TScat2Win::CmPlotRegression() {
     ShowMsg(code);
     return;
   }
-  const std::string name = Owner ? FileNamePart(Owner->FileName(), captionNoExtension) : "";
+  const std::string name = Owner ? FileNamePart(Owner->PlotFileName(), captionNoExtension) : "";
   ShowText(RegressionWindow, ui::LoadString(kStrRegressionData) + " [" + name + "]",
            ui::LoadString(kStrRegression) + ".txt", text);
   if (code > 0) ShowMsg(code);
