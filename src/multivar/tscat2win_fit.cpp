@@ -43,6 +43,25 @@ bool Usable(Real x, Real y) {
   return std::isfinite(x) && std::isfinite(y);
 }
 
+// Whether the coefficients of x^k of a polynomial through every row (the
+// LaGrange polynomial), which its equation and the letters A..Q show, give
+// its value at every row within the digits the window shows. Far from the
+// origin they grow huge and of both signs, and their sum is then noise.
+bool InterpolationHolds(const fit::FittedFunction& f, const std::vector<Real>& x,
+                        const std::vector<Real>& y, int decimals) {
+  if (!f.centred || static_cast<std::size_t>(f.degree) + 1 != x.size()) return true;
+  Real scale = 1;
+  for (Real v : y) scale = std::max(scale, std::fabs(v));
+  const Real tolerance = Real(0.5) * std::pow(Real(10), -decimals) * scale;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    Real expanded = 0;
+    if (!fit::EvaluateCurve(f.type, f.degree, f.coefficients, x[i], &expanded) ||
+        !(std::fabs(expanded - y[i]) <= tolerance))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ rows
@@ -100,6 +119,9 @@ MsgCode TScat2Win::AddFitted(int type, int degree, bool median) {
   const MsgCode code = fit::FitFunction(type, degree, median, x.data(), y.data(),
                                         static_cast<int>(x.size()), numberFormat.decimals, f);
   if (code != msg::Ok) return code;
+  // Coefficients that cannot stand for the curve are refused as the
+  // singular system they numerically are.
+  if (!InterpolationHolds(f, x, y, numberFormat.decimals)) return msg::PositiveValue;
   if (median)
     Inventory->AddMedianFit(f.type, f.degree);
   else
@@ -184,7 +206,8 @@ void TScat2Win::RefitAllFunctions(bool recompile) {
     fit::FittedFunction f;
     // A fit that fails now (too few rows left, say) keeps its last curve.
     if (fit::FitFunction(slot.type, slot.degree, median, x.data(), y.data(),
-                         static_cast<int>(x.size()), numberFormat.decimals, f) != msg::Ok)
+                         static_cast<int>(x.size()), numberFormat.decimals, f) != msg::Ok ||
+        !InterpolationHolds(f, x, y, numberFormat.decimals))
       continue;
     slot.coefficients = f.coefficients;
     slot.text = f.text;
