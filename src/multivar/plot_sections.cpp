@@ -25,24 +25,42 @@ void ReadFonts(ByteReader& r, std::array<PlotFontRecord, kBlockFonts>& fonts) {
   }
 }
 
+// Every block starts with the window's place and colour roles...
+void WriteHead(ByteWriter& w, const WindowPlacement& placement,
+               const std::array<std::int16_t, 15>& roles) {
+  WritePlacement(w, placement);
+  for (std::int16_t v : roles) w.I16(v);
+}
+
+void ReadHead(ByteReader& r, WindowPlacement& placement, std::array<std::int16_t, 15>& roles) {
+  placement = ReadPlacement(r);
+  for (std::int16_t& v : roles) v = r.I16();
+}
+
+// ... and ends with its flags, reals, fonts and the reserved bytes.
+template <std::size_t Flags, std::size_t Reals>
+void WriteTail(ByteWriter& w, const std::array<std::uint8_t, Flags>& flags,
+               const std::array<Real, Reals>& reals,
+               const std::array<PlotFontRecord, kBlockFonts>& fonts) {
+  for (std::uint8_t v : flags) w.U8(v);
+  for (Real v : reals) w.Real10(v);
+  WriteFonts(w, fonts);
+  w.Zeros(kBlockReservedBytes);
+}
+
 }  // namespace
 
 void EncodeScatter2Block(ByteWriter& w, const Scatter2Settings& s) {
-  WritePlacement(w, s.placement);
-  for (std::int16_t v : s.colorRoles) w.I16(v);
+  WriteHead(w, s.placement, s.colorRoles);
   w.I32(s.degree);
   w.I32(s.fitType);
   for (std::int16_t v : s.shorts) w.I16(v);
-  for (std::uint8_t v : s.flags) w.U8(v);
-  for (Real v : s.reals) w.Real10(v);
-  WriteFonts(w, s.fonts);
-  w.Zeros(kBlockReservedBytes);
+  WriteTail(w, s.flags, s.reals, s.fonts);
 }
 
 bool DecodeScatter2Block(ByteReader& r, std::int32_t version, Scatter2Settings& s) {
   Scatter2Settings in;
-  in.placement = ReadPlacement(r);
-  for (std::int16_t& v : in.colorRoles) v = r.I16();
+  ReadHead(r, in.placement, in.colorRoles);
   in.degree = r.I32();
   in.fitType = r.I32();
   in.full = version > kLastShortScatter2Version;
@@ -64,22 +82,17 @@ bool DecodeScatter2Block(ByteReader& r, std::int32_t version, Scatter2Settings& 
 }
 
 void EncodeScatter3Block(ByteWriter& w, const Scatter3Settings& s) {
-  WritePlacement(w, s.placement);
-  for (std::int16_t v : s.colorRoles) w.I16(v);
+  WriteHead(w, s.placement, s.colorRoles);
   w.I32(s.divisionsX);
   w.I32(s.divisionsY);
   w.I32(s.termMask);
   for (std::int16_t v : {s.decimals, s.bulletSize, s.penSize, s.residualWidth}) w.I16(v);
-  for (std::uint8_t v : s.flags) w.U8(v);
-  for (Real v : s.reals) w.Real10(v);
-  WriteFonts(w, s.fonts);
-  w.Zeros(kBlockReservedBytes);
+  WriteTail(w, s.flags, s.reals, s.fonts);
 }
 
 bool DecodeScatter3Block(ByteReader& r, std::int32_t version, Scatter3Settings& s) {
   Scatter3Settings in;
-  in.placement = ReadPlacement(r);
-  for (std::int16_t& v : in.colorRoles) v = r.I16();
+  ReadHead(r, in.placement, in.colorRoles);
   if (version > kLastShortScatter3Version) {
     in.divisionsX = r.I32();
     in.divisionsY = r.I32();

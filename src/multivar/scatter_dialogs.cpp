@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kIdHorizontal = 295;
 constexpr int kIdVertical = 296;
+constexpr int kIdExplX = 295, kIdExplY = 296, kIdResponse = 297;
 constexpr int kIdPlots = 291;
 constexpr int kIdMakeActive = 566;
 constexpr int kIdDelete = 52;
@@ -40,9 +41,9 @@ void FillCombo(ui::Control* c, const std::vector<std::string>& items, int select
 
 // ------------------------------------------------------------ SCAT2
 
-TScat2Dlg::TScat2Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
-                     const std::vector<std::string>& names)
-    : TDlg(parent, "SCAT2"), owner_(parent), inventory_(inventory), names_(names) {}
+TPlotColumnsDlg::TPlotColumnsDlg(TFileMsgWin* parent, std::string_view name,
+                                 ScatterInventory* inventory, const std::vector<std::string>& names)
+    : TDlg(parent, name), owner_(parent), inventory_(inventory), names_(names) {}
 
 void TScat2Dlg::SetupWindow() {
   TDlg::SetupWindow();
@@ -69,6 +70,37 @@ bool TScat2Dlg::CanClose() {
   const int x = std::max(0, combo ? combo->GetSelIndex() : 0);
   inventory_->plotCount = 0;
   for (int y : chosen) inventory_->AddPlot(x, y, -1, -1, 0, 1);
+  inventory_->SetActivePlot(0);
+  return true;
+}
+
+// ------------------------------------------------------------ SCAT3
+
+void TScat3Dlg::SetupWindow() {
+  TDlg::SetupWindow();
+  const int n = static_cast<int>(names_.size());
+  FillCombo(GetItem(kIdExplX), names_, 0);
+  FillCombo(GetItem(kIdExplY), names_, std::min(1, n - 1));
+  FillCombo(GetItem(kIdResponse), names_, n - 1);
+}
+
+bool TScat3Dlg::CanClose() {
+  const auto pick = [this](int id) {
+    const ui::Control* c = GetItem(id);
+    return c ? c->GetSelIndex() : -1;
+  };
+  const int x = pick(kIdExplX), y = pick(kIdExplY), z = pick(kIdResponse);
+  const int n = static_cast<int>(names_.size());
+  if (x < 0 || y < 0 || z < 0 || x >= n || y >= n || z >= n) {
+    owner_->ShowMsg(msg::MakeSelection);
+    return false;
+  }
+  if (x == y || x == z || y == z) {
+    owner_->ShowMsg(msg::Duplicate);
+    return false;
+  }
+  inventory_->plotCount = 0;
+  inventory_->AddPlot(x, y, z, -1, 0, 1);
   inventory_->SetActivePlot(0);
   return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The dialogs of the 2-D scatter plots: the columns of a new plot (SCAT2),
-// the plot inventory (SCATINV2) and the see-point list (PAGER), which the
-// 3-D plots use too.
+// The dialogs of the scatter plots: the columns of a new 2-D plot (SCAT2)
+// or 3-D plot (SCAT3), the plot inventory (SCATINV2, SCATINV3) and the
+// see-point list (PAGER).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/matrix_records.h"
@@ -12,20 +13,40 @@ class TBasWin;
 class TScatterPlotWin;
 class TFileMsgWin;
 
-// Combo 295: the horizontal column; list 296: the vertical columns. OK
-// without a vertical column says "make a selection" and stays; more than
-// eight vertical columns keep the first eight (a plot holds eight).
-class TScat2Dlg : public TDlg {
+// The columns of a new plot, chosen among the data window's headings:
+// OK leaves the new inventory with its plots, plot 0 active.
+class TPlotColumnsDlg : public TDlg {
  public:
-  TScat2Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
-            const std::vector<std::string>& names);
-  void SetupWindow() override;
-  bool CanClose() override;
+  TPlotColumnsDlg(TFileMsgWin* parent, std::string_view name, ScatterInventory* inventory,
+                  const std::vector<std::string>& names);
 
- private:
+ protected:
   TFileMsgWin* owner_;
   ScatterInventory* inventory_;
   std::vector<std::string> names_;
+};
+
+// SCAT2: combo 295 the horizontal column; list 296 the vertical columns. OK
+// without a vertical column says "make a selection" and stays; more than
+// eight vertical columns keep the first eight (a plot holds eight).
+class TScat2Dlg : public TPlotColumnsDlg {
+ public:
+  TScat2Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
+            const std::vector<std::string>& names)
+      : TPlotColumnsDlg(parent, "SCAT2", inventory, names) {}
+  void SetupWindow() override;
+  bool CanClose() override;
+};
+
+// SCAT3: two explanatory columns (295, 296) and the response (297); OK
+// with two equal columns says "duplicate" and stays.
+class TScat3Dlg : public TPlotColumnsDlg {
+ public:
+  TScat3Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
+            const std::vector<std::string>& names)
+      : TPlotColumnsDlg(parent, "SCAT3", inventory, names) {}
+  void SetupWindow() override;
+  bool CanClose() override;
 };
 
 // The plots of a 2-D plot window (SCATINV2) or a 3-D one (SCATINV3): list

@@ -80,6 +80,21 @@ void TScatterPlotWin::CopyOwnerCells() {
   if (PointDialog) PointDialog->Fill(RowCount);
 }
 
+PlotFontRecord TScatterPlotWin::FontRecord(int slot) const {
+  return {fontSlots.logFont[slot], fontSlots.pointSize[slot], fontSlots.color[slot]};
+}
+
+void TScatterPlotWin::ApplyFontRecord(int slot, const PlotFontRecord& f) {
+  fontSlots.logFont[slot] = f.font;
+  if (f.size >= 1 && f.size <= 200) fontSlots.pointSize[slot] = f.size;
+  fontSlots.color[slot] = f.colour & 0xFFFFFFu;
+}
+
+void TScatterPlotWin::ApplyColorRoles(const std::array<std::int16_t, 15>& roles) {
+  if (std::all_of(roles.begin(), roles.end(), [](std::int16_t r) { return r >= 0 && r <= 60; }))
+    colorRoles = roles;
+}
+
 void TScatterPlotWin::InventoryChanged(int p) {
   MarkOwnerModified();
   SelectPlot(p >= 0 ? p : (Inventory ? Inventory->activePlot : -1), true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/matrix_records.h"
+#include "multivar/plot_sections.h"
 #include "multivar/plotpagewin.h"
 
 class DataMatrix;
@@ -67,6 +68,12 @@ class TScatterPlotWin : public TPlotPageWin {
   std::string Number(Real x) const;
   // The owner's cells and headings again (the see-point list refilled).
   void CopyOwnerCells();
+  // A font slot as a settings block keeps it, and one a block gives back
+  // (a size the window cannot show leaves its own).
+  PlotFontRecord FontRecord(int slot) const;
+  void ApplyFontRecord(int slot, const PlotFontRecord& f);
+  // A block's colour roles, taken only when every one is a colour.
+  void ApplyColorRoles(const std::array<std::int16_t, 15>& roles);
 
   // --- What the inventory dialog asks of the plot ---
   // The list line of plot p.

@@ -1,17 +1,16 @@
 // The 3-D scatter plot window: its copy of the owner's data, the view
-// commands, the fitted surface and its reports, the settings its owner's
-// file keeps for it, and the drawing of the picture list on the screen, the
-// printer, metafiles and the EPS and SVG exports through the same code.
+// commands, the settings its owner's file keeps for it, and the drawing of
+// the picture list on the screen, the printer, metafiles and the EPS and
+// SVG exports through the same code. Its dialogs and its fitted surface
+// are in tscat3win_dialogs.cpp and tscat3win_surface.cpp.
 #include "multivar/tscat3win.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/codec.h"
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "fitting/surface.h"
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
@@ -20,7 +19,6 @@
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
-#include "view3d/interpolate.h"
 
 namespace {
 
@@ -31,16 +29,12 @@ constexpr int kStrBoxOutline = 166;
 constexpr int kStrRegressionCaption = 181;
 constexpr int kStrHighlight = 196;
 constexpr int kStrPenThickness = 242;
-constexpr int kStrResponse = 838;
-constexpr int kStrCoefficients = 839;
-constexpr int kStrExplanatory = 840;
 constexpr int kStrColumnHeading = 841;
 constexpr int kStrDivisions = 842;
 constexpr int kStrCoordinates = 844;
 constexpr int kStrActivePlot = 845;
 constexpr int kStrPlotList = 846;
 constexpr int kStrResiduals = 847;
-constexpr int kStrObservations = 854;
 
 constexpr int kRoleBox = 2;
 constexpr int kRoleSelected = 4;
@@ -57,136 +51,11 @@ constexpr int kMarkerKind = 1;
 constexpr std::size_t kEntryButtonMode = 0;
 constexpr int kFieldChars = 20;
 
-// The report names of the terms, in mask-bit order.
-constexpr const char* kTermNames[kSurfaceTermCount] = {"1",   "x",    "y",      "x^2",  "xy",
-                                                       "y^2", "x^3",  "x^2y",   "xy^2", "y^3",
-                                                       "x^4", "x^3y", "x^2y^2", "xy^3", "y^4"};
-
-constexpr int kIdExplX = 295, kIdExplY = 296, kIdResponse = 297;
-constexpr int kIdFirstTerm = 270;
-constexpr int kIdX = 211, kIdY = 212, kIdEvaluate = 91, kIdResult = 233;
-constexpr int kIdPlots = 291, kIdDelete = 52, kIdAdd = 53, kIdAddX = 292, kIdAddY = 293,
-              kIdAddZ = 294, kIdRestrictColumn = 295, kIdLower = 211, kIdUpper = 212,
-              kIdRestrict = 522, kIdUnrestrict = 599, kIdClose = 357;
-
-void FillCombo(ui::Control* c, const std::vector<std::string>& items, int selected) {
-  if (!c) return;
-  c->ClearList();
-  for (const std::string& s : items) c->AddString(s);
-  c->SetSelIndex(selected);
-}
-
 int ScreenS() {
   return ui::GetScreenMetrics().height * 2 / 3;
 }
 
-int CountBits(unsigned mask) {
-  int n = 0;
-  for (int i = 0; i < kSurfaceTermCount; ++i) n += (mask >> i) & 1u;
-  return n;
-}
-
-bool FinitePoint(const Point3& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 }  // namespace
-
-// ------------------------------------------------------------ SCAT3
-
-TScat3Dlg::TScat3Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
-                     const std::vector<std::string>& names)
-    : TDlg(parent, "SCAT3"), owner_(parent), inventory_(inventory), names_(names) {}
-
-void TScat3Dlg::SetupWindow() {
-  TDlg::SetupWindow();
-  const int n = static_cast<int>(names_.size());
-  FillCombo(GetItem(kIdExplX), names_, 0);
-  FillCombo(GetItem(kIdExplY), names_, std::min(1, n - 1));
-  FillCombo(GetItem(kIdResponse), names_, n - 1);
-}
-
-bool TScat3Dlg::CanClose() {
-  const auto pick = [this](int id) {
-    const ui::Control* c = GetItem(id);
-    return c ? c->GetSelIndex() : -1;
-  };
-  const int x = pick(kIdExplX), y = pick(kIdExplY), z = pick(kIdResponse);
-  const int n = static_cast<int>(names_.size());
-  if (x < 0 || y < 0 || z < 0 || x >= n || y >= n || z >= n) {
-    owner_->ShowMsg(msg::MakeSelection);
-    return false;
-  }
-  if (x == y || x == z || y == z) {
-    owner_->ShowMsg(msg::Duplicate);
-    return false;
-  }
-  inventory_->plotCount = 0;
-  inventory_->AddPlot(x, y, z, -1, 0, 1);
-  inventory_->SetActivePlot(0);
-  return true;
-}
-
-// ------------------------------------------------------------ TERMS
-
-TTermDlg::TTermDlg(TScat3Win* plot, unsigned* mask)
-    : TDlg(plot, "TERMS"), plot_(plot), mask_(mask) {}
-
-void TTermDlg::SetupWindow() {
-  TDlg::SetupWindow();
-  for (int i = 0; i < kSurfaceTermCount; ++i)
-    CheckDlgButton(kIdFirstTerm + i,
-                   i == 0 || ((*mask_ >> i) & 1u) ? ui::kChecked : ui::kUnchecked);
-}
-
-bool TTermDlg::CanClose() {
-  unsigned mask = 1;  // the constant is always in
-  for (int i = 1; i < kSurfaceTermCount; ++i)
-    if (IsDlgButtonChecked(kIdFirstTerm + i) == ui::kChecked) mask |= 1u << i;
-  // A refused choice leaves the window's terms alone: Cancel after it keeps
-  // the surface as it was.
-  if (CountBits(mask) <= 1) {
-    plot_->ShowMsg(msg::MakeSelection);
-    return false;
-  }
-  *mask_ = mask;
-  return true;
-}
-
-// ------------------------------------------------------------ INTERP3
-
-TFit3Dlg::TFit3Dlg(TScat3Win* plot, Real x0, Real y0)
-    : TDlg(plot, "INTERP3"), plot_(plot), x0_(x0), y0_(y0) {}
-
-const ui::MessageMapBase& TFit3Dlg::Map() {
-  static const ui::MessageMap<TFit3Dlg> map(&TDlg::Map(), {{kIdEvaluate, &TFit3Dlg::Evaluate}});
-  return map;
-}
-
-void TFit3Dlg::SetupWindow() {
-  TDlg::SetupWindow();
-  const int d = plot_->numberFormat.decimals;
-  SetItemText(kIdX, FormatFixed(x0_, d + 2, d));
-  SetItemText(kIdY, FormatFixed(y0_, d + 2, d));
-  Evaluate();
-}
-
-void TFit3Dlg::Evaluate() {
-  const auto read = [this](int id) -> std::optional<Real> {
-    std::string text = GetItemText(id);
-    if (text.size() > 29) text.resize(29);
-    Real v = 0;
-    if (plot_->EvalText(text, v) != 0) return std::nullopt;
-    return v;
-  };
-  const std::optional<Real> x = read(kIdX), y = read(kIdY);
-  const SurfaceFn f = [this](Real a, Real b, Real& z) { return plot_->SurfaceAt(a, b, z); };
-  std::string text = InterpolationText(f, x, y, plot_->numberFormat.decimals);
-  TrimLeadingBlanks(text);
-  SetItemText(kIdResult, text);
-  plot_->InterpolationText +=
-      "x = " + GetItemText(kIdX) + ", y = " + GetItemText(kIdY) + ", z = " + text + "\r\n";
-}
 
 // ------------------------------------------------------------ the window
 
@@ -383,91 +252,6 @@ void TScat3Win::ColumnRenamed(int column) {
   RepaintPicture();
 }
 
-// ------------------------------------------------------------ the surface
-
-void TScat3Win::SetTermMask(unsigned mask) {
-  TermMask = (mask & ((1u << kSurfaceTermCount) - 1)) | 1u;
-  TermCount = CountBits(TermMask);
-}
-
-MsgCode TScat3Win::FitSurface() {
-  std::vector<Real> x, y, z;
-  for (std::size_t r = 0; r < points.RowPoint.size(); ++r) {
-    const int k = points.RowPoint[r];
-    if (k < 0 || static_cast<std::size_t>(k) >= points.Points.size()) continue;
-    const Point3& p = points.Points[static_cast<std::size_t>(k)];
-    if (!FinitePoint(p)) continue;
-    x.push_back(p.x);
-    y.push_back(p.y);
-    z.push_back(p.z);
-  }
-  FitCount = static_cast<std::int32_t>(x.size());
-  std::array<Real, 17> c{};
-  const MsgCode code = fit::FitSurface(x.data(), y.data(), z.data(), FitCount, TermMask, c);
-  // A fit that fails leaves no surface: the last one belonged to other data
-  // or other terms and would be drawn as if it fitted these.
-  FitValid = code == msg::Ok;
-  if (!FitValid) return code == msg::LowMemory ? code : msg::NotEnoughVariation;
-  Coefficients = c;
-  for (int i = 0; i < 17; ++i) lang.Values[1 + i] = Coefficients[static_cast<std::size_t>(i)];
-  return msg::Ok;
-}
-
-bool TScat3Win::SurfaceAt(Real x, Real y, Real& z) const {
-  if (!FitValid) return false;
-  // The terms not chosen have the coefficient 0: the whole quartic by
-  // powers of y, each a polynomial in x (Horner), is the sum of the chosen
-  // terms, in a fraction of the work of forming all fifteen.
-  const std::array<Real, 17>& c = Coefficients;
-  const Real p0 = c[0] + x * (c[1] + x * (c[3] + x * (c[6] + x * c[10])));
-  const Real p1 = c[2] + x * (c[4] + x * (c[7] + x * c[11]));
-  const Real p2 = c[5] + x * (c[8] + x * c[12]);
-  const Real p3 = c[9] + x * c[13];
-  z = p0 + y * (p1 + y * (p2 + y * (p3 + y * c[14])));
-  return std::isfinite(z);
-}
-
-void TScat3Win::BuildGrid() {
-  const SurfaceFn f = [this](Real x, Real y, Real& z) { return SurfaceAt(x, y, z); };
-  grid = BuildSurfaceGrid(view, f, DivisionsX, DivisionsY);
-}
-
-MsgCode TScat3Win::RegressionText(std::string& out) {
-  if (const MsgCode code = FitSurface()) return code;
-  BuildGrid();
-  const int a = Inventory ? Inventory->activePlot : 0;
-  const std::string crlf = "\r\n";
-  out = ui::LoadString(kStrResponse) + ":" + crlf;
-  out += " z = " + Heading(Inventory ? Inventory->zColumns[a] : -1) + crlf;
-  out += ui::LoadString(kStrExplanatory) + ":" + crlf;
-  out += " x = " + Heading(Inventory ? Inventory->xColumns[a] : -1) + crlf;
-  out += " y = " + Heading(Inventory ? Inventory->yColumns[a] : -1) + crlf;
-  out += ui::LoadString(kStrCoefficients) + crlf;
-  for (int i = 0; i < kSurfaceTermCount; ++i) {
-    if (!((TermMask >> i) & 1u)) continue;
-    const Real c = Coefficients[static_cast<std::size_t>(i)];
-    std::string line = std::string(kTermNames[i]) + ":";
-    PadRight(8, line, ' ');
-    if (c > 0) line += " ";
-    // In the window's field width, so the coefficients line up.
-    out += line + FormatWinNumber(c, false) + crlf;
-  }
-  out += crlf + ui::LoadString(kStrObservations) + ": " + std::to_string(FitCount) + crlf;
-  return msg::Ok;
-}
-
-MsgCode TScat3Win::AppendResidualColumn(const std::string& heading) {
-  if (!Owner) return msg::NothingToDo;
-  if (const MsgCode code = FitSurface()) return code;
-  const SurfaceFn f = [this](Real x, Real y, Real& z) { return SurfaceAt(x, y, z); };
-  std::vector<Real> residuals;
-  if (const MsgCode code = ResidualColumn(f, rowTriples, residuals)) return code;
-  int column = -1;
-  if (const MsgCode code = Owner->AppendPlotColumn(residuals, heading, &column)) return code;
-  ResidualColumnIndex = column;
-  return msg::Ok;
-}
-
 // ------------------------------------------------------------ settings
 
 Scatter3Settings TScat3Win::CollectSettings() const {
@@ -485,11 +269,8 @@ Scatter3Settings TScat3Win::CollectSettings() const {
              Transparent};
   s.reals = {ConfidenceLevel,   zoomFactor,        view.Observer.x,
              view.Observer.y,   view.Observer.z,   view.ViewScale};
-  for (int i = 0; i < kBlockFonts; ++i) {
-    const int slot = kScatter3FirstFont + i;
-    s.fonts[static_cast<std::size_t>(i)] = {fontSlots.logFont[slot], fontSlots.pointSize[slot],
-                                            fontSlots.color[slot]};
-  }
+  for (int i = 0; i < kBlockFonts; ++i)
+    s.fonts[static_cast<std::size_t>(i)] = FontRecord(kScatter3FirstFont + i);
   return s;
 }
 
@@ -497,9 +278,7 @@ void TScat3Win::ApplySettings(const Scatter3Settings& s) {
   // The owner places the window.
   // Values a damaged or foreign file may hold are kept within what the
   // window can show; the others leave the window's own.
-  bool rolesOk = true;
-  for (std::int16_t v : s.colorRoles) rolesOk = rolesOk && v >= 0 && v <= 60;
-  if (rolesOk) colorRoles = s.colorRoles;
+  ApplyColorRoles(s.colorRoles);
   const auto divisionsOk = [](std::int32_t n) { return n >= kMinDivisions && n <= kMaxDivisions; };
   if (divisionsOk(s.divisionsX) && divisionsOk(s.divisionsY)) {
     DivisionsX = s.divisionsX;
@@ -534,13 +313,8 @@ void TScat3Win::ApplySettings(const Scatter3Settings& s) {
     SetObserver(view, observer);
     view.ViewScale = scale;
   }
-  for (std::size_t i = 0; i < s.fonts.size(); ++i) {
-    const int slot = kScatter3FirstFont + static_cast<int>(i);
-    const PlotFontRecord& font = s.fonts[i];
-    fontSlots.logFont[slot] = font.font;
-    if (font.size >= 1 && font.size <= 200) fontSlots.pointSize[slot] = font.size;
-    fontSlots.color[slot] = font.colour & 0xFFFFFFu;
-  }
+  for (int i = 0; i < kBlockFonts; ++i)
+    ApplyFontRecord(kScatter3FirstFont + i, s.fonts[static_cast<std::size_t>(i)]);
   Recompute();
   LayoutView();
   UpdateMenuChecks(false);

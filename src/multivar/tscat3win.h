@@ -55,21 +55,6 @@ inline constexpr int Restore = 862;
 inline constexpr int kScatter3WindowFileKind = 103;
 inline constexpr int kSurfaceTermCount = 15;
 
-// SCAT3: two explanatory columns (295, 296) and the response (297); OK
-// with two equal columns says "duplicate" and stays.
-class TScat3Dlg : public TDlg {
- public:
-  TScat3Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
-            const std::vector<std::string>& names);
-  void SetupWindow() override;
-  bool CanClose() override;
-
- private:
-  TFileMsgWin* owner_;
-  ScatterInventory* inventory_;
-  std::vector<std::string> names_;
-};
-
 // TERMS: check boxes 270..284 for the 15 terms. OK writes the window's
 // terms only when it accepts (a term besides the constant chosen); a
 // refused choice changes nothing of the window.
