@@ -25,24 +25,42 @@ void ReadFonts(ByteReader& r, std::array<PlotFontRecord, kBlockFonts>& fonts) {
   }
 }
 
+// Every block starts with the window's place and colour roles...
+void WriteHead(ByteWriter& w, const WindowPlacement& placement,
+               const std::array<std::int16_t, 15>& roles) {
+  WritePlacement(w, placement);
+  for (std::int16_t v : roles) w.I16(v);
+}
+
+void ReadHead(ByteReader& r, WindowPlacement& placement, std::array<std::int16_t, 15>& roles) {
+  placement = ReadPlacement(r);
+  for (std::int16_t& v : roles) v = r.I16();
+}
+
+// ... and ends with its flags, reals, fonts and the reserved bytes.
+template <std::size_t Flags, std::size_t Reals>
+void WriteTail(ByteWriter& w, const std::array<std::uint8_t, Flags>& flags,
+               const std::array<Real, Reals>& reals,
+               const std::array<PlotFontRecord, kBlockFonts>& fonts) {
+  for (std::uint8_t v : flags) w.U8(v);
+  for (Real v : reals) w.Real10(v);
+  WriteFonts(w, fonts);
+  w.Zeros(kBlockReservedBytes);
+}
+
 }  // namespace
 
 void EncodeScatter2Block(ByteWriter& w, const Scatter2Settings& s) {
-  WritePlacement(w, s.placement);
-  for (std::int16_t v : s.colorRoles) w.I16(v);
+  WriteHead(w, s.placement, s.colorRoles);
   w.I32(s.degree);
   w.I32(s.fitType);
   for (std::int16_t v : s.shorts) w.I16(v);
-  for (std::uint8_t v : s.flags) w.U8(v);
-  for (Real v : s.reals) w.Real10(v);
-  WriteFonts(w, s.fonts);
-  w.Zeros(kBlockReservedBytes);
+  WriteTail(w, s.flags, s.reals, s.fonts);
 }
 
 bool DecodeScatter2Block(ByteReader& r, std::int32_t version, Scatter2Settings& s) {
   Scatter2Settings in;
-  in.placement = ReadPlacement(r);
-  for (std::int16_t& v : in.colorRoles) v = r.I16();
+  ReadHead(r, in.placement, in.colorRoles);
   in.degree = r.I32();
   in.fitType = r.I32();
   in.full = version > kLastShortScatter2Version;
@@ -63,40 +81,36 @@ bool DecodeScatter2Block(ByteReader& r, std::int32_t version, Scatter2Settings& 
   return true;
 }
 
-bool DecodeScatter3Block(ByteReader& r, std::int32_t version, std::vector<std::uint8_t>& block) {
-  const WindowPlacement placement = ReadPlacement(r);
-  std::array<std::int16_t, 15> roles{};
-  for (std::int16_t& v : roles) v = r.I16();
-  // Divisions in x and y, then the term mask.
-  std::array<std::int32_t, 3> ints{0, 0, kDefaultTermMask};
-  std::array<std::int16_t, 4> shorts{};
-  std::array<std::uint8_t, 7> bytes{};
-  std::array<Real, 6> reals{};
+void EncodeScatter3Block(ByteWriter& w, const Scatter3Settings& s) {
+  WriteHead(w, s.placement, s.colorRoles);
+  w.I32(s.divisionsX);
+  w.I32(s.divisionsY);
+  w.I32(s.termMask);
+  for (std::int16_t v : {s.decimals, s.bulletSize, s.penSize, s.residualWidth}) w.I16(v);
+  WriteTail(w, s.flags, s.reals, s.fonts);
+}
+
+bool DecodeScatter3Block(ByteReader& r, std::int32_t version, Scatter3Settings& s) {
+  Scatter3Settings in;
+  ReadHead(r, in.placement, in.colorRoles);
   if (version > kLastShortScatter3Version) {
-    for (std::int32_t& v : ints) v = r.I32();
-    for (std::int16_t& v : shorts) v = r.I16();
-    for (std::uint8_t& v : bytes) v = r.U8();
-    for (Real& v : reals) v = r.Real10();
+    in.divisionsX = r.I32();
+    in.divisionsY = r.I32();
+    in.termMask = r.I32();
+    for (std::int16_t* v : {&in.decimals, &in.bulletSize, &in.penSize, &in.residualWidth})
+      *v = r.I16();
+    for (std::uint8_t& v : in.flags) v = r.U8();
+    for (Real& v : in.reals) v = r.Real10();
   } else {
-    shorts[0] = r.I16();
-    shorts[1] = r.I16();
-    bytes[0] = r.U8();
-    bytes[1] = r.U8();
+    in.decimals = r.I16();
+    in.bulletSize = r.I16();
+    in.flags[s3flag::ShowCoords] = r.U8();
+    in.flags[s3flag::ShowBox] = r.U8();
   }
-  std::array<PlotFontRecord, kBlockFonts> fonts{};
-  ReadFonts(r, fonts);
+  ReadFonts(r, in.fonts);
   r.Skip(kBlockReservedBytes);
   if (r.Failed()) return false;
-  ByteWriter w;
-  WritePlacement(w, placement);
-  for (std::int16_t v : roles) w.I16(v);
-  for (std::int32_t v : ints) w.I32(v);
-  for (std::int16_t v : shorts) w.I16(v);
-  for (std::uint8_t v : bytes) w.U8(v);
-  for (Real v : reals) w.Real10(v);
-  WriteFonts(w, fonts);
-  w.Zeros(kBlockReservedBytes);
-  block = w.Data();
+  s = std::move(in);
   return true;
 }
 
@@ -160,10 +174,8 @@ void BivFileSections::WriteGraphSettings(ByteWriter& w) const {
   w.I16(kPlotLetters);
   for (int i = 0; i < kPlotLetters; ++i) {
     const PlotWindowState& s = states[kPlotLetters + i];
-    // A 3-D block is written only as it was read, whole.
-    const bool present = s.present && s.scatter3.size() == kScatter3BlockSize;
-    w.U8(present ? 1 : 0);
-    if (present) w.Bytes(s.scatter3.data(), s.scatter3.size());
+    w.U8(s.present ? 1 : 0);
+    if (s.present) EncodeScatter3Block(w, s.scatter3);
   }
 }
 
@@ -195,7 +207,7 @@ bool BivFileSections::ReadGraphSettings(ByteReader& r, bool) {
   for (PlotWindowState& s : staged) {
     s.present = false;
     s.scatter2 = Scatter2Settings();
-    s.scatter3.clear();
+    s.scatter3 = Scatter3Settings();
   }
   // A plain data table writes nothing here.
   if (r.Remaining() == 0) {

@@ -93,14 +93,52 @@ struct Scatter2Settings {
   bool full = true;
 };
 
+// The index of each of the 7 bytes of a 3-D block.
+namespace s3flag {
+inline constexpr int ShowCoords = 0;
+inline constexpr int ShowBox = 1;
+inline constexpr int ShowSurface = 2;
+inline constexpr int HideThings = 3;
+inline constexpr int ShowResiduals = 4;
+inline constexpr int DottedResiduals = 5;
+inline constexpr int Transparent = 6;
+}  // namespace s3flag
+// ... of the 6 reals.
+namespace s3real {
+inline constexpr int Confidence = 0;
+inline constexpr int Zoom = 1;
+inline constexpr int ObserverX = 2;
+inline constexpr int ObserverY = 3;
+inline constexpr int ObserverZ = 4;
+inline constexpr int ViewScale = 5;
+}  // namespace s3real
+
+// The settings block of one 3-D plot window. A short block (version 9 or
+// lower) holds the decimals, the bullet size, the coordinates and box
+// flags and the fonts; the rest stays as here: no divisions, term mask 7,
+// zero reals (a zero view scale says the block holds no view).
+struct Scatter3Settings {
+  WindowPlacement placement;
+  std::array<std::int16_t, 15> colorRoles{};
+  std::int32_t divisionsX = 0;
+  std::int32_t divisionsY = 0;
+  std::int32_t termMask = kDefaultTermMask;
+  std::int16_t decimals = 0;
+  std::int16_t bulletSize = 0;
+  std::int16_t penSize = 0;
+  std::int16_t residualWidth = 0;
+  std::array<std::uint8_t, 7> flags{};
+  std::array<Real, 6> reals{};
+  std::array<PlotFontRecord, kBlockFonts> fonts{};
+  friend bool operator==(const Scatter3Settings&, const Scatter3Settings&) = default;
+};
+
 // The settings of one plot window read from a file (or collected from the
 // window for writing), waiting to be applied.
 struct PlotWindowState {
   bool present = false;
   Scatter2Settings scatter2;
-  // A 3-D block, kept whole in the current layout (the 3-D window takes
-  // its fields), so a file goes back as it came.
-  std::vector<std::uint8_t> scatter3;
+  Scatter3Settings scatter3;
   TextList texts;
   std::vector<PictureItem> pictures;
 };
@@ -111,9 +149,9 @@ void ResetPlotState(PlotWindowState& s);
 void EncodeScatter2Block(ByteWriter& w, const Scatter2Settings& s);
 // Reads a block in the layout of the version; false when damaged.
 bool DecodeScatter2Block(ByteReader& r, std::int32_t version, Scatter2Settings& s);
-// Reads a 3-D block in the layout of the version and gives it back in the
-// current layout; false when damaged.
-bool DecodeScatter3Block(ByteReader& r, std::int32_t version, std::vector<std::uint8_t>& block);
+void EncodeScatter3Block(ByteWriter& w, const Scatter3Settings& s);
+// Reads a 3-D block in the layout of the version; false when damaged.
+bool DecodeScatter3Block(ByteReader& r, std::int32_t version, Scatter3Settings& s);
 inline constexpr std::size_t kScatter2BlockSize = 734;
 inline constexpr std::size_t kScatter3BlockSize = 692;
 

@@ -5,20 +5,24 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "interp/funclang.h"
-#include "multivar/tbivwin.h"
-#include "multivar/tscat2win.h"
+#include "multivar/scatter_data.h"
+#include "multivar/scatterplotwin.h"
 #include "platform/controls.h"
 
 namespace {
 
 constexpr int kIdHorizontal = 295;
 constexpr int kIdVertical = 296;
+constexpr int kIdExplX = 295, kIdExplY = 296, kIdResponse = 297;
 constexpr int kIdPlots = 291;
 constexpr int kIdMakeActive = 566;
 constexpr int kIdDelete = 52;
 constexpr int kIdAdd = 53;
 constexpr int kIdCurrentX = 292;
 constexpr int kIdAddY = 293;
+constexpr int kIdAddZ = 294;
+constexpr int kIdClose = 357;
+constexpr int kInventoryFontSlot = 7;
 constexpr int kIdRestrictColumn = 295;
 constexpr int kIdLower = 211;
 constexpr int kIdUpper = 212;
@@ -37,9 +41,9 @@ void FillCombo(ui::Control* c, const std::vector<std::string>& items, int select
 
 // ------------------------------------------------------------ SCAT2
 
-TScat2Dlg::TScat2Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
-                     const std::vector<std::string>& names)
-    : TDlg(parent, "SCAT2"), owner_(parent), inventory_(inventory), names_(names) {}
+TPlotColumnsDlg::TPlotColumnsDlg(TFileMsgWin* parent, std::string_view name,
+                                 ScatterInventory* inventory, const std::vector<std::string>& names)
+    : TDlg(parent, name), owner_(parent), inventory_(inventory), names_(names) {}
 
 void TScat2Dlg::SetupWindow() {
   TDlg::SetupWindow();
@@ -70,9 +74,41 @@ bool TScat2Dlg::CanClose() {
   return true;
 }
 
-// ------------------------------------------------------------ SCATINV2
+// ------------------------------------------------------------ SCAT3
 
-TSPListDlg::TSPListDlg(TScat2Win* plot) : TDlg(plot, "SCATINV2"), plot_(plot) {}
+void TScat3Dlg::SetupWindow() {
+  TDlg::SetupWindow();
+  const int n = static_cast<int>(names_.size());
+  FillCombo(GetItem(kIdExplX), names_, 0);
+  FillCombo(GetItem(kIdExplY), names_, std::min(1, n - 1));
+  FillCombo(GetItem(kIdResponse), names_, n - 1);
+}
+
+bool TScat3Dlg::CanClose() {
+  const auto pick = [this](int id) {
+    const ui::Control* c = GetItem(id);
+    return c ? c->GetSelIndex() : -1;
+  };
+  const int x = pick(kIdExplX), y = pick(kIdExplY), z = pick(kIdResponse);
+  const int n = static_cast<int>(names_.size());
+  if (x < 0 || y < 0 || z < 0 || x >= n || y >= n || z >= n) {
+    owner_->ShowMsg(msg::MakeSelection);
+    return false;
+  }
+  if (x == y || x == z || y == z) {
+    owner_->ShowMsg(msg::Duplicate);
+    return false;
+  }
+  inventory_->plotCount = 0;
+  inventory_->AddPlot(x, y, z, -1, 0, 1);
+  inventory_->SetActivePlot(0);
+  return true;
+}
+
+// ------------------------------------------------------------ SCATINV2, SCATINV3
+
+TSPListDlg::TSPListDlg(TScatterPlotWin* plot)
+    : TDlg(plot, plot->Dimensions() == 3 ? "SCATINV3" : "SCATINV2"), plot_(plot) {}
 
 const ui::MessageMapBase& TSPListDlg::Map() {
   static const ui::MessageMap<TSPListDlg> map(&TDlg::Map(),
@@ -82,6 +118,7 @@ const ui::MessageMapBase& TSPListDlg::Map() {
                                                   {kIdAdd, &TSPListDlg::CmAdd},
                                                   {kIdRestrict, &TSPListDlg::CmRestrict},
                                                   {kIdUnrestrict, &TSPListDlg::CmUnrestrict},
+                                                  {kIdClose, &TSPListDlg::CmCancel},
                                               });
   return map;
 }
@@ -98,9 +135,12 @@ void TSPListDlg::Refresh() {
   std::vector<std::string> headings;
   for (int c = 0; c < plot_->ColCount; ++c) headings.push_back(plot_->Heading(c));
   const int cols = plot_->ColCount;
-  const auto clampColumn = [cols](int c) { return c >= 0 && c < cols ? c : 0; };
-  FillCombo(GetItem(kIdCurrentX), headings, inv->plotCount > 0 ? clampColumn(inv->xColumns[0]) : 0);
-  FillCombo(GetItem(kIdAddY), headings, inv->plotCount > 0 ? clampColumn(inv->yColumns[0]) : 0);
+  const bool any = inv->plotCount > 0;
+  // The combos start at plot 0's columns.
+  const auto start = [cols, any](int c) { return any && c >= 0 && c < cols ? c : 0; };
+  FillCombo(GetItem(kIdCurrentX), headings, start(inv->xColumns[0]));
+  FillCombo(GetItem(kIdAddY), headings, start(inv->yColumns[0]));
+  if (plot_->Dimensions() == 3) FillCombo(GetItem(kIdAddZ), headings, start(inv->zColumns[0]));
   const int oldRestriction =
       GetItem(kIdRestrictColumn) ? GetItem(kIdRestrictColumn)->GetSelIndex() : -1;
   FillCombo(GetItem(kIdRestrictColumn), headings,
@@ -109,20 +149,17 @@ void TSPListDlg::Refresh() {
     const int selected = list->GetSelIndex();
     list->ClearList();
     for (int p = 0; p < inv->plotCount; ++p) {
-      std::string line = plot_->Heading(inv->yColumns[p]);
-      if (inv->restrictionColumns[p] >= 0) {
-        const int d = plot_->numberFormat.decimals;
-        std::string lo = FormatFixed(inv->lowerBounds[p], d + 2, d);
-        std::string hi = FormatFixed(inv->upperBounds[p], d + 2, d);
-        TrimLeadingBlanks(lo);
-        TrimLeadingBlanks(hi);
-        line += " [" + lo + " < " + plot_->Heading(inv->restrictionColumns[p]) + " < " + hi + "]";
-      }
+      std::string line = plot_->InventoryLine(p);
+      if (inv->restrictionColumns[p] >= 0)
+        line += " [" + plot_->Number(inv->lowerBounds[p]) + " < " +
+                plot_->Heading(inv->restrictionColumns[p]) + " < " +
+                plot_->Number(inv->upperBounds[p]) + "]";
       list->AddString(line);
     }
     list->SetSelIndex(selected >= 0 && selected < inv->plotCount ? selected : 0);
-    const ui::Font& f = plot_->InventoryFont;
-    list->SetFont(f.face, plot_->fontSlots.pointSize[7], f.weight >= 700, f.italic);
+    const ui::Font f = plot_->SlotFont(kInventoryFontSlot);
+    list->SetFont(f.face, plot_->fontSlots.pointSize[kInventoryFontSlot], f.weight >= 700,
+                  f.italic);
   }
   refreshing_ = false;
 }
@@ -141,18 +178,20 @@ int TSPListDlg::SelectedPlot() {
 }
 
 void TSPListDlg::EvControlNotify(int id, int code) {
-  if (refreshing_ || id != kIdCurrentX || code != ui::kNotifySelChange) return;
+  // Only the 2-D plots share one x column.
+  if (refreshing_ || plot_->Dimensions() != 2 || id != kIdCurrentX ||
+      code != ui::kNotifySelChange)
+    return;
   ScatterInventory* inv = plot_->Inventory;
   const int x = GetItem(kIdCurrentX)->GetSelIndex();
   if (!inv || inv->plotCount == 0 || x < 0 || x >= plot_->ColCount) return;
   inv->xColumns[0] = x;
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(-1, true);
-  plot_->CornersFromExtremes();
+  plot_->InventoryChanged(-1);
   Refresh();
 }
 
 void TSPListDlg::CmMakeActive() {
+  if (plot_->Dimensions() != 2) return;
   const int p = SelectedPlot();
   if (p >= 0) plot_->SelectPlot(p, false);
 }
@@ -168,33 +207,35 @@ void TSPListDlg::CmDelete() {
   }
   const int oldX = inv->xColumns[0];
   inv->RemovePlot(p);
-  if (p == 0) inv->xColumns[0] = oldX;
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(inv->activePlot, true);
+  // The 2-D plots keep their shared x column.
+  if (p == 0 && plot_->Dimensions() == 2) inv->xColumns[0] = oldX;
+  plot_->InventoryChanged(-1);
   Refresh();
 }
 
 void TSPListDlg::CmAdd() {
   ScatterInventory* inv = plot_->Inventory;
   if (!inv) return;
-  const int x = GetItem(kIdCurrentX)->GetSelIndex();
-  const int y = GetItem(kIdAddY)->GetSelIndex();
-  if (x < 0 || y < 0 || x >= plot_->ColCount || y >= plot_->ColCount) {
+  const auto pick = [this](int id) {
+    const ui::Control* c = GetItem(id);
+    return c ? c->GetSelIndex() : -1;
+  };
+  const bool three = plot_->Dimensions() == 3;
+  const int x = pick(kIdCurrentX), y = pick(kIdAddY), z = three ? pick(kIdAddZ) : -1;
+  const int cols = plot_->ColCount;
+  if (x < 0 || y < 0 || x >= cols || y >= cols || (three && (z < 0 || z >= cols))) {
     plot_->ShowMsg(msg::MakeSelection);
     return;
   }
-  for (int p = 0; p < inv->plotCount; ++p)
-    if (inv->yColumns[p] == y) {
-      plot_->ShowMsg(msg::Duplicate);
-      return;
-    }
-  if (!inv->AddPlot(x, y, -1, -1, 0, 1)) {
+  if (plot_->AlreadyPlotted(x, y, z)) {
+    plot_->ShowMsg(msg::Duplicate);
+    return;
+  }
+  if (!inv->AddPlot(x, y, z, -1, 0, 1)) {
     plot_->ShowMsg(msg::NoMoreRoom);
     return;
   }
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(inv->activePlot, true);
-  plot_->CornersFromExtremes();
+  plot_->InventoryChanged(inv->activePlot);
   Refresh();
 }
 
@@ -219,11 +260,9 @@ void TSPListDlg::CmRestrict() {
   inv->restrictionColumns[p] = column;
   inv->lowerBounds[p] = lower;
   inv->upperBounds[p] = upper;
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(p, true);
-  plot_->CornersFromExtremes();
+  plot_->InventoryChanged(p);
   Refresh();
-  if (plot_->ActiveRowCount == 0) plot_->ShowMsg(msg::NotEnoughData);
+  if (plot_->ActivePlotEmpty()) plot_->ShowMsg(msg::NotEnoughData);
 }
 
 void TSPListDlg::CmUnrestrict() {
@@ -231,9 +270,7 @@ void TSPListDlg::CmUnrestrict() {
   const int p = SelectedPlot();
   if (p < 0 || !inv) return;
   inv->restrictionColumns[p] = -1;
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(p, true);
-  plot_->CornersFromExtremes();
+  plot_->InventoryChanged(p);
   Refresh();
 }
 
@@ -269,7 +306,7 @@ void TRowPagerDlg::CmCancel() {
   plot_->HighlightChanged();
 }
 
-TPagePtDlg::TPagePtDlg(TScat2Win* plot) : TRowPagerDlg(plot) {}
+TPagePtDlg::TPagePtDlg(TBasWin* plot) : TRowPagerDlg(plot) {}
 
 int TPagePtDlg::Row() {
   return std::max(0, TRowPagerDlg::Row());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "core/filenames.h"
 #include "core/numbers.h"
@@ -135,7 +136,7 @@ void TBivWin::StoreWindowSettings() {
   IntBlock& e = blocks.standard.ints[1];
   e[kIniColumnAutofeed] = Table().columnAutofeed ? 1 : 0;
   e[kIniUpwards] = Table().upwards ? 1 : 0;
-  e[kIniBulletSize] = settings.ints[14];
+  e[kIniBulletSize] = settings.ints[kPlotBulletEntry];
   e[kIniFieldWidth] = numberFormat.width;
   e[kIniDecimals] = numberFormat.decimals;
   e[kIniButtonMode] = buttonMode;
@@ -149,7 +150,7 @@ void TBivWin::RestoreWindowSettings() {
   Table().upwards = e[kIniUpwards] != 0;
   // Values a damaged or foreign file may hold are kept within what the
   // window can show.
-  if (e[kIniBulletSize] >= 1 && e[kIniBulletSize] <= 256) settings.ints[14] = e[kIniBulletSize];
+  if (e[kIniBulletSize] >= 1 && e[kIniBulletSize] <= 256) settings.ints[kPlotBulletEntry] = e[kIniBulletSize];
   if (e[kIniFieldWidth] >= 1 && e[kIniFieldWidth] <= 40)
     numberFormat.width = static_cast<std::int16_t>(e[kIniFieldWidth]);
   if (e[kIniDecimals] >= 0 && e[kIniDecimals] <= 18)
@@ -247,7 +248,7 @@ template <class Plot>
 Plot* NewPlotWindow(TBivWin& data, int i, ScatterInventory* inventory) {
   const int free = FindFreeWindowSlot();
   if (free < 0) return nullptr;
-  auto* w = new Plot(&data, data.PlotCaption(i), inventory, i);
+  auto* w = new Plot(&data, &data, data.PlotCaption(i), inventory, i);
   WindowSlots[static_cast<std::size_t>(free)] = kSlotWindow;
   w->windowSlot = free;
   w->SetAutoDelete(false);
@@ -320,7 +321,7 @@ MsgCode TBivWin::OpenScatter3Plot(int i, bool show) {
   TScat3Win*& w = Plot3Windows[i];
   if (w) {
     w->SetInventory(slot.get());
-    w->CopyData();
+    w->CopyOwnerCells();
   } else {
     w = NewPlotWindow<TScat3Win>(*this, i, slot.get());
     if (!w) return msg::TooManyWindows;
@@ -417,7 +418,7 @@ void TBivWin::DataChanged(bool keepView, bool relayout) {
   }
   for (TScat3Win* w : Plot3Windows) {
     if (!w) continue;
-    w->CopyData();
+    w->CopyOwnerCells();
     w->RefreshInventoryDialog();
     w->Recompute();
   }
@@ -535,55 +536,87 @@ void TBivWin::FileRead() {
   // slots run out, the plots of the first letters are the ones kept.
   for (int i = 0; i < kPlotLetters; ++i) {
     ApplyPlotState(i);
-    ApplyPlot3State(i);
+    ApplyPlotState(kPlotLetters + i);
   }
   UpdateMenuChecks(false);
 }
 
-void TBivWin::ApplyPlot3State(int i) {
-  PlotWindowState& s = PlotStates.states[kPlotLetters + i];
-  // The 3-D blocks of plots the file does not hold are dropped.
-  if (!Table().plots[kPlotLetters + i]) {
-    ResetPlotState(s);
-    return;
-  }
-  const MsgCode code = OpenScatter3Plot(i, false);
-  if (code > 0 && plotOpenCode_ <= 0) plotOpenCode_ = code;
-  TScat3Win* w = Plot3Windows[i];
-  if (code > 0 || !w) return;
-  w->texts = s.texts;
-  w->pictures = s.pictures;
-  if (s.present) {
-    w->ApplySettings(s.scatter3);
-    ByteReader r(s.scatter3);
-    const WindowPlacement p = ReadPlacement(r);
-    const ui::ScreenMetrics screen = ui::GetScreenMetrics();
-    if (!r.Failed() && PlacementFitsScreen(p, screen.width, screen.height))
-      w->PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
-  }
-  w->modified = false;
-}
+namespace {
 
-void TBivWin::ApplyPlotState(int i) {
-  PlotWindowState& s = PlotStates.states[i];
-  if (!Table().plots[i]) {
-    ResetPlotState(s);
-    return;
-  }
-  const MsgCode code = OpenScatter2Plot(i, false);
-  if (code > 0 && plotOpenCode_ <= 0) plotOpenCode_ = code;
-  TScat2Win* w = PlotWindows[i];
-  if (code > 0 || !w) return;
-  w->texts = s.texts;
-  w->pictures = s.pictures;
+// The window a plot state is applied to: its file block given, placed
+// where the file had it when that fits the screen.
+template <class Plot, class Settings>
+void ApplyToWindow(Plot& w, const PlotWindowState& s, const Settings& settings) {
+  w.texts = s.texts;
+  w.pictures = s.pictures;
   if (s.present) {
-    w->ApplySettings(s.scatter2, s.scatter2.full);
-    const WindowPlacement& p = s.scatter2.placement;
+    if constexpr (std::is_same_v<Settings, Scatter2Settings>)
+      w.ApplySettings(settings, settings.full);
+    else
+      w.ApplySettings(settings);
+    const WindowPlacement& p = settings.placement;
     const ui::ScreenMetrics screen = ui::GetScreenMetrics();
     if (PlacementFitsScreen(p, screen.width, screen.height))
-      w->PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
+      w.PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
   }
-  w->modified = false;
+  w.modified = false;
+}
+
+}  // namespace
+
+void TBivWin::ApplyPlotState(int k) {
+  PlotWindowState& s = PlotStates.states[k];
+  // The blocks of plots the file does not hold are dropped.
+  if (!Table().plots[k]) {
+    ResetPlotState(s);
+    return;
+  }
+  const bool three = k >= kPlotLetters;
+  const int i = three ? k - kPlotLetters : k;
+  const MsgCode code = three ? OpenScatter3Plot(i, false) : OpenScatter2Plot(i, false);
+  if (code > 0 && plotOpenCode_ <= 0) plotOpenCode_ = code;
+  if (code > 0) return;
+  if (three) {
+    if (TScat3Win* w = Plot3Windows[i]) ApplyToWindow(*w, s, s.scatter3);
+  } else if (TScat2Win* w = PlotWindows[i]) {
+    ApplyToWindow(*w, s, s.scatter2);
+  }
+}
+
+// ------------------------------------------------------------ what the plots ask
+
+void TBivWin::PlotClosed(int dimensions, int letter) {
+  if (dimensions == 3)
+    DiscardScatter3(letter);
+  else
+    DiscardScatter2(letter);
+}
+
+void TBivWin::SetPlotBulletSize(int size) {
+  settings.ints[kPlotBulletEntry] = size;
+  modified = true;
+}
+
+void TBivWin::SharePlotFont(int slot, const LogFont& font, int pointSize, ColorRef colour) {
+  fontSlots.logFont[slot] = font;
+  fontSlots.pointSize[slot] = pointSize;
+  fontSlots.color[slot] = colour;
+  modified = true;
+}
+
+MsgCode TBivWin::AppendPlotColumn(const std::vector<Real>& values, const std::string& heading,
+                                  int* column) {
+  DataMatrix& t = Table();
+  const int cols = t.Cols();
+  if (static_cast<int>(values.size()) != t.Rows()) return msg::Inconsistent;
+  if (const MsgCode code = t.CheckShape(t.Rows(), std::int64_t{cols} + 1)) return code;
+  PushUndo(undo::InsertColumns, cols, cols);
+  t.InsertColumns(cols, cols, values.data());
+  t.Record(cols).heading = heading;
+  if (column) *column = cols;
+  modified = true;
+  DataChanged(true, true);
+  return msg::Ok;
 }
 
 // ------------------------------------------------------------ univariate copy

@@ -11,6 +11,7 @@
 
 #include "data/tmatwin.h"
 #include "multivar/plot_sections.h"
+#include "multivar/scatterplotwin.h"
 
 class TDemoWinX;
 class TUniWinX;
@@ -36,8 +37,10 @@ inline constexpr int kCmResiduals = 573;
 inline constexpr int kCmCorrelations = 861;
 inline constexpr int kCmBivLeastSquaresDemo = 432;
 inline constexpr int kCmBivCorrelationDemo = 433;
+// The settings entry of the plots' bullet size.
+inline constexpr int kPlotBulletEntry = 14;
 
-class TBivWin : public TMatWin {
+class TBivWin : public TMatWin, public ScatterOwner {
  public:
   TBivWin(ui::Window* parent, std::string_view title);
   ~TBivWin() override;
@@ -71,6 +74,17 @@ class TBivWin : public TMatWin {
   void DiscardScatter2(int i) override;
   void DiscardScatter3(int i) override;
   void DiscardAllPlots() override;
+  // --- What its plots ask of it ---
+  const DataMatrix& PlotTable() const override { return Table(); }
+  std::string PlotFileName() const override { return FileName(); }
+  void MarkPlotModified() override { modified = true; }
+  void PlotClosed(int dimensions, int letter) override;
+  int PlotBulletSize() const override { return settings.ints[kPlotBulletEntry]; }
+  int PlotDecimals() const override { return numberFormat.decimals; }
+  void SetPlotBulletSize(int size) override;
+  void SharePlotFont(int slot, const LogFont& font, int pointSize, ColorRef colour) override;
+  MsgCode AppendPlotColumn(const std::vector<Real>& values, const std::string& heading,
+                           int* column) override;
   // Column -1 makes a new formula column from TransformTemplate.
   void EditColumnFormula(int column) override;
   // The regression report of the response on the explanatory columns over
@@ -128,8 +142,9 @@ class TBivWin : public TMatWin {
   void RestoreWindowSettings();
   // The plot windows' settings, texts and pictures into PlotStates.
   void CollectPlotStates();
-  void ApplyPlotState(int i);
-  void ApplyPlot3State(int i);
+  // Opens the plot window of state k (2-D letters, then 3-D) hidden and
+  // gives it what the file read holds for it.
+  void ApplyPlotState(int k);
 
  private:
   // Deletes the plot windows discarded from their own dialogs.

@@ -1,6 +1,6 @@
-// The 2-D scatter plot window: its copy of the owner's data, framing,
-// drawing (screen, print, metafile and the exports through the same code),
-// view commands and the settings its owner's file keeps for it.
+// The 2-D scatter plot window: its copy of the owner's data, framing, view
+// commands and the settings its owner's file keeps for it. Its drawing is
+// in tscat2win_draw.cpp, its functions in tscat2win_fit.cpp.
 #include "multivar/tscat2win.h"
 
 #include <algorithm>
@@ -22,11 +22,9 @@
 
 namespace {
 
-constexpr int kStrCorrelation = 183;
 constexpr int kStrDetermination = 184;
 constexpr int kStrHighlight = 196;
 constexpr int kStrCentroid = 359;
-constexpr int kStrAborted = 200;
 constexpr int kLabelFont = 3;
 constexpr int kInventoryFontSlot = 7;
 constexpr int kRoleNotifyOwner = 2;
@@ -40,13 +38,9 @@ int ScreenS() {
 
 }  // namespace
 
-TScat2Win::TScat2Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory,
-                     int letter)
-    : TScat2Win(owner, owner, caption, inventory, letter) {}
-
-TScat2Win::TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
+TScat2Win::TScat2Win(ui::Window* parent, ScatterOwner* owner, std::string_view caption,
                      ScatterInventory* inventory, int letter)
-    : TPlotPageWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
+    : TScatterPlotWin(parent, owner, caption, inventory, letter, 2) {
   windowFileKind = kScatter2WindowFileKind;
   epsCreator = svgTitle = "Morvanta scatter plot";
   texAllowed = false;
@@ -59,7 +53,6 @@ TScat2Win::TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view captio
   helpNames[6] = "BTNS2HELP";
   helpNames[7] = "SCAT2MISCHELP";
   numberFormat.decimals = 5;
-  if (owner) bulletSize = static_cast<std::int16_t>(std::clamp(owner->settings.ints[14], 1, 256));
   colorRoles[kRoleSelectedPoint] = 14;
   roleCaptionIds[kRoleSelectedPoint] = kStrHighlight;
   roleCaptionIds[kRoleHighlightIcon] = kStrHighlight;
@@ -134,7 +127,6 @@ void TScat2Win::SetupWindow() {
     if (mode >= kCmTextMode && mode <= kCmCoordinatesMode)
       SetButtonMode(static_cast<std::int16_t>(mode));
   }
-  InventoryFont = MakeInventoryFont();
   PointDialog = std::make_unique<TPagePtDlg>(this);
   PointDialog->Create();
   PointDialog->Hide();
@@ -144,8 +136,6 @@ void TScat2Win::SetupWindow() {
 
 void TScat2Win::Destroy() {
   blocks.standard.ints[1][kEntryButtonMode] = buttonMode;
-  if (InventoryDialog) InventoryDialog->Destroy();
-  InventoryDialog.reset();
   if (BestDialog && BestDialog->IsCreated()) {
     EndBestFit();
     BestDialog->Destroy();
@@ -153,61 +143,24 @@ void TScat2Win::Destroy() {
   BestDialog.reset();
   if (PredictionDialog && PredictionDialog->IsCreated()) PredictionDialog->Destroy();
   PredictionDialog.reset();
-  if (PointDialog) PointDialog->Destroy();
-  PointDialog.reset();
-  TBasWin::Destroy();
+  TScatterPlotWin::Destroy();
 }
 
 void TScat2Win::Hide() {
-  if (PointDialog && PointDialog->IsVisible()) PointDialog->Hide();
-  ShowHighlight = false;
-  if (InventoryDialog && InventoryDialog->IsVisible()) InventoryDialog->Hide();
   if (PredictionDialog && PredictionDialog->IsVisible()) PredictionDialog->Hide();
   // Hiding the game's dialog ends the game.
   if (BestDialogOpen()) BestDialog->Hide();
   if (slider && slider->IsVisible()) slider->Hide();
   for (TTextWin* w : {CentroidWindow, MedianWindow, RegressionWindow, BestSummaryWindow})
     if (w) w->ui::Window::Hide();
-  TBasWin::Hide();
-}
-
-void TScat2Win::DiscardPlot() {
-  if (Owner) Owner->DiscardScatter2(Letter);
-}
-
-void TScat2Win::SetCaptionText(const std::string& caption) {
-  SetFileName(caption);
-  ui::Window::SetCaption(caption);
-}
-
-ui::Font TScat2Win::MakeInventoryFont() const {
-  return SlotFont(kInventoryFontSlot);
+  TScatterPlotWin::Hide();
 }
 
 // ------------------------------------------------------------ the data
 
-std::string TScat2Win::Heading(int column) const {
-  if (column < 0 || column >= static_cast<int>(columnCopy.size())) return {};
-  return columnCopy[static_cast<std::size_t>(column)].heading;
-}
-
 void TScat2Win::CopyOwnerData() {
   if (!Owner) return;
-  const DataMatrix& t = Owner->Table();
-  cellCopy = t.Cells();
-  columnCopy.clear();
-  columnCopy.reserve(static_cast<std::size_t>(t.Cols()));
-  for (int c = 0; c < t.Cols(); ++c) {
-    ColumnRecord r;
-    InitColumnRecord(r, t.Record(c).heading);
-    columnCopy.push_back(std::move(r));
-  }
-  RowCount = t.Rows();
-  ColCount = t.Cols();
-  Cells = cellCopy.data();
-  Columns = columnCopy.data();
-  SelectedRow = std::clamp(SelectedRow, 0, std::max(0, RowCount - 1));
-  if (PointDialog) PointDialog->Fill(RowCount);
+  CopyOwnerCells();
   Correlations(-1);
   SelectPlot(0, true);
 }
@@ -256,7 +209,7 @@ void TScat2Win::Correlations(int plot) {
 
 void TScat2Win::CellChanged(int row, int column) {
   if (!Owner || row < 0 || row >= RowCount || column < 0 || column >= ColCount) return;
-  const DataMatrix& t = Owner->Table();
+  const DataMatrix& t = Owner->PlotTable();
   if (t.Rows() != RowCount || t.Cols() != ColCount) return CopyOwnerData();
   cellCopy[static_cast<std::size_t>(row) * ColCount + column] = t.At(row, column);
   CollectRows();
@@ -269,13 +222,25 @@ void TScat2Win::CellChanged(int row, int column) {
 
 void TScat2Win::ColumnRenamed(int column) {
   if (!Owner || column < 0 || column >= ColCount) return;
-  columnCopy[static_cast<std::size_t>(column)].heading = Owner->Table().Record(column).heading;
+  columnCopy[static_cast<std::size_t>(column)].heading = Owner->PlotTable().Record(column).heading;
   RefreshInventoryDialog();
   RepaintPicture();
 }
 
-void TScat2Win::RefreshInventoryDialog() {
-  if (InventoryDialog && InventoryDialog->IsCreated()) InventoryDialog->Refresh();
+std::string TScat2Win::InventoryLine(int p) const {
+  return Heading(Inventory->yColumns[p]);
+}
+
+bool TScat2Win::AlreadyPlotted(int, int y, int) const {
+  // The plots share their x column: a y column is plotted once.
+  for (int p = 0; p < Inventory->plotCount; ++p)
+    if (Inventory->yColumns[p] == y) return true;
+  return false;
+}
+
+void TScat2Win::InventoryChanged(int p) {
+  TScatterPlotWin::InventoryChanged(p);
+  CornersFromExtremes();
 }
 
 // ------------------------------------------------------------ settings
@@ -301,10 +266,8 @@ Scatter2Settings TScat2Win::CollectSettings() const {
              ShowCentroid, showExtremes, ReservedFlag, userCorners};
   s.reals = {ConfidenceLevel, zoomFactor,   shiftFraction,  Corners[0].x,  Corners[0].y,
              Corners[1].x,    Corners[1].y, tickInterval.x, tickInterval.y};
-  for (std::size_t i = 0; i < kScatter2FontSlots.size(); ++i) {
-    const int slot = kScatter2FontSlots[i];
-    s.fonts[i] = {fontSlots.logFont[slot], fontSlots.pointSize[slot], fontSlots.color[slot]};
-  }
+  for (std::size_t i = 0; i < kScatter2FontSlots.size(); ++i)
+    s.fonts[i] = FontRecord(kScatter2FontSlots[i]);
   return s;
 }
 
@@ -331,15 +294,9 @@ void TScat2Win::ApplySettings(const Scatter2Settings& s, bool full) {
       s.reals[s2real::Confidence] + TinyTolerance < 1)
     ConfidenceLevel = s.reals[s2real::Confidence];
   ShowR = s.flags[s2flag::ShowR] != 0;
-  for (std::size_t i = 0; i < kScatter2FontSlots.size(); ++i) {
-    const int slot = kScatter2FontSlots[i];
-    fontSlots.logFont[slot] = s.fonts[i].font;
-    if (InRange(s.fonts[i].size, 1, 200)) fontSlots.pointSize[slot] = s.fonts[i].size;
-    fontSlots.color[slot] = s.fonts[i].colour & 0xFFFFFFu;
-  }
-  bool rolesOk = true;
-  for (std::int16_t r : s.colorRoles) rolesOk = rolesOk && InRange<std::int16_t>(r, 0, 60);
-  if (rolesOk) colorRoles = s.colorRoles;
+  for (std::size_t i = 0; i < kScatter2FontSlots.size(); ++i)
+    ApplyFontRecord(kScatter2FontSlots[i], s.fonts[i]);
+  ApplyColorRoles(s.colorRoles);
   if (full) {
     if (InRange<std::int16_t>(sh[s2short::AxesPen], 1, 20)) axesPenScreen = sh[s2short::AxesPen];
     if (InRange<std::int16_t>(sh[s2short::CurvePen], 1, 6)) CurvePenWidth = sh[s2short::CurvePen];
@@ -373,7 +330,6 @@ void TScat2Win::ApplySettings(const Scatter2Settings& s, bool full) {
     const Real tx = s.reals[s2real::TickX], ty = s.reals[s2real::TickY];
     if (Finite(tx) && Finite(ty) && tx > 0 && ty > 0) tickInterval = {tx, ty};
   }
-  InventoryFont = MakeInventoryFont();
   // The equations are written in the decimals just read.
   RefitAllFunctions(false);
   // The file's corners stay until a layout with chosen corners uses them.
@@ -393,7 +349,7 @@ void TScat2Win::Toggle(bool& flag) {
 
 void TScat2Win::ToggleByte(std::uint8_t& flag) {
   flag = flag ? 0 : 1;
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
 }
@@ -420,28 +376,6 @@ void TScat2Win::CmActivePlot() {
   SelectPlot((Inventory->activePlot + 1) % Inventory->plotCount, false);
 }
 
-void TScat2Win::CmInventory() {
-  if (!InventoryDialog) {
-    InventoryDialog = std::make_unique<TSPListDlg>(this);
-    InventoryDialog->Create();
-  }
-  InventoryDialog->Refresh();
-  InventoryDialog->Show();
-}
-
-void TScat2Win::CmPointInventory() {
-  if (!PointDialog) return;
-  PointDialog->Show();
-  HighlightChanged();
-}
-
-void TScat2Win::HighlightChanged() {
-  ShowHighlight = PointDialog && PointDialog->IsVisible();
-  if (PointDialog) SelectedRow = PointDialog->Row();
-  UpdateMenuChecks(false);
-  RepaintPicture();
-}
-
 void TScat2Win::CmSwapAxes() {
   SwapAxes = !SwapAxes;
   SwapFigureTexts();
@@ -464,7 +398,7 @@ void TScat2Win::CmFitData() {
 void TScat2Win::CmDeleteAllFunctions() {
   if (!Inventory || Inventory->functionCount == 0) return;
   Inventory->ClearFunctions();
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
 }
@@ -521,7 +455,6 @@ void TScat2Win::FormatChanged() {
 
 void TScat2Win::FontChanged(int n) {
   if (n == kInventoryFontSlot) {
-    InventoryFont = MakeInventoryFont();
     RefreshInventoryDialog();
     return;
   }
@@ -535,7 +468,7 @@ void TScat2Win::FontChanged(int n) {
 
 void TScat2Win::ColorChanged(int code) {
   if (code == kRoleNotifyOwner) {
-    if (Owner) Owner->modified = true;
+    MarkOwnerModified();
     modified = true;
     if (IsCreated()) SetBackgroundColor(RoleColor(kRoleBackground));
     RepaintPicture();
@@ -555,22 +488,12 @@ void TScat2Win::ColorChanged(int code) {
 }
 
 void TScat2Win::PropagateBulletSize() {
-  if (Owner) {
-    Owner->settings.ints[14] = bulletSize;
-    Owner->modified = true;
-  }
+  if (Owner) Owner->SetPlotBulletSize(bulletSize);
   modified = true;
   RepaintPicture();
 }
 
 // ------------------------------------------------------------ view
-
-std::string TScat2Win::Number(Real x) const {
-  const int d = numberFormat.decimals;
-  std::string text = FormatFixed(x, d + 2, d);
-  TrimLeadingBlanks(text);
-  return text;
-}
 
 std::string TScat2Win::FunctionLegend(int k) const {
   if (!Inventory || k < 1 || k >= static_cast<int>(Inventory->functions.size())) return {};
@@ -695,193 +618,6 @@ void TScat2Win::ToggleAxes() {
   RepaintPicture();
 }
 
-bool TScat2Win::InPlotArea(ui::Point* p) {
-  return plotdraw::InDataBox(*this, p);
-}
-
 void TScat2Win::ShowCoordinates(ui::Point* p) {
   if (InPlotArea(p)) TBasWin::ShowCoordinates(p);
-}
-
-// ------------------------------------------------------------ drawing
-
-bool TScat2Win::DrawPage(ui::DC& dc, bool frame) {
-  if (!laidOut_) return true;
-  DrawPlotFrame(dc);
-  DrawAxesAndGrid(dc);
-  DrawingStopped = false;
-  DrawFunctions(dc);
-  DrawPoints(dc);
-  DrawLabels(dc);
-  // A curve stopped with Q is missing: the picture says so.
-  if (DrawingStopped) {
-    const PixelBox& b = dataBoxPixels;
-    const ColorRef back = RoleFill(kRoleInterior);
-    plotdraw::Text(*this, dc, ui::LoadString(kStrAborted), (b.left + b.right) / 2, b.bottom - 4, 0,
-                   1, kLabelFont, fontSlots.color[kLabelFont], &back);
-  }
-  if (frame) DrawFrame(dc);
-  return true;
-}
-
-void TScat2Win::DrawPoints(ui::DC& dc) {
-  if (!Inventory) return;
-  const WorldRect& box = dataBox;
-  const ScatterCells d = Data();
-  const auto inside = [&](Point2 p) {
-    return p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax;
-  };
-  const auto mark = [&](Point2 data, int kind, ColorRef colour) {
-    const Point2 s = Shown(data);
-    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !inside(s)) return;
-    ui::Point p{};
-    WorldToPixel(s, p);
-    plotdraw::Marker(*this, dc, p, kind, bulletSize, colour);
-  };
-  for (int i = 0; i < Inventory->plotCount; ++i) {
-    if (!PlotColumnsValid(d, *Inventory, i)) continue;
-    if (BestFitActive && i != Inventory->activePlot) continue;
-    const ColorRef colour = RoleColor(i == Inventory->activePlot ? kRoleHighlightIcon : kRoleIcon);
-    for (int r = 0; r < d.rows; ++r)
-      if (RowIncluded(d, *Inventory, i, r))
-        mark({d.At(r, Inventory->xColumns[i]), d.At(r, Inventory->yColumns[i])}, i, colour);
-  }
-  const int a = Inventory->activePlot;
-  if (Inventory->showMedianPoints && MedianPointsValid)
-    for (const Point2& m : MedianPoints) mark(m, a, RoleColor(kRoleMedianPoints));
-  if (ShowCentroid && !ActiveRowList.empty()) mark(CentroidPoint, a, RoleColor(kRoleCentroid));
-  if (ShowHighlight && PlotColumnsValid(d, *Inventory, a) && SelectedRow >= 0 &&
-      SelectedRow < d.rows && RowIncluded(d, *Inventory, a, SelectedRow))
-    mark({d.At(SelectedRow, Inventory->xColumns[a]), d.At(SelectedRow, Inventory->yColumns[a])}, a,
-         RoleColor(kRoleSelectedPoint));
-}
-
-void TScat2Win::DrawLabels(ui::DC& dc) {
-  if (!Inventory) return;
-  const PixelBox& b = dataBoxPixels;
-  const WorldRect& box = dataBox;
-  const int bullet = plotdraw::OutputPixels(*this, bulletSize);
-  const int line = plotdraw::RowHeight(*this, kLabelFont);
-  const ColorRef text = fontSlots.color[kLabelFont];
-  const ColorRef back = RoleColor(kRoleBackground);
-  const ColorRef plotBack = RoleFill(kRoleInterior);
-  const int plots = Inventory->plotCount;
-  const std::string xHeading = plots > 0 ? Heading(Inventory->xColumns[Inventory->activePlot]) : "";
-  int y = b.bottom + bullet;
-  if (SwapAxes) {
-    plotdraw::Text(*this, dc, xHeading, b.left - bullet, (b.top + b.bottom) / 2, -1, 0, kLabelFont,
-                   text, &back);
-  } else {
-    plotdraw::Text(*this, dc, xHeading, (b.left + b.right) / 2, y, 0, -1, kLabelFont, text, &back);
-  }
-  y += line;
-  if (showExtremes) {
-    plotdraw::Text(*this, dc, Number(box.xmin), b.left, b.bottom + bullet, 1, -1, kLabelFont, text,
-                   &back);
-    plotdraw::Text(*this, dc, Number(box.xmax), b.right, b.bottom + bullet, -1, -1, kLabelFont,
-                   text, &back);
-    plotdraw::Text(*this, dc, Number(box.ymin), b.left - bullet, b.bottom, -1, 1, kLabelFont, text,
-                   &back);
-    plotdraw::Text(*this, dc, Number(box.ymax), b.left - bullet, b.top, -1, -1, kLabelFont, text,
-                   &back);
-  }
-  const int iconX = std::max(bullet, b.left - legendWidth_ + 2 * bullet);
-  for (int p = 0; p < plots; ++p) {
-    const bool active = p == Inventory->activePlot;
-    if (BestFitActive && !active) continue;
-    const ColorRef colour = RoleColor(active ? kRoleHighlightIcon : kRoleIcon);
-    const std::string heading = Heading(Inventory->yColumns[p]);
-    if (!SwapAxes) {
-      // The legend column: the icon, then the y heading.
-      const int yy = b.top + (p + 1) * line + line;
-      plotdraw::Marker(*this, dc, {iconX, yy}, p, bulletSize, colour);
-      plotdraw::Text(*this, dc, heading, iconX + 2 * bullet, yy, 1, 0, kLabelFont, text, &back);
-    }
-    if (ShowR || SwapAxes) {
-      std::string label = heading;
-      if (ShowR) {
-        const Real r = Inventory->correlations[p];
-        label += " " + ui::LoadString(kStrCorrelation) + " = " + (r > 1 ? "" : Number(r));
-      }
-      plotdraw::Marker(*this, dc, {b.left + bullet, y + line / 2}, p, bulletSize, colour);
-      plotdraw::Text(*this, dc, label, b.left + 3 * bullet, y + line / 2, 1, 0, kLabelFont, text,
-                     &back);
-      y += line;
-    }
-  }
-  for (const std::string& l : LegendLines()) {
-    plotdraw::Text(*this, dc, l, b.left, y + line / 2, 1, 0, kLabelFont, text, &back);
-    y += line;
-  }
-  // A plot without a point says why, so that an empty frame is never taken
-  // for the data.
-  if (EmptyReason > 0)
-    plotdraw::Text(*this, dc, MessageText(EmptyReason), (b.left + b.right) / 2,
-                   (b.top + b.bottom) / 2, 0, 0, kLabelFont, text, &plotBack);
-  if (Inventory->showData && printing) {
-    // The plotted columns printed under the legend.
-    const int columnWidth = std::max(1, (b.right - b.left) / std::max(1, plots));
-    int yy = y + line / 5;
-    for (int p = 0; p < plots; ++p)
-      plotdraw::Text(*this, dc, Heading(Inventory->yColumns[p]), 5 * bullet + (p + 1) * columnWidth,
-                     yy, -1, -1, kLabelFont, text, nullptr);
-    yy += line * 4 / 3;
-    const ScatterCells d = Data();
-    for (int r = 0; r < d.rows; ++r, yy += line)
-      for (int p = 0; p < plots; ++p)
-        if (Inventory->yColumns[p] >= 0 && Inventory->yColumns[p] < d.cols)
-          plotdraw::Text(*this, dc, FormatWinNumber(d.At(r, Inventory->yColumns[p]), false),
-                         5 * bullet + (p + 1) * columnWidth, yy, -1, -1, kLabelFont, text, nullptr);
-  }
-}
-
-void TScat2Win::DrawFunctions(ui::DC& dc) {
-  if (!Inventory) return;
-  ClearStop();
-  // The game shows its own line alone.
-  if (BestFitActive) return DrawFunction(dc, 0);
-  if (!Inventory->showFunctions) return;
-  for (int k = 1; k <= Inventory->functionCount; ++k) DrawFunction(dc, k);
-}
-
-void TScat2Win::DrawFunction(ui::DC& dc, int k) {
-  if (k < 0 || k >= static_cast<int>(Inventory->functions.size())) return;
-  const EvalContext& slot = Inventory->functions[static_cast<std::size_t>(k)];
-  const bool typed = !Fits[static_cast<std::size_t>(k)];
-  if (!slot.tree && typed) return;
-  std::optional<std::string>& stopped = StoppedCurves[static_cast<std::size_t>(k)];
-  if (typed && stopped == slot.text) {
-    DrawingStopped = true;
-    return;
-  }
-  stopped.reset();
-  const WorldRect& box = dataBox;
-  const PenSpec pen{slot.colour, CurvePenWidth, 0};
-  // Sampled once per pixel along the data's x (vertical when the axes are
-  // exchanged); a failed or off-window value ends the current run.
-  const Real xLo = SwapAxes ? box.ymin : box.xmin, xHi = SwapAxes ? box.ymax : box.xmax;
-  const Real yLo = SwapAxes ? box.xmin : box.ymin, yHi = SwapAxes ? box.xmax : box.ymax;
-  const int steps = std::max(2, SwapAxes ? dataBoxPixels.bottom - dataBoxPixels.top
-                                         : dataBoxPixels.right - dataBoxPixels.left);
-  bool have = false;
-  Point2 last{};
-  for (int i = 0; i <= steps; ++i) {
-    const Real x = xLo + (xHi - xLo) * i / steps;
-    Real y = 0;
-    const bool ok = EvaluateSlot(k, x, &y) && y >= yLo && y <= yHi;
-    if (typed && lang.Stopped()) {
-      // Q: the rest of this curve is left out, and stays out.
-      stopped = slot.text;
-      DrawingStopped = true;
-      return;
-    }
-    if (!ok) {
-      have = false;
-      continue;
-    }
-    const Point2 p = Shown({x, y});
-    if (have) plotdraw::Line(*this, dc, last, p, pen);
-    last = p;
-    have = true;
-  }
 }

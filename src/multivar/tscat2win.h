@@ -13,13 +13,10 @@
 #include "fitting/curvefit.h"
 #include "fitting/predict.h"
 #include "multivar/plot_sections.h"
-#include "multivar/plotpagewin.h"
 #include "multivar/scatter_data.h"
+#include "multivar/scatterplotwin.h"
 
-class TBivWin;
 class TTextWin;
-class TSPListDlg;
-class TPagePtDlg;
 class TPredDlg;
 class TBestDlg;
 
@@ -65,12 +62,11 @@ inline constexpr int kRoleScatterBack = 13;
 
 inline constexpr int kScatter2WindowFileKind = 102;
 
-class TScat2Win : public TPlotPageWin {
+class TScat2Win : public TScatterPlotWin {
  public:
-  TScat2Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory, int letter);
-  // A plot of owner's data in a window of another parent (a harness that
-  // keeps the plot without its data window on the screen).
-  TScat2Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
+  // A plot of owner's data; parent is the window it belongs to (the owner's
+  // own, or a harness that keeps the plot without its data window).
+  TScat2Win(ui::Window* parent, ScatterOwner* owner, std::string_view caption,
             ScatterInventory* inventory, int letter);
   ~TScat2Win() override;
 
@@ -85,21 +81,19 @@ class TScat2Win : public TPlotPageWin {
   void FontChanged(int n) override;
   void ColorChanged(int code) override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
-  bool CanClose() override { return true; }  // saved with its owner
-  // The close box hides the window: its owner keeps it and its plot.
-  void EvClose() override { Hide(); }
   void RestoreLayout() override;
   void Zoom(bool out) override;
   void ToggleAxes() override;
   void ShiftView(Real dx, Real dy) override;
   void ToggleSolidArrows() override { RepaintPicture(); }
   void ParameterChanged() override { RepaintPicture(); }
-  void DiscardPlot() override;
   void PropagateBulletSize() override;
   void SelectPlot(int plot, bool recompute) override;
   void ShowCoordinates(ui::Point* p) override;
-  bool InPlotArea(ui::Point* p) override;
-  void HighlightChanged() override;
+  std::string InventoryLine(int p) const override;
+  bool AlreadyPlotted(int x, int y, int z) const override;
+  void InventoryChanged(int p) override;
+  bool ActivePlotEmpty() const override { return ActiveRowCount == 0; }
   void CeShiftLeft(ui::CommandEnabler& ce) override { ce.Enable(!SwapAxes); }
   void CeShiftRight(ui::CommandEnabler& ce) override { ce.Enable(!SwapAxes); }
   void CeShiftUp(ui::CommandEnabler& ce) override { ce.Enable(!SwapAxes); }
@@ -124,8 +118,6 @@ class TScat2Win : public TPlotPageWin {
   // the data (after a file was read: the file holds the texts, whose
   // numbers are rounded, and the fits come back in full precision).
   void RecompileFunctions();
-  // Refills the inventory dialog when it is open.
-  void RefreshInventoryDialog();
   // Re-points the window to its inventory (the owner's table may have
   // moved it).
   void SetInventory(ScatterInventory* inventory) {
@@ -135,12 +127,10 @@ class TScat2Win : public TPlotPageWin {
   // The window's settings block, and the block applied (a file just read).
   Scatter2Settings CollectSettings() const;
   void ApplySettings(const Scatter2Settings& s, bool full);
-  void SetCaptionText(const std::string& caption);
 
   // --- Queries ---
   const std::vector<int>& ActiveRows() const { return ActiveRowList; }
   ScatterCells Data() const { return {cellCopy.data(), RowCount, ColCount}; }
-  std::string Heading(int column) const;
   // The legend line of function slot k ("y = " text and R squared).
   std::string FunctionLegend(int k) const;
   // The text of the centroid window (recomputes the centroid): 0 or code.
@@ -187,9 +177,6 @@ class TScat2Win : public TPlotPageWin {
   std::string BestSummaryText() const;
 
   // --- Fields ---
-  TBivWin* Owner;
-  ScatterInventory* Inventory;
-  int Letter;
   std::vector<int> ActiveRowList;
   std::int32_t ActiveRowCount = 0;
   // Why the active plot shows no point (0 when it shows some).
@@ -203,13 +190,9 @@ class TScat2Win : public TPlotPageWin {
   bool SwapAxes = false;
   bool ShowR = true;
   bool ShowCentroid = false;
-  bool ShowHighlight = false;
   // Kept as the file gave them, so they go back unchanged.
   std::int16_t PrintExtraWidth = 0;
   std::uint8_t ReservedFlag = 0;
-  ui::Font InventoryFont;
-  std::unique_ptr<TPagePtDlg> PointDialog;
-  std::unique_ptr<TSPListDlg> InventoryDialog;
   TTextWin* CentroidWindow = nullptr;
   TTextWin* MedianWindow = nullptr;
   TTextWin* RegressionWindow = nullptr;
@@ -219,7 +202,6 @@ class TScat2Win : public TPlotPageWin {
   // Each pair of x and y the interpolation dialog showed, with its
   // function's line, one a line: what a check from outside reads.
   std::string InterpolationText;
-  int SelectedRow = 0;
   // The fitted curve of each function slot, in full precision (the
   // letters A..Q stay the user's).
   std::array<std::optional<fit::FittedFunction>, kFunctionSlots> Fits;
@@ -241,8 +223,6 @@ class TScat2Win : public TPlotPageWin {
   void CmDataIncluded();
   void CmActivePlot();
   void CeActivePlot(ui::CommandEnabler& ce) { ce.Enable(Inventory && Inventory->plotCount >= 2); }
-  void CmInventory();
-  void CmPointInventory();
   void CmSwapAxes();
   void CmShowFunctions();
   void CmShowR();
@@ -300,12 +280,8 @@ class TScat2Win : public TPlotPageWin {
   bool FixCorners(Real dx, Real dy, Real f);
   void Toggle(bool& flag);
   void ToggleByte(std::uint8_t& flag);
-  std::string Number(Real x) const;
   Point2 Shown(Point2 p) const { return SwapAxes ? Point2{p.y, p.x} : p; }
-  ui::Font MakeInventoryFont() const;
 
-  std::vector<Real> cellCopy;
-  std::vector<ColumnRecord> columnCopy;
   int lineHeight_ = 0;
   int legendWidth_ = 0;
   int gap_ = 0;

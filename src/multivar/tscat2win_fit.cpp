@@ -43,6 +43,25 @@ bool Usable(Real x, Real y) {
   return std::isfinite(x) && std::isfinite(y);
 }
 
+// Whether the coefficients of x^k of a polynomial through every row (the
+// LaGrange polynomial), which its equation and the letters A..Q show, give
+// its value at every row within the digits the window shows. Far from the
+// origin they grow huge and of both signs, and their sum is then noise.
+bool InterpolationHolds(const fit::FittedFunction& f, const std::vector<Real>& x,
+                        const std::vector<Real>& y, int decimals) {
+  if (!f.centred || static_cast<std::size_t>(f.degree) + 1 != x.size()) return true;
+  Real scale = 1;
+  for (Real v : y) scale = std::max(scale, std::fabs(v));
+  const Real tolerance = Real(0.5) * std::pow(Real(10), -decimals) * scale;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    Real expanded = 0;
+    if (!fit::EvaluateCurve(f.type, f.degree, f.coefficients, x[i], &expanded) ||
+        !(std::fabs(expanded - y[i]) <= tolerance))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ rows
@@ -100,6 +119,9 @@ MsgCode TScat2Win::AddFitted(int type, int degree, bool median) {
   const MsgCode code = fit::FitFunction(type, degree, median, x.data(), y.data(),
                                         static_cast<int>(x.size()), numberFormat.decimals, f);
   if (code != msg::Ok) return code;
+  // Coefficients that cannot stand for the curve are refused as the
+  // singular system they numerically are.
+  if (!InterpolationHolds(f, x, y, numberFormat.decimals)) return msg::PositiveValue;
   if (median)
     Inventory->AddMedianFit(f.type, f.degree);
   else
@@ -111,7 +133,7 @@ MsgCode TScat2Win::AddFitted(int type, int degree, bool median) {
   slot.rSquared = f.rSquared;
   slot.tree.reset();
   Fits[static_cast<std::size_t>(k)] = std::move(f);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
   return msg::Ok;
@@ -124,7 +146,7 @@ MsgCode TScat2Win::AddTyped(const std::string& text) {
   if (code > 0) return LangDisplayCode(code);
   Inventory->AddFunction(text, ExprTreePtr(lang.TakeTree()));
   Fits[static_cast<std::size_t>(Inventory->functionCount)].reset();
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
   return msg::Ok;
@@ -184,7 +206,8 @@ void TScat2Win::RefitAllFunctions(bool recompile) {
     fit::FittedFunction f;
     // A fit that fails now (too few rows left, say) keeps its last curve.
     if (fit::FitFunction(slot.type, slot.degree, median, x.data(), y.data(),
-                         static_cast<int>(x.size()), numberFormat.decimals, f) != msg::Ok)
+                         static_cast<int>(x.size()), numberFormat.decimals, f) != msg::Ok ||
+        !InterpolationHolds(f, x, y, numberFormat.decimals))
       continue;
     slot.coefficients = f.coefficients;
     slot.text = f.text;
@@ -204,7 +227,7 @@ void TScat2Win::DeleteFunctions(const std::vector<int>& positions) {
       kept[static_cast<std::size_t>(next++)] = std::move(Fits[static_cast<std::size_t>(k)]);
   Inventory->DeleteFunctions(positions.data(), static_cast<int>(positions.size()));
   Fits = std::move(kept);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   RepaintPicture();
 }
@@ -410,10 +433,9 @@ MsgCode TScat2Win::AppendResiduals(int k, const std::string& heading) {
   const ScatterCells d = Data();
   const int a = Inventory->activePlot;
   if (!PlotColumnsValid(d, *Inventory, a)) return msg::CheckPlotVariables;
-  DataMatrix& t = Owner->Table();
+  const DataMatrix& t = Owner->PlotTable();
   if (t.Rows() != d.rows || t.Cols() != d.cols) return msg::Inconsistent;
-  const int cols = t.Cols();
-  if (const MsgCode code = t.CheckShape(t.Rows(), std::int64_t{cols} + 1)) return code;
+  if (const MsgCode code = t.CheckShape(t.Rows(), std::int64_t{t.Cols()} + 1)) return code;
   // Every row of the data, restrictions ignored; a row where the function
   // is undefined gets the undefined cell.
   std::vector<Real> x(static_cast<std::size_t>(d.rows)), y(x.size()), residuals;
@@ -432,20 +454,17 @@ MsgCode TScat2Win::AppendResiduals(int k, const std::string& heading) {
       x.data(), y.data(), d.rows, residuals);
   // Stopped with Q: no column of partly undefined residuals.
   if (stopped) return msg::Stopped;
-  Owner->PushUndo(undo::InsertColumns, cols, cols);
-  t.InsertColumns(cols, cols, residuals.data());
-  t.Record(cols).heading = heading;
   // The new column must not reframe this plot.
   cornersLocked = true;
-  Owner->DataChanged(true, true);
+  int column = -1;
+  const MsgCode code = Owner->AppendPlotColumn(residuals, heading, &column);
   cornersLocked = false;
-  Owner->modified = true;
-  return msg::Ok;
+  return code;
 }
 
 void TScat2Win::CePlotResiduals(ui::CommandEnabler& ce) {
   ce.Enable(Inventory && Inventory->functionCount > 0 && Owner &&
-            (std::int64_t{ColCount} + 1) * RowCount <= Owner->MaxCells());
+            (std::int64_t{ColCount} + 1) * RowCount <= Owner->PlotTable().maxCells);
 }
 
 void TScat2Win::CmPlotResiduals() {
@@ -487,7 +506,7 @@ void TScat2Win::CmPlotRegression() {
     ShowMsg(code);
     return;
   }
-  const std::string name = Owner ? FileNamePart(Owner->FileName(), captionNoExtension) : "";
+  const std::string name = Owner ? FileNamePart(Owner->PlotFileName(), captionNoExtension) : "";
   ShowText(RegressionWindow, ui::LoadString(kStrRegressionData) + " [" + name + "]",
            ui::LoadString(kStrRegression) + ".txt", text);
   if (code > 0) ShowMsg(code);

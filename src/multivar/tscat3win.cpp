@@ -1,17 +1,16 @@
 // The 3-D scatter plot window: its copy of the owner's data, the view
-// commands, the fitted surface and its reports, the settings its owner's
-// file keeps for it, and the drawing of the picture list on the screen, the
-// printer, metafiles and the EPS and SVG exports through the same code.
+// commands, the settings its owner's file keeps for it, and the drawing of
+// the picture list on the screen, the printer, metafiles and the EPS and
+// SVG exports through the same code. Its dialogs and its fitted surface
+// are in tscat3win_dialogs.cpp and tscat3win_surface.cpp.
 #include "multivar/tscat3win.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/codec.h"
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "fitting/surface.h"
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
@@ -20,7 +19,6 @@
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
-#include "view3d/interpolate.h"
 
 namespace {
 
@@ -31,16 +29,12 @@ constexpr int kStrBoxOutline = 166;
 constexpr int kStrRegressionCaption = 181;
 constexpr int kStrHighlight = 196;
 constexpr int kStrPenThickness = 242;
-constexpr int kStrResponse = 838;
-constexpr int kStrCoefficients = 839;
-constexpr int kStrExplanatory = 840;
 constexpr int kStrColumnHeading = 841;
 constexpr int kStrDivisions = 842;
 constexpr int kStrCoordinates = 844;
 constexpr int kStrActivePlot = 845;
 constexpr int kStrPlotList = 846;
 constexpr int kStrResiduals = 847;
-constexpr int kStrObservations = 854;
 
 constexpr int kRoleBox = 2;
 constexpr int kRoleSelected = 4;
@@ -57,292 +51,17 @@ constexpr int kMarkerKind = 1;
 constexpr std::size_t kEntryButtonMode = 0;
 constexpr int kFieldChars = 20;
 
-// The report names of the terms, in mask-bit order.
-constexpr const char* kTermNames[kSurfaceTermCount] = {"1",   "x",    "y",      "x^2",  "xy",
-                                                       "y^2", "x^3",  "x^2y",   "xy^2", "y^3",
-                                                       "x^4", "x^3y", "x^2y^2", "xy^3", "y^4"};
-
-constexpr int kIdExplX = 295, kIdExplY = 296, kIdResponse = 297;
-constexpr int kIdFirstTerm = 270;
-constexpr int kIdX = 211, kIdY = 212, kIdEvaluate = 91, kIdResult = 233;
-constexpr int kIdPlots = 291, kIdDelete = 52, kIdAdd = 53, kIdAddX = 292, kIdAddY = 293,
-              kIdAddZ = 294, kIdRestrictColumn = 295, kIdLower = 211, kIdUpper = 212,
-              kIdRestrict = 522, kIdUnrestrict = 599, kIdClose = 357;
-
-void FillCombo(ui::Control* c, const std::vector<std::string>& items, int selected) {
-  if (!c) return;
-  c->ClearList();
-  for (const std::string& s : items) c->AddString(s);
-  c->SetSelIndex(selected);
-}
-
 int ScreenS() {
   return ui::GetScreenMetrics().height * 2 / 3;
 }
 
-int CountBits(unsigned mask) {
-  int n = 0;
-  for (int i = 0; i < kSurfaceTermCount; ++i) n += (mask >> i) & 1u;
-  return n;
-}
-
-bool FinitePoint(const Point3& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 }  // namespace
-
-// ------------------------------------------------------------ SCAT3
-
-TScat3Dlg::TScat3Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
-                     const std::vector<std::string>& names)
-    : TDlg(parent, "SCAT3"), owner_(parent), inventory_(inventory), names_(names) {}
-
-void TScat3Dlg::SetupWindow() {
-  TDlg::SetupWindow();
-  const int n = static_cast<int>(names_.size());
-  FillCombo(GetItem(kIdExplX), names_, 0);
-  FillCombo(GetItem(kIdExplY), names_, std::min(1, n - 1));
-  FillCombo(GetItem(kIdResponse), names_, n - 1);
-}
-
-bool TScat3Dlg::CanClose() {
-  const auto pick = [this](int id) {
-    const ui::Control* c = GetItem(id);
-    return c ? c->GetSelIndex() : -1;
-  };
-  const int x = pick(kIdExplX), y = pick(kIdExplY), z = pick(kIdResponse);
-  const int n = static_cast<int>(names_.size());
-  if (x < 0 || y < 0 || z < 0 || x >= n || y >= n || z >= n) {
-    owner_->ShowMsg(msg::MakeSelection);
-    return false;
-  }
-  if (x == y || x == z || y == z) {
-    owner_->ShowMsg(msg::Duplicate);
-    return false;
-  }
-  inventory_->plotCount = 0;
-  inventory_->AddPlot(x, y, z, -1, 0, 1);
-  inventory_->SetActivePlot(0);
-  return true;
-}
-
-// ------------------------------------------------------------ TERMS
-
-TTermDlg::TTermDlg(TScat3Win* plot, unsigned* mask)
-    : TDlg(plot, "TERMS"), plot_(plot), mask_(mask) {}
-
-void TTermDlg::SetupWindow() {
-  TDlg::SetupWindow();
-  for (int i = 0; i < kSurfaceTermCount; ++i)
-    CheckDlgButton(kIdFirstTerm + i,
-                   i == 0 || ((*mask_ >> i) & 1u) ? ui::kChecked : ui::kUnchecked);
-}
-
-bool TTermDlg::CanClose() {
-  unsigned mask = 1;  // the constant is always in
-  for (int i = 1; i < kSurfaceTermCount; ++i)
-    if (IsDlgButtonChecked(kIdFirstTerm + i) == ui::kChecked) mask |= 1u << i;
-  // A refused choice leaves the window's terms alone: Cancel after it keeps
-  // the surface as it was.
-  if (CountBits(mask) <= 1) {
-    plot_->ShowMsg(msg::MakeSelection);
-    return false;
-  }
-  *mask_ = mask;
-  return true;
-}
-
-// ------------------------------------------------------------ INTERP3
-
-TFit3Dlg::TFit3Dlg(TScat3Win* plot, Real x0, Real y0)
-    : TDlg(plot, "INTERP3"), plot_(plot), x0_(x0), y0_(y0) {}
-
-const ui::MessageMapBase& TFit3Dlg::Map() {
-  static const ui::MessageMap<TFit3Dlg> map(&TDlg::Map(), {{kIdEvaluate, &TFit3Dlg::Evaluate}});
-  return map;
-}
-
-void TFit3Dlg::SetupWindow() {
-  TDlg::SetupWindow();
-  const int d = plot_->numberFormat.decimals;
-  SetItemText(kIdX, FormatFixed(x0_, d + 2, d));
-  SetItemText(kIdY, FormatFixed(y0_, d + 2, d));
-  Evaluate();
-}
-
-void TFit3Dlg::Evaluate() {
-  const auto read = [this](int id) -> std::optional<Real> {
-    std::string text = GetItemText(id);
-    if (text.size() > 29) text.resize(29);
-    Real v = 0;
-    if (plot_->EvalText(text, v) != 0) return std::nullopt;
-    return v;
-  };
-  const std::optional<Real> x = read(kIdX), y = read(kIdY);
-  const SurfaceFn f = [this](Real a, Real b, Real& z) { return plot_->SurfaceAt(a, b, z); };
-  std::string text = InterpolationText(f, x, y, plot_->numberFormat.decimals);
-  TrimLeadingBlanks(text);
-  SetItemText(kIdResult, text);
-  plot_->InterpolationText +=
-      "x = " + GetItemText(kIdX) + ", y = " + GetItemText(kIdY) + ", z = " + text + "\r\n";
-}
-
-// ------------------------------------------------------------ SCATINV3
-
-TSPList3Dlg::TSPList3Dlg(TScat3Win* plot) : TDlg(plot, "SCATINV3"), plot_(plot) {}
-
-const ui::MessageMapBase& TSPList3Dlg::Map() {
-  static const ui::MessageMap<TSPList3Dlg> map(&TDlg::Map(),
-                                               {
-                                                   {kIdDelete, &TSPList3Dlg::CmDelete},
-                                                   {kIdAdd, &TSPList3Dlg::CmAdd},
-                                                   {kIdRestrict, &TSPList3Dlg::CmRestrict},
-                                                   {kIdUnrestrict, &TSPList3Dlg::CmUnrestrict},
-                                                   {kIdClose, &TSPList3Dlg::CmCancel},
-                                               });
-  return map;
-}
-
-void TSPList3Dlg::SetupWindow() {
-  TDlg::SetupWindow();
-  Refresh();
-}
-
-void TSPList3Dlg::Refresh() {
-  const ScatterInventory* inv = plot_->Inventory;
-  if (!inv || !IsCreated()) return;
-  std::vector<std::string> headings;
-  for (int c = 0; c < plot_->ColCount; ++c) headings.push_back(plot_->Heading(c));
-  const int cols = plot_->ColCount;
-  const auto clampColumn = [cols](int c) { return c >= 0 && c < cols ? c : 0; };
-  const bool any = inv->plotCount > 0;
-  FillCombo(GetItem(kIdAddX), headings, any ? clampColumn(inv->xColumns[0]) : 0);
-  FillCombo(GetItem(kIdAddY), headings, any ? clampColumn(inv->yColumns[0]) : 0);
-  FillCombo(GetItem(kIdAddZ), headings, any ? clampColumn(inv->zColumns[0]) : 0);
-  const int oldRestriction =
-      GetItem(kIdRestrictColumn) ? GetItem(kIdRestrictColumn)->GetSelIndex() : -1;
-  FillCombo(GetItem(kIdRestrictColumn), headings,
-            oldRestriction >= 0 && oldRestriction < cols ? oldRestriction : cols - 1);
-  if (ui::Control* list = GetItem(kIdPlots)) {
-    const int selected = list->GetSelIndex();
-    list->ClearList();
-    for (int p = 0; p < inv->plotCount; ++p) {
-      std::string line = "(" + plot_->Heading(inv->xColumns[p]) + " , " +
-                         plot_->Heading(inv->yColumns[p]) + " , " +
-                         plot_->Heading(inv->zColumns[p]) + ")";
-      if (inv->restrictionColumns[p] >= 0)
-        line += " [" + plot_->Number(inv->lowerBounds[p]) + " < " +
-                plot_->Heading(inv->restrictionColumns[p]) + " < " +
-                plot_->Number(inv->upperBounds[p]) + "]";
-      list->AddString(line);
-    }
-    list->SetSelIndex(selected >= 0 && selected < inv->plotCount ? selected : 0);
-    const ui::Font f = plot_->SlotFont(kInventoryFontSlot);
-    list->SetFont(f.face, plot_->fontSlots.pointSize[kInventoryFontSlot], f.weight >= 700,
-                  f.italic);
-  }
-}
-
-int TSPList3Dlg::SelectedPlot() {
-  const ScatterInventory* inv = plot_->Inventory;
-  if (!inv || inv->plotCount == 0) return -1;
-  if (inv->plotCount == 1) return 0;
-  const ui::Control* list = GetItem(kIdPlots);
-  const int i = list ? list->GetSelIndex() : -1;
-  if (i < 0 || i >= inv->plotCount) {
-    plot_->ShowMsg(msg::MakeSelection);
-    return -1;
-  }
-  return i;
-}
-
-void TSPList3Dlg::CmDelete() {
-  const int p = SelectedPlot();
-  ScatterInventory* inv = plot_->Inventory;
-  if (p < 0 || !inv) return;
-  if (inv->plotCount == 1) {
-    // The window and this dialog go with the plot.
-    plot_->DiscardPlot();
-    return;
-  }
-  inv->RemovePlot(p);
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(inv->activePlot, true);
-  Refresh();
-}
-
-void TSPList3Dlg::CmAdd() {
-  ScatterInventory* inv = plot_->Inventory;
-  if (!inv) return;
-  const int x = GetItem(kIdAddX)->GetSelIndex();
-  const int y = GetItem(kIdAddY)->GetSelIndex();
-  const int z = GetItem(kIdAddZ)->GetSelIndex();
-  const int cols = plot_->ColCount;
-  if (x < 0 || y < 0 || z < 0 || x >= cols || y >= cols || z >= cols) {
-    plot_->ShowMsg(msg::MakeSelection);
-    return;
-  }
-  bool plotted = x == y || x == z || y == z;
-  for (int p = 0; p < inv->plotCount && !plotted; ++p)
-    plotted = inv->xColumns[p] == x && inv->yColumns[p] == y && inv->zColumns[p] == z;
-  if (plotted) {
-    plot_->ShowMsg(msg::Duplicate);
-    return;
-  }
-  if (!inv->AddPlot(x, y, z, -1, 0, 1)) {
-    plot_->ShowMsg(msg::NoMoreRoom);
-    return;
-  }
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(inv->activePlot, true);
-  Refresh();
-}
-
-void TSPList3Dlg::CmRestrict() {
-  ScatterInventory* inv = plot_->Inventory;
-  const int p = SelectedPlot();
-  if (p < 0 || !inv) return;
-  const int column = GetItem(kIdRestrictColumn)->GetSelIndex();
-  if (column < 0 || column >= plot_->ColCount) {
-    plot_->ShowMsg(msg::MakeSelection);
-    return;
-  }
-  Real lower = 0, upper = 0;
-  MsgCode code = plot_->EvalText(GetItemText(kIdLower), lower);
-  if (code == 0) code = plot_->EvalText(GetItemText(kIdUpper), upper);
-  if (code == 0 && !(lower < upper)) code = msg::OutOfBounds;
-  if (code != 0) {
-    plot_->ShowMsg(code);
-    return;
-  }
-  inv->restrictionColumns[p] = column;
-  inv->lowerBounds[p] = lower;
-  inv->upperBounds[p] = upper;
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(p, true);
-  Refresh();
-}
-
-void TSPList3Dlg::CmUnrestrict() {
-  ScatterInventory* inv = plot_->Inventory;
-  const int p = SelectedPlot();
-  if (p < 0 || !inv) return;
-  inv->restrictionColumns[p] = -1;
-  if (plot_->Owner) plot_->Owner->modified = true;
-  plot_->SelectPlot(p, true);
-  Refresh();
-}
 
 // ------------------------------------------------------------ the window
 
-TScat3Win::TScat3Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory,
-                     int letter)
-    : TScat3Win(owner, owner, caption, inventory, letter) {}
-
-TScat3Win::TScat3Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
+TScat3Win::TScat3Win(ui::Window* parent, ScatterOwner* owner, std::string_view caption,
                      ScatterInventory* inventory, int letter)
-    : TPlotPageWin(parent, caption), Owner(owner), Inventory(inventory), Letter(letter) {
+    : TScatterPlotWin(parent, owner, caption, inventory, letter, 3) {
   windowFileKind = kScatter3WindowFileKind;
   epsCreator = svgTitle = "Morvanta 3-D scatter plot";
   texAllowed = false;
@@ -355,11 +74,7 @@ TScat3Win::TScat3Win(ui::Window* parent, TBivWin* owner, std::string_view captio
   helpNames[6] = "BTNS3HELP";
   helpNames[7] = "SCAT3MISCHELP";
   PenSize = 1;
-  if (owner) {
-    numberFormat.decimals = owner->numberFormat.decimals;
-    ConfidenceLevel = owner->ConfidenceLevel;
-    bulletSize = static_cast<std::int16_t>(std::clamp(owner->settings.ints[14], 1, 256));
-  }
+  if (owner) numberFormat.decimals = static_cast<std::int16_t>(owner->PlotDecimals());
   colorRoles[kRoleSelected] = 14;
   colorRoles[kRoleGraph] = 28;
   colorRoles[kRoleResidual] = 7;
@@ -430,66 +145,29 @@ void TScat3Win::SetupWindow() {
   PointDialog = std::make_unique<TPage3Dlg>(this);
   PointDialog->Create();
   PointDialog->Hide();
-  CopyData();
+  CopyOwnerCells();
   UpdateMenuChecks(false);
 }
 
 void TScat3Win::Destroy() {
   blocks.standard.ints[1][kEntryButtonMode] = buttonMode;
-  if (InventoryDialog) InventoryDialog->Destroy();
-  InventoryDialog.reset();
-  if (PointDialog) PointDialog->Destroy();
-  PointDialog.reset();
-  TBasWin::Destroy();
-}
-
-void TScat3Win::Hide() {
-  if (PointDialog && PointDialog->IsVisible()) PointDialog->Hide();
-  PointInventoryShown = false;
-  if (InventoryDialog && InventoryDialog->IsVisible()) InventoryDialog->Hide();
-  TBasWin::Hide();
-}
-
-void TScat3Win::DiscardPlot() {
-  if (Owner) Owner->DiscardScatter3(Letter);
-}
-
-void TScat3Win::SetCaptionText(const std::string& caption) {
-  SetFileName(caption);
-  ui::Window::SetCaption(caption);
+  TScatterPlotWin::Destroy();
 }
 
 // ------------------------------------------------------------ the data
 
-std::string TScat3Win::Heading(int column) const {
-  if (column < 0 || column >= static_cast<int>(columnCopy.size())) return {};
-  return columnCopy[static_cast<std::size_t>(column)].heading;
+std::string TScat3Win::InventoryLine(int p) const {
+  return "(" + Heading(Inventory->xColumns[p]) + " , " + Heading(Inventory->yColumns[p]) + " , " +
+         Heading(Inventory->zColumns[p]) + ")";
 }
 
-std::string TScat3Win::Number(Real x) const {
-  const int d = numberFormat.decimals;
-  std::string text = FormatFixed(x, d + 2, d);
-  TrimLeadingBlanks(text);
-  return text;
-}
-
-void TScat3Win::CopyData() {
-  if (!Owner) return;
-  const DataMatrix& t = Owner->Table();
-  cellCopy = t.Cells();
-  columnCopy.clear();
-  columnCopy.reserve(static_cast<std::size_t>(t.Cols()));
-  for (int c = 0; c < t.Cols(); ++c) {
-    ColumnRecord r;
-    InitColumnRecord(r, t.Record(c).heading);
-    columnCopy.push_back(std::move(r));
-  }
-  RowCount = t.Rows();
-  ColCount = t.Cols();
-  Cells = cellCopy.data();
-  Columns = columnCopy.data();
-  SelectedRow = std::clamp(SelectedRow, 0, std::max(0, RowCount - 1));
-  if (PointDialog) PointDialog->Fill(RowCount);
+bool TScat3Win::AlreadyPlotted(int x, int y, int z) const {
+  // A triple needs three different columns.
+  if (x == y || x == z || y == z) return true;
+  for (int p = 0; p < Inventory->plotCount; ++p)
+    if (Inventory->xColumns[p] == x && Inventory->yColumns[p] == y && Inventory->zColumns[p] == z)
+      return true;
+  return false;
 }
 
 std::vector<PlotColumns> TScat3Win::PlotList() const {
@@ -553,9 +231,9 @@ void TScat3Win::SelectPlot(int plot, bool recompute) {
 
 void TScat3Win::CellChanged(int row, int column) {
   if (!Owner || row < 0 || row >= RowCount || column < 0 || column >= ColCount) return;
-  const DataMatrix& t = Owner->Table();
+  const DataMatrix& t = Owner->PlotTable();
   if (t.Rows() != RowCount || t.Cols() != ColCount) {
-    CopyData();
+    CopyOwnerCells();
     Recompute();
     return;
   }
@@ -567,199 +245,76 @@ void TScat3Win::ColumnRenamed(int column) {
   if (!Owner || column < 0 || column >= ColCount) return;
   std::string& heading = columnCopy[static_cast<std::size_t>(column)].heading;
   const std::size_t oldLength = heading.size();
-  heading = Owner->Table().Record(column).heading;
+  heading = Owner->PlotTable().Record(column).heading;
   RefreshInventoryDialog();
   // The legend's width follows the longest heading.
   if (heading.size() != oldLength) LayoutView();
   RepaintPicture();
 }
 
-void TScat3Win::RefreshInventoryDialog() {
-  if (InventoryDialog && InventoryDialog->IsCreated()) InventoryDialog->Refresh();
-}
-
-// ------------------------------------------------------------ the surface
-
-void TScat3Win::SetTermMask(unsigned mask) {
-  TermMask = (mask & ((1u << kSurfaceTermCount) - 1)) | 1u;
-  TermCount = CountBits(TermMask);
-}
-
-MsgCode TScat3Win::FitSurface() {
-  std::vector<Real> x, y, z;
-  for (std::size_t r = 0; r < points.RowPoint.size(); ++r) {
-    const int k = points.RowPoint[r];
-    if (k < 0 || static_cast<std::size_t>(k) >= points.Points.size()) continue;
-    const Point3& p = points.Points[static_cast<std::size_t>(k)];
-    if (!FinitePoint(p)) continue;
-    x.push_back(p.x);
-    y.push_back(p.y);
-    z.push_back(p.z);
-  }
-  FitCount = static_cast<std::int32_t>(x.size());
-  std::array<Real, 17> c{};
-  const MsgCode code = fit::FitSurface(x.data(), y.data(), z.data(), FitCount, TermMask, c);
-  // A fit that fails leaves no surface: the last one belonged to other data
-  // or other terms and would be drawn as if it fitted these.
-  FitValid = code == msg::Ok;
-  if (!FitValid) return code == msg::LowMemory ? code : msg::NotEnoughVariation;
-  Coefficients = c;
-  for (int i = 0; i < 17; ++i) lang.Values[1 + i] = Coefficients[static_cast<std::size_t>(i)];
-  return msg::Ok;
-}
-
-bool TScat3Win::SurfaceAt(Real x, Real y, Real& z) const {
-  if (!FitValid) return false;
-  // The terms not chosen have the coefficient 0: the whole quartic by
-  // powers of y, each a polynomial in x (Horner), is the sum of the chosen
-  // terms, in a fraction of the work of forming all fifteen.
-  const std::array<Real, 17>& c = Coefficients;
-  const Real p0 = c[0] + x * (c[1] + x * (c[3] + x * (c[6] + x * c[10])));
-  const Real p1 = c[2] + x * (c[4] + x * (c[7] + x * c[11]));
-  const Real p2 = c[5] + x * (c[8] + x * c[12]);
-  const Real p3 = c[9] + x * c[13];
-  z = p0 + y * (p1 + y * (p2 + y * (p3 + y * c[14])));
-  return std::isfinite(z);
-}
-
-void TScat3Win::BuildGrid() {
-  const SurfaceFn f = [this](Real x, Real y, Real& z) { return SurfaceAt(x, y, z); };
-  grid = BuildSurfaceGrid(view, f, DivisionsX, DivisionsY);
-}
-
-MsgCode TScat3Win::RegressionText(std::string& out) {
-  if (const MsgCode code = FitSurface()) return code;
-  BuildGrid();
-  const int a = Inventory ? Inventory->activePlot : 0;
-  const std::string crlf = "\r\n";
-  out = ui::LoadString(kStrResponse) + ":" + crlf;
-  out += " z = " + Heading(Inventory ? Inventory->zColumns[a] : -1) + crlf;
-  out += ui::LoadString(kStrExplanatory) + ":" + crlf;
-  out += " x = " + Heading(Inventory ? Inventory->xColumns[a] : -1) + crlf;
-  out += " y = " + Heading(Inventory ? Inventory->yColumns[a] : -1) + crlf;
-  out += ui::LoadString(kStrCoefficients) + crlf;
-  for (int i = 0; i < kSurfaceTermCount; ++i) {
-    if (!((TermMask >> i) & 1u)) continue;
-    const Real c = Coefficients[static_cast<std::size_t>(i)];
-    std::string line = std::string(kTermNames[i]) + ":";
-    PadRight(8, line, ' ');
-    if (c > 0) line += " ";
-    // In the window's field width, so the coefficients line up.
-    out += line + FormatWinNumber(c, false) + crlf;
-  }
-  out += crlf + ui::LoadString(kStrObservations) + ": " + std::to_string(FitCount) + crlf;
-  return msg::Ok;
-}
-
-MsgCode TScat3Win::AppendResidualColumn(const std::string& heading) {
-  if (!Owner) return msg::NothingToDo;
-  if (const MsgCode code = FitSurface()) return code;
-  const SurfaceFn f = [this](Real x, Real y, Real& z) { return SurfaceAt(x, y, z); };
-  std::vector<Real> residuals;
-  if (const MsgCode code = ResidualColumn(f, rowTriples, residuals)) return code;
-  DataMatrix& t = Owner->Table();
-  const int cols = t.Cols();
-  if (static_cast<int>(residuals.size()) != t.Rows()) return msg::Inconsistent;
-  if (const MsgCode code = t.CheckShape(t.Rows(), std::int64_t{cols} + 1)) return code;
-  Owner->PushUndo(undo::InsertColumns, cols, cols);
-  t.InsertColumns(cols, cols, residuals.data());
-  t.Record(cols).heading = heading;
-  ResidualColumnIndex = cols;
-  Owner->modified = true;
-  Owner->DataChanged(true, true);
-  return msg::Ok;
-}
-
 // ------------------------------------------------------------ settings
 
-std::vector<std::uint8_t> TScat3Win::CollectSettings() const {
-  ByteWriter w;
-  WindowPlacement p;
-  GetPlacement(p);
-  WritePlacement(w, p);
-  for (std::int16_t v : colorRoles) w.I16(v);
-  w.I32(DivisionsX);
-  w.I32(DivisionsY);
-  w.I32(static_cast<std::int32_t>(TermMask));
-  w.I16(numberFormat.decimals);
-  w.I16(bulletSize);
-  w.I16(PenSize);
-  w.I16(ResidualWidth);
-  for (bool b :
-       {ShowCoords, ShowBox, ShowSurface, HideThings, ShowResiduals, DottedResiduals, Transparent})
-    w.U8(b ? 1 : 0);
-  for (Real v : {ConfidenceLevel, zoomFactor, view.Observer.x, view.Observer.y, view.Observer.z,
-                 view.ViewScale})
-    w.Real10(v);
-  for (int slot = kScatter3FirstFont; slot < kScatter3FirstFont + kBlockFonts; ++slot) {
-    WriteLogFont(w, fontSlots.logFont[slot]);
-    w.I32(fontSlots.pointSize[slot]);
-    w.U32(fontSlots.color[slot]);
-  }
-  w.Zeros(kBlockReservedBytes);
-  return w.Data();
+Scatter3Settings TScat3Win::CollectSettings() const {
+  Scatter3Settings s;
+  GetPlacement(s.placement);
+  s.colorRoles = colorRoles;
+  s.divisionsX = DivisionsX;
+  s.divisionsY = DivisionsY;
+  s.termMask = static_cast<std::int32_t>(TermMask);
+  s.decimals = numberFormat.decimals;
+  s.bulletSize = bulletSize;
+  s.penSize = PenSize;
+  s.residualWidth = ResidualWidth;
+  s.flags = {ShowCoords, ShowBox, ShowSurface, HideThings, ShowResiduals, DottedResiduals,
+             Transparent};
+  s.reals = {ConfidenceLevel,   zoomFactor,        view.Observer.x,
+             view.Observer.y,   view.Observer.z,   view.ViewScale};
+  for (int i = 0; i < kBlockFonts; ++i)
+    s.fonts[static_cast<std::size_t>(i)] = FontRecord(kScatter3FirstFont + i);
+  return s;
 }
 
-void TScat3Win::ApplySettings(const std::vector<std::uint8_t>& block) {
-  if (block.size() != kScatter3BlockSize) return;
-  ByteReader r(block);
-  const WindowPlacement p = ReadPlacement(r);
-  (void)p;  // the owner places the window
-  std::array<std::int16_t, 15> roles{};
-  for (std::int16_t& v : roles) v = r.I16();
-  const std::int32_t dx = r.I32(), dy = r.I32(), mask = r.I32();
-  const std::int16_t decimals = r.I16(), bullet = r.I16(), pen = r.I16(), residual = r.I16();
-  std::array<std::uint8_t, 7> flags{};
-  for (std::uint8_t& v : flags) v = r.U8();
-  std::array<Real, 6> reals{};
-  for (Real& v : reals) v = r.Real10();
-  std::array<PlotFontRecord, kBlockFonts> fonts{};
-  for (PlotFontRecord& f : fonts) {
-    f.font = ReadLogFont(r);
-    f.size = r.I32();
-    f.colour = r.U32();
-  }
-  if (r.Failed()) return;
+void TScat3Win::ApplySettings(const Scatter3Settings& s) {
+  // The owner places the window.
   // Values a damaged or foreign file may hold are kept within what the
   // window can show; the others leave the window's own.
-  bool rolesOk = true;
-  for (std::int16_t v : roles) rolesOk = rolesOk && v >= 0 && v <= 60;
-  if (rolesOk) colorRoles = roles;
-  if (dx >= kMinDivisions && dx <= kMaxDivisions && dy >= kMinDivisions && dy <= kMaxDivisions) {
-    DivisionsX = dx;
-    DivisionsY = dy;
+  ApplyColorRoles(s.colorRoles);
+  const auto divisionsOk = [](std::int32_t n) { return n >= kMinDivisions && n <= kMaxDivisions; };
+  if (divisionsOk(s.divisionsX) && divisionsOk(s.divisionsY)) {
+    DivisionsX = s.divisionsX;
+    DivisionsY = s.divisionsY;
   }
-  if (mask > 1 && mask < (1 << kSurfaceTermCount)) SetTermMask(static_cast<unsigned>(mask));
-  if (decimals >= 0 && decimals <= 18) numberFormat.decimals = decimals;
-  if (bullet >= 1 && bullet <= 256) bulletSize = bullet;
-  if (pen >= 1 && pen <= 20) PenSize = pen;
-  if (residual >= 1 && residual <= 20) ResidualWidth = residual;
-  ShowCoords = flags[0] != 0;
-  ShowBox = flags[1] != 0;
-  ShowSurface = flags[2] != 0;
-  HideThings = flags[3] != 0;
-  ShowResiduals = flags[4] != 0;
-  DottedResiduals = flags[5] != 0;
-  Transparent = flags[6] != 0;
-  if (std::isfinite(reals[0]) && reals[0] > TinyTolerance && reals[0] + TinyTolerance < 1)
-    ConfidenceLevel = reals[0];
-  if (std::isfinite(reals[1]) && reals[1] > 1 && reals[1] < 1000) zoomFactor = reals[1];
+  if (s.termMask > 1 && s.termMask < (1 << kSurfaceTermCount))
+    SetTermMask(static_cast<unsigned>(s.termMask));
+  if (s.decimals >= 0 && s.decimals <= 18) numberFormat.decimals = s.decimals;
+  if (s.bulletSize >= 1 && s.bulletSize <= 256) bulletSize = s.bulletSize;
+  if (s.penSize >= 1 && s.penSize <= 20) PenSize = s.penSize;
+  if (s.residualWidth >= 1 && s.residualWidth <= 20) ResidualWidth = s.residualWidth;
+  const auto& f = s.flags;
+  ShowCoords = f[s3flag::ShowCoords] != 0;
+  ShowBox = f[s3flag::ShowBox] != 0;
+  ShowSurface = f[s3flag::ShowSurface] != 0;
+  HideThings = f[s3flag::HideThings] != 0;
+  ShowResiduals = f[s3flag::ShowResiduals] != 0;
+  DottedResiduals = f[s3flag::DottedResiduals] != 0;
+  Transparent = f[s3flag::Transparent] != 0;
+  const Real confidence = s.reals[s3real::Confidence], zoom = s.reals[s3real::Zoom];
+  if (std::isfinite(confidence) && confidence > TinyTolerance && confidence + TinyTolerance < 1)
+    ConfidenceLevel = confidence;
+  if (std::isfinite(zoom) && zoom > 1 && zoom < 1000) zoomFactor = zoom;
   // The view is checked against the box of the data it comes with.
-  CopyData();
+  CopyOwnerCells();
   Recompute();
-  const Point3 observer{reals[2], reals[3], reals[4]};
-  const Real scale = reals[5];
+  const Point3 observer{s.reals[s3real::ObserverX], s.reals[s3real::ObserverY],
+                        s.reals[s3real::ObserverZ]};
+  const Real scale = s.reals[s3real::ViewScale];
   // A short block holds no view: a zero scale says so.
   if (std::isfinite(scale) && scale > 0 && scale <= 1 && CheckObserver(view, observer) == 0) {
     SetObserver(view, observer);
     view.ViewScale = scale;
   }
-  for (std::size_t i = 0; i < fonts.size(); ++i) {
-    const int slot = kScatter3FirstFont + static_cast<int>(i);
-    fontSlots.logFont[slot] = fonts[i].font;
-    if (fonts[i].size >= 1 && fonts[i].size <= 200) fontSlots.pointSize[slot] = fonts[i].size;
-    fontSlots.color[slot] = fonts[i].colour & 0xFFFFFFu;
-  }
+  for (int i = 0; i < kBlockFonts; ++i)
+    ApplyFontRecord(kScatter3FirstFont + i, s.fonts[static_cast<std::size_t>(i)]);
   Recompute();
   LayoutView();
   UpdateMenuChecks(false);
@@ -770,14 +325,14 @@ void TScat3Win::ApplySettings(const std::vector<std::uint8_t>& block) {
 
 void TScat3Win::Toggle(bool& flag, bool repaint) {
   flag = !flag;
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   UpdateMenuChecks(false);
   if (repaint) RepaintPicture();
 }
 
 void TScat3Win::ViewChanged(void (*change)(View3&)) {
   change(view);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   RepaintPicture();
 }
 
@@ -788,21 +343,12 @@ void TScat3Win::CmActivePlot() {
   RefreshInventoryDialog();
 }
 
-void TScat3Win::CmInventory() {
-  if (!InventoryDialog) {
-    InventoryDialog = std::make_unique<TSPList3Dlg>(this);
-    InventoryDialog->Create();
-  }
-  InventoryDialog->Refresh();
-  InventoryDialog->Show();
-}
-
 void TScat3Win::CmVariables() {
   unsigned mask = TermMask;
   TTermDlg dlg(this, &mask);
   if (dlg.Execute() != ui::kIdOk || mask == TermMask) return;
   SetTermMask(mask);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   // A choice the points cannot carry is told by the picture's note and the
   // reports, not here; only a failed allocation speaks at once.
   const MsgCode code = FitSurface();
@@ -862,7 +408,7 @@ void TScat3Win::CmDivisions() {
   if (n == DivisionsX && n == DivisionsY) return;
   DivisionsX = DivisionsY = static_cast<std::int32_t>(n);
   BuildGrid();
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   if (ShowSurface) RepaintPicture();
 }
 
@@ -876,21 +422,8 @@ void TScat3Win::CmResidualThickness() {
   }
   if (width == ResidualWidth) return;
   ResidualWidth = static_cast<std::int16_t>(width);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   if (ShowResiduals) RepaintPicture();
-}
-
-void TScat3Win::CmPointInventory() {
-  if (!PointDialog) return;
-  PointDialog->Show();
-  HighlightChanged();
-}
-
-void TScat3Win::HighlightChanged() {
-  PointInventoryShown = PointDialog && PointDialog->IsVisible();
-  if (PointDialog) SelectedRow = PointDialog->Row();
-  UpdateMenuChecks(false);
-  RepaintPicture();
 }
 
 void TScat3Win::CmAngle() {
@@ -922,7 +455,7 @@ void TScat3Win::CmObserverCoords() {
     return;
   }
   SetObserver(view, p);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   RepaintPicture();
 }
 
@@ -936,7 +469,7 @@ void TScat3Win::Zoom(bool out) {
   const Real ratio = ::Zoom(view, !out, zoomFactor);
   ScaleFigureAnchors(texts, ratio);
   ScaleFigureAnchors(texts2, ratio);
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   RepaintPicture();
 }
 
@@ -948,13 +481,13 @@ void TScat3Win::UpdateMenuChecks(bool redrawMenuBar) {
   CheckMenuCmd(cm3::ShowResiduals, ShowResiduals);
   CheckMenuCmd(cm3::Dotted, DottedResiduals);
   CheckMenuCmd(cm3::Transparent, Transparent);
-  CheckMenuCmd(cm3::PointInventory, PointInventoryShown);
+  CheckMenuCmd(cm3::PointInventory, ShowHighlight);
   TBasWin::UpdateMenuChecks(redrawMenuBar);
 }
 
 void TScat3Win::FormatChanged() {
   TBasWin::FormatChanged();
-  if (Owner) Owner->modified = true;
+  MarkOwnerModified();
   RefreshInventoryDialog();
   RepaintPicture();
 }
@@ -962,12 +495,8 @@ void TScat3Win::FormatChanged() {
 void TScat3Win::FontChanged(int n) {
   if (n == kLegendFont || n == kCoordsFont) {
     // The plot list and corner fonts are the data window's too.
-    if (Owner) {
-      Owner->fontSlots.logFont[n] = fontSlots.logFont[n];
-      Owner->fontSlots.pointSize[n] = fontSlots.pointSize[n];
-      Owner->fontSlots.color[n] = fontSlots.color[n];
-      Owner->modified = true;
-    }
+    if (Owner)
+      Owner->SharePlotFont(n, fontSlots.logFont[n], fontSlots.pointSize[n], fontSlots.color[n]);
     LayoutView();
     RepaintPicture();
     return;
@@ -979,16 +508,9 @@ void TScat3Win::FontChanged(int n) {
 }
 
 void TScat3Win::PropagateBulletSize() {
-  if (Owner) {
-    Owner->settings.ints[14] = bulletSize;
-    Owner->modified = true;
-  }
+  if (Owner) Owner->SetPlotBulletSize(bulletSize);
   LayoutView();
   RepaintPicture();
-}
-
-bool TScat3Win::InPlotArea(ui::Point* p) {
-  return plotdraw::InDataBox(*this, p);
 }
 
 // ------------------------------------------------------------ layout
@@ -1064,7 +586,7 @@ Picture TScat3Win::BuildScene() {
     s.Plane.Cx = Coefficients[1];
     s.Plane.Cy = Coefficients[2];
   }
-  if (PointInventoryShown && SelectedRow >= 0 &&
+  if (ShowHighlight && SelectedRow >= 0 &&
       static_cast<std::size_t>(SelectedRow) < points.RowPoint.size())
     s.SelectedPoint = points.RowPoint[static_cast<std::size_t>(SelectedRow)];
   const std::vector<std::string> headings = LegendHeadings();

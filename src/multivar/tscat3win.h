@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "multivar/plot_sections.h"
-#include "multivar/plotpagewin.h"
 #include "multivar/scatter_dialogs.h"
+#include "multivar/scatterplotwin.h"
 #include "view3d/picture.h"
 #include "view3d/surface.h"
 #include "view3d/view.h"
 
-class TBivWin;
 class TTextWin;
 class TScat3Win;
 
@@ -56,21 +55,6 @@ inline constexpr int Restore = 862;
 inline constexpr int kScatter3WindowFileKind = 103;
 inline constexpr int kSurfaceTermCount = 15;
 
-// SCAT3: two explanatory columns (295, 296) and the response (297); OK
-// with two equal columns says "duplicate" and stays.
-class TScat3Dlg : public TDlg {
- public:
-  TScat3Dlg(TFileMsgWin* parent, ScatterInventory* inventory,
-            const std::vector<std::string>& names);
-  void SetupWindow() override;
-  bool CanClose() override;
-
- private:
-  TFileMsgWin* owner_;
-  ScatterInventory* inventory_;
-  std::vector<std::string> names_;
-};
-
 // TERMS: check boxes 270..284 for the 15 terms. OK writes the window's
 // terms only when it accepts (a term besides the constant chosen); a
 // refused choice changes nothing of the window.
@@ -99,35 +83,14 @@ class TFit3Dlg : public TDlg {
   Real x0_, y0_;
 };
 
-// SCATINV3: the triples of the plot (list 291), delete 52, add 53 from the
-// combos 292 (x), 293 (y), 294 (z), restrict 522 (lower 211 < column 295 <
-// upper 212), unrestrict 599, close 357.
-class TSPList3Dlg : public TDlg {
- public:
-  explicit TSPList3Dlg(TScat3Win* plot);
-  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
-  static const ui::MessageMapBase& Map();
-  void SetupWindow() override;
-  void CmCancel() override { Hide(); }
-  void Refresh();
-  int SelectedPlot();
-
- private:
-  void CmDelete();
-  void CmAdd();
-  void CmRestrict();
-  void CmUnrestrict();
-  TScat3Win* plot_;
-};
-
 // PAGER: the row numbers; a new choice or closing tells the plot.
 using TPage3Dlg = TRowPagerDlg;
 
-class TScat3Win : public TPlotPageWin {
+class TScat3Win : public TScatterPlotWin {
  public:
-  TScat3Win(TBivWin* owner, std::string_view caption, ScatterInventory* inventory, int letter);
-  // A plot of owner's data in a window of another parent (a harness).
-  TScat3Win(ui::Window* parent, TBivWin* owner, std::string_view caption,
+  // A plot of owner's data; parent is the window it belongs to (the owner's
+  // own, or a harness).
+  TScat3Win(ui::Window* parent, ScatterOwner* owner, std::string_view caption,
             ScatterInventory* inventory, int letter);
   ~TScat3Win() override;
 
@@ -137,36 +100,27 @@ class TScat3Win : public TPlotPageWin {
   // --- Overrides ---
   void SetupWindow() override;
   void Destroy() override;
-  void Hide() override;
   void FormatChanged() override;
   void FontChanged(int n) override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
-  bool CanClose() override { return true; }  // saved with its owner
-  // The close box hides the window: its owner keeps it and its plot.
-  void EvClose() override { Hide(); }
   void RestoreLayout() override;
   void ResizeView(ui::DC& dc) override;
   void Zoom(bool out) override;
-  void DiscardPlot() override;
   void PropagateBulletSize() override;
   void SelectPlot(int plot, bool recompute) override;
-  void HighlightChanged() override;
-  bool InPlotArea(ui::Point* p) override;
+  std::string InventoryLine(int p) const override;
+  bool AlreadyPlotted(int x, int y, int z) const override;
+  bool ActivePlotEmpty() const override { return FitCount == 0; }
 
   // --- Operations the owner calls ---
-  // Cells and headings again from the owner (the see-point list refilled).
-  void CopyData();
   // Box, point index, fit and grid again; a new layout when the box moved.
   void Recompute();
   void CellChanged(int row, int column);
   void ColumnRenamed(int column);
-  void RefreshInventoryDialog();
   void SetInventory(ScatterInventory* inventory) { Inventory = inventory; }
-  void SetCaptionText(const std::string& caption);
-  // The file's block for this window (the current layout), and applying
-  // one; a block of another size changes nothing.
-  std::vector<std::uint8_t> CollectSettings() const;
-  void ApplySettings(const std::vector<std::uint8_t>& block);
+  // The window's settings block, and the block applied (a file just read).
+  Scatter3Settings CollectSettings() const;
+  void ApplySettings(const Scatter3Settings& s);
 
   // --- The surface ---
   // Fits the chosen terms to the active plot: 0, or 112 "not enough
@@ -181,17 +135,12 @@ class TScat3Win : public TPlotPageWin {
   // under heading: 0 or a code.
   MsgCode AppendResidualColumn(const std::string& heading);
   void SetTermMask(unsigned mask);
-  std::string Number(Real x) const;
-  std::string Heading(int column) const;
 
   // The picture as the window draws it now (view-plane units), for the
   // tests and the benchmark.
   Picture BuildScene();
 
   // --- Fields ---
-  TBivWin* Owner;
-  ScatterInventory* Inventory;
-  int Letter;
   View3 view;
   PointList points;
   std::vector<Point3> rowTriples;
@@ -210,8 +159,6 @@ class TScat3Win : public TPlotPageWin {
   bool ShowResiduals = false;
   bool DottedResiduals = true;
   bool HideThings = true;
-  bool PointInventoryShown = false;
-  int SelectedRow = 0;
   // Each x, y and z the interpolation dialog showed, one a line, and the
   // owner's column that Calc > Residuals appended last (-1: none): what a
   // check from outside reads.
@@ -220,14 +167,11 @@ class TScat3Win : public TPlotPageWin {
   // Whether the last picture was stopped with Q before it was complete.
   bool DrawingStopped = false;
   LegendLayout legend;
-  std::unique_ptr<TPage3Dlg> PointDialog;
-  std::unique_ptr<TSPList3Dlg> InventoryDialog;
   TTextWin* EquationWindow = nullptr;
 
  protected:
   void CmActivePlot();
   void CeActivePlot(ui::CommandEnabler& ce) { ce.Enable(Inventory && Inventory->plotCount >= 2); }
-  void CmInventory();
   void CmVariables();
   void CmTextEquation();
   void CmInterpolate();
@@ -241,7 +185,6 @@ class TScat3Win : public TPlotPageWin {
   void CmShowBox() { Toggle(ShowBox, true); }
   void CmCoordinates() { Toggle(ShowCoords, true); }
   void CmHideThings() { Toggle(HideThings, ShowBox || ShowResiduals); }
-  void CmPointInventory();
   void CmRotateUp() {
     ViewChanged([](View3& v) { Tilt(v, true); });
   }
@@ -270,7 +213,5 @@ class TScat3Win : public TPlotPageWin {
   std::vector<std::string> LegendHeadings() const;
   std::vector<PlotColumns> PlotList() const;
 
-  std::vector<Real> cellCopy;
-  std::vector<ColumnRecord> columnCopy;
   std::array<ColorRef, 8> plotColours{};
 };

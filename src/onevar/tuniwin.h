@@ -52,6 +52,10 @@ class TUniWin : public TDat1Win {
   bool Save() override;
   void RegroupData(int recompute, int copySettings) override;
   void StoreDisplaySettings() override;
+  // What its display windows change in it (kept in its matrix file): one
+  // display entry, and whether the time plot connects its points.
+  void SetDisplayEntry(int entry, int value);
+  void SetTimeConnect(bool connect);
   void ToggleOutliers() override;
   void UpdateMenuChecks(bool redrawMenuBar) override;
 

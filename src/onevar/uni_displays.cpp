@@ -132,12 +132,12 @@ void THistWin::SetData(const std::string& title, const HistogramInput& in) {
 
 void THistWin::SetBottomLabels(int mode) {
   THistWindow::SetBottomLabels(mode);
-  owner_->settings.ints[kEntryBottomLabels] = BottomLabels;
+  owner_->SetDisplayEntry(kEntryBottomLabels, BottomLabels);
 }
 
 void THistWin::SetTopLabels(int mode) {
   THistWindow::SetTopLabels(mode);
-  owner_->settings.ints[kEntryTopLabels] = TopLabels;
+  owner_->SetDisplayEntry(kEntryTopLabels, TopLabels);
 }
 
 void THistWin::Hide() {
@@ -146,7 +146,7 @@ void THistWin::Hide() {
 }
 
 void THistWin::FormatChanged() {
-  owner_->settings.ints[kEntryHistDecimals] = numberFormat.decimals;
+  owner_->SetDisplayEntry(kEntryHistDecimals, numberFormat.decimals);
   modified = true;
   THistWindow::FormatChanged();
 }
@@ -154,7 +154,7 @@ void THistWin::FormatChanged() {
 void THistWin::PropagateBulletSize() {
   // One entry for the histogram's bullets and the time plot's icons: the
   // time plot takes it when it is next shown.
-  owner_->settings.ints[kEntryBulletSize] = bulletSize;
+  owner_->SetDisplayEntry(kEntryBulletSize, bulletSize);
   modified = true;
 }
 
@@ -197,7 +197,7 @@ void TBoxxWin::Hide() {
 
 void TBoxxWin::FormatChanged() {
   if (!analysisWindow) {
-    owner_->settings.ints[kEntryBoxDecimals] = numberFormat.decimals;
+    owner_->SetDisplayEntry(kEntryBoxDecimals, numberFormat.decimals);
     modified = true;
   }
   TBoxWin::FormatChanged();
@@ -205,7 +205,7 @@ void TBoxxWin::FormatChanged() {
 
 void TBoxxWin::PropagateBulletSize() {
   if (analysisWindow) return;
-  owner_->settings.ints[kEntryOutlierSize] = bulletSize;
+  owner_->SetDisplayEntry(kEntryOutlierSize, bulletSize);
   modified = true;
 }
 
@@ -268,19 +268,19 @@ void TTimeWin::Hide() {
 }
 
 void TTimeWin::FormatChanged() {
-  owner_->settings.ints[kEntryTimeDecimals] = numberFormat.decimals;
+  owner_->SetDisplayEntry(kEntryTimeDecimals, numberFormat.decimals);
   modified = true;
   TTimWin::FormatChanged();
 }
 
 void TTimeWin::PropagateBulletSize() {
-  owner_->settings.ints[kEntryBulletSize] = bulletSize;
+  owner_->SetDisplayEntry(kEntryBulletSize, bulletSize);
   modified = true;
 }
 
 void TTimeWin::ToggleConnect() {
   TTimWin::ToggleConnect();
-  owner_->settings.reals[kRealEntryConnect] = connect ? -1 : 0;
+  owner_->SetTimeConnect(connect);
   modified = true;
 }
 
@@ -306,6 +306,14 @@ void TPieeWin::Hide() {
 }
 
 // ------------------------------------------------------------ the owner
+
+void TUniWin::SetDisplayEntry(int entry, int value) {
+  settings.ints[entry] = value;
+}
+
+void TUniWin::SetTimeConnect(bool connect) {
+  settings.reals[kRealEntryConnect] = connect ? -1 : 0;
+}
 
 bool TUniWin::TakeDisplaySlot(TZELWin& w) {
   const int slot = FindFreeWindowSlot();

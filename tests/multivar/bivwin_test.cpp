@@ -197,6 +197,41 @@ TEST(BivWin, RestrictionsAreStrictAndAnEmptyOneIsRefused) {
   EXPECT_EQ(p->ActiveRows().size(), 6u);
 }
 
+TEST(BivWin, BothInventoriesRefuseAnEmptyRestrictionSayWhenNoRowIsLeftAndClose) {
+  Biv b;
+  b.MakePlot(0, {1});
+  {
+    Answers answers({{{{295, "0"}, {296, "1"}, {297, "2"}}}});
+    b->DispatchCommand(kCmScatter3First);
+  }
+  ASSERT_NE(b->Plot3Windows[0], nullptr);
+  for (TScatterPlotWin* p : {static_cast<TScatterPlotWin*>(b.Plot(0)),
+                             static_cast<TScatterPlotWin*>(b->Plot3Windows[0])}) {
+    SCOPED_TRACE(p->Dimensions());
+    b->modified = false;
+    p->DispatchCommand(kCmInventory);
+    TSPListDlg* dlg = p->InventoryDialog.get();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsVisible());
+    MessageLog log;
+    dlg->GetItem(295)->SetSelIndex(0);
+    dlg->SetItemText(211, "5");
+    dlg->SetItemText(212, "5");
+    dlg->ClickButton(522);
+    EXPECT_EQ(p->Inventory->restrictionColumns[0], -1);
+    EXPECT_FALSE(b->modified);
+    dlg->SetItemText(211, "100");
+    dlg->SetItemText(212, "200");
+    dlg->ClickButton(522);
+    EXPECT_TRUE(p->ActivePlotEmpty());
+    EXPECT_TRUE(b->modified);
+    EXPECT_EQ(log.messages,
+              (std::vector<std::string>{Message(msg::Inconsistent), Message(msg::NotEnoughData)}));
+    dlg->ClickButton(357);
+    EXPECT_FALSE(dlg->IsVisible());
+  }
+}
+
 TEST(BivWin, InventoryAddsDeletesAndTheLastDeleteDropsThePlot) {
   Biv b;
   b.MakePlot(1, {1});

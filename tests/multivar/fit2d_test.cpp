@@ -263,6 +263,33 @@ TEST(Fit2d, LaGrangeTakesSeventeenActiveRowsNotEighteen) {
   EXPECT_EQ(t.Slot(1).degree, 16);
 }
 
+TEST(Fit2d, LaGrangeFarFromTheOriginIsRefusedWhenItsCoefficientsCannotHoldIt) {
+  // The same six points at x = 0..5 and at x = 1e8 + 0..5: near the origin
+  // the coefficients of x^k give the curve; far from it they are near 1e40
+  // of both signs and their sum is noise.
+  const Values y = {1000, 1003, 998, 1010, 1001, 995};
+  for (Real offset : {Real(0), Real(1e8)}) {
+    SCOPED_TRACE(static_cast<double>(offset));
+    Values x;
+    for (int k = 0; k < 6; ++k) x.push_back(offset + k);
+    Plot t({x, y});
+    MessageLog log;
+    t.p->ExecuteMenuCommand(kCmLaGrange);
+    if (offset == 0) {
+      ASSERT_EQ(t.Count(), 1);
+      EXPECT_TRUE(log.messages.empty());
+      for (int k = 0; k < 6; ++k) {
+        Real v = 0;
+        ASSERT_TRUE(fit::EvaluateCurve(fit::kPolynomial, 5, t.Slot(1).coefficients, x[k], &v));
+        ExpectClose(v, y[k], 1e-15, "expanded at row " + std::to_string(k));
+      }
+    } else {
+      EXPECT_EQ(t.Count(), 0);
+      EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::PositiveValue)});
+    }
+  }
+}
+
 TEST(Fit2d, ReadingAFileRefitsInFullPrecision) {
   const std::string path = Home() + "fits.fma";
   Values coefficients;

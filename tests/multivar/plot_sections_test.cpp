@@ -81,6 +81,20 @@ TEST(PlotSections, SettingsSectionGoesBackByteForByte) {
   EXPECT_FALSE(s.states[1].present);
   EXPECT_EQ(s.states[0].scatter2.fonts[3].font.Face(), "Arial");
   EXPECT_EQ(s.states[0].scatter2.reals[8], 0.5L + 8 / 3.0L);
+  // Each field of the 3-D block lands in its own member.
+  const Scatter3Settings& b3 = s.states[kPlotLetters].scatter3;
+  EXPECT_EQ(b3.placement, (WindowPlacement{5, 6, 200, 150, 0}));
+  EXPECT_EQ(b3.colorRoles[14], 14);
+  EXPECT_EQ(b3.divisionsX, 12);
+  EXPECT_EQ(b3.divisionsY, 14);
+  EXPECT_EQ(b3.termMask, 5);
+  EXPECT_EQ(b3.decimals, 4);
+  EXPECT_EQ(b3.bulletSize, 3);
+  EXPECT_EQ(b3.penSize, 2);
+  EXPECT_EQ(b3.residualWidth, 1);
+  EXPECT_EQ(b3.flags, (std::array<std::uint8_t, 7>{0, 1, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(b3.reals[s3real::ViewScale], 6.25L);
+  EXPECT_EQ(b3.fonts[5].font.Face(), "Courier New");
   ByteWriter w;
   s.WriteGraphSettings(w);
   EXPECT_EQ(w.Data(), bytes);
@@ -138,14 +152,19 @@ TEST(PlotSections, OlderLayoutsAreReadAndWrittenInTheCurrentOne) {
       EXPECT_EQ(got.reals[s2real::Confidence], 0.9L);
       EXPECT_EQ(got.fonts, want.fonts);
     }
-    // The old 3-D block comes back in the current layout, term mask 7.
-    const std::vector<std::uint8_t>& b3 = s.states[kPlotLetters].scatter3;
-    ASSERT_EQ(b3.size(), kScatter3BlockSize);
-    ByteReader t(b3);
-    t.Skip(kWindowPlacementSize + 30 + 8);
-    EXPECT_EQ(t.I32(), kDefaultTermMask);
-    EXPECT_EQ(t.I16(), 4);
-    EXPECT_EQ(t.I16(), 3);
+    // The old 3-D block: term mask 7, no divisions, no view; written in
+    // the current layout.
+    const Scatter3Settings& b3 = s.states[kPlotLetters].scatter3;
+    EXPECT_EQ(b3.termMask, kDefaultTermMask);
+    EXPECT_EQ(b3.divisionsX, 0);
+    EXPECT_EQ(b3.decimals, 4);
+    EXPECT_EQ(b3.bulletSize, 3);
+    EXPECT_EQ(b3.flags, (std::array<std::uint8_t, 7>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(b3.reals[s3real::ViewScale], 0);
+    EXPECT_EQ(b3.fonts[0].size, 10);
+    ByteWriter w;
+    EncodeScatter3Block(w, b3);
+    EXPECT_EQ(w.Data().size(), kScatter3BlockSize);
   }
 }
 

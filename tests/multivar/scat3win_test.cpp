@@ -498,8 +498,13 @@ TEST(Scat3Win, TermsViewAndFlagsGoBackThroughTheDataFile) {
   p->DispatchCommand(cm3::ShowSurface);
   p->DispatchCommand(cm3::ObserverOut);
   p->DispatchCommand(106);
-  const std::vector<std::uint8_t> block = p->CollectSettings();
-  ASSERT_EQ(block.size(), kScatter3BlockSize);
+  // Through the block's bytes, as the file carries it.
+  ByteWriter out;
+  EncodeScatter3Block(out, p->CollectSettings());
+  ASSERT_EQ(out.Data().size(), kScatter3BlockSize);
+  Scatter3Settings block;
+  ByteReader in(out.Data());
+  ASSERT_TRUE(DecodeScatter3Block(in, kWindowVersion, block));
   Plot3 q(Trees());
   ASSERT_NE(q.w, nullptr);
   q->ApplySettings(block);
@@ -507,11 +512,13 @@ TEST(Scat3Win, TermsViewAndFlagsGoBackThroughTheDataFile) {
   EXPECT_TRUE(q->ShowSurface);
   EXPECT_EQ(q->view.Observer.x, p->view.Observer.x);
   EXPECT_EQ(q->view.ViewScale, p->view.ViewScale);
-  EXPECT_EQ(q->CollectSettings().size(), block.size());
-  // A damaged block changes nothing.
-  std::vector<std::uint8_t> bad(block.begin(), block.end() - 1);
-  q->ApplySettings(bad);
-  EXPECT_EQ(q->TermMask, 63u);
+  Scatter3Settings want = p->CollectSettings(), got = q->CollectSettings();
+  want.placement = got.placement = {};
+  EXPECT_EQ(got, want);
+  // A damaged block is refused whole.
+  std::vector<std::uint8_t> bad(out.Data().begin(), out.Data().end() - 1);
+  ByteReader cut(bad);
+  EXPECT_FALSE(DecodeScatter3Block(cut, kWindowVersion, block));
 }
 
 TEST(Scat3Win, PointsBehindTheObserverAreLeftOut) {
@@ -562,7 +569,7 @@ TEST(Scat3Win, InventoryAddsATripleF10SwitchesAndTheLastDeleteDropsThePlot) {
   ASSERT_NE(p.w, nullptr);
   p->DispatchCommand(cm3::Inventory);
   ASSERT_NE(p->InventoryDialog, nullptr);
-  TSPList3Dlg& d = *p->InventoryDialog;
+  TSPListDlg& d = *p->InventoryDialog;
   EXPECT_TRUE(d.IsVisible());
   {
     // The same column twice: "duplicate".
@@ -611,7 +618,7 @@ TEST(Scat3Win, ThePointListMarksTheChosenRowUntilItCloses) {
   ASSERT_NE(p->PointDialog, nullptr);
   TPage3Dlg& d = *p->PointDialog;
   EXPECT_TRUE(d.IsVisible());
-  EXPECT_TRUE(p->PointInventoryShown);
+  EXPECT_TRUE(p->ShowHighlight);
   ui::Control* rows = d.GetItem(296);
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->GetCount(), p->RowCount);
@@ -620,5 +627,5 @@ TEST(Scat3Win, ThePointListMarksTheChosenRowUntilItCloses) {
   EXPECT_EQ(p->SelectedRow, 4);
   d.CmCancel();
   EXPECT_FALSE(d.IsVisible());
-  EXPECT_FALSE(p->PointInventoryShown);
+  EXPECT_FALSE(p->ShowHighlight);
 }

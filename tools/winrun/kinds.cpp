@@ -676,7 +676,7 @@ bool LoadScatter2(ui::Window* window, const std::string& text, std::string& erro
     return false;
   }
   auto* w = static_cast<TScat2Win*>(window);
-  TBivWin* owner = w->Owner;
+  auto* owner = static_cast<TBivWin*>(w->Owner);
   // The text replaces the table and its plots: the window steps aside
   // while it does, then takes the new plot A.
   owner->PlotWindows[0] = nullptr;
@@ -795,7 +795,7 @@ bool LoadScatter3(ui::Window* window, const std::string& text, std::string& erro
     return false;
   }
   auto* w = static_cast<TScat3Win*>(window);
-  TBivWin* owner = w->Owner;
+  auto* owner = static_cast<TBivWin*>(w->Owner);
   owner->Plot3Windows[0] = nullptr;
   const MsgCode code = owner->TakeText(text);
   if (code > 0) {
@@ -805,7 +805,7 @@ bool LoadScatter3(ui::Window* window, const std::string& text, std::string& erro
   w->SetInventory(MakePlot3A(*owner));
   owner->Plot3Windows[0] = w;
   owner->ClearModified();
-  w->CopyData();
+  w->CopyOwnerCells();
   w->Recompute();
   return true;
 }
@@ -820,7 +820,7 @@ bool WriteScatter3Texts(ui::Window* window, const std::string& folder) {
   bool ok = WriteShownTexts(t, folder);
   if (!w->InterpolationText.empty())
     ok = WriteNamed(folder, "interpolation.txt", w->InterpolationText) && ok;
-  const DataMatrix* table = w->Owner ? &w->Owner->Table() : nullptr;
+  const DataMatrix* table = w->Owner ? &w->Owner->PlotTable() : nullptr;
   const int c = w->ResidualColumnIndex;
   if (table && c >= 0 && c < table->Cols()) {
     std::string text = table->Record(c).heading + "\r\n";
