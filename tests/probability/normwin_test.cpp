@@ -275,13 +275,13 @@ TEST(NormWin, IntervalSampleCancelHidesItAndFreesItsFields) {
   d->CmCancel();
   EXPECT_FALSE(s->IsVisible());
   EXPECT_FALSE(d->IsDlgButtonChecked(kIdSampleBox));
-  EXPECT_FALSE(d->FromSample[0]);
+  EXPECT_FALSE(d->Samples.On(0));
   // Checked again with the fields as they show: the same sample is back
   // (not a new draw) and feeds the interval.
   d->ClickButton(kIdSampleBox);
   EXPECT_TRUE(s->IsVisible());
   EXPECT_EQ(s->GetCaption(), "data1 [2-mean(1)]");
-  EXPECT_TRUE(d->FromSample[0]);
+  EXPECT_TRUE(d->Samples.On(0));
   EXPECT_TRUE(log.messages.empty());
 }
 
