@@ -184,6 +184,9 @@ class TContWin : public TBasWin {
   TTextWin* ShowTableText(const std::string& fileName, const std::string& caption,
                           const std::string& text);
   void DrawPage(ui::DC& dc);
+  // Whether the y tick labels stand at the view's left edge rather than
+  // beside the y axis.
+  bool YLabelsOnBorder() const;
   // The Calc menu's example data set in its own data window (titled by the
   // string titleId), made on first use and refilled after.
   MsgCode ShowExample(TUniWinX*& window, const ExampleTable& table, int titleId);
