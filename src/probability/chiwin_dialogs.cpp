@@ -223,8 +223,8 @@ SampleAsk TChiIntDlg::AskSample(int) {
   SampleAsk a;
   a.sample.mean = 0;
   int df = 0;
-  a.code = CheckNewSample(ExpressionField(*Window, GetItemText(211)),
-                          CountField(GetItemText(212)), Samples.Exists(0), &a.sample.sd, &df);
+  a.code = CheckNewSample(ExpressionField(*Window, GetItemText(211)), CountField(GetItemText(212)),
+                          Samples.Exists(0), &a.sample.sd, &df);
   a.sample.n = df;
   if (a.code == msg::Ok) {
     Degrees = df;

@@ -675,23 +675,6 @@ void TContWin::HideSample(int k) {
   if (w) w->Hide();
 }
 
-bool TContWin::SamplesMayHide(const std::array<bool, 2>& inUse, int first) {
-  for (int i = 0; i < 2; ++i)
-    if (inUse[static_cast<std::size_t>(i)] && !SampleMayHide(first + i)) return false;
-  return true;
-}
-
-bool TContWin::SamplesMayClose(const std::array<bool, 2>& inUse, int first) {
-  for (int i = 0; i < 2; ++i)
-    if (inUse[static_cast<std::size_t>(i)] && !SampleMayClose(first + i)) return false;
-  return true;
-}
-
-void TContWin::HideSamples(const std::array<bool, 2>& inUse, int first) {
-  for (int i = 0; i < 2; ++i)
-    if (inUse[static_cast<std::size_t>(i)]) HideSample(first + i);
-}
-
 bool TContWin::SamplesMayGo() {
   for (int k = 0; k < kSampleWindowCount; ++k) {
     const TSampWin* w = SampleWindows[static_cast<std::size_t>(k)];

@@ -133,11 +133,6 @@ class TContWin : public TBasWin {
   bool SampleMayClose(int k) { return SampleNotEditing(k) && SampleQuerySave(k); }
   // As SampleMayClose, and not in the middle of asking the user.
   bool SampleMayHide(int k) { return !SampleBusy(k) && SampleMayClose(k); }
-  // The two samples from first on of a two-sample dialog, those in use:
-  // whether all may hide, whether all may close; hidden.
-  bool SamplesMayHide(const std::array<bool, 2>& inUse, int first);
-  bool SamplesMayClose(const std::array<bool, 2>& inUse, int first);
-  void HideSamples(const std::array<bool, 2>& inUse, int first);
   // Sample k shown again as it was.
   void ReshowSample(int k);
   // A new sample k of n values drawn by fillKind, captioned text, in the

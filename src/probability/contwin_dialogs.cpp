@@ -43,11 +43,6 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-  for (int id : ids)
-    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
-}
-
 std::string CountText(Real n) {
   return std::to_string(static_cast<long long>(n));
 }
@@ -57,6 +52,17 @@ bool RememberedSample::Matches(Real m, Real s, Real size) const {
 }
 
 // --- DialogSamples ---
+
+std::vector<DialogSamples::Box> DialogSamples::Pair(const int (&checkIds)[2], int first,
+                                                    std::initializer_list<const int*> fields) {
+  std::vector<Box> boxes(2);
+  for (int i = 0; i < 2; ++i) {
+    boxes[i].checkId = checkIds[i];
+    boxes[i].first = first + i;
+    for (const int* ids : fields) boxes[i].fields.push_back(ids[i]);
+  }
+  return boxes;
+}
 
 void DialogSamples::Use(SampleSource* source, std::vector<Box> boxes) {
   source_ = source;
@@ -180,13 +186,16 @@ void TContProbDlg::CmParameters() {
   ShowParameters();
 }
 
+bool TContProbDlg::Computed(const CalcResult& r, int resultId) {
+  if (r.code == msg::Ok) return true;
+  SetItemText(resultId, "?");
+  Window->ShowMsg(r.code);
+  return false;
+}
+
 void TContProbDlg::CmProbability() {
   const CalcResult r = ComputeProbability();
-  if (r.code != msg::Ok) {
-    SetItemText(233, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
+  if (!Computed(r, 233)) return;
   Window->Tails = r.tails;
   // An infinite end stands for the end of the x range.
   Window->ShadeLow = Window->ClampToRange(r.shadeLow);
@@ -198,11 +207,7 @@ void TContProbDlg::CmProbability() {
 
 void TContProbDlg::CmCriticalValue() {
   const CalcResult r = ComputeCritical();
-  if (r.code != msg::Ok) {
-    SetItemText(234, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
+  if (!Computed(r, 234)) return;
   Window->ShowCritical = false;
   Window->RepaintPicture();
   SetItemText(234, Trimmed(Window->Number(r.value)));
@@ -311,11 +316,6 @@ void TCalcIntDlg::CmClear() {
   Intervals.clear();
   ShowValues(false);
   ConfWin->Hide();
-}
-
-void TCalcIntDlg::SetReadOnly(bool on) {
-  for (int id = 211; id <= 213; ++id)
-    if (ui::Control* c = GetItem(id)) c->SetReadOnly(on);
 }
 
 void TCalcIntDlg::AddInterval(Real centre) {

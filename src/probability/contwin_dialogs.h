@@ -59,8 +59,6 @@ inline constexpr int kIdApply = 91;
 std::string Trimmed(std::string s);
 // A count (a size, degrees of freedom) as the fields show it: its whole part.
 std::string CountText(Real n);
-// The dialog's fields ids made read-only (on) or editable.
-void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on);
 
 // What a sample box remembers of the sample it put away: checking it
 // again with the same fields shows that sample again instead of a new draw.
@@ -116,6 +114,10 @@ class DialogSamples {
   };
 
   DialogSamples(ui::Dialog& dialog, TContWin& window) : dialog_(dialog), window_(window) {}
+  // The boxes of a two-sample dialog: its two check boxes, the first
+  // sample number, and for each kind of field the ids of the two.
+  static std::vector<Box> Pair(const int (&checkIds)[2], int first,
+                               std::initializer_list<const int*> fields);
   // The boxes, in their order; the source that fills them.
   void Use(SampleSource* source, std::vector<Box> boxes);
   Box& operator[](int i) { return boxes_[static_cast<std::size_t>(i)]; }
@@ -173,6 +175,8 @@ class TContProbDlg : public TDlg {
   void CmParameters();
 
  protected:
+  // Whether r holds a result; else "?" in the result field and its message.
+  bool Computed(const CalcResult& r, int resultId);
   TContWin* Window;
 };
 
@@ -227,7 +231,6 @@ class TCalcIntDlg : public TDlg {
   void Destroy() override;
   void CmClear();
   void AddInterval(Real centre);
-  void SetReadOnly(bool on);
   // A computation's result: its fields, summary and list entry, or "?" and
   // its message.
   void ShowIntervalResult(const IntervalResult& r, std::initializer_list<int> fields);

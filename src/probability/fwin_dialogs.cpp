@@ -25,14 +25,14 @@ constexpr int kAlphaField = 215;
 }  // namespace
 
 TFTestDlg::TFTestDlg(TFDisWin* window) : TL2RDlg(window, "FTEST") {
-  std::vector<DialogSamples::Box> boxes;
-  for (int i = 0; i < 2; ++i)
-    boxes.push_back({.checkId = kBox[i],
-                     .first = kSampleFTest1 + i,
-                     .fields = {kVarianceField[i], kDfField[i]},
-                     .labelId = kDfLabel[i],
-                     .labelOn = kStrSampleSize,
-                     .labelOff = kStrDegrees});
+  std::vector<DialogSamples::Box> boxes =
+      DialogSamples::Pair(kBox, kSampleFTest1, {kVarianceField, kDfField});
+  for (int i = 0; i < 2; ++i) {
+    // While the sample is shown the degrees field holds its size.
+    boxes[i].labelId = kDfLabel[i];
+    boxes[i].labelOn = kStrSampleSize;
+    boxes[i].labelOff = kStrDegrees;
+  }
   Samples.Use(this, std::move(boxes));
 }
 
@@ -110,23 +110,23 @@ void TFTestDlg::Test(int mode) {
 SampleAsk TFTestDlg::AskSample(int i) {
   SampleAsk a;
   a.sample.mean = 0;
-  a.code = inference::ReadValue(ExpressionField(*Window, GetItemText(kVarianceField[i])),
-                                &a.sample.sd);
+  a.code =
+      inference::ReadValue(ExpressionField(*Window, GetItemText(kVarianceField[i])), &a.sample.sd);
   if (a.code == msg::Ok) a.code = inference::CheckSpread(a.sample.sd);
   if (a.code == msg::Ok)
     a.code = inference::ReadCount(CountField(GetItemText(kDfField[i])), 1, msg::PositiveValue,
                                   &a.sample.n);
   if (a.code == msg::Ok)
-    a.code = CheckSampleBox(a.sample.n + 1, 1, Samples.Exists(i), CountFreeSlots(),
-                            kSampleSlotsNeeded);
+    a.code =
+        CheckSampleBox(a.sample.n + 1, 1, Samples.Exists(i), CountFreeSlots(), kSampleSlotsNeeded);
   a.sample.n = static_cast<int>(a.sample.n);
   return a;
 }
 
 void TFTestDlg::DrawSample(int i, const RememberedSample& asked) {
   Window->DrawNewSample(kSampleFTest1 + i,
-                        ui::LoadString(kStrFDistribution) + (i == 0 ? " (1)" : " (2)"),
-                        asked.n + 1, 0, std::sqrt(asked.sd), kFillNormal);
+                        ui::LoadString(kStrFDistribution) + (i == 0 ? " (1)" : " (2)"), asked.n + 1,
+                        0, std::sqrt(asked.sd), kFillNormal);
 }
 
 void TFTestDlg::SampleReady(int, bool) {

@@ -189,18 +189,17 @@ void TConfDlg::ComputeTInterval() {
 
 SampleAsk TConfDlg::AskSample(int) {
   SampleAsk a;
-  a.code = CheckSampleFields(ExpressionField(*Window, GetItemText(211)),
-                             ExpressionField(*Window, GetItemText(212)),
-                             CountField(GetItemText(213)), Samples.Exists(0), &a.sample.mean,
-                             &a.sample.sd, &a.sample.n);
+  a.code = CheckSampleFields(
+      ExpressionField(*Window, GetItemText(211)), ExpressionField(*Window, GetItemText(212)),
+      CountField(GetItemText(213)), Samples.Exists(0), &a.sample.mean, &a.sample.sd, &a.sample.n);
   // A t sample needs a degree of freedom.
   if (a.code == msg::Ok && !ZVersion && a.sample.n < 2) a.code = msg::NotEnoughData;
   return a;
 }
 
 void TConfDlg::DrawSample(int, const RememberedSample& asked) {
-  Window->DrawNewSample(SampleNumber, ui::LoadString(kStrConfidenceIntervals), asked.n,
-                        asked.mean, asked.sd, ZVersion ? kFillNormal : kFillStudent);
+  Window->DrawNewSample(SampleNumber, ui::LoadString(kStrConfidenceIntervals), asked.n, asked.mean,
+                        asked.sd, ZVersion ? kFillNormal : kFillStudent);
 }
 
 void TConfDlg::SampleReady(int, bool) {
@@ -231,12 +230,7 @@ constexpr int kBoxId[2] = {kIdSampleBox, kIdSampleBox2};
 
 TConf2Dlg::TConf2Dlg(TNormWin* window) : TCalcIntDlg(window, "Z2INT") {
   IncludeZero = true;
-  std::vector<DialogSamples::Box> boxes;
-  for (int i = 0; i < 2; ++i)
-    boxes.push_back({.checkId = kBoxId[i],
-                     .first = kSampleZ2Int1 + i,
-                     .fields = {kMeanId[i], kSdId[i], kSizeId[i]}});
-  Samples.Use(this, std::move(boxes));
+  Samples.Use(this, DialogSamples::Pair(kBoxId, kSampleZ2Int1, {kMeanId, kSdId, kSizeId}));
 }
 
 const ui::MessageMapBase& TConf2Dlg::Map() {
@@ -317,8 +311,8 @@ SampleAsk TConf2Dlg::AskSample(int i) {
   SampleAsk a;
   a.code = CheckSampleFields(ExpressionField(*Window, GetItemText(kMeanId[i])),
                              ExpressionField(*Window, GetItemText(kSdId[i])),
-                             CountField(GetItemText(kSizeId[i])), Samples.Exists(i),
-                             &a.sample.mean, &a.sample.sd, &a.sample.n);
+                             CountField(GetItemText(kSizeId[i])), Samples.Exists(i), &a.sample.mean,
+                             &a.sample.sd, &a.sample.n);
   // The interval needs two values of each sample.
   if (a.code == msg::Ok && a.sample.n < 2) a.code = msg::NotEnoughData;
   return a;
@@ -340,8 +334,7 @@ RememberedSample TConf2Dlg::SampleLeft(int i) {
   RememberedSample r;
   if (CheckSampleFields(ExpressionField(*Window, GetItemText(kMeanId[i])),
                         ExpressionField(*Window, GetItemText(kSdId[i])),
-                        CountField(GetItemText(kSizeId[i])), true, &r.mean, &r.sd,
-                        &r.n) != msg::Ok)
+                        CountField(GetItemText(kSizeId[i])), true, &r.mean, &r.sd, &r.n) != msg::Ok)
     r = {Means[i], Sds[i], Ns[i]};
   r.n = RoundToInt(r.n);
   return r;

@@ -115,9 +115,9 @@ SampleAsk TZTestDlg::AskSample(int) {
   a.code = mu.code;
   if (a.code == msg::Ok && !std::isfinite(mu.value)) a.code = msg::TooLarge;
   if (a.code == msg::Ok)
-    a.code = CheckNewSample(ExpressionField(*Window, GetItemText(212)),
-                            CountField(GetItemText(214)), Samples.Exists(0), &a.sample.sd,
-                            &a.sample.n);
+    a.code =
+        CheckNewSample(ExpressionField(*Window, GetItemText(212)), CountField(GetItemText(214)),
+                       Samples.Exists(0), &a.sample.sd, &a.sample.n);
   a.sample.mean = mu.value;
   return a;
 }
@@ -148,12 +148,7 @@ constexpr int kZ2Box[2] = {kIdSampleBox, kIdSampleBox2};
 }  // namespace
 
 TZ2TestDlg::TZ2TestDlg(TNormWin* window) : TL2RDlg(window, "Z2TEST") {
-  std::vector<DialogSamples::Box> boxes;
-  for (int i = 0; i < 2; ++i)
-    boxes.push_back({.checkId = kZ2Box[i],
-                     .first = kSampleZ2Test1 + i,
-                     .fields = {kZ2Sigma[i], kZ2Mean[i], kZ2Size[i]}});
-  Samples.Use(this, std::move(boxes));
+  Samples.Use(this, DialogSamples::Pair(kZ2Box, kSampleZ2Test1, {kZ2Sigma, kZ2Mean, kZ2Size}));
 }
 
 const ui::MessageMapBase& TZ2TestDlg::Map() {

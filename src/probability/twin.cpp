@@ -150,7 +150,8 @@ void TStudWin::UpdateFromSample(int code) {
     case kSamplePairTest + 1:
     case kSamplePairTest + 2:
       // Two columns are tested only once both are there and match.
-      if (PairsDlg && PairsDlg->Samples.On(0) && (PairsDlg->Data.OneColumn || PairsDlg->PairsUsable()))
+      if (PairsDlg && PairsDlg->Samples.On(0) &&
+          (PairsDlg->Data.OneColumn || PairsDlg->PairsUsable()))
         PairsDlg->Test(rerun);
       break;
     case kSamplePairInt:

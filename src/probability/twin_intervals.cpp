@@ -25,12 +25,7 @@ constexpr int kBoxId[2] = {kIdSampleBox, kIdSampleBox2};
 TSCon2Dlg::TSCon2Dlg(TStudWin* window) : TCalcIntDlg(window, "T2INT") {
   IncludeZero = true;
   SetDefaults();
-  std::vector<DialogSamples::Box> boxes;
-  for (int i = 0; i < 2; ++i)
-    boxes.push_back({.checkId = kBoxId[i],
-                     .first = kSampleT2Int1 + i,
-                     .fields = {kMeanId[i], kSdId[i], kSizeId[i], kDfId[i]}});
-  Samples.Use(this, std::move(boxes));
+  Samples.Use(this, DialogSamples::Pair(kBoxId, kSampleT2Int1, {kMeanId, kSdId, kSizeId, kDfId}));
 }
 
 const ui::MessageMapBase& TSCon2Dlg::Map() {

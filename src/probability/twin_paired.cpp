@@ -112,6 +112,26 @@ struct PairSamples {
     return Check(f, oneColumn, &r->mean, &r->sd, &r->n);
   }
 
+  // What the box's fields ask for; a form other than the remembered
+  // sample's asks for a new draw. A sample has n - 1 degrees of freedom,
+  // whatever was typed before.
+  SampleAsk Ask(ui::Dialog& dlg, const int (&ids)[4], bool oneColumn, bool savedOneColumn) const {
+    SampleAsk a;
+    a.code = Read(dlg, ids, oneColumn, &a.sample);
+    a.fresh = savedOneColumn != oneColumn;
+    if (a.code == msg::Ok) dlg.SetItemText(ids[3], CountText(a.sample.n - 1));
+    return a;
+  }
+
+  // What the box remembers as it goes off: what the fields show, or the
+  // form's values when they cannot be read.
+  RememberedSample Left(const ui::Dialog& dlg, const int (&ids)[4], const PairedData& d) const {
+    RememberedSample r;
+    if (Read(dlg, ids, d.OneColumn, &r) != msg::Ok)
+      r = {d.MeanDifference, d.SampleSd, d.SampleSize};
+    return r;
+  }
+
   // New samples of the form, centred at `centre` (the test's hypothesis 0,
   // or the interval's d̄), whose differences have the standard deviation s.
   void Draw(bool oneColumn, int n, Real centre, Real s) const {
@@ -137,7 +157,8 @@ constexpr int kTestMean = 212, kTestSd = 213, kTestSize = 214, kTestDf = 211;
 
 TTPairsDlg::TTPairsDlg(TStudWin* window, bool oneColumn) : TL2RDlg(window, "TPAIRS") {
   Data.OneColumn = oneColumn;
-  Samples.Use(this, {{.checkId = kIdSampleBox, .fields = {kTestMean, kTestSd, kTestSize, kTestDf}}});
+  Samples.Use(this,
+              {{.checkId = kIdSampleBox, .fields = {kTestMean, kTestSd, kTestSize, kTestDf}}});
   PairSamples{*Window, kSamplePairTest}.SetForm(Samples, oneColumn);
 }
 
@@ -221,18 +242,14 @@ void TTPairsDlg::Test(int mode) {
 }
 
 SampleAsk TTPairsDlg::AskSample(int) {
-  SampleAsk a;
-  a.code = PairSamples{*Window, kSamplePairTest}.Read(*this, {kTestMean, kTestSd, kTestSize, kTestDf}, Data.OneColumn, &a.sample);
-  a.fresh = SavedOneColumn != Data.OneColumn;
-  // A sample has n - 1 degrees of freedom, whatever was typed before.
-  if (a.code == msg::Ok) SetItemText(kTestDf, CountText(a.sample.n - 1));
-  return a;
+  return PairSamples{*Window, kSamplePairTest}.Ask(*this, {kTestMean, kTestSd, kTestSize, kTestDf},
+                                                   Data.OneColumn, SavedOneColumn);
 }
 
 void TTPairsDlg::DrawSample(int, const RememberedSample& asked) {
   // The differences of the hypothesis: centred at 0.
   PairSamples{*Window, kSamplePairTest}.Draw(Data.OneColumn, static_cast<int>(asked.n), 0,
-                                  asked.sd);
+                                             asked.sd);
 }
 
 void TTPairsDlg::SampleReady(int, bool drawn) {
@@ -243,12 +260,9 @@ void TTPairsDlg::SampleReady(int, bool drawn) {
 }
 
 RememberedSample TTPairsDlg::SampleLeft(int) {
-  // What the fields show, or the form's values when they cannot be read.
-  RememberedSample r;
-  if (PairSamples{*Window, kSamplePairTest}.Read(*this, {kTestMean, kTestSd, kTestSize, kTestDf}, Data.OneColumn, &r) != msg::Ok)
-    r = {Data.MeanDifference, Data.SampleSd, Data.SampleSize};
   SavedOneColumn = Data.OneColumn;
-  return r;
+  return PairSamples{*Window, kSamplePairTest}.Left(*this, {kTestMean, kTestSd, kTestSize, kTestDf},
+                                                    Data);
 }
 
 // --- TPairIntDlg ---
@@ -346,17 +360,13 @@ void TPairIntDlg::ComputeInterval() {
 }
 
 SampleAsk TPairIntDlg::AskSample(int) {
-  SampleAsk a;
-  a.code = PairSamples{*Window, kSamplePairInt}.Read(*this, {kIntMean, kIntSd, kIntSize, kIntDf}, Data.OneColumn, &a.sample);
-  a.fresh = SavedOneColumn != Data.OneColumn;
-  // A sample has n - 1 degrees of freedom, whatever was typed before.
-  if (a.code == msg::Ok) SetItemText(kIntDf, CountText(a.sample.n - 1));
-  return a;
+  return PairSamples{*Window, kSamplePairInt}.Ask(*this, {kIntMean, kIntSd, kIntSize, kIntDf},
+                                                  Data.OneColumn, SavedOneColumn);
 }
 
 void TPairIntDlg::DrawSample(int, const RememberedSample& asked) {
   PairSamples{*Window, kSamplePairInt}.Draw(Data.OneColumn, static_cast<int>(asked.n), asked.mean,
-                                  asked.sd);
+                                            asked.sd);
 }
 
 void TPairIntDlg::SampleReady(int, bool) {
@@ -365,10 +375,7 @@ void TPairIntDlg::SampleReady(int, bool) {
 }
 
 RememberedSample TPairIntDlg::SampleLeft(int) {
-  // What the fields show, or the form's values when they cannot be read.
-  RememberedSample r;
-  if (PairSamples{*Window, kSamplePairInt}.Read(*this, {kIntMean, kIntSd, kIntSize, kIntDf}, Data.OneColumn, &r) != msg::Ok)
-    r = {Data.MeanDifference, Data.SampleSd, Data.SampleSize};
   SavedOneColumn = Data.OneColumn;
-  return r;
+  return PairSamples{*Window, kSamplePairInt}.Left(*this, {kIntMean, kIntSd, kIntSize, kIntDf},
+                                                   Data);
 }

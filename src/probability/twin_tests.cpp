@@ -44,9 +44,9 @@ RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::st
 // --- TTTestDlg ---
 
 TTTestDlg::TTTestDlg(TStudWin* window) : TL2RDlg(window, "TTEST") {
-  Samples.Use(this, {{.checkId = kIdSampleBox,
-                      .first = kSampleTTest,
-                      .fields = {211, 212, 213, 214, 216}}});
+  Samples.Use(
+      this,
+      {{.checkId = kIdSampleBox, .first = kSampleTTest, .fields = {211, 212, 213, 214, 216}}});
 }
 
 const ui::MessageMapBase& TTTestDlg::Map() {
@@ -176,12 +176,7 @@ constexpr int kT2Box[2] = {kIdSampleBox, kIdSampleBox2};
 }  // namespace
 
 TT2TestDlg::TT2TestDlg(TStudWin* window) : TL2RDlg(window, "T2TEST") {
-  std::vector<DialogSamples::Box> boxes;
-  for (int i = 0; i < 2; ++i)
-    boxes.push_back({.checkId = kT2Box[i],
-                     .first = kSampleT2Test1 + i,
-                     .fields = {kT2Mean[i], kT2Sd[i], kT2Size[i], kT2Df[i]}});
-  Samples.Use(this, std::move(boxes));
+  Samples.Use(this, DialogSamples::Pair(kT2Box, kSampleT2Test1, {kT2Mean, kT2Sd, kT2Size, kT2Df}));
 }
 
 const ui::MessageMapBase& TT2TestDlg::Map() {

@@ -431,15 +431,14 @@ void ExpectLabelsClear(TNormWin& w, std::vector<std::string> yLabels) {
   const Picture p = Draw(w);
   ASSERT_FALSE(p.curve.empty());
   for (const std::string& y : yLabels)
-    EXPECT_TRUE(std::any_of(p.labels.begin(), p.labels.end(),
-                            [&](const Picture::Label& l) { return l.text == y; }))
-        << y;
+    EXPECT_TRUE(std::any_of(p.labels.begin(), p.labels.end(), [&](const Picture::Label& l) {
+      return l.text == y;
+    })) << y;
   for (const Picture::Label& l : p.labels) {
     EXPECT_GE(l.box.left, 0) << l.text;
     EXPECT_LE(l.box.right, w.drawWidth) << l.text;
     for (const ui::Point& c : p.curve)
-      EXPECT_FALSE(c.x >= l.box.left && c.x < l.box.right && c.y >= l.box.top &&
-                   c.y < l.box.bottom)
+      EXPECT_FALSE(c.x >= l.box.left && c.x < l.box.right && c.y >= l.box.top && c.y < l.box.bottom)
           << l.text << " at " << c.x << "," << c.y;
   }
 }
