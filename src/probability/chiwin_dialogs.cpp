@@ -4,8 +4,6 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "framework/window_slots.h"
-#include "inference/checks.h"
 #include "inference/samples.h"
 #include "platform/resources.h"
 #include "probability/chiwin.h"
@@ -20,32 +18,13 @@ constexpr int kFillNormal = 2;
 constexpr int kIdTestDfLabel = 241;
 constexpr int kIdIntervalDfLabel = 234;
 
-// The variance and the degrees of freedom a new sample is drawn from: the
-// variance must vary, the sample (df + 1 values) must fit a sample window
-// and the window slots must allow a new one.
-MsgCode CheckNewSample(const Field& variance, const Field& df, bool exists, Real* v, int* d) {
-  Real value = 0, dfr = 0;
-  if (MsgCode c = inference::ReadValue(variance, &value); c != msg::Ok) return c;
-  if (MsgCode c = inference::CheckSpread(value); c != msg::Ok) return c;
-  if (MsgCode c = inference::ReadCount(df, 1, msg::PositiveValue, &dfr); c != msg::Ok) return c;
-  const MsgCode c = CheckSampleBox(dfr + 1, 1, exists, CountFreeSlots(), kSampleSlotsNeeded);
-  if (c != msg::Ok) return c;
-  *v = value;
-  *d = static_cast<int>(dfr);
-  return msg::Ok;
-}
-
 }  // namespace
 
 // --- TChiTestDlg ---
 
 TChiTestDlg::TChiTestDlg(TChiSWin* window) : TL2RDlg(window, "CHITEST") {
-  Samples.Use(this, {{.checkId = kIdSampleBox,
-                      .first = kSampleChiTest,
-                      .fields = {211, 212, 213},
-                      .labelId = kIdTestDfLabel,
-                      .labelOn = kStrSampleSize,
-                      .labelOff = kStrDegreesOfFreedom}});
+  Samples.Use(this, {DialogSamples::Box(kIdSampleBox, kSampleChiTest, {211, 212, 213})
+                         .Label(kIdTestDfLabel, kStrSampleSize, kStrDegreesOfFreedom)});
 }
 
 const ui::MessageMapBase& TChiTestDlg::Map() {
@@ -115,14 +94,8 @@ void TChiTestDlg::Test(int mode) {
 
 // The box remembers the population variance and the degrees of freedom.
 SampleAsk TChiTestDlg::AskSample(int) {
-  SampleAsk a;
-  a.sample.mean = 0;
-  int df = 0;
-  a.code = CheckNewSample(ExpressionField(*Window, GetItemText(211)),
-                          ExpressionField(*Window, GetItemText(213)), Samples.Exists(0),
-                          &a.sample.sd, &df);
-  a.sample.n = df;
-  return a;
+  return AskVarianceSample(ExpressionField(*Window, GetItemText(211)),
+                           ExpressionField(*Window, GetItemText(213)), Samples.Exists(0));
 }
 
 void TChiTestDlg::DrawSample(int, const RememberedSample& asked) {
@@ -149,12 +122,8 @@ RememberedSample TChiTestDlg::SampleLeft(int) {
 // --- TChiIntDlg ---
 
 TChiIntDlg::TChiIntDlg(TChiSWin* window) : TCalcIntDlg(window, "CHIINT") {
-  Samples.Use(this, {{.checkId = kIdSampleBox,
-                      .first = SampleNumber,
-                      .fields = {211, 212, 213},
-                      .labelId = kIdIntervalDfLabel,
-                      .labelOn = kStrSampleSize,
-                      .labelOff = kStrDegreesOfFreedom}});
+  Samples.Use(this, {DialogSamples::Box(kIdSampleBox, SampleNumber, {211, 212, 213})
+                         .Label(kIdIntervalDfLabel, kStrSampleSize, kStrDegreesOfFreedom)});
 }
 
 const ui::MessageMapBase& TChiIntDlg::Map() {
@@ -220,14 +189,10 @@ void TChiIntDlg::ComputeInterval() {
 
 // The box remembers the sample variance and the degrees of freedom.
 SampleAsk TChiIntDlg::AskSample(int) {
-  SampleAsk a;
-  a.sample.mean = 0;
-  int df = 0;
-  a.code = CheckNewSample(ExpressionField(*Window, GetItemText(211)), CountField(GetItemText(212)),
-                          Samples.Exists(0), &a.sample.sd, &df);
-  a.sample.n = df;
+  const SampleAsk a = AskVarianceSample(ExpressionField(*Window, GetItemText(211)),
+                                        CountField(GetItemText(212)), Samples.Exists(0));
   if (a.code == msg::Ok) {
-    Degrees = df;
+    Degrees = static_cast<std::int32_t>(a.sample.n);
     SampleVariance = a.sample.sd;
   }
   return a;

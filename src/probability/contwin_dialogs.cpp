@@ -9,12 +9,16 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/string_ids.h"
+#include "framework/window_slots.h"
+#include "inference/checks.h"
+#include "inference/samples.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
 namespace {
 
 constexpr int kStrConfidenceIntervals = 386;
+constexpr int kStrMean = 783;
 constexpr int kStrData = 250;
 constexpr int kStrDegrees = 369;
 constexpr int kConfWindowFileKind = 196;
@@ -49,6 +53,22 @@ std::string CountText(Real n) {
 
 bool RememberedSample::Matches(Real m, Real s, Real size) const {
   return size == n && std::fabs(m - mean) < SmallTolerance && std::fabs(s - sd) < SmallTolerance;
+}
+
+SampleAsk AskVarianceSample(const Field& variance, const Field& df, bool exists) {
+  SampleAsk a;
+  a.sample.mean = 0;
+  a.code = inference::ReadValue(variance, &a.sample.sd);
+  if (a.code == msg::Ok) a.code = inference::CheckSpread(a.sample.sd);
+  if (a.code == msg::Ok) a.code = inference::ReadCount(df, 1, msg::PositiveValue, &a.sample.n);
+  if (a.code == msg::Ok)
+    a.code = CheckSampleBox(a.sample.n + 1, 1, exists, CountFreeSlots(), kSampleSlotsNeeded);
+  a.sample.n = static_cast<int>(a.sample.n);
+  return a;
+}
+
+std::string TwoMeansCaption(int i) {
+  return "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)");
 }
 
 // --- DialogSamples ---

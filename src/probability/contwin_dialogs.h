@@ -103,6 +103,13 @@ class SampleSource {
 class DialogSamples {
  public:
   struct Box {
+    Box() = default;
+    Box(int check, int firstSample, std::vector<int> ids)
+        : checkId(check), first(firstSample), fields(std::move(ids)) {}
+    Box& Label(int id, int on, int off) {
+      labelId = id, labelOn = on, labelOff = off;
+      return *this;
+    }
     int checkId = 0;
     // Its windows: `windows` sample numbers from `first`.
     int first = 0, windows = 1;
@@ -149,6 +156,15 @@ class DialogSamples {
   SampleSource* source_ = nullptr;
   std::vector<Box> boxes_;
 };
+
+// The fields of a variance sample box (a variance, and degrees of freedom
+// that make a sample of df + 1 values), as the box remembers them: sd holds
+// the variance, n the degrees of freedom. The variance must vary and the
+// sample must fit a sample window and the free window slots.
+SampleAsk AskVarianceSample(const Field& variance, const Field& df, bool exists);
+
+// The caption of sample i (0, 1) of a two-means dialog.
+std::string TwoMeansCaption(int i);
 
 // The probability calculator: low (and high) x, the significance level,
 // the two results. Each window's dialog supplies its calculation from the

@@ -4,8 +4,6 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "framework/window_slots.h"
-#include "inference/checks.h"
 #include "inference/samples.h"
 #include "platform/resources.h"
 #include "probability/fwin.h"
@@ -27,12 +25,8 @@ constexpr int kAlphaField = 215;
 TFTestDlg::TFTestDlg(TFDisWin* window) : TL2RDlg(window, "FTEST") {
   std::vector<DialogSamples::Box> boxes =
       DialogSamples::Pair(kBox, kSampleFTest1, {kVarianceField, kDfField});
-  for (int i = 0; i < 2; ++i) {
-    // While the sample is shown the degrees field holds its size.
-    boxes[i].labelId = kDfLabel[i];
-    boxes[i].labelOn = kStrSampleSize;
-    boxes[i].labelOff = kStrDegrees;
-  }
+  // While the sample is shown the degrees field holds its size.
+  for (int i = 0; i < 2; ++i) boxes[i].Label(kDfLabel[i], kStrSampleSize, kStrDegrees);
   Samples.Use(this, std::move(boxes));
 }
 
@@ -108,19 +102,8 @@ void TFTestDlg::Test(int mode) {
 
 // The box remembers the variance and the degrees of freedom.
 SampleAsk TFTestDlg::AskSample(int i) {
-  SampleAsk a;
-  a.sample.mean = 0;
-  a.code =
-      inference::ReadValue(ExpressionField(*Window, GetItemText(kVarianceField[i])), &a.sample.sd);
-  if (a.code == msg::Ok) a.code = inference::CheckSpread(a.sample.sd);
-  if (a.code == msg::Ok)
-    a.code = inference::ReadCount(CountField(GetItemText(kDfField[i])), 1, msg::PositiveValue,
-                                  &a.sample.n);
-  if (a.code == msg::Ok)
-    a.code =
-        CheckSampleBox(a.sample.n + 1, 1, Samples.Exists(i), CountFreeSlots(), kSampleSlotsNeeded);
-  a.sample.n = static_cast<int>(a.sample.n);
-  return a;
+  return AskVarianceSample(ExpressionField(*Window, GetItemText(kVarianceField[i])),
+                           CountField(GetItemText(kDfField[i])), Samples.Exists(i));
 }
 
 void TFTestDlg::DrawSample(int i, const RememberedSample& asked) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kStrMean = 783;
 constexpr int kStrConfidenceIntervals = 386;
 constexpr int kFillNormal = 2;
 constexpr int kFillStudent = 4;
@@ -96,7 +95,7 @@ TConfDlg::TConfDlg(TContWin* window, std::string_view templateName, bool zVersio
   // The t form's degrees of freedom follow the sample too.
   std::vector<int> fields{211, 212, 213};
   if (!zVersion) fields.push_back(215);
-  Samples.Use(this, {{.checkId = kIdSampleBox, .first = sampleNumber, .fields = fields}});
+  Samples.Use(this, {{kIdSampleBox, sampleNumber, fields}});
 }
 
 const ui::MessageMapBase& TConfDlg::Map() {
@@ -319,9 +318,8 @@ SampleAsk TConf2Dlg::AskSample(int i) {
 }
 
 void TConf2Dlg::DrawSample(int i, const RememberedSample& asked) {
-  Window->DrawNewSample(kSampleZ2Int1 + i,
-                        "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), asked.n,
-                        asked.mean, asked.sd, kFillNormal);
+  Window->DrawNewSample(kSampleZ2Int1 + i, TwoMeansCaption(i), asked.n, asked.mean, asked.sd,
+                        kFillNormal);
 }
 
 void TConf2Dlg::SampleReady(int i, bool) {

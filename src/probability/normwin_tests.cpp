@@ -53,8 +53,7 @@ MsgCode CheckNewSample(const Field& sigma, const Field& n, bool exists, Real* s,
 // --- TZTestDlg ---
 
 TZTestDlg::TZTestDlg(TNormWin* window) : TL2RDlg(window, "ZTEST") {
-  Samples.Use(this,
-              {{.checkId = kIdSampleBox, .first = kSampleZTest, .fields = {211, 212, 213, 214}}});
+  Samples.Use(this, {{kIdSampleBox, kSampleZTest, {211, 212, 213, 214}}});
 }
 
 const ui::MessageMapBase& TZTestDlg::Map() {
@@ -224,9 +223,7 @@ SampleAsk TZ2TestDlg::AskSample(int i) {
 }
 
 void TZ2TestDlg::DrawSample(int i, const RememberedSample& asked) {
-  Window->DrawNewSample(kSampleZ2Test1 + i,
-                        "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), asked.n, 0,
-                        asked.sd, kFillNormal);
+  Window->DrawNewSample(kSampleZ2Test1 + i, TwoMeansCaption(i), asked.n, 0, asked.sd, kFillNormal);
 }
 
 void TZ2TestDlg::SampleReady(int i, bool drawn) {

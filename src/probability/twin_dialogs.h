@@ -29,6 +29,10 @@ inline constexpr int kIdTwoColumns = 252;
 MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool exists, Real* m,
                      Real* s, Real* size);
 
+// What the fields of a t sample box (ids: mean, sd, size, df) ask for; a
+// sample has n - 1 degrees of freedom, whatever was typed before.
+SampleAsk AskTSample(TContWin& w, ui::Dialog& dlg, const int (&ids)[4], bool exists);
+
 // What a box remembers of the sample it puts away: the sample as its fields
 // now show it, so that checking the box again with the fields unchanged
 // brings that sample back; the sample drawn when the fields no longer read.

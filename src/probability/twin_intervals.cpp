@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kStrMean = 783;
 constexpr int kFillStudent = static_cast<int>(SampleFillKind::Student);
 
 constexpr int kMeanId[2] = {211, 212};
@@ -125,20 +124,13 @@ void TSCon2Dlg::ComputeInterval() {
 }
 
 SampleAsk TSCon2Dlg::AskSample(int i) {
-  SampleAsk a;
-  a.code = CheckTSample(ExpressionField(*Window, GetItemText(kMeanId[i])),
-                        ExpressionField(*Window, GetItemText(kSdId[i])),
-                        CountField(GetItemText(kSizeId[i])), Samples.Exists(i), &a.sample.mean,
-                        &a.sample.sd, &a.sample.n);
-  // A sample has n - 1 degrees of freedom, whatever was typed before.
-  if (a.code == msg::Ok) SetItemText(kDfId[i], CountText(a.sample.n - 1));
-  return a;
+  return AskTSample(*Window, *this, {kMeanId[i], kSdId[i], kSizeId[i], kDfId[i]},
+                    Samples.Exists(i));
 }
 
 void TSCon2Dlg::DrawSample(int i, const RememberedSample& asked) {
-  Window->DrawNewSample(kSampleT2Int1 + i,
-                        "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), asked.n,
-                        asked.mean, asked.sd, kFillStudent);
+  Window->DrawNewSample(kSampleT2Int1 + i, TwoMeansCaption(i), asked.n, asked.mean, asked.sd,
+                        kFillStudent);
 }
 
 void TSCon2Dlg::SampleReady(int i, bool) {

@@ -157,8 +157,7 @@ constexpr int kTestMean = 212, kTestSd = 213, kTestSize = 214, kTestDf = 211;
 
 TTPairsDlg::TTPairsDlg(TStudWin* window, bool oneColumn) : TL2RDlg(window, "TPAIRS") {
   Data.OneColumn = oneColumn;
-  Samples.Use(this,
-              {{.checkId = kIdSampleBox, .fields = {kTestMean, kTestSd, kTestSize, kTestDf}}});
+  Samples.Use(this, {{kIdSampleBox, kSamplePairTest, {kTestMean, kTestSd, kTestSize, kTestDf}}});
   PairSamples{*Window, kSamplePairTest}.SetForm(Samples, oneColumn);
 }
 
@@ -273,7 +272,7 @@ constexpr int kIntMean = 211, kIntSd = 212, kIntSize = 213, kIntDf = 215, kIntLe
 
 TPairIntDlg::TPairIntDlg(TStudWin* window, bool oneColumn) : TCalcIntDlg(window, "TPAIRINT") {
   Data.OneColumn = oneColumn;
-  Samples.Use(this, {{.checkId = kIdSampleBox, .fields = {kIntMean, kIntSd, kIntSize, kIntDf}}});
+  Samples.Use(this, {{kIdSampleBox, kSamplePairInt, {kIntMean, kIntSd, kIntSize, kIntDf}}});
   PairSamples{*Window, kSamplePairInt}.SetForm(Samples, oneColumn);
 }
 

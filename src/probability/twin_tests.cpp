@@ -32,6 +32,15 @@ MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool 
   return msg::Ok;
 }
 
+SampleAsk AskTSample(TContWin& w, ui::Dialog& dlg, const int (&ids)[4], bool exists) {
+  SampleAsk a;
+  a.code = CheckTSample(
+      ExpressionField(w, dlg.GetItemText(ids[0])), ExpressionField(w, dlg.GetItemText(ids[1])),
+      CountField(dlg.GetItemText(ids[2])), exists, &a.sample.mean, &a.sample.sd, &a.sample.n);
+  if (a.code == msg::Ok) dlg.SetItemText(ids[3], CountText(a.sample.n - 1));
+  return a;
+}
+
 RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::string& sd,
                              const std::string& size, const RememberedSample& drawn) {
   RememberedSample shown;
@@ -44,9 +53,7 @@ RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::st
 // --- TTTestDlg ---
 
 TTTestDlg::TTTestDlg(TStudWin* window) : TL2RDlg(window, "TTEST") {
-  Samples.Use(
-      this,
-      {{.checkId = kIdSampleBox, .first = kSampleTTest, .fields = {211, 212, 213, 214, 216}}});
+  Samples.Use(this, {{kIdSampleBox, kSampleTTest, {211, 212, 213, 214, 216}}});
 }
 
 const ui::MessageMapBase& TTTestDlg::Map() {
@@ -264,22 +271,14 @@ void TT2TestDlg::Test(int mode) {
 }
 
 SampleAsk TT2TestDlg::AskSample(int i) {
-  SampleAsk a;
-  a.code = CheckTSample(ExpressionField(*Window, GetItemText(kT2Mean[i])),
-                        ExpressionField(*Window, GetItemText(kT2Sd[i])),
-                        CountField(GetItemText(kT2Size[i])), Samples.Exists(i), &a.sample.mean,
-                        &a.sample.sd, &a.sample.n);
-  // A sample has n - 1 degrees of freedom, whatever was typed before.
-  if (a.code == msg::Ok) SetItemText(kT2Df[i], CountText(a.sample.n - 1));
-  return a;
+  return AskTSample(*Window, *this, {kT2Mean[i], kT2Sd[i], kT2Size[i], kT2Df[i]},
+                    Samples.Exists(i));
 }
 
 void TT2TestDlg::DrawSample(int i, const RememberedSample& asked) {
   // Both samples come from populations of mean 0 (the hypothesis of no
   // difference), each with its typed spread.
-  Window->DrawNewSample(kSampleT2Test1 + i,
-                        "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), asked.n, 0,
-                        asked.sd, kFillStudent);
+  Window->DrawNewSample(kSampleT2Test1 + i, TwoMeansCaption(i), asked.n, 0, asked.sd, kFillStudent);
 }
 
 void TT2TestDlg::SampleReady(int i, bool drawn) {
