@@ -158,10 +158,10 @@ void TChiSWin::EditParameters() {
 }
 
 void TChiSWin::UpdateFromSample(int code) {
-  if (code == kSampleChiTest && TestDlg && TestDlg->SampleOn) {
+  if (code == kSampleChiTest && TestDlg && TestDlg->Samples.On(0)) {
     // The test loads the sample itself.
     TestDlg->Test(Tails + 100);
-  } else if (code == kSampleChiInterval && IntervalDlg && IntervalDlg->SampleOn) {
+  } else if (code == kSampleChiInterval && IntervalDlg && IntervalDlg->Samples.On(0)) {
     IntervalDlg->LoadSample();
   }
 }
@@ -195,33 +195,10 @@ void TChiSDlg::SetupWindow() {
   SetCaption(ui::LoadString(kStrChiCalculations));
 }
 
-void TChiSDlg::CmProbability() {
-  const CalcResult r =
-      ChiSquareProbability(ExpressionField(*Window, GetItemText(211)), chi_->Degrees1);
-  if (r.code != msg::Ok) {
-    SetItemText(233, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  Window->Tails = 2;
-  Window->ShadeLow = Window->ClampToRange(r.shadeLow);
-  Window->ShadeHigh = Window->XRangeHigh;
-  Window->RepaintNow();
-  SetItemText(233, Trimmed(Window->Number(r.value)));
-  Window->LogSummary(r.summary);
+CalcResult TChiSDlg::ComputeProbability() {
+  return ChiSquareProbability(ExpressionField(*Window, GetItemText(211)), chi_->Degrees1);
 }
 
-void TChiSDlg::CmCriticalValue() {
-  const CalcResult r =
-      ChiSquareCritical(ExpressionField(*Window, GetItemText(212)), chi_->Degrees1);
-  if (r.code != msg::Ok) {
-    SetItemText(234, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  Window->ShowCritical = false;
-  Window->RepaintPicture();
-  SetItemText(234, Trimmed(Window->Number(r.value)));
-  Window->LogSummary(r.summary);
-  SetActive();
+CalcResult TChiSDlg::ComputeCritical() {
+  return ChiSquareCritical(ExpressionField(*Window, GetItemText(212)), chi_->Degrees1);
 }

@@ -27,43 +27,39 @@ class TChiSDlg : public TContProbDlg {
  public:
   explicit TChiSDlg(TChiSWin* window);
   void SetupWindow() override;
-  void CmProbability() override;
-  void CmCriticalValue() override;
+  CalcResult ComputeProbability() override;
+  CalcResult ComputeCritical() override;
 
  private:
   TChiSWin* chi_;
 };
 
 // The test of a variance (CHITEST): χ² = df s²/σ².
-class TChiTestDlg : public TL2RDlg {
+class TChiTestDlg : public TL2RDlg, public SampleSource {
  public:
   explicit TChiTestDlg(TChiSWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox();
+  void CmSampleBox() { Samples.Click(0); }
   // The sample's statistics, at full precision, into the fields; the code
   // of statistics that cannot be formed (the fields keep their values).
   MsgCode LoadSample();
   void ShowSampleFields();
-  bool SampleShown() const;
+
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  void SampleLeaving(int i) override;
+  RememberedSample SampleLeft(int i) override;
 
   Real PopVariance = 4.55L, SampleVariance = 6.7L;
   std::int32_t Degrees = 29;
-  Real SavedPopVariance = 0, SavedSampleVariance = 0;
-  std::int32_t SavedDegrees = 0;
-  bool SampleOn = false;
-
- private:
-  void SampleOff();
 };
 
 // The interval for a variance (CHIINT).
-class TChiIntDlg : public TCalcIntDlg {
+class TChiIntDlg : public TCalcIntDlg, public SampleSource {
  public:
   explicit TChiIntDlg(TChiSWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
@@ -71,20 +67,18 @@ class TChiIntDlg : public TCalcIntDlg {
   void SetupWindow() override;
   void ComputeInterval() override;
   void ShowValues(bool withLevel) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox();
+  void CmSampleBox() { Samples.Click(0); }
   MsgCode LoadSample();
-  bool SampleShown() const;
 
-  Real SampleVariance = 4.55L, SavedSampleVariance = 0;
-  std::int32_t Degrees = 29, SavedDegrees = 0;
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  void SampleLeaving(int i) override;
+  RememberedSample SampleLeft(int i) override;
+
+  Real SampleVariance = 4.55L;
+  std::int32_t Degrees = 29;
   int SampleNumber = kSampleChiInterval;
-  bool SampleOn = false;
-
- private:
-  void SampleOff();
 };
 
 class TChiSWin : public TContWin {

@@ -360,12 +360,33 @@ void TContWin::ShadeTails(ui::DC& dc) {
   }
 }
 
+bool TContWin::YLabelsOnBorder() const {
+  // The normal and t curves are highest at their centre, in the middle of
+  // the view, and the y tick rule puts the top label at about that height:
+  // beside the axis the curve would run through it. A curve re-centred
+  // far from 0 leaves the axis, and the labels beside it, out of the view.
+  return DistType <= 1 || !YAxisShown();
+}
+
 void TContWin::DrawPage(ui::DC& dc) {
   ShadeTails(dc);
   DrawCurve(dc, kRoleCurve, -1);
   if (MeanCurveSize >= 0) DrawCurve(dc, kRoleMeanCurve, MeanCurveSize);
   DrawAxesAndGrid(dc);
-  DrawTickLabels(dc);
+  if (!(scaleFlags & kScaleOnBorder) && (scaleFlags & kScaleY) && YLabelsOnBorder()) {
+    // The y labels at the view's left edge, where the curves are near 0;
+    // the x labels where they always are.
+    const int flags = scaleFlags;
+    scaleFlags = flags & ~kScaleY;
+    DrawTickLabels(dc);
+    scaleFlags = flags | kScaleOnBorder;
+    const ui::Font old = dc.SelectFont(SlotFont(kTickLabelFontSlot));
+    DrawYTickLabels(dc);
+    dc.SelectFont(old);
+    scaleFlags = flags;
+  } else {
+    DrawTickLabels(dc);
+  }
   DrawCriticalLines(dc);
 }
 
@@ -652,23 +673,6 @@ void TContWin::HideSample(int k) {
   TSampWin* w =
       k >= 0 && k < kSampleWindowCount ? SampleWindows[static_cast<std::size_t>(k)] : nullptr;
   if (w) w->Hide();
-}
-
-bool TContWin::SamplesMayHide(const std::array<bool, 2>& inUse, int first) {
-  for (int i = 0; i < 2; ++i)
-    if (inUse[static_cast<std::size_t>(i)] && !SampleMayHide(first + i)) return false;
-  return true;
-}
-
-bool TContWin::SamplesMayClose(const std::array<bool, 2>& inUse, int first) {
-  for (int i = 0; i < 2; ++i)
-    if (inUse[static_cast<std::size_t>(i)] && !SampleMayClose(first + i)) return false;
-  return true;
-}
-
-void TContWin::HideSamples(const std::array<bool, 2>& inUse, int first) {
-  for (int i = 0; i < 2; ++i)
-    if (inUse[static_cast<std::size_t>(i)]) HideSample(first + i);
 }
 
 bool TContWin::SamplesMayGo() {

@@ -133,11 +133,6 @@ class TContWin : public TBasWin {
   bool SampleMayClose(int k) { return SampleNotEditing(k) && SampleQuerySave(k); }
   // As SampleMayClose, and not in the middle of asking the user.
   bool SampleMayHide(int k) { return !SampleBusy(k) && SampleMayClose(k); }
-  // The two samples from first on of a two-sample dialog, those in use:
-  // whether all may hide, whether all may close; hidden.
-  bool SamplesMayHide(const std::array<bool, 2>& inUse, int first);
-  bool SamplesMayClose(const std::array<bool, 2>& inUse, int first);
-  void HideSamples(const std::array<bool, 2>& inUse, int first);
   // Sample k shown again as it was.
   void ReshowSample(int k);
   // A new sample k of n values drawn by fillKind, captioned text, in the
@@ -184,6 +179,9 @@ class TContWin : public TBasWin {
   TTextWin* ShowTableText(const std::string& fileName, const std::string& caption,
                           const std::string& text);
   void DrawPage(ui::DC& dc);
+  // Whether the y tick labels stand at the view's left edge rather than
+  // beside the y axis.
+  bool YLabelsOnBorder() const;
   // The Calc menu's example data set in its own data window (titled by the
   // string titleId), made on first use and refilled after.
   MsgCode ShowExample(TUniWinX*& window, const ExampleTable& table, int titleId);

@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/string_ids.h"
+#include "framework/window_slots.h"
+#include "inference/checks.h"
+#include "inference/samples.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
 namespace {
 
 constexpr int kStrConfidenceIntervals = 386;
+constexpr int kStrMean = 783;
 constexpr int kStrData = 250;
 constexpr int kStrDegrees = 369;
 constexpr int kConfWindowFileKind = 196;
@@ -42,9 +47,130 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-void ReadOnly(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-  for (int id : ids)
-    if (ui::Control* c = d.GetItem(id)) c->SetReadOnly(on);
+std::string CountText(Real n) {
+  return std::to_string(static_cast<long long>(n));
+}
+
+bool RememberedSample::Matches(Real m, Real s, Real size) const {
+  return size == n && std::fabs(m - mean) < SmallTolerance && std::fabs(s - sd) < SmallTolerance;
+}
+
+SampleAsk AskVarianceSample(const Field& variance, const Field& df, bool exists) {
+  SampleAsk a;
+  a.sample.mean = 0;
+  a.code = inference::ReadValue(variance, &a.sample.sd);
+  if (a.code == msg::Ok) a.code = inference::CheckSpread(a.sample.sd);
+  if (a.code == msg::Ok) a.code = inference::ReadCount(df, 1, msg::PositiveValue, &a.sample.n);
+  if (a.code == msg::Ok)
+    a.code = CheckSampleBox(a.sample.n + 1, 1, exists, CountFreeSlots(), kSampleSlotsNeeded);
+  a.sample.n = static_cast<int>(a.sample.n);
+  return a;
+}
+
+std::string TwoMeansCaption(int i) {
+  return "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)");
+}
+
+// --- DialogSamples ---
+
+std::vector<DialogSamples::Box> DialogSamples::Pair(const int (&checkIds)[2], int first,
+                                                    std::initializer_list<const int*> fields) {
+  std::vector<Box> boxes(2);
+  for (int i = 0; i < 2; ++i) {
+    boxes[i].checkId = checkIds[i];
+    boxes[i].first = first + i;
+    for (const int* ids : fields) boxes[i].fields.push_back(ids[i]);
+  }
+  return boxes;
+}
+
+void DialogSamples::Use(SampleSource* source, std::vector<Box> boxes) {
+  source_ = source;
+  boxes_ = std::move(boxes);
+}
+
+TSampWin* DialogSamples::Sample(int i) const {
+  const int k = (*this)[i].first;
+  return k >= 0 && k < kSampleWindowCount ? window_.SampleWindows[static_cast<std::size_t>(k)]
+                                          : nullptr;
+}
+
+bool DialogSamples::Exists(int i) const {
+  return Sample(i) != nullptr;
+}
+
+bool DialogSamples::Shown(int i) const {
+  return On(i) && window_.SampleVisible((*this)[i].first);
+}
+
+void DialogSamples::Check(const Box& b, bool on) {
+  dialog_.CheckDlgButton(b.checkId, on ? 1 : 0);
+  for (int id : b.fields)
+    if (ui::Control* c = dialog_.GetItem(id)) c->SetReadOnly(on);
+  if (b.labelId != 0) dialog_.SetItemText(b.labelId, ui::LoadString(on ? b.labelOn : b.labelOff));
+}
+
+bool DialogSamples::MayHide(const Box& b) const {
+  for (int k = b.first; k < b.first + b.windows; ++k)
+    if (!window_.SampleMayHide(k)) return false;
+  return true;
+}
+
+void DialogSamples::Click(int i) {
+  Box& b = (*this)[i];
+  if (b.on) {
+    // The sample goes away only when it can; the box stays ticked.
+    if (!MayHide(b)) {
+      dialog_.CheckDlgButton(b.checkId, 1);
+      return;
+    }
+    Release(i);
+    return;
+  }
+  const SampleAsk ask = source_->AskSample(i);
+  if (ask.code != msg::Ok) {
+    dialog_.CheckDlgButton(b.checkId, 0);
+    if (ask.code > 0) window_.ShowMsg(ask.code);
+    return;
+  }
+  b.on = true;
+  Check(b, true);
+  // The same fields bring back the same sample.
+  const bool again = !ask.fresh && Exists(i) && b.saved.Matches(ask.sample);
+  if (again)
+    for (int k = b.first; k < b.first + b.windows; ++k) window_.ReshowSample(k);
+  else
+    source_->DrawSample(i, ask.sample);
+  source_->SampleReady(i, !again);
+}
+
+void DialogSamples::Release(int i) {
+  Box& b = (*this)[i];
+  source_->SampleLeaving(i);
+  for (int k = b.first; k < b.first + b.windows; ++k) window_.HideSample(k);
+  b.on = false;
+  Check(b, false);
+  b.saved = source_->SampleLeft(i);
+}
+
+bool DialogSamples::Cancel() {
+  for (const Box& b : boxes_)
+    if (b.on && !MayHide(b)) return false;
+  for (int i = 0; i < static_cast<int>(boxes_.size()); ++i)
+    if (On(i)) Release(i);
+  return true;
+}
+
+bool DialogSamples::MayClose() const {
+  for (const Box& b : boxes_)
+    for (int k = b.first; b.on && k < b.first + b.windows; ++k)
+      if (!window_.SampleMayClose(k)) return false;
+  return true;
+}
+
+void DialogSamples::HideAll() {
+  for (const Box& b : boxes_)
+    for (int k = b.first; b.on && k < b.first + b.windows; ++k) window_.HideSample(k);
 }
 
 // --- TContProbDlg ---
@@ -80,6 +206,36 @@ void TContProbDlg::CmParameters() {
   ShowParameters();
 }
 
+bool TContProbDlg::Computed(const CalcResult& r, int resultId) {
+  if (r.code == msg::Ok) return true;
+  SetItemText(resultId, "?");
+  Window->ShowMsg(r.code);
+  return false;
+}
+
+void TContProbDlg::CmProbability() {
+  const CalcResult r = ComputeProbability();
+  if (!Computed(r, 233)) return;
+  Window->Tails = r.tails;
+  // An infinite end stands for the end of the x range.
+  Window->ShadeLow = Window->ClampToRange(r.shadeLow);
+  Window->ShadeHigh = Window->ClampToRange(r.shadeHigh);
+  Window->RepaintNow();
+  SetItemText(233, Trimmed(Window->Number(r.value)));
+  Window->LogSummary(r.summary);
+}
+
+void TContProbDlg::CmCriticalValue() {
+  const CalcResult r = ComputeCritical();
+  if (!Computed(r, 234)) return;
+  Window->ShowCritical = false;
+  Window->RepaintPicture();
+  SetItemText(234, Trimmed(Window->Number(r.value)));
+  Window->LogSummary(r.summary);
+  Window->SetCaption(false, nullptr);
+  SetActive();
+}
+
 void TContProbDlg::CmCancel() {
   Window->ShowCritical = false;
   Window->RepaintPicture();
@@ -108,9 +264,15 @@ void TL2RDlg::SetupWindow() {
 }
 
 void TL2RDlg::CmCancel() {
+  if (!Samples.Cancel()) return;
   ClearSeeCritical();
   Window->RepaintPicture();
   Hide();
+}
+
+void TL2RDlg::Destroy() {
+  Samples.HideAll();
+  TDlg::Destroy();
 }
 
 void TL2RDlg::ClearSeeCritical() {
@@ -153,6 +315,7 @@ const ui::MessageMapBase& TCalcIntDlg::Map() {
 }
 
 void TCalcIntDlg::Destroy() {
+  Samples.HideAll();
   if (ConfWin) {
     ConfWin->Destroy();
     delete ConfWin;
@@ -162,6 +325,7 @@ void TCalcIntDlg::Destroy() {
 }
 
 void TCalcIntDlg::CmCancel() {
+  if (!Samples.Cancel()) return;
   if (ConfWin) ConfWin->Hide();
   Hide();
 }
@@ -172,11 +336,6 @@ void TCalcIntDlg::CmClear() {
   Intervals.clear();
   ShowValues(false);
   ConfWin->Hide();
-}
-
-void TCalcIntDlg::SetReadOnly(bool on) {
-  for (int id = 211; id <= 213; ++id)
-    if (ui::Control* c = GetItem(id)) c->SetReadOnly(on);
 }
 
 void TCalcIntDlg::AddInterval(Real centre) {

@@ -176,7 +176,7 @@ void TFDisWin::EditParameters() {
 }
 
 void TFDisWin::UpdateFromSample(int code) {
-  if ((code == 0 || code == 1) && TestDlg && TestDlg->SampleOn[static_cast<std::size_t>(code)]) {
+  if ((code == 0 || code == 1) && TestDlg && TestDlg->Samples.On(code)) {
     // The test loads the samples itself.
     TestDlg->Test(Tails + 100);
   }
@@ -208,33 +208,10 @@ void TFCalcDlg::SetupWindow() {
   SetCaption(ui::LoadString(kStrFCalculations));
 }
 
-void TFCalcDlg::CmProbability() {
-  const CalcResult r =
-      FProbability(ExpressionField(*Window, GetItemText(211)), f_->Degrees1, f_->Degrees2);
-  if (r.code != msg::Ok) {
-    SetItemText(233, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  Window->Tails = 2;
-  Window->ShadeLow = Window->ClampToRange(r.shadeLow);
-  Window->ShadeHigh = Window->XRangeHigh;
-  Window->RepaintNow();
-  SetItemText(233, Trimmed(Window->Number(r.value)));
-  Window->LogSummary(r.summary);
+CalcResult TFCalcDlg::ComputeProbability() {
+  return FProbability(ExpressionField(*Window, GetItemText(211)), f_->Degrees1, f_->Degrees2);
 }
 
-void TFCalcDlg::CmCriticalValue() {
-  const CalcResult r =
-      FCritical(ExpressionField(*Window, GetItemText(212)), f_->Degrees1, f_->Degrees2);
-  if (r.code != msg::Ok) {
-    SetItemText(234, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  Window->ShowCritical = false;
-  Window->RepaintPicture();
-  SetItemText(234, Trimmed(Window->Number(r.value)));
-  Window->LogSummary(r.summary);
-  SetActive();
+CalcResult TFCalcDlg::ComputeCritical() {
+  return FCritical(ExpressionField(*Window, GetItemText(212)), f_->Degrees1, f_->Degrees2);
 }

@@ -26,42 +26,37 @@ class TFCalcDlg : public TContProbDlg {
  public:
   explicit TFCalcDlg(TFDisWin* window);
   void SetupWindow() override;
-  void CmProbability() override;
-  void CmCriticalValue() override;
+  CalcResult ComputeProbability() override;
+  CalcResult ComputeCritical() override;
 
  private:
   TFDisWin* f_;
 };
 
 // The F test for the equality of two variances (FTEST): F = s1²/s2².
-class TFTestDlg : public TL2RDlg {
+class TFTestDlg : public TL2RDlg, public SampleSource {
  public:
   explicit TFTestDlg(TFDisWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox1() { SampleBox(0); }
-  void CmSampleBox2() { SampleBox(1); }
-  void SampleBox(int i);
+  void CmSampleBox1() { Samples.Click(0); }
+  void CmSampleBox2() { Samples.Click(1); }
   // Sample i's statistics, at full precision, into its fields; the code of
   // statistics that cannot be formed (the fields keep their values).
   MsgCode LoadSample(int i);
   // The fields of sample i, or of both for -1.
   void ShowSampleFields(int which);
-  bool SampleShown(int i) const;
+
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  void SampleLeaving(int i) override;
+  RememberedSample SampleLeft(int i) override;
 
   std::array<Real, 2> Variance{3.65L, 1.88L};
   std::array<std::int32_t, 2> Df{37, 29};
-  std::array<Real, 2> SavedVariance{};
-  std::array<std::int32_t, 2> SavedDf{};
-  std::array<bool, 2> SampleOn{};
-
- private:
-  void SampleOff(int i);
 };
 
 class TFDisWin : public TContWin {

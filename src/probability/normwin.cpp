@@ -195,21 +195,21 @@ void TNormWin::UpdateFromSample(int code) {
   const int rerun = Tails + 100;
   switch (code) {
     case kSampleZTest:
-      if (ZTestDlg && ZTestDlg->FromSample) ZTestDlg->Test(rerun);
+      if (ZTestDlg && ZTestDlg->Samples.On(0)) ZTestDlg->Test(rerun);
       break;
     case kSampleZ2Test1:
     case kSampleZ2Test2:
-      if (Z2TestDlg && Z2TestDlg->FromSample[code - kSampleZ2Test1]) Z2TestDlg->Test(rerun);
+      if (Z2TestDlg && Z2TestDlg->Samples.On(code - kSampleZ2Test1)) Z2TestDlg->Test(rerun);
       break;
     case kSampleZ2Int1:
     case kSampleZ2Int2:
-      if (Z2IntDlg && Z2IntDlg->FromSample[code - kSampleZ2Int1]) {
+      if (Z2IntDlg && Z2IntDlg->Samples.On(code - kSampleZ2Int1)) {
         Z2IntDlg->LoadSample(code - kSampleZ2Int1);
         Z2IntDlg->ShowSampleFields(code - kSampleZ2Int1);
       }
       break;
     case kSampleZInt:
-      if (ZIntDlg && ZIntDlg->FromSample) ZIntDlg->LoadFromSample();
+      if (ZIntDlg && ZIntDlg->Samples.On(0)) ZIntDlg->LoadFromSample();
       break;
     default:
       break;
@@ -367,37 +367,14 @@ void TNormDlg::ShowParameters() {
   SetItemText(213, Trimmed(Window->Number(Window->ShadeHigh)));
 }
 
-void TNormDlg::CmProbability() {
-  const CalcResult r =
-      NormalProbability(ExpressionField(*Window, GetItemText(211)),
-                        ExpressionField(*Window, GetItemText(213)), Window->Mean, Window->StdDev);
-  if (r.code != msg::Ok) {
-    SetItemText(233, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  Window->Tails = 1;
-  Window->ShadeLow = Window->ClampToRange(r.shadeLow);
-  Window->ShadeHigh = Window->ClampToRange(r.shadeHigh);
-  Window->RepaintNow();
-  SetItemText(233, Trimmed(Window->Number(r.value)));
-  Window->LogSummary(r.summary);
+CalcResult TNormDlg::ComputeProbability() {
+  return NormalProbability(ExpressionField(*Window, GetItemText(211)),
+                           ExpressionField(*Window, GetItemText(213)), Window->Mean,
+                           Window->StdDev);
 }
 
-void TNormDlg::CmCriticalValue() {
-  const CalcResult r =
-      NormalCritical(ExpressionField(*Window, GetItemText(212)), Window->Mean, Window->StdDev);
-  if (r.code != msg::Ok) {
-    SetItemText(234, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  SetItemText(234, Trimmed(Window->Number(r.value)));
-  Window->LogSummary(r.summary);
-  Window->ShowCritical = false;
-  Window->RepaintPicture();
-  Window->SetCaption(false, nullptr);
-  SetActive();
+CalcResult TNormDlg::ComputeCritical() {
+  return NormalCritical(ExpressionField(*Window, GetItemText(212)), Window->Mean, Window->StdDev);
 }
 
 // --- The demonstration ---

@@ -30,53 +30,49 @@ class TNormDlg : public TContProbDlg {
  public:
   explicit TNormDlg(TNormWin* window);
   void ShowParameters() override;
-  void CmProbability() override;
-  void CmCriticalValue() override;
+  CalcResult ComputeProbability() override;
+  CalcResult ComputeCritical() override;
 };
 
 // Z test for one mean (ZTEST).
-class TZTestDlg : public TL2RDlg {
+class TZTestDlg : public TL2RDlg, public SampleSource {
  public:
   explicit TZTestDlg(TNormWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox();
+  void CmSampleBox() { Samples.Click(0); }
   // The sample's statistics, kept at full precision, into the fields.
   void LoadFromSample();
-  // The sample window hidden and its fields editable again; what it was
-  // drawn from is remembered, so checking the box again reshows it.
-  void ReleaseSample();
 
-  bool FromSample = false;
-  Real RememberedMu = 0, RememberedSigma = 0, RememberedN = 0;
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  // What the sample was drawn from, so checking the box again reshows it.
+  RememberedSample SampleLeft(int i) override;
+
   // The statistics of the sample last loaded.
   Real SampleMean = 0, SampleN = 0, SampleMu = 0, SampleSigma = 0;
 };
 
 // Z test for two means (Z2TEST).
-class TZ2TestDlg : public TL2RDlg {
+class TZ2TestDlg : public TL2RDlg, public SampleSource {
  public:
   explicit TZ2TestDlg(TNormWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox1() { SampleBox(0); }
-  void CmSampleBox2() { SampleBox(1); }
-  void SampleBox(int i);
+  void CmSampleBox1() { Samples.Click(0); }
+  void CmSampleBox2() { Samples.Click(1); }
   void LoadSample(int i);
-  void ReleaseSample(int i);
 
-  std::array<bool, 2> FromSample{};
-  std::array<Real, 2> RememberedSigma{}, RememberedN{};
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
+
   std::array<Real, 2> SampleMean{}, SampleN{}, SampleSigma{};
 };
 
@@ -116,7 +112,7 @@ class TSucc2Dlg : public TCalcIntDlg {
 
 // Z interval for one mean (ZINT); its t form (zVersion false) shows the
 // degrees of freedom and draws its samples from the t distribution.
-class TConfDlg : public TCalcIntDlg {
+class TConfDlg : public TCalcIntDlg, public SampleSource {
  public:
   explicit TConfDlg(TNormWin* window);
   TConfDlg(TContWin* window, std::string_view templateName, bool zVersion, int sampleNumber);
@@ -126,22 +122,21 @@ class TConfDlg : public TCalcIntDlg {
   void ComputeInterval() override;
   void ComputeTInterval();
   void ShowValues(bool withLevel) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox();
+  void CmSampleBox() { Samples.Click(0); }
   void LoadFromSample();
-  void ReleaseSample();
+
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
 
   bool ZVersion = true;
   int SampleNumber = kSampleZInt;
-  bool FromSample = false;
-  Real RememberedMean = 0, RememberedSd = 0, RememberedN = 0;
   Real Mean = 12.34L, Sd = 3.46L, N = 81;
 };
 
 // Z interval for two means (Z2INT).
-class TConf2Dlg : public TCalcIntDlg {
+class TConf2Dlg : public TCalcIntDlg, public SampleSource {
  public:
   explicit TConf2Dlg(TNormWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
@@ -149,18 +144,16 @@ class TConf2Dlg : public TCalcIntDlg {
   void SetupWindow() override;
   void ComputeInterval() override;
   void ShowValues(bool withLevel) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox1() { SampleBox(0); }
-  void CmSampleBox2() { SampleBox(1); }
-  void SampleBox(int i);
+  void CmSampleBox1() { Samples.Click(0); }
+  void CmSampleBox2() { Samples.Click(1); }
   void LoadSample(int i);
   void ShowSampleFields(int i);
-  void ReleaseSample(int i);
 
-  std::array<bool, 2> FromSample{};
-  std::array<Real, 2> RememberedMean{-123, -123}, RememberedSd{}, RememberedN{};
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
+
   std::array<Real, 2> Means{4.183L, 3.011L}, Sds{0.479L, 0.959L}, Ns{10, 13};
 };
 

@@ -11,14 +11,9 @@
 
 namespace {
 
-constexpr int kStrMean = 783;
 constexpr int kStrConfidenceIntervals = 386;
 constexpr int kFillNormal = 2;
 constexpr int kFillStudent = 4;
-
-std::string CountText(Real n) {
-  return std::to_string(static_cast<long long>(n));
-}
 
 // Mean, standard deviation and size of a new sample: the spread must vary,
 // then the window slots and the size's bounds.
@@ -93,10 +88,15 @@ void TSucc2Dlg::ComputeInterval() {
 
 // --- TConfDlg ---
 
-TConfDlg::TConfDlg(TNormWin* window) : TCalcIntDlg(window, "ZINT") {}
+TConfDlg::TConfDlg(TNormWin* window) : TConfDlg(window, "ZINT", true, kSampleZInt) {}
 
 TConfDlg::TConfDlg(TContWin* window, std::string_view templateName, bool zVersion, int sampleNumber)
-    : TCalcIntDlg(window, templateName), ZVersion(zVersion), SampleNumber(sampleNumber) {}
+    : TCalcIntDlg(window, templateName), ZVersion(zVersion), SampleNumber(sampleNumber) {
+  // The t form's degrees of freedom follow the sample too.
+  std::vector<int> fields{211, 212, 213};
+  if (!zVersion) fields.push_back(215);
+  Samples.Use(this, {{kIdSampleBox, sampleNumber, fields}});
+}
 
 const ui::MessageMapBase& TConfDlg::Map() {
   static const ui::MessageMap<TConfDlg> map(&TCalcIntDlg::Map(),
@@ -139,7 +139,7 @@ void TConfDlg::ComputeInterval() {
     return;
   }
   ZMeanIntervalInput in;
-  if (FromSample && Window->SampleVisible(SampleNumber)) {
+  if (Samples.Shown(0)) {
     LoadFromSample();
     // The sample's statistics at full precision, not as the fields show them.
     in.mean = Field::Of(Mean);
@@ -163,7 +163,7 @@ void TConfDlg::ComputeInterval() {
 
 void TConfDlg::ComputeTInterval() {
   TMeanIntervalInput in;
-  if (FromSample && Window->SampleVisible(SampleNumber)) {
+  if (Samples.Shown(0)) {
     LoadFromSample();
     in.mean = Field::Of(Mean);
     in.sd = Field::Of(Sd);
@@ -186,80 +186,36 @@ void TConfDlg::ComputeTInterval() {
   ShowIntervalResult(r, {231, 232});
 }
 
-void TConfDlg::CmSampleBox() {
-  const int k = SampleNumber;
-  if (IsDlgButtonChecked(kIdSampleBox)) {
-    const bool exists = Window->SampleWindows[static_cast<std::size_t>(k)] != nullptr;
-    Real m = 0, s = 0, n = 0;
-    MsgCode code = CheckSampleFields(ExpressionField(*Window, GetItemText(211)),
-                                     ExpressionField(*Window, GetItemText(212)),
-                                     CountField(GetItemText(213)), exists, &m, &s, &n);
-    // A t sample needs a degree of freedom.
-    if (code == msg::Ok && !ZVersion && n < 2) code = msg::NotEnoughData;
-    if (code != msg::Ok) {
-      CheckDlgButton(kIdSampleBox, 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    SetReadOnly(true);
-    if (!ZVersion) ReadOnly(*this, {215}, true);
-    FromSample = true;
-    if (exists && n == RememberedN && std::fabs(s - RememberedSd) < SmallTolerance &&
-        std::fabs(m - RememberedMean) < SmallTolerance) {
-      Window->ReshowSample(k);
-      LoadFromSample();
-      return;
-    }
-    Window->DrawNewSample(k, ui::LoadString(kStrConfidenceIntervals), n, m, s,
-                          ZVersion ? kFillNormal : kFillStudent);
-    LoadFromSample();
-    return;
-  }
-  if (!Window->SampleMayHide(k)) {
-    CheckDlgButton(kIdSampleBox, 1);
-    return;
-  }
-  ReleaseSample();
+SampleAsk TConfDlg::AskSample(int) {
+  SampleAsk a;
+  a.code = CheckSampleFields(
+      ExpressionField(*Window, GetItemText(211)), ExpressionField(*Window, GetItemText(212)),
+      CountField(GetItemText(213)), Samples.Exists(0), &a.sample.mean, &a.sample.sd, &a.sample.n);
+  // A t sample needs a degree of freedom.
+  if (a.code == msg::Ok && !ZVersion && a.sample.n < 2) a.code = msg::NotEnoughData;
+  return a;
 }
 
-void TConfDlg::ReleaseSample() {
-  Window->HideSample(SampleNumber);
-  SetReadOnly(false);
-  if (!ZVersion) ReadOnly(*this, {215}, false);
+void TConfDlg::DrawSample(int, const RememberedSample& asked) {
+  Window->DrawNewSample(SampleNumber, ui::LoadString(kStrConfidenceIntervals), asked.n, asked.mean,
+                        asked.sd, ZVersion ? kFillNormal : kFillStudent);
+}
+
+void TConfDlg::SampleReady(int, bool) {
+  LoadFromSample();
+}
+
+RememberedSample TConfDlg::SampleLeft(int) {
   // Remembered as the fields show them (the sample's statistics rounded to
   // the window's decimals): checking the box again with the fields
   // unchanged brings back this sample instead of drawing a new one.
-  Real m = Mean, s = Sd, n = N;
+  RememberedSample r;
   if (CheckSampleFields(ExpressionField(*Window, GetItemText(211)),
                         ExpressionField(*Window, GetItemText(212)), CountField(GetItemText(213)),
-                        true, &m, &s, &n) != msg::Ok) {
-    m = Mean;
-    s = Sd;
-    n = N;
-  }
-  RememberedMean = m;
-  RememberedSd = s;
-  RememberedN = RoundToInt(n);
-  FromSample = false;
-}
-
-void TConfDlg::CmCancel() {
-  if (FromSample) {
-    if (!Window->SampleMayHide(SampleNumber)) return;
-    ReleaseSample();
-    CheckDlgButton(kIdSampleBox, 0);
-  }
-  TCalcIntDlg::CmCancel();
-}
-
-bool TConfDlg::CanClose() {
-  if (FromSample && !Window->SampleMayClose(SampleNumber)) return false;
-  return TCalcIntDlg::CanClose();
-}
-
-void TConfDlg::Destroy() {
-  if (FromSample) Window->HideSample(SampleNumber);
-  TCalcIntDlg::Destroy();
+                        true, &r.mean, &r.sd, &r.n) != msg::Ok)
+    r = {Mean, Sd, N};
+  r.n = RoundToInt(r.n);
+  return r;
 }
 
 // --- TConf2Dlg ---
@@ -273,6 +229,7 @@ constexpr int kBoxId[2] = {kIdSampleBox, kIdSampleBox2};
 
 TConf2Dlg::TConf2Dlg(TNormWin* window) : TCalcIntDlg(window, "Z2INT") {
   IncludeZero = true;
+  Samples.Use(this, DialogSamples::Pair(kBoxId, kSampleZ2Int1, {kMeanId, kSdId, kSizeId}));
 }
 
 const ui::MessageMapBase& TConf2Dlg::Map() {
@@ -319,7 +276,7 @@ void TConf2Dlg::LoadSample(int i) {
 void TConf2Dlg::ComputeInterval() {
   Field mean[2], sd[2], n[2];
   for (int i = 0; i < 2; ++i) {
-    if (FromSample[i] && Window->SampleVisible(kSampleZ2Int1 + i)) {
+    if (Samples.Shown(i)) {
       LoadSample(i);
       ShowSampleFields(i);
       mean[i] = Field::Of(Means[i]);
@@ -349,75 +306,34 @@ void TConf2Dlg::ComputeInterval() {
   ShowIntervalResult(r, {231, 232, 233});
 }
 
-void TConf2Dlg::SampleBox(int i) {
-  const int k = kSampleZ2Int1 + i;
-  if (IsDlgButtonChecked(kBoxId[i])) {
-    const bool exists = Window->SampleWindows[static_cast<std::size_t>(k)] != nullptr;
-    Real m = 0, s = 0, n = 0;
-    MsgCode code = CheckSampleFields(ExpressionField(*Window, GetItemText(kMeanId[i])),
-                                     ExpressionField(*Window, GetItemText(kSdId[i])),
-                                     CountField(GetItemText(kSizeId[i])), exists, &m, &s, &n);
-    // The interval needs two values of each sample.
-    if (code == msg::Ok && n < 2) code = msg::NotEnoughData;
-    if (code != msg::Ok) {
-      CheckDlgButton(kBoxId[i], 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    ReadOnly(*this, {kMeanId[i], kSdId[i], kSizeId[i]}, true);
-    FromSample[static_cast<std::size_t>(i)] = true;
-    if (exists && n == RememberedN[i] && std::fabs(s - RememberedSd[i]) < SmallTolerance &&
-        std::fabs(m - RememberedMean[i]) < SmallTolerance) {
-      Window->ReshowSample(k);
-    } else {
-      Window->DrawNewSample(k, "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), n, m, s,
-                            kFillNormal);
-    }
-    LoadSample(i);
-    ShowSampleFields(i);
-    return;
-  }
-  if (!Window->SampleMayHide(k)) {
-    CheckDlgButton(kBoxId[i], 1);
-    return;
-  }
-  ReleaseSample(i);
+SampleAsk TConf2Dlg::AskSample(int i) {
+  SampleAsk a;
+  a.code = CheckSampleFields(ExpressionField(*Window, GetItemText(kMeanId[i])),
+                             ExpressionField(*Window, GetItemText(kSdId[i])),
+                             CountField(GetItemText(kSizeId[i])), Samples.Exists(i), &a.sample.mean,
+                             &a.sample.sd, &a.sample.n);
+  // The interval needs two values of each sample.
+  if (a.code == msg::Ok && a.sample.n < 2) a.code = msg::NotEnoughData;
+  return a;
 }
 
-void TConf2Dlg::ReleaseSample(int i) {
-  Window->HideSample(kSampleZ2Int1 + i);
-  ReadOnly(*this, {kMeanId[i], kSdId[i], kSizeId[i]}, false);
+void TConf2Dlg::DrawSample(int i, const RememberedSample& asked) {
+  Window->DrawNewSample(kSampleZ2Int1 + i, TwoMeansCaption(i), asked.n, asked.mean, asked.sd,
+                        kFillNormal);
+}
+
+void TConf2Dlg::SampleReady(int i, bool) {
+  LoadSample(i);
+  ShowSampleFields(i);
+}
+
+RememberedSample TConf2Dlg::SampleLeft(int i) {
   // As the fields show them, as in the one-mean interval.
-  Real m = Means[i], s = Sds[i], n = Ns[i];
+  RememberedSample r;
   if (CheckSampleFields(ExpressionField(*Window, GetItemText(kMeanId[i])),
                         ExpressionField(*Window, GetItemText(kSdId[i])),
-                        CountField(GetItemText(kSizeId[i])), true, &m, &s, &n) != msg::Ok) {
-    m = Means[i];
-    s = Sds[i];
-    n = Ns[i];
-  }
-  RememberedMean[i] = m;
-  RememberedSd[i] = s;
-  RememberedN[i] = RoundToInt(n);
-  FromSample[static_cast<std::size_t>(i)] = false;
-}
-
-void TConf2Dlg::CmCancel() {
-  if (!Window->SamplesMayHide(FromSample, kSampleZ2Int1)) return;
-  for (int i = 0; i < 2; ++i) {
-    if (!FromSample[i]) continue;
-    ReleaseSample(i);
-    CheckDlgButton(kBoxId[i], 0);
-  }
-  TCalcIntDlg::CmCancel();
-}
-
-bool TConf2Dlg::CanClose() {
-  if (!Window->SamplesMayClose(FromSample, kSampleZ2Int1)) return false;
-  return TCalcIntDlg::CanClose();
-}
-
-void TConf2Dlg::Destroy() {
-  Window->HideSamples(FromSample, kSampleZ2Int1);
-  TCalcIntDlg::Destroy();
+                        CountField(GetItemText(kSizeId[i])), true, &r.mean, &r.sd, &r.n) != msg::Ok)
+    r = {Means[i], Sds[i], Ns[i]};
+  r.n = RoundToInt(r.n);
+  return r;
 }

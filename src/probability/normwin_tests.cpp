@@ -52,7 +52,9 @@ MsgCode CheckNewSample(const Field& sigma, const Field& n, bool exists, Real* s,
 
 // --- TZTestDlg ---
 
-TZTestDlg::TZTestDlg(TNormWin* window) : TL2RDlg(window, "ZTEST") {}
+TZTestDlg::TZTestDlg(TNormWin* window) : TL2RDlg(window, "ZTEST") {
+  Samples.Use(this, {{kIdSampleBox, kSampleZTest, {211, 212, 213, 214}}});
+}
 
 const ui::MessageMapBase& TZTestDlg::Map() {
   static const ui::MessageMap<TZTestDlg> map(&TL2RDlg::Map(),
@@ -89,7 +91,7 @@ void TZTestDlg::LoadFromSample() {
 
 void TZTestDlg::Test(int mode) {
   ZMeanTestInput in;
-  if (FromSample && Window->SampleVisible(kSampleZTest)) {
+  if (Samples.Shown(0)) {
     LoadFromSample();
     // The sample's statistics at full precision, not as the fields show them.
     in.mu0 = Field::Of(SampleMu);
@@ -106,68 +108,33 @@ void TZTestDlg::Test(int mode) {
   ShowTestResult(ZTestMean(in, TailOf(mode)), mode, {231, 232});
 }
 
-void TZTestDlg::CmSampleBox() {
-  if (IsDlgButtonChecked(kIdSampleBox)) {
-    const bool exists = Window->SampleWindows[kSampleZTest] != nullptr;
-    const Field mu = ExpressionField(*Window, GetItemText(211));
-    Real sigma = 0, n = 0;
-    MsgCode code = mu.code;
-    if (code == msg::Ok && !std::isfinite(mu.value)) code = msg::TooLarge;
-    if (code == msg::Ok)
-      code = CheckNewSample(ExpressionField(*Window, GetItemText(212)),
-                            CountField(GetItemText(214)), exists, &sigma, &n);
-    if (code != msg::Ok) {
-      CheckDlgButton(kIdSampleBox, 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    ReadOnly(*this, {211, 212, 213, 214}, true);
-    FromSample = true;
-    if (exists && n == RememberedN && std::fabs(mu.value - RememberedMu) < SmallTolerance &&
-        std::fabs(sigma - RememberedSigma) < SmallTolerance) {
-      Window->ReshowSample(kSampleZTest);
-      LoadFromSample();
-      return;
-    }
-    Window->DrawNewSample(kSampleZTest, "1-" + ui::LoadString(kStrMean), n, mu.value, sigma,
-                          kFillNormal);
+SampleAsk TZTestDlg::AskSample(int) {
+  SampleAsk a;
+  const Field mu = ExpressionField(*Window, GetItemText(211));
+  a.code = mu.code;
+  if (a.code == msg::Ok && !std::isfinite(mu.value)) a.code = msg::TooLarge;
+  if (a.code == msg::Ok)
+    a.code =
+        CheckNewSample(ExpressionField(*Window, GetItemText(212)), CountField(GetItemText(214)),
+                       Samples.Exists(0), &a.sample.sd, &a.sample.n);
+  a.sample.mean = mu.value;
+  return a;
+}
+
+void TZTestDlg::DrawSample(int, const RememberedSample& asked) {
+  Window->DrawNewSample(kSampleZTest, "1-" + ui::LoadString(kStrMean), asked.n, asked.mean,
+                        asked.sd, kFillNormal);
+}
+
+void TZTestDlg::SampleReady(int, bool drawn) {
+  if (drawn)
     Test(Window->Tails + 100);
-    return;
-  }
-  // Unchecked: the sample goes away only when it can.
-  if (!Window->SampleMayHide(kSampleZTest)) {
-    CheckDlgButton(kIdSampleBox, 1);
-    return;
-  }
-  ReleaseSample();
+  else
+    LoadFromSample();
 }
 
-void TZTestDlg::ReleaseSample() {
-  Window->HideSample(kSampleZTest);
-  ReadOnly(*this, {211, 212, 213, 214}, false);
-  RememberedMu = SampleMu;
-  RememberedSigma = SampleSigma;
-  RememberedN = SampleN;
-  FromSample = false;
-}
-
-void TZTestDlg::CmCancel() {
-  if (FromSample) {
-    if (!Window->SampleMayHide(kSampleZTest)) return;
-    ReleaseSample();
-    CheckDlgButton(kIdSampleBox, 0);
-  }
-  TL2RDlg::CmCancel();
-}
-
-bool TZTestDlg::CanClose() {
-  if (FromSample && !Window->SampleMayClose(kSampleZTest)) return false;
-  return TL2RDlg::CanClose();
-}
-
-void TZTestDlg::Destroy() {
-  if (FromSample) Window->HideSample(kSampleZTest);
-  TL2RDlg::Destroy();
+RememberedSample TZTestDlg::SampleLeft(int) {
+  return {SampleMu, SampleSigma, SampleN};
 }
 
 // --- TZ2TestDlg ---
@@ -179,7 +146,9 @@ constexpr int kZ2Size[2] = {217, 218};
 constexpr int kZ2Box[2] = {kIdSampleBox, kIdSampleBox2};
 }  // namespace
 
-TZ2TestDlg::TZ2TestDlg(TNormWin* window) : TL2RDlg(window, "Z2TEST") {}
+TZ2TestDlg::TZ2TestDlg(TNormWin* window) : TL2RDlg(window, "Z2TEST") {
+  Samples.Use(this, DialogSamples::Pair(kZ2Box, kSampleZ2Test1, {kZ2Sigma, kZ2Mean, kZ2Size}));
+}
 
 const ui::MessageMapBase& TZ2TestDlg::Map() {
   static const ui::MessageMap<TZ2TestDlg> map(&TL2RDlg::Map(),
@@ -221,7 +190,7 @@ void TZ2TestDlg::LoadSample(int i) {
 void TZ2TestDlg::Test(int mode) {
   Field sigma[2], mean[2], n[2];
   for (int i = 0; i < 2; ++i) {
-    if (FromSample[i] && Window->SampleVisible(kSampleZ2Test1 + i)) {
+    if (Samples.Shown(i)) {
       LoadSample(i);
       sigma[i] = Field::Of(SampleSigma[i]);
       mean[i] = Field::Of(SampleMean[i]);
@@ -243,63 +212,29 @@ void TZ2TestDlg::Test(int mode) {
   ShowTestResult(ZTestTwoMeans(in, TailOf(mode)), mode, {231, 232});
 }
 
-void TZ2TestDlg::SampleBox(int i) {
-  const int k = kSampleZ2Test1 + i;
-  if (IsDlgButtonChecked(kZ2Box[i])) {
-    const bool exists = Window->SampleWindows[static_cast<std::size_t>(k)] != nullptr;
-    Real sigma = 0, n = 0;
-    const MsgCode code = CheckNewSample(ExpressionField(*Window, GetItemText(kZ2Sigma[i])),
-                                        CountField(GetItemText(kZ2Size[i])), exists, &sigma, &n);
-    if (code != msg::Ok) {
-      CheckDlgButton(kZ2Box[i], 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    ReadOnly(*this, {kZ2Sigma[i], kZ2Mean[i], kZ2Size[i]}, true);
-    FromSample[static_cast<std::size_t>(i)] = true;
-    if (exists && n == RememberedN[i] && std::fabs(sigma - RememberedSigma[i]) < SmallTolerance) {
-      Window->ReshowSample(k);
-      LoadSample(i);
-      return;
-    }
-    Window->DrawNewSample(k, "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), n, 0,
-                          sigma, kFillNormal);
+// A sample of the hypothesis of no difference: mean 0, the spread typed.
+SampleAsk TZ2TestDlg::AskSample(int i) {
+  SampleAsk a;
+  a.sample.mean = 0;
+  a.code = CheckNewSample(ExpressionField(*Window, GetItemText(kZ2Sigma[i])),
+                          CountField(GetItemText(kZ2Size[i])), Samples.Exists(i), &a.sample.sd,
+                          &a.sample.n);
+  return a;
+}
+
+void TZ2TestDlg::DrawSample(int i, const RememberedSample& asked) {
+  Window->DrawNewSample(kSampleZ2Test1 + i, TwoMeansCaption(i), asked.n, 0, asked.sd, kFillNormal);
+}
+
+void TZ2TestDlg::SampleReady(int i, bool drawn) {
+  if (drawn)
     Test(Window->Tails + 100);
-    return;
-  }
-  if (!Window->SampleMayHide(k)) {
-    CheckDlgButton(kZ2Box[i], 1);
-    return;
-  }
-  ReleaseSample(i);
+  else
+    LoadSample(i);
 }
 
-void TZ2TestDlg::ReleaseSample(int i) {
-  Window->HideSample(kSampleZ2Test1 + i);
-  ReadOnly(*this, {kZ2Sigma[i], kZ2Mean[i], kZ2Size[i]}, false);
-  RememberedSigma[i] = SampleSigma[i];
-  RememberedN[i] = SampleN[i];
-  FromSample[static_cast<std::size_t>(i)] = false;
-}
-
-void TZ2TestDlg::CmCancel() {
-  if (!Window->SamplesMayHide(FromSample, kSampleZ2Test1)) return;
-  for (int i = 0; i < 2; ++i) {
-    if (!FromSample[i]) continue;
-    ReleaseSample(i);
-    CheckDlgButton(kZ2Box[i], 0);
-  }
-  TL2RDlg::CmCancel();
-}
-
-bool TZ2TestDlg::CanClose() {
-  if (!Window->SamplesMayClose(FromSample, kSampleZ2Test1)) return false;
-  return TL2RDlg::CanClose();
-}
-
-void TZ2TestDlg::Destroy() {
-  Window->HideSamples(FromSample, kSampleZ2Test1);
-  TL2RDlg::Destroy();
+RememberedSample TZ2TestDlg::SampleLeft(int i) {
+  return {0, SampleSigma[i], SampleN[i]};
 }
 
 // --- TPropDlg ---

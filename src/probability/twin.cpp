@@ -131,32 +131,33 @@ void TStudWin::UpdateFromSample(int code) {
   const int rerun = Tails + 100;
   switch (code) {
     case kSampleTTest:
-      if (TestDlg && TestDlg->SampleOn) TestDlg->Test(rerun);
+      if (TestDlg && TestDlg->Samples.On(0)) TestDlg->Test(rerun);
       break;
     case kSampleT2Test1:
     case kSampleT2Test1 + 1:
-      if (Test2Dlg && Test2Dlg->SampleOn[code - kSampleT2Test1]) Test2Dlg->Test(rerun);
+      if (Test2Dlg && Test2Dlg->Samples.On(code - kSampleT2Test1)) Test2Dlg->Test(rerun);
       break;
     case kSampleT2Int1:
     case kSampleT2Int1 + 1:
       // Intervals are reloaded, not recomputed.
-      if (Interval2Dlg && Interval2Dlg->SampleOn[code - kSampleT2Int1])
+      if (Interval2Dlg && Interval2Dlg->Samples.On(code - kSampleT2Int1))
         Interval2Dlg->LoadSample(code - kSampleT2Int1);
       break;
     case kSampleTInt:
-      if (MeanIntervalDlg && MeanIntervalDlg->FromSample) MeanIntervalDlg->LoadFromSample();
+      if (MeanIntervalDlg && MeanIntervalDlg->Samples.On(0)) MeanIntervalDlg->LoadFromSample();
       break;
     case kSamplePairTest:
     case kSamplePairTest + 1:
     case kSamplePairTest + 2:
       // Two columns are tested only once both are there and match.
-      if (PairsDlg && PairsDlg->SampleOn && (PairsDlg->Data.OneColumn || PairsDlg->PairsUsable()))
+      if (PairsDlg && PairsDlg->Samples.On(0) &&
+          (PairsDlg->Data.OneColumn || PairsDlg->PairsUsable()))
         PairsDlg->Test(rerun);
       break;
     case kSamplePairInt:
     case kSamplePairInt + 1:
     case kSamplePairInt + 2:
-      if (PairIntervalDlg && PairIntervalDlg->SampleOn &&
+      if (PairIntervalDlg && PairIntervalDlg->Samples.On(0) &&
           (PairIntervalDlg->Data.OneColumn || PairIntervalDlg->PairsUsable()))
         PairIntervalDlg->LoadPairs();
       break;
@@ -244,33 +245,11 @@ void TStudDlg::SetupWindow() {
   SetCaption(ui::LoadString(kStrStudentCalculations));
 }
 
-void TStudDlg::CmProbability() {
-  const CalcResult r =
-      StudentProbability(ExpressionField(*Window, GetItemText(211)), stud_->TDegrees,
-                         Window->XRangeLow, Window->XRangeHigh, Window->numberFormat.decimals);
-  if (r.code != msg::Ok) {
-    SetItemText(233, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  Window->LogSummary(r.summary);
-  Window->Tails = 2;
-  Window->ShadeLow = Window->ClampToRange(r.shadeLow);
-  Window->ShadeHigh = Window->XRangeHigh;
-  Window->RepaintNow();
-  SetItemText(233, Trimmed(Window->Number(r.value)));
+CalcResult TStudDlg::ComputeProbability() {
+  return StudentProbability(ExpressionField(*Window, GetItemText(211)), stud_->TDegrees,
+                            Window->XRangeLow, Window->XRangeHigh, Window->numberFormat.decimals);
 }
 
-void TStudDlg::CmCriticalValue() {
-  const CalcResult r = StudentCritical(ExpressionField(*Window, GetItemText(212)), stud_->TDegrees);
-  if (r.code != msg::Ok) {
-    SetItemText(234, "?");
-    Window->ShowMsg(r.code);
-    return;
-  }
-  Window->LogSummary(r.summary);
-  Window->ShowCritical = false;
-  Window->RepaintPicture();
-  SetItemText(234, Trimmed(Window->Number(r.value)));
-  SetActive();
+CalcResult TStudDlg::ComputeCritical() {
+  return StudentCritical(ExpressionField(*Window, GetItemText(212)), stud_->TDegrees);
 }

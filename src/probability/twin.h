@@ -20,8 +20,8 @@ class TStudDlg : public TContProbDlg {
  public:
   explicit TStudDlg(TStudWin* window);
   void SetupWindow() override;
-  void CmProbability() override;
-  void CmCriticalValue() override;
+  CalcResult ComputeProbability() override;
+  CalcResult ComputeCritical() override;
 
  private:
   TStudWin* stud_;

@@ -23,18 +23,15 @@ inline constexpr int kIdPooledInterval = 273;
 inline constexpr int kIdOneColumn = 251;
 inline constexpr int kIdTwoColumns = 252;
 
-// What a sample box remembers of the sample it put away: checking it
-// again with the same fields shows that sample again instead of a new draw.
-struct RememberedSample {
-  Real mean = -789, sd = 0, n = 0;
-  bool Matches(Real m, Real s, Real size) const;
-};
-
 // The checks of a t sample box before a sample is drawn: its centre and
 // spread, then the window slots and the size (a t sample needs two values
 // for a degree of freedom); the values when they pass.
 MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool exists, Real* m,
                      Real* s, Real* size);
+
+// What the fields of a t sample box (ids: mean, sd, size, df) ask for; a
+// sample has n - 1 degrees of freedom, whatever was typed before.
+SampleAsk AskTSample(TContWin& w, ui::Dialog& dlg, const int (&ids)[4], bool exists);
 
 // What a box remembers of the sample it puts away: the sample as its fields
 // now show it, so that checking the box again with the fields unchanged
@@ -44,56 +41,53 @@ RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::st
 
 // t test for one mean (TTEST, sample window 0). Its degrees of freedom are
 // always n - 1: the field shows them and cannot be typed.
-class TTTestDlg : public TL2RDlg {
+class TTTestDlg : public TL2RDlg, public SampleSource {
  public:
   explicit TTTestDlg(TStudWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox();
+  void CmSampleBox() { Samples.Click(0); }
   // The sample's statistics, at full precision, into the fields; the code
   // of a sample without values.
   MsgCode LoadSample();
   void ShowSampleFields();
-  void ReleaseSample();
 
-  bool SampleOn = false;
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
+
   Real PopMean = 0, SampleMean = 0, SampleSd = 1, SampleSize = 10, Degrees = 9;
-  RememberedSample Saved;
 };
 
 // t test for two means, pooled or separate variances (T2TEST, sample
 // windows 1 and 2).
-class TT2TestDlg : public TL2RDlg {
+class TT2TestDlg : public TL2RDlg, public SampleSource {
  public:
   explicit TT2TestDlg(TStudWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox1() { SampleBox(0); }
-  void CmSampleBox2() { SampleBox(1); }
+  void CmSampleBox1() { Samples.Click(0); }
+  void CmSampleBox2() { Samples.Click(1); }
   void CmPooled() { Test(Window->Tails + 100); }
-  void SampleBox(int i);
   MsgCode LoadSample(int i);
   void ShowSampleFields(int which);
-  void ReleaseSample(int i);
 
-  std::array<bool, 2> SampleOn{};
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
+
   std::array<Real, 2> Means{0, 0}, Sds{1, 1}, Sizes{10, 10}, Dfs{9, 9};
-  std::array<RememberedSample, 2> Saved{};
 };
 
 // t interval for two means, pooled or separate variances (T2INT, sample
 // windows 3 and 4).
-class TSCon2Dlg : public TCalcIntDlg {
+class TSCon2Dlg : public TCalcIntDlg, public SampleSource {
  public:
   explicit TSCon2Dlg(TStudWin* window);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
@@ -101,21 +95,18 @@ class TSCon2Dlg : public TCalcIntDlg {
   void SetupWindow() override;
   void ComputeInterval() override;
   void ShowValues(bool withLevel) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox1() { SampleBox(0); }
-  void CmSampleBox2() { SampleBox(1); }
-  void SampleBox(int i);
+  void CmSampleBox1() { Samples.Click(0); }
+  void CmSampleBox2() { Samples.Click(1); }
   void SetDefaults();
-  void SetSampleReadOnly(bool on, int i);
   void ShowSampleFields(int which);
   MsgCode LoadSample(int i);
-  void ReleaseSample(int i);
 
-  std::array<bool, 2> SampleOn{};
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
+
   std::array<Real, 2> Means{}, Sds{}, Sizes{}, Dfs{};
-  std::array<RememberedSample, 2> Saved{};
 };
 
 // The paired dialogs' data: a mean difference, its standard deviation and
@@ -127,17 +118,14 @@ struct PairedData {
 };
 
 // t test for paired observations (TPAIRS, sample windows 6, 7, 8).
-class TTPairsDlg : public TL2RDlg {
+class TTPairsDlg : public TL2RDlg, public SampleSource {
  public:
   TTPairsDlg(TStudWin* window, bool oneColumn);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map();
   void SetupWindow() override;
   void Test(int mode) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox();
+  void CmSampleBox() { Samples.Click(0); }
   void CmOne() { CmForm(true); }
   void CmTwo() { CmForm(false); }
   void CmForm(bool oneColumn);
@@ -145,16 +133,18 @@ class TTPairsDlg : public TL2RDlg {
   bool PairsUsable() const;
   bool SampleShown() const;
   void ShowSampleFields();
-  void ReleaseSample();
+
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
 
   PairedData Data{2.318L, 4.849L, 25, 24, false};
-  bool SampleOn = false;
-  RememberedSample Saved{0, 0, 0};
   bool SavedOneColumn = false;
 };
 
 // t interval for paired observations (TPAIRINT, sample windows 9, 10, 11).
-class TPairIntDlg : public TCalcIntDlg {
+class TPairIntDlg : public TCalcIntDlg, public SampleSource {
  public:
   TPairIntDlg(TStudWin* window, bool oneColumn);
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
@@ -162,20 +152,19 @@ class TPairIntDlg : public TCalcIntDlg {
   void SetupWindow() override;
   void ComputeInterval() override;
   void ShowValues(bool withLevel) override;
-  void CmCancel() override;
-  bool CanClose() override;
-  void Destroy() override;
-  void CmSampleBox();
+  void CmSampleBox() { Samples.Click(0); }
   void CmOne() { CmForm(true); }
   void CmTwo() { CmForm(false); }
   void CmForm(bool oneColumn);
   MsgCode LoadPairs();
   bool PairsUsable() const;
   bool SampleShown() const;
-  void ReleaseSample();
+
+  SampleAsk AskSample(int i) override;
+  void DrawSample(int i, const RememberedSample& asked) override;
+  void SampleReady(int i, bool drawn) override;
+  RememberedSample SampleLeft(int i) override;
 
   PairedData Data{2.718L, 1.414L, 81, 80, false};
-  bool SampleOn = false;
-  RememberedSample Saved{-123, 0, 0};
   bool SavedOneColumn = false;
 };

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kStrMean = 783;
 constexpr int kFillStudent = static_cast<int>(SampleFillKind::Student);
 
 constexpr int kMeanId[2] = {211, 212};
@@ -20,15 +19,12 @@ constexpr int kSizeId[2] = {215, 216};
 constexpr int kDfId[2] = {218, 219};
 constexpr int kBoxId[2] = {kIdSampleBox, kIdSampleBox2};
 
-std::string CountText(Real n) {
-  return std::to_string(static_cast<long long>(n));
-}
-
 }  // namespace
 
 TSCon2Dlg::TSCon2Dlg(TStudWin* window) : TCalcIntDlg(window, "T2INT") {
   IncludeZero = true;
   SetDefaults();
+  Samples.Use(this, DialogSamples::Pair(kBoxId, kSampleT2Int1, {kMeanId, kSdId, kSizeId, kDfId}));
 }
 
 const ui::MessageMapBase& TSCon2Dlg::Map() {
@@ -53,10 +49,6 @@ void TSCon2Dlg::SetupWindow() {
   for (int id : {kIdSampleBox, kIdSampleBox2, kIdPooledInterval}) CheckDlgButton(id, 0);
   SetItemText(217, "0.95");
   ShowSampleFields(-1);
-}
-
-void TSCon2Dlg::SetSampleReadOnly(bool on, int i) {
-  ReadOnly(*this, {kMeanId[i], kSdId[i], kSizeId[i], kDfId[i]}, on);
 }
 
 void TSCon2Dlg::ShowSampleFields(int which) {
@@ -90,7 +82,7 @@ MsgCode TSCon2Dlg::LoadSample(int i) {
 void TSCon2Dlg::ComputeInterval() {
   Field f[2][4];
   for (int i = 0; i < 2; ++i) {
-    if (SampleOn[i] && Window->SampleVisible(kSampleT2Int1 + i)) {
+    if (Samples.Shown(i)) {
       if (const MsgCode c = LoadSample(i); c != msg::Ok) {
         IntervalResult failed;
         failed.code = c;
@@ -131,63 +123,22 @@ void TSCon2Dlg::ComputeInterval() {
   ShowIntervalResult(r, {231, 232, 233, 234});
 }
 
-void TSCon2Dlg::SampleBox(int i) {
-  const int k = kSampleT2Int1 + i;
-  if (IsDlgButtonChecked(kBoxId[i])) {
-    const bool exists = Window->SampleWindows[static_cast<std::size_t>(k)] != nullptr;
-    Real m = 0, s = 0, n = 0;
-    const MsgCode code = CheckTSample(ExpressionField(*Window, GetItemText(kMeanId[i])),
-                                      ExpressionField(*Window, GetItemText(kSdId[i])),
-                                      CountField(GetItemText(kSizeId[i])), exists, &m, &s, &n);
-    if (code != msg::Ok) {
-      CheckDlgButton(kBoxId[i], 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    SetSampleReadOnly(true, i);
-    // A sample has n - 1 degrees of freedom, whatever was typed before.
-    SetItemText(kDfId[i], CountText(n - 1));
-    SampleOn[static_cast<std::size_t>(i)] = true;
-    if (exists && Saved[i].Matches(m, s, n))
-      Window->ReshowSample(k);
-    else
-      Window->DrawNewSample(k, "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), n, m, s,
-                            kFillStudent);
-    // The fields follow the sample; the interval waits for its button.
-    LoadSample(i);
-    return;
-  }
-  if (!Window->SampleMayHide(k)) {
-    CheckDlgButton(kBoxId[i], 1);
-    return;
-  }
-  ReleaseSample(i);
+SampleAsk TSCon2Dlg::AskSample(int i) {
+  return AskTSample(*Window, *this, {kMeanId[i], kSdId[i], kSizeId[i], kDfId[i]},
+                    Samples.Exists(i));
 }
 
-void TSCon2Dlg::ReleaseSample(int i) {
-  Window->HideSample(kSampleT2Int1 + i);
-  SetSampleReadOnly(false, i);
-  Saved[i] = ShownSample(*Window, GetItemText(kMeanId[i]), GetItemText(kSdId[i]),
-                         GetItemText(kSizeId[i]), {Means[i], Sds[i], Sizes[i]});
-  SampleOn[static_cast<std::size_t>(i)] = false;
+void TSCon2Dlg::DrawSample(int i, const RememberedSample& asked) {
+  Window->DrawNewSample(kSampleT2Int1 + i, TwoMeansCaption(i), asked.n, asked.mean, asked.sd,
+                        kFillStudent);
 }
 
-void TSCon2Dlg::CmCancel() {
-  if (!Window->SamplesMayHide(SampleOn, kSampleT2Int1)) return;
-  for (int i = 0; i < 2; ++i) {
-    if (!SampleOn[i]) continue;
-    ReleaseSample(i);
-    CheckDlgButton(kBoxId[i], 0);
-  }
-  TCalcIntDlg::CmCancel();
+void TSCon2Dlg::SampleReady(int i, bool) {
+  // The fields follow the sample; the interval waits for its button.
+  LoadSample(i);
 }
 
-bool TSCon2Dlg::CanClose() {
-  if (!Window->SamplesMayClose(SampleOn, kSampleT2Int1)) return false;
-  return TCalcIntDlg::CanClose();
-}
-
-void TSCon2Dlg::Destroy() {
-  Window->HideSamples(SampleOn, kSampleT2Int1);
-  TCalcIntDlg::Destroy();
+RememberedSample TSCon2Dlg::SampleLeft(int i) {
+  return ShownSample(*Window, GetItemText(kMeanId[i]), GetItemText(kSdId[i]),
+                     GetItemText(kSizeId[i]), {Means[i], Sds[i], Sizes[i]});
 }

@@ -19,10 +19,6 @@ constexpr int kFillStudent = static_cast<int>(SampleFillKind::Student);
 // A two-column form needs room for two windows.
 constexpr int kSlotsTwoColumns = 10;
 
-std::string CountText(Real n) {
-  return std::to_string(static_cast<long long>(n));
-}
-
 TSampWin* SampleAt(TContWin& w, int k) {
   return w.SampleWindows[static_cast<std::size_t>(k)];
 }
@@ -34,6 +30,13 @@ struct PairSamples {
   int first;
 
   int OneColumnWindow() const { return first + 2; }
+
+  // The dialog's box follows the form: one window of differences, or the
+  // two columns.
+  void SetForm(DialogSamples& samples, bool oneColumn) const {
+    samples[0].first = oneColumn ? OneColumnWindow() : first;
+    samples[0].windows = oneColumn ? 1 : 2;
+  }
 
   bool Usable() const {
     for (int k : {first, first + 1}) {
@@ -82,22 +85,6 @@ struct PairSamples {
     return msg::Ok;
   }
 
-  bool MayHide() const {
-    for (int k = first; k < first + 3; ++k)
-      if (!w.SampleMayHide(k)) return false;
-    return true;
-  }
-
-  bool MayClose() const {
-    for (int k = first; k < first + 3; ++k)
-      if (!w.SampleMayClose(k)) return false;
-    return true;
-  }
-
-  void HideAll() const {
-    for (int k = first; k < first + 3; ++k) w.HideSample(k);
-  }
-
   // The checks of the box: the typed values, then the window slots and
   // the size. A sample needs two pairs for a degree of freedom.
   MsgCode Check(const Field f[4], bool oneColumn, Real* d, Real* s, Real* n) const {
@@ -116,6 +103,35 @@ struct PairSamples {
     return msg::Ok;
   }
 
+  // The fields (ids: mean, sd, size, df) as the box reads them.
+  MsgCode Read(const ui::Dialog& dlg, const int (&ids)[4], bool oneColumn,
+               RememberedSample* r) const {
+    const Field f[4] = {ExpressionField(w, dlg.GetItemText(ids[0])),
+                        ExpressionField(w, dlg.GetItemText(ids[1])),
+                        CountField(dlg.GetItemText(ids[2])), CountField(dlg.GetItemText(ids[3]))};
+    return Check(f, oneColumn, &r->mean, &r->sd, &r->n);
+  }
+
+  // What the box's fields ask for; a form other than the remembered
+  // sample's asks for a new draw. A sample has n - 1 degrees of freedom,
+  // whatever was typed before.
+  SampleAsk Ask(ui::Dialog& dlg, const int (&ids)[4], bool oneColumn, bool savedOneColumn) const {
+    SampleAsk a;
+    a.code = Read(dlg, ids, oneColumn, &a.sample);
+    a.fresh = savedOneColumn != oneColumn;
+    if (a.code == msg::Ok) dlg.SetItemText(ids[3], CountText(a.sample.n - 1));
+    return a;
+  }
+
+  // What the box remembers as it goes off: what the fields show, or the
+  // form's values when they cannot be read.
+  RememberedSample Left(const ui::Dialog& dlg, const int (&ids)[4], const PairedData& d) const {
+    RememberedSample r;
+    if (Read(dlg, ids, d.OneColumn, &r) != msg::Ok)
+      r = {d.MeanDifference, d.SampleSd, d.SampleSize};
+    return r;
+  }
+
   // New samples of the form, centred at `centre` (the test's hypothesis 0,
   // or the interval's d̄), whose differences have the standard deviation s.
   void Draw(bool oneColumn, int n, Real centre, Real s) const {
@@ -129,42 +145,6 @@ struct PairSamples {
       w.DrawNewSample(first + i, caption + (i == 0 ? " #1" : " #2"), n, fills[i].centre,
                       fills[i].sd, kFillStudent);
   }
-
-  void Reshow(bool oneColumn) const {
-    if (oneColumn) {
-      w.ReshowSample(OneColumnWindow());
-      return;
-    }
-    w.ReshowSample(first);
-    w.ReshowSample(first + 1);
-  }
-
-  void Hide(bool oneColumn) const {
-    if (oneColumn) {
-      w.HideSample(OneColumnWindow());
-      return;
-    }
-    w.HideSample(first);
-    w.HideSample(first + 1);
-  }
-
-  // Hides the samples and opens the dialog's fields (ids: mean, sd, size,
-  // df) to typing again. What the fields show is remembered (the form's
-  // values when they cannot be read), so that checking the box again with
-  // the fields unchanged brings these samples back.
-  void Release(ui::Dialog& dlg, const int (&ids)[4], const PairedData& data,
-               RememberedSample& saved, bool& savedOneColumn) const {
-    Hide(data.OneColumn);
-    ReadOnly(dlg, {ids[0], ids[1], ids[2], ids[3]}, false);
-    Real d = data.MeanDifference, s = data.SampleSd, n = data.SampleSize;
-    const Field f[4] = {ExpressionField(w, dlg.GetItemText(ids[0])),
-                        ExpressionField(w, dlg.GetItemText(ids[1])),
-                        CountField(dlg.GetItemText(ids[2])), CountField(dlg.GetItemText(ids[3]))};
-    if (Check(f, data.OneColumn, &d, &s, &n) != msg::Ok)
-      d = data.MeanDifference, s = data.SampleSd, n = data.SampleSize;
-    saved = {d, s, n};
-    savedOneColumn = data.OneColumn;
-  }
 };
 
 }  // namespace
@@ -177,6 +157,8 @@ constexpr int kTestMean = 212, kTestSd = 213, kTestSize = 214, kTestDf = 211;
 
 TTPairsDlg::TTPairsDlg(TStudWin* window, bool oneColumn) : TL2RDlg(window, "TPAIRS") {
   Data.OneColumn = oneColumn;
+  Samples.Use(this, {{kIdSampleBox, kSamplePairTest, {kTestMean, kTestSd, kTestSize, kTestDf}}});
+  PairSamples{*Window, kSamplePairTest}.SetForm(Samples, oneColumn);
 }
 
 const ui::MessageMapBase& TTPairsDlg::Map() {
@@ -192,7 +174,6 @@ const ui::MessageMapBase& TTPairsDlg::Map() {
 void TTPairsDlg::SetupWindow() {
   TL2RDlg::SetupWindow();
   CheckDlgButton(kIdSampleBox, 0);
-  SampleOn = false;
   CheckDlgButton(kIdOneColumn, Data.OneColumn ? 1 : 0);
   CheckDlgButton(kIdTwoColumns, Data.OneColumn ? 0 : 1);
   SetItemText(215, "0.05");
@@ -222,15 +203,16 @@ MsgCode TTPairsDlg::LoadPairs() {
 }
 
 void TTPairsDlg::CmForm(bool oneColumn) {
-  if (SampleOn && SampleShown()) oneColumn = Data.OneColumn;
+  if (Samples.On(0) && SampleShown()) oneColumn = Data.OneColumn;
   Data.OneColumn = oneColumn;
+  PairSamples{*Window, kSamplePairTest}.SetForm(Samples, oneColumn);
   CheckDlgButton(kIdOneColumn, oneColumn ? 1 : 0);
   CheckDlgButton(kIdTwoColumns, oneColumn ? 0 : 1);
 }
 
 void TTPairsDlg::Test(int mode) {
   PairedTestInput in;
-  if (SampleOn && SampleShown()) {
+  if (Samples.On(0) && SampleShown()) {
     if (const MsgCode c = LoadPairs(); c != msg::Ok) {
       TestResult failed;
       failed.code = c;
@@ -258,67 +240,28 @@ void TTPairsDlg::Test(int mode) {
   ShowTestResult(r, mode, {231, 232});
 }
 
-void TTPairsDlg::CmSampleBox() {
-  const PairSamples samples{*Window, kSamplePairTest};
-  if (IsDlgButtonChecked(kIdSampleBox)) {
-    const Field f[4] = {ExpressionField(*Window, GetItemText(kTestMean)),
-                        ExpressionField(*Window, GetItemText(kTestSd)),
-                        CountField(GetItemText(kTestSize)), CountField(GetItemText(kTestDf))};
-    Real d = 0, s = 0, n = 0;
-    const MsgCode code = samples.Check(f, Data.OneColumn, &d, &s, &n);
-    if (code != msg::Ok) {
-      CheckDlgButton(kIdSampleBox, 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    ReadOnly(*this, {kTestMean, kTestSd, kTestSize, kTestDf}, true);
-    // A sample has n - 1 degrees of freedom, whatever was typed before.
-    SetItemText(kTestDf, CountText(n - 1));
-    SampleOn = true;
-    const bool exists =
-        SampleAt(*Window, Data.OneColumn ? samples.OneColumnWindow() : kSamplePairTest) != nullptr;
-    if (exists && Saved.Matches(d, s, n) && SavedOneColumn == Data.OneColumn) {
-      samples.Reshow(Data.OneColumn);
-      LoadPairs();
-      return;
-    }
-    // The differences of the hypothesis: centred at 0.
-    samples.Draw(Data.OneColumn, static_cast<int>(n), 0, s);
+SampleAsk TTPairsDlg::AskSample(int) {
+  return PairSamples{*Window, kSamplePairTest}.Ask(*this, {kTestMean, kTestSd, kTestSize, kTestDf},
+                                                   Data.OneColumn, SavedOneColumn);
+}
+
+void TTPairsDlg::DrawSample(int, const RememberedSample& asked) {
+  // The differences of the hypothesis: centred at 0.
+  PairSamples{*Window, kSamplePairTest}.Draw(Data.OneColumn, static_cast<int>(asked.n), 0,
+                                             asked.sd);
+}
+
+void TTPairsDlg::SampleReady(int, bool drawn) {
+  if (drawn)
     Test(Window->Tails + 100);
-    return;
-  }
-  if (!samples.MayHide()) {
-    CheckDlgButton(kIdSampleBox, 1);
-    return;
-  }
-  ReleaseSample();
+  else
+    LoadPairs();
 }
 
-void TTPairsDlg::ReleaseSample() {
-  PairSamples{*Window, kSamplePairTest}.Release(*this, {kTestMean, kTestSd, kTestSize, kTestDf},
-                                                Data, Saved, SavedOneColumn);
-  SampleOn = false;
-}
-
-void TTPairsDlg::CmCancel() {
-  const PairSamples samples{*Window, kSamplePairTest};
-  if (SampleOn) {
-    if (!samples.MayHide()) return;
-    ReleaseSample();
-    CheckDlgButton(kIdSampleBox, 0);
-  }
-  samples.HideAll();
-  TL2RDlg::CmCancel();
-}
-
-bool TTPairsDlg::CanClose() {
-  if (!PairSamples{*Window, kSamplePairTest}.MayClose()) return false;
-  return TL2RDlg::CanClose();
-}
-
-void TTPairsDlg::Destroy() {
-  PairSamples{*Window, kSamplePairTest}.HideAll();
-  TL2RDlg::Destroy();
+RememberedSample TTPairsDlg::SampleLeft(int) {
+  SavedOneColumn = Data.OneColumn;
+  return PairSamples{*Window, kSamplePairTest}.Left(*this, {kTestMean, kTestSd, kTestSize, kTestDf},
+                                                    Data);
 }
 
 // --- TPairIntDlg ---
@@ -329,6 +272,8 @@ constexpr int kIntMean = 211, kIntSd = 212, kIntSize = 213, kIntDf = 215, kIntLe
 
 TPairIntDlg::TPairIntDlg(TStudWin* window, bool oneColumn) : TCalcIntDlg(window, "TPAIRINT") {
   Data.OneColumn = oneColumn;
+  Samples.Use(this, {{kIdSampleBox, kSamplePairInt, {kIntMean, kIntSd, kIntSize, kIntDf}}});
+  PairSamples{*Window, kSamplePairInt}.SetForm(Samples, oneColumn);
 }
 
 const ui::MessageMapBase& TPairIntDlg::Map() {
@@ -346,7 +291,6 @@ void TPairIntDlg::SetupWindow() {
   Level = 0.95L;
   ShowValues(true);
   CheckDlgButton(kIdSampleBox, 0);
-  SampleOn = false;
   CheckDlgButton(kIdOneColumn, Data.OneColumn ? 1 : 0);
   CheckDlgButton(kIdTwoColumns, Data.OneColumn ? 0 : 1);
 }
@@ -375,15 +319,16 @@ MsgCode TPairIntDlg::LoadPairs() {
 }
 
 void TPairIntDlg::CmForm(bool oneColumn) {
-  if (SampleOn && SampleShown()) oneColumn = Data.OneColumn;
+  if (Samples.On(0) && SampleShown()) oneColumn = Data.OneColumn;
   Data.OneColumn = oneColumn;
+  PairSamples{*Window, kSamplePairInt}.SetForm(Samples, oneColumn);
   CheckDlgButton(kIdOneColumn, oneColumn ? 1 : 0);
   CheckDlgButton(kIdTwoColumns, oneColumn ? 0 : 1);
 }
 
 void TPairIntDlg::ComputeInterval() {
   PairedIntervalInput in;
-  if (SampleOn && SampleShown()) {
+  if (Samples.On(0) && SampleShown()) {
     if (const MsgCode c = LoadPairs(); c != msg::Ok) {
       IntervalResult failed;
       failed.code = c;
@@ -413,62 +358,23 @@ void TPairIntDlg::ComputeInterval() {
   if (r.code != msg::Ok) SetItemText(233, "?");
 }
 
-void TPairIntDlg::CmSampleBox() {
-  const PairSamples samples{*Window, kSamplePairInt};
-  if (IsDlgButtonChecked(kIdSampleBox)) {
-    const Field f[4] = {ExpressionField(*Window, GetItemText(kIntMean)),
-                        ExpressionField(*Window, GetItemText(kIntSd)),
-                        CountField(GetItemText(kIntSize)), CountField(GetItemText(kIntDf))};
-    Real d = 0, s = 0, n = 0;
-    const MsgCode code = samples.Check(f, Data.OneColumn, &d, &s, &n);
-    if (code != msg::Ok) {
-      CheckDlgButton(kIdSampleBox, 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    ReadOnly(*this, {kIntMean, kIntSd, kIntSize, kIntDf}, true);
-    SetItemText(kIntDf, CountText(n - 1));
-    SampleOn = true;
-    const bool exists =
-        SampleAt(*Window, Data.OneColumn ? samples.OneColumnWindow() : kSamplePairInt) != nullptr;
-    if (exists && Saved.Matches(d, s, n) && SavedOneColumn == Data.OneColumn)
-      samples.Reshow(Data.OneColumn);
-    else
-      samples.Draw(Data.OneColumn, static_cast<int>(n), d, s);
-    // The fields follow the samples; the interval waits for its button.
-    LoadPairs();
-    return;
-  }
-  if (!samples.MayHide()) {
-    CheckDlgButton(kIdSampleBox, 1);
-    return;
-  }
-  ReleaseSample();
+SampleAsk TPairIntDlg::AskSample(int) {
+  return PairSamples{*Window, kSamplePairInt}.Ask(*this, {kIntMean, kIntSd, kIntSize, kIntDf},
+                                                  Data.OneColumn, SavedOneColumn);
 }
 
-void TPairIntDlg::ReleaseSample() {
-  PairSamples{*Window, kSamplePairInt}.Release(*this, {kIntMean, kIntSd, kIntSize, kIntDf}, Data,
-                                               Saved, SavedOneColumn);
-  SampleOn = false;
+void TPairIntDlg::DrawSample(int, const RememberedSample& asked) {
+  PairSamples{*Window, kSamplePairInt}.Draw(Data.OneColumn, static_cast<int>(asked.n), asked.mean,
+                                            asked.sd);
 }
 
-void TPairIntDlg::CmCancel() {
-  const PairSamples samples{*Window, kSamplePairInt};
-  if (SampleOn) {
-    if (!samples.MayHide()) return;
-    ReleaseSample();
-    CheckDlgButton(kIdSampleBox, 0);
-  }
-  samples.HideAll();
-  TCalcIntDlg::CmCancel();
+void TPairIntDlg::SampleReady(int, bool) {
+  // The fields follow the samples; the interval waits for its button.
+  LoadPairs();
 }
 
-bool TPairIntDlg::CanClose() {
-  if (!PairSamples{*Window, kSamplePairInt}.MayClose()) return false;
-  return TCalcIntDlg::CanClose();
-}
-
-void TPairIntDlg::Destroy() {
-  PairSamples{*Window, kSamplePairInt}.HideAll();
-  TCalcIntDlg::Destroy();
+RememberedSample TPairIntDlg::SampleLeft(int) {
+  SavedOneColumn = Data.OneColumn;
+  return PairSamples{*Window, kSamplePairInt}.Left(*this, {kIntMean, kIntSd, kIntSize, kIntDf},
+                                                   Data);
 }

@@ -15,15 +15,7 @@ namespace {
 constexpr int kStrMean = 783;
 constexpr int kFillStudent = static_cast<int>(SampleFillKind::Student);
 
-std::string CountText(Real n) {
-  return std::to_string(static_cast<long long>(n));
-}
-
 }  // namespace
-
-bool RememberedSample::Matches(Real m, Real s, Real size) const {
-  return size == n && std::fabs(m - mean) < SmallTolerance && std::fabs(s - sd) < SmallTolerance;
-}
 
 MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool exists, Real* m,
                      Real* s, Real* size) {
@@ -40,6 +32,15 @@ MsgCode CheckTSample(const Field& centre, const Field& sd, const Field& n, bool 
   return msg::Ok;
 }
 
+SampleAsk AskTSample(TContWin& w, ui::Dialog& dlg, const int (&ids)[4], bool exists) {
+  SampleAsk a;
+  a.code = CheckTSample(
+      ExpressionField(w, dlg.GetItemText(ids[0])), ExpressionField(w, dlg.GetItemText(ids[1])),
+      CountField(dlg.GetItemText(ids[2])), exists, &a.sample.mean, &a.sample.sd, &a.sample.n);
+  if (a.code == msg::Ok) dlg.SetItemText(ids[3], CountText(a.sample.n - 1));
+  return a;
+}
+
 RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::string& sd,
                              const std::string& size, const RememberedSample& drawn) {
   RememberedSample shown;
@@ -51,7 +52,9 @@ RememberedSample ShownSample(TContWin& w, const std::string& mean, const std::st
 
 // --- TTTestDlg ---
 
-TTTestDlg::TTTestDlg(TStudWin* window) : TL2RDlg(window, "TTEST") {}
+TTTestDlg::TTTestDlg(TStudWin* window) : TL2RDlg(window, "TTEST") {
+  Samples.Use(this, {{kIdSampleBox, kSampleTTest, {211, 212, 213, 214, 216}}});
+}
 
 const ui::MessageMapBase& TTTestDlg::Map() {
   static const ui::MessageMap<TTTestDlg> map(&TL2RDlg::Map(),
@@ -64,7 +67,6 @@ const ui::MessageMapBase& TTTestDlg::Map() {
 void TTTestDlg::SetupWindow() {
   TL2RDlg::SetupWindow();
   CheckDlgButton(kIdSampleBox, 0);
-  SampleOn = false;
   SetItemText(215, "0.05");
   PopMean = PlacementReal(0, 4);
   SampleMean = PopMean + PlacementReal(0, 1);
@@ -98,7 +100,7 @@ MsgCode TTTestDlg::LoadSample() {
 
 void TTTestDlg::Test(int mode) {
   TMeanTestInput in;
-  if (SampleOn && Window->SampleVisible(kSampleTTest)) {
+  if (Samples.Shown(0)) {
     if (const MsgCode c = LoadSample(); c != msg::Ok) {
       TestResult failed;
       failed.code = c;
@@ -130,75 +132,44 @@ void TTTestDlg::Test(int mode) {
   ShowTestResult(r, mode, {231, 232});
 }
 
-void TTTestDlg::CmSampleBox() {
-  if (IsDlgButtonChecked(kIdSampleBox)) {
-    const bool exists = Window->SampleWindows[kSampleTTest] != nullptr;
-    Real mu = 0, s = 0, n = 0;
-    MsgCode code = CheckTSample(ExpressionField(*Window, GetItemText(211)),
-                                ExpressionField(*Window, GetItemText(213)),
-                                CountField(GetItemText(214)), exists, &mu, &s, &n);
-    // The typed degrees of freedom are checked with the rest of the fields.
-    if (const Field df = CountField(GetItemText(216)); code == msg::Ok) {
-      if (df.code != msg::Ok)
-        code = df.code;
-      else if (!(df.value >= 1))
-        code = msg::PositiveValue;
-      else if (RoundToInt(df.value) > n)
-        code = msg::Inconsistent;
-    }
-    if (code != msg::Ok) {
-      CheckDlgButton(kIdSampleBox, 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    ReadOnly(*this, {211, 212, 213, 214, 216}, true);
-    SampleOn = true;
-    const Field mean = ExpressionField(*Window, GetItemText(212));
-    if (exists && Saved.Matches(mu, s, n) && mean.code == msg::Ok &&
-        std::fabs(mean.value - SampleMean) < SmallTolerance) {
-      Window->ReshowSample(kSampleTTest);
-      LoadSample();
-      return;
-    }
-    // The population of the hypothesis, with the spread typed.
-    Window->DrawNewSample(kSampleTTest, "1-" + ui::LoadString(kStrMean), n, mu, s, kFillStudent);
-    Test(Window->Tails + 100);
-    return;
+SampleAsk TTTestDlg::AskSample(int) {
+  SampleAsk a;
+  a.code = CheckTSample(ExpressionField(*Window, GetItemText(211)),
+                        ExpressionField(*Window, GetItemText(213)), CountField(GetItemText(214)),
+                        Samples.Exists(0), &a.sample.mean, &a.sample.sd, &a.sample.n);
+  // The typed degrees of freedom are checked with the rest of the fields.
+  if (const Field df = CountField(GetItemText(216)); a.code == msg::Ok) {
+    if (df.code != msg::Ok)
+      a.code = df.code;
+    else if (!(df.value >= 1))
+      a.code = msg::PositiveValue;
+    else if (RoundToInt(df.value) > a.sample.n)
+      a.code = msg::Inconsistent;
   }
-  if (!Window->SampleMayHide(kSampleTTest)) {
-    CheckDlgButton(kIdSampleBox, 1);
-    return;
-  }
-  ReleaseSample();
+  // A sample mean typed since asks for a new sample.
+  const Field mean = ExpressionField(*Window, GetItemText(212));
+  a.fresh = mean.code != msg::Ok || std::fabs(mean.value - SampleMean) >= SmallTolerance;
+  return a;
 }
 
-void TTTestDlg::ReleaseSample() {
-  Window->HideSample(kSampleTTest);
-  ReadOnly(*this, {211, 212, 213, 214, 216}, false);
-  Saved = ShownSample(*Window, GetItemText(211), GetItemText(213), GetItemText(214),
-                      {PopMean, SampleSd, SampleSize});
+void TTTestDlg::DrawSample(int, const RememberedSample& asked) {
+  // The population of the hypothesis, with the spread typed.
+  Window->DrawNewSample(kSampleTTest, "1-" + ui::LoadString(kStrMean), asked.n, asked.mean,
+                        asked.sd, kFillStudent);
+}
+
+void TTTestDlg::SampleReady(int, bool drawn) {
+  if (drawn)
+    Test(Window->Tails + 100);
+  else
+    LoadSample();
+}
+
+RememberedSample TTTestDlg::SampleLeft(int) {
   const Field mean = ExpressionField(*Window, GetItemText(212));
   if (mean.code == msg::Ok) SampleMean = mean.value;
-  SampleOn = false;
-}
-
-void TTTestDlg::CmCancel() {
-  if (SampleOn) {
-    if (!Window->SampleMayHide(kSampleTTest)) return;
-    ReleaseSample();
-    CheckDlgButton(kIdSampleBox, 0);
-  }
-  TL2RDlg::CmCancel();
-}
-
-bool TTTestDlg::CanClose() {
-  if (SampleOn && !Window->SampleMayClose(kSampleTTest)) return false;
-  return TL2RDlg::CanClose();
-}
-
-void TTTestDlg::Destroy() {
-  if (SampleOn) Window->HideSample(kSampleTTest);
-  TL2RDlg::Destroy();
+  return ShownSample(*Window, GetItemText(211), GetItemText(213), GetItemText(214),
+                     {PopMean, SampleSd, SampleSize});
 }
 
 // --- TT2TestDlg ---
@@ -211,7 +182,9 @@ constexpr int kT2Df[2] = {218, 219};
 constexpr int kT2Box[2] = {kIdSampleBox, kIdSampleBox2};
 }  // namespace
 
-TT2TestDlg::TT2TestDlg(TStudWin* window) : TL2RDlg(window, "T2TEST") {}
+TT2TestDlg::TT2TestDlg(TStudWin* window) : TL2RDlg(window, "T2TEST") {
+  Samples.Use(this, DialogSamples::Pair(kT2Box, kSampleT2Test1, {kT2Mean, kT2Sd, kT2Size, kT2Df}));
+}
 
 const ui::MessageMapBase& TT2TestDlg::Map() {
   static const ui::MessageMap<TT2TestDlg> map(&TL2RDlg::Map(),
@@ -257,7 +230,7 @@ MsgCode TT2TestDlg::LoadSample(int i) {
 void TT2TestDlg::Test(int mode) {
   Field f[2][4];
   for (int i = 0; i < 2; ++i) {
-    if (SampleOn[i] && Window->SampleVisible(kSampleT2Test1 + i)) {
+    if (Samples.Shown(i)) {
       if (const MsgCode c = LoadSample(i); c != msg::Ok) {
         TestResult failed;
         failed.code = c;
@@ -297,66 +270,25 @@ void TT2TestDlg::Test(int mode) {
   ShowTestResult(r, mode, {231, 232});
 }
 
-void TT2TestDlg::SampleBox(int i) {
-  const int k = kSampleT2Test1 + i;
-  if (IsDlgButtonChecked(kT2Box[i])) {
-    const bool exists = Window->SampleWindows[static_cast<std::size_t>(k)] != nullptr;
-    Real m = 0, s = 0, n = 0;
-    const MsgCode code = CheckTSample(ExpressionField(*Window, GetItemText(kT2Mean[i])),
-                                      ExpressionField(*Window, GetItemText(kT2Sd[i])),
-                                      CountField(GetItemText(kT2Size[i])), exists, &m, &s, &n);
-    if (code != msg::Ok) {
-      CheckDlgButton(kT2Box[i], 0);
-      Window->ShowMsg(code);
-      return;
-    }
-    ReadOnly(*this, {kT2Mean[i], kT2Sd[i], kT2Size[i], kT2Df[i]}, true);
-    // A sample has n - 1 degrees of freedom, whatever was typed before.
-    SetItemText(kT2Df[i], CountText(n - 1));
-    SampleOn[static_cast<std::size_t>(i)] = true;
-    if (exists && Saved[i].Matches(m, s, n)) {
-      Window->ReshowSample(k);
-      LoadSample(i);
-      return;
-    }
-    // Both samples come from populations of mean 0 (the hypothesis of no
-    // difference), each with its typed spread.
-    Window->DrawNewSample(k, "2-" + ui::LoadString(kStrMean) + (i == 0 ? "(1)" : " (2)"), n, 0, s,
-                          kFillStudent);
+SampleAsk TT2TestDlg::AskSample(int i) {
+  return AskTSample(*Window, *this, {kT2Mean[i], kT2Sd[i], kT2Size[i], kT2Df[i]},
+                    Samples.Exists(i));
+}
+
+void TT2TestDlg::DrawSample(int i, const RememberedSample& asked) {
+  // Both samples come from populations of mean 0 (the hypothesis of no
+  // difference), each with its typed spread.
+  Window->DrawNewSample(kSampleT2Test1 + i, TwoMeansCaption(i), asked.n, 0, asked.sd, kFillStudent);
+}
+
+void TT2TestDlg::SampleReady(int i, bool drawn) {
+  if (drawn)
     Test(Window->Tails + 100);
-    return;
-  }
-  if (!Window->SampleMayHide(k)) {
-    CheckDlgButton(kT2Box[i], 1);
-    return;
-  }
-  ReleaseSample(i);
+  else
+    LoadSample(i);
 }
 
-void TT2TestDlg::ReleaseSample(int i) {
-  Window->HideSample(kSampleT2Test1 + i);
-  ReadOnly(*this, {kT2Mean[i], kT2Sd[i], kT2Size[i], kT2Df[i]}, false);
-  Saved[i] = ShownSample(*Window, GetItemText(kT2Mean[i]), GetItemText(kT2Sd[i]),
-                         GetItemText(kT2Size[i]), {Means[i], Sds[i], Sizes[i]});
-  SampleOn[static_cast<std::size_t>(i)] = false;
-}
-
-void TT2TestDlg::CmCancel() {
-  if (!Window->SamplesMayHide(SampleOn, kSampleT2Test1)) return;
-  for (int i = 0; i < 2; ++i) {
-    if (!SampleOn[i]) continue;
-    ReleaseSample(i);
-    CheckDlgButton(kT2Box[i], 0);
-  }
-  TL2RDlg::CmCancel();
-}
-
-bool TT2TestDlg::CanClose() {
-  if (!Window->SamplesMayClose(SampleOn, kSampleT2Test1)) return false;
-  return TL2RDlg::CanClose();
-}
-
-void TT2TestDlg::Destroy() {
-  Window->HideSamples(SampleOn, kSampleT2Test1);
-  TL2RDlg::Destroy();
+RememberedSample TT2TestDlg::SampleLeft(int i) {
+  return ShownSample(*Window, GetItemText(kT2Mean[i]), GetItemText(kT2Sd[i]),
+                     GetItemText(kT2Size[i]), {Means[i], Sds[i], Sizes[i]});
 }

@@ -18,6 +18,8 @@
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
 #include "platform/app.h"
+#include "platform/font.h"
+#include "platform/metafile.h"
 #include "platform/resources.h"
 
 namespace {
@@ -275,13 +277,13 @@ TEST(NormWin, IntervalSampleCancelHidesItAndFreesItsFields) {
   d->CmCancel();
   EXPECT_FALSE(s->IsVisible());
   EXPECT_FALSE(d->IsDlgButtonChecked(kIdSampleBox));
-  EXPECT_FALSE(d->FromSample[0]);
+  EXPECT_FALSE(d->Samples.On(0));
   // Checked again with the fields as they show: the same sample is back
   // (not a new draw) and feeds the interval.
   d->ClickButton(kIdSampleBox);
   EXPECT_TRUE(s->IsVisible());
   EXPECT_EQ(s->GetCaption(), "data1 [2-mean(1)]");
-  EXPECT_TRUE(d->FromSample[0]);
+  EXPECT_TRUE(d->Samples.On(0));
   EXPECT_TRUE(log.messages.empty());
 }
 
@@ -390,6 +392,75 @@ TEST(NormWin, FullSummaryKeepsItsTextAndSaysSo) {
   w->PropDlg->ClickButton(kIdTestLeft);
   EXPECT_EQ(w->SummaryText(), full);
   EXPECT_EQ(log.messages, std::vector<std::string>{Msg(4)});
+}
+
+// What a picture of the window shows: its texts with their boxes, and the
+// points of its curves (the polylines in the curve colours).
+struct Picture {
+  struct Label {
+    std::string text;
+    ui::Rect box;
+  };
+  std::vector<Label> labels;
+  std::vector<ui::Point> curve;
+};
+
+Picture Draw(TNormWin& w) {
+  ui::RecordingDC dc({w.drawWidth, w.drawHeight});
+  w.DrawPicture(dc);
+  Picture p;
+  ui::Font font;
+  ui::Color pen{};
+  for (const ui::MetaRecord& r : dc.Picture().Records()) {
+    if (r.op == ui::MetaOp::SelectFont) font = r.font;
+    if (r.op == ui::MetaOp::SelectPen) pen = r.pen.color;
+    if (r.op == ui::MetaOp::TextOut) {
+      const ui::Size e = ui::GetTextExtent(font, r.text);
+      p.labels.push_back({r.text, {r.v[0], r.v[1], r.v[0] + e.cx, r.v[1] + e.cy}});
+    }
+    if (r.op == ui::MetaOp::Polyline &&
+        (pen == w.RoleColor(kRoleCurve) || pen == w.RoleColor(kRoleMeanCurve)))
+      p.curve.insert(p.curve.end(), r.points.begin(), r.points.end());
+  }
+  return p;
+}
+
+// Every label inside the picture and off the curves; the y labels named
+// are among them.
+void ExpectLabelsClear(TNormWin& w, std::vector<std::string> yLabels) {
+  const Picture p = Draw(w);
+  ASSERT_FALSE(p.curve.empty());
+  for (const std::string& y : yLabels)
+    EXPECT_TRUE(std::any_of(p.labels.begin(), p.labels.end(), [&](const Picture::Label& l) {
+      return l.text == y;
+    })) << y;
+  for (const Picture::Label& l : p.labels) {
+    EXPECT_GE(l.box.left, 0) << l.text;
+    EXPECT_LE(l.box.right, w.drawWidth) << l.text;
+    for (const ui::Point& c : p.curve)
+      EXPECT_FALSE(c.x >= l.box.left && c.x < l.box.right && c.y >= l.box.top && c.y < l.box.bottom)
+          << l.text << " at " << c.x << "," << c.y;
+  }
+}
+
+TEST(NormWin, YScaleStaysInTheViewAndOffTheCurves) {
+  MessageLog log;
+  {
+    Norm w;
+    ExpectLabelsClear(*w.w, {"0.2", "0.4"});
+    // A test far from 0 re-centres the curve at 100: the y scale stays.
+    w->DispatchCommand(kCmContCalcFirst);
+    w->ZTestDlg->SetItemText(211, "100");
+    w->ZTestDlg->SetItemText(212, "10");
+    w->ZTestDlg->SetItemText(213, "100");
+    w->ZTestDlg->ClickButton(kIdTestLeft);
+    ASSERT_EQ(w->Mean, 100);
+    ExpectLabelsClear(*w.w, {"0.2", "0.4"});
+  }
+  // The demonstration's sample curve peaks at the top label's height.
+  Open<TNormDemoWin> demo;
+  ExpectLabelsClear(*demo.w, {"0.8", "1.6"});
+  EXPECT_TRUE(log.messages.empty());
 }
 
 TEST(NormDemoWin, SampleCurveAndParameters) {
