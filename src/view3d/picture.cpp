@@ -197,16 +197,26 @@ class Builder {
 
   void Points() {
     const std::size_t n = s_.Points.size();
-    std::vector<int> order;
-    std::vector<Real> distance(n);
+    // Farthest first, equal distances in list order: the key and the index
+    // side by side sort without reaching back into the point list.
+    struct Far {
+      Real distance;
+      int index;
+    };
+    std::vector<Far> order;
     order.reserve(n);
+    const Point3 o = v_.Observer;
     for (std::size_t k = 0; k < n; ++k) {
-      distance[k] = Distance3(s_.Points[k], v_.Observer);
-      if (Finite(s_.Points[k]) && !std::isnan(distance[k])) order.push_back(static_cast<int>(k));
+      const Point3& q = s_.Points[k];
+      const Real dx = o.x - q.x, dy = o.y - q.y, dz = o.z - q.z;
+      const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);  // as Distance3
+      if (Finite(q) && !std::isnan(d)) order.push_back({d, static_cast<int>(k)});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return distance[a] > distance[b]; });
-    for (int k : order) {
+    std::sort(order.begin(), order.end(), [](const Far& a, const Far& b) {
+      return a.distance > b.distance || (a.distance == b.distance && a.index < b.index);
+    });
+    for (const Far& far : order) {
+      const int k = far.index;
       if (stopped_) return;
       Point2 at;
       if (!ProjectPoint(v_, s_.Points[k], at) || Hidden(s_.Points[k])) continue;
