@@ -26,14 +26,26 @@ bool Inside(const WorldRect& r, Point2 p) {
 
 class Builder {
  public:
-  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), out_(out) {}
+  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), out_(out) {
+    if (SceneHides(s) && s.Plane.Valid) sight_ = PlaneSight(v_, s.Plane);
+  }
 
   bool Stopped() const { return stopped_; }
 
-  // Counts one hidden test and looks at the stop poll now and then.
+  // Counts one hidden test (or one stretch settled) and looks at the stop
+  // poll now and then.
+  void Count() {
+    if (++tests_ % kPollEvery == 0 && s_.Stop && s_.Stop()) stopped_ = true;
+  }
+
   bool Hidden(Point3 p) {
     if (!SceneHides(s_)) return false;
-    if (++tests_ % kPollEvery == 0 && s_.Stop && s_.Stop()) stopped_ = true;
+    Count();
+    if (sight_.Valid()) {
+      // The guess picks the one plane test that can settle it.
+      if (sight_.Lean(p) >= 0 ? sight_.Visible(p, p) : sight_.Hidden(p, p))
+        return sight_.Lean(p) < 0;
+    }
     return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
   }
 
@@ -80,25 +92,62 @@ class Builder {
     if (ProjectPoint(v_, p, a) && ProjectPoint(v_, q, b)) Line(a, b, role);
   }
 
-  // A segment with nothing hidden whose first and last tested samples
-  // project well inside the visible window: so do all samples between (a
-  // line's image is a line, in order), and the run is one line to the far
-  // end's image. False, drawing nothing, when that is not sure.
-  bool OneRun(Point3 p, Point3 last, Point3 q, PrimitiveRole role) {
+  // Whether every sample from a to b projects well inside the visible
+  // window: true when a and b do (a line's image is a line, in order), with
+  // their images. False, when that is not sure.
+  bool StretchInside(Point3 a, Point3 b, Point2& pa, Point2& pb) const {
     const Real depth = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
-    if (!(FrontDepth(v_, p) >= depth && FrontDepth(v_, last) >= depth)) return false;
-    Point2 a, b;
-    if (!ProjectPoint(v_, p, a) || !ProjectPoint(v_, last, b)) return false;
+    if (!(FrontDepth(v_, a) >= depth && FrontDepth(v_, b) >= depth)) return false;
+    if (!ProjectPoint(v_, a, pa) || !ProjectPoint(v_, b, pb)) return false;
     const WorldRect& w = s_.World;
     const Real m =
         1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
-    for (const Point2& at : {a, b})
+    for (const Point2& at : {pa, pb})
       if (!(at.x >= w.xmin + m && at.x <= w.xmax - m && at.y >= w.ymin + m && at.y <= w.ymax - m))
         return false;
-    Point2 end = b;
-    ProjectPoint(v_, q, end);
-    Line(a, end, role);
     return true;
+  }
+
+  static Point3 SampleAt(const Point3& p, const Point3& q, int n, int k) {
+    return Lerp(p, q, static_cast<Real>(k) / n);
+  }
+
+  // Settles samples lo..hi of p..q as shown or hidden where the plane tests
+  // are sure, splitting the stretch where the nudged start is guessed to
+  // cross the plane (else at an end, then halfway); what stays unsure is
+  // tested sample by sample when drawn.
+  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, int peeled) {
+    if (lo > hi || stopped_) return;
+    const Point3 a = SampleAt(p, q, n, lo), b = SampleAt(p, q, n, hi);
+    Count();
+    // The guess picks the one test that can succeed.
+    const Real fa = sight_.Lean(a), fb = sight_.Lean(b);
+    const bool crossing = (fa < 0) != (fb < 0);
+    if (!crossing && fa >= 0 && sight_.Visible(a, b)) {
+      std::fill(state_.begin() + lo, state_.begin() + hi + 1, kShown);
+      return;
+    }
+    if (!crossing && fa < 0 && sight_.Hidden(a, b)) {
+      std::fill(state_.begin() + lo, state_.begin() + hi + 1, kHiddenSample);
+      return;
+    }
+    if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
+    int mid = (lo + hi) / 2;
+    if (crossing) {
+      const Real t = fa / (fa - fb);
+      mid = std::clamp(lo + static_cast<int>(t * (hi - lo)), lo, hi - 1);
+    } else if (peeled < 2) {
+      // No crossing between: most likely the end nearer the plane is what
+      // is unsure.
+      if (std::fabs(fa) < std::fabs(fb)) {
+        Settle(p, q, n, lo + 1, hi, peeled + 1);
+      } else {
+        Settle(p, q, n, lo, hi - 1, peeled + 1);
+      }
+      return;
+    }
+    Settle(p, q, n, lo, mid, 0);
+    Settle(p, q, n, mid + 1, hi, 0);
   }
 
   void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
@@ -108,32 +157,36 @@ class Builder {
       return;
     }
     n = std::max(n, 1);
-    // With a plane surface most segments are settled whole: all hidden, or
-    // on the observer's side and needing no hidden test.
-    const auto sampleAt = [&](int k) { return Lerp(p, q, static_cast<Real>(k) / n); };
-    const Point3 last = sampleAt(n - 1);
-    // The samples 0..hidden that the plane hides (a run from the far end
-    // of a residual line up to where it comes within the nudge of the
-    // plane): what hides a run hides each part of it, so halving finds it.
-    int hidden = -1;
-    if (SegmentHiddenByPlane(v_, s_.Plane, p, p)) {
-      int known = 0, unsure = n - 1;
-      if (SegmentHiddenByPlane(v_, s_.Plane, p, last)) return;
-      while (unsure - known > 1) {
-        const int mid = (known + unsure) / 2;
-        (SegmentHiddenByPlane(v_, s_.Plane, p, sampleAt(mid)) ? known : unsure) = mid;
-      }
-      hidden = known;
-    }
-    const bool clear = hidden < 0 && SegmentClearOfPlane(v_, s_.Plane, p, last);
-    if (clear && OneRun(p, last, q, role)) return;
+    state_.assign(static_cast<std::size_t>(n), kUnsure);
+    if (sight_.Valid()) Settle(p, q, n, 0, n - 1, 0);
     bool open = false;
     Point2 start, end;
-    for (int k = hidden + 1; k <= n && !stopped_; ++k) {
-      const Point3 sample = k == n ? q : sampleAt(k);
+    for (int k = 0; k <= n && !stopped_; ++k) {
+      // A stretch of shown samples that lies well inside the window is one
+      // piece of its run: the samples between change nothing.
+      if (k < n && state_[k] == kShown) {
+        int last = k;
+        while (last + 1 < n && state_[last + 1] == kShown) ++last;
+        Point2 a, b;
+        if (last > k + 1 && StretchInside(SampleAt(p, q, n, k), SampleAt(p, q, n, last), a, b)) {
+          if (!open) start = a;
+          end = b;
+          open = true;
+          k = last;
+          continue;
+        }
+      }
+      // A hidden sample ends a run wherever it projects.
+      if (k < n && state_[k] == kHiddenSample) {
+        if (open) Line(start, end, role);
+        open = false;
+        continue;
+      }
+      const Point3 sample = k == n ? q : SampleAt(p, q, n, k);
       Point2 at;
       const bool projects = ProjectPoint(v_, sample, at);
-      const bool visible = k < n && projects && Inside(s_.World, at) && (clear || !Hidden(sample));
+      const bool visible = k < n && projects && Inside(s_.World, at) &&
+                           (state_[k] == kShown || !Hidden(sample));
       if (visible) {
         if (!open) start = at;
         end = at;
@@ -316,6 +369,10 @@ class Builder {
   const Scene& s_;
   const View3& v_;
   Picture& out_;
+  PlaneSight sight_;
+  // Per sample of the segment being drawn: what the plane tests settled.
+  static constexpr char kUnsure = 0, kShown = 1, kHiddenSample = 2;
+  std::vector<char> state_;
   long tests_ = 0;
   bool stopped_ = false;
 };

@@ -137,70 +137,150 @@ Real PlaneMargin(const View3& v, const SurfacePlane& plane) {
 
 }  // namespace
 
-bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
-  if (!plane.Valid) return false;
-  // Each sight line starts on the line from its point to the observer, not
-  // past the observer: the nudge is shorter than the way there.
-  const Point3 o = v.Observer;
+namespace {
+
+// Sides are told apart only beyond TinyTolerance (SurfaceSide): a margin
+// must clear that as well as the rounding.
+constexpr Real kLeastMargin = 16 * TinyTolerance;
+// The nudge's share is widened by this much for the rounding of distances.
+constexpr Real kShareSlack = 1e-12L;
+
+Real Coordinate(const Point3& w, int c) {
+  return c == 0 ? w.x : c == 1 ? w.y : w.z;
+}
+
+// The least and greatest of (1 - s) A + s L over A in [a0, a1] (a's range
+// over the segment) and s in [s0, s1] (the nudge's share), L the value at
+// the observer: the form is linear in each, so the corners bound it.
+void NudgedRange(Real a0, Real a1, Real l, Real s0, Real s1, Real& low, Real& high) {
+  if (a1 < a0) std::swap(a0, a1);
+  const Real c[4] = {a0 + s0 * (l - a0), a0 + s1 * (l - a0), a1 + s0 * (l - a1),
+                     a1 + s1 * (l - a1)};
+  low = std::min(std::min(c[0], c[1]), std::min(c[2], c[3]));
+  high = std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
+}
+
+Real Distance(Point3 a, Point3 b) {
+  const Real dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+PlaneSight::PlaneSight(const View3& v, const SurfacePlane& plane) : v_(&v), plane_(plane) {
+  if (!plane.Valid) return;
+  margin_ = std::max(PlaneMargin(v, plane), kLeastMargin);
+  slack_ = kHeightSlack * v.BoxSize.z;
+  observerHeight_ = Height(v.Observer);
+  observerSide_ = observerHeight_ > 0 ? 1 : -1;
+  // The most a nudge can move a height above the plane.
+  shift_ = v.HideNudge * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
+  valid_ = std::isfinite(margin_) && std::isfinite(observerHeight_) && std::isfinite(shift_) &&
+           std::isfinite(v.HideNudge) && v.HideNudge >= 0;
+}
+
+Real PlaneSight::Height(Point3 p) const {
+  return p.z - (plane_.C0 + plane_.Cx * p.x + plane_.Cy * p.y);
+}
+
+bool PlaneSight::NudgeShares(Point3 a, Point3 b, Real& low, Real& high) const {
+  const Point3 o = v_->Observer;
   const Point3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
   const Real len2 = Dot3(ab, ab);
   const Real t = len2 > 0 ? std::clamp(Dot3(ao, ab) / len2, Real{0}, Real{1}) : 0;
-  if (!(v.HideNudge < 0.5L * Distance3(Lerp(a, b, t), o))) return false;
-  // The sight lines from the segment fill the triangle a, b, observer; on
-  // it the height above the plane, and above the floor or below the lid,
-  // are linear, so its corners bound them.
-  const Real m = PlaneMargin(v, plane);
-  if (!std::isfinite(m)) return false;
-  bool above = true, below = true;
-  for (const Point3& w : {a, b, o}) {
-    const Real gap = w.z - (plane.C0 + plane.Cx * w.x + plane.Cy * w.y);
-    if (!(gap >= m && w.z >= v.BoxLow.z + m)) above = false;
-    if (!(gap <= -m && w.z <= v.BoxHigh.z - m)) below = false;
-  }
-  return above || below;
+  // The distance to the observer is convex along the segment: greatest at
+  // an end, least at the nearest point.
+  const Real nearest = Distance(Lerp(a, b, t), o);
+  const Real farthest = std::max(Distance(a, o), Distance(b, o));
+  const Real hn = v_->HideNudge;
+  if (!(hn < 0.5L * nearest) || !std::isfinite(farthest)) return false;
+  low = hn / farthest * (1 - kShareSlack);
+  high = hn / nearest * (1 + kShareSlack);
+  return true;
 }
 
-bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
-  if (!plane.Valid) return false;
-  const Real m = PlaneMargin(v, plane);
-  if (!std::isfinite(m)) return false;
+Real PlaneSight::Lean(Point3 p) const {
+  const Real d = Distance(p, v_->Observer);
+  const Real s = d > 0 ? v_->HideNudge / d : 0;
+  const Real h = Height(p);
+  return observerSide_ * (h + s * (observerHeight_ - h));
+}
+
+bool PlaneSight::Visible(Point3 a, Point3 b) const {
+  if (!valid_) return false;
+  const View3& v = *v_;
+  const int side = observerSide_;
+  const Real m = margin_;
+  // The sight lines run from the nudged starts to the observer, so their
+  // heights above the plane, and above the floor or below the lid, lie
+  // between those of their ends.
+  const Real bound = side > 0 ? v.BoxLow.z : v.BoxHigh.z;
+  if (!(side * observerHeight_ >= m && side * (v.Observer.z - bound) >= m)) return false;
+  // A cheap look first: ends beyond the nudge's reach on the other side
+  // stay there.
+  const Real ha = side * Height(a), hb = side * Height(b);
+  if (!(std::min(ha, hb) >= -2 * shift_)) return false;
+  Real s0, s1, low, high;
+  if (!NudgeShares(a, b, s0, s1)) return false;
+  NudgedRange(ha, hb, side * observerHeight_, s0, s1, low, high);
+  if (!(low >= m)) return false;
+  NudgedRange(side * (a.z - bound), side * (b.z - bound), side * (v.Observer.z - bound), s0, s1,
+              low, high);
+  return low >= m;
+}
+
+bool PlaneSight::Hidden(Point3 a, Point3 b) const {
+  if (!valid_) return false;
+  const View3& v = *v_;
+  const Real m = margin_;
   const Point3 o = v.Observer;
-  const Real slack = kHeightSlack * v.BoxSize.z;
+  const Real slack = slack_;
   const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack};
   const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack};
-  const auto at = [](const Point3& w, int c) { return c == 0 ? w.x : c == 1 ? w.y : w.z; };
   const auto inside = [&](Real x, int c, Real pad) {
     return x >= low[c] + pad && x <= high[c] - pad;
   };
-  const auto plane3 = [&](const Point3& w) { return plane.C0 + plane.Cx * w.x + plane.Cy * w.y; };
-  const Real hn = v.HideNudge;
-  // How far the nudge can move a height above the plane.
-  const Real shift = hn * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
+  const auto plane3 = [&](const Point3& w) {
+    return plane_.C0 + plane_.Cx * w.x + plane_.Cy * w.y;
+  };
   // 1: the segment lies below the drawn surface, -1: above it.
   const int side = plane3(a) > a.z ? 1 : -1;
-  // Everything checked is linear along a..b (where a sight line meets a
-  // face of the box moves along a line too), so the ends bound it.
-  for (const Point3& w : {a, b}) {
-    // The nudged start inside the box, clear of the plane and of the lid
-    // (below) or the floor (above): its sample side is `side`.
-    for (int c = 0; c < 3; ++c)
-      if (!inside(at(w, c), c, hn + m)) return false;
-    if (!(side * (plane3(w) - w.z) >= shift + m)) return false;
-    if (!(side * ((side > 0 ? v.BoxHigh.z : v.BoxLow.z) - w.z) >= hn + m)) return false;
+  // A cheap look first: an end on the other side of the plane, or the
+  // observer on this side, cannot be settled.
+  if (!(side * (plane3(b) - b.z) > 0) || side * observerHeight_ < 0) return false;
+  Real s0, s1;
+  if (!NudgeShares(a, b, s0, s1)) return false;
+  Real lo, hi;
+  // The nudged starts inside the box (in height as widened), so the sight
+  // lines start there ...
+  for (int c = 0; c < 3; ++c) {
+    NudgedRange(Coordinate(a, c), Coordinate(b, c), Coordinate(o, c), s0, s1, lo, hi);
+    if (!inside(lo, c, m) || !inside(hi, c, m)) return false;
   }
+  // ... clear of the plane on the segment's side, and of the lid (below)
+  // or the floor (above): their side is `side`.
+  NudgedRange(side * (plane3(a) - a.z), side * (plane3(b) - b.z), side * (plane3(o) - o.z), s0, s1,
+              lo, hi);
+  if (!(lo >= m)) return false;
+  const Real lid = side > 0 ? v.BoxHigh.z : v.BoxLow.z;
+  NudgedRange(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
+  if (!(lo >= m)) return false;
   // Each sight line leaves the box (widened in height as the test widens
   // it) through one face, where the test takes its far end: all of them
   // through the same face, each there on the other side of the surface.
+  // A nudged start lies on the line from its point to the observer, so the
+  // line's crossing of that face is its far end; where the lines from a..b
+  // cross a face moves along a line, so the ends bound it.
   for (int c = 0; c < 3; ++c) {
     for (const int dir : {-1, 1}) {
       const Real face = dir > 0 ? high[c] : low[c];
-      if (!(dir * (at(o, c) - face) > m)) continue;
+      if (!(dir * (Coordinate(o, c) - face) > m)) continue;
       bool all = true;
       for (const Point3& w : {a, b}) {
-        const Real t = (face - at(w, c)) / (at(o, c) - at(w, c));
+        const Real t = (face - Coordinate(w, c)) / (Coordinate(o, c) - Coordinate(w, c));
         const Point3 hit{w.x + t * (o.x - w.x), w.y + t * (o.y - w.y), w.z + t * (o.z - w.z)};
         for (int e = 0; e < 3; ++e)
-          if (e != c && !inside(at(hit, e), e, m)) all = false;
+          if (e != c && !inside(Coordinate(hit, e), e, m)) all = false;
         // Beyond the lid (seen from below) or the floor (from above) the
         // drawn surface, limited to the box, is always on the other side.
         if (c == 2 && dir == side) {
@@ -215,6 +295,14 @@ bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, P
     }
   }
   return false;
+}
+
+bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  return PlaneSight(v, plane).Visible(a, b);
+}
+
+bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  return PlaneSight(v, plane).Hidden(a, b);
 }
 
 bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p) {
