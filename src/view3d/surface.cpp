@@ -186,12 +186,18 @@ Real PlaneSight::Height(Point3 p) const {
 bool PlaneSight::NudgeShares(Point3 a, Point3 b, Real& low, Real& high) const {
   const Point3 o = v_->Observer;
   const Point3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
-  const Real len2 = Dot3(ab, ab);
-  const Real t = len2 > 0 ? std::clamp(Dot3(ao, ab) / len2, Real{0}, Real{1}) : 0;
-  // The distance to the observer is convex along the segment: greatest at
-  // an end, least at the nearest point.
-  const Real nearest = Distance(Lerp(a, b, t), o);
-  const Real farthest = std::max(Distance(a, o), Distance(b, o));
+  const Real len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+  Real nearest, farthest;
+  if (len2 > 0) {
+    const Real along = ao.x * ab.x + ao.y * ab.y + ao.z * ab.z;
+    const Real t = std::clamp(along / len2, Real{0}, Real{1});
+    // The distance to the observer is convex along the segment: greatest
+    // at an end, least at the nearest point.
+    nearest = Distance(Lerp(a, b, t), o);
+    farthest = std::max(Distance(a, o), Distance(b, o));
+  } else {
+    nearest = farthest = Distance(a, o);
+  }
   const Real hn = v_->HideNudge;
   if (!(hn < 0.5L * nearest) || !std::isfinite(farthest)) return false;
   low = hn / farthest * (1 - kShareSlack);
@@ -252,19 +258,25 @@ bool PlaneSight::Hidden(Point3 a, Point3 b) const {
   if (!NudgeShares(a, b, s0, s1)) return false;
   Real lo, hi;
   // The nudged starts inside the box (in height as widened), so the sight
-  // lines start there ...
+  // lines start there ... (a nudge moves a coordinate by its length at
+  // most, which mostly settles it at once)
+  const Real hn = v.HideNudge;
   for (int c = 0; c < 3; ++c) {
-    NudgedRange(Coordinate(a, c), Coordinate(b, c), Coordinate(o, c), s0, s1, lo, hi);
+    const Real ac = Coordinate(a, c), bc = Coordinate(b, c);
+    if (inside(ac, c, hn + m) && inside(bc, c, hn + m)) continue;
+    NudgedRange(ac, bc, Coordinate(o, c), s0, s1, lo, hi);
     if (!inside(lo, c, m) || !inside(hi, c, m)) return false;
   }
   // ... clear of the plane on the segment's side, and of the lid (below)
   // or the floor (above): their side is `side`.
-  NudgedRange(side * (plane3(a) - a.z), side * (plane3(b) - b.z), side * (plane3(o) - o.z), s0, s1,
+  NudgedRange(side * (plane3(a) - a.z), side * (plane3(b) - b.z), -side * observerHeight_, s0, s1,
               lo, hi);
   if (!(lo >= m)) return false;
   const Real lid = side > 0 ? v.BoxHigh.z : v.BoxLow.z;
-  NudgedRange(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
-  if (!(lo >= m)) return false;
+  if (!(side * (lid - a.z) >= hn + m && side * (lid - b.z) >= hn + m)) {
+    NudgedRange(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
+    if (!(lo >= m)) return false;
+  }
   // Each sight line leaves the box (widened in height as the test widens
   // it) through one face, where the test takes its far end: all of them
   // through the same face, each there on the other side of the surface.
