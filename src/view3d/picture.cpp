@@ -43,8 +43,12 @@ class Builder {
     Count();
     if (sight_.Valid()) {
       // The guess picks the one plane test that can settle it.
-      if (sight_.Lean(p) >= 0 ? sight_.Visible(p, p) : sight_.Hidden(p, p))
-        return sight_.Lean(p) < 0;
+      if (sight_.Lean(p) >= 0) {
+        if (sight_.Visible(p, p)) return false;
+      } else {
+        if (sight_.Hidden(p, p)) return true;
+        if (sight_.Beside(p, p)) return false;
+      }
     }
     return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
   }
@@ -116,22 +120,30 @@ class Builder {
   // are sure, splitting the stretch where the nudged start is guessed to
   // cross the plane (else at an end, then halfway); what stays unsure is
   // tested sample by sample when drawn.
-  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, int peeled) {
+  // fa and fb are the guesses (PlaneSight::Lean) at samples lo and hi.
+  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, Real fa, Real fb,
+              int peeled) {
     if (lo > hi || stopped_) return;
     const Point3 a = SampleAt(p, q, n, lo), b = SampleAt(p, q, n, hi);
     Count();
     // The guess picks the one test that can succeed.
-    const Real fa = sight_.Lean(a), fb = sight_.Lean(b);
     const bool crossing = (fa < 0) != (fb < 0);
     if (!crossing && fa >= 0 && sight_.Visible(a, b)) {
       std::fill(state_.begin() + lo, state_.begin() + hi + 1, kShown);
       return;
     }
-    if (!crossing && fa < 0 && sight_.Hidden(a, b)) {
-      std::fill(state_.begin() + lo, state_.begin() + hi + 1, kHiddenSample);
-      return;
+    if (!crossing && fa < 0) {
+      if (sight_.Hidden(a, b)) {
+        std::fill(state_.begin() + lo, state_.begin() + hi + 1, kHiddenSample);
+        return;
+      }
+      if (sight_.Beside(a, b)) {
+        std::fill(state_.begin() + lo, state_.begin() + hi + 1, kShown);
+        return;
+      }
     }
     if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
+    const auto lean = [&](int k) { return sight_.Lean(SampleAt(p, q, n, k)); };
     int mid = (lo + hi) / 2;
     if (crossing) {
       const Real t = fa / (fa - fb);
@@ -140,14 +152,14 @@ class Builder {
       // No crossing between: most likely the end nearer the plane is what
       // is unsure.
       if (std::fabs(fa) < std::fabs(fb)) {
-        Settle(p, q, n, lo + 1, hi, peeled + 1);
+        Settle(p, q, n, lo + 1, hi, lean(lo + 1), fb, peeled + 1);
       } else {
-        Settle(p, q, n, lo, hi - 1, peeled + 1);
+        Settle(p, q, n, lo, hi - 1, fa, lean(hi - 1), peeled + 1);
       }
       return;
     }
-    Settle(p, q, n, lo, mid, 0);
-    Settle(p, q, n, mid + 1, hi, 0);
+    Settle(p, q, n, lo, mid, fa, lean(mid), 0);
+    Settle(p, q, n, mid + 1, hi, lean(mid + 1), fb, 0);
   }
 
   void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
@@ -158,7 +170,9 @@ class Builder {
     }
     n = std::max(n, 1);
     state_.assign(static_cast<std::size_t>(n), kUnsure);
-    if (sight_.Valid()) Settle(p, q, n, 0, n - 1, 0);
+    firstHidden_ = -1;
+    if (sight_.Valid())
+      Settle(p, q, n, 0, n - 1, sight_.Lean(p), sight_.Lean(SampleAt(p, q, n, n - 1)), 0);
     bool open = false;
     Point2 start, end;
     for (int k = 0; k <= n && !stopped_; ++k) {
@@ -180,13 +194,17 @@ class Builder {
       if (k < n && state_[k] == kHiddenSample) {
         if (open) Line(start, end, role);
         open = false;
+        while (k + 1 < n && state_[k + 1] == kHiddenSample) ++k;
         continue;
       }
       const Point3 sample = k == n ? q : SampleAt(p, q, n, k);
       Point2 at;
       const bool projects = ProjectPoint(v_, sample, at);
-      const bool visible = k < n && projects && Inside(s_.World, at) &&
-                           (state_[k] == kShown || !Hidden(sample));
+      bool visible = k < n && projects && Inside(s_.World, at);
+      if (visible && state_[k] != kShown) {
+        visible = !Hidden(sample);
+        if (k == 0) firstHidden_ = visible ? 0 : 1;
+      }
       if (visible) {
         if (!open) start = at;
         end = at;
@@ -199,6 +217,7 @@ class Builder {
       Line(start, end, role);
       open = false;
     }
+    if (state_[0] != kUnsure) firstHidden_ = state_[0] == kHiddenSample ? 1 : 0;
   }
 
   void Faces() {
@@ -240,11 +259,18 @@ class Builder {
   void Residuals() {
     if (!s_.Flags.ShowResiduals || !s_.Flags.ShowSurface || !s_.Fit) return;
     Comment("begin residuals");
-    for (const Point3& r : s_.RowTriples) {
+    // A residual line starts at its row's point, so its first sample's
+    // hidden test is the point's (kept for Points when rows and points
+    // line up).
+    rowHidden_.assign(s_.RowTriples.size(), -1);
+    for (std::size_t i = 0; i < s_.RowTriples.size(); ++i) {
+      const Point3& r = s_.RowTriples[i];
       if (stopped_) return;
       Real t;
       if (!Finite(r) || !DrawnSurface(v_, s_.Fit, r.x, r.y, t)) continue;
+      firstHidden_ = -1;
       Segment(r, {r.x, r.y, t}, PrimitiveRole::Residual, false, kSegmentDivisions);
+      rowHidden_[i] = static_cast<signed char>(firstHidden_);
     }
   }
 
@@ -272,7 +298,7 @@ class Builder {
       const int k = far.index;
       if (stopped_) return;
       Point2 at;
-      if (!ProjectPoint(v_, s_.Points[k], at) || Hidden(s_.Points[k])) continue;
+      if (!ProjectPoint(v_, s_.Points[k], at) || PointHidden(k)) continue;
       const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
       Marker(at, PrimitiveRole::Point, plot, false);
     }
@@ -282,6 +308,19 @@ class Builder {
               static_cast<Real>(l.DataTop + l.LineHeight - l.Bullet + 4 * l.LineHeight * j)},
              PrimitiveRole::LegendMarker, j, true);
   }
+
+  // Point k's hidden test, taken from its row's residual line when that
+  // line started at the very same point.
+  bool PointHidden(int k) {
+    const Point3& p = s_.Points[static_cast<std::size_t>(k)];
+    if (rowHidden_.size() == s_.Points.size() && rowHidden_[k] >= 0) {
+      const Point3& r = s_.RowTriples[static_cast<std::size_t>(k)];
+      if (Same(p.x, r.x) && Same(p.y, r.y) && Same(p.z, r.z)) return rowHidden_[k] != 0;
+    }
+    return Hidden(p);
+  }
+
+  static bool Same(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
 
   void Box() {
     if (!s_.Flags.ShowBox) return;
@@ -373,6 +412,10 @@ class Builder {
   // Per sample of the segment being drawn: what the plane tests settled.
   static constexpr char kUnsure = 0, kShown = 1, kHiddenSample = 2;
   std::vector<char> state_;
+  // The first sample's hidden test in the last Segment (-1 not made), and
+  // per row of the residual lines.
+  int firstHidden_ = -1;
+  std::vector<signed char> rowHidden_;
   long tests_ = 0;
   bool stopped_ = false;
 };

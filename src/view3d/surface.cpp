@@ -175,6 +175,25 @@ PlaneSight::PlaneSight(const View3& v, const SurfacePlane& plane) : v_(&v), plan
   observerSide_ = observerHeight_ > 0 ? 1 : -1;
   // The most a nudge can move a height above the plane.
   shift_ = v.HideNudge * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
+  // The box as the hidden test cuts sight lines (widened in height), and
+  // inside it by a nudge and the margin.
+  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack_};
+  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack_};
+  const Real obs[3] = {v.Observer.x, v.Observer.y, v.Observer.z};
+  const Real pad = v.HideNudge + margin_;
+  for (int c = 0; c < 3; ++c) {
+    box_[c][0] = low[c];
+    box_[c][1] = high[c];
+    inner_[c][0] = low[c] + pad;
+    inner_[c][1] = high[c] - pad;
+  }
+  // The faces the observer lies beyond: sight lines leave the box there.
+  faceCount_ = 0;
+  for (const int c : {2, 0, 1})
+    for (const int dir : {-1, 1}) {
+      const Real face = dir > 0 ? high[c] : low[c];
+      if (dir * (obs[c] - face) > margin_) faces_[faceCount_++] = {c, dir, face};
+    }
   valid_ = std::isfinite(margin_) && std::isfinite(observerHeight_) && std::isfinite(shift_) &&
            std::isfinite(v.HideNudge) && v.HideNudge >= 0;
 }
@@ -236,42 +255,46 @@ bool PlaneSight::Visible(Point3 a, Point3 b) const {
 }
 
 bool PlaneSight::Hidden(Point3 a, Point3 b) const {
+  return Settled(a, b, true);
+}
+
+bool PlaneSight::Beside(Point3 a, Point3 b) const {
+  return Settled(a, b, false);
+}
+
+bool PlaneSight::Settled(Point3 a, Point3 b, bool hidden) const {
   if (!valid_) return false;
   const View3& v = *v_;
   const Real m = margin_;
   const Point3 o = v.Observer;
-  const Real slack = slack_;
-  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack};
-  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack};
-  const auto inside = [&](Real x, int c, Real pad) {
-    return x >= low[c] + pad && x <= high[c] - pad;
-  };
   const auto plane3 = [&](const Point3& w) {
     return plane_.C0 + plane_.Cx * w.x + plane_.Cy * w.y;
   };
   // 1: the segment lies below the drawn surface, -1: above it.
-  const int side = plane3(a) > a.z ? 1 : -1;
+  const Real pa = plane3(a), pb = plane3(b);
+  const int side = pa > a.z ? 1 : -1;
   // A cheap look first: an end on the other side of the plane, or the
   // observer on this side, cannot be settled.
-  if (!(side * (plane3(b) - b.z) > 0) || side * observerHeight_ < 0) return false;
+  if (!(side * (pb - b.z) > 0) || (hidden && side * observerHeight_ < 0)) return false;
   Real s0, s1;
   if (!NudgeShares(a, b, s0, s1)) return false;
   Real lo, hi;
   // The nudged starts inside the box (in height as widened), so the sight
   // lines start there ... (a nudge moves a coordinate by its length at
   // most, which mostly settles it at once)
-  const Real hn = v.HideNudge;
+  const Real ac[3] = {a.x, a.y, a.z}, bc[3] = {b.x, b.y, b.z}, oc[3] = {o.x, o.y, o.z};
   for (int c = 0; c < 3; ++c) {
-    const Real ac = Coordinate(a, c), bc = Coordinate(b, c);
-    if (inside(ac, c, hn + m) && inside(bc, c, hn + m)) continue;
-    NudgedRange(ac, bc, Coordinate(o, c), s0, s1, lo, hi);
-    if (!inside(lo, c, m) || !inside(hi, c, m)) return false;
+    if (ac[c] >= inner_[c][0] && ac[c] <= inner_[c][1] && bc[c] >= inner_[c][0] &&
+        bc[c] <= inner_[c][1])
+      continue;
+    NudgedRange(ac[c], bc[c], oc[c], s0, s1, lo, hi);
+    if (!(lo >= box_[c][0] + m && hi <= box_[c][1] - m)) return false;
   }
   // ... clear of the plane on the segment's side, and of the lid (below)
   // or the floor (above): their side is `side`.
-  NudgedRange(side * (plane3(a) - a.z), side * (plane3(b) - b.z), -side * observerHeight_, s0, s1,
-              lo, hi);
+  NudgedRange(side * (pa - a.z), side * (pb - b.z), -side * observerHeight_, s0, s1, lo, hi);
   if (!(lo >= m)) return false;
+  const Real hn = v.HideNudge;
   const Real lid = side > 0 ? v.BoxHigh.z : v.BoxLow.z;
   if (!(side * (lid - a.z) >= hn + m && side * (lid - b.z) >= hn + m)) {
     NudgedRange(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
@@ -279,32 +302,48 @@ bool PlaneSight::Hidden(Point3 a, Point3 b) const {
   }
   // Each sight line leaves the box (widened in height as the test widens
   // it) through one face, where the test takes its far end: all of them
-  // through the same face, each there on the other side of the surface.
-  // A nudged start lies on the line from its point to the observer, so the
-  // line's crossing of that face is its far end; where the lines from a..b
-  // cross a face moves along a line, so the ends bound it.
-  for (int c = 0; c < 3; ++c) {
-    for (const int dir : {-1, 1}) {
-      const Real face = dir > 0 ? high[c] : low[c];
-      if (!(dir * (Coordinate(o, c) - face) > m)) continue;
-      bool all = true;
-      for (const Point3& w : {a, b}) {
-        const Real t = (face - Coordinate(w, c)) / (Coordinate(o, c) - Coordinate(w, c));
-        const Point3 hit{w.x + t * (o.x - w.x), w.y + t * (o.y - w.y), w.z + t * (o.z - w.z)};
-        for (int e = 0; e < 3; ++e)
-          if (e != c && !inside(Coordinate(hit, e), e, m)) all = false;
-        // Beyond the lid (seen from below) or the floor (from above) the
-        // drawn surface, limited to the box, is always on the other side.
-        if (c == 2 && dir == side) {
-          if (!(slack >= 2 * m)) all = false;
-          continue;
-        }
-        if (!(side * (hit.z - plane3(hit)) >= m &&
-              side * (hit.z - (side > 0 ? v.BoxLow.z : v.BoxHigh.z)) >= m))
-          all = false;
-      }
-      if (all) return true;
+  // through the same face, each there on the other side of the surface
+  // (hidden) or on the same side (not hidden: the heights above the plane
+  // and the lid or floor are linear along the line, so no sample between
+  // changes side). A nudged start lies on the line from its point to the
+  // observer, so the line's crossing of that face is its far end; where
+  // the lines from a..b cross a face moves along a line, so the ends bound
+  // it. The faces are those the observer lies beyond, the lid or the floor
+  // first.
+  const Real floorOrLid = side > 0 ? v.BoxLow.z : v.BoxHigh.z;
+  for (int f = 0; f < faceCount_; ++f) {
+    const int c = faces_[f].axis, dir = faces_[f].dir;
+    const Real face = faces_[f].at;
+    // Beyond the lid (seen from below) or the floor (from above) the drawn
+    // surface, limited to the box, is always on the other side; beyond the
+    // floor (from below) or the lid (from above) never.
+    const bool across = c == 2 && dir == side, back = c == 2 && dir == -side;
+    if ((across && !hidden) || (back && hidden)) continue;
+    if (across && !(slack_ >= 2 * m)) continue;
+    bool all = true;
+    for (const Point3* w : {&a, &b}) {
+      const Real wc[3] = {w->x, w->y, w->z};
+      const Real t = (face - wc[c]) / (oc[c] - wc[c]);
+      Real hit[3];
+      for (int e = 0; e < 3; ++e) hit[e] = e == c ? face : wc[e] + t * (oc[e] - wc[e]);
+      if (c != 0 && !(hit[0] >= box_[0][0] + m && hit[0] <= box_[0][1] - m)) all = false;
+      if (c != 1 && !(hit[1] >= box_[1][0] + m && hit[1] <= box_[1][1] - m)) all = false;
+      if (c != 2 && !(hit[2] >= box_[2][0] + m && hit[2] <= box_[2][1] - m)) all = false;
+      if (!all) break;
+      // Across the lid or floor one sample on the other side hides; beside
+      // the surface every sample must keep its side, and the plane may
+      // cross the line before the floor (from below) or the lid (from
+      // above), so the crossing is checked as any other.
+      if (across) continue;
+      // The crossing itself, as computed, for the side there.
+      hit[c] = wc[c] + t * (oc[c] - wc[c]);
+      const Real hz = hit[2], hp = plane_.C0 + plane_.Cx * hit[0] + plane_.Cy * hit[1];
+      if (hidden ? !(side * (hz - hp) >= m && side * (hz - floorOrLid) >= m)
+                 : !(side * (hp - hz) >= m && side * (lid - hz) >= m))
+        all = false;
+      if (!all) break;
     }
+    if (all) return true;
   }
   return false;
 }

@@ -99,6 +99,11 @@ class PlaneSight {
   // sight line leaves the box through the same face, there on the other
   // side. False when unsure.
   bool Hidden(Point3 a, Point3 b) const;
+  // HiddenBySurface is false at every point of a..b: each nudged start
+  // lies inside the box on one side of the drawn surface, clear of it, and
+  // every sight line leaves the box through the same face, there still on
+  // that side (it passes beside the surface). False when unsure.
+  bool Beside(Point3 a, Point3 b) const;
   // The nudged start's height above the plane, signed so that the
   // observer's side is positive: where along a segment it changes sign is
   // where hiding is likely to begin or end (a guess, never an answer).
@@ -109,9 +114,17 @@ class PlaneSight {
   // false when the nudge might reach half way.
   bool NudgeShares(Point3 a, Point3 b, Real& low, Real& high) const;
   Real Height(Point3 p) const;  // above the plane
+  bool Settled(Point3 a, Point3 b, bool hidden) const;
 
+  struct Face {
+    int axis = 0, dir = 0;
+    Real at = 0;
+  };
   const View3* v_ = nullptr;
   SurfacePlane plane_;
+  Real box_[3][2] = {}, inner_[3][2] = {};
+  Face faces_[6];
+  int faceCount_ = 0;
   Real margin_ = 0, slack_ = 0, observerHeight_ = 0, shift_ = 0;
   int observerSide_ = 0;
   bool valid_ = false;

@@ -159,7 +159,7 @@ TEST(View3Hide, WholeSegmentsAgreeWithTheScan) {
   // at every sample, and both kinds must occur.
   std::mt19937_64 gen(52);
   std::uniform_real_distribution<double> u(-1, 1);
-  int allHidden = 0, clear = 0;
+  int allHidden = 0, clear = 0, passing = 0;
   for (int scene = 0; scene < 40; ++scene) {
     const View3 v = UnitView({3 * u(gen) + 1.5L, 3 * u(gen), 3 * u(gen)});
     const SurfacePlane plane{true, 0.2L * u(gen), 0.8L * u(gen), 0.8L * u(gen)};
@@ -175,17 +175,21 @@ TEST(View3Hide, WholeSegmentsAgreeWithTheScan) {
       b.z = a.z + 0.99L * (b.z - a.z);
       const bool hidden = SegmentHiddenByPlane(v, plane, a, b);
       const bool shown = SegmentClearOfPlane(v, plane, a, b);
-      ASSERT_FALSE(hidden && shown);
-      for (int j = 0; j <= 20 && (hidden || shown); ++j) {
+      // Sight lines that leave the box before they reach the plane.
+      const bool beside = PlaneSight(v, plane).Beside(a, b);
+      ASSERT_FALSE(hidden && (shown || beside));
+      for (int j = 0; j <= 20 && (hidden || shown || beside); ++j) {
         const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
         ASSERT_EQ(HiddenBySurfaceScan(v, f, p), hidden) << scene << " " << k << " " << j;
       }
       allHidden += hidden;
       clear += shown;
+      passing += beside && !shown;
     }
   }
   EXPECT_GT(allHidden, 20);
   EXPECT_GT(clear, 50);
+  EXPECT_GT(passing, 10);
 }
 
 TEST(View3Hide, StretchesWithinTheNudgeOfThePlaneAreSettled) {
