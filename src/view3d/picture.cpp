@@ -120,6 +120,19 @@ class Builder {
   // are sure, splitting the stretch where the nudged start is guessed to
   // cross the plane (else at an end, then halfway); what stays unsure is
   // tested sample by sample when drawn.
+  void Mark(int lo, int hi, char state) {
+    std::fill(state_.begin() + lo, state_.begin() + hi + 1, state);
+    stretchEnd_[lo] = hi;
+  }
+
+  // The last sample after k in the same state, stretch by stretch (k
+  // starts a stretch).
+  int StretchEnd(int k, int n) const {
+    int last = stretchEnd_[k];
+    while (last + 1 < n && state_[last + 1] == state_[k]) last = stretchEnd_[last + 1];
+    return last;
+  }
+
   // fa and fb are the guesses (PlaneSight::Lean) at samples lo and hi.
   void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, Real fa, Real fb,
               int peeled) {
@@ -129,16 +142,16 @@ class Builder {
     // The guess picks the one test that can succeed.
     const bool crossing = (fa < 0) != (fb < 0);
     if (!crossing && fa >= 0 && sight_.Visible(a, b)) {
-      std::fill(state_.begin() + lo, state_.begin() + hi + 1, kShown);
+      Mark(lo, hi, kShown);
       return;
     }
     if (!crossing && fa < 0) {
       if (sight_.Hidden(a, b)) {
-        std::fill(state_.begin() + lo, state_.begin() + hi + 1, kHiddenSample);
+        Mark(lo, hi, kHiddenSample);
         return;
       }
       if (sight_.Beside(a, b)) {
-        std::fill(state_.begin() + lo, state_.begin() + hi + 1, kShown);
+        Mark(lo, hi, kShown);
         return;
       }
     }
@@ -170,17 +183,19 @@ class Builder {
     }
     n = std::max(n, 1);
     state_.assign(static_cast<std::size_t>(n), kUnsure);
+    stretchEnd_.resize(static_cast<std::size_t>(n));
     firstHidden_ = -1;
     if (sight_.Valid())
       Settle(p, q, n, 0, n - 1, sight_.Lean(p), sight_.Lean(SampleAt(p, q, n, n - 1)), 0);
     bool open = false;
     Point2 start, end;
+    int examined = -1;  // shown samples up to here were looked at as a stretch
     for (int k = 0; k <= n && !stopped_; ++k) {
       // A stretch of shown samples that lies well inside the window is one
       // piece of its run: the samples between change nothing.
-      if (k < n && state_[k] == kShown) {
-        int last = k;
-        while (last + 1 < n && state_[last + 1] == kShown) ++last;
+      if (k < n && state_[k] == kShown && k > examined) {
+        const int last = StretchEnd(k, n);
+        examined = last;
         Point2 a, b;
         if (last > k + 1 && StretchInside(SampleAt(p, q, n, k), SampleAt(p, q, n, last), a, b)) {
           if (!open) start = a;
@@ -194,7 +209,7 @@ class Builder {
       if (k < n && state_[k] == kHiddenSample) {
         if (open) Line(start, end, role);
         open = false;
-        while (k + 1 < n && state_[k + 1] == kHiddenSample) ++k;
+        k = StretchEnd(k, n);
         continue;
       }
       const Point3 sample = k == n ? q : SampleAt(p, q, n, k);
@@ -412,6 +427,7 @@ class Builder {
   // Per sample of the segment being drawn: what the plane tests settled.
   static constexpr char kUnsure = 0, kShown = 1, kHiddenSample = 2;
   std::vector<char> state_;
+  std::vector<int> stretchEnd_;  // per settled sample: the end of its stretch
   // The first sample's hidden test in the last Segment (-1 not made), and
   // per row of the residual lines.
   int firstHidden_ = -1;
