@@ -26,7 +26,7 @@ bool Inside(const WorldRect& r, Point2 p) {
 
 class Builder {
  public:
-  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), out_(out) {
+  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), proj_(v_), out_(out) {
     if (SceneHides(s) && s.Plane.Valid) sight_ = PlaneSight(v_, s.Plane);
   }
 
@@ -87,13 +87,13 @@ class Builder {
   // The segment cut to the part in front of the observer, drawn whole.
   void WholeSegment(Point3 p, Point3 q, PrimitiveRole role) {
     const Real slack = kFrontSlack * Dot3(v_.ViewVector, v_.ViewVector);
-    const Real dp = FrontDepth(v_, p) - slack, dq = FrontDepth(v_, q) - slack;
+    const Real dp = proj_.FrontDepth(p) - slack, dq = proj_.FrontDepth(q) - slack;
     if (!(dp >= 0) && !(dq >= 0)) return;
     const Point3 p0 = p, q0 = q;
     if (!(dp >= 0)) p = Lerp(p0, q0, dp / (dp - dq));
     if (!(dq >= 0)) q = Lerp(p0, q0, dp / (dp - dq));
     Point2 a, b;
-    if (ProjectPoint(v_, p, a) && ProjectPoint(v_, q, b)) Line(a, b, role);
+    if (proj_.Project(p, a) && proj_.Project(q, b)) Line(a, b, role);
   }
 
   // Whether every sample from a to b projects well inside the visible
@@ -101,8 +101,8 @@ class Builder {
   // their images. False, when that is not sure.
   bool StretchInside(Point3 a, Point3 b, Point2& pa, Point2& pb) const {
     const Real depth = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
-    if (!(FrontDepth(v_, a) >= depth && FrontDepth(v_, b) >= depth)) return false;
-    if (!ProjectPoint(v_, a, pa) || !ProjectPoint(v_, b, pb)) return false;
+    if (!(proj_.FrontDepth(a) >= depth && proj_.FrontDepth(b) >= depth)) return false;
+    if (!proj_.Project(a, pa) || !proj_.Project(b, pb)) return false;
     const WorldRect& w = s_.World;
     const Real m =
         1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
@@ -214,7 +214,7 @@ class Builder {
       }
       const Point3 sample = k == n ? q : SampleAt(p, q, n, k);
       Point2 at;
-      const bool projects = ProjectPoint(v_, sample, at);
+      const bool projects = proj_.Project(sample, at);
       bool visible = k < n && projects && Inside(s_.World, at);
       if (visible && state_[k] != kShown) {
         visible = !Hidden(sample);
@@ -247,7 +247,7 @@ class Builder {
       int count = 0;
       for (int e = 0; e < 4; ++e) {
         const Point3 a = g.Grid[c[e]], b = g.Grid[c[(e + 1) % 4]];
-        const Real da = FrontDepth(v_, a) - slack, db = FrontDepth(v_, b) - slack;
+        const Real da = proj_.FrontDepth(a) - slack, db = proj_.FrontDepth(b) - slack;
         if (da >= 0) kept[count++] = a;
         if ((da >= 0) != (db >= 0) && count < 5) kept[count++] = Lerp(a, b, da / (da - db));
       }
@@ -258,7 +258,7 @@ class Builder {
       p.first = static_cast<int>(out_.PolygonPoints.size());
       for (int e = 0; e < count; ++e) {
         Point2 q;
-        if (!ProjectPoint(v_, kept[e], q)) break;
+        if (!proj_.Project(kept[e], q)) break;
         out_.PolygonPoints.push_back(q);
       }
       p.count = static_cast<int>(out_.PolygonPoints.size()) - p.first;
@@ -313,7 +313,7 @@ class Builder {
       const int k = far.index;
       if (stopped_) return;
       Point2 at;
-      if (!ProjectPoint(v_, s_.Points[k], at) || PointHidden(k)) continue;
+      if (!proj_.Project(s_.Points[k], at) || PointHidden(k)) continue;
       const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
       Marker(at, PrimitiveRole::Point, plot, false);
     }
@@ -378,7 +378,7 @@ class Builder {
 
   void Label(Point3 corner, bool upper) {
     Point2 at;
-    if (!ProjectPoint(v_, corner, at)) return;
+    if (!proj_.Project(corner, at)) return;
     Primitive p;
     p.kind = PrimitiveKind::Text;
     p.role = PrimitiveRole::CornerLabel;
@@ -394,7 +394,7 @@ class Builder {
     const int k = s_.SelectedPoint;
     if (k < 0 || static_cast<std::size_t>(k) >= s_.Points.size()) return;
     Point2 at;
-    if (!Finite(s_.Points[k]) || !ProjectPoint(v_, s_.Points[k], at) || Hidden(s_.Points[k]))
+    if (!Finite(s_.Points[k]) || !proj_.Project(s_.Points[k], at) || Hidden(s_.Points[k]))
       return;
     Marker(at, PrimitiveRole::SelectedPoint, -1, false);
   }
@@ -422,6 +422,7 @@ class Builder {
 
   const Scene& s_;
   const View3& v_;
+  const ViewProjector proj_;
   Picture& out_;
   PlaneSight sight_;
   // Per sample of the segment being drawn: what the plane tests settled.

@@ -145,10 +145,6 @@ constexpr Real kLeastMargin = 16 * TinyTolerance;
 // The nudge's share is widened by this much for the rounding of distances.
 constexpr Real kShareSlack = 1e-12L;
 
-Real Coordinate(const Point3& w, int c) {
-  return c == 0 ? w.x : c == 1 ? w.y : w.z;
-}
-
 // The least and greatest of (1 - s) A + s L over A in [a0, a1] (a's range
 // over the segment) and s in [s0, s1] (the nudge's share), L the value at
 // the observer: the form is linear in each, so the corners bound it.
