@@ -2,9 +2,11 @@
 // turns the observer (View > Rotate > Turn) and draws the whole picture at
 // 800 x 600 into an off-screen bitmap, as the window's cached layer is
 // drawn. The case shows the fitted plane with its residual lines (the
-// hidden-line rules decide every sample of every line against the plane,
-// most of them a whole run at a time); the anchor, in the same run, draws
-// the same points with the box alone.
+// hidden-line rules settle most of each line a whole stretch at a time,
+// and test one by one only the samples next to where hiding changes); the
+// other case, in the same run, draws the same points with the box alone.
+// Run with --benchmark_repetitions and random interleaving on a loaded
+// machine, and compare medians.
 // Frames per second are the "fps" counter; the ratio of the two is the
 // price of the surface and the residual lines. The anchor of both,
 // BareQPainterPoints, draws the same points as the window projects them

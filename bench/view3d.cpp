@@ -52,6 +52,8 @@ struct Cloud {
     s.RowTriples = points;
     s.Fit = fit;
     s.Grid = &grid;
+    // The fit is a plane, and the window says so, as it does for its fits.
+    s.Plane = {true, 1, 0.5L, -0.25L};
     s.Headings = headings;
     s.Legend = {.DrawLeft = 0, .DrawBottom = 600, .DataTop = 4, .LineHeight = 18, .Bullet = 3};
     s.World = {-10, 10, -10, 10};

@@ -26,14 +26,30 @@ bool Inside(const WorldRect& r, Point2 p) {
 
 class Builder {
  public:
-  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), out_(out) {}
+  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), proj_(v_), out_(out) {
+    if (SceneHides(s) && s.Plane.Valid) sight_ = PlaneSight(v_, s.Plane);
+  }
 
   bool Stopped() const { return stopped_; }
 
-  // Counts one hidden test and looks at the stop poll now and then.
+  // Counts one hidden test (or one stretch settled) and looks at the stop
+  // poll now and then.
+  void Count() {
+    if (++tests_ % kPollEvery == 0 && s_.Stop && s_.Stop()) stopped_ = true;
+  }
+
   bool Hidden(Point3 p) {
     if (!SceneHides(s_)) return false;
-    if (++tests_ % kPollEvery == 0 && s_.Stop && s_.Stop()) stopped_ = true;
+    Count();
+    if (sight_.Valid()) {
+      // The guess picks the one plane test that can settle it.
+      if (sight_.Lean(p) >= 0) {
+        if (sight_.Visible(p, p)) return false;
+      } else {
+        if (sight_.Hidden(p, p)) return true;
+        if (sight_.Beside(p, p)) return false;
+      }
+    }
     return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
   }
 
@@ -71,34 +87,92 @@ class Builder {
   // The segment cut to the part in front of the observer, drawn whole.
   void WholeSegment(Point3 p, Point3 q, PrimitiveRole role) {
     const Real slack = kFrontSlack * Dot3(v_.ViewVector, v_.ViewVector);
-    const Real dp = FrontDepth(v_, p) - slack, dq = FrontDepth(v_, q) - slack;
+    const Real dp = proj_.FrontDepth(p) - slack, dq = proj_.FrontDepth(q) - slack;
     if (!(dp >= 0) && !(dq >= 0)) return;
     const Point3 p0 = p, q0 = q;
     if (!(dp >= 0)) p = Lerp(p0, q0, dp / (dp - dq));
     if (!(dq >= 0)) q = Lerp(p0, q0, dp / (dp - dq));
     Point2 a, b;
-    if (ProjectPoint(v_, p, a) && ProjectPoint(v_, q, b)) Line(a, b, role);
+    if (proj_.Project(p, a) && proj_.Project(q, b)) Line(a, b, role);
   }
 
-  // A segment with nothing hidden whose first and last tested samples
-  // project well inside the visible window: so do all samples between (a
-  // line's image is a line, in order), and the run is one line to the far
-  // end's image. False, drawing nothing, when that is not sure.
-  bool OneRun(Point3 p, Point3 last, Point3 q, PrimitiveRole role) {
+  // Whether every sample from a to b projects well inside the visible
+  // window: true when a and b do (a line's image is a line, in order), with
+  // their images. False, when that is not sure.
+  bool StretchInside(Point3 a, Point3 b, Point2& pa, Point2& pb) const {
     const Real depth = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
-    if (!(FrontDepth(v_, p) >= depth && FrontDepth(v_, last) >= depth)) return false;
-    Point2 a, b;
-    if (!ProjectPoint(v_, p, a) || !ProjectPoint(v_, last, b)) return false;
+    if (!(proj_.FrontDepth(a) >= depth && proj_.FrontDepth(b) >= depth)) return false;
+    if (!proj_.Project(a, pa) || !proj_.Project(b, pb)) return false;
     const WorldRect& w = s_.World;
     const Real m =
         1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
-    for (const Point2& at : {a, b})
+    for (const Point2& at : {pa, pb})
       if (!(at.x >= w.xmin + m && at.x <= w.xmax - m && at.y >= w.ymin + m && at.y <= w.ymax - m))
         return false;
-    Point2 end = b;
-    ProjectPoint(v_, q, end);
-    Line(a, end, role);
     return true;
+  }
+
+  static Point3 SampleAt(const Point3& p, const Point3& q, int n, int k) {
+    return Lerp(p, q, static_cast<Real>(k) / n);
+  }
+
+  // Settles samples lo..hi of p..q as shown or hidden where the plane tests
+  // are sure, splitting the stretch where the nudged start is guessed to
+  // cross the plane (else at an end, then halfway); what stays unsure is
+  // tested sample by sample when drawn.
+  void Mark(int lo, int hi, char state) {
+    std::fill(state_.begin() + lo, state_.begin() + hi + 1, state);
+    stretchEnd_[lo] = hi;
+  }
+
+  // The last sample after k in the same state, stretch by stretch (k
+  // starts a stretch).
+  int StretchEnd(int k, int n) const {
+    int last = stretchEnd_[k];
+    while (last + 1 < n && state_[last + 1] == state_[k]) last = stretchEnd_[last + 1];
+    return last;
+  }
+
+  // fa and fb are the guesses (PlaneSight::Lean) at samples lo and hi.
+  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, Real fa, Real fb,
+              int peeled) {
+    if (lo > hi || stopped_) return;
+    const Point3 a = SampleAt(p, q, n, lo), b = SampleAt(p, q, n, hi);
+    Count();
+    // The guess picks the one test that can succeed.
+    const bool crossing = (fa < 0) != (fb < 0);
+    if (!crossing && fa >= 0 && sight_.Visible(a, b)) {
+      Mark(lo, hi, kShown);
+      return;
+    }
+    if (!crossing && fa < 0) {
+      if (sight_.Hidden(a, b)) {
+        Mark(lo, hi, kHiddenSample);
+        return;
+      }
+      if (sight_.Beside(a, b)) {
+        Mark(lo, hi, kShown);
+        return;
+      }
+    }
+    if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
+    const auto lean = [&](int k) { return sight_.Lean(SampleAt(p, q, n, k)); };
+    int mid = (lo + hi) / 2;
+    if (crossing) {
+      const Real t = fa / (fa - fb);
+      mid = std::clamp(lo + static_cast<int>(t * (hi - lo)), lo, hi - 1);
+    } else if (peeled < 2) {
+      // No crossing between: most likely the end nearer the plane is what
+      // is unsure.
+      if (std::fabs(fa) < std::fabs(fb)) {
+        Settle(p, q, n, lo + 1, hi, lean(lo + 1), fb, peeled + 1);
+      } else {
+        Settle(p, q, n, lo, hi - 1, fa, lean(hi - 1), peeled + 1);
+      }
+      return;
+    }
+    Settle(p, q, n, lo, mid, fa, lean(mid), 0);
+    Settle(p, q, n, mid + 1, hi, lean(mid + 1), fb, 0);
   }
 
   void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
@@ -108,32 +182,44 @@ class Builder {
       return;
     }
     n = std::max(n, 1);
-    // With a plane surface most segments are settled whole: all hidden, or
-    // on the observer's side and needing no hidden test.
-    const auto sampleAt = [&](int k) { return Lerp(p, q, static_cast<Real>(k) / n); };
-    const Point3 last = sampleAt(n - 1);
-    // The samples 0..hidden that the plane hides (a run from the far end
-    // of a residual line up to where it comes within the nudge of the
-    // plane): what hides a run hides each part of it, so halving finds it.
-    int hidden = -1;
-    if (SegmentHiddenByPlane(v_, s_.Plane, p, p)) {
-      int known = 0, unsure = n - 1;
-      if (SegmentHiddenByPlane(v_, s_.Plane, p, last)) return;
-      while (unsure - known > 1) {
-        const int mid = (known + unsure) / 2;
-        (SegmentHiddenByPlane(v_, s_.Plane, p, sampleAt(mid)) ? known : unsure) = mid;
-      }
-      hidden = known;
-    }
-    const bool clear = hidden < 0 && SegmentClearOfPlane(v_, s_.Plane, p, last);
-    if (clear && OneRun(p, last, q, role)) return;
+    state_.assign(static_cast<std::size_t>(n), kUnsure);
+    stretchEnd_.resize(static_cast<std::size_t>(n));
+    firstHidden_ = -1;
+    if (sight_.Valid())
+      Settle(p, q, n, 0, n - 1, sight_.Lean(p), sight_.Lean(SampleAt(p, q, n, n - 1)), 0);
     bool open = false;
     Point2 start, end;
-    for (int k = hidden + 1; k <= n && !stopped_; ++k) {
-      const Point3 sample = k == n ? q : sampleAt(k);
+    int examined = -1;  // shown samples up to here were looked at as a stretch
+    for (int k = 0; k <= n && !stopped_; ++k) {
+      // A stretch of shown samples that lies well inside the window is one
+      // piece of its run: the samples between change nothing.
+      if (k < n && state_[k] == kShown && k > examined) {
+        const int last = StretchEnd(k, n);
+        examined = last;
+        Point2 a, b;
+        if (last > k + 1 && StretchInside(SampleAt(p, q, n, k), SampleAt(p, q, n, last), a, b)) {
+          if (!open) start = a;
+          end = b;
+          open = true;
+          k = last;
+          continue;
+        }
+      }
+      // A hidden sample ends a run wherever it projects.
+      if (k < n && state_[k] == kHiddenSample) {
+        if (open) Line(start, end, role);
+        open = false;
+        k = StretchEnd(k, n);
+        continue;
+      }
+      const Point3 sample = k == n ? q : SampleAt(p, q, n, k);
       Point2 at;
-      const bool projects = ProjectPoint(v_, sample, at);
-      const bool visible = k < n && projects && Inside(s_.World, at) && (clear || !Hidden(sample));
+      const bool projects = proj_.Project(sample, at);
+      bool visible = k < n && projects && Inside(s_.World, at);
+      if (visible && state_[k] != kShown) {
+        visible = !Hidden(sample);
+        if (k == 0) firstHidden_ = visible ? 0 : 1;
+      }
       if (visible) {
         if (!open) start = at;
         end = at;
@@ -146,6 +232,7 @@ class Builder {
       Line(start, end, role);
       open = false;
     }
+    if (state_[0] != kUnsure) firstHidden_ = state_[0] == kHiddenSample ? 1 : 0;
   }
 
   void Faces() {
@@ -160,7 +247,7 @@ class Builder {
       int count = 0;
       for (int e = 0; e < 4; ++e) {
         const Point3 a = g.Grid[c[e]], b = g.Grid[c[(e + 1) % 4]];
-        const Real da = FrontDepth(v_, a) - slack, db = FrontDepth(v_, b) - slack;
+        const Real da = proj_.FrontDepth(a) - slack, db = proj_.FrontDepth(b) - slack;
         if (da >= 0) kept[count++] = a;
         if ((da >= 0) != (db >= 0) && count < 5) kept[count++] = Lerp(a, b, da / (da - db));
       }
@@ -171,7 +258,7 @@ class Builder {
       p.first = static_cast<int>(out_.PolygonPoints.size());
       for (int e = 0; e < count; ++e) {
         Point2 q;
-        if (!ProjectPoint(v_, kept[e], q)) break;
+        if (!proj_.Project(kept[e], q)) break;
         out_.PolygonPoints.push_back(q);
       }
       p.count = static_cast<int>(out_.PolygonPoints.size()) - p.first;
@@ -187,29 +274,46 @@ class Builder {
   void Residuals() {
     if (!s_.Flags.ShowResiduals || !s_.Flags.ShowSurface || !s_.Fit) return;
     Comment("begin residuals");
-    for (const Point3& r : s_.RowTriples) {
+    // A residual line starts at its row's point, so its first sample's
+    // hidden test is the point's (kept for Points when rows and points
+    // line up).
+    rowHidden_.assign(s_.RowTriples.size(), -1);
+    for (std::size_t i = 0; i < s_.RowTriples.size(); ++i) {
+      const Point3& r = s_.RowTriples[i];
       if (stopped_) return;
       Real t;
       if (!Finite(r) || !DrawnSurface(v_, s_.Fit, r.x, r.y, t)) continue;
+      firstHidden_ = -1;
       Segment(r, {r.x, r.y, t}, PrimitiveRole::Residual, false, kSegmentDivisions);
+      rowHidden_[i] = static_cast<signed char>(firstHidden_);
     }
   }
 
   void Points() {
     const std::size_t n = s_.Points.size();
-    std::vector<int> order;
-    std::vector<Real> distance(n);
+    // Farthest first, equal distances in list order: the key and the index
+    // side by side sort without reaching back into the point list.
+    struct Far {
+      Real distance;
+      int index;
+    };
+    std::vector<Far> order;
     order.reserve(n);
+    const Point3 o = v_.Observer;
     for (std::size_t k = 0; k < n; ++k) {
-      distance[k] = Distance3(s_.Points[k], v_.Observer);
-      if (Finite(s_.Points[k]) && !std::isnan(distance[k])) order.push_back(static_cast<int>(k));
+      const Point3& q = s_.Points[k];
+      const Real dx = o.x - q.x, dy = o.y - q.y, dz = o.z - q.z;
+      const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);  // as Distance3
+      if (Finite(q) && !std::isnan(d)) order.push_back({d, static_cast<int>(k)});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return distance[a] > distance[b]; });
-    for (int k : order) {
+    std::sort(order.begin(), order.end(), [](const Far& a, const Far& b) {
+      return a.distance > b.distance || (a.distance == b.distance && a.index < b.index);
+    });
+    for (const Far& far : order) {
+      const int k = far.index;
       if (stopped_) return;
       Point2 at;
-      if (!ProjectPoint(v_, s_.Points[k], at) || Hidden(s_.Points[k])) continue;
+      if (!proj_.Project(s_.Points[k], at) || PointHidden(k)) continue;
       const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
       Marker(at, PrimitiveRole::Point, plot, false);
     }
@@ -219,6 +323,19 @@ class Builder {
               static_cast<Real>(l.DataTop + l.LineHeight - l.Bullet + 4 * l.LineHeight * j)},
              PrimitiveRole::LegendMarker, j, true);
   }
+
+  // Point k's hidden test, taken from its row's residual line when that
+  // line started at the very same point.
+  bool PointHidden(int k) {
+    const Point3& p = s_.Points[static_cast<std::size_t>(k)];
+    if (rowHidden_.size() == s_.Points.size() && rowHidden_[k] >= 0) {
+      const Point3& r = s_.RowTriples[static_cast<std::size_t>(k)];
+      if (Same(p.x, r.x) && Same(p.y, r.y) && Same(p.z, r.z)) return rowHidden_[k] != 0;
+    }
+    return Hidden(p);
+  }
+
+  static bool Same(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
 
   void Box() {
     if (!s_.Flags.ShowBox) return;
@@ -261,7 +378,7 @@ class Builder {
 
   void Label(Point3 corner, bool upper) {
     Point2 at;
-    if (!ProjectPoint(v_, corner, at)) return;
+    if (!proj_.Project(corner, at)) return;
     Primitive p;
     p.kind = PrimitiveKind::Text;
     p.role = PrimitiveRole::CornerLabel;
@@ -277,7 +394,7 @@ class Builder {
     const int k = s_.SelectedPoint;
     if (k < 0 || static_cast<std::size_t>(k) >= s_.Points.size()) return;
     Point2 at;
-    if (!Finite(s_.Points[k]) || !ProjectPoint(v_, s_.Points[k], at) || Hidden(s_.Points[k]))
+    if (!Finite(s_.Points[k]) || !proj_.Project(s_.Points[k], at) || Hidden(s_.Points[k]))
       return;
     Marker(at, PrimitiveRole::SelectedPoint, -1, false);
   }
@@ -305,7 +422,17 @@ class Builder {
 
   const Scene& s_;
   const View3& v_;
+  const ViewProjector proj_;
   Picture& out_;
+  PlaneSight sight_;
+  // Per sample of the segment being drawn: what the plane tests settled.
+  static constexpr char kUnsure = 0, kShown = 1, kHiddenSample = 2;
+  std::vector<char> state_;
+  std::vector<int> stretchEnd_;  // per settled sample: the end of its stretch
+  // The first sample's hidden test in the last Segment (-1 not made), and
+  // per row of the residual lines.
+  int firstHidden_ = -1;
+  std::vector<signed char> rowHidden_;
   long tests_ = 0;
   bool stopped_ = false;
 };

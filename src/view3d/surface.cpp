@@ -137,84 +137,219 @@ Real PlaneMargin(const View3& v, const SurfacePlane& plane) {
 
 }  // namespace
 
-bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
-  if (!plane.Valid) return false;
-  // Each sight line starts on the line from its point to the observer, not
-  // past the observer: the nudge is shorter than the way there.
-  const Point3 o = v.Observer;
-  const Point3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
-  const Real len2 = Dot3(ab, ab);
-  const Real t = len2 > 0 ? std::clamp(Dot3(ao, ab) / len2, Real{0}, Real{1}) : 0;
-  if (!(v.HideNudge < 0.5L * Distance3(Lerp(a, b, t), o))) return false;
-  // The sight lines from the segment fill the triangle a, b, observer; on
-  // it the height above the plane, and above the floor or below the lid,
-  // are linear, so its corners bound them.
-  const Real m = PlaneMargin(v, plane);
-  if (!std::isfinite(m)) return false;
-  bool above = true, below = true;
-  for (const Point3& w : {a, b, o}) {
-    const Real gap = w.z - (plane.C0 + plane.Cx * w.x + plane.Cy * w.y);
-    if (!(gap >= m && w.z >= v.BoxLow.z + m)) above = false;
-    if (!(gap <= -m && w.z <= v.BoxHigh.z - m)) below = false;
-  }
-  return above || below;
+namespace {
+
+// Sides are told apart only beyond TinyTolerance (SurfaceSide): a margin
+// must clear that as well as the rounding.
+constexpr Real kLeastMargin = 16 * TinyTolerance;
+// The nudge's share is widened by this much for the rounding of distances.
+constexpr Real kShareSlack = 1e-12L;
+
+// The least and greatest of (1 - s) A + s L over A in [a0, a1] (a's range
+// over the segment) and s in [s0, s1] (the nudge's share), L the value at
+// the observer: the form is linear in each, so the corners bound it.
+void NudgedRange(Real a0, Real a1, Real l, Real s0, Real s1, Real& low, Real& high) {
+  if (a1 < a0) std::swap(a0, a1);
+  const Real c[4] = {a0 + s0 * (l - a0), a0 + s1 * (l - a0), a1 + s0 * (l - a1),
+                     a1 + s1 * (l - a1)};
+  low = std::min(std::min(c[0], c[1]), std::min(c[2], c[3]));
+  high = std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
 }
 
-bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
-  if (!plane.Valid) return false;
-  const Real m = PlaneMargin(v, plane);
-  if (!std::isfinite(m)) return false;
+Real Distance(Point3 a, Point3 b) {
+  const Real dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+PlaneSight::PlaneSight(const View3& v, const SurfacePlane& plane) : v_(&v), plane_(plane) {
+  if (!plane.Valid) return;
+  margin_ = std::max(PlaneMargin(v, plane), kLeastMargin);
+  slack_ = kHeightSlack * v.BoxSize.z;
+  observerHeight_ = Height(v.Observer);
+  observerSide_ = observerHeight_ > 0 ? 1 : -1;
+  // The most a nudge can move a height above the plane.
+  shift_ = v.HideNudge * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
+  // The box as the hidden test cuts sight lines (widened in height), and
+  // inside it by a nudge and the margin.
+  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack_};
+  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack_};
+  const Real obs[3] = {v.Observer.x, v.Observer.y, v.Observer.z};
+  const Real pad = v.HideNudge + margin_;
+  for (int c = 0; c < 3; ++c) {
+    box_[c][0] = low[c];
+    box_[c][1] = high[c];
+    inner_[c][0] = low[c] + pad;
+    inner_[c][1] = high[c] - pad;
+  }
+  // The faces the observer lies beyond: sight lines leave the box there.
+  faceCount_ = 0;
+  for (const int c : {2, 0, 1})
+    for (const int dir : {-1, 1}) {
+      const Real face = dir > 0 ? high[c] : low[c];
+      if (dir * (obs[c] - face) > margin_) faces_[faceCount_++] = {c, dir, face};
+    }
+  valid_ = std::isfinite(margin_) && std::isfinite(observerHeight_) && std::isfinite(shift_) &&
+           std::isfinite(v.HideNudge) && v.HideNudge >= 0;
+}
+
+Real PlaneSight::Height(Point3 p) const {
+  return p.z - (plane_.C0 + plane_.Cx * p.x + plane_.Cy * p.y);
+}
+
+bool PlaneSight::NudgeShares(Point3 a, Point3 b, Real& low, Real& high) const {
+  const Point3 o = v_->Observer;
+  const Point3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
+  const Real len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+  Real nearest, farthest;
+  if (len2 > 0) {
+    const Real along = ao.x * ab.x + ao.y * ab.y + ao.z * ab.z;
+    const Real t = std::clamp(along / len2, Real{0}, Real{1});
+    // The distance to the observer is convex along the segment: greatest
+    // at an end, least at the nearest point.
+    nearest = Distance(Lerp(a, b, t), o);
+    farthest = std::max(Distance(a, o), Distance(b, o));
+  } else {
+    nearest = farthest = Distance(a, o);
+  }
+  const Real hn = v_->HideNudge;
+  if (!(hn < 0.5L * nearest) || !std::isfinite(farthest)) return false;
+  low = hn / farthest * (1 - kShareSlack);
+  high = hn / nearest * (1 + kShareSlack);
+  return true;
+}
+
+Real PlaneSight::Lean(Point3 p) const {
+  const Real d = Distance(p, v_->Observer);
+  const Real s = d > 0 ? v_->HideNudge / d : 0;
+  const Real h = Height(p);
+  return observerSide_ * (h + s * (observerHeight_ - h));
+}
+
+bool PlaneSight::Visible(Point3 a, Point3 b) const {
+  if (!valid_) return false;
+  const View3& v = *v_;
+  const int side = observerSide_;
+  const Real m = margin_;
+  // The sight lines run from the nudged starts to the observer, so their
+  // heights above the plane, and above the floor or below the lid, lie
+  // between those of their ends.
+  const Real bound = side > 0 ? v.BoxLow.z : v.BoxHigh.z;
+  if (!(side * observerHeight_ >= m && side * (v.Observer.z - bound) >= m)) return false;
+  // A cheap look first: ends beyond the nudge's reach on the other side
+  // stay there.
+  const Real ha = side * Height(a), hb = side * Height(b);
+  if (!(std::min(ha, hb) >= -2 * shift_)) return false;
+  Real s0, s1, low, high;
+  if (!NudgeShares(a, b, s0, s1)) return false;
+  NudgedRange(ha, hb, side * observerHeight_, s0, s1, low, high);
+  if (!(low >= m)) return false;
+  NudgedRange(side * (a.z - bound), side * (b.z - bound), side * (v.Observer.z - bound), s0, s1,
+              low, high);
+  return low >= m;
+}
+
+bool PlaneSight::Hidden(Point3 a, Point3 b) const {
+  return Settled(a, b, true);
+}
+
+bool PlaneSight::Beside(Point3 a, Point3 b) const {
+  return Settled(a, b, false);
+}
+
+bool PlaneSight::Settled(Point3 a, Point3 b, bool hidden) const {
+  if (!valid_) return false;
+  const View3& v = *v_;
+  const Real m = margin_;
   const Point3 o = v.Observer;
-  const Real slack = kHeightSlack * v.BoxSize.z;
-  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack};
-  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack};
-  const auto at = [](const Point3& w, int c) { return c == 0 ? w.x : c == 1 ? w.y : w.z; };
-  const auto inside = [&](Real x, int c, Real pad) {
-    return x >= low[c] + pad && x <= high[c] - pad;
+  const auto plane3 = [&](const Point3& w) {
+    return plane_.C0 + plane_.Cx * w.x + plane_.Cy * w.y;
   };
-  const auto plane3 = [&](const Point3& w) { return plane.C0 + plane.Cx * w.x + plane.Cy * w.y; };
-  const Real hn = v.HideNudge;
-  // How far the nudge can move a height above the plane.
-  const Real shift = hn * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
   // 1: the segment lies below the drawn surface, -1: above it.
-  const int side = plane3(a) > a.z ? 1 : -1;
-  // Everything checked is linear along a..b (where a sight line meets a
-  // face of the box moves along a line too), so the ends bound it.
-  for (const Point3& w : {a, b}) {
-    // The nudged start inside the box, clear of the plane and of the lid
-    // (below) or the floor (above): its sample side is `side`.
-    for (int c = 0; c < 3; ++c)
-      if (!inside(at(w, c), c, hn + m)) return false;
-    if (!(side * (plane3(w) - w.z) >= shift + m)) return false;
-    if (!(side * ((side > 0 ? v.BoxHigh.z : v.BoxLow.z) - w.z) >= hn + m)) return false;
+  const Real pa = plane3(a), pb = plane3(b);
+  const int side = pa > a.z ? 1 : -1;
+  // A cheap look first: an end on the other side of the plane, or the
+  // observer on this side, cannot be settled.
+  if (!(side * (pb - b.z) > 0) || (hidden && side * observerHeight_ < 0)) return false;
+  Real s0, s1;
+  if (!NudgeShares(a, b, s0, s1)) return false;
+  Real lo, hi;
+  // The nudged starts inside the box (in height as widened), so the sight
+  // lines start there ... (a nudge moves a coordinate by its length at
+  // most, which mostly settles it at once)
+  const Real ac[3] = {a.x, a.y, a.z}, bc[3] = {b.x, b.y, b.z}, oc[3] = {o.x, o.y, o.z};
+  for (int c = 0; c < 3; ++c) {
+    if (ac[c] >= inner_[c][0] && ac[c] <= inner_[c][1] && bc[c] >= inner_[c][0] &&
+        bc[c] <= inner_[c][1])
+      continue;
+    NudgedRange(ac[c], bc[c], oc[c], s0, s1, lo, hi);
+    if (!(lo >= box_[c][0] + m && hi <= box_[c][1] - m)) return false;
+  }
+  // ... clear of the plane on the segment's side, and of the lid (below)
+  // or the floor (above): their side is `side`.
+  NudgedRange(side * (pa - a.z), side * (pb - b.z), -side * observerHeight_, s0, s1, lo, hi);
+  if (!(lo >= m)) return false;
+  const Real hn = v.HideNudge;
+  const Real lid = side > 0 ? v.BoxHigh.z : v.BoxLow.z;
+  if (!(side * (lid - a.z) >= hn + m && side * (lid - b.z) >= hn + m)) {
+    NudgedRange(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
+    if (!(lo >= m)) return false;
   }
   // Each sight line leaves the box (widened in height as the test widens
   // it) through one face, where the test takes its far end: all of them
-  // through the same face, each there on the other side of the surface.
-  for (int c = 0; c < 3; ++c) {
-    for (const int dir : {-1, 1}) {
-      const Real face = dir > 0 ? high[c] : low[c];
-      if (!(dir * (at(o, c) - face) > m)) continue;
-      bool all = true;
-      for (const Point3& w : {a, b}) {
-        const Real t = (face - at(w, c)) / (at(o, c) - at(w, c));
-        const Point3 hit{w.x + t * (o.x - w.x), w.y + t * (o.y - w.y), w.z + t * (o.z - w.z)};
-        for (int e = 0; e < 3; ++e)
-          if (e != c && !inside(at(hit, e), e, m)) all = false;
-        // Beyond the lid (seen from below) or the floor (from above) the
-        // drawn surface, limited to the box, is always on the other side.
-        if (c == 2 && dir == side) {
-          if (!(slack >= 2 * m)) all = false;
-          continue;
-        }
-        if (!(side * (hit.z - plane3(hit)) >= m &&
-              side * (hit.z - (side > 0 ? v.BoxLow.z : v.BoxHigh.z)) >= m))
-          all = false;
-      }
-      if (all) return true;
+  // through the same face, each there on the other side of the surface
+  // (hidden) or on the same side (not hidden: the heights above the plane
+  // and the lid or floor are linear along the line, so no sample between
+  // changes side). A nudged start lies on the line from its point to the
+  // observer, so the line's crossing of that face is its far end; where
+  // the lines from a..b cross a face moves along a line, so the ends bound
+  // it. The faces are those the observer lies beyond, the lid or the floor
+  // first.
+  const Real floorOrLid = side > 0 ? v.BoxLow.z : v.BoxHigh.z;
+  for (int f = 0; f < faceCount_; ++f) {
+    const int c = faces_[f].axis, dir = faces_[f].dir;
+    const Real face = faces_[f].at;
+    // Beyond the lid (seen from below) or the floor (from above) the drawn
+    // surface, limited to the box, is always on the other side; beyond the
+    // floor (from below) or the lid (from above) never.
+    const bool across = c == 2 && dir == side, back = c == 2 && dir == -side;
+    if ((across && !hidden) || (back && hidden)) continue;
+    if (across && !(slack_ >= 2 * m)) continue;
+    bool all = true;
+    for (const Point3* w : {&a, &b}) {
+      const Real wc[3] = {w->x, w->y, w->z};
+      const Real t = (face - wc[c]) / (oc[c] - wc[c]);
+      Real hit[3];
+      for (int e = 0; e < 3; ++e) hit[e] = e == c ? face : wc[e] + t * (oc[e] - wc[e]);
+      if (c != 0 && !(hit[0] >= box_[0][0] + m && hit[0] <= box_[0][1] - m)) all = false;
+      if (c != 1 && !(hit[1] >= box_[1][0] + m && hit[1] <= box_[1][1] - m)) all = false;
+      if (c != 2 && !(hit[2] >= box_[2][0] + m && hit[2] <= box_[2][1] - m)) all = false;
+      if (!all) break;
+      // Across the lid or floor one sample on the other side hides; beside
+      // the surface every sample must keep its side, and the plane may
+      // cross the line before the floor (from below) or the lid (from
+      // above), so the crossing is checked as any other.
+      if (across) continue;
+      // The crossing itself, as computed, for the side there.
+      hit[c] = wc[c] + t * (oc[c] - wc[c]);
+      const Real hz = hit[2], hp = plane_.C0 + plane_.Cx * hit[0] + plane_.Cy * hit[1];
+      if (hidden ? !(side * (hz - hp) >= m && side * (hz - floorOrLid) >= m)
+                 : !(side * (hp - hz) >= m && side * (lid - hz) >= m))
+        all = false;
+      if (!all) break;
     }
+    if (all) return true;
   }
   return false;
+}
+
+bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  return PlaneSight(v, plane).Visible(a, b);
+}
+
+bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
+  return PlaneSight(v, plane).Hidden(a, b);
 }
 
 bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p) {

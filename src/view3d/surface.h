@@ -75,16 +75,61 @@ bool HiddenBySurface(const View3& v, const SurfaceFn& f, Point3 p,
 // The same test looking at every sample: the reference for the above.
 bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p);
 
-// Whether the plane can hide no point of the segment a..b: a, b and the
-// observer lie clear of the plane on one side, and of the floor (above) or
-// the lid (below) too, so every sight line from the segment stays on that
-// side of the drawn surface and HiddenBySurface is false for each of its
-// points. False when unsure.
-bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);
+// The plane tests of one frame: the observer, its side of the plane and the
+// margin are worked out once, and each test settles a whole segment a..b
+// (a single point when a = b) or says it is unsure. Both follow each sight
+// line from where the hidden test starts it, nudged towards the observer:
+// that start lies between the point and the observer, at a share of the
+// way that stays between the shares at the segment's ends and at its point
+// nearest the observer, and every height and coordinate involved is linear
+// in the point and in that share, so the corners of those ranges bound it.
+class PlaneSight {
+ public:
+  PlaneSight() = default;
+  PlaneSight(const View3& v, const SurfacePlane& plane);
+  bool Valid() const { return valid_; }
 
-// Whether the plane hides every point of the segment a..b: each point lies
-// inside the box on one side of the drawn surface, clear of it by more than
-// the nudge, and every sight line from the segment leaves the box through
-// the same face, there on the other side. HiddenBySurface is then true for
-// each point. False when unsure.
+  // HiddenBySurface is false at every point of a..b: each nudged start and
+  // the observer lie clear of the plane on one side, and of the floor
+  // (above) or the lid (below) too, so no sample of a sight line changes
+  // side. False when unsure.
+  bool Visible(Point3 a, Point3 b) const;
+  // HiddenBySurface is true at every point of a..b: each nudged start lies
+  // inside the box on one side of the drawn surface, clear of it, and every
+  // sight line leaves the box through the same face, there on the other
+  // side. False when unsure.
+  bool Hidden(Point3 a, Point3 b) const;
+  // HiddenBySurface is false at every point of a..b: each nudged start
+  // lies inside the box on one side of the drawn surface, clear of it, and
+  // every sight line leaves the box through the same face, there still on
+  // that side (it passes beside the surface). False when unsure.
+  bool Beside(Point3 a, Point3 b) const;
+  // The nudged start's height above the plane, signed so that the
+  // observer's side is positive: where along a segment it changes sign is
+  // where hiding is likely to begin or end (a guess, never an answer).
+  Real Lean(Point3 p) const;
+
+ private:
+  // The range of the nudge's share of the way to the observer along a..b;
+  // false when the nudge might reach half way.
+  bool NudgeShares(Point3 a, Point3 b, Real& low, Real& high) const;
+  Real Height(Point3 p) const;  // above the plane
+  bool Settled(Point3 a, Point3 b, bool hidden) const;
+
+  struct Face {
+    int axis = 0, dir = 0;
+    Real at = 0;
+  };
+  const View3* v_ = nullptr;
+  SurfacePlane plane_;
+  Real box_[3][2] = {}, inner_[3][2] = {};
+  Face faces_[6];
+  int faceCount_ = 0;
+  Real margin_ = 0, slack_ = 0, observerHeight_ = 0, shift_ = 0;
+  int observerSide_ = 0;
+  bool valid_ = false;
+};
+
+// One-off forms of PlaneSight::Visible and PlaneSight::Hidden.
+bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);
 bool SegmentHiddenByPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);

@@ -17,9 +17,6 @@ constexpr Real kStepIn = 0.8L;
 constexpr Real kStepOut = 1.25L;
 constexpr Real kFarOutRatio = 1000;
 constexpr Real kTiltShare = 0.025L;
-// Nothing nearer to the observer's plane than this share of its distance to
-// the target is drawn: the image would be magnified beyond 1000 times.
-constexpr Real kNearShare = 1e-3L;
 // 1.25^1000 exceeds 10^96: an observer that so many steps do not bring
 // into range is not one steps can help.
 constexpr int kMaxRangeSteps = 1000;
@@ -141,26 +138,11 @@ void UpdateViewVector(View3& v) {
 }
 
 Real FrontDepth(const View3& v, Point3 p) {
-  const Point3& w = v.ViewVector;
-  const Point3 d = Sub(v.ObserverNorm, Normalise(v, p));
-  return Dot3(w, d) - kNearShare * Dot3(w, w);
+  return ViewProjector(v).FrontDepth(p);
 }
 
 bool ProjectToViewPlane(const View3& v, Point3 p, Point2& out) {
-  if (!v.ViewValid) return false;
-  const Point3& w = v.ViewVector;
-  const Point3 d = Sub(v.ObserverNorm, Normalise(v, p));
-  const Real c = Dot3(w, d);
-  // Behind the observer the central projection mirrors; next to its plane
-  // it has no useful size.
-  if (!(c >= kNearShare * Dot3(w, w))) return false;
-  const Real f = 1 / c;
-  const Point2 q{
-      (w.y * d.x - w.x * d.y) * v.ViewFactorH * f,
-      (w.x * (w.z * d.x - w.x * d.z) + w.y * (w.z * d.y - w.y * d.z)) * v.ViewFactorV * f};
-  if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-  out = q;
-  return true;
+  return ViewProjector(v).ToViewPlane(p, out);
 }
 
 void ApplyViewScale(const View3& v, Point2& q) {
@@ -169,9 +151,7 @@ void ApplyViewScale(const View3& v, Point2& q) {
 }
 
 bool ProjectPoint(const View3& v, Point3 p, Point2& out) {
-  if (!ProjectToViewPlane(v, p, out)) return false;
-  ApplyViewScale(v, out);
-  return true;
+  return ViewProjector(v).Project(p, out);
 }
 
 bool ObserverTooFar(const View3& v, Point3 p) {

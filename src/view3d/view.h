@@ -11,6 +11,7 @@
 // coordinates are the projection (the target projects to (0, 0), and lengths
 // in the plane through the target keep their normalised size), multiplied by
 // ViewScale; the window maps view-plane units to pixels as world units.
+#include <cmath>
 #include <functional>
 #include <span>
 #include <string>
@@ -94,6 +95,59 @@ bool ProjectPoint(const View3& v, Point3 p, Point2& out);
 // How far in front of the near limit a point lies: positive where it
 // projects. Linear along any segment, so segments are cut where it is 0.
 Real FrontDepth(const View3& v, Point3 p);
+
+// ProjectToViewPlane, ProjectPoint and FrontDepth with the view's fixed
+// terms taken once, for the many points of one picture; those functions
+// are made of these, so the numbers are the same to the last bit.
+class ViewProjector {
+ public:
+  // Nothing nearer to the observer's plane than this share of its distance
+  // to the target is drawn: the image would be magnified beyond 1000 times.
+  static constexpr Real kNearShare = 1e-3L;
+
+  explicit ViewProjector(const View3& v)
+      : v_(v), w_(v.ViewVector), near_(kNearShare * (w_.x * w_.x + w_.y * w_.y + w_.z * w_.z)) {}
+
+  Real FrontDepth(Point3 p) const {
+    const Point3 d = Offset(p);
+    return (w_.x * d.x + w_.y * d.y + w_.z * d.z) - near_;
+  }
+
+  bool ToViewPlane(Point3 p, Point2& out) const {
+    if (!v_.ViewValid) return false;
+    const Point3 d = Offset(p);
+    const Real c = w_.x * d.x + w_.y * d.y + w_.z * d.z;
+    // Behind the observer the central projection mirrors; next to its plane
+    // it has no useful size.
+    if (!(c >= near_)) return false;
+    const Real f = 1 / c;
+    const Point2 q{(w_.y * d.x - w_.x * d.y) * v_.ViewFactorH * f,
+                   (w_.x * (w_.z * d.x - w_.x * d.z) + w_.y * (w_.z * d.y - w_.y * d.z)) *
+                       v_.ViewFactorV * f};
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    out = q;
+    return true;
+  }
+
+  bool Project(Point3 p, Point2& out) const {
+    if (!ToViewPlane(p, out)) return false;
+    out.x *= v_.ViewScale;
+    out.y *= v_.ViewScale;
+    return true;
+  }
+
+ private:
+  // The observer less the normalised point.
+  Point3 Offset(Point3 p) const {
+    const Point3& o = v_.ObserverNorm;
+    return {o.x - (p.x - v_.Target.x) * v_.AxisScale.x, o.y - (p.y - v_.Target.y) * v_.AxisScale.y,
+            o.z - (p.z - v_.Target.z) * v_.AxisScale.z};
+  }
+
+  const View3& v_;
+  Point3 w_;
+  Real near_;
+};
 
 bool ObserverTooFar(const View3& v, Point3 p);
 bool ObserverTooClose(const View3& v, Point3 p);

@@ -159,7 +159,7 @@ TEST(View3Hide, WholeSegmentsAgreeWithTheScan) {
   // at every sample, and both kinds must occur.
   std::mt19937_64 gen(52);
   std::uniform_real_distribution<double> u(-1, 1);
-  int allHidden = 0, clear = 0;
+  int allHidden = 0, clear = 0, passing = 0;
   for (int scene = 0; scene < 40; ++scene) {
     const View3 v = UnitView({3 * u(gen) + 1.5L, 3 * u(gen), 3 * u(gen)});
     const SurfacePlane plane{true, 0.2L * u(gen), 0.8L * u(gen), 0.8L * u(gen)};
@@ -175,17 +175,60 @@ TEST(View3Hide, WholeSegmentsAgreeWithTheScan) {
       b.z = a.z + 0.99L * (b.z - a.z);
       const bool hidden = SegmentHiddenByPlane(v, plane, a, b);
       const bool shown = SegmentClearOfPlane(v, plane, a, b);
-      ASSERT_FALSE(hidden && shown);
-      for (int j = 0; j <= 20 && (hidden || shown); ++j) {
+      // Sight lines that leave the box before they reach the plane.
+      const bool beside = PlaneSight(v, plane).Beside(a, b);
+      ASSERT_FALSE(hidden && (shown || beside));
+      for (int j = 0; j <= 20 && (hidden || shown || beside); ++j) {
         const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
         ASSERT_EQ(HiddenBySurfaceScan(v, f, p), hidden) << scene << " " << k << " " << j;
       }
       allHidden += hidden;
       clear += shown;
+      passing += beside && !shown;
     }
   }
   EXPECT_GT(allHidden, 20);
   EXPECT_GT(clear, 50);
+  EXPECT_GT(passing, 10);
+}
+
+TEST(View3Hide, StretchesWithinTheNudgeOfThePlaneAreSettled) {
+  // The last stretch of a residual line from under a plane, seen from
+  // above, shows: each sample's sight line starts past the plane, nudged
+  // towards the observer. The plane tests settle such stretches (and the
+  // hidden ones just deeper) whole, always with the scan's answer.
+  std::mt19937_64 gen(77);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int shownStubs = 0, hiddenStubs = 0;
+  for (int scene = 0; scene < 40; ++scene) {
+    const View3 v = UnitView({2 * u(gen) + 2.5L, 2 * u(gen), 2.5L + u(gen)});
+    const SurfacePlane plane{true, 0.1L * u(gen), 0.3L * u(gen), 0.3L * u(gen)};
+    const SurfaceFn f = [plane](Real x, Real y, Real& z) {
+      z = plane.C0 + plane.Cx * x + plane.Cy * y;
+      return true;
+    };
+    const PlaneSight sight(v, plane);
+    for (int k = 0; k < 30; ++k) {
+      Point3 top{0.4L * u(gen), 0.4L * u(gen), 0};
+      f(top.x, top.y, top.z);
+      // A stretch from just under the plane to a little deeper, within a
+      // few nudges.
+      const Real near = v.HideNudge * (0.05L + 0.3L * (u(gen) + 1));
+      const Real far = near + v.HideNudge * 2 * (u(gen) + 1);
+      const Point3 a{top.x, top.y, top.z - far}, b{top.x, top.y, top.z - near};
+      const bool shown = sight.Visible(a, b), hidden = sight.Hidden(a, b);
+      ASSERT_FALSE(shown && hidden);
+      for (int j = 0; j <= 20 && (shown || hidden); ++j) {
+        const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
+        ASSERT_EQ(HiddenBySurfaceScan(v, f, p), hidden) << scene << " " << k << " " << j;
+      }
+      shownStubs += shown;
+      hiddenStubs += hidden;
+      EXPECT_EQ(SegmentClearOfPlane(v, plane, a, b), shown);
+    }
+  }
+  EXPECT_GT(shownStubs, 50);
+  EXPECT_GT(hiddenStubs, 50);
 }
 
 TEST(View3Interpolate, ValueOfTheUnlimitedSurface) {
