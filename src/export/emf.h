@@ -244,7 +244,16 @@ class Writer {
     ui::Color bkColor;
     ui::HAlign hAlign;
     ui::VAlign vAlign;
+    bool edges;
   };
+  // The world transform that puts the screen's pixels where vector readers
+  // draw them: at the pixels' edges or at their middles.
+  void Transform(bool edges);
+  // Before a record: that transform, written when it changes.
+  void Place(bool edges);
+  // Whether the pen draws a line of even width, which the screen runs along
+  // the pixels' edges.
+  bool EvenPen() const;
   void Begin(std::uint32_t type, std::uint32_t size);
   void Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts);
   void BoxRecord(std::uint32_t type, int l, int t, int r, int b);
@@ -265,6 +274,7 @@ class Writer {
   ui::DeviceCaps caps_;
   ByteWriter body_;
   std::uint32_t records_ = 0;
+  bool edges_ = false;
   std::vector<Slot> slots_{1};  // index 0 is reserved
   std::uint32_t current_[3] = {kStockBlackPen, kStockWhiteBrush, kStockSystemFont};
   bool dirty_[3] = {true, true, true};
