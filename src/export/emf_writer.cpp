@@ -93,26 +93,22 @@ Writer::Writer(ui::Size pixels, ui::Size frame, std::string_view description,
   Transform(false);
 }
 
-// Readers that draw the picture as vectors stretch the bounds' span
-// (pixels - 1) over the picture's pixels, and run a line along the edge of
-// its pixel. The screen runs a line of odd width along the middle of its
-// pixels: each point is moved to where such a reader has that pixel's
-// middle, a move within half a pixel, so a reader on the pixel grid rounds
-// it back to its own pixel. A line of even width the screen runs along the
-// pixels' edges: while one is drawn the points go to where the vector
-// reader has those edges (a reader on the pixel grid may draw such a line
-// of the picture's right or lower half a pixel before the screen's).
+// Readers that draw the picture as vectors run a line along the edge of
+// its pixel, where the screen runs a line of odd width along the middle of
+// its pixels: while such a line is drawn, its points are moved on by nearly
+// half a pixel, so a vector reader inks the rows the screen inks and a
+// reader on the pixel grid rounds each point back to its own pixel. Lines
+// of even width, figures, texts and bitmaps the screen draws along the
+// pixels' edges, where both kinds of reader put them unmoved.
 void Writer::Transform(bool edges) {
-  // A picture one pixel across has no span to stretch.
-  const double kx = pixels_.cx > 1 ? static_cast<double>(pixels_.cx - 1) / pixels_.cx : 1;
-  const double ky = pixels_.cy > 1 ? static_cast<double>(pixels_.cy - 1) / pixels_.cy : 1;
+  constexpr double kMiddle = 0.49;
   Begin(kSetWorldTransform, 32);
-  F32(body_, kx);
+  F32(body_, 1);
   F32(body_, 0);
   F32(body_, 0);
-  F32(body_, ky);
-  F32(body_, edges ? 0 : kx / 2);
-  F32(body_, edges ? 0 : ky / 2);
+  F32(body_, 1);
+  F32(body_, edges ? 0 : kMiddle);
+  F32(body_, edges ? 0 : kMiddle);
   edges_ = edges;
 }
 
@@ -349,7 +345,7 @@ void Writer::LineTo(int x, int y) {
 void Writer::Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts) {
   if (pts.empty()) return;
   Flush();
-  Place(type16 == kPolyline16 && EvenPen());
+  Place(type16 != kPolyline16 || EvenPen());
   bool small = true;
   ui::Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
   for (const ui::Point& p : pts) {
@@ -384,7 +380,7 @@ void Writer::Polygon(std::span<const ui::Point> points) {
 
 void Writer::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
   Flush();
-  Place(false);
+  Place(true);
   Begin(type, 24);
   const ui::Rect c = ui::ClampRect({l, t, r, b});
   Rect16(c.left, c.top, c.right, c.bottom);
@@ -416,7 +412,7 @@ void Writer::Ellipse(int left, int top, int right, int bottom) {
 
 void Writer::ArcRecord(std::uint32_t type, const int (&v)[8]) {
   Flush();
-  Place(type == kArc && EvenPen());
+  Place(type != kArc || EvenPen());
   Begin(type, 40);
   for (int x : v) body_.I32(ui::ClampCoord(x));
 }
@@ -431,7 +427,7 @@ void Writer::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 void Writer::SetPixel(int x, int y, ui::Color c) {
-  Place(false);
+  Place(true);
   Begin(kSetPixelV, 20);
   body_.I32(ui::ClampCoord(x));
   body_.I32(ui::ClampCoord(y));
@@ -547,7 +543,7 @@ void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const
   const auto n = static_cast<std::uint32_t>(chars.size());
   const std::uint32_t offString = 76;
   const std::uint32_t offDx = offString + Align4(2 * n);
-  Place(false);
+  Place(true);
   Begin(kExtTextOutW, offDx + 4 * n);
   x = ui::ClampCoord(x);
   y = ui::ClampCoord(y);
@@ -571,7 +567,7 @@ void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const
 void Writer::FillBlt(int x, int y, int w, int h, ui::Rop rop) {
   x = ui::ClampCoord(x), y = ui::ClampCoord(y), w = ui::ClampCoord(w), h = ui::ClampCoord(h);
   const ui::Rect bounds{x, y, x + w - 1, y + h - 1};
-  Place(false);
+  Place(true);
   Begin(kBitBlt, 100);
   Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
   for (int v : {x, y, w, h}) body_.I32(v);
@@ -590,7 +586,7 @@ void Writer::StretchBlt(int x, int y, int w, int h, const ExportImage& part, ui:
   const int bh = part.height;
   const std::uint32_t stride = Align4(static_cast<std::uint32_t>(bw) * 3);
   const std::uint32_t bits = stride * static_cast<std::uint32_t>(bh);
-  Place(false);
+  Place(true);
   Begin(kStretchDIBits, 80 + 40 + bits);
   Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
   body_.I32(x);
@@ -646,8 +642,11 @@ std::vector<std::uint8_t> Writer::Finish() {
   head.U32(headSize);
   head.I32(0);
   head.I32(0);
-  head.I32(pixels_.cx - 1);
-  head.I32(pixels_.cy - 1);
+  // The bounds run to the corner past the last pixel: vector readers take
+  // their span as the picture's size, and a span one pixel short would
+  // stretch the picture by a pixel.
+  head.I32(pixels_.cx);
+  head.I32(pixels_.cy);
   head.I32(0);
   head.I32(0);
   head.I32(frame_.cx);
