@@ -102,13 +102,10 @@ void TZELWing::ExportBackground() {
   const ColorRef frame = PaletteColor(0);
   const bool framed = printSpecs.frameImage;
   if (epsExport) {
-    // The fill covers the drawing's pixels whole; the frame runs along the
-    // border pixels themselves.
-    exportSink->EpsFillPixels({0, 0, drawWidth, drawHeight}, back);
-    if (framed) {
-      const WorldRect& w = worldWindow;
-      exportSink->EpsRect({w.xmin, w.ymax}, {w.xmax, w.ymin}, true, back, 1, frame, 0, false);
-    }
+    // The fill covers the drawing's pixels whole and a pixel beyond, which
+    // the page clips: a fill that ends on the page's edge readers may ink a
+    // hair past it. The frame is the picture's own (DrawFrame).
+    exportSink->EpsFillPixels({-1, -1, drawWidth + 1, drawHeight + 1}, back);
   }
   if (svgExport)
     exportSink->SvgRect(0, 0, drawWidth, drawHeight, false, back, 1, framed ? frame : back, 0, 0,
