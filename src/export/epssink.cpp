@@ -484,8 +484,8 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   // at its width there.
   const auto gap = [&font](char ch) {
     const auto c = static_cast<unsigned char>(ch);
-    return !ui::IsSymbolFont(font) && (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D ||
-                                       c == 0x8F || c == 0x90 || c == 0x9D);
+    return !ui::IsSymbolFont(font) &&
+           (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D);
   };
   if (std::none_of(text.begin(), text.end(), gap)) {
     Line(PsCoord(extent.cx * pointsPerPixel) + " " + PsString(text) + " MvFitShow");

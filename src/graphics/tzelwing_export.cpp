@@ -68,6 +68,9 @@ void TZELWing::MakeEpsHeader(int pages) {
   // Stroke adjustment would widen a line that already lies along the
   // middle of a row of pixels to two rows at the screen's resolution.
   epsHeader += "false setstrokeadjust" + crlf;
+  // The screen inks a line's end pixels whole and rounds a wide line's
+  // ends and corners.
+  epsHeader += "1 setlinecap 1 setlinejoin" + crlf;
   epsHeader += PsLineWidth(1, epsScaleX * std::fabs(unitsPerPixel.x)) + " setlinewidth" + crlf;
   epsFooter = "end" + crlf + "showpage" + crlf + "%%EOF" + crlf;
 }

@@ -1,7 +1,5 @@
 // The simulations' picture: the dice, coins, candies and rolls of the last
 // run, and the result line of a print or an export.
-#include "simulation/simwin.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include "framework/string_ids.h"
 #include "onevar/plotdraw.h"
 #include "platform/dc.h"
+#include "simulation/simwin.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // The simulations' statistics: the statistic's name, the frequency tables
 // of the outcomes and runs, the data summary and the trial details.
-#include "simulation/simwin.h"
-
 #include <algorithm>
 
 #include "core/numbers.h"
@@ -9,6 +7,7 @@
 #include "framework/textwin.h"
 #include "framework/window_slots.h"
 #include "onevar/tuniwin.h"
+#include "simulation/simwin.h"
 
 namespace {
 

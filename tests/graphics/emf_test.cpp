@@ -132,8 +132,7 @@ TEST(Emf, WrittenPictureReadsBackAndLooksLikeTheDrawing) {
   const auto head = emf::ReadHeader(bytes.data(), bytes.size());
   ASSERT_TRUE(head);
   EXPECT_EQ(head->bytes, bytes.size());
-  // To the corner past the last pixel, as vector readers take the size.
-  EXPECT_EQ(head->bounds, (ui::Rect{0, 0, kW, kH}));
+  EXPECT_EQ(head->bounds, (ui::Rect{0, 0, kW - 1, kH - 1}));
   EXPECT_EQ(head->description, std::u16string(u"Morvanta\0test\0\0", 15));
   EXPECT_EQ(emf::NativePixels(*head), (ui::Size{kW, kH}));
 

@@ -113,14 +113,14 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                   {"2.25 setlinewidth", "[15 5] 0 setdash", "newpath", "0.375 0.375 moveto",
                    "480.375 360.375 lineto", "stroke"},
                   {}});
-  rows.push_back({"pen width 2 runs along the pixels' edges",
-                  Written<EpsSink>(*w.w,
-                                   [](EpsSink& s) {
-                                     s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 2, 0}, 0);
-                                   }),
-                  {"1.50 setlinewidth", "newpath", "0.000 0.750 moveto", "480.000 360.750 lineto",
-                   "stroke"},
-                  {}});
+  rows.push_back(
+      {"pen width 2 runs along the pixels' edges",
+       Written<EpsSink>(*w.w,
+                        [](EpsSink& s) {
+                          s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 2, 0}, 0);
+                        }),
+       {"1.50 setlinewidth", "newpath", "0.000 0.750 moveto", "480.000 360.750 lineto", "stroke"},
+       {}});
   rows.push_back({"style outside 0..4",
                   Written<EpsSink>(*w.w,
                                    [](EpsSink& s) {
