@@ -231,6 +231,7 @@ class Writer {
   void TextRecord(int x, int y, std::u16string_view chars, std::span<const std::int32_t> dx,
                   ui::Size extent);
   enum Kind { kPenKind, kBrushKind, kFontKind };
+  enum class Placing { kAsDrawn, kMiddles };
   struct Slot {
     int refs = 0;  // selected now or in a saved level
     bool alive = false;
@@ -244,7 +245,15 @@ class Writer {
     ui::Color bkColor;
     ui::HAlign hAlign;
     ui::VAlign vAlign;
+    Placing placing;
   };
+  // The world transform: the points as drawn, or moved to where vector
+  // readers have the middles of the screen's pixels.
+  void Transform(Placing placing);
+  // Before a record: that transform, written when it changes.
+  void Place(Placing placing);
+  // Before a line: the transform for the pen's width.
+  void PlaceStroke();
   void Begin(std::uint32_t type, std::uint32_t size);
   void Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts);
   void BoxRecord(std::uint32_t type, int l, int t, int r, int b);
@@ -265,6 +274,7 @@ class Writer {
   ui::DeviceCaps caps_;
   ByteWriter body_;
   std::uint32_t records_ = 0;
+  Placing placing_ = Placing::kAsDrawn;
   std::vector<Slot> slots_{1};  // index 0 is reserved
   std::uint32_t current_[3] = {kStockBlackPen, kStockWhiteBrush, kStockSystemFont};
   bool dirty_[3] = {true, true, true};

@@ -102,7 +102,13 @@ class Player {
   bool Run(Target* dc, const ui::Rect& dest);
 
  private:
+  // One record; false when it is damaged. The groups below take theirs.
   bool Record(std::uint32_t type, Rec& r);
+  bool MappingRecord(std::uint32_t type, Rec& r);
+  bool SettingRecord(std::uint32_t type, Rec& r);
+  bool PointRecord(std::uint32_t type, Rec& r);
+  bool ClipRecord(std::uint32_t type, Rec& r);
+  bool ObjectRecord(std::uint32_t type, Rec& r);
   void Recompute();
   ui::Point P(double x, double y) const {
     return {ToCoord(t_.m11 * x + t_.m21 * y + t_.dx), ToCoord(t_.m12 * x + t_.m22 * y + t_.dy)};
@@ -516,24 +522,10 @@ bool Player::Blit(std::uint32_t type, Rec& r) {
   return true;
 }
 
-bool Player::Record(std::uint32_t type, Rec& r) {
+// The mapping from the picture's units to the device: window, viewport,
+// map mode and world transform.
+bool Player::MappingRecord(std::uint32_t type, Rec& r) {
   switch (type) {
-    case kPolyBezier:
-    case kPolygon:
-    case kPolyline:
-    case kPolyBezierTo:
-    case kPolylineTo:
-    case kPolyBezier16:
-    case kPolygon16:
-    case kPolyline16:
-    case kPolyBezierTo16:
-    case kPolylineTo16:
-      return Poly(type, r);
-    case kPolyPolyline:
-    case kPolyPolygon:
-    case kPolyPolyline16:
-    case kPolyPolygon16:
-      return PolyPoly(type, r);
     case kSetWindowExtEx:
     case kSetWindowOrgEx:
     case kSetViewportExtEx:
@@ -554,20 +546,28 @@ bool Player::Record(std::uint32_t type, Rec& r) {
       Recompute();
       return true;
     }
-    case kSetPixelV: {
-      const double x = r.I32(8), y = r.I32(12);
-      const ui::Color c = ui::PlainColor(r.U32(16));
+    case kSetWorldTransform:
+    case kModifyWorldTransform: {
+      const XForm x{r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28)};
+      const std::uint32_t mode = type == kModifyWorldTransform ? r.U32(32) : 4;
       if (!r.ok) return false;
-      if (dc_) {
-        const double k = Scale();
-        const ui::Point p = P(x, y);
-        if (k <= 1.5)
-          dc_->SetPixel(p.x, p.y, c);
-        else
-          dc_->FillRect(Box(x, y, x + 1, y + 1), ui::Brush::SolidOf(c));
-      }
+      if (!x.Finite()) return true;
+      if (mode == 1) s_.world = XForm{};
+      if (mode == 2) s_.world = Then(x, s_.world);
+      if (mode == 3) s_.world = Then(s_.world, x);
+      if (mode == 4) s_.world = x;
+      Recompute();
       return true;
     }
+    default:
+      return true;
+  }
+}
+
+// The drawing settings: background mode, raster operation, text alignment
+// and colours.
+bool Player::SettingRecord(std::uint32_t type, Rec& r) {
+  switch (type) {
     case kSetBkMode: {
       const std::uint32_t m = r.U32(8);
       if (!r.ok) return false;
@@ -592,6 +592,28 @@ bool Player::Record(std::uint32_t type, Rec& r) {
       if (dc_ && type == kSetBkColor) dc_->SetBkColor(c);
       return true;
     }
+    default:
+      return true;
+  }
+}
+
+// Single pixels and the current position's lines.
+bool Player::PointRecord(std::uint32_t type, Rec& r) {
+  switch (type) {
+    case kSetPixelV: {
+      const double x = r.I32(8), y = r.I32(12);
+      const ui::Color c = ui::PlainColor(r.U32(16));
+      if (!r.ok) return false;
+      if (dc_) {
+        const double k = Scale();
+        const ui::Point p = P(x, y);
+        if (k <= 1.5)
+          dc_->SetPixel(p.x, p.y, c);
+        else
+          dc_->FillRect(Box(x, y, x + 1, y + 1), ui::Brush::SolidOf(c));
+      }
+      return true;
+    }
     case kMoveToEx:
     case kLineTo: {
       const double x = r.I32(8), y = r.I32(12);
@@ -608,6 +630,14 @@ bool Player::Record(std::uint32_t type, Rec& r) {
       s_.curX = x, s_.curY = y;
       return true;
     }
+    default:
+      return true;
+  }
+}
+
+// The clip and the saved states of the drawing context.
+bool Player::ClipRecord(std::uint32_t type, Rec& r) {
+  switch (type) {
     case kIntersectClipRect: {
       const ui::Rect box = Box(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
       if (!r.ok) return false;
@@ -656,19 +686,14 @@ bool Player::Record(std::uint32_t type, Rec& r) {
       Recompute();
       return true;
     }
-    case kSetWorldTransform:
-    case kModifyWorldTransform: {
-      const XForm x{r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28)};
-      const std::uint32_t mode = type == kModifyWorldTransform ? r.U32(32) : 4;
-      if (!r.ok) return false;
-      if (!x.Finite()) return true;
-      if (mode == 1) s_.world = XForm{};
-      if (mode == 2) s_.world = Then(x, s_.world);
-      if (mode == 3) s_.world = Then(s_.world, x);
-      if (mode == 4) s_.world = x;
-      Recompute();
+    default:
       return true;
-    }
+  }
+}
+
+// The pens, brushes and fonts: made, selected and deleted.
+bool Player::ObjectRecord(std::uint32_t type, Rec& r) {
+  switch (type) {
     case kSelectObject: {
       const std::uint32_t ih = r.U32(8);
       if (!r.ok) return false;
@@ -777,6 +802,61 @@ bool Player::Record(std::uint32_t type, Rec& r) {
       if (ih > 0 && ih < objects_.size()) objects_[ih] = o;
       return true;
     }
+    default:
+      return true;
+  }
+}
+
+bool Player::Record(std::uint32_t type, Rec& r) {
+  switch (type) {
+    case kPolyBezier:
+    case kPolygon:
+    case kPolyline:
+    case kPolyBezierTo:
+    case kPolylineTo:
+    case kPolyBezier16:
+    case kPolygon16:
+    case kPolyline16:
+    case kPolyBezierTo16:
+    case kPolylineTo16:
+      return Poly(type, r);
+    case kPolyPolyline:
+    case kPolyPolygon:
+    case kPolyPolyline16:
+    case kPolyPolygon16:
+      return PolyPoly(type, r);
+    case kSetWindowExtEx:
+    case kSetWindowOrgEx:
+    case kSetViewportExtEx:
+    case kSetViewportOrgEx:
+    case kSetMapMode:
+    case kSetWorldTransform:
+    case kModifyWorldTransform:
+      return MappingRecord(type, r);
+    case kSetBkMode:
+    case kSetRop2:
+    case kSetTextAlign:
+    case kSetTextColor:
+    case kSetBkColor:
+      return SettingRecord(type, r);
+    case kSetPixelV:
+    case kMoveToEx:
+    case kLineTo:
+      return PointRecord(type, r);
+    case kIntersectClipRect:
+    case kExtSelectClipRgn:
+    case kSaveDC:
+    case kRestoreDC:
+      return ClipRecord(type, r);
+    case kSelectObject:
+    case kDeleteObject:
+    case kCreatePen:
+    case kExtCreatePen:
+    case kCreateBrushIndirect:
+    case 93:
+    case 94:
+    case kExtCreateFontIndirectW:
+      return ObjectRecord(type, r);
     case kRectangle:
     case kEllipse:
       if (!r.Has(24)) return false;

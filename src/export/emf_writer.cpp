@@ -92,6 +92,40 @@ Writer::Writer(ui::Size pixels, ui::Size frame, std::string_view description,
   }
 }
 
+// Readers that draw the picture as vectors stretch the bounds' span
+// (pixels - 1) over the picture's pixels and run a line along the edge of
+// its pixel, where the screen runs a line of odd width along the middle of
+// its pixels: while such a line is drawn its points are moved to where the
+// vector reader has those middles, so it inks the row the screen inks. The
+// move stays within half a pixel inside the picture, so a reader on the
+// pixel grid rounds each point back to its own pixel. Everything else is
+// drawn unmoved.
+void Writer::Transform(Placing placing) {
+  // A picture one pixel across has no span to stretch.
+  const bool middles = placing == Placing::kMiddles;
+  const double kx =
+      middles && pixels_.cx > 1 ? static_cast<double>(pixels_.cx - 1) / pixels_.cx : 1;
+  const double ky =
+      middles && pixels_.cy > 1 ? static_cast<double>(pixels_.cy - 1) / pixels_.cy : 1;
+  Begin(kSetWorldTransform, 32);
+  F32(body_, kx);
+  F32(body_, 0);
+  F32(body_, 0);
+  F32(body_, ky);
+  F32(body_, middles ? kx / 2 : 0);
+  F32(body_, middles ? ky / 2 : 0);
+  placing_ = placing;
+}
+
+void Writer::Place(Placing placing) {
+  if (placing != placing_) Transform(placing);
+}
+
+void Writer::PlaceStroke() {
+  Place(pen_.style == ui::PenStyle::Null || pen_.width % 2 == 0 ? Placing::kAsDrawn
+                                                                : Placing::kMiddles);
+}
+
 void Writer::Begin(std::uint32_t type, std::uint32_t size) {
   ++records_;
   body_.U32(type);
@@ -263,9 +297,15 @@ void Writer::SetClipRect(const ui::Rect& r) {
 void Writer::SaveDC() {
   // The saved state must hold the objects the caller selected.
   Flush();
-  saved_.push_back(
-      {{current_[0], current_[1], current_[2]}, pen_, brush_, font_, bkMode_, bkColor_, hAlign_,
-       vAlign_});
+  saved_.push_back({{current_[0], current_[1], current_[2]},
+                    pen_,
+                    brush_,
+                    font_,
+                    bkMode_,
+                    bkColor_,
+                    hAlign_,
+                    vAlign_,
+                    placing_});
   for (std::uint32_t h : current_)
     if (!(h & kStockObject)) ++slots_[h].refs;
   Begin(kSaveDC, 8);
@@ -295,10 +335,12 @@ bool Writer::RestoreDC(int level) {
   bkColor_ = restored.bkColor;
   hAlign_ = restored.hAlign;
   vAlign_ = restored.vAlign;
+  placing_ = restored.placing;
   return true;
 }
 
 void Writer::MoveTo(int x, int y) {
+  PlaceStroke();
   Begin(kMoveToEx, 16);
   body_.I32(ui::ClampCoord(x));
   body_.I32(ui::ClampCoord(y));
@@ -306,6 +348,7 @@ void Writer::MoveTo(int x, int y) {
 
 void Writer::LineTo(int x, int y) {
   Flush();
+  PlaceStroke();
   Begin(kLineTo, 16);
   body_.I32(ui::ClampCoord(x));
   body_.I32(ui::ClampCoord(y));
@@ -314,6 +357,10 @@ void Writer::LineTo(int x, int y) {
 void Writer::Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts) {
   if (pts.empty()) return;
   Flush();
+  if (type16 == kPolyline16)
+    PlaceStroke();
+  else
+    Place(Placing::kAsDrawn);
   bool small = true;
   ui::Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
   for (const ui::Point& p : pts) {
@@ -348,6 +395,7 @@ void Writer::Polygon(std::span<const ui::Point> points) {
 
 void Writer::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
   Flush();
+  Place(Placing::kAsDrawn);
   Begin(type, 24);
   const ui::Rect c = ui::ClampRect({l, t, r, b});
   Rect16(c.left, c.top, c.right, c.bottom);
@@ -379,6 +427,10 @@ void Writer::Ellipse(int left, int top, int right, int bottom) {
 
 void Writer::ArcRecord(std::uint32_t type, const int (&v)[8]) {
   Flush();
+  if (type == kArc)
+    PlaceStroke();
+  else
+    Place(Placing::kAsDrawn);
   Begin(type, 40);
   for (int x : v) body_.I32(ui::ClampCoord(x));
 }
@@ -393,6 +445,7 @@ void Writer::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 void Writer::SetPixel(int x, int y, ui::Color c) {
+  Place(Placing::kAsDrawn);
   Begin(kSetPixelV, 20);
   body_.I32(ui::ClampCoord(x));
   body_.I32(ui::ClampCoord(y));
@@ -430,8 +483,7 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
     // Control codes and the bytes Windows-1252 leaves undefined, which the
     // screen draws as empty room and readers as boxes, are such gaps too.
     const auto empty = [](char16_t c) {
-      return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
-             c == 0x9D;
+      return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
     };
     const bool blanks = chars.front() == u' ' || chars.back() == u' ' ||
                         chars.find(u"  ") != std::u16string::npos ||
@@ -481,8 +533,7 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
       }
       std::uint32_t end = i;
       int width = 0;
-      while (end < n && !empty(chars[end]) && (chars[end] != u' ' || lone(end)))
-        width += dx[end++];
+      while (end < n && !empty(chars[end]) && (chars[end] != u' ' || lone(end))) width += dx[end++];
       TextRecord(ui::ClampCoord(at), y, std::u16string_view(chars).substr(i, end - i),
                  std::span(&dx[i], end - i), {width, height});
       at += width;
@@ -508,6 +559,7 @@ void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const
   const auto n = static_cast<std::uint32_t>(chars.size());
   const std::uint32_t offString = 76;
   const std::uint32_t offDx = offString + Align4(2 * n);
+  Place(Placing::kAsDrawn);
   Begin(kExtTextOutW, offDx + 4 * n);
   x = ui::ClampCoord(x);
   y = ui::ClampCoord(y);
@@ -531,6 +583,7 @@ void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const
 void Writer::FillBlt(int x, int y, int w, int h, ui::Rop rop) {
   x = ui::ClampCoord(x), y = ui::ClampCoord(y), w = ui::ClampCoord(w), h = ui::ClampCoord(h);
   const ui::Rect bounds{x, y, x + w - 1, y + h - 1};
+  Place(Placing::kAsDrawn);
   Begin(kBitBlt, 100);
   Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
   for (int v : {x, y, w, h}) body_.I32(v);
@@ -549,6 +602,7 @@ void Writer::StretchBlt(int x, int y, int w, int h, const ExportImage& part, ui:
   const int bh = part.height;
   const std::uint32_t stride = Align4(static_cast<std::uint32_t>(bw) * 3);
   const std::uint32_t bits = stride * static_cast<std::uint32_t>(bh);
+  Place(Placing::kAsDrawn);
   Begin(kStretchDIBits, 80 + 40 + bits);
   Rect16(bounds.left, bounds.top, bounds.right, bounds.bottom);
   body_.I32(x);

@@ -14,6 +14,18 @@
 
 namespace {
 constexpr std::string_view kSolid = "[] 0 setdash";
+
+// Marks the lines written while it lives as drawn with a pen of the width.
+class PenWidth {
+ public:
+  PenWidth(bool& even, int width) : even_(even) { even_ = width > 1 && width % 2 == 0; }
+  ~PenWidth() { even_ = false; }
+  PenWidth(const PenWidth&) = delete;
+  PenWidth& operator=(const PenWidth&) = delete;
+
+ private:
+  bool& even_;
+};
 int AtLeastOne(int width) {
   return width == 0 ? 1 : width;
 }
@@ -24,9 +36,47 @@ void EpsSink::Line(std::string_view text) {
   out_ += "\r\n";
 }
 
+// The screen draws a world point at its pixel (an exact half rounded toward
+// zero) and a line of odd width along the middle of its row or column, one
+// of even width along the edge before it: the page puts a point at that
+// place, so a line inks the rows of a reader's pixels that the screen inks.
+// Pixels far outside the drawing are kept as they fall.
+Real EpsSink::PixelPoint(Real pixel) {
+  return std::fabs(pixel) < 1e6L ? RoundToInt(pixel) : pixel;
+}
+
+Real EpsSink::PageX(Real x) const {
+  const Real pointsPerPixel = std::fabs(v_.UnitsPerPixel().x) * v_.EpsScale().x;
+  return (PixelPoint(v_.WorldToPixelXReal(x)) + (evenPen_ ? 0 : 0.5L)) * pointsPerPixel;
+}
+
+Real EpsSink::PageY(Real y) const {
+  const Real pointsPerPixel = std::fabs(v_.UnitsPerPixel().y) * v_.EpsScale().y;
+  return (v_.DrawSize().cy - PixelPoint(v_.WorldToPixelYReal(y)) - (evenPen_ ? 0 : 0.5L)) *
+         pointsPerPixel;
+}
+
+Real EpsSink::EdgeX(int px) const {
+  return px * std::fabs(v_.UnitsPerPixel().x) * v_.EpsScale().x;
+}
+
+Real EpsSink::EdgeY(int py) const {
+  return (v_.DrawSize().cy - py) * std::fabs(v_.UnitsPerPixel().y) * v_.EpsScale().y;
+}
+
+void EpsSink::EdgePath(std::span<const ui::Point> corners) {
+  Line("newpath");
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    AppendPsCoord(out_, EdgeX(corners[i].x));
+    out_ += ' ';
+    AppendPsCoord(out_, EdgeY(corners[i].y));
+    out_ += i == 0 ? " moveto\r\n" : " lineto\r\n";
+  }
+  Line("closepath");
+}
+
 std::string EpsSink::Pt(Point2 p) const {
-  return PsCoord((p.x - v_.WorldWindow().xmin) * v_.EpsScale().x) + " " +
-         PsCoord((p.y - v_.WorldWindow().ymin) * v_.EpsScale().y);
+  return PsCoord(PageX(p.x)) + " " + PsCoord(PageY(p.y));
 }
 
 std::string EpsSink::LineWidth(int penWidth) const {
@@ -38,9 +88,9 @@ std::string EpsSink::Radius(Real r) const {
 }
 
 void EpsSink::PtLine(Point2 p, std::string_view rest) {
-  AppendPsCoord(out_, (p.x - v_.WorldWindow().xmin) * v_.EpsScale().x);
+  AppendPsCoord(out_, PageX(p.x));
   out_ += ' ';
-  AppendPsCoord(out_, (p.y - v_.WorldWindow().ymin) * v_.EpsScale().y);
+  AppendPsCoord(out_, PageY(p.y));
   out_ += rest;
   out_ += "\r\n";
 }
@@ -67,6 +117,7 @@ void EpsSink::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
 
 void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   if (pen.style < 0 || pen.style > 4) return;
+  const PenWidth along(evenPen_, AtLeastOne(pen.width));
   ColorLine(pen.color);
   Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
   Line(v_.EpsDash()[pen.style].empty() ? std::string(kSolid) : v_.EpsDash()[pen.style]);
@@ -87,6 +138,7 @@ void EpsSink::EpsStrokePolyline(std::span<const Point2> points, ColorRef color, 
 void EpsSink::EpsStrokePath(std::span<const Point2> points, ColorRef color, int width,
                             std::string_view letters) {
   if (points.size() < 2) return;
+  const PenWidth along(evenPen_, AtLeastOne(width));
   Line("newpath");
   for (std::size_t i = 0; i < points.size(); ++i) {
     const bool move = letters.empty() ? i == 0 : (i >= letters.size() || letters[i] == 'M');
@@ -198,6 +250,16 @@ void EpsSink::EpsRectPixels(int left, int top, int width, int height, bool noFil
           outline, radius * std::fabs(v_.UnitsPerPixel().x), dotted);
 }
 
+void EpsSink::EpsFillPixels(const ui::Rect& pixels, ColorRef fill) {
+  if (pixels.IsEmpty()) return;
+  EdgePath(std::array<ui::Point, 4>{{{pixels.left, pixels.top},
+                                     {pixels.right, pixels.top},
+                                     {pixels.right, pixels.bottom},
+                                     {pixels.left, pixels.bottom}}});
+  ColorLine(fill);
+  Line("fill");
+}
+
 void EpsSink::EpsCircle(Point2 c, Real r, ColorRef color, bool white) {
   Line(LineWidth(1) + " setlinewidth");
   Line("newpath");
@@ -259,10 +321,10 @@ void EpsSink::EpsCirclePixels(ui::Point c, int r, int width, const ColorRef* fil
 void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
   const Real dx = size * v_.UnitsPerPixel().x;
   const Real dy = size * v_.UnitsPerPixel().y;
-  // The screen's marker covers the pixels around p, whose centres lie half
-  // a pixel right of and below their corners.
-  const Real x = p.x + v_.UnitsPerPixel().x / 2;
-  const Real y = p.y - v_.UnitsPerPixel().y / 2;
+  // The screen's marker covers the pixels around p, whose centres are
+  // where the page puts their points.
+  const Real x = p.x;
+  const Real y = p.y;
   auto tri = [&](Point2 a, Point2 b, Point2 c) {
     const std::array<Point2, 3> t{a, b, c};
     EpsPolygon(t, false, color, 1, color);
@@ -340,6 +402,7 @@ void EpsSink::EpsMarker(Point2 p, int kind, int size, ColorRef color) {
 
 void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int styleCode) {
   if (styleCode < 0 || styleCode > 4 || !(r > 0)) return;
+  const PenWidth along(evenPen_, AtLeastOne(pen.width));
   ColorLine(v_.PaletteColor(pen.index));
   Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
   Line(v_.EpsDash()[styleCode].empty() ? std::string(kSolid) : v_.EpsDash()[styleCode]);
@@ -370,15 +433,12 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   const ExportTextBox box = LayoutExportText(p, extent, hAlign, vAlign, angle);
   if (background) {
     // The screen fills the box's pixels, while a line on a row of pixels
-    // runs along their centres: the box's edges lie half a pixel before its
-    // corners' centres, and it is filled without an outline, so a line along
-    // its edge (a bar's top under its label) stays whole as on the screen.
-    const auto c = box.Corners();
-    std::array<Point2, 4> corners;
-    for (std::size_t i = 0; i < corners.size(); ++i)
-      corners[i] = {(v_.PixelToWorldX(c[i].x - 1) + v_.PixelToWorldX(c[i].x)) / 2,
-                    (v_.PixelToWorldY(c[i].y - 1) + v_.PixelToWorldY(c[i].y)) / 2};
-    EpsPolygon(corners, false, *background, -1, *background);
+    // runs along their middles: the box's edges are its pixels' outer
+    // edges, and it is filled without an outline, so a line along its edge
+    // (a bar's top under its label) stays whole as on the screen.
+    EdgePath(box.Corners());
+    ColorLine(*background);
+    Line("fill");
   }
   const bool italic = font.italic;
   const bool bold = font.weight >= 600;
@@ -410,14 +470,41 @@ void EpsSink::EpsTextFont(ui::Point p, std::string_view text, ColorRef color, co
   const int size = std::clamp(pointSize, 1, 10000);
   Line("/" + name + " /" + fallback + " MvFindFont");
   Line(std::to_string(size) + " scalefont setfont");
-  PtLine(World(box.baseline), " moveto");
+  // A text's point is a corner of its pixels, not the middle of one.
+  Line(PsCoord(EdgeX(box.baseline.x)) + " " + PsCoord(EdgeY(box.baseline.y)) + " moveto");
   if (angle != 0) Line(std::to_string(angle / 10) + " rotate");
   ColorLine(color);
   // Whatever face the reader finds, and whatever its point size comes to
   // in pixels, the text is pressed or stretched to the width the screen
   // drew it, so it covers what the screen showed.
-  const Real width = std::fabs(extent.cx * v_.UnitsPerPixel().x * v_.EpsScale().x);
-  Line(PsCoord(width) + " " + PsString(text) + " MvFitShow");
+  const Real pointsPerPixel = std::fabs(v_.UnitsPerPixel().x * v_.EpsScale().x);
+  // Control codes and the bytes Windows-1252 leaves undefined the screen
+  // draws as empty room, where the reader's font has no glyph and no width:
+  // the runs between them are set apart, each where the screen has it and
+  // at its width there.
+  const auto gap = [&font](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return !ui::IsSymbolFont(font) &&
+           (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D);
+  };
+  if (std::none_of(text.begin(), text.end(), gap)) {
+    Line(PsCoord(extent.cx * pointsPerPixel) + " " + PsString(text) + " MvFitShow");
+  } else {
+    for (std::size_t i = 0; i < text.size();) {
+      if (gap(text[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < text.size() && !gap(text[j])) ++j;
+      const int x0 = v_.TextExtent(font, text.substr(0, i)).cx;
+      const int x1 = v_.TextExtent(font, text.substr(0, j)).cx;
+      Line("gsave " + PsCoord(x0 * pointsPerPixel) + " 0 rmoveto " +
+           PsCoord((x1 - x0) * pointsPerPixel) + " " + PsString(text.substr(i, j - i)) +
+           " MvFitShow grestore");
+      i = j;
+    }
+  }
   if (angle != 0) Line(std::to_string(-(angle / 10)) + " rotate");
 }
 
@@ -453,6 +540,7 @@ void EpsSink::PictureStroke(ColorRef color, int width, int penStyle) {
 void EpsSink::PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
                            int penStyle) {
   if (points.size() < 2 || width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return;
+  const PenWidth along(evenPen_, width);
   PixelPath(points, false);
   PictureStroke(color, width, penStyle);
 }
@@ -482,10 +570,9 @@ void EpsSink::PictureImage(const ui::Rect& box, const ExportImage& image) {
   if (image.IsNull() || box.IsEmpty()) return;
   const int iw = image.width;
   const int ih = image.height;
-  const Point2 low = World({box.left, box.bottom});
-  const Point2 high = World({box.right, box.top});
-  const Real width = (high.x - low.x) * v_.EpsScale().x;
-  const Real height = (high.y - low.y) * v_.EpsScale().y;
+  // The picture covers its box's pixels whole, out to their outer edges.
+  const Real width = EdgeX(box.right) - EdgeX(box.left);
+  const Real height = EdgeY(box.top) - EdgeY(box.bottom);
   if (!(width > 0) || !(height > 0)) return;
   std::string rgb;
   rgb.reserve(static_cast<std::size_t>(iw) * ih * 3);
@@ -499,12 +586,11 @@ void EpsSink::PictureImage(const ui::Rect& box, const ExportImage& image) {
   Line("gsave");
   // Kept inside the drawing, and so inside the bounding box, wherever the
   // picture was pulled.
-  const ui::Point corners[] = {
-      {0, 0}, {v_.DrawSize().cx, 0}, {v_.DrawSize().cx, v_.DrawSize().cy}, {0, v_.DrawSize().cy}};
-  PixelPath(corners, true);
+  const ui::Size d = v_.DrawSize();
+  EdgePath(std::array<ui::Point, 4>{{{0, 0}, {d.cx, 0}, {d.cx, d.cy}, {0, d.cy}}});
   Line("clip");
   Line("newpath");
-  PtLine(low, " translate");
+  Line(PsCoord(EdgeX(box.left)) + " " + PsCoord(EdgeY(box.bottom)) + " translate");
   Line(PsCoord(width) + " " + PsCoord(height) + " scale");
   const std::string w = std::to_string(iw);
   const std::string h = std::to_string(ih);

@@ -29,6 +29,7 @@ class EpsSink : public ExportSink {
                Real radius, bool dotted) override;
   void EpsRectPixels(int left, int top, int width, int height, bool noFill, ColorRef fill,
                      int outlineWidth, ColorRef outline, int radius, bool dotted) override;
+  void EpsFillPixels(const ui::Rect& pixels, ColorRef fill) override;
   void EpsCircle(Point2 c, Real r, ColorRef color, bool white) override;
   void EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill, const ColorRef* outline,
                        bool dotted) override;
@@ -55,6 +56,15 @@ class EpsSink : public ExportSink {
   void PictureImage(const ui::Rect& box, const ExportImage& image) override;
 
  private:
+  // The page's points of a world x and y: the middle of the screen's pixel.
+  static Real PixelPoint(Real pixel);
+  Real PageX(Real x) const;
+  Real PageY(Real y) const;
+  // The page's points of the top-left corner of a pixel, and the closed
+  // path along such corners.
+  Real EdgeX(int px) const;
+  Real EdgeY(int py) const;
+  void EdgePath(std::span<const ui::Point> corners);
   // "x y" in points of a world point.
   std::string Pt(Point2 p) const;
   // Appends "x y" and then the rest of the line.
@@ -75,4 +85,7 @@ class EpsSink : public ExportSink {
 
   ExportView& v_;
   std::string& out_;
+  // A line of even width is being written: its points lie on the edges of
+  // the screen's pixels, not their middles.
+  bool evenPen_ = false;
 };

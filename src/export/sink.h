@@ -107,6 +107,9 @@ class ExportSink {
   virtual void EpsRectPixels(int /*left*/, int /*top*/, int /*width*/, int /*height*/,
                              bool /*noFill*/, ColorRef /*fill*/, int /*outlineWidth*/,
                              ColorRef /*outline*/, int /*radius*/, bool /*dotted*/) {}
+  // The pixels left..right-1 and top..bottom-1 filled whole, as the
+  // screen fills a rectangle.
+  virtual void EpsFillPixels(const ui::Rect& /*pixels*/, ColorRef /*fill*/) {}
   // A disc filled and outlined in the colour, or white inside with white.
   virtual void EpsCircle(Point2, Real /*r*/, ColorRef, bool /*white*/) {}
   virtual void EpsCircleColors(Point2, Real /*r*/, int /*width*/, const ColorRef* /*fill*/,

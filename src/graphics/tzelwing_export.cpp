@@ -28,17 +28,20 @@ void TZELWing::MakeEpsHeader(int pages) {
   epsPointsPerPixel = 72.0L / dpi;
   const int w = drawWidth;
   const int h = drawHeight;
-  const Real widthPt = (w - 1) * epsPointsPerPixel;
-  const Real heightPt = w > 1 ? (h - 1) * widthPt / (w - 1) : (h - 1) * epsPointsPerPixel;
+  // The page holds the drawing's pixels whole, each as many points as at
+  // the screen's resolution, so a reader drawing it at that resolution puts
+  // every pixel on one of its own.
+  const Real widthPt = w * epsPointsPerPixel;
+  const Real heightPt = h * epsPointsPerPixel;
   for (int style = 0; style < 5; ++style) epsDash[style] = PsDashText(style, epsPointsPerPixel);
   const long long wPt = RoundUp(widthPt);
   const long long hPt = RoundUp(heightPt);
   epsWidthPt = wPt;
   epsHeightPt = hPt;
-  const Real spanX = 2 * halfWidths.x;
-  const Real spanY = 2 * halfWidths.y;
-  epsScaleX = spanX != 0 && std::isfinite(spanX) ? wPt / spanX : 1;
-  epsScaleY = spanY != 0 && std::isfinite(spanY) ? hPt / spanY : 1;
+  const Real upx = std::fabs(unitsPerPixel.x);
+  const Real upy = std::fabs(unitsPerPixel.y);
+  epsScaleX = upx > 0 && std::isfinite(upx) ? epsPointsPerPixel / upx : 1;
+  epsScaleY = upy > 0 && std::isfinite(upy) ? epsPointsPerPixel / upy : 1;
 
   std::string name = FileName();
   const auto slash = name.find_last_of("/\\");
@@ -46,6 +49,9 @@ void TZELWing::MakeEpsHeader(int pages) {
   const std::string crlf = "\r\n";
   epsHeader = "%!PS-Adobe-3.0 EPSF-3.0" + crlf;
   epsHeader += "%%BoundingBox: 0 0 " + std::to_string(wPt) + " " + std::to_string(hPt) + crlf;
+  // The drawing's own size, so a reader that crops to it draws it with as
+  // many pixels as the screen has.
+  epsHeader += "%%HiResBoundingBox: 0 0 " + PsCoord(widthPt) + " " + PsCoord(heightPt) + crlf;
   epsHeader += "%%Creator: (" + PsCommentText(epsCreator) + ")" + crlf;
   epsHeader += "%%Title: (" + PsCommentText(name) + ")" + crlf;
   epsHeader += "%%CreationDate:(" + PsCommentText(ui::LongDate()) + ")" + crlf;
@@ -59,6 +65,12 @@ void TZELWing::MakeEpsHeader(int pages) {
   // Nothing is inked outside the bounding box, not even the background's
   // extra pixel or half a thick line at the border.
   epsHeader += "0 0 " + std::to_string(wPt) + " " + std::to_string(hPt) + " rectclip" + crlf;
+  // Stroke adjustment would widen a line that already lies along the
+  // middle of a row of pixels to two rows at the screen's resolution.
+  epsHeader += "false setstrokeadjust" + crlf;
+  // The screen inks a line's end pixels whole and rounds a wide line's
+  // ends and corners.
+  epsHeader += "1 setlinecap 1 setlinejoin" + crlf;
   epsHeader += PsLineWidth(1, epsScaleX * std::fabs(unitsPerPixel.x)) + " setlinewidth" + crlf;
   epsFooter = "end" + crlf + "showpage" + crlf + "%%EOF" + crlf;
 }
@@ -93,9 +105,10 @@ void TZELWing::ExportBackground() {
   const ColorRef frame = PaletteColor(0);
   const bool framed = printSpecs.frameImage;
   if (epsExport) {
-    const WorldRect& w = worldWindow;
-    exportSink->EpsRect({w.xmin, w.ymax + unitsPerPixel.y}, {w.xmax + unitsPerPixel.x, w.ymin},
-                        false, back, framed ? 1 : -1, frame, 0, false);
+    // The fill covers the drawing's pixels whole and a pixel beyond, which
+    // the page clips: a fill that ends on the page's edge readers may ink a
+    // hair past it. The frame is the picture's own (DrawFrame).
+    exportSink->EpsFillPixels({-1, -1, drawWidth + 1, drawHeight + 1}, back);
   }
   if (svgExport)
     exportSink->SvgRect(0, 0, drawWidth, drawHeight, false, back, 1, framed ? frame : back, 0, 0,

@@ -118,7 +118,11 @@ TEST(EmfRecords, WrittenCallsPlayBackInOrder) {
   EXPECT_EQ(r.depth, 0) << "the target's state is given back";
   const std::vector<std::string> want = {
       "Polygon 10,10 40,10 25,40 pen 3 brush " + std::to_string(ui::Rgb(0, 0, 255)),
-      "Polyline 0,0 70000,5",
+      // A one-pixel line goes through the transform that puts the pixels
+      // where vector readers have their middles: each point inside the
+      // picture rounds back to itself, one far outside moves by the
+      // picture's stretch (99 of its 100 pixels).
+      "Polyline 0,0 69300,5",
       // The symbol font's letters sit each at the screen's advance.
       "TextOut 5,30 a in Symbol",
       "TextOut 12,30 b in Symbol",

@@ -36,14 +36,21 @@ TEST(EpsWriter, HeaderFollowsTheDrawingAndTheScreen) {
   w->SetView(0, 0, 10, 5, true);
   w->MakeEpsHeader(1);
   const std::string& h = w->epsHeader;
-  EXPECT_EQ(h.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 480 360\r\n", 0), 0u) << h;
+  // The drawing's 641 x 481 pixels at 0.75 points each; the box in whole
+  // points holds them.
+  EXPECT_EQ(h.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 481 361\r\n"
+                    "%%HiResBoundingBox: 0 0 480.750 360.750\r\n",
+                    0),
+            0u)
+      << h;
   EXPECT_TRUE(Has(h, "%%Creator: (Morvanta)\r\n"));
   EXPECT_TRUE(Has(h, "%%CreationDate:("));
   EXPECT_TRUE(Has(h, "%%Pages: 1\r\n"));
   EXPECT_TRUE(Has(h, "%%Page: 1 1\r\n"));
   EXPECT_TRUE(Has(h, "0.75 setlinewidth\r\n"));  // one pixel of 0.75 points
-  EXPECT_EQ(w->epsWidthPt, 480);
-  EXPECT_EQ(w->epsScaleX, 24);  // 480 points over 20 units
+  EXPECT_TRUE(Has(h, "false setstrokeadjust\r\n"));
+  EXPECT_EQ(w->epsWidthPt, 481);
+  EXPECT_EQ(w->epsScaleX, 24);  // 640 pixels of 0.75 points over 20 units
   EXPECT_EQ(w->epsScaleY, 36);
   EXPECT_EQ(w->epsDash[2], "[15 5] 0 setdash");
   EXPECT_TRUE(w->epsFooter.ends_with("%%EOF\r\n"));
@@ -56,7 +63,7 @@ TEST(EpsWriter, HeaderFollowsTheDrawingAndTheScreen) {
   ui::OverrideScreenMetrics(&fine);
   w->MakeEpsHeader(1);
   ui::OverrideScreenMetrics(nullptr);
-  EXPECT_TRUE(Has(w->epsHeader, "%%BoundingBox: 0 0 192 144\r\n"));
+  EXPECT_TRUE(Has(w->epsHeader, "%%BoundingBox: 0 0 193 145\r\n"));  // 192.3 x 144.3
   EXPECT_EQ(w->epsDash[1], "[2 2] 0 setdash");
   EXPECT_EQ(w->epsDash[4], "[2 2 6 2 2 2] 0 setdash");
 }
@@ -102,9 +109,18 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                    [](EpsSink& s) {
                                      s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 3, 0}, 2);
                                    }),
-                  {"2.25 setlinewidth", "[15 5] 0 setdash", "newpath", "0.000 0.000 moveto",
-                   "480.000 360.000 lineto", "stroke"},
+                  // The corner pixels' middles.
+                  {"2.25 setlinewidth", "[15 5] 0 setdash", "newpath", "0.375 0.375 moveto",
+                   "480.375 360.375 lineto", "stroke"},
                   {}});
+  rows.push_back(
+      {"pen width 2 runs along the pixels' edges",
+       Written<EpsSink>(*w.w,
+                        [](EpsSink& s) {
+                          s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 2, 0}, 0);
+                        }),
+       {"1.50 setlinewidth", "newpath", "0.000 0.750 moveto", "480.000 360.750 lineto", "stroke"},
+       {}});
   rows.push_back({"style outside 0..4",
                   Written<EpsSink>(*w.w,
                                    [](EpsSink& s) {
@@ -118,7 +134,7 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                      const Point2 p[3] = {{0, 0}, {1, 0}, {0, 1}};
                                      s.EpsPolygon(p, false, red, -1, 0);
                                    }),
-                  {"newpath", "240.000 180.000 lineto\r\ngsave", "1.000 0.000 0.000 setrgbcolor",
+                  {"newpath", "240.375 180.375 lineto\r\ngsave", "1.000 0.000 0.000 setrgbcolor",
                    "fill", "grestore"},
                   {"stroke"}});
   rows.push_back({"polygon neither filled nor outlined",
@@ -135,7 +151,7 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                    [&](EpsSink& s) {
                                      s.EpsCircleColors({0, 0}, 1, 2, nullptr, &blue, false);
                                    }),
-                  {"newpath", "240.000 180.000 24.000 0 360 arc", "1.50 setlinewidth",
+                  {"newpath", "240.375 180.375 24.000 0 360 arc", "1.50 setlinewidth",
                    "[] 0 setdash", "0.000 0.000 1.000 setrgbcolor", "stroke"},
                   {"fill", "% begin circle fill"}});
   rows.push_back(

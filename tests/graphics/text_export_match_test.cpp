@@ -1,6 +1,6 @@
 // A graph text holding control codes and the bytes Windows-1252 leaves
-// undefined: the screen draws them as empty room, and so does the SVG,
-// with the letters after them where the screen has them.
+// undefined: the screen draws them as empty room, and so do the SVG and the
+// EPS, with the letters after them where the screen has them.
 #include <gtest/gtest.h>
 
 #include "common/export_readers.h"
@@ -23,8 +23,10 @@ TEST(TextScreenExports, ControlCodesAndUndefinedBytesLeaveTheScreensRoom) {
       ExportAndRender("graph", "--cmd 123 --rclick 60,80 --set 211='" + text + "'", b));
   const Ink screen = ReadInk(b + ".bmp");
   ASSERT_EQ(screen.width, 360);
-  const Ink file = ReadInk(b + "-svg.png");
-  EXPECT_LT(Unmatched(screen, file), 0.05);
-  EXPECT_LT(Unmatched(file, screen), 0.05);
+  for (const char* reader : {"svg", "eps"}) {
+    const Ink file = ReadInk(b + "-" + reader + ".png");
+    EXPECT_LT(Unmatched(screen, file), 0.05) << reader;
+    EXPECT_LT(Unmatched(file, screen), 0.05) << reader;
+  }
   std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 // Simulation pictures whose exports used to differ from the screen: the
-// coins' letters in the screen's face, the darts at the screen's size.
+// coins' letters in the screen's face, the darts at the screen's size, the
+// result line of File > Show result.
 #include <gtest/gtest.h>
 
 #include "common/export_readers.h"
@@ -40,5 +41,29 @@ TEST(SimScreenExports, DartsMetafileDotsAtTheScreensSize) {
   const Ink file = ReadInk(b + "-emf.png");
   EXPECT_LT(UnmatchedInk(file, screen), 0.05);
   EXPECT_LT(UnmatchedInk(screen, file), 0.05);
+  std::filesystem::remove_all(dir);
+}
+
+// With File > Show result on, every file carries the last run's result as a
+// line in its lower right corner, as a print does (the screen shows it in
+// the window's caption, the screen's picture has none).
+TEST(SimScreenExports, ResultLineInEveryFile) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("result-match");
+  for (const char* kind : {"spinners", "darts"}) {
+    SCOPED_TRACE(kind);
+    const std::string b = (dir / kind).string();
+    ASSERT_NO_FATAL_FAILURE(ExportAndRender(kind, "--cmd 630 --cmd 636", b));
+    // The line ends 10 pixels from the right and bottom edges.
+    const auto inkInCorner = [](const Ink& ink) {
+      int n = 0;
+      for (int y = 230; y < 262; ++y)
+        for (int x = 200; x < 352; ++x) n += ink.At(x, y);
+      return n;
+    };
+    const int screen = inkInCorner(ReadInk(b + ".bmp"));
+    for (const char* reader : {"eps", "svg", "emf"})
+      EXPECT_GT(inkInCorner(ReadInk(b + "-" + reader + ".png")), screen + 60) << reader;
+  }
   std::filesystem::remove_all(dir);
 }

@@ -52,12 +52,7 @@ TEST_P(SimKindExports, EveryKindWritesFilesTheirReadersOpenAndMatchTheScreen) {
     std::filesystem::remove_all(dir);
     return;
   }
-  // The EPS strokes a pen of w pixels 0.32 w points wide: the spinners'
-  // dark ink is mostly their two-pixel pointers, which come out thin
-  // there, so they are compared through the SVG only.
-  const bool svgOnly = k == "spinners";
   for (const char* reader : {"eps", "svg"}) {
-    if (svgOnly && std::string(reader) == "eps") continue;
     const Ink file = ReadInk(base + "-" + reader + ".png");
     ASSERT_GT(file.width, 0) << reader;
     EXPECT_LT(Unmatched(screen, file), 0.25) << reader;

@@ -345,32 +345,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  bool show = false;
-  for (int i = 1; i < argc; ++i) show = show || std::string(argv[i]) == "--show";
-  if (!show) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-      ui::Application app(argc, argv);
-      return Usage(nullptr, true);
-    }
-  ui::Application app(argc, argv);
-  Options o;
-  if (!ParseArgs(argc, argv, o)) return Usage(argc < 2 ? nullptr : "cannot read the arguments");
-
-  // Message boxes would wait for a user: they are written out instead.
-  if (!o.show)
-    ui::SetMessageBoxHook([](const std::string& text, const std::string&, unsigned) {
-      std::fprintf(stderr, "message: %s\n", text.c_str());
-      return static_cast<int>(ui::kIdOk);
-    });
-
+// The window of the kind asked for, made and filled with --data; null
+// (with the exit status in status) when it cannot be.
+ui::Window* OpenWindow(const Options& o, int& status) {
   ui::Window* w = MakeKindWindow(*o.kind);
   if (!w || !w->Create()) {
     std::fprintf(stderr, "winrun: the window could not be made\n");
-    return 1;
+    status = 1;
+    return nullptr;
   }
   if (!o.data.empty()) {
     std::string text, error;
@@ -386,28 +368,127 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "winrun: %s: %s\n", o.data.c_str(), error.c_str());
       w->Destroy();
       delete w;
-      return 2;
+      status = 2;
+      return nullptr;
     }
   }
-  w->Show();
+  return w;
+}
+
+// Shows the window with its drawing area at the size asked for.
+void FitDrawingArea(ui::Window& w, const Options& o) {
+  w.Show();
   // The frame around the drawing area settles once the window is laid out:
   // correct the size asked of the window until the drawing area fits.
   ui::ProcessPendingEvents();
-  ui::Rect frame = w->GetWindowRect();
-  ui::Rect client = w->GetClientRect();
+  ui::Rect frame = w.GetWindowRect();
+  ui::Rect client = w.GetClientRect();
   int askW = o.width + frame.Width() - client.Width();
   int askH = o.height + frame.Height() - client.Height();
   for (int attempt = 0; attempt < 4; ++attempt) {
-    w->MoveWindow(frame.left, frame.top, askW, askH);
+    w.MoveWindow(frame.left, frame.top, askW, askH);
     ui::ProcessPendingEvents();
-    client = w->GetClientRect();
+    client = w.GetClientRect();
     if (client.Width() == o.width && client.Height() == o.height) break;
     askW += o.width - client.Width();
     askH += o.height - client.Height();
   }
   ui::ProcessPendingEvents();
+}
 
+// One --cmd, --rclick or --drag with its answers; false when it failed.
+bool RunStep(ui::Window& w, const Options& o, const Step& step) {
+  bool ok = true;
+  ArmStopKey(o);
+  ModalAnswers modal(step);
+  ui::Dialog::SetModalHook([&modal](ui::Dialog& d) { modal(d); });
+  const ui::Point p0{step.points[0], step.points[1]};
+  const ui::Point p1{step.points[2], step.points[3]};
+  if (step.kind == StepKind::kRightClick) {
+    w.EvRButtonDown(ui::kMkRButton, p0);
+    w.EvRButtonUp(0, p0);
+  } else if (step.kind == StepKind::kDrag) {
+    w.EvLButtonDown(ui::kMkLButton, p0);
+    w.EvMouseMove(ui::kMkLButton, p1);
+    w.EvLButtonUp(0, p1);
+  } else if (!w.IsMenuItemEnabled(step.command)) {
+    std::fprintf(stderr, "winrun: command %d is greyed\n", step.command);
+    ok = false;
+  } else {
+    w.DispatchCommand(step.command);
+  }
+  ui::Dialog::SetModalHook({});
+  if (modal.failed()) ok = false;
+  const std::vector<Action> left = modal.Left();
+  ui::ProcessPendingEvents();
+  if (!left.empty() && modal.opened() > 0) {
+    std::fprintf(stderr, "winrun: no dialog of the step has control %d\n", left.front().id);
+    ok = false;
+  } else if (!left.empty() && step.kind != StepKind::kCommand) {
+    std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
+    ok = false;
+  } else if (!left.empty()) {
+    // A modeless dialog: the one shown or brought forward last, whichever
+    // window of the program owns it.
+    ui::Dialog* target = ui::Dialog::NewestShown();
+    if (!target) {
+      std::fprintf(stderr, "winrun: command %d opened no dialog to answer\n", step.command);
+      ok = false;
+    } else if (!Answer(*target, left)) {
+      ok = false;
+    }
+    ui::ProcessPendingEvents();
+  }
+  w.UpdateWindow();
+  EndStopKey(o, step.kind == StepKind::kCommand ? "--cmd " + std::to_string(step.command)
+                : step.kind == StepKind::kDrag  ? std::string("--drag")
+                                                : std::string("--rclick"));
+  return ok;
+}
+
+// The matrix file, the texts, the picture and the exports asked for;
+// false when one of them could not be written.
+bool WriteOutputs(ui::Window& w, const Options& o) {
+  bool ok = true;
+  w.Invalidate(false);
+  w.UpdateWindow();
+  if (!o.save.empty() && !o.kind->save(&w, o.save)) ok = false;
+  if (!o.texts.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.texts, ec);
+    if (ec) {
+      std::fprintf(stderr, "winrun: cannot make the folder %s\n", o.texts.c_str());
+      ok = false;
+    } else if (!o.kind->writeTexts(&w, o.texts)) {
+      ok = false;
+    }
+  }
+  if (!o.out.empty()) {
+    // The window as it shows: a text window's editor is a child control
+    // that its layer does not hold.
+    const ui::Bitmap picture = w.Snapshot();
+    if (picture.IsNull() || !picture.Save(o.out)) {
+      std::fprintf(stderr, "winrun: cannot write %s\n", o.out.c_str());
+      ok = false;
+    }
+  }
+  for (const auto& [option, file] : o.exports)
+    if (!Export(&w, option, file)) ok = false;
+  return ok;
+}
+
+// Runs what the options ask, in order; the exit status.
+int Run(ui::Application& app, const Options& o) {
+  // Message boxes would wait for a user: they are written out instead.
+  if (!o.show)
+    ui::SetMessageBoxHook([](const std::string& text, const std::string&, unsigned) {
+      std::fprintf(stderr, "message: %s\n", text.c_str());
+      return static_cast<int>(ui::kIdOk);
+    });
   int status = 0;
+  ui::Window* w = OpenWindow(o, status);
+  if (!w) return status;
+  FitDrawingArea(*w, o);
   // File dialogs the commands open take the path given, as a user would
   // type it.
   if (!o.fileAnswer.empty())
@@ -427,82 +508,31 @@ int main(int argc, char** argv) {
     EndStopKey(o, "--open " + o.open);
   }
   ui::ProcessPendingEvents();
-  for (const Step& step : o.steps) {
-    ArmStopKey(o);
-    ModalAnswers modal(step);
-    ui::Dialog::SetModalHook([&modal](ui::Dialog& d) { modal(d); });
-    const ui::Point p0{step.points[0], step.points[1]};
-    const ui::Point p1{step.points[2], step.points[3]};
-    if (step.kind == StepKind::kRightClick) {
-      w->EvRButtonDown(ui::kMkRButton, p0);
-      w->EvRButtonUp(0, p0);
-    } else if (step.kind == StepKind::kDrag) {
-      w->EvLButtonDown(ui::kMkLButton, p0);
-      w->EvMouseMove(ui::kMkLButton, p1);
-      w->EvLButtonUp(0, p1);
-    } else if (!w->IsMenuItemEnabled(step.command)) {
-      std::fprintf(stderr, "winrun: command %d is greyed\n", step.command);
-      status = 1;
-    } else {
-      w->DispatchCommand(step.command);
-    }
-    ui::Dialog::SetModalHook({});
-    if (modal.failed()) status = 1;
-    const std::vector<Action> left = modal.Left();
-    ui::ProcessPendingEvents();
-    if (!left.empty() && modal.opened() > 0) {
-      std::fprintf(stderr, "winrun: no dialog of the step has control %d\n", left.front().id);
-      status = 1;
-    } else if (!left.empty() && step.kind != StepKind::kCommand) {
-      std::fprintf(stderr, "winrun: the mouse opened no dialog to answer\n");
-      status = 1;
-    } else if (!left.empty()) {
-      // A modeless dialog: the one shown or brought forward last, whichever
-      // window of the program owns it.
-      ui::Dialog* target = ui::Dialog::NewestShown();
-      if (!target) {
-        std::fprintf(stderr, "winrun: command %d opened no dialog to answer\n", step.command);
-        status = 1;
-      } else if (!Answer(*target, left)) {
-        status = 1;
-      }
-      ui::ProcessPendingEvents();
-    }
-    w->UpdateWindow();
-    EndStopKey(o, step.kind == StepKind::kCommand ? "--cmd " + std::to_string(step.command)
-                  : step.kind == StepKind::kDrag  ? std::string("--drag")
-                                                  : std::string("--rclick"));
-  }
-
+  for (const Step& step : o.steps)
+    if (!RunStep(*w, o, step)) status = 1;
   if (o.show) {
     app.SetMainWindow(w);
     return app.Run();
   }
-  w->Invalidate(false);
-  w->UpdateWindow();
-  if (!o.save.empty() && !o.kind->save(w, o.save)) status = 1;
-  if (!o.texts.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.texts, ec);
-    if (ec) {
-      std::fprintf(stderr, "winrun: cannot make the folder %s\n", o.texts.c_str());
-      status = 1;
-    } else if (!o.kind->writeTexts(w, o.texts)) {
-      status = 1;
-    }
-  }
-  if (!o.out.empty()) {
-    // The window as it shows: a text window's editor is a child control
-    // that its layer does not hold.
-    const ui::Bitmap picture = w->Snapshot();
-    if (picture.IsNull() || !picture.Save(o.out)) {
-      std::fprintf(stderr, "winrun: cannot write %s\n", o.out.c_str());
-      status = 1;
-    }
-  }
-  for (const auto& [option, file] : o.exports)
-    if (!Export(w, option, file)) status = 1;
+  if (!WriteOutputs(*w, o)) status = 1;
   w->Destroy();
   delete w;
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool show = false;
+  for (int i = 1; i < argc; ++i) show = show || std::string(argv[i]) == "--show";
+  if (!show) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      ui::Application app(argc, argv);
+      return Usage(nullptr, true);
+    }
+  ui::Application app(argc, argv);
+  Options o;
+  if (!ParseArgs(argc, argv, o)) return Usage(argc < 2 ? nullptr : "cannot read the arguments");
+  return Run(app, o);
 }
