@@ -5,7 +5,7 @@
 
 #include "core/clock.h"
 #include "core/random.h"
-#include "framework/fontslots.h"
+#include "settings/fontslots.h"
 #include "framework/textwin.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"

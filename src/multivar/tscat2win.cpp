@@ -12,7 +12,7 @@
 #include "data/slider.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "multivar/fit_dialogs.h"
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tbivwin.h"

@@ -10,7 +10,7 @@
 #include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "onevar/onevar_strings.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"

@@ -12,7 +12,7 @@
 #include "core/msgcodes.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "onevar/onevar_strings.h"
 #include "platform/controls.h"
 #include "platform/files.h"

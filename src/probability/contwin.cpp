@@ -13,7 +13,7 @@
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "inference/examples.h"
 #include "inference/samples.h"
 #include "inference/table.h"

@@ -5,7 +5,7 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
-#include "framework/fontslots.h"
+#include "settings/fontslots.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
 #include "onevar/plotdraw.h"

@@ -8,7 +8,7 @@
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/dc.h"

@@ -19,7 +19,7 @@
 #include "common/message_log.h"
 #include "common/typing_hooks.h"
 #include "core/memguard.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/resources.h"

@@ -1,4 +1,4 @@
-#include "framework/logfont.h"
+#include "settings/logfont.h"
 
 #include <algorithm>
 

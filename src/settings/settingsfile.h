@@ -8,7 +8,7 @@
 #include "core/codec.h"
 #include "core/msgcodes.h"
 #include "core/placement.h"
-#include "framework/logfont.h"
+#include "settings/logfont.h"
 
 // The binary settings file of a window kind, and its leading part that also
 // opens every matrix file. Encoding and decoding are pure functions over

@@ -1,4 +1,4 @@
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/tips_cycle.h"
+#include "shellcore/tips_cycle.h"
 
 #include <cstdlib>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "shell/data_file.h"
+#include "shellcore/data_file.h"
 
 #include <cctype>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "core/codec.h"
 #include "core/msgcodes.h"
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 
 DataFileCheck CheckDataFileName(std::string_view path) {
   const std::size_t dot = path.rfind('.');

@@ -1,4 +1,4 @@
-#include "shell/about_text.h"
+#include "shellcore/about_text.h"
 
 namespace {
 constexpr const char* kCrLf = "\r\n";

@@ -1,4 +1,4 @@
-#include "framework/colorgrid.h"
+#include "settings/colorgrid.h"
 
 #include <cctype>
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/colorgrid.h"
-#include "framework/fontslots.h"
-#include "framework/palette.h"
+#include "settings/colorgrid.h"
+#include "settings/fontslots.h"
+#include "settings/palette.h"
 
 namespace {
 

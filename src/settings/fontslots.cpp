@@ -1,4 +1,4 @@
-#include "framework/fontslots.h"
+#include "settings/fontslots.h"
 
 #include <cstdlib>
 

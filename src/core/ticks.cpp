@@ -1,4 +1,4 @@
-#include "graphics/ticks.h"
+#include "core/ticks.h"
 
 #include <cmath>
 #include <limits>

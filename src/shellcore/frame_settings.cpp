@@ -1,4 +1,4 @@
-#include "shell/frame_settings.h"
+#include "shellcore/frame_settings.h"
 
 #include "core/codec.h"
 #include "core/random.h"

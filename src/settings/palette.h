@@ -6,7 +6,7 @@
 
 #include "core/colorref.h"
 #include "core/random.h"
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 
 // Colours of a window: its 61-entry palette, the colour roles that name which
 // entry each visual element uses, grey levels for black-and-white printers,

@@ -1,4 +1,4 @@
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/logfont.h"
-#include "framework/settingsfile.h"
+#include "settings/logfont.h"
+#include "settings/settingsfile.h"
 
 // The ten numbered fonts of a window as the window files store them. Pure
 // data: the font layer turns a slot into a drawing font for a device.

@@ -1,4 +1,4 @@
-#include "framework/lpstring.h"
+#include "settings/lpstring.h"
 
 #include <gtest/gtest.h>
 

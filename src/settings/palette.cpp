@@ -1,4 +1,4 @@
-#include "framework/palette.h"
+#include "settings/palette.h"
 
 #include <cmath>
 

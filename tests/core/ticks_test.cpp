@@ -1,7 +1,7 @@
 // Tick rules: multiples of pi as reduced fractions (checked against exact
 // fractions), label texts, places from the interval, the widening of
 // crowded intervals and the tick note.
-#include "graphics/ticks.h"
+#include "core/ticks.h"
 
 #include <gtest/gtest.h>
 
