@@ -13,7 +13,7 @@
 
 #include "core/codec.h"
 #include "core/msgcodes.h"
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "settings/settingsfile.h"
 
 inline constexpr std::int32_t kMatrixMarker = 137;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/placement.h"
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "data/matrixfile.h"
 #include "settings/logfont.h"
 #include "graphics/picture_list.h"

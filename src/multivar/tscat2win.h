@@ -14,7 +14,7 @@
 #include "fitting/predict.h"
 #include "multivar/plot_sections.h"
 #include "multivar/plotpagewin.h"
-#include "multivar/scatter_data.h"
+#include "datamatrix/scatter_data.h"
 
 class TBivWin;
 class TTextWin;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/mathconst.h"
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "interp/distrib.h"
 #include "interp/regress.h"
 

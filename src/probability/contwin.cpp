@@ -9,7 +9,7 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/typing_hooks.h"
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "graphics/emf_dc.h"
 #include "onevar/quantplotwin.h"
 #include "onevar/tuniwin.h"

@@ -1,5 +1,5 @@
 // Text input, the text report and the TeX and LaTeX outputs of a table.
-#include "data/matrixtext.h"
+#include "datamatrix/matrixtext.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "export/pictex.h"
 #include "interp/funclang.h"
 

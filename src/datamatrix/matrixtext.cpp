@@ -1,4 +1,4 @@
-#include "data/matrixtext.h"
+#include "datamatrix/matrixtext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "export/pictex.h"
 #include "interp/funclang.h"
 

@@ -1,4 +1,4 @@
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 
 class FuncLang;
 

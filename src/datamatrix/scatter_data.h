@@ -7,7 +7,7 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "geometry/point2.h"
 
 // The cells of a data table, row-major.

@@ -1,4 +1,4 @@
-#include "multivar/scatter_data.h"
+#include "datamatrix/scatter_data.h"
 
 #include <algorithm>
 #include <cmath>

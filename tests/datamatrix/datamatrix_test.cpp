@@ -1,5 +1,5 @@
 // The data matrix: records, derived columns, the editing commands and undo.
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 
 #include <algorithm>
 #include <cmath>
