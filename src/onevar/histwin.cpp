@@ -10,7 +10,7 @@
 #include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "onevar/onevar_strings.h"
+#include "univariate/onevar_strings.h"
 #include "onevar/plotdraw.h"
 #include "platform/controls.h"
 #include "platform/resources.h"

@@ -5,7 +5,7 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "onevar/onevar_strings.h"
+#include "univariate/onevar_strings.h"
 #include "onevar/plotdraw.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "core/window_slots.h"
-#include "onevar/onevar_strings.h"
+#include "univariate/onevar_strings.h"
 #include "onevar/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/resources.h"

@@ -13,7 +13,7 @@
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "core/window_slots.h"
-#include "onevar/onevar_strings.h"
+#include "univariate/onevar_strings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"

@@ -1,11 +1,11 @@
-#include "onevar/onevar_reports.h"
+#include "univariate/onevar_reports.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "onevar/onevar_strings.h"
+#include "univariate/onevar_strings.h"
 
 namespace {
 

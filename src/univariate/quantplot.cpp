@@ -1,4 +1,4 @@
-#include "onevar/quantplot.h"
+#include "univariate/quantplot.h"
 
 #include <cmath>
 

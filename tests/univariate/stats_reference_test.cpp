@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "onevar/grouping.h"
-#include "onevar_fixture.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/real.h"
-#include "onevar/grouping.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_stats.h"
 
 // The bars of a histogram. The counts are copied in; the cumulative view
 // shows running sums of that copy, so the owner's counts (read by the pie

@@ -1,6 +1,6 @@
 // The integer lists without the window: reading in chunks, sections,
 // search, sort, statistics and writing.
-#include "onevar/sortwin_core.h"
+#include "univariate/sortwin_core.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "onevar/plotinputs.h"
+#include "univariate/plotinputs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "onevar/grouping.h"
+#include "univariate/grouping.h"
 
 #include <algorithm>
 #include <cmath>

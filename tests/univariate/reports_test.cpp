@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/numbers.h"
-#include "onevar/onevar_reports.h"
-#include "onevar/stemplot.h"
+#include "univariate/onevar_reports.h"
+#include "univariate/stemplot.h"
 
 namespace {
 

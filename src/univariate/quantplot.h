@@ -7,7 +7,7 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 // A sample as its data window holds it.
 struct QuantileSample {

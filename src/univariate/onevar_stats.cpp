@@ -1,4 +1,4 @@
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 #include <algorithm>
 #include <climits>

@@ -11,8 +11,8 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "onevar/grouping.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_stats.h"
 
 using StringLoader = std::function<std::string(int id)>;
 using NumberFormatter = std::function<std::string(Real)>;

@@ -1,4 +1,4 @@
-#include "onevar/stemplot.h"
+#include "univariate/stemplot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 // The number of classes a new window starts with. The data window's own
 // default (11) is used rather than the table's generic 10: samples of fewer

@@ -1,4 +1,4 @@
-#include "onevar/chisquare.h"
+#include "inference/chisquare.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "interp/distrib.h"
-#include "onevar/onevar_strings.h"
+#include "univariate/onevar_strings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/numbers.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 struct OneVarDataset {
   std::string name;

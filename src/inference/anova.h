@@ -10,8 +10,8 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "onevar/onevar_reports.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_reports.h"
+#include "univariate/onevar_stats.h"
 
 inline constexpr int kMaxAnovaGroups = 10;
 inline constexpr Real kAnovaLevel = 0.95L;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/msgcodes.h"
-#include "onevar/grouping.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_stats.h"
 
 struct ColumnPictures {
   OneVarStats Stats;  // of the column

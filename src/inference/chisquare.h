@@ -11,9 +11,9 @@
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "onevar/grouping.h"
-#include "onevar/onevar_reports.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_reports.h"
+#include "univariate/onevar_stats.h"
 
 // A class whose expected count lies below this is treated as empty of
 // expectation: it is merged like a class of fewer than 5.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/msgcodes.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 inline constexpr int kStemCount = 21;
 inline constexpr int kMaxLeafCount = 128;

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "onevar/grouping.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_stats.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "onevar/displaycounts.h"
+#include "univariate/displaycounts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,11 @@
 #include <map>
 
 #include "core/mathconst.h"
-#include "onevar/anova.h"
-#include "onevar/chisquare.h"
-#include "onevar/displaycounts.h"
-#include "onevar/quantplot.h"
-#include "onevar_fixture.h"
+#include "inference/anova.h"
+#include "inference/chisquare.h"
+#include "univariate/displaycounts.h"
+#include "univariate/quantplot.h"
+#include "univariate/onevar_fixture.h"
 
 namespace {
 
