@@ -7,7 +7,7 @@
 #include "core/random.h"
 #include "settings/fontslots.h"
 #include "framework/textwin.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/files.h"

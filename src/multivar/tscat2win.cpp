@@ -16,7 +16,8 @@
 #include "multivar/fit_dialogs.h"
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tbivwin.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
+#include "data/plot_zoom.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 

@@ -11,7 +11,7 @@
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "univariate/onevar_strings.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/controls.h"
 #include "platform/resources.h"
 

@@ -6,7 +6,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "univariate/onevar_strings.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "inference/samples.h"
 #include "inference/table.h"
 #include "interp/regress.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"

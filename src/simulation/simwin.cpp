@@ -9,7 +9,7 @@
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "core/window_slots.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/dc.h"
 #include "platform/resources.h"

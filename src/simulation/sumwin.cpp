@@ -6,7 +6,7 @@
 #include "settings/fontslots.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
 

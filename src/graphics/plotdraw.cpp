@@ -1,4 +1,4 @@
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 
 #include <algorithm>
 #include <array>
@@ -11,21 +11,21 @@ namespace plotdraw {
 
 namespace {
 
-bool ToExport(const TBasWin& w) {
+bool ToExport(const TZELWing& w) {
   return w.exportSink && (w.svgExport || w.epsExport);
 }
 
-Point2 World(const TBasWin& w, ui::Point p) {
+Point2 World(const TZELWing& w, ui::Point p) {
   return {w.PixelToWorldX(p.x), w.PixelToWorldY(p.y)};
 }
 
 }  // namespace
 
-bool ForOutput(const TBasWin& w) {
+bool ForOutput(const TZELWing& w) {
   return w.printing || w.metafileMode;
 }
 
-void ScaleDataBox(TBasWin& w, const PixelBox& screen) {
+void ScaleDataBox(TZELWing& w, const PixelBox& screen) {
   w.dataBoxPixels = screen;
   w.RescaleDataBox();
 }
@@ -37,38 +37,24 @@ void AddFrameMargin(Point2& lo, Point2& hi, Real margin) {
   hi = {hi.x + margin * sx, hi.y + margin * sy};
 }
 
-bool InDataBox(const TBasWin& w, const ui::Point* p) {
+bool InDataBox(const TZELWing& w, const ui::Point* p) {
   if (!p) return false;
   const PixelBox& b = w.dataBoxPixels;
   return p->x >= b.left && p->x <= b.right && p->y >= b.top && p->y <= b.bottom;
 }
 
-bool SetZoomedCorners(TBasWin& w, Point2 c, Real hx, Real hy) {
-  const auto usable = [](Real half, Real centre) {
-    return std::isfinite(std::fabs(centre) + 4 * half) && half > 1e-300L &&
-           half > std::fabs(centre) * 1e-15L;
-  };
-  if (!usable(hx, c.x) || !usable(hy, c.y)) return false;
-  w.Corners = {Point2{c.x - hx, c.y - hy}, Point2{c.x + hx, c.y + hy}};
-  w.userCorners = true;
-  w.showExtremes = false;
-  w.UpdateMenuChecks(false);
-  w.RepaintPicture();
-  return true;
-}
-
-int RowHeight(TBasWin& w, int fontSlot) {
+int RowHeight(TZELWing& w, int fontSlot) {
   const int t = ui::GetTextExtent(w.SlotFont(fontSlot), "0").cy;
   return t + 2 * (t / 4);
 }
 
-int OutputPixels(const TBasWin& w, int size) {
+int OutputPixels(const TZELWing& w, int size) {
   if (w.printing) return RoundToInt(size * w.printRatio);
   if (w.metafileMode) return size * std::max<int>(1, w.penMultiplier);
   return size;
 }
 
-void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen) {
+void Line(TZELWing& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen) {
   if (ToExport(w)) {
     if (!w.ClipToWindow(a, b)) return;
     if (w.svgExport) w.SvgLine(a, b, pen, 0);
@@ -80,7 +66,7 @@ void Line(TBasWin& w, ui::DC& dc, Point2 a, Point2 b, PenSpec pen) {
   dc.SelectPen(old);
 }
 
-void PixelLine(TBasWin& w, ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen) {
+void PixelLine(TZELWing& w, ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen) {
   if (ToExport(w)) {
     Line(w, dc, World(w, a), World(w, b), pen);
     return;
@@ -90,7 +76,7 @@ void PixelLine(TBasWin& w, ui::DC& dc, ui::Point a, ui::Point b, PenSpec pen) {
   dc.SelectPen(old);
 }
 
-void Rect(TBasWin& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, int width,
+void Rect(TZELWing& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, int width,
           bool hollow) {
   outline = w.InkColor(outline);
   if (ToExport(w)) {
@@ -114,7 +100,7 @@ void Rect(TBasWin& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, i
   dc.SelectPen(oldPen);
 }
 
-void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef color) {
+void Marker(TZELWing& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef color) {
   color = w.InkColor(color);
   if (ToExport(w)) {
     if (w.svgExport) w.exportSink->SvgMarker(p, kind, size, color);
@@ -130,14 +116,14 @@ void Marker(TBasWin& w, ui::DC& dc, ui::Point p, int kind, int size, ColorRef co
   dc.SelectPen(oldPen);
 }
 
-ui::Size TextSize(TBasWin& w, ui::DC& dc, std::string_view text, int fontSlot) {
+ui::Size TextSize(TZELWing& w, ui::DC& dc, std::string_view text, int fontSlot) {
   const ui::Font old = dc.SelectFont(w.SlotFont(fontSlot));
   const ui::Size size = dc.GetTextExtent(text);
   dc.SelectFont(old);
   return size;
 }
 
-ui::Rect Text(TBasWin& w, ui::DC& dc, std::string_view text, int x, int y, int hAlign, int vAlign,
+ui::Rect Text(TZELWing& w, ui::DC& dc, std::string_view text, int x, int y, int hAlign, int vAlign,
               int fontSlot, ColorRef color, const ColorRef* background) {
   const ui::Font old = dc.SelectFont(w.SlotFont(fontSlot));
   const ui::Size ext = dc.GetTextExtent(text);
