@@ -14,7 +14,7 @@
 
 #include "core/random.h"
 #include "data/matrixfile.h"
-#include "data/matrixtext.h"
+#include "datamatrix/matrixtext.h"
 #include "interp/funclang.h"
 #include "platform/files.h"
 

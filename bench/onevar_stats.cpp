@@ -2,7 +2,7 @@
 // plain loops of the same sums and std::nth_element for the three
 // quartile positions. And a single cell edit: the in-place update beside
 // the full computation it replaces.
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,10 @@
 # cmake -DROOT=<source dir> -P CheckFolderIncludes.cmake
 # Each folder of src/ includes only itself and the folders its
 # morvanta_folder(...) line in CMakeLists.txt lists, each listed folder comes
-# on an earlier line, and only platform includes Qt. Prints every offending
-# include and fails when there is one.
+# on an earlier line, only platform includes Qt, and every listed folder is
+# used: included by the folder's files or by a header they reach through
+# their includes (a permission nothing needs would let the next include of
+# that folder in unnoticed). Prints every fault and fails when there is one.
 cmake_minimum_required(VERSION 3.25)
 
 
@@ -30,13 +32,22 @@ endif()
 
 foreach(name IN LISTS known)
   file(GLOB_RECURSE files ${ROOT}/src/${name}/*.h ${ROOT}/src/${name}/*.cpp)
+  set(entries_${name} "")
   foreach(f IN LISTS files)
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     file(RELATIVE_PATH rel ${ROOT} ${f})
+    # The src/-relative names of the folder headers f includes, for the
+    # search of used folders below.
+    string(MAKE_C_IDENTIFIER "${rel}" key)
+    set(reaches_${key} "")
     set(reported "")
     foreach(inc IN LISTS includes)
-      if(inc MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/")
-        set(used ${CMAKE_MATCH_1})
+      if(inc MATCHES "^[ \t]*#[ \t]*include[ \t]*\"(([A-Za-z0-9_]+)/[^\"]+)\"")
+        set(used ${CMAKE_MATCH_2})
+        if(used IN_LIST known)
+          list(APPEND reaches_${key} "src/${CMAKE_MATCH_1}")
+          list(APPEND entries_${name} "src/${CMAKE_MATCH_1}")
+        endif()
         if(used IN_LIST known AND NOT used IN_LIST uses_${name} AND NOT used IN_LIST reported)
           list(APPEND reported ${used})
           message("${rel}: includes ${used}/, which ${name} does not list")
@@ -50,7 +61,38 @@ foreach(name IN LISTS known)
   endforeach()
 endforeach()
 
+# The folders a folder's compilation reaches: every header its files
+# include, and every header those include in turn.
+foreach(name IN LISTS known)
+  set(seen "")
+  set(reached "")
+  set(queue ${entries_${name}})
+  while(queue)
+    list(POP_FRONT queue header)
+    if(header IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${header})
+    string(REGEX REPLACE "^src/([A-Za-z0-9_]+)/.*$" "\\1" folder "${header}")
+    if(NOT folder IN_LIST reached)
+      list(APPEND reached ${folder})
+    endif()
+    string(MAKE_C_IDENTIFIER "${header}" key)
+    if(DEFINED reaches_${key})
+      list(APPEND queue ${reaches_${key}})
+    endif()
+  endwhile()
+  set(listed ${uses_${name}})
+  list(POP_FRONT listed)
+  foreach(d IN LISTS listed)
+    if(NOT d IN_LIST reached)
+      message("CMakeLists.txt: ${name} lists ${d}, which nothing it includes uses")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) of folders not listed")
+  message(FATAL_ERROR "${faults} fault(s) in the folder layers")
 endif()
-message("every folder includes only the folders it lists")
+message("every folder includes only the folders it lists, and uses each of them")

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/cmdline.h"
-#include "shell/data_file.h"
+#include "shellcore/data_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

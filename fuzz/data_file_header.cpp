@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "framework/tzelwin.h"
 #include "platform/app.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/placement.h"
-#include "shell/data_file.h"
-#include "shell/frame_settings.h"
+#include "shellcore/data_file.h"
+#include "shellcore/frame_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "data/datamatrix.h"
-#include "data/matrixtext.h"
+#include "datamatrix/datamatrix.h"
+#include "datamatrix/matrixtext.h"
 #include "interp/funclang.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // groupings: no cell value (NaN, infinities, subnormals, the extremes of the
 // reals) and no choice may crash them or read outside the table, and the
 // order statistics must stay between the smallest and largest value.
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +12,9 @@
 
 #include "core/numbers.h"
 #include "fuzz_bytes.h"
-#include "onevar/grouping.h"
-#include "onevar/onevar_reports.h"
-#include "onevar/stemplot.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_reports.h"
+#include "univariate/stemplot.h"
 
 namespace {
 

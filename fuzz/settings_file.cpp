@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/lpstring.h"
-#include "framework/settingsfile.h"
+#include "settings/lpstring.h"
+#include "settings/settingsfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The file's own kind, so that the reader gets past the first check.

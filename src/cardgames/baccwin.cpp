@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "framework/fontslots.h"
+#include "settings/fontslots.h"
 #include "framework/textwin.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/numbers.h"
-#include "framework/lpstring.h"
+#include "settings/lpstring.h"
 #include "graphics/picture_list.h"
 #include "graphics/textitems.h"
 #include "interp/funclang.h"

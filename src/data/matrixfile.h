@@ -13,8 +13,8 @@
 
 #include "core/codec.h"
 #include "core/msgcodes.h"
-#include "data/datamatrix.h"
-#include "framework/settingsfile.h"
+#include "datamatrix/datamatrix.h"
+#include "settings/settingsfile.h"
 
 inline constexpr std::int32_t kMatrixMarker = 137;
 // ReadFile's success code when the MatrixSettings blocks were present.

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "data/matrixfile.h"
-#include "data/matrixtext.h"
+#include "datamatrix/matrixtext.h"
 #include "data/tbaswin.h"
 #include "framework/dialogs.h"
 #include "platform/color.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 

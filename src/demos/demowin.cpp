@@ -5,7 +5,7 @@
 
 #include "core/numbers.h"
 #include "export/markers.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 

@@ -7,7 +7,7 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
-#include "framework/fontslots.h"
+#include "settings/fontslots.h"
 #include "framework/optiondlgs.h"
 #include "framework/tzelwin.h"
 #include "platform/app.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/msgcodes.h"
-#include "framework/colorgrid.h"
+#include "settings/colorgrid.h"
 #include "framework/tcolwin.h"
 
 namespace {}

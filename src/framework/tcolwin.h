@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/colorgrid.h"
+#include "settings/colorgrid.h"
 #include "framework/rgbdlg.h"
 #include "framework/tprewin.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/codec.h"
 #include "core/msgcodes.h"
-#include "framework/lpstring.h"
+#include "settings/lpstring.h"
 #include "framework/tfilemsgwin.h"
 
 namespace {}  // namespace

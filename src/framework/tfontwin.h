@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/fontslots.h"
+#include "settings/fontslots.h"
 #include "framework/tfilemsgwin.h"
 #include "platform/font.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/palette.h"
+#include "settings/palette.h"
 #include "framework/tfontwin.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "framework/tcolwin.h"
 #include "framework/tprewin.h"
 #include "platform/dc.h"

@@ -2,7 +2,7 @@
 // notebook, colour palette and seed dialog.
 #include <string>
 
-#include "framework/lpstring.h"
+#include "settings/lpstring.h"
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"

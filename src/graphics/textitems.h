@@ -9,7 +9,7 @@
 #include "core/codec.h"
 #include "core/msgcodes.h"
 #include "core/real.h"
-#include "framework/logfont.h"
+#include "settings/logfont.h"
 #include "geometry/point2.h"
 
 // The free texts a user puts on a graph, as records and lists, without a

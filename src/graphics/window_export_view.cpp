@@ -1,6 +1,6 @@
 #include "graphics/window_export_view.h"
 
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "graphics/tzelwing.h"
 #include "platform/font.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "framework/dialogs.h"
 
 class FuncLang;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/placement.h"
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "data/matrixfile.h"
-#include "framework/logfont.h"
+#include "settings/logfont.h"
 #include "graphics/picture_list.h"
 #include "graphics/textitems.h"
 

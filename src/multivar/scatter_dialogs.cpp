@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "interp/funclang.h"
-#include "multivar/scatter_data.h"
+#include "datamatrix/scatter_data.h"
 #include "multivar/scatterplotwin.h"
 #include "platform/controls.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "framework/dialogs.h"
 
 class TBasWin;

@@ -4,9 +4,9 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "multivar/scatter_dialogs.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 
 TScatterPlotWin::TScatterPlotWin(ui::Window* parent, ScatterOwner* owner,
                                  std::string_view caption, ScatterInventory* inventory, int letter,

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/matrix_records.h"
+#include "datamatrix/matrix_records.h"
 #include "multivar/plot_sections.h"
 #include "multivar/plotpagewin.h"
 

@@ -12,7 +12,7 @@
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tscat2win.h"
 #include "multivar/tscat3win.h"

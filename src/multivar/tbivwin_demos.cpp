@@ -8,7 +8,7 @@
 
 #include "demos/demowin.h"
 #include "framework/string_ids.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "multivar/tbivwin.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"

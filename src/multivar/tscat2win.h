@@ -13,7 +13,7 @@
 #include "fitting/curvefit.h"
 #include "fitting/predict.h"
 #include "multivar/plot_sections.h"
-#include "multivar/scatter_data.h"
+#include "datamatrix/scatter_data.h"
 #include "multivar/scatterplotwin.h"
 
 class TTextWin;

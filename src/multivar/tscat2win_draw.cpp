@@ -6,7 +6,7 @@
 
 #include "core/numbers.h"
 #include "multivar/tscat2win.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/resources.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/filenames.h"
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "fitting/regression.h"
 #include "framework/textwin.h"
 #include "interp/funclang.h"

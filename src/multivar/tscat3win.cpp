@@ -15,7 +15,7 @@
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
 #include "multivar/tbivwin.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"

@@ -8,8 +8,8 @@
 #include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "onevar/onevar_strings.h"
-#include "onevar/plotdraw.h"
+#include "univariate/onevar_strings.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 

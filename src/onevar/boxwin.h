@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/tbaswin.h"
-#include "onevar/onevar_stats.h"
+#include "univariate/onevar_stats.h"
 
 inline constexpr int kCmBoxCorners = 534;
 inline constexpr int kCmBoxPercent = 557;

@@ -10,8 +10,8 @@
 #include "data/tbaswin.h"
 #include "framework/dialogs.h"
 #include "interp/exprtree.h"
-#include "onevar/displaycounts.h"
-#include "onevar/grouping.h"
+#include "univariate/displaycounts.h"
+#include "univariate/grouping.h"
 
 // Commands of the layer.
 inline constexpr int kCmBottomNothing = 550;

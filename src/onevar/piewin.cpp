@@ -5,8 +5,8 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "onevar/onevar_strings.h"
-#include "onevar/plotdraw.h"
+#include "univariate/onevar_strings.h"
+#include "graphics/plotdraw.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/tbaswin.h"
-#include "onevar/displaycounts.h"
+#include "univariate/displaycounts.h"
 
 inline constexpr int kCmPiePercent = 557;
 inline constexpr int kCmPieFrequency = 523;

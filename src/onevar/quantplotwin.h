@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/tbaswin.h"
-#include "onevar/quantplot.h"
+#include "univariate/quantplot.h"
 
 class TUniWinX;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/textwin.h"
-#include "onevar/sortwin_core.h"
+#include "univariate/sortwin_core.h"
 
 // --- The window ---
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "data/tmatwin.h"
-#include "onevar/grouping.h"
-#include "onevar/onevar_stats.h"
-#include "onevar/stemplot.h"
+#include "univariate/grouping.h"
+#include "univariate/onevar_stats.h"
+#include "univariate/stemplot.h"
 
 class TTextWin;
 

@@ -6,7 +6,7 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/resources.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "onevar/anova.h"
+#include "inference/anova.h"
 #include "onevar/onevar_file.h"
 #include "onevar/tdat1win.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/filenames.h"
 #include "framework/string_ids.h"
-#include "onevar/chisquare.h"
-#include "onevar/onevar_strings.h"
+#include "inference/chisquare.h"
+#include "univariate/onevar_strings.h"
 #include "onevar/tuniwin.h"
 #include "platform/resources.h"
 

@@ -9,7 +9,7 @@
 #include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "inference/calculators.h"
 #include "inference/examples.h"
 #include "interp/distrib.h"

@@ -9,7 +9,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/string_ids.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "inference/checks.h"
 #include "inference/samples.h"
 #include "platform/resources.h"

@@ -8,7 +8,7 @@
 #include "core/strings.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 

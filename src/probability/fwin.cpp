@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/dialogs.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "inference/calculators.h"
 #include "inference/examples.h"
 #include "interp/distrib.h"

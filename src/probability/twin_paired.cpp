@@ -6,7 +6,7 @@
 
 #include "core/numbers.h"
 #include "core/strings.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "inference/samples.h"
 #include "platform/resources.h"
 #include "probability/twin.h"

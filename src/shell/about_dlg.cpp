@@ -2,7 +2,7 @@
 
 #include "framework/tfilemsgwin.h"
 #include "platform/resources.h"
-#include "shell/about_text.h"
+#include "shellcore/about_text.h"
 
 TAboutDlg::TAboutDlg(ui::Window* parent, std::string_view caption, std::string_view templateName,
                      std::string_view text)

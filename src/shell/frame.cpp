@@ -6,7 +6,7 @@
 
 #include "core/cmdline.h"
 #include "core/msgcodes.h"
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "framework/textwin.h"
 #include "framework/tfilemsgwin.h"
 #include "framework/tzelwin.h"
@@ -15,11 +15,11 @@
 #include "platform/screen.h"
 #include "probability/contwin.h"
 #include "shell/about_dlg.h"
-#include "shell/data_file.h"
-#include "shell/frame_settings.h"
+#include "shellcore/data_file.h"
+#include "shellcore/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
-#include "shell/trace.h"
+#include "shellcore/trace.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/placement.h"
 #include "framework/string_ids.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "platform/instance.h"
 #include "platform/types.h"
 #include "platform/window.h"

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/instance.h"
 #include "shell/frame.h"
-#include "shell/trace.h"
+#include "shellcore/trace.h"
 
 namespace {
 // The live main frame, so the application can delete one that the loop

@@ -4,7 +4,7 @@
 
 #include "framework/dialogs.h"
 #include "platform/types.h"
-#include "shell/tips_cycle.h"
+#include "shellcore/tips_cycle.h"
 
 // The modeless tips dialog of the main frame. It lives as long as the
 // frame; closing only hides it, and the Tips command shows it again at the

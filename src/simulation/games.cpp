@@ -6,7 +6,7 @@
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 

@@ -6,7 +6,7 @@
 #include "core/numbers.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/numbers.h"
 #include "framework/string_ids.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/dc.h"
 #include "simulation/simwin.h"
 

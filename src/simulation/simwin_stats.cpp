@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "onevar/tuniwin.h"
 #include "simulation/simwin.h"
 

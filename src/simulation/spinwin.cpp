@@ -7,7 +7,7 @@
 #include "core/numbers.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"

@@ -3,10 +3,10 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
-#include "framework/fontslots.h"
+#include "settings/fontslots.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
 

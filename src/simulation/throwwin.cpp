@@ -9,7 +9,7 @@
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "interp/funclang.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 
 namespace {

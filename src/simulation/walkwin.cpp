@@ -10,7 +10,7 @@
 #include "framework/string_ids.h"
 #include "graphics/tgridwin.h"
 #include "interp/funclang.h"
-#include "onevar/plotdraw.h"
+#include "graphics/plotdraw.h"
 #include "platform/dc.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"

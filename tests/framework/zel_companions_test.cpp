@@ -9,7 +9,7 @@
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"

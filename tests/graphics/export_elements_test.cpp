@@ -12,7 +12,7 @@
 #include "export/svgsink.h"
 #include "export/texsink.h"
 #include "graph_window.h"
-#include "graphics/ticks.h"
+#include "core/ticks.h"
 #include "graphics/world.h"
 #include "platform/bitmap.h"
 #include "platform/screen.h"

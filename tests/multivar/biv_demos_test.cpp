@@ -11,7 +11,7 @@
 
 #include "common/message_log.h"
 #include "demos/demowin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "multivar/tbivwin.h"
 #include "platform/app.h"
 #include "platform/controls.h"

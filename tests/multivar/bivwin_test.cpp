@@ -21,7 +21,7 @@
 #include "common/file_bytes.h"
 #include "common/message_log.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"

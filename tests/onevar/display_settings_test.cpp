@@ -11,7 +11,7 @@
 #include "common/file_bytes.h"
 #include "common/typing_hooks.h"
 #include "graphics/emf_dc.h"
-#include "framework/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "graphics/textdlg.h"
 #include "onevar/tuniwin.h"
 #include "onevar/uni_displays.h"

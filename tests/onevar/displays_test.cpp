@@ -8,7 +8,7 @@
 
 #include "common/typing_hooks.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "graphics/textdlg.h"
 #include "onevar/quantplotwin.h"
 #include "onevar/tuniwin.h"

@@ -2,7 +2,7 @@
 // corners, the axes commands, the settings file, the cell cap of the normal
 // probability plot's sample, data windows that cannot be lost, and the
 // printed and metafile pictures against the screen.
-#include "onevar/quantplot.h"
+#include "univariate/quantplot.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/typing_hooks.h"
-#include "data/datamatrix.h"
+#include "datamatrix/datamatrix.h"
 #include "graphics/emf_dc.h"
 #include "onevar/quantplotwin.h"
 #include "onevar/tuniwin.h"

@@ -11,7 +11,7 @@
 #include "common/file_bytes.h"
 #include "common/typing_hooks.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "onevar/histwin.h"
 #include "onevar/tuniwin.h"
 #include "onevar/uni_displays.h"

@@ -15,7 +15,7 @@
 #include "common/message_log.h"
 #include "cont_fixture.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/resources.h"

@@ -16,7 +16,7 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "framework/textwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "platform/app.h"
 #include "platform/font.h"
 #include "platform/metafile.h"

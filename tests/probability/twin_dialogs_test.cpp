@@ -15,7 +15,7 @@
 #include "cont_fixture.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/testing.h"

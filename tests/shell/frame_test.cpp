@@ -25,7 +25,7 @@
 #include "framework/textwin.h"
 #include "framework/tfilemsgwin.h"
 #include "framework/tzelwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -33,7 +33,7 @@
 #include "probability/twin.h"
 #include "probability/twin_dialogs.h"
 #include "shell/about_dlg.h"
-#include "shell/frame_settings.h"
+#include "shellcore/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
 

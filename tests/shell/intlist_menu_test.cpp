@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/message_log.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "onevar/sortwin.h"
 #include "platform/app.h"
 #include "platform/resources.h"

@@ -22,7 +22,7 @@
 
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
-#include "framework/window_slots.h"
+#include "core/window_slots.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -30,7 +30,7 @@
 #include "platform/resources.h"
 #include "platform/win_qt.h"
 #include "shell/frame.h"
-#include "shell/frame_settings.h"
+#include "shellcore/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
 #include "shell/x11/xserver.h"

@@ -1,0 +1,56 @@
+#pragma once
+// The data table as text: numbers read from a text (a file or the
+// clipboard) with an optional first line of headings, the text report, and
+// the TeX and LaTeX matrices and tables. Pure text builders: the window
+// asks for files and options and shows or writes the results.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/msgcodes.h"
+#include "core/real.h"
+#include "datamatrix/matrix_records.h"
+
+class DataMatrix;
+class FuncLang;
+
+struct ParsedMatrix {
+  int rows = 0;
+  int cols = 0;
+  std::vector<Real> cells;  // row-major
+  std::vector<ColumnRecord> records;
+  bool headingsFound = false;
+};
+
+// Reads numbers by lines: a token is a run of '-', '.' and digits holding
+// a digit, evaluated as an expression (so "3-1" is 2); a token that does
+// not evaluate, or that holds more than one decimal point, is skipped;
+// lines without a number make no row; short lines are padded with zeros.
+// Headings come from a first line holding a letter; otherwise the
+// defaults of the table's kind. Returns 0, or 6 when the text holds no
+// number, or the dimension limit's code when the table would be too big;
+// out is then untouched.
+MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariable,
+                        ParsedMatrix& out);
+
+// Headings from the first line; false when the text has no line feed or the
+// first line no letter.
+bool ParseHeadings(std::string_view text, int cols, std::vector<std::string>& headings);
+
+// The report of the text-output command: a heading line and one line per
+// row, each field fieldWidth characters and two blanks, lines ended by CR
+// LF. Code 4 (empty result) when it would pass 64000 characters.
+inline constexpr std::size_t kTextReportLimit = 64000;
+std::string MatrixTextReport(const DataMatrix& table, int fieldWidth, int windowDecimals,
+                             MsgCode& code);
+
+enum class TeXMode { TeXMatrix = 0, TeXTable = 1, LaTeXMatrix = 2, LaTeXTable = 3 };
+struct TeXOptions {
+  TeXMode mode = TeXMode::TeXMatrix;
+  int alignment = 0;  // 0 left, 1 centred, 2 right
+  int delimiter = 1;  // 0 none, 1 ( ), 2 [ ], 3 | |
+  Real indent = 2;    // TeX table: indent in columns, 0..10
+  int fieldWidth = 10;
+  int decimals = 4;
+};
+std::string MatrixTeX(const DataMatrix& table, const TeXOptions& options);
