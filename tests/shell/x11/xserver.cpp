@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,20 +38,25 @@ bool OnPath(const char* program) {
 }
 
 // Starts Xvfb on a free display; Xvfb writes the number it took to the pipe
-// once it accepts clients. -terminate ends it when the last client leaves,
-// so it never outlives this program.
+// once it accepts clients. It ends with this program (the parent-death
+// signal, and main's own stop), never when its last client leaves: on a
+// loaded machine a short-lived xprop can be the first client and leave
+// before the window manager has connected, which ended the server.
 bool StartServer() {
   int fds[2];
   if (pipe(fds) != 0) return false;
+  const pid_t parent = getpid();
   g_server = fork();
   if (g_server == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     close(fds[0]);
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 1);
     dup2(devnull, 2);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", "-terminate", static_cast<char*>(nullptr));
+           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -71,21 +77,10 @@ bool StartServer() {
 }
 
 // Windows mapped before the manager runs are never focused by it: wait,
-// bounded, until it announces itself on the root window. A spying xprop
-// holds a connection meanwhile, so the server (-terminate) never sees its
-// last client leave; the property is read anew until it is there (a spy
-// started before the manager's atom exists is never told of it).
+// bounded, until it announces itself on the root window, reading the
+// property anew until it is there.
 void WaitForManager() {
   if (!OnPath("xprop")) return;
-  const pid_t spy = fork();
-  if (spy == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execlp("xprop", "xprop", "-root", "-spy", "_NET_SUPPORTING_WM_CHECK",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < limit) {
     std::string seen;
@@ -96,10 +91,6 @@ void WaitForManager() {
     }
     if (seen.find("window id") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (spy > 0) {
-    kill(spy, SIGTERM);
-    waitpid(spy, nullptr, 0);
   }
 }
 
@@ -134,9 +125,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
   const int rc = RUN_ALL_TESTS();
-  if (g_manager > 0) {
-    kill(g_manager, SIGTERM);
-    waitpid(g_manager, nullptr, 0);
+  for (const pid_t child : {g_manager, g_server}) {
+    if (child <= 0) continue;
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
   }
   return rc;
 }
