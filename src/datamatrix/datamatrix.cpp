@@ -384,12 +384,8 @@ MsgCode DataMatrix::SetFormula(int c, std::string_view text) {
     return msg::Ok;
   }
   if (text.size() >= kFormulaTextSize) return msg::TooLarge;
-  ExprNode* before = lang_.Tree;
-  lang_.Tree = nullptr;
-  const int code = lang_.Compile(text);
-  ExprTreePtr tree(code == 0 ? lang_.TakeTree() : nullptr);
-  if (code != 0 && lang_.Tree) FreeExprTree(lang_.TakeTree());
-  lang_.Tree = before;
+  ExprTreePtr tree;
+  const int code = lang_.CompileApart(text, tree);
   if (code != 0) return code;
   rec.formulaText = std::string(text);
   rec.formulaTree = std::move(tree);

@@ -425,6 +425,16 @@ ExprNode* FuncLang::TakeTree() {
   return t;
 }
 
+int FuncLang::CompileApart(std::string_view text, ExprTreePtr& tree) {
+  ExprNode* before = Tree;
+  Tree = nullptr;
+  const int code = Compile(text);
+  tree.reset(code == 0 ? TakeTree() : nullptr);
+  if (code != 0 && Tree) FreeExprTree(TakeTree());
+  Tree = before;
+  return code;
+}
+
 void FuncLang::Simplify(ExprNode* tree) {
   if (!tree) return;
   // Compiling ends whatever the text: the trial runs and the folding below

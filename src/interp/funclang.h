@@ -106,6 +106,9 @@ class FuncLang {
   int Compile(const char* text);
   int Compile(std::string_view text);
   ExprNode* TakeTree();
+  // Compiles the text into a tree of its own and leaves Tree as it was:
+  // 0 and the tree, or the code with no tree.
+  int CompileApart(std::string_view text, ExprTreePtr& tree);
   void Simplify(ExprNode* tree);
 
   // The tree walk: the reference that the program below is tested

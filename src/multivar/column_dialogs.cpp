@@ -165,12 +165,8 @@ void TTransDlg::EvControlNotify(int id, int code) {
 
 bool TTransDlg::CanClose() {
   const std::string text = GetItemText(kIdFormula).substr(0, kFormulaChars);
-  ExprNode* before = lang_.Tree;
-  lang_.Tree = nullptr;
-  const int code = lang_.Compile(text);
-  ExprTreePtr tree(code == 0 ? lang_.TakeTree() : nullptr);
-  if (code != 0 && lang_.Tree) FreeExprTree(lang_.TakeTree());
-  lang_.Tree = before;
+  ExprTreePtr tree;
+  const int code = lang_.CompileApart(text, tree);
   if (code != 0) {
     owner_->ShowMsg(LangDisplayCode(code));
     return false;
