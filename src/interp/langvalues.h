@@ -138,6 +138,37 @@ MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
   return true;
 }
 
+// The exponential as the C library's long double version computes it, step
+// for step, so to the same bits, without the call, the switches of the
+// rounding mode and the checks that the bound below makes needless: for
+// |x| < 5000. e^x = 2^n · 2^f with n the integer nearest x·log2(e) and f the
+// rest, formed with log2(e) in two parts, the first of 16 bits so that its
+// product with the integer nearest x is exact; 2^f - 1 by F2XM1.
+#if defined(__x86_64__) || defined(__i386__)
+inline constexpr Real kLog2eHead = 0xb8aap-15L;
+inline constexpr Real kLog2eTail = 0xeca5705fc2eefa20p-81L;  // log2(e) - head, rounded
+MORVANTA_HOT Real X87Exp(Real x) {
+  if (std::fabs(x) < 0x1p-67L) return 1 + x;
+  Real log2e;
+  asm("fldl2e" : "=t"(log2e));
+  const Real t = x * log2e;
+  // Both rounded to the nearest integer, ties to even, as FRNDINT rounds in
+  // the default mode.
+  const Real n = (t + kRoundShift) - kRoundShift;
+  const Real xi = (x + kRoundShift) - kRoundShift;
+  const Real f = ((xi * kLog2eHead - n) + kLog2eHead * (x - xi)) + kLog2eTail * x;
+  Real w;
+  asm("f2xm1" : "=t"(w) : "0"(f));
+  const Real v = 1 + w;
+  Real r;
+  asm("fscale" : "=t"(r) : "0"(v), "u"(n));
+  return r;
+}
+#else
+inline Real X87Exp(Real x) {
+  return std::exp(x);
+}
+#endif
 // a^b for b that is not within 1e-16 of an integer; ok false when undefined.
 // The value comes back in a register: a result passed by address would keep
 // the caller's result in memory on the integer path too.
@@ -152,7 +183,7 @@ MORVANTA_HOT bool FactValue(Real b, Real tolerance, Real* out) {
   }
   if (!(w <= kExpBound)) return 0;
   ok = true;
-  return std::exp(w);
+  return X87Exp(w);
 }
 
 MORVANTA_HOT bool Power(Real a, Real b, Real* out) {
@@ -215,11 +246,6 @@ MORVANTA_HOT bool CosValue(Real b, Real& r) {
   r = Trig::Cos(b);
   return true;
 }
-MORVANTA_HOT bool ExpValue(Real b, Real& r) {
-  if (!(b < kExpBound)) return false;
-  r = b <= -kExpBound ? 0 : std::exp(b);
-  return true;
-}
 // The logarithms and the arc tangent by the x87 instructions that the C
 // library's long double versions run, in the same order, so to the same
 // bits, without the call and its checks for errno. The logarithms for
@@ -253,6 +279,11 @@ inline Real X87Atan(Real b) {
   return std::atan(b);
 }
 #endif
+MORVANTA_HOT bool ExpValue(Real b, Real& r) {
+  if (!(b < kExpBound)) return false;
+  r = b <= -kExpBound ? 0 : X87Exp(b);
+  return true;
+}
 MORVANTA_HOT bool LogValue(bool base10, Real b, Real& r) {
   if (!(b >= TinyTolerance)) return false;
   r = X87Log(b, base10);
@@ -430,7 +461,7 @@ inline bool ComputeValue(TokenCode t, Real a, Real b, Real c, Real tau, const Re
     case tok::GAMMA:
       return GuardedGamma(b, &r);
     case tok::GAUSS:
-      r = std::fabs(b) > 10 ? 0 : std::exp(-b * b / 2) * InvSqrtTwoPi;
+      r = std::fabs(b) > 10 ? 0 : X87Exp(-b * b / 2) * InvSqrtTwoPi;
       return true;
     case tok::JOINX:
     case tok::JOINT:

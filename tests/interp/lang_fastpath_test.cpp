@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/mathconst.h"
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
 
@@ -242,6 +243,66 @@ TEST(LangFastPath, LogarithmsAndArcTangentAreTheLibrarys) {
         // The logarithms refuse what is below the language's tolerance.
         if (!arctan && (s < 0 || x < 1e-15L)) continue;
         const Real arg = s * x;
+        const Real want = f.library(arg);
+        Real got = 0;
+        if (!lang.EvalAt(program, 'X', arg, &got)) {
+          ADD_FAILURE() << f.text << " " << Text("%.20g", arg);
+          continue;
+        }
+        EXPECT_TRUE(SameBits(got, want)) << f.text << " " << Text("%.20g", arg);
+        ASSERT_TRUE(lang.EvalAt(tree.get(), 'X', arg, &got)) << f.text;
+        EXPECT_TRUE(SameBits(got, want)) << f.text << " tree " << Text("%.20g", arg);
+      }
+  }
+}
+
+// EXP runs the C library's long double exponential step for step in place;
+// GAUSS and the fractional powers take it too. Each must be, to the last
+// bit, what the library's exponential gives: at 0 and at the edge below
+// which the library returns 1 + x, where x·log2(e) lies half-way between
+// integers, next to the language's bound of 5000, and over a sweep of the
+// binades and of the usual range.
+TEST(LangFastPath, ExponentialIsTheLibrarys) {
+  std::vector<Real> xs = {0,
+                          0x1p-67L,
+                          std::nextafter(0x1p-67L, 0.0L),
+                          0x1p-66L,
+                          1e-30L,
+                          0.5L,
+                          1,
+                          0.34657359027997265471L,  // ln(2)/2: n from 0 to 1
+                          1.03972077083991796413L,  // 3·ln(2)/2
+                          20,
+                          700,
+                          4999.999L,
+                          std::nextafter(5000.0L, 0.0L)};
+  std::uint64_t state = 0x2545f4914f6cdd1du;
+  for (int i = 0; i < 6000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const Real m = 1 + static_cast<Real>(state >> 1) * 0x1p-63L;
+    xs.push_back(std::ldexp(m, i % 82 - 70));  // 2^-70 up to 2^12
+    xs.push_back(static_cast<Real>(i) / 1000 + std::ldexp(m, -40));
+  }
+  struct Function {
+    const char* text;
+    Real (*library)(Real);
+    Real bound;  // the language's: larger arguments are refused or give 0
+  } const functions[] = {
+      {"EXP(X)", [](Real x) { return std::exp(x); }, 5000},
+      {"GAUSS(X)", [](Real x) { return std::exp(-x * x / 2) * InvSqrtTwoPi; }, 10},
+      {"2.5^X", [](Real x) { return std::exp(x * std::log(2.5L)); }, 5000},
+  };
+  FuncLang lang;
+  for (const Function& f : functions) {
+    ASSERT_EQ(lang.Compile(f.text), 0);
+    ExprTreePtr tree(lang.TakeTree());
+    LangProgram program = lang.MakeProgram(tree.get());
+    for (const Real x : xs)
+      for (const Real s : {Real(1), Real(-1)}) {
+        const Real arg = s * x;
+        if (!(std::fabs(arg) < f.bound)) continue;
+        // The power's integer exponents take the product loop instead.
+        if (f.text[0] == '2' && std::fabs(arg - std::nearbyint(arg)) < 1e-15L) continue;
         const Real want = f.library(arg);
         Real got = 0;
         if (!lang.EvalAt(program, 'X', arg, &got)) {
