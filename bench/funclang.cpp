@@ -52,6 +52,12 @@ const Expr& ExprAt(int i) {
       {"LOG(X^2+1)/B", "log10(x^2+1)/b"},
       {"EXP(-X^2/2)*A", "exp(-x^2/2)*a"},
       {"ARCTAN(X)*B+A", "atan(x)*b+a"},
+      // The same four with the function replaced by ABS, which costs next
+      // to nothing: what the rest of each formula costs.
+      {"A*ABS(X+3)", "a*abs(x+3)"},
+      {"ABS(X^2+1)/B", "abs(x^2+1)/b"},
+      {"ABS(-X^2/2)*A", "abs(-x^2/2)*a"},
+      {"ABS(X)*B+A", "abs(x)*b+a"},
   };
   return kExprs[i];
 }
@@ -232,11 +238,11 @@ BENCHMARK(BM_SineFastChain);
 BENCHMARK(BM_CosineFastChain);
 BENCHMARK(BM_SineDoubleChain);
 BENCHMARK(BM_SineLibrary);
-BENCHMARK(BM_CompileLang)->DenseRange(0, 9);
-BENCHMARK(BM_CompileMuparser)->DenseRange(0, 9);
-BENCHMARK(BM_EvalLang)->DenseRange(0, 9);
-BENCHMARK(BM_EvalLangTree)->DenseRange(0, 9);
-BENCHMARK(BM_EvalMuparser)->DenseRange(0, 9);
+BENCHMARK(BM_CompileLang)->DenseRange(0, 13);
+BENCHMARK(BM_CompileMuparser)->DenseRange(0, 13);
+BENCHMARK(BM_EvalLang)->DenseRange(0, 13);
+BENCHMARK(BM_EvalLangTree)->DenseRange(0, 13);
+BENCHMARK(BM_EvalMuparser)->DenseRange(0, 13);
 BENCHMARK(BM_EvalLangMovingA)->Arg(0);
 BENCHMARK(BM_EvalMuparserMovingA)->Arg(0);
 

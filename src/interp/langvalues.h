@@ -285,7 +285,7 @@ MORVANTA_HOT bool ExpValue(Real b, Real& r) {
   return true;
 }
 MORVANTA_HOT bool LogValue(bool base10, Real b, Real& r) {
-  if (!(b >= TinyTolerance)) return false;
+  if (!AtLeastEpsilon(b)) return false;  // b >= TinyTolerance, false for NaN
   r = X87Log(b, base10);
   return true;
 }
