@@ -557,4 +557,42 @@ std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe,
   return GapCounts(shoe.dealerCodes, event == 'U' ? '-' : event);
 }
 
+void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
+                          std::string_view events, std::vector<long long>* counts) {
+  const std::size_t s = static_cast<std::size_t>(std::clamp(seat, 0, kMaxSeats - 1));
+  // Slot of each character in each sequence (0 none), and where the
+  // event's last occurrence was.
+  std::array<std::array<unsigned char, 256>, 2> slot{};
+  std::array<int, 32> previous{};
+  const std::size_t n = std::min<std::size_t>(events.size(), previous.size() - 1);
+  for (std::size_t k = 0; k < n; ++k) {
+    const char e = events[k];
+    const bool seatEvent = e == 'W' || e == 'L' || e == 'T';
+    const std::string_view sequence = seatEvent ? std::string_view(shoe.letters[s])
+                                                : std::string_view(shoe.dealerCodes);
+    counts[k].assign(sequence.size() + 2, 0);
+    previous[k + 1] = -1;
+    auto mark = [&](char c) {
+      slot[seatEvent ? 1 : 0][static_cast<unsigned char>(c)] = static_cast<unsigned char>(k + 1);
+    };
+    // A seat's E counts as W, its B and S as L.
+    if (e == 'W') mark('E');
+    if (e == 'L') {
+      mark('B');
+      mark('S');
+    }
+    mark(seatEvent || e != 'U' ? e : '-');
+  }
+  auto walk = [&](std::string_view sequence, const std::array<unsigned char, 256>& of) {
+    for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+      const std::size_t k = of[static_cast<unsigned char>(sequence[static_cast<std::size_t>(i)])];
+      if (k == 0) continue;
+      ++counts[k - 1][static_cast<std::size_t>(i - previous[k])];
+      previous[k] = i;
+    }
+  };
+  walk(shoe.dealerCodes, slot[0]);
+  walk(shoe.letters[s], slot[1]);
+}
+
 }  // namespace cards

@@ -110,5 +110,9 @@ char ParseIntervalEvent(std::string_view typed);
 // dealer's sequence, W, L and T over the seat's results.
 std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
                                           char event);
+// The same for several events in one pass over each sequence: counts[k] of
+// events[k], each as ShoeIntervalCounts makes it (its room kept).
+void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
+                          std::string_view events, std::vector<long long>* counts);
 
 }  // namespace cards

@@ -88,8 +88,8 @@ void BlackjackGame::AddShoeSums() {
   const auto& shoe = table.LastShoe();
   shoeStreaks_ = cards::ComputeSeatStreaks(shoe.letters[static_cast<std::size_t>(seat)]);
   runStreaks_.Add(shoeStreaks_);
+  cards::ShoeIntervalCountsOf(shoe, seat, std::string_view(kIntervalEvents, 11), shoeGaps_.data());
   for (std::size_t k = 0; k < 11; ++k) {
-    shoeGaps_[k] = cards::ShoeIntervalCounts(shoe, seat, kIntervalEvents[k]);
     std::vector<long long>& to = runGaps_[k];
     if (to.size() < shoeGaps_[k].size()) to.resize(shoeGaps_[k].size());
     for (std::size_t i = 0; i < shoeGaps_[k].size(); ++i) to[i] += shoeGaps_[k][i];
