@@ -357,8 +357,8 @@ void BlackjackTable::Settle(int seat, int node) {
   const int d = dealer_.outcome;
   const int t = dealer_.bestTotal;
   auto& tl = sr.tally;
-  // The hand counts and results go to the shoe's sums as they are counted
-  // here: adding the round's few entries later would walk its marks again.
+  // What a hand's settling counts goes to the shoe's sums at once: adding
+  // the round's few entries later would walk them all again.
   SeatTally& sum = *settleSums_;
   if (!(d == 0 && h.outcome != 0)) {
     const std::size_t size = static_cast<std::size_t>(std::min(h.cardNumber, kHandSizes - 1));
@@ -378,9 +378,11 @@ void BlackjackTable::Settle(int seat, int node) {
   else
     h.result = h.bestTotal > t ? 1 : (h.bestTotal < t ? -1 : 0);
   const int which = h.result == 1 ? 0 : (h.result == -1 ? 1 : 2);
-  ++tl.round[static_cast<std::size_t>(h.result == 1    ? tally::kWins
-                                      : h.result == -1 ? tally::kLosses
-                                                       : tally::kTies)];
+  const std::size_t outcomeEntry = h.result == 1    ? tally::kWins
+                                   : h.result == -1 ? tally::kLosses
+                                                    : tally::kTies;
+  ++tl.round[outcomeEntry];
+  ++sum.round[outcomeEntry];
   auto count = [&tl, &sum](int r, int i) {
     ++tl.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
     ++sum.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
@@ -390,11 +392,16 @@ void BlackjackTable::Settle(int seat, int node) {
   if (h.doubled) count(which, 7);
   if (h.outcome != 3 && h.outcome != 0 && d != 0 && h.bestTotal >= 10 && h.bestTotal <= 21) {
     ++tl.round[static_cast<std::size_t>(h.bestTotal)];
+    ++sum.round[static_cast<std::size_t>(h.bestTotal)];
     count(which, h.bestTotal);
   }
-  if (h.outcome == 3) ++tl.round[tally::kBusts];
+  if (h.outcome == 3) {
+    ++tl.round[tally::kBusts];
+    ++sum.round[tally::kBusts];
+  }
   if (h.outcome == 0) {
     ++tl.round[tally::kBlackjacks];
+    ++sum.round[tally::kBlackjacks];
     if (h.result == 1) count(0, 1);
     if (h.result == 0) count(2, 1);
   }
@@ -535,8 +542,9 @@ bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
         gain = bet;
         sr.evenMoney = true;
       } else if (root.outcome >= 1 && root.outcome <= 3 && (profile == 2 || profile == 3)) {
-        const Real f = dealerBlackjack ? 1.0L : -0.5L;
-        gain = static_cast<long long>(bet * f + gain);
+        // Won, the insurance pays the bet; lost, it costs half of it, the
+        // sum truncated toward zero (as integer division does).
+        gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
         sr.insurance = dealerBlackjack ? 1 : -1;
       }
     }
@@ -550,6 +558,8 @@ bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
       r[tally::kAmountBet] =
           (r[tally::kHands] + r[tally::kDoubles]) * bet + (sr.insurance != 0 ? bet / 2 : 0);
     }
+    settleSums_->round[tally::kGain] += gain;
+    settleSums_->round[tally::kAmountBet] += r[tally::kAmountBet];
     BuildLetters(s);
   }
   if (count) Commit();
@@ -618,9 +628,13 @@ void BlackjackTable::Commit() {
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
     const std::size_t k = static_cast<std::size_t>(s);
-    // The round's hand sizes and results are in the shoe's sums already.
+    // What settling counted is in the shoe's sums already; the rest of
+    // the round's entries are counted as the hands are played.
     SeatTally& sum = shoe_.seats[k];
-    AddEntries(sum.round.data(), sr.tally.round.data(), sum.round.size());
+    const auto& played = sr.tally.round;
+    for (const int i : {tally::kHands, tally::kPairs, tally::kDoubles, tally::kCards,
+                        tally::kSurrendered})
+      sum.round[static_cast<std::size_t>(i)] += played[static_cast<std::size_t>(i)];
     sum.largestHand = std::max(sum.largestHand, sr.tally.largestHand);
     shoe_.gain[k] += sr.gain;
     const RoundText& t = roundText_[k];
