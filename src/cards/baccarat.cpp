@@ -307,21 +307,25 @@ bool IsBankerCode(int c) {
   return c == coupcode::B || c == coupcode::BNatural || c == coupcode::B6 || c == coupcode::B7;
 }
 
-void ComputeRuns(BaccaratShoe& s) {
+void ComputeRuns(BaccaratShoe& s, bool texts) {
   RunCounts& r = s.runs;
   int p = 0, b = 0, t = 0;
   auto endP = [&] {
     if (p == 0) return;
     r.Count(kRunP, p);
-    AppendListNumber(r.pLengths, p);
-    AppendListRunMark(r.pMarks, p);
+    if (texts) {
+      AppendListNumber(r.pLengths, p);
+      AppendListRunMark(r.pMarks, p);
+    }
     p = 0;
   };
   auto endB = [&] {
     if (b == 0) return;
     r.Count(kRunB, b);
-    AppendListNumber(r.bLengths, b);
-    AppendListRunMark(r.bMarks, b);
+    if (texts) {
+      AppendListNumber(r.bLengths, b);
+      AppendListRunMark(r.bMarks, b);
+    }
     b = 0;
   };
   auto endT = [&] {
@@ -367,7 +371,15 @@ void ComputeRuns(BaccaratShoe& s) {
   }
 }
 
-void BuildStreaks(BaccaratShoe& s) {
+void BuildStreaks(BaccaratShoe& s, bool texts) {
+  // A streak is a run of one side's wins with the ties inside it.
+  int lastSide = -1;
+  for (const int c : s.codes) {
+    const int side = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : -1);
+    s.streakCount += side >= 0 && side != lastSide;
+    lastSide = side >= 0 ? side : lastSide;
+  }
+  if (!texts) return;
   std::string current;
   int side = -1;  // 0 P, 1 B
   for (const int c : s.codes) {
@@ -390,9 +402,26 @@ void BuildStreaks(BaccaratShoe& s) {
   if (side >= 0) s.streaks.push_back(std::move(current));
 }
 
-void ComputeIntervals(BaccaratShoe& s) {
+void ComputeIntervals(BaccaratShoe& s, bool texts) {
   IntervalCounts& iv = s.intervals;
   const char letters[3] = {'P', 'B', 'T'};
+  if (!texts) {
+    // The counts alone, as ListIntervals makes them.
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::string& sequence = k == 2 ? s.withTies : s.withoutTies;
+      auto& counts = iv.counts[k];
+      counts.assign(sequence.size() + 2, 0);
+      int previous = -1, longest = 0;
+      for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+        if (sequence[static_cast<std::size_t>(i)] != letters[k]) continue;
+        ++counts[static_cast<std::size_t>(i - previous)];
+        longest = std::max(longest, i - previous);
+        previous = i;
+      }
+      iv.longest[k] = longest;
+    }
+    return;
+  }
   for (std::size_t k = 0; k < 3; ++k) {
     std::vector<int> counts;
     iv.longest[k] =
@@ -409,14 +438,40 @@ void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) 
   }
 }
 
-void Finish(BaccaratShoe& s, const std::vector<std::string>& sequences) {
+void Finish(BaccaratShoe& s, const std::vector<std::string>& sequences, bool texts = true) {
   using namespace bacevent;
   s.events[G] = static_cast<long long>(s.codes.size());
   s.events[BMinusP] = s.events[B] - s.events[P];
-  ComputeRuns(s);
-  BuildStreaks(s);
-  ComputeIntervals(s);
+  ComputeRuns(s, texts);
+  BuildStreaks(s, texts);
+  ComputeIntervals(s, texts);
   CountSequences(s, sequences);
+}
+
+// Empties a shoe field by field, keeping the room of its lists and texts.
+void Empty(BaccaratShoe& s) {
+  s.coups.clear();
+  s.codes.clear();
+  s.withTies.clear();
+  s.withoutTies.clear();
+  s.events.fill(0);
+  s.playerMargins.fill(0);
+  s.bankerMargins.fill(0);
+  s.playerDragon.fill(0);
+  s.bankerDragon.fill(0);
+  for (auto& c : s.runs.counts) c.clear();
+  s.runs.longest.fill(0);
+  for (std::string* t : {&s.runs.pLengths, &s.runs.pMarks, &s.runs.bLengths, &s.runs.bMarks})
+    t->clear();
+  for (auto& c : s.intervals.counts) c.clear();
+  for (auto& t : s.intervals.lists) t.clear();
+  s.intervals.longest.fill(0);
+  s.streaks.clear();
+  s.streakCount = 0;
+  s.sequenceCounts.clear();
+  s.burned = 0;
+  s.lastCard = -1;
+  s.cut = 0;
 }
 
 void RecordCoup(BaccaratShoe& s, const Coup& c) {
@@ -482,6 +537,14 @@ void SettleDragon(BaccaratShoe& s) {
 BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
                               const std::vector<std::string>& trackedSequences, int cut) {
   BaccaratShoe s;
+  PlayBaccaratShoe(shoe, rules, trackedSequences, s, true, cut);
+  return s;
+}
+
+void PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
+                      const std::vector<std::string>& trackedSequences, BaccaratShoe& s,
+                      bool texts, int cut) {
+  Empty(s);
   const int n = static_cast<int>(shoe.size());
   if (cut < 0) cut = BaccaratCutPosition(n, rules.shuffleMarker);
   s.cut = cut;
@@ -507,8 +570,7 @@ BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
   s.lastCard = pos - 1;
   s.events[bacevent::C] = pos - s.burned;
   SettleDragon(s);
-  Finish(s, trackedSequences);
-  return s;
+  Finish(s, trackedSequences, texts);
 }
 
 BaccaratShoe LoadPBT(std::string_view results, const std::vector<std::string>& trackedSequences) {
@@ -611,7 +673,7 @@ long long ShoeStatistic(int stat, const BaccaratShoe& s, const BaccaratStatChoic
       return CountOccurrences(tie ? s.withTies : s.withoutTies, choice.sequence);
     }
     case 8:
-      return static_cast<long long>(s.streaks.size());
+      return s.streakCount;
     case 9:
       return ev[G6];
     case 10:
@@ -673,7 +735,7 @@ void BaccaratRun::Add(const BaccaratShoe& s) {
     sequenceCounts.resize(s.sequenceCounts.size());
   for (std::size_t i = 0; i < s.sequenceCounts.size(); ++i)
     sequenceCounts[i] += s.sequenceCounts[i];
-  streaks += static_cast<long long>(s.streaks.size());
+  streaks += s.streakCount;
 }
 
 }  // namespace cards
