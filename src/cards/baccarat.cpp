@@ -1,6 +1,8 @@
 #include "cards/baccarat.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <utility>
 
 #include "cards/string_ids.h"
@@ -430,11 +432,70 @@ void ComputeIntervals(BaccaratShoe& s, bool texts) {
   }
 }
 
+// Sequences of up to this many letters are counted by their code.
+constexpr std::size_t kCodedLetters = 5;
+
+int LetterCode(char c) {
+  return c == 'P' ? 1 : (c == 'B' ? 2 : (c == 'T' ? 3 : 0));
+}
+
+// Non-overlapping occurrences of each sequence in the results with ties
+// (sequences with a T) or without them, as CountOccurrences counts them.
+// Short sequences of P, B and T are found together: one pass per text and
+// length reads the code of the last letters (two bits a letter) and looks
+// up the sequences with that code, instead of one pass per sequence.
 void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) {
-  s.sequenceCounts.clear();
-  for (const std::string& q : sequences) {
+  const std::size_t n = sequences.size();
+  s.sequenceCounts.assign(n, 0);
+  // Per sequence: its group (text and length; -1 for one counted alone)
+  // and code.
+  std::vector<int> group(n, -1), next(n, -1);
+  std::vector<std::size_t> code(n), freeFrom(n);  // freeFrom: earliest end of a match
+  unsigned groups = 0;
+  for (std::size_t p = 0; p < n; ++p) {
+    const std::string& q = sequences[p];
+    if (q.empty() || q.size() > kCodedLetters) continue;
+    std::size_t c = 0;
+    bool coded = true, tie = false;
+    for (const char letter : q) {
+      coded = coded && LetterCode(letter) != 0;
+      tie = tie || letter == 'T';
+      c = c << 2 | static_cast<std::size_t>(LetterCode(letter));
+    }
+    if (!coded) continue;
+    group[p] = static_cast<int>(q.size() - 1 + (tie ? kCodedLetters : 0));
+    code[p] = c;
+    freeFrom[p] = q.size();
+    groups |= 1u << group[p];
+  }
+  std::array<int, 1 << (2 * kCodedLetters)> first;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    const std::size_t length = static_cast<std::size_t>(g) % kCodedLetters + 1;
+    const std::string& text = g >= static_cast<int>(kCodedLetters) ? s.withTies : s.withoutTies;
+    const std::size_t codes = std::size_t{1} << (2 * length);
+    std::fill(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(codes), -1);
+    for (std::size_t p = n; p-- > 0;) {
+      if (group[p] != g) continue;
+      next[p] = first[code[p]];
+      first[code[p]] = static_cast<int>(p);
+    }
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      last = (last << 2 | static_cast<std::size_t>(LetterCode(text[i]))) & (codes - 1);
+      for (int p = first[last]; p >= 0; p = next[static_cast<std::size_t>(p)]) {
+        const std::size_t at = static_cast<std::size_t>(p);
+        if (i + 1 < freeFrom[at]) continue;
+        ++s.sequenceCounts[at];
+        freeFrom[at] = i + 1 + length;
+      }
+    }
+  }
+  for (std::size_t p = 0; p < n; ++p) {
+    if (group[p] >= 0) continue;
+    const std::string& q = sequences[p];
     const bool tie = q.find('T') != std::string::npos;
-    s.sequenceCounts.push_back(CountOccurrences(tie ? s.withTies : s.withoutTies, q));
+    s.sequenceCounts[p] = CountOccurrences(tie ? s.withTies : s.withoutTies, q);
   }
 }
 
