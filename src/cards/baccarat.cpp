@@ -68,44 +68,61 @@ std::string CoupCodeText(int code) {
   }
 }
 
+namespace {
+// Point value of a card, and a sum of two points taken mod 10.
+constexpr std::array<int, 14> kPoint = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0};
+int Mod10(int sum) {
+  return sum >= 10 ? sum - 10 : sum;
+}
+// Bit (player's third point + 1) of entry bankerTotal: the banker draws.
+const std::array<unsigned, 10> kBankerDraws = [] {
+  std::array<unsigned, 10> t{};
+  for (int total = 0; total < 10; ++total)
+    for (int third = -1; third <= 9; ++third)
+      if (BankerDraws(total, third)) t[static_cast<std::size_t>(total)] |= 1u << (third + 1);
+  return t;
+}();
+}  // namespace
+
+// The cards are random: each choice is worked out as a value rather than a
+// branch, which the processor would guess wrong every other coup.
 int DealCoup(const CardValue* cards, Coup& c) {
   c = Coup{};
-  int used = 0;
-  c.player[0] = cards[used++];
-  c.banker[0] = cards[used++];
-  c.player[1] = cards[used++];
-  c.banker[1] = cards[used++];
-  c.playerTotal = (BaccaratPoint(c.player[0]) + BaccaratPoint(c.player[1])) % 10;
-  c.bankerTotal = (BaccaratPoint(c.banker[0]) + BaccaratPoint(c.banker[1])) % 10;
-  c.natural = c.playerTotal > 7 || c.bankerTotal > 7;
-  if (!c.natural) {
-    if (c.playerTotal < 6) {
-      c.player[2] = cards[used++];
-      c.playerCards = 3;
-      c.playerThird = BaccaratPoint(c.player[2]);
-      c.playerTotal = (c.playerTotal + c.playerThird) % 10;
-    }
-    // The banker's rule looks at the banker's two-card total.
-    if (BankerDraws(c.bankerTotal, c.playerThird)) {
-      c.banker[2] = cards[used++];
-      c.bankerCards = 3;
-      c.bankerTotal = (c.bankerTotal + BaccaratPoint(c.banker[2])) % 10;
-    }
-  }
-  if (c.playerTotal > c.bankerTotal) {
-    c.result = 0;
-    c.code = c.natural ? coupcode::PNatural : coupcode::P;
-    if (c.playerCards == 3 && c.playerTotal == 8) c.code = coupcode::P8;
-  } else if (c.bankerTotal > c.playerTotal) {
-    c.result = 1;
-    c.code = c.natural ? coupcode::BNatural : coupcode::B;
-    if (c.bankerCards == 3 && c.bankerTotal == 6) c.code = coupcode::B6;
-    if (c.bankerCards == 3 && c.bankerTotal == 7) c.code = coupcode::B7;
-  } else {
-    c.result = 2;
-    c.code = c.natural ? coupcode::TNatural : coupcode::T;
-  }
-  return used;
+  auto point = [](CardValue v) { return kPoint[static_cast<std::size_t>(std::clamp(v, 0, 13))]; };
+  c.player[0] = cards[0];
+  c.banker[0] = cards[1];
+  c.player[1] = cards[2];
+  c.banker[1] = cards[3];
+  int player = Mod10(point(cards[0]) + point(cards[2]));
+  int banker = Mod10(point(cards[1]) + point(cards[3]));
+  const bool natural = player > 7 || banker > 7;
+  c.natural = natural;
+  // The banker's rule looks at the banker's two-card total.
+  const bool playerDraws = !natural && player < 6;
+  const int third = point(cards[4]);
+  c.playerThird = playerDraws ? third : -1;
+  c.player[2] = playerDraws ? cards[4] : 0;
+  c.playerCards = 2 + playerDraws;
+  player = playerDraws ? Mod10(player + third) : player;
+  const bool bankerDraws =
+      !natural && (kBankerDraws[static_cast<std::size_t>(banker)] >> (c.playerThird + 1) & 1u);
+  const CardValue drawn = cards[4 + playerDraws];
+  c.banker[2] = bankerDraws ? drawn : 0;
+  c.bankerCards = 2 + bankerDraws;
+  banker = bankerDraws ? Mod10(banker + point(drawn)) : banker;
+  c.playerTotal = player;
+  c.bankerTotal = banker;
+  c.result = player > banker ? 0 : (banker > player ? 1 : 2);
+  // Codes by result: P, B, T, natural or not; then the three-card ones.
+  static constexpr int kCodes[3][2] = {{coupcode::P, coupcode::PNatural},
+                                       {coupcode::B, coupcode::BNatural},
+                                       {coupcode::T, coupcode::TNatural}};
+  int code = kCodes[c.result][natural];
+  code = c.result == 0 && playerDraws && player == 8 ? coupcode::P8 : code;
+  code = c.result == 1 && bankerDraws && banker == 6 ? coupcode::B6 : code;
+  code = c.result == 1 && bankerDraws && banker == 7 ? coupcode::B7 : code;
+  c.code = code;
+  return 4 + playerDraws + bankerDraws;
 }
 
 const std::vector<std::string>& BaccaratEventCodes() {
@@ -535,49 +552,40 @@ void Empty(BaccaratShoe& s) {
   s.cut = 0;
 }
 
+// Counted without branches on the coup's results (see DealCoup).
 void RecordCoup(BaccaratShoe& s, const Coup& c) {
   using namespace bacevent;
   auto& ev = s.events;
-  if (c.player[0] == c.player[1]) ++ev[PP];
-  if (c.banker[0] == c.banker[1]) ++ev[BP];
-  s.withTies += c.Letter();
-  if (c.result != 2) s.withoutTies += c.Letter();
+  ev[PP] += c.player[0] == c.player[1];
+  ev[BP] += c.banker[0] == c.banker[1];
+  const char letter = c.Letter();
+  s.withTies += letter;
+  if (c.result != 2) s.withoutTies += letter;
   s.codes.push_back(c.code);
-  if (c.result == 2) {
-    ++ev[T];
-    if (c.natural) ++ev[TNatural];
-  } else if (c.result == 1) {
-    ++ev[B];
-    if (c.natural) {
-      ++ev[BNatural];
-      if (c.bankerTotal == 8) ++ev[BNatural8];
-    }
-    if (c.bankerCards == 3 && c.bankerTotal == 6) ++ev[B6];
-    if (c.bankerCards == 3 && c.bankerTotal == 7) ++ev[B7];
-  } else {
-    ++ev[P];
-    if (c.natural) {
-      ++ev[PNatural];
-      if (c.playerTotal == 8) ++ev[PNatural8];
-    }
-    if (c.playerCards == 3 && c.playerTotal == 8) ++ev[P8];
-  }
-  if (c.natural) ++ev[N];
-  const int cards = c.playerCards + c.bankerCards;
-  ++ev[cards == 4 ? G4 : (cards == 5 ? G5 : G6)];
+  const bool p = c.result == 0, b = c.result == 1, t = c.result == 2;
+  const bool natural = c.natural;
+  ev[T] += t;
+  ev[TNatural] += t && natural;
+  ev[B] += b;
+  ev[BNatural] += b && natural;
+  ev[BNatural8] += b && natural && c.bankerTotal == 8;
+  ev[B6] += b && c.bankerCards == 3 && c.bankerTotal == 6;
+  ev[B7] += b && c.bankerCards == 3 && c.bankerTotal == 7;
+  ev[P] += p;
+  ev[PNatural] += p && natural;
+  ev[PNatural8] += p && natural && c.playerTotal == 8;
+  ev[P8] += p && c.playerCards == 3 && c.playerTotal == 8;
+  ev[N] += natural;
+  ++ev[static_cast<std::size_t>(G4 + c.playerCards + c.bankerCards - 4)];
   // Margins and the dragon bonus: a natural win in [3], a win without one
-  // by 4..9 points in [4..9].
-  if (c.result != 2) {
-    auto& margins = c.result == 0 ? s.playerMargins : s.bankerMargins;
-    auto& dragon = c.result == 0 ? s.playerDragon : s.bankerDragon;
-    const int m = c.Margin();
-    if (c.natural)
-      ++margins[3];
-    else if (m >= 4) {
-      ++margins[static_cast<std::size_t>(m)];
-      ++dragon[static_cast<std::size_t>(m)];
-    }
-  }
+  // by 4..9 points in [4..9]; anything else counts into a scratch.
+  auto& margins = p ? s.playerMargins : s.bankerMargins;
+  auto& dragon = p ? s.playerDragon : s.bankerDragon;
+  const int m = c.Margin();
+  const bool byMargin = !t && !natural && m >= 4;
+  long long scratch = 0;
+  ++*(!t && natural ? &margins[3] : (byMargin ? &margins[static_cast<std::size_t>(m)] : &scratch));
+  ++*(byMargin ? &dragon[static_cast<std::size_t>(m)] : &scratch);
 }
 
 void SettleDragon(BaccaratShoe& s) {
