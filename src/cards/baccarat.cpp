@@ -326,6 +326,19 @@ bool IsBankerCode(int c) {
   return c == coupcode::B || c == coupcode::BNatural || c == coupcode::B6 || c == coupcode::B7;
 }
 
+// The PB runs: the player's and the banker's runs together.
+void SumPlayerAndBankerRuns(RunCounts& r) {
+  for (std::size_t i = 0; i < r.counts[kRunP].size() || i < r.counts[kRunB].size(); ++i) {
+    const long long n = (i < r.counts[kRunP].size() ? r.counts[kRunP][i] : 0) +
+                        (i < r.counts[kRunB].size() ? r.counts[kRunB][i] : 0);
+    if (n > 0) {
+      if (r.counts[kRunPB].size() <= i) r.counts[kRunPB].resize(i + 1);
+      r.counts[kRunPB][i] = n;
+    }
+  }
+  r.longest[kRunPB] = std::max(r.longest[kRunP], r.longest[kRunB]);
+}
+
 void ComputeRuns(BaccaratShoe& s, bool texts) {
   RunCounts& r = s.runs;
   int p = 0, b = 0, t = 0;
@@ -370,15 +383,7 @@ void ComputeRuns(BaccaratShoe& s, bool texts) {
   endP();
   endB();
   endT();
-  for (std::size_t i = 0; i < r.counts[kRunP].size() || i < r.counts[kRunB].size(); ++i) {
-    const long long n = (i < r.counts[kRunP].size() ? r.counts[kRunP][i] : 0) +
-                        (i < r.counts[kRunB].size() ? r.counts[kRunB][i] : 0);
-    if (n > 0) {
-      if (r.counts[kRunPB].size() <= i) r.counts[kRunPB].resize(i + 1);
-      r.counts[kRunPB][i] = n;
-    }
-  }
-  r.longest[kRunPB] = std::max(r.longest[kRunP], r.longest[kRunB]);
+  SumPlayerAndBankerRuns(r);
   // Alternating runs over the results without ties.
   const std::string& w = s.withoutTies;
   std::size_t start = 0;
@@ -516,13 +521,90 @@ void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) 
   }
 }
 
+// The counts of ComputeRuns, BuildStreaks and ComputeIntervals without
+// their texts, in one pass over the coups: every count is added, 0 or 1,
+// where a branch on the random results would be guessed wrong half the
+// time; the lists are sized for any length, then cut to the longest as
+// counting them one by one leaves them.
+void CountRunsAndIntervals(BaccaratShoe& s) {
+  const std::size_t n = s.codes.size();
+  RunCounts& r = s.runs;
+  IntervalCounts& iv = s.intervals;
+  const std::size_t decided = s.withoutTies.size();
+  for (std::size_t k = 0; k < 3; ++k) {
+    r.counts[k].assign(n + 2, 0);
+    iv.counts[k].assign((k == 2 ? n : decided) + 2, 0);
+  }
+  for (const int type : {kRunPBP, kRunBPB}) r.counts[static_cast<std::size_t>(type)].assign(n + 2, 0);
+  std::array<std::size_t, 3> run{}, previous{};  // previous: last place + 1
+  std::array<std::size_t, 3> longestRun{}, longestGap{};
+  std::size_t alternating = 0, alternatingStart = 0;
+  std::size_t j = 0;  // place among the results without ties
+  int lastSide = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int c = s.codes[i];
+    const std::size_t side = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : 2);
+    // A player result ends a banker run and a tie run, and so on; ties
+    // end no player or banker run.
+    const std::array<bool, 3> ends = {side == 1, side == 0, side != 2};
+    for (std::size_t k = 0; k < 3; ++k) {
+      r.counts[k][run[k]] += ends[k] && run[k] > 0;
+      run[k] = ends[k] ? 0 : run[k] + (side == k);
+      longestRun[k] = std::max(longestRun[k], run[k]);
+    }
+    s.streakCount += side != 2 && static_cast<int>(side) != lastSide;
+    lastSide = side != 2 ? static_cast<int>(side) : lastSide;
+    // Gaps: ties over all results, player and banker over those without.
+    const std::size_t at = side == 2 ? i : j;
+    const std::size_t gap = at + 1 - previous[side];
+    ++iv.counts[side][gap];
+    longestGap[side] = std::max(longestGap[side], gap);
+    previous[side] = at + 1;
+    // Alternating runs over the results without ties: one ends where a
+    // result repeats the one before it.
+    if (side != 2) {
+      const bool repeats = j > 0 && s.withoutTies[j] == s.withoutTies[j - 1];
+      const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
+      r.counts[type][alternating] += repeats;
+      alternatingStart = repeats ? j : alternatingStart;
+      alternating = repeats ? 1 : alternating + 1;
+      ++j;
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) r.counts[k][run[k]] += run[k] > 0;
+  if (alternating > 0) {
+    const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
+    ++r.counts[type][alternating];
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    r.longest[k] = static_cast<int>(longestRun[k]);
+    iv.longest[k] = static_cast<int>(longestGap[k]);
+  }
+  for (const int type : {kRunPBP, kRunBPB}) {
+    auto& c = r.counts[static_cast<std::size_t>(type)];
+    std::size_t last = c.size();
+    while (last > 0 && c[last - 1] == 0) --last;
+    r.longest[static_cast<std::size_t>(type)] = last > 0 ? static_cast<int>(last - 1) : 0;
+  }
+  for (std::size_t k = 0; k < kRunTypes; ++k) {
+    if (k == kRunPB) continue;
+    const int longest = r.longest[k];
+    r.counts[k].resize(longest > 0 ? static_cast<std::size_t>(longest) + 1 : 0);
+  }
+  SumPlayerAndBankerRuns(r);
+}
+
 void Finish(BaccaratShoe& s, const std::vector<std::string>& sequences, bool texts = true) {
   using namespace bacevent;
   s.events[G] = static_cast<long long>(s.codes.size());
   s.events[BMinusP] = s.events[B] - s.events[P];
-  ComputeRuns(s, texts);
-  BuildStreaks(s, texts);
-  ComputeIntervals(s, texts);
+  if (texts) {
+    ComputeRuns(s, texts);
+    BuildStreaks(s, texts);
+    ComputeIntervals(s, texts);
+  } else {
+    CountRunsAndIntervals(s);
+  }
   CountSequences(s, sequences);
 }
 
