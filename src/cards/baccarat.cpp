@@ -69,10 +69,12 @@ std::string CoupCodeText(int code) {
 }
 
 namespace {
-// Point value of a card, and a sum of two points taken mod 10.
-constexpr std::array<int, 14> kPoint = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0};
+// BaccaratPoint and a sum of two points taken mod 10, without a branch.
+int Point(CardValue v) {
+  return v * (v <= 9);
+}
 int Mod10(int sum) {
-  return sum >= 10 ? sum - 10 : sum;
+  return sum - 10 * (sum >= 10);
 }
 // Bit (player's third point + 1) of entry bankerTotal: the banker draws.
 const std::array<unsigned, 10> kBankerDraws = [] {
@@ -84,44 +86,48 @@ const std::array<unsigned, 10> kBankerDraws = [] {
 }();
 }  // namespace
 
-// The cards are random: each choice is worked out as a value rather than a
-// branch, which the processor would guess wrong every other coup.
+// The cards are random: each choice is worked out in arithmetic on 0 and
+// 1 rather than in a branch, which the processor would guess wrong every
+// other coup (the compiler turns plain selections back into branches).
 int DealCoup(const CardValue* cards, Coup& c) {
   c = Coup{};
-  auto point = [](CardValue v) { return kPoint[static_cast<std::size_t>(std::clamp(v, 0, 13))]; };
   c.player[0] = cards[0];
   c.banker[0] = cards[1];
   c.player[1] = cards[2];
   c.banker[1] = cards[3];
-  int player = Mod10(point(cards[0]) + point(cards[2]));
-  int banker = Mod10(point(cards[1]) + point(cards[3]));
-  const bool natural = player > 7 || banker > 7;
-  c.natural = natural;
+  int player = Mod10(Point(cards[0]) + Point(cards[2]));
+  int banker = Mod10(Point(cards[1]) + Point(cards[3]));
+  const int natural = (player > 7) | (banker > 7);
+  c.natural = natural != 0;
   // The banker's rule looks at the banker's two-card total.
-  const bool playerDraws = !natural && player < 6;
-  const int third = point(cards[4]);
-  c.playerThird = playerDraws ? third : -1;
-  c.player[2] = playerDraws ? cards[4] : 0;
+  const int playerDraws = (1 - natural) & (player < 6);
+  const int third = Point(cards[4]);
+  c.playerThird = (third + 1) * playerDraws - 1;
+  c.player[2] = cards[4] * playerDraws;
   c.playerCards = 2 + playerDraws;
-  player = playerDraws ? Mod10(player + third) : player;
-  const bool bankerDraws =
-      !natural && (kBankerDraws[static_cast<std::size_t>(banker)] >> (c.playerThird + 1) & 1u);
+  player = Mod10(player + third * playerDraws);
+  const int bankerDraws =
+      (1 - natural) &
+      static_cast<int>(kBankerDraws[static_cast<std::size_t>(banker)] >> (c.playerThird + 1) & 1u);
   const CardValue drawn = cards[4 + playerDraws];
-  c.banker[2] = bankerDraws ? drawn : 0;
+  c.banker[2] = drawn * bankerDraws;
   c.bankerCards = 2 + bankerDraws;
-  banker = bankerDraws ? Mod10(banker + point(drawn)) : banker;
+  banker = Mod10(banker + Point(drawn) * bankerDraws);
   c.playerTotal = player;
   c.bankerTotal = banker;
-  c.result = player > banker ? 0 : (banker > player ? 1 : 2);
-  // Codes by result: P, B, T, natural or not; then the three-card ones.
+  const int result = 2 - 2 * (player > banker) - (banker > player);
+  c.result = result;
+  // Codes by result, natural or not; then the three-card ones (at most
+  // one of them holds).
   static constexpr int kCodes[3][2] = {{coupcode::P, coupcode::PNatural},
                                        {coupcode::B, coupcode::BNatural},
                                        {coupcode::T, coupcode::TNatural}};
-  int code = kCodes[c.result][natural];
-  code = c.result == 0 && playerDraws && player == 8 ? coupcode::P8 : code;
-  code = c.result == 1 && bankerDraws && banker == 6 ? coupcode::B6 : code;
-  code = c.result == 1 && bankerDraws && banker == 7 ? coupcode::B7 : code;
-  c.code = code;
+  const int code = kCodes[result][natural];
+  const int p8 = (result == 0) & playerDraws & (player == 8);
+  const int b6 = (result == 1) & bankerDraws & (banker == 6);
+  const int b7 = (result == 1) & bankerDraws & (banker == 7);
+  c.code = code + p8 * (coupcode::P8 - code) + b6 * (coupcode::B6 - code) +
+           b7 * (coupcode::B7 - code);
   return 4 + playerDraws + bankerDraws;
 }
 
@@ -711,9 +717,10 @@ void PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
   bool last = false;
   // A coup may take six cards; one that could run past the shoe is not dealt.
   while (pos + 6 <= n) {
-    Coup c;
+    // Dealt in its place: a copy would read the coup back in wide pieces
+    // while its fields are still being stored one by one.
+    Coup& c = s.coups.emplace_back();
     pos += DealCoup(shoe.data() + pos, c);
-    s.coups.push_back(c);
     RecordCoup(s, c);
     if (last) break;
     if (pos >= cut) last = true;
