@@ -163,7 +163,8 @@ int BlackjackTable::SetRules(const BlackjackRules& rules) {
   return rules.Check();
 }
 
-void BlackjackTable::Deal(BJHand& h, const Shoe& shoe, int& pos) {
+// Inline: it is the step of every card.
+[[gnu::always_inline]] inline void BlackjackTable::Deal(BJHand& h, const Shoe& shoe, int& pos) {
   if (pos < 0 || pos >= static_cast<int>(shoe.size())) {
     // Past the shoe: the round is dropped, so any card that ends hands soon
     // will do.
@@ -614,17 +615,39 @@ void BlackjackTable::BuildLetters(int seat) {
   sr.multiple = count > 1;
 }
 
+void BlackjackTable::WriteRoundRecord() {
+  std::string record = Text(kStrRound) + " " + std::to_string(shoe_.rounds) +
+                       "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
+                       (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
+  for (int s = 0; s < rules_.players; ++s) {
+    const SeatRound& sr = seats_[static_cast<std::size_t>(s)];
+    // The seat's cards, split hands as "88 [ 8T 85 ]".
+    std::string split;
+    auto writeSplit = [&](auto&& self, int node) -> void {
+      const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
+      split += h.Text(false);
+      if (h.split) {
+        split += " [ ";
+        self(self, 2 * node + 1);
+        split += ' ';
+        self(self, 2 * node + 2);
+        split += " ]";
+      }
+    };
+    writeSplit(writeSplit, 0);
+    record += "P" + std::to_string(s + 1) + ": " + split + " (" +
+              std::string(roundText_[static_cast<std::size_t>(s)].record.View()) + ")\r\n";
+  }
+  shoe_.roundRecords.push_back(std::move(record));
+}
+
 void BlackjackTable::Commit() {
   const int players = rules_.players;
   const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
   auto& ev = shoe_.events;
   using namespace bjevent;
   ++shoe_.rounds;
-  std::string record;
-  if (keepRecords_)
-    record = Text(kStrRound) + " " + std::to_string(shoe_.rounds) +
-             "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
-             (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
+  if (keepRecords_) WriteRoundRecord();
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
     const std::size_t k = static_cast<std::size_t>(s);
@@ -649,24 +672,6 @@ void BlackjackTable::Commit() {
     cumulative += sr.gain;
     run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
     run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
-    // The seat's cards, split hands as "88 [ 8T 85 ]".
-    std::string split;
-    auto writeSplit = [&](auto&& self, int node) -> void {
-      const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
-      split += h.Text(false);
-      if (h.split) {
-        split += " [ ";
-        self(self, 2 * node + 1);
-        split += ' ';
-        self(self, 2 * node + 2);
-        split += " ]";
-      }
-    };
-    if (keepRecords_) {
-      writeSplit(writeSplit, 0);
-      record += "P" + std::to_string(s + 1) + ": " + split + " (" + std::string(t.record.View()) +
-                ")\r\n";
-    }
     if (s == tracked) {
       const auto& r = sr.tally.round;
       const auto& res = sr.tally.result;
@@ -688,7 +693,6 @@ void BlackjackTable::Commit() {
       }
     }
   }
-  if (keepRecords_) shoe_.roundRecords.push_back(std::move(record));
   ev[C] += roundCards_;
   ev[DC] += dealer_.cardNumber;
   int size = 0;

@@ -89,7 +89,7 @@ struct BJHand {
     if (cardNumber >= kMaxHandCards) return;  // cannot happen: see kMaxHandCards
     cards[static_cast<std::size_t>(cardNumber++)] = c;
     hardTotal += c < 10 ? c : 10;
-    if (c == 1) ++aces;
+    aces += c == 1;
     soft = aces > 0 && hardTotal <= 11;
     bestTotal = soft ? hardTotal + 10 : hardTotal;
   }
@@ -288,6 +288,8 @@ class BlackjackTable {
   // Empties what a round shows of a seat.
   void ClearSeat(SeatRound& sr);
   void Commit();
+  // The report's record of the round just counted.
+  void WriteRoundRecord();
   bool DealRound(const Shoe& shoe, int& pos, bool count);
 
   BlackjackRules rules_;
