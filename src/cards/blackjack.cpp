@@ -476,9 +476,8 @@ void BlackjackTable::ClearSeat(SeatRound& sr) {
   sr.insurance = 0;
   sr.evenMoney = false;
   sr.gain = 0;
-  sr.letters.clear();
-  sr.marks.clear();
-  sr.record.clear();
+  // The seat's texts are set from these when the round's texts are
+  // flushed (PlayShoe empties them for seats out of play).
   RoundText& t = roundText_[static_cast<std::size_t>(&sr - seats_.data())];
   t.letters.n = t.marks.n = t.record.n = 0;
   sr.multiple = false;
@@ -749,7 +748,12 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   shoe_.firstCard = 1;
   shoe_.lastCard = 0;
   lastRoundStart_ = -1;
-  for (SeatRound& s : seats_) ClearSeat(s);
+  for (SeatRound& s : seats_) {
+    ClearSeat(s);
+    s.letters.clear();
+    s.marks.clear();
+    s.record.clear();
+  }
   if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
   shoe_.cut = cut;
   int pos = 1;  // the first card is burned

@@ -102,6 +102,14 @@ void SeatStreaks::Add(const SeatStreaks& o) {
 
 SeatStreaks ComputeSeatStreaks(std::string_view letters) {
   SeatStreaks s;
+  ComputeSeatStreaks(letters, s, true);
+  return s;
+}
+
+void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts) {
+  for (auto& c : s.counts) c.clear();
+  s.longest.fill(0);
+  for (std::string* t : {&s.winLengths, &s.winMarks, &s.lossLengths, &s.lossMarks}) t->clear();
   int run[3] = {0, 0, 0};
   auto end = [&](int k) {
     const int m = run[k];
@@ -110,7 +118,8 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters) {
     if (c.size() <= static_cast<std::size_t>(m)) c.resize(static_cast<std::size_t>(m) + 1);
     ++c[static_cast<std::size_t>(m)];
     s.longest[static_cast<std::size_t>(k)] = std::max(s.longest[static_cast<std::size_t>(k)], m);
-    if (k == 0) {
+    if (!texts) {
+    } else if (k == 0) {
       AppendListNumber(s.winLengths, m);
       AppendListRunMark(s.winMarks, m);
     } else if (k == 1) {
@@ -119,11 +128,12 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters) {
     }
     run[k] = 0;
   };
-  for (const char c : PlainLetters(letters)) {
-    if (c == 'T') {
+  for (const char letter : letters) {
+    // E counts as W; B, S and L as L.
+    if (letter == 'T') {
       ++run[2];
     } else {
-      const int k = c == 'W' ? 0 : 1;
+      const int k = letter == 'W' || letter == 'E' ? 0 : 1;
       end(1 - k);
       end(2);
       ++run[k];
@@ -132,7 +142,6 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters) {
   end(0);
   end(1);
   end(2);
-  return s;
 }
 
 std::vector<std::string> SeatStreakTexts(std::string_view letters, std::string_view marks) {

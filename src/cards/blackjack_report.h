@@ -48,6 +48,9 @@ struct SeatStreaks {
   void Add(const SeatStreaks& o);
 };
 SeatStreaks ComputeSeatStreaks(std::string_view letters);
+// The same into s, emptied in place; with texts false the lists of run
+// lengths and marks are left empty.
+void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts);
 // The streak list entries: runs of wins or of losses with the ties inside
 // them, each letter followed by "*" for a blackjack.
 std::vector<std::string> SeatStreakTexts(std::string_view letters, std::string_view marks);
