@@ -1,8 +1,10 @@
 // Blackjack rounds and baccarat coups per second, each beside a bare loop
 // that shuffles the same shoe and deals its cards round-robin to the same
 // number of hands: the ratio is the cost of the rules and the tallies.
-// The blackjack window's own path (its trial engine running shoes, as Do >
-// Many shoes does) is measured beside them too.
+// The windows' own paths (their trial engines running a run of shoes, as
+// Do > Many shoes does) are measured beside them too: the ratios of note
+// are BM_BlackjackWindowShoes to BM_BareShuffleDealPlay/4 and
+// BM_BaccaratWindowShoes to BM_BareBaccaratShoe, in rounds or coups.
 // Run with --benchmark_enable_random_interleaving=true and repetitions.
 #include <benchmark/benchmark.h>
 
@@ -36,13 +38,17 @@ void BM_ShuffleAndDeal(benchmark::State& s) {
 
 // The bare loop a competent engineer would write for Many shoes: an
 // in-place Fisher-Yates shuffle of the same shoe with the same generator,
-// the cards dealt round-robin to the hands and every hand drawing to 17.
+// the cards dealt round-robin to the hands and every hand drawing to 17;
+// then, as the window must to show its statistics, each seat (the hands
+// but the last, the dealer's) settled against the dealer and its wins,
+// losses, ties and gain counted.
 void BM_BareShuffleDealPlay(benchmark::State& s) {
   const int hands = static_cast<int>(s.range(0));
   SeedRandom(1);
   long long rounds = 0;
   std::vector<int> shoe(416);
   std::vector<int> totals(static_cast<std::size_t>(hands));
+  std::vector<std::array<long long, 4>> seats(totals.size() - 1);  // losses, ties, wins, gain
   for (auto _ : s) {
     for (std::size_t i = 0; i < shoe.size(); ++i) shoe[i] = static_cast<int>(i % 13) + 1;
     for (std::size_t i = shoe.size() - 1; i > 0; --i)
@@ -55,10 +61,18 @@ void BM_BareShuffleDealPlay(benchmark::State& s) {
         for (int& t : totals) t += std::min(shoe[pos++], 10);
       for (int& t : totals)
         while (t < 17 && pos < shoe.size()) t += std::min(shoe[pos++], 10);
+      const int dealer = totals.back();
+      for (std::size_t seat = 0; seat < seats.size(); ++seat) {
+        const int t = totals[seat];
+        const int result = t > 21 ? -1 : (dealer > 21 || t > dealer ? 1 : (t < dealer ? -1 : 0));
+        ++seats[seat][static_cast<std::size_t>(result + 1)];
+        seats[seat][3] += 10 * result;
+      }
       ++rounds;
       if (pos + 2 * totals.size() >= shoe.size()) break;
     }
     benchmark::DoNotOptimize(totals.data());
+    benchmark::DoNotOptimize(seats.data());
   }
   s.counters["rounds"] =
       benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
