@@ -1,17 +1,21 @@
 // Blackjack rounds and baccarat coups per second, each beside a bare loop
 // that shuffles the same shoe and deals its cards round-robin to the same
 // number of hands: the ratio is the cost of the rules and the tallies.
-// The blackjack window's own path (its trial engine running shoes, as Do >
-// Many shoes does) is measured beside them too.
+// The windows' own paths (their trial engines running a run of shoes, as
+// Do > Many shoes does) are measured beside them too: the ratios of note
+// are BM_BlackjackWindowShoes to BM_BareShuffleDealPlay/4 and
+// BM_BaccaratWindowShoes to BM_BareBaccaratShoe, in rounds or coups.
 // Run with --benchmark_enable_random_interleaving=true and repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "cards/baccarat.h"
 #include "cards/blackjack.h"
 #include "core/random.h"
+#include "simcore/baccarat_game.h"
 #include "simcore/blackjack_game.h"
 
 namespace {
@@ -34,13 +38,17 @@ void BM_ShuffleAndDeal(benchmark::State& s) {
 
 // The bare loop a competent engineer would write for Many shoes: an
 // in-place Fisher-Yates shuffle of the same shoe with the same generator,
-// the cards dealt round-robin to the hands and every hand drawing to 17.
+// the cards dealt round-robin to the hands and every hand drawing to 17;
+// then, as the window must to show its statistics, each seat (the hands
+// but the last, the dealer's) settled against the dealer and its wins,
+// losses, ties and gain counted.
 void BM_BareShuffleDealPlay(benchmark::State& s) {
   const int hands = static_cast<int>(s.range(0));
   SeedRandom(1);
   long long rounds = 0;
   std::vector<int> shoe(416);
   std::vector<int> totals(static_cast<std::size_t>(hands));
+  std::vector<std::array<long long, 4>> seats(totals.size() - 1);  // losses, ties, wins, gain
   for (auto _ : s) {
     for (std::size_t i = 0; i < shoe.size(); ++i) shoe[i] = static_cast<int>(i % 13) + 1;
     for (std::size_t i = shoe.size() - 1; i > 0; --i)
@@ -53,10 +61,18 @@ void BM_BareShuffleDealPlay(benchmark::State& s) {
         for (int& t : totals) t += std::min(shoe[pos++], 10);
       for (int& t : totals)
         while (t < 17 && pos < shoe.size()) t += std::min(shoe[pos++], 10);
+      const int dealer = totals.back();
+      for (std::size_t seat = 0; seat < seats.size(); ++seat) {
+        const int t = totals[seat];
+        const int result = t > 21 ? -1 : (dealer > 21 || t > dealer ? 1 : (t < dealer ? -1 : 0));
+        ++seats[seat][static_cast<std::size_t>(result + 1)];
+        seats[seat][3] += 10 * result;
+      }
       ++rounds;
       if (pos + 2 * totals.size() >= shoe.size()) break;
     }
     benchmark::DoNotOptimize(totals.data());
+    benchmark::DoNotOptimize(seats.data());
   }
   s.counters["rounds"] =
       benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
@@ -84,12 +100,13 @@ void BM_BlackjackShoe(benchmark::State& s) {
       benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
 }
 
-// Do > Many shoes of the blackjack window: the trial engine plays shoes of
-// the window's default table (3 seats, 8 decks) and sums the run.
+// Do > Many shoes of the blackjack window: the trial engine plays a run of
+// the window's default count of shoes (1000) at its default table (3 seats,
+// 8 decks) and sums the run.
 void BM_BlackjackWindowShoes(benchmark::State& s) {
   simcore::BlackjackGame game;
   game.summaryLayout = 1;
-  game.trialCount = 20;
+  game.trialCount = game.manyCount;
   simcore::RunHost host;
   SeedRandom(1);
   long long rounds = 0;
@@ -114,6 +131,72 @@ void BM_BaccaratShoe(benchmark::State& s) {
   s.counters["coups"] = benchmark::Counter(static_cast<double>(coups), benchmark::Counter::kIsRate);
 }
 
+// The bare loop for a baccarat shoe: the same shuffle as the blackjack
+// anchor, the burn, coups dealt by the third-card rule up to the marker
+// (8 decks, 13 cards) and one coup past it, the wins, ties and naturals
+// counted.
+void BM_BareBaccaratShoe(benchmark::State& s) {
+  SeedRandom(1);
+  long long coups = 0;
+  std::vector<int> shoe(416);
+  std::array<long long, 4> tally{};  // player, banker, tie, natural
+  for (auto _ : s) {
+    for (std::size_t i = 0; i < shoe.size(); ++i) shoe[i] = static_cast<int>(i % 13) + 1;
+    for (std::size_t i = shoe.size() - 1; i > 0; --i)
+      std::swap(shoe[i], shoe[static_cast<std::size_t>(RandomInt()) % (i + 1)]);
+    auto point = [&](std::size_t at) { return shoe[at] > 9 ? 0 : shoe[at]; };
+    std::size_t pos = static_cast<std::size_t>(shoe[0] >= 10 ? 11 : shoe[0] + 1);
+    const std::size_t cut = shoe.size() - 13;
+    bool last = false;
+    while (pos + 6 <= shoe.size()) {
+      int player = (point(pos) + point(pos + 2)) % 10;
+      int banker = (point(pos + 1) + point(pos + 3)) % 10;
+      pos += 4;
+      const bool natural = player > 7 || banker > 7;
+      if (!natural) {
+        int third = -1;
+        if (player < 6) {
+          third = point(pos++);
+          player = (player + third) % 10;
+        }
+        const bool draws = third < 0 ? banker < 6
+                           : banker <= 2 ? true
+                           : banker == 3 ? third != 8
+                           : banker == 4 ? third >= 2 && third <= 7
+                           : banker == 5 ? third >= 4 && third <= 7
+                           : banker == 6 ? third >= 6 && third <= 7
+                                         : false;
+        if (draws) banker = (banker + point(pos++)) % 10;
+      }
+      ++tally[player > banker ? 0 : (banker > player ? 1 : 2)];
+      tally[3] += natural;
+      ++coups;
+      if (last) break;
+      last = pos >= cut;
+    }
+    benchmark::DoNotOptimize(tally.data());
+  }
+  s.counters["coups"] = benchmark::Counter(static_cast<double>(coups), benchmark::Counter::kIsRate);
+}
+
+// Do > Many shoes of the baccarat window: a run of its default count of
+// shoes (1000) of its default rules, summed, the shoes' letters kept for
+// the drawing.
+void BM_BaccaratWindowShoes(benchmark::State& s) {
+  simcore::BaccaratGame game;
+  game.summaryLayout = 1;
+  game.trialCount = game.manyCount;
+  simcore::RunHost host;
+  SeedRandom(1);
+  long long coups = 0;
+  for (auto _ : s) {
+    bool completed = false;
+    game.RunTrials(host, completed);
+    coups += game.runSums.events[bacevent::G];
+  }
+  s.counters["coups"] = benchmark::Counter(static_cast<double>(coups), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 // Hands at the table: seats plus the dealer (baccarat: player and banker).
@@ -122,6 +205,8 @@ BENCHMARK(BM_ShuffleAndDeal)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(BM_BlackjackShoe)->Args({2, 0})->Args({4, 0})->Args({8, 0})->Args({4, 1});
 BENCHMARK(BM_BareShuffleDealPlay)->Arg(4);
 BENCHMARK(BM_ShuffleDecks);
-BENCHMARK(BM_BlackjackWindowShoes);
+BENCHMARK(BM_BlackjackWindowShoes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaccaratShoe);
+BENCHMARK(BM_BareBaccaratShoe);
+BENCHMARK(BM_BaccaratWindowShoes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 #include "cards/baccarat.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <utility>
 
 #include "cards/string_ids.h"
@@ -66,44 +68,67 @@ std::string CoupCodeText(int code) {
   }
 }
 
+namespace {
+// BaccaratPoint and a sum of two points taken mod 10, without a branch.
+int Point(CardValue v) {
+  return v * (v <= 9);
+}
+int Mod10(int sum) {
+  return sum - 10 * (sum >= 10);
+}
+// Bit (player's third point + 1) of entry bankerTotal: the banker draws.
+const std::array<unsigned, 10> kBankerDraws = [] {
+  std::array<unsigned, 10> t{};
+  for (int total = 0; total < 10; ++total)
+    for (int third = -1; third <= 9; ++third)
+      if (BankerDraws(total, third)) t[static_cast<std::size_t>(total)] |= 1u << (third + 1);
+  return t;
+}();
+}  // namespace
+
+// The cards are random: each choice is worked out in arithmetic on 0 and
+// 1 rather than in a branch, which the processor would guess wrong every
+// other coup (the compiler turns plain selections back into branches).
 int DealCoup(const CardValue* cards, Coup& c) {
   c = Coup{};
-  int used = 0;
-  c.player[0] = cards[used++];
-  c.banker[0] = cards[used++];
-  c.player[1] = cards[used++];
-  c.banker[1] = cards[used++];
-  c.playerTotal = (BaccaratPoint(c.player[0]) + BaccaratPoint(c.player[1])) % 10;
-  c.bankerTotal = (BaccaratPoint(c.banker[0]) + BaccaratPoint(c.banker[1])) % 10;
-  c.natural = c.playerTotal > 7 || c.bankerTotal > 7;
-  if (!c.natural) {
-    if (c.playerTotal < 6) {
-      c.player[2] = cards[used++];
-      c.playerCards = 3;
-      c.playerThird = BaccaratPoint(c.player[2]);
-      c.playerTotal = (c.playerTotal + c.playerThird) % 10;
-    }
-    // The banker's rule looks at the banker's two-card total.
-    if (BankerDraws(c.bankerTotal, c.playerThird)) {
-      c.banker[2] = cards[used++];
-      c.bankerCards = 3;
-      c.bankerTotal = (c.bankerTotal + BaccaratPoint(c.banker[2])) % 10;
-    }
-  }
-  if (c.playerTotal > c.bankerTotal) {
-    c.result = 0;
-    c.code = c.natural ? coupcode::PNatural : coupcode::P;
-    if (c.playerCards == 3 && c.playerTotal == 8) c.code = coupcode::P8;
-  } else if (c.bankerTotal > c.playerTotal) {
-    c.result = 1;
-    c.code = c.natural ? coupcode::BNatural : coupcode::B;
-    if (c.bankerCards == 3 && c.bankerTotal == 6) c.code = coupcode::B6;
-    if (c.bankerCards == 3 && c.bankerTotal == 7) c.code = coupcode::B7;
-  } else {
-    c.result = 2;
-    c.code = c.natural ? coupcode::TNatural : coupcode::T;
-  }
-  return used;
+  c.player[0] = cards[0];
+  c.banker[0] = cards[1];
+  c.player[1] = cards[2];
+  c.banker[1] = cards[3];
+  int player = Mod10(Point(cards[0]) + Point(cards[2]));
+  int banker = Mod10(Point(cards[1]) + Point(cards[3]));
+  const int natural = (player > 7) | (banker > 7);
+  c.natural = natural != 0;
+  // The banker's rule looks at the banker's two-card total.
+  const int playerDraws = (1 - natural) & (player < 6);
+  const int third = Point(cards[4]);
+  c.playerThird = (third + 1) * playerDraws - 1;
+  c.player[2] = cards[4] * playerDraws;
+  c.playerCards = 2 + playerDraws;
+  player = Mod10(player + third * playerDraws);
+  const int bankerDraws =
+      (1 - natural) &
+      static_cast<int>(kBankerDraws[static_cast<std::size_t>(banker)] >> (c.playerThird + 1) & 1u);
+  const CardValue drawn = cards[4 + playerDraws];
+  c.banker[2] = drawn * bankerDraws;
+  c.bankerCards = 2 + bankerDraws;
+  banker = Mod10(banker + Point(drawn) * bankerDraws);
+  c.playerTotal = player;
+  c.bankerTotal = banker;
+  const int result = 2 - 2 * (player > banker) - (banker > player);
+  c.result = result;
+  // Codes by result, natural or not; then the three-card ones (at most
+  // one of them holds).
+  static constexpr int kCodes[3][2] = {{coupcode::P, coupcode::PNatural},
+                                       {coupcode::B, coupcode::BNatural},
+                                       {coupcode::T, coupcode::TNatural}};
+  const int code = kCodes[result][natural];
+  const int p8 = (result == 0) & playerDraws & (player == 8);
+  const int b6 = (result == 1) & bankerDraws & (banker == 6);
+  const int b7 = (result == 1) & bankerDraws & (banker == 7);
+  c.code = code + p8 * (coupcode::P8 - code) + b6 * (coupcode::B6 - code) +
+           b7 * (coupcode::B7 - code);
+  return 4 + playerDraws + bankerDraws;
 }
 
 const std::vector<std::string>& BaccaratEventCodes() {
@@ -307,21 +332,38 @@ bool IsBankerCode(int c) {
   return c == coupcode::B || c == coupcode::BNatural || c == coupcode::B6 || c == coupcode::B7;
 }
 
-void ComputeRuns(BaccaratShoe& s) {
+// The PB runs: the player's and the banker's runs together.
+void SumPlayerAndBankerRuns(RunCounts& r) {
+  for (std::size_t i = 0; i < r.counts[kRunP].size() || i < r.counts[kRunB].size(); ++i) {
+    const long long n = (i < r.counts[kRunP].size() ? r.counts[kRunP][i] : 0) +
+                        (i < r.counts[kRunB].size() ? r.counts[kRunB][i] : 0);
+    if (n > 0) {
+      if (r.counts[kRunPB].size() <= i) r.counts[kRunPB].resize(i + 1);
+      r.counts[kRunPB][i] = n;
+    }
+  }
+  r.longest[kRunPB] = std::max(r.longest[kRunP], r.longest[kRunB]);
+}
+
+void ComputeRuns(BaccaratShoe& s, bool texts) {
   RunCounts& r = s.runs;
   int p = 0, b = 0, t = 0;
   auto endP = [&] {
     if (p == 0) return;
     r.Count(kRunP, p);
-    AppendListNumber(r.pLengths, p);
-    AppendListRunMark(r.pMarks, p);
+    if (texts) {
+      AppendListNumber(r.pLengths, p);
+      AppendListRunMark(r.pMarks, p);
+    }
     p = 0;
   };
   auto endB = [&] {
     if (b == 0) return;
     r.Count(kRunB, b);
-    AppendListNumber(r.bLengths, b);
-    AppendListRunMark(r.bMarks, b);
+    if (texts) {
+      AppendListNumber(r.bLengths, b);
+      AppendListRunMark(r.bMarks, b);
+    }
     b = 0;
   };
   auto endT = [&] {
@@ -347,15 +389,7 @@ void ComputeRuns(BaccaratShoe& s) {
   endP();
   endB();
   endT();
-  for (std::size_t i = 0; i < r.counts[kRunP].size() || i < r.counts[kRunB].size(); ++i) {
-    const long long n = (i < r.counts[kRunP].size() ? r.counts[kRunP][i] : 0) +
-                        (i < r.counts[kRunB].size() ? r.counts[kRunB][i] : 0);
-    if (n > 0) {
-      if (r.counts[kRunPB].size() <= i) r.counts[kRunPB].resize(i + 1);
-      r.counts[kRunPB][i] = n;
-    }
-  }
-  r.longest[kRunPB] = std::max(r.longest[kRunP], r.longest[kRunB]);
+  SumPlayerAndBankerRuns(r);
   // Alternating runs over the results without ties.
   const std::string& w = s.withoutTies;
   std::size_t start = 0;
@@ -367,7 +401,15 @@ void ComputeRuns(BaccaratShoe& s) {
   }
 }
 
-void BuildStreaks(BaccaratShoe& s) {
+void BuildStreaks(BaccaratShoe& s, bool texts) {
+  // A streak is a run of one side's wins with the ties inside it.
+  int lastSide = -1;
+  for (const int c : s.codes) {
+    const int side = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : -1);
+    s.streakCount += side >= 0 && side != lastSide;
+    lastSide = side >= 0 ? side : lastSide;
+  }
+  if (!texts) return;
   std::string current;
   int side = -1;  // 0 P, 1 B
   for (const int c : s.codes) {
@@ -390,9 +432,26 @@ void BuildStreaks(BaccaratShoe& s) {
   if (side >= 0) s.streaks.push_back(std::move(current));
 }
 
-void ComputeIntervals(BaccaratShoe& s) {
+void ComputeIntervals(BaccaratShoe& s, bool texts) {
   IntervalCounts& iv = s.intervals;
   const char letters[3] = {'P', 'B', 'T'};
+  if (!texts) {
+    // The counts alone, as ListIntervals makes them.
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::string& sequence = k == 2 ? s.withTies : s.withoutTies;
+      auto& counts = iv.counts[k];
+      counts.assign(sequence.size() + 2, 0);
+      int previous = -1, longest = 0;
+      for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+        if (sequence[static_cast<std::size_t>(i)] != letters[k]) continue;
+        ++counts[static_cast<std::size_t>(i - previous)];
+        longest = std::max(longest, i - previous);
+        previous = i;
+      }
+      iv.longest[k] = longest;
+    }
+    return;
+  }
   for (std::size_t k = 0; k < 3; ++k) {
     std::vector<int> counts;
     iv.longest[k] =
@@ -401,67 +460,220 @@ void ComputeIntervals(BaccaratShoe& s) {
   }
 }
 
+// Sequences of up to this many letters are counted by their code.
+constexpr std::size_t kCodedLetters = 5;
+
+int LetterCode(char c) {
+  return c == 'P' ? 1 : (c == 'B' ? 2 : (c == 'T' ? 3 : 0));
+}
+
+// Non-overlapping occurrences of each sequence in the results with ties
+// (sequences with a T) or without them, as CountOccurrences counts them.
+// Short sequences of P, B and T are found together: one pass per text and
+// length reads the code of the last letters (two bits a letter) and looks
+// up the sequences with that code, instead of one pass per sequence.
 void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) {
-  s.sequenceCounts.clear();
-  for (const std::string& q : sequences) {
+  const std::size_t n = sequences.size();
+  s.sequenceCounts.assign(n, 0);
+  // Per sequence: its group (text and length; -1 for one counted alone)
+  // and code.
+  std::vector<int> group(n, -1), next(n, -1);
+  std::vector<std::size_t> code(n), freeFrom(n);  // freeFrom: earliest end of a match
+  unsigned groups = 0;
+  for (std::size_t p = 0; p < n; ++p) {
+    const std::string& q = sequences[p];
+    if (q.empty() || q.size() > kCodedLetters) continue;
+    std::size_t c = 0;
+    bool coded = true, tie = false;
+    for (const char letter : q) {
+      coded = coded && LetterCode(letter) != 0;
+      tie = tie || letter == 'T';
+      c = c << 2 | static_cast<std::size_t>(LetterCode(letter));
+    }
+    if (!coded) continue;
+    group[p] = static_cast<int>(q.size() - 1 + (tie ? kCodedLetters : 0));
+    code[p] = c;
+    freeFrom[p] = q.size();
+    groups |= 1u << group[p];
+  }
+  std::array<int, 1 << (2 * kCodedLetters)> first;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    const std::size_t length = static_cast<std::size_t>(g) % kCodedLetters + 1;
+    const std::string& text = g >= static_cast<int>(kCodedLetters) ? s.withTies : s.withoutTies;
+    const std::size_t codes = std::size_t{1} << (2 * length);
+    std::fill(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(codes), -1);
+    for (std::size_t p = n; p-- > 0;) {
+      if (group[p] != g) continue;
+      next[p] = first[code[p]];
+      first[code[p]] = static_cast<int>(p);
+    }
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      last = (last << 2 | static_cast<std::size_t>(LetterCode(text[i]))) & (codes - 1);
+      for (int p = first[last]; p >= 0; p = next[static_cast<std::size_t>(p)]) {
+        const std::size_t at = static_cast<std::size_t>(p);
+        if (i + 1 < freeFrom[at]) continue;
+        ++s.sequenceCounts[at];
+        freeFrom[at] = i + 1 + length;
+      }
+    }
+  }
+  for (std::size_t p = 0; p < n; ++p) {
+    if (group[p] >= 0) continue;
+    const std::string& q = sequences[p];
     const bool tie = q.find('T') != std::string::npos;
-    s.sequenceCounts.push_back(CountOccurrences(tie ? s.withTies : s.withoutTies, q));
+    s.sequenceCounts[p] = CountOccurrences(tie ? s.withTies : s.withoutTies, q);
   }
 }
 
-void Finish(BaccaratShoe& s, const std::vector<std::string>& sequences) {
+// The counts of ComputeRuns, BuildStreaks and ComputeIntervals without
+// their texts, in one pass over the coups: every count is added, 0 or 1,
+// where a branch on the random results would be guessed wrong half the
+// time; the lists are sized for any length, then cut to the longest as
+// counting them one by one leaves them.
+void CountRunsAndIntervals(BaccaratShoe& s) {
+  const std::size_t n = s.codes.size();
+  RunCounts& r = s.runs;
+  IntervalCounts& iv = s.intervals;
+  const std::size_t decided = s.withoutTies.size();
+  for (std::size_t k = 0; k < 3; ++k) {
+    r.counts[k].assign(n + 2, 0);
+    iv.counts[k].assign((k == 2 ? n : decided) + 2, 0);
+  }
+  for (const int type : {kRunPBP, kRunBPB}) r.counts[static_cast<std::size_t>(type)].assign(n + 2, 0);
+  std::array<std::size_t, 3> run{}, previous{};  // previous: last place + 1
+  std::array<std::size_t, 3> longestRun{}, longestGap{};
+  std::size_t alternating = 0, alternatingStart = 0;
+  std::size_t j = 0;  // place among the results without ties
+  int lastSide = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int c = s.codes[i];
+    const std::size_t side = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : 2);
+    // A player result ends a banker run and a tie run, and so on; ties
+    // end no player or banker run.
+    const std::array<bool, 3> ends = {side == 1, side == 0, side != 2};
+    for (std::size_t k = 0; k < 3; ++k) {
+      r.counts[k][run[k]] += ends[k] && run[k] > 0;
+      run[k] = ends[k] ? 0 : run[k] + (side == k);
+      longestRun[k] = std::max(longestRun[k], run[k]);
+    }
+    s.streakCount += side != 2 && static_cast<int>(side) != lastSide;
+    lastSide = side != 2 ? static_cast<int>(side) : lastSide;
+    // Gaps: ties over all results, player and banker over those without.
+    const std::size_t at = side == 2 ? i : j;
+    const std::size_t gap = at + 1 - previous[side];
+    ++iv.counts[side][gap];
+    longestGap[side] = std::max(longestGap[side], gap);
+    previous[side] = at + 1;
+    // Alternating runs over the results without ties: one ends where a
+    // result repeats the one before it.
+    if (side != 2) {
+      const bool repeats = j > 0 && s.withoutTies[j] == s.withoutTies[j - 1];
+      const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
+      r.counts[type][alternating] += repeats;
+      alternatingStart = repeats ? j : alternatingStart;
+      alternating = repeats ? 1 : alternating + 1;
+      ++j;
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) r.counts[k][run[k]] += run[k] > 0;
+  if (alternating > 0) {
+    const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
+    ++r.counts[type][alternating];
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    r.longest[k] = static_cast<int>(longestRun[k]);
+    iv.longest[k] = static_cast<int>(longestGap[k]);
+  }
+  for (const int type : {kRunPBP, kRunBPB}) {
+    auto& c = r.counts[static_cast<std::size_t>(type)];
+    std::size_t last = c.size();
+    while (last > 0 && c[last - 1] == 0) --last;
+    r.longest[static_cast<std::size_t>(type)] = last > 0 ? static_cast<int>(last - 1) : 0;
+  }
+  for (std::size_t k = 0; k < kRunTypes; ++k) {
+    if (k == kRunPB) continue;
+    const int longest = r.longest[k];
+    r.counts[k].resize(longest > 0 ? static_cast<std::size_t>(longest) + 1 : 0);
+  }
+  SumPlayerAndBankerRuns(r);
+}
+
+void Finish(BaccaratShoe& s, const std::vector<std::string>& sequences, bool texts = true) {
   using namespace bacevent;
   s.events[G] = static_cast<long long>(s.codes.size());
   s.events[BMinusP] = s.events[B] - s.events[P];
-  ComputeRuns(s);
-  BuildStreaks(s);
-  ComputeIntervals(s);
+  if (texts) {
+    ComputeRuns(s, texts);
+    BuildStreaks(s, texts);
+    ComputeIntervals(s, texts);
+  } else {
+    CountRunsAndIntervals(s);
+  }
   CountSequences(s, sequences);
 }
 
+// Empties a shoe field by field, keeping the room of its lists and texts.
+void Empty(BaccaratShoe& s) {
+  s.coups.clear();
+  s.codes.clear();
+  s.withTies.clear();
+  s.withoutTies.clear();
+  s.events.fill(0);
+  s.playerMargins.fill(0);
+  s.bankerMargins.fill(0);
+  s.playerDragon.fill(0);
+  s.bankerDragon.fill(0);
+  for (auto& c : s.runs.counts) c.clear();
+  s.runs.longest.fill(0);
+  for (std::string* t : {&s.runs.pLengths, &s.runs.pMarks, &s.runs.bLengths, &s.runs.bMarks})
+    t->clear();
+  for (auto& c : s.intervals.counts) c.clear();
+  for (auto& t : s.intervals.lists) t.clear();
+  s.intervals.longest.fill(0);
+  s.streaks.clear();
+  s.streakCount = 0;
+  s.sequenceCounts.clear();
+  s.burned = 0;
+  s.lastCard = -1;
+  s.cut = 0;
+}
+
+// Counted without branches on the coup's results (see DealCoup).
 void RecordCoup(BaccaratShoe& s, const Coup& c) {
   using namespace bacevent;
   auto& ev = s.events;
-  if (c.player[0] == c.player[1]) ++ev[PP];
-  if (c.banker[0] == c.banker[1]) ++ev[BP];
-  s.withTies += c.Letter();
-  if (c.result != 2) s.withoutTies += c.Letter();
+  ev[PP] += c.player[0] == c.player[1];
+  ev[BP] += c.banker[0] == c.banker[1];
+  const char letter = c.Letter();
+  s.withTies += letter;
+  if (c.result != 2) s.withoutTies += letter;
   s.codes.push_back(c.code);
-  if (c.result == 2) {
-    ++ev[T];
-    if (c.natural) ++ev[TNatural];
-  } else if (c.result == 1) {
-    ++ev[B];
-    if (c.natural) {
-      ++ev[BNatural];
-      if (c.bankerTotal == 8) ++ev[BNatural8];
-    }
-    if (c.bankerCards == 3 && c.bankerTotal == 6) ++ev[B6];
-    if (c.bankerCards == 3 && c.bankerTotal == 7) ++ev[B7];
-  } else {
-    ++ev[P];
-    if (c.natural) {
-      ++ev[PNatural];
-      if (c.playerTotal == 8) ++ev[PNatural8];
-    }
-    if (c.playerCards == 3 && c.playerTotal == 8) ++ev[P8];
-  }
-  if (c.natural) ++ev[N];
-  const int cards = c.playerCards + c.bankerCards;
-  ++ev[cards == 4 ? G4 : (cards == 5 ? G5 : G6)];
+  const bool p = c.result == 0, b = c.result == 1, t = c.result == 2;
+  const bool natural = c.natural;
+  ev[T] += t;
+  ev[TNatural] += t && natural;
+  ev[B] += b;
+  ev[BNatural] += b && natural;
+  ev[BNatural8] += b && natural && c.bankerTotal == 8;
+  ev[B6] += b && c.bankerCards == 3 && c.bankerTotal == 6;
+  ev[B7] += b && c.bankerCards == 3 && c.bankerTotal == 7;
+  ev[P] += p;
+  ev[PNatural] += p && natural;
+  ev[PNatural8] += p && natural && c.playerTotal == 8;
+  ev[P8] += p && c.playerCards == 3 && c.playerTotal == 8;
+  ev[N] += natural;
+  ++ev[static_cast<std::size_t>(G4 + c.playerCards + c.bankerCards - 4)];
   // Margins and the dragon bonus: a natural win in [3], a win without one
-  // by 4..9 points in [4..9].
-  if (c.result != 2) {
-    auto& margins = c.result == 0 ? s.playerMargins : s.bankerMargins;
-    auto& dragon = c.result == 0 ? s.playerDragon : s.bankerDragon;
-    const int m = c.Margin();
-    if (c.natural)
-      ++margins[3];
-    else if (m >= 4) {
-      ++margins[static_cast<std::size_t>(m)];
-      ++dragon[static_cast<std::size_t>(m)];
-    }
-  }
+  // by 4..9 points in [4..9]; anything else counts into a scratch.
+  auto& margins = p ? s.playerMargins : s.bankerMargins;
+  auto& dragon = p ? s.playerDragon : s.bankerDragon;
+  const int m = c.Margin();
+  const bool byMargin = !t && !natural && m >= 4;
+  long long scratch = 0;
+  ++*(!t && natural ? &margins[3] : (byMargin ? &margins[static_cast<std::size_t>(m)] : &scratch));
+  ++*(byMargin ? &dragon[static_cast<std::size_t>(m)] : &scratch);
 }
 
 void SettleDragon(BaccaratShoe& s) {
@@ -482,6 +694,14 @@ void SettleDragon(BaccaratShoe& s) {
 BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
                               const std::vector<std::string>& trackedSequences, int cut) {
   BaccaratShoe s;
+  PlayBaccaratShoe(shoe, rules, trackedSequences, s, true, cut);
+  return s;
+}
+
+void PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
+                      const std::vector<std::string>& trackedSequences, BaccaratShoe& s,
+                      bool texts, int cut) {
+  Empty(s);
   const int n = static_cast<int>(shoe.size());
   if (cut < 0) cut = BaccaratCutPosition(n, rules.shuffleMarker);
   s.cut = cut;
@@ -497,9 +717,10 @@ BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
   bool last = false;
   // A coup may take six cards; one that could run past the shoe is not dealt.
   while (pos + 6 <= n) {
-    Coup c;
+    // Dealt in its place: a copy would read the coup back in wide pieces
+    // while its fields are still being stored one by one.
+    Coup& c = s.coups.emplace_back();
     pos += DealCoup(shoe.data() + pos, c);
-    s.coups.push_back(c);
     RecordCoup(s, c);
     if (last) break;
     if (pos >= cut) last = true;
@@ -507,8 +728,7 @@ BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
   s.lastCard = pos - 1;
   s.events[bacevent::C] = pos - s.burned;
   SettleDragon(s);
-  Finish(s, trackedSequences);
-  return s;
+  Finish(s, trackedSequences, texts);
 }
 
 BaccaratShoe LoadPBT(std::string_view results, const std::vector<std::string>& trackedSequences) {
@@ -611,7 +831,7 @@ long long ShoeStatistic(int stat, const BaccaratShoe& s, const BaccaratStatChoic
       return CountOccurrences(tie ? s.withTies : s.withoutTies, choice.sequence);
     }
     case 8:
-      return static_cast<long long>(s.streaks.size());
+      return s.streakCount;
     case 9:
       return ev[G6];
     case 10:
@@ -673,7 +893,7 @@ void BaccaratRun::Add(const BaccaratShoe& s) {
     sequenceCounts.resize(s.sequenceCounts.size());
   for (std::size_t i = 0; i < s.sequenceCounts.size(); ++i)
     sequenceCounts[i] += s.sequenceCounts[i];
-  streaks += static_cast<long long>(s.streaks.size());
+  streaks += s.streakCount;
 }
 
 }  // namespace cards

@@ -181,6 +181,7 @@ struct BaccaratShoe {
   RunCounts runs;
   IntervalCounts intervals;
   std::vector<std::string> streaks;
+  long long streakCount = 0;              // streaks, their texts built or not
   std::vector<long long> sequenceCounts;  // per tracked sequence
   int burned = 0;                         // cards before the first coup
   int lastCard = -1;                      // last card dealt
@@ -194,6 +195,12 @@ struct BaccaratShoe {
 // rules' cut for this shoe's size.
 BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
                               const std::vector<std::string>& trackedSequences, int cut = -1);
+// The same into a shoe emptied in place (its room kept for the next). With
+// texts false the report texts are not written (the lists of the runs and
+// intervals, the streak texts): every count and statistic is the same.
+void PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
+                      const std::vector<std::string>& trackedSequences, BaccaratShoe& into,
+                      bool texts, int cut = -1);
 // A pasted result text read as a shoe without cards: only P, B, T and G.
 BaccaratShoe LoadPBT(std::string_view results, const std::vector<std::string>& trackedSequences);
 

@@ -94,15 +94,28 @@ std::string BJHand::Text(bool tenAsDigits, int marked) const {
   return t;
 }
 
+namespace {
+// to[i] += from[i] for n entries of two arrays that do not overlap (said
+// so, the compiler adds them two or four at a time).
+void AddEntries(long long* __restrict to, const long long* __restrict from, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) to[i] += from[i];
+}
+}  // namespace
+
 void SeatTally::Add(const SeatTally& o) {
-  for (std::size_t i = 0; i < round.size(); ++i) round[i] += o.round[i];
-  for (std::size_t r = 0; r < 3; ++r)
-    for (std::size_t i = 0; i < 24; ++i) result[r][i] += o.result[r][i];
-  for (std::size_t i = 0; i < handSizes.size(); ++i) handSizes[i] += o.handSizes[i];
+  if (&o == this) {
+    SeatTally twice = o;
+    Add(twice);
+    return;
+  }
+  AddEntries(round.data(), o.round.data(), round.size());
+  for (std::size_t r = 0; r < 3; ++r) AddEntries(result[r].data(), o.result[r].data(), 24);
+  AddEntries(handSizes.data(), o.handSizes.data(), handSizes.size());
   largestHand = std::max(largestHand, o.largestHand);
 }
 
 namespace {
+
 // Calls f(i) for each bit i set in marks.
 template <class F>
 void ForMarks(std::uint32_t marks, F f) {
@@ -150,7 +163,8 @@ int BlackjackTable::SetRules(const BlackjackRules& rules) {
   return rules.Check();
 }
 
-void BlackjackTable::Deal(BJHand& h, const Shoe& shoe, int& pos) {
+// Inline: it is the step of every card.
+[[gnu::always_inline]] inline void BlackjackTable::Deal(BJHand& h, const Shoe& shoe, int& pos) {
   if (pos < 0 || pos >= static_cast<int>(shoe.size())) {
     // Past the shoe: the round is dropped, so any card that ends hands soon
     // will do.
@@ -344,9 +358,13 @@ void BlackjackTable::Settle(int seat, int node) {
   const int d = dealer_.outcome;
   const int t = dealer_.bestTotal;
   auto& tl = sr.tally;
+  // What a hand's settling counts goes to the shoe's sums at once: adding
+  // the round's few entries later would walk them all again.
+  SeatTally& sum = *settleSums_;
   if (!(d == 0 && h.outcome != 0)) {
-    const int size = std::min(h.cardNumber, kHandSizes - 1);
-    ++tl.handSizes[static_cast<std::size_t>(size)];
+    const std::size_t size = static_cast<std::size_t>(std::min(h.cardNumber, kHandSizes - 1));
+    ++tl.handSizes[size];
+    ++sum.handSizes[size];
     tl.sizeMarks |= 1u << size;
     tl.largestHand = std::max(tl.largestHand, h.cardNumber);
   }
@@ -361,22 +379,30 @@ void BlackjackTable::Settle(int seat, int node) {
   else
     h.result = h.bestTotal > t ? 1 : (h.bestTotal < t ? -1 : 0);
   const int which = h.result == 1 ? 0 : (h.result == -1 ? 1 : 2);
-  ++tl.round[static_cast<std::size_t>(h.result == 1    ? tally::kWins
-                                      : h.result == -1 ? tally::kLosses
-                                                       : tally::kTies)];
-  auto count = [&tl](int r, int i) {
+  const std::size_t outcomeEntry = h.result == 1    ? tally::kWins
+                                   : h.result == -1 ? tally::kLosses
+                                                    : tally::kTies;
+  ++tl.round[outcomeEntry];
+  ++sum.round[outcomeEntry];
+  auto count = [&tl, &sum](int r, int i) {
     ++tl.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
+    ++sum.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
     tl.resultMarks[static_cast<std::size_t>(r)] |= 1u << i;
   };
   if (h.splitLevel > 0) count(which, 6);
   if (h.doubled) count(which, 7);
   if (h.outcome != 3 && h.outcome != 0 && d != 0 && h.bestTotal >= 10 && h.bestTotal <= 21) {
     ++tl.round[static_cast<std::size_t>(h.bestTotal)];
+    ++sum.round[static_cast<std::size_t>(h.bestTotal)];
     count(which, h.bestTotal);
   }
-  if (h.outcome == 3) ++tl.round[tally::kBusts];
+  if (h.outcome == 3) {
+    ++tl.round[tally::kBusts];
+    ++sum.round[tally::kBusts];
+  }
   if (h.outcome == 0) {
     ++tl.round[tally::kBlackjacks];
+    ++sum.round[tally::kBlackjacks];
     if (h.result == 1) count(0, 1);
     if (h.result == 0) count(2, 1);
   }
@@ -403,6 +429,32 @@ long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
 }
 
 bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
+  const bool played = NextRound(shoe, pos);
+  FlushTexts();
+  return played;
+}
+
+void BlackjackTable::FlushTexts() {
+  PendingTexts& p = pending_;
+  for (int s = 0; s < rules_.players; ++s) {
+    const std::size_t k = static_cast<std::size_t>(s);
+    shoe_.letters[k] += p.letters[k].View();
+    shoe_.marks[k] += p.marks[k].View();
+    shoe_.roundList[k] += p.roundList[k].View();
+    p.letters[k].n = p.marks[k].n = p.roundList[k].n = 0;
+    SeatRound& sr = seats_[k];
+    const RoundText& t = roundText_[k];
+    sr.letters = t.letters.View();
+    sr.marks = t.marks.View();
+    sr.record = t.record.View();
+  }
+  shoe_.dealerCodes += p.dealerCodes.View();
+  shoe_.dealerTotalCodes += p.dealerTotalCodes.View();
+  p.dealerCodes.n = p.dealerTotalCodes.n = 0;
+  p.rounds = 0;
+}
+
+bool BlackjackTable::NextRound(const Shoe& shoe, int& pos) {
   const int start = pos;
   if (!DealRound(shoe, pos, true)) {
     // The round is dropped; the one played before it is dealt again,
@@ -424,9 +476,10 @@ void BlackjackTable::ClearSeat(SeatRound& sr) {
   sr.insurance = 0;
   sr.evenMoney = false;
   sr.gain = 0;
-  sr.letters.clear();
-  sr.marks.clear();
-  sr.record.clear();
+  // The seat's texts are set from these when the round's texts are
+  // flushed (PlayShoe empties them for seats out of play).
+  RoundText& t = roundText_[static_cast<std::size_t>(&sr - seats_.data())];
+  t.letters.n = t.marks.n = t.record.n = 0;
   sr.multiple = false;
   // Split hands are cleared when a split starts them; the letters and
   // statistics walk the tree from the root, so older ones are never read.
@@ -480,6 +533,7 @@ bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
   for (int s = 0; s < players; ++s) {
     SeatRound& sr = seats_[static_cast<std::size_t>(s)];
     BJHand& root = sr.hands[0];
+    settleSums_ = count ? &shoe_.seats[static_cast<std::size_t>(s)] : &uncounted_;
     if (!root.surrendered) Settle(s, 0);
     long long gain = HandGain(s, 0, bet);
     if (upCard_ == 1) {
@@ -488,8 +542,9 @@ bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
         gain = bet;
         sr.evenMoney = true;
       } else if (root.outcome >= 1 && root.outcome <= 3 && (profile == 2 || profile == 3)) {
-        const Real f = dealerBlackjack ? 1.0L : -0.5L;
-        gain = static_cast<long long>(bet * f + gain);
+        // Won, the insurance pays the bet; lost, it costs half of it, the
+        // sum truncated toward zero (as integer division does).
+        gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
         sr.insurance = dealerBlackjack ? 1 : -1;
       }
     }
@@ -503,6 +558,8 @@ bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
       r[tally::kAmountBet] =
           (r[tally::kHands] + r[tally::kDoubles]) * bet + (sr.insurance != 0 ? bet / 2 : 0);
     }
+    settleSums_->round[tally::kGain] += gain;
+    settleSums_->round[tally::kAmountBet] += r[tally::kAmountBet];
     BuildLetters(s);
   }
   if (count) Commit();
@@ -513,7 +570,7 @@ void BlackjackTable::BuildLetters(int seat) {
   SeatRound& sr = seats_[static_cast<std::size_t>(seat)];
   const bool dealerBlackjack = dealer_.outcome == 0;
   // Hands finish left to right through the split tree.
-  std::array<const BJHand*, 15> finished{};
+  std::array<const BJHand*, 15> finished;
   std::size_t count = 0;
   auto collect = [&](auto&& self, int node) -> void {
     const BJHand& h = sr.hands[static_cast<std::size_t>(node)];
@@ -524,13 +581,23 @@ void BlackjackTable::BuildLetters(int seat) {
       finished[count++] = &h;
     }
   };
-  collect(collect, 0);
-  if (sr.insurance != 0) sr.record = sr.insurance > 0 ? "I+" : "I-";
+  // Most rounds have one hand: no tree to walk.
+  if (!sr.hands[0].split) {
+    if (sr.hands[0].finishOrder >= 0) finished[count++] = &sr.hands[0];
+  } else {
+    collect(collect, 0);
+  }
+  RoundText& t = roundText_[static_cast<std::size_t>(seat)];
+  t.letters.n = t.marks.n = t.record.n = 0;
+  if (sr.insurance != 0) {
+    t.record.Add('I');
+    t.record.Add(sr.insurance > 0 ? '+' : '-');
+  }
   auto add = [&](char letter, char mark) {
-    sr.letters += letter;
-    sr.marks += mark == '*' ? '*' : ' ';
-    sr.record += letter;
-    if (mark != ' ') sr.record += mark;
+    t.letters.Add(letter);
+    t.marks.Add(mark == '*' ? '*' : ' ');
+    t.record.Add(letter);
+    if (mark != ' ') t.record.Add(mark);
   };
   if (sr.hands[0].surrendered) {
     add('S', ' ');
@@ -547,30 +614,12 @@ void BlackjackTable::BuildLetters(int seat) {
   sr.multiple = count > 1;
 }
 
-void BlackjackTable::Commit() {
-  const int players = rules_.players;
-  const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
-  auto& ev = shoe_.events;
-  using namespace bjevent;
-  ++shoe_.rounds;
-  std::string record;
-  if (keepRecords_)
-    record = Text(kStrRound) + " " + std::to_string(shoe_.rounds) +
-             "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
-             (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
-  for (int s = 0; s < players; ++s) {
-    SeatRound& sr = seats_[static_cast<std::size_t>(s)];
-    const std::size_t k = static_cast<std::size_t>(s);
-    shoe_.seats[k].AddRound(sr.tally);
-    shoe_.gain[k] += sr.gain;
-    shoe_.letters[k] += sr.letters;
-    shoe_.marks[k] += sr.marks;
-    const bool bracket = sr.insurance != 0 || sr.multiple;
-    shoe_.roundList[k] += bracket ? "[" + sr.record + "]" : sr.record;
-    long long& cumulative = run_.cumulativeGain[k];
-    cumulative += sr.gain;
-    run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
-    run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
+void BlackjackTable::WriteRoundRecord() {
+  std::string record = Text(kStrRound) + " " + std::to_string(shoe_.rounds) +
+                       "\r\nD : " + dealer_.Text(false, rules_.holeCard) +
+                       (dealer_.outcome == 3 ? " (B)" : "") + "\r\n";
+  for (int s = 0; s < rules_.players; ++s) {
+    const SeatRound& sr = seats_[static_cast<std::size_t>(s)];
     // The seat's cards, split hands as "88 [ 8T 85 ]".
     std::string split;
     auto writeSplit = [&](auto&& self, int node) -> void {
@@ -584,10 +633,44 @@ void BlackjackTable::Commit() {
         split += " ]";
       }
     };
-    if (keepRecords_) {
-      writeSplit(writeSplit, 0);
-      record += "P" + std::to_string(s + 1) + ": " + split + " (" + sr.record + ")\r\n";
-    }
+    writeSplit(writeSplit, 0);
+    record += "P" + std::to_string(s + 1) + ": " + split + " (" +
+              std::string(roundText_[static_cast<std::size_t>(s)].record.View()) + ")\r\n";
+  }
+  shoe_.roundRecords.push_back(std::move(record));
+}
+
+void BlackjackTable::Commit() {
+  const int players = rules_.players;
+  const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+  auto& ev = shoe_.events;
+  using namespace bjevent;
+  ++shoe_.rounds;
+  if (keepRecords_) WriteRoundRecord();
+  for (int s = 0; s < players; ++s) {
+    SeatRound& sr = seats_[static_cast<std::size_t>(s)];
+    const std::size_t k = static_cast<std::size_t>(s);
+    // What settling counted is in the shoe's sums already; the rest of
+    // the round's entries are counted as the hands are played.
+    SeatTally& sum = shoe_.seats[k];
+    const auto& played = sr.tally.round;
+    for (const int i : {tally::kHands, tally::kPairs, tally::kDoubles, tally::kCards,
+                        tally::kSurrendered})
+      sum.round[static_cast<std::size_t>(i)] += played[static_cast<std::size_t>(i)];
+    sum.largestHand = std::max(sum.largestHand, sr.tally.largestHand);
+    shoe_.gain[k] += sr.gain;
+    const RoundText& t = roundText_[k];
+    pending_.letters[k].Add(t.letters);
+    pending_.marks[k].Add(t.marks);
+    const bool bracket = sr.insurance != 0 || sr.multiple;
+    auto& list = pending_.roundList[k];
+    if (bracket) list.Add('[');
+    list.Add(t.record);
+    if (bracket) list.Add(']');
+    long long& cumulative = run_.cumulativeGain[k];
+    cumulative += sr.gain;
+    run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
+    run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
     if (s == tracked) {
       const auto& r = sr.tally.round;
       const auto& res = sr.tally.result;
@@ -609,39 +692,40 @@ void BlackjackTable::Commit() {
       }
     }
   }
-  if (keepRecords_) shoe_.roundRecords.push_back(std::move(record));
   ev[C] += roundCards_;
   ev[DC] += dealer_.cardNumber;
   int size = 0;
   const int total = dealer_.bestTotal;
   if (dealer_.outcome == 0) {
     ++ev[N];
-    shoe_.dealerCodes += 'N';
-    shoe_.dealerTotalCodes += 'N';
+    pending_.dealerCodes.Add('N');
+    pending_.dealerTotalCodes.Add('N');
     size = 2;
   } else if (dealer_.outcome == 3) {
     ++ev[B];
-    shoe_.dealerCodes += 'B';
-    shoe_.dealerTotalCodes += 'B';
+    pending_.dealerCodes.Add('B');
+    pending_.dealerTotalCodes.Add('B');
     size = dealer_.cardNumber;
   } else if (!dealer_.played) {
     ++ev[U];
-    shoe_.dealerCodes += '-';
+    pending_.dealerCodes.Add('-');
     const bool wouldHit =
         total < 17 || (dealer_.soft && dealer_.hardTotal == 7 && rules_.dealerHitsSoft17);
     if (wouldHit) {
-      shoe_.dealerTotalCodes += '-';
+      pending_.dealerTotalCodes.Add('-');
     } else {
-      shoe_.dealerTotalCodes += "(" + std::to_string(total % 10) + ")";
+      const char unplayed[3] = {'(', static_cast<char>('0' + total % 10), ')'};
+      pending_.dealerTotalCodes.Add(unplayed, 3);
       size = 2;
     }
   } else {
     ++ev[D17 + std::clamp(total, 17, 21) - 17];
     const char digit = static_cast<char>('0' + total % 10);
-    shoe_.dealerCodes += digit;
-    shoe_.dealerTotalCodes += digit;
+    pending_.dealerCodes.Add(digit);
+    pending_.dealerTotalCodes.Add(digit);
     size = dealer_.cardNumber;
   }
+  if (++pending_.rounds == kPendingRounds) FlushTexts();
   if (size > 0) {
     ++shoe_.dealerHandSizes[static_cast<std::size_t>(std::min(size, kHandSizes - 1))];
     shoe_.dealerLargestHand = std::max(shoe_.dealerLargestHand, size);
@@ -664,12 +748,18 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   shoe_.firstCard = 1;
   shoe_.lastCard = 0;
   lastRoundStart_ = -1;
-  for (SeatRound& s : seats_) ClearSeat(s);
+  for (SeatRound& s : seats_) {
+    ClearSeat(s);
+    s.letters.clear();
+    s.marks.clear();
+    s.record.clear();
+  }
   if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
   shoe_.cut = cut;
   int pos = 1;  // the first card is burned
-  while (pos < cut && PlayRound(shoe, pos)) {
+  while (pos < cut && NextRound(shoe, pos)) {
   }
+  FlushTexts();
   shoe_.lastCard = pos - 1;
   const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
   const auto& r = shoe_.seats[static_cast<std::size_t>(tracked)].round;

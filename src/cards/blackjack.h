@@ -89,7 +89,7 @@ struct BJHand {
     if (cardNumber >= kMaxHandCards) return;  // cannot happen: see kMaxHandCards
     cards[static_cast<std::size_t>(cardNumber++)] = c;
     hardTotal += c < 10 ? c : 10;
-    if (c == 1) ++aces;
+    aces += c == 1;
     soft = aces > 0 && hardTotal <= 11;
     bestTotal = soft ? hardTotal + 10 : hardTotal;
   }
@@ -280,9 +280,16 @@ class BlackjackTable {
   long long HandGain(int seat, int node, long long bet) const;
   void PlayDealer(const Shoe& shoe, int& pos);
   void BuildLetters(int seat);
+  // Plays a round as PlayRound does, its texts left pending.
+  bool NextRound(const Shoe& shoe, int& pos);
+  // Appends the pending shoe texts to the shoe's strings and gives the
+  // seats the last round's texts.
+  void FlushTexts();
   // Empties what a round shows of a seat.
-  static void ClearSeat(SeatRound& sr);
+  void ClearSeat(SeatRound& sr);
   void Commit();
+  // The report's record of the round just counted.
+  void WriteRoundRecord();
   bool DealRound(const Shoe& shoe, int& pos, bool count);
 
   BlackjackRules rules_;
@@ -304,6 +311,48 @@ class BlackjackTable {
     std::array<long long, 3> blackjack{}, plain{};
   };
   mutable Payoffs payoffs_;
+  // Text written round by round into fixed room, and appended to the
+  // strings it stands for when a shoe or a single round ends (or the room
+  // runs short): a string's append per character costs more than the
+  // letters themselves.
+  template <std::size_t N>
+  struct Chars {
+    std::array<char, N> c;
+    std::size_t n = 0;
+    void Add(char x) { c[n++] = x; }
+    void Add(const char* p, std::size_t k) {
+      for (std::size_t i = 0; i < k; ++i) c[n + i] = p[i];
+      n += k;
+    }
+    template <std::size_t M>
+    void Add(const Chars<M>& o) {
+      Add(o.c.data(), o.n);
+    }
+    std::string_view View() const { return {c.data(), n}; }
+  };
+  // A round's texts of a seat: a letter and mark per finished hand (at
+  // most 8 leaves of the 15-hand tree; room for all 15), the record adds
+  // the insurance.
+  struct RoundText {
+    Chars<15> letters, marks;
+    Chars<2 + 2 * 15> record;
+  };
+  std::array<RoundText, kMaxSeats> roundText_;
+  // Rounds written into the pending room before it is appended: a round
+  // adds at most 2 + 2 + 2 x 15 characters to a round list.
+  static constexpr std::size_t kPendingRounds = 16;
+  static constexpr std::size_t kPendingChars = kPendingRounds * (4 + 2 * 15);
+  struct PendingTexts {
+    std::array<Chars<kPendingChars>, kMaxSeats> letters, marks, roundList;
+    Chars<kPendingChars> dealerCodes, dealerTotalCodes;
+    std::size_t rounds = 0;
+  };
+  PendingTexts pending_;
+  // Where Settle adds a hand's size and results besides the round's tally:
+  // the shoe's sums of the seat, or a scratch tally for a round dealt
+  // again uncounted.
+  SeatTally* settleSums_ = nullptr;
+  SeatTally uncounted_;
   ShoeState shoe_;
   RunState run_;
 };

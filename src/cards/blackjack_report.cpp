@@ -102,6 +102,14 @@ void SeatStreaks::Add(const SeatStreaks& o) {
 
 SeatStreaks ComputeSeatStreaks(std::string_view letters) {
   SeatStreaks s;
+  ComputeSeatStreaks(letters, s, true);
+  return s;
+}
+
+void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts) {
+  for (auto& c : s.counts) c.clear();
+  s.longest.fill(0);
+  for (std::string* t : {&s.winLengths, &s.winMarks, &s.lossLengths, &s.lossMarks}) t->clear();
   int run[3] = {0, 0, 0};
   auto end = [&](int k) {
     const int m = run[k];
@@ -110,7 +118,8 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters) {
     if (c.size() <= static_cast<std::size_t>(m)) c.resize(static_cast<std::size_t>(m) + 1);
     ++c[static_cast<std::size_t>(m)];
     s.longest[static_cast<std::size_t>(k)] = std::max(s.longest[static_cast<std::size_t>(k)], m);
-    if (k == 0) {
+    if (!texts) {
+    } else if (k == 0) {
       AppendListNumber(s.winLengths, m);
       AppendListRunMark(s.winMarks, m);
     } else if (k == 1) {
@@ -119,11 +128,12 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters) {
     }
     run[k] = 0;
   };
-  for (const char c : PlainLetters(letters)) {
-    if (c == 'T') {
+  for (const char letter : letters) {
+    // E counts as W; B, S and L as L.
+    if (letter == 'T') {
       ++run[2];
     } else {
-      const int k = c == 'W' ? 0 : 1;
+      const int k = letter == 'W' || letter == 'E' ? 0 : 1;
       end(1 - k);
       end(2);
       ++run[k];
@@ -132,7 +142,6 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters) {
   end(0);
   end(1);
   end(2);
-  return s;
 }
 
 std::vector<std::string> SeatStreakTexts(std::string_view letters, std::string_view marks) {
@@ -555,6 +564,44 @@ std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe,
     return GapCounts(PlainLetters(shoe.letters[s]), event);
   }
   return GapCounts(shoe.dealerCodes, event == 'U' ? '-' : event);
+}
+
+void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
+                          std::string_view events, std::vector<long long>* counts) {
+  const std::size_t s = static_cast<std::size_t>(std::clamp(seat, 0, kMaxSeats - 1));
+  // Slot of each character in each sequence (0 none), and where the
+  // event's last occurrence was.
+  std::array<std::array<unsigned char, 256>, 2> slot{};
+  std::array<int, 32> previous{};
+  const std::size_t n = std::min<std::size_t>(events.size(), previous.size() - 1);
+  for (std::size_t k = 0; k < n; ++k) {
+    const char e = events[k];
+    const bool seatEvent = e == 'W' || e == 'L' || e == 'T';
+    const std::string_view sequence = seatEvent ? std::string_view(shoe.letters[s])
+                                                : std::string_view(shoe.dealerCodes);
+    counts[k].assign(sequence.size() + 2, 0);
+    previous[k + 1] = -1;
+    auto mark = [&](char c) {
+      slot[seatEvent ? 1 : 0][static_cast<unsigned char>(c)] = static_cast<unsigned char>(k + 1);
+    };
+    // A seat's E counts as W, its B and S as L.
+    if (e == 'W') mark('E');
+    if (e == 'L') {
+      mark('B');
+      mark('S');
+    }
+    mark(seatEvent || e != 'U' ? e : '-');
+  }
+  auto walk = [&](std::string_view sequence, const std::array<unsigned char, 256>& of) {
+    for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
+      const std::size_t k = of[static_cast<unsigned char>(sequence[static_cast<std::size_t>(i)])];
+      if (k == 0) continue;
+      ++counts[k - 1][static_cast<std::size_t>(i - previous[k])];
+      previous[k] = i;
+    }
+  };
+  walk(shoe.dealerCodes, slot[0]);
+  walk(shoe.letters[s], slot[1]);
 }
 
 }  // namespace cards

@@ -48,6 +48,9 @@ struct SeatStreaks {
   void Add(const SeatStreaks& o);
 };
 SeatStreaks ComputeSeatStreaks(std::string_view letters);
+// The same into s, emptied in place; with texts false the lists of run
+// lengths and marks are left empty.
+void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts);
 // The streak list entries: runs of wins or of losses with the ties inside
 // them, each letter followed by "*" for a blackjack.
 std::vector<std::string> SeatStreakTexts(std::string_view letters, std::string_view marks);
@@ -110,5 +113,9 @@ char ParseIntervalEvent(std::string_view typed);
 // dealer's sequence, W, L and T over the seat's results.
 std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
                                           char event);
+// The same for several events in one pass over each sequence: counts[k] of
+// events[k], each as ShoeIntervalCounts makes it (its room kept).
+void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
+                          std::string_view events, std::vector<long long>* counts);
 
 }  // namespace cards

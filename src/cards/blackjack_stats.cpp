@@ -43,7 +43,9 @@ void BlackjackTable::ClearRun() {
 void BlackjackTable::AddShoeToRun() {
   ++run_.shoes;
   for (std::size_t i = 0; i < run_.events.size(); ++i) run_.events[i] += shoe_.events[i];
-  for (std::size_t s = 0; s < run_.seats.size(); ++s) run_.seats[s].Add(shoe_.seats[s]);
+  // Seats out of play hold nothing in a shoe: PlayShoe empties them all.
+  for (std::size_t s = 0; s < static_cast<std::size_t>(rules_.players); ++s)
+    run_.seats[s].Add(shoe_.seats[s]);
   for (std::size_t i = 0; i < run_.dealerHandSizes.size(); ++i)
     run_.dealerHandSizes[i] += shoe_.dealerHandSizes[i];
   run_.dealerLargestHand = std::max(run_.dealerLargestHand, shoe_.dealerLargestHand);

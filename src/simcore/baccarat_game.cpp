@@ -25,7 +25,8 @@ void BaccaratGame::SetStatRange() {
 bool BaccaratGame::DoTrial(RunHost& host) {
   (void)host;
   shoeCards = cards::ShuffleDecks(rules.decks);
-  shoe = cards::PlayBaccaratShoe(shoeCards, rules, trackedSequences);
+  // The window shows no report texts of its shoes: they are not written.
+  cards::PlayBaccaratShoe(shoeCards, rules, trackedSequences, shoe, false);
   if (summaryLayout == 1) {
     trialValue = cards::ShoeStatistic(statIndex, shoe, choice);
     runSums.Add(shoe);

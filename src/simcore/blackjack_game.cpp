@@ -86,10 +86,11 @@ void BlackjackGame::AddShoeSums() {
   const cards::BlackjackRules& r = table.Rules();
   const int seat = r.trackedPlayer < 0 ? 0 : r.trackedPlayer;
   const auto& shoe = table.LastShoe();
-  shoeStreaks_ = cards::ComputeSeatStreaks(shoe.letters[static_cast<std::size_t>(seat)]);
+  // The frequency windows show the counts; the lists are for reports.
+  cards::ComputeSeatStreaks(shoe.letters[static_cast<std::size_t>(seat)], shoeStreaks_, false);
   runStreaks_.Add(shoeStreaks_);
+  cards::ShoeIntervalCountsOf(shoe, seat, std::string_view(kIntervalEvents, 11), shoeGaps_.data());
   for (std::size_t k = 0; k < 11; ++k) {
-    shoeGaps_[k] = cards::ShoeIntervalCounts(shoe, seat, kIntervalEvents[k]);
     std::vector<long long>& to = runGaps_[k];
     if (to.size() < shoeGaps_[k].size()) to.resize(shoeGaps_[k].size());
     for (std::size_t i = 0; i < shoeGaps_[k].size(); ++i) to[i] += shoeGaps_[k][i];

@@ -203,6 +203,33 @@ TEST(Baccarat, RunsStreaksAndIntervalsOfAResultText) {
   EXPECT_EQ(ShoeStatistic(6, s, longest), 156);
 }
 
+// Tracked sequences are counted without overlaps, each as if alone: short
+// ones found together by their code, repeated, overlapping, with ties,
+// long, empty or of other letters.
+TEST(Baccarat, TrackedSequencesCountAsEachAlone) {
+  const std::vector<std::string> sequences = {
+      "PP", "PP", "PPP", "P", "BPB", "PBPBP", "TP", "T", "PTT", "PPPPPP", "PBPBPBPBPB", "", "PX",
+      "BBBBB", "PPPPPPPPP"};
+  SeedRandom(5);
+  for (int round = 0; round < 40; ++round) {
+    std::string results;
+    const int length = 1 + RandomInt() % 156;
+    for (int i = 0; i < length; ++i) {
+      const int r = RandomInt() % 10;
+      results += r < 4 ? 'P' : (r < 8 ? 'B' : 'T');
+    }
+    if (round == 0) results = "PPPPPPPPPPPPPPPPPPPPTT";
+    const BaccaratShoe s = LoadPBT(results, sequences);
+    ASSERT_EQ(s.sequenceCounts.size(), sequences.size());
+    for (std::size_t k = 0; k < sequences.size(); ++k) {
+      const bool tie = sequences[k].find('T') != std::string::npos;
+      EXPECT_EQ(s.sequenceCounts[k],
+                CountOccurrences(tie ? s.withTies : s.withoutTies, sequences[k]))
+          << results << " " << sequences[k];
+    }
+  }
+}
+
 TEST(Baccarat, PackedSequencesAndRunTypes) {
   EXPECT_EQ(PackSequence("PBT"), 300005);
   EXPECT_EQ(UnpackSequence(300005), "PBT");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "core/random.h"
 
 using namespace simcore;
@@ -92,4 +95,103 @@ TEST(BlackjackGame, RulesAndRanges) {
   g.SetStatRange();
   EXPECT_EQ(g.statHigh, kStatOffset);
   EXPECT_EQ(g.statLow, -kStatOffset);
+}
+
+namespace {
+// One number for everything a run of shoes leaves: the run's events and
+// every seat's tallies, gains and hand sizes, the last shoe's texts, and
+// the frequency windows' counts. Any change in what is dealt, counted or
+// written changes it.
+struct Fingerprint {
+  std::uint64_t h = 1469598103934665603ull;
+  void Add(long long v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  }
+  void Add(const std::string& s) {
+    Add(static_cast<long long>(s.size()));
+    for (const char c : s) Add(c);
+  }
+  template <class C>
+  void AddAll(const C& c) {
+    Add(static_cast<long long>(c.size()));
+    for (const auto& v : c) Add(v);
+  }
+};
+
+std::uint64_t RunFingerprint(const cards::BlackjackRules& rules, std::uint32_t seed) {
+  BlackjackGame g;
+  EXPECT_EQ(g.SetRules(rules), 0);
+  g.summaryLayout = 1;
+  g.trialCount = 60;
+  RunHost host;
+  bool completed = false;
+  SeedRandom(seed);
+  g.RunTrials(host, completed);
+  EXPECT_TRUE(completed);
+  Fingerprint f;
+  const auto& run = g.table.Run();
+  f.AddAll(run.events);
+  for (const auto& s : run.seats) {
+    f.AddAll(s.round);
+    for (const auto& r : s.result) f.AddAll(r);
+    f.AddAll(s.handSizes);
+    f.Add(s.largestHand);
+  }
+  f.AddAll(run.dealerHandSizes);
+  f.AddAll(run.cumulativeGain);
+  f.AddAll(run.lowestGain);
+  f.AddAll(run.highestGain);
+  f.Add(g.histogram.sum);
+  const auto& shoe = g.table.LastShoe();
+  for (int s = 0; s < rules.players; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    f.Add(shoe.letters[k]);
+    f.Add(shoe.marks[k]);
+    f.Add(shoe.roundList[k]);
+    f.Add(g.table.Seat(s).letters);
+    f.Add(g.table.Seat(s).record);
+  }
+  f.Add(shoe.dealerCodes);
+  f.Add(shoe.dealerTotalCodes);
+  for (const char e : BlackjackGame::kIntervalEvents) f.AddAll(g.IntervalCounts(e));
+  for (const auto& c : g.RunLengths().counts) f.AddAll(c);
+  return f.h;
+}
+}  // namespace
+
+// Runs of shoes under many tables give, for a seed, what they always gave:
+// the numbers below were taken from the plain round-by-round tallies.
+TEST(BlackjackGame, RunsOfShoesGiveTheSameNumbersForASeed) {
+  struct Case {
+    int players, tracked, decks;
+    bool h17, surrender, resplitAces, hitSplitAces, das;
+    int doubleRule, splitLimit, payoff, insurance;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {
+      {3, 0, 8, false, false, false, false, true, 0, 4, 0, 0, 17959529549100981867ull},
+      {7, -1, 6, true, true, true, true, false, 1, 3, 2, 3, 12011506823544119306ull},
+      {5, 2, 2, false, true, true, false, true, 2, 2, 1, 2, 16365005967636423745ull},
+      {1, 0, 1, true, false, false, true, true, 0, 4, 0, 1, 10103632692320439533ull},
+  };
+  for (const Case& c : cases) {
+    cards::BlackjackRules r;
+    r.players = c.players;
+    r.trackedPlayer = c.tracked;
+    r.decks = c.decks;
+    r.dealerHitsSoft17 = c.h17;
+    r.lateSurrender = c.surrender;
+    r.resplitAces = c.resplitAces;
+    r.hitSplitAces = c.hitSplitAces;
+    r.doubleAfterSplit = c.das;
+    r.doubleRule = c.doubleRule;
+    r.splitLimit = c.splitLimit;
+    r.blackjackPayoff = c.payoff;
+    r.insuranceProfiles.fill(c.insurance);
+    const std::uint64_t got = RunFingerprint(r, 977u + static_cast<std::uint32_t>(c.players));
+    EXPECT_EQ(got, c.expected) << "players " << c.players;
+  }
 }
