@@ -16,12 +16,36 @@ TEST(PlotScreenExports, HistogramLinesShowInEveryFormat) {
   const std::filesystem::path data = dir / "data.txt";
   std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
   const std::string b = (dir / "hist").string();
-  ASSERT_NO_FATAL_FAILURE(ExportAndRender("histogram", "--data " + data.string() + " --cmd 554", b));
+  ASSERT_NO_FATAL_FAILURE(
+      ExportAndRender("histogram", "--data " + data.string() + " --cmd 554", b));
   const Ink screen = ReadInk(b + ".bmp");
   ASSERT_EQ(screen.width, 360);
   for (const char* reader : {"eps", "svg", "emf"}) {
     const Ink file = ReadInk(b + "-" + reader + ".png");
     EXPECT_LT(UnmatchedInk(screen, file), 0.03) << reader;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The bars' outlines and the frame are rectangles: the screen inks their
+// outlines one pixel in from the right and bottom bounds, and so must the
+// readers, pixel for pixel (an empty class is a flat rectangle: two rows).
+TEST(PlotScreenExports, HistogramOutlinesOnTheScreensPixels) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("hist-outline");
+  const std::filesystem::path data = dir / "data.txt";
+  std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
+  const std::string b = (dir / "hist").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("histogram", "--data " + data.string(), b));
+  // Black only: an outline split over two pixels leaves both grey.
+  constexpr int kBlack = 60;
+  const Ink screen = ReadInk(b + ".bmp", false, kBlack);
+  ASSERT_EQ(screen.width, 360);
+  for (const char* reader : {"eps", "svg"}) {
+    const Ink file = ReadInk(b + "-" + reader + ".png", false, kBlack);
+    ASSERT_EQ(file.width, 360) << reader;
+    EXPECT_LT(RulesMissing(screen, file), 0.02) << reader;
+    EXPECT_LT(RulesMissing(file, screen), 0.02) << reader;
   }
   std::filesystem::remove_all(dir);
 }
