@@ -228,8 +228,9 @@ class Writer {
   void StretchBlt(int x, int y, int w, int h, const ExportImage& block, ui::Rop rop);
 
  private:
+  // The text's record at (x, y); bounds: the pixels it covers.
   void TextRecord(int x, int y, std::u16string_view chars, std::span<const std::int32_t> dx,
-                  ui::Size extent);
+                  const ui::Rect& bounds);
   enum Kind { kPenKind, kBrushKind, kFontKind };
   enum class Placing { kAsDrawn, kMiddles };
   struct Slot {

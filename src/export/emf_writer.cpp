@@ -92,28 +92,28 @@ Writer::Writer(ui::Size pixels, ui::Size frame, std::string_view description,
   }
 }
 
-// Readers that draw the picture as vectors stretch the bounds' span
-// (pixels - 1) over the picture's pixels and run a line along the edge of
-// its pixel, where the screen runs a line of odd width along the middle of
-// its pixels: while such a line is drawn its points are moved to where the
-// vector reader has those middles, so it inks the row the screen inks. The
-// move stays within half a pixel inside the picture, so a reader on the
-// pixel grid rounds each point back to its own pixel. Everything else is
-// drawn unmoved.
+// Readers that draw the picture as vectors map the bounds' span onto the
+// picture's pixels (the header's bounds run to the far corner, so the map is
+// one to one) and put a point on the corner of its pixel, where the screen
+// runs a line of odd width along the middle of its pixels: while such a
+// line or outline is drawn, its points move towards those middles, so it
+// inks the pixels the screen inks. The move is a little under half a pixel
+// (15/32, exact in the record), so a reader on the pixel grid, as the
+// program's own player is, rounds each point back to its own pixel even
+// where the frame, rounded to 0.01 mm, maps the pixels a hair apart; a
+// vector reader leaves a thirtieth of the line's ink on the pixel before.
+// Everything else (fills, texts, bitmaps, lines of even width) is drawn
+// unmoved, its edges on the pixels' edges as on the screen.
 void Writer::Transform(Placing placing) {
-  // A picture one pixel across has no span to stretch.
-  const bool middles = placing == Placing::kMiddles;
-  const double kx =
-      middles && pixels_.cx > 1 ? static_cast<double>(pixels_.cx - 1) / pixels_.cx : 1;
-  const double ky =
-      middles && pixels_.cy > 1 ? static_cast<double>(pixels_.cy - 1) / pixels_.cy : 1;
+  constexpr double kHalf = 0.5 - 1.0 / 32;
+  const double at = placing == Placing::kMiddles ? kHalf : 0;
   Begin(kSetWorldTransform, 32);
-  F32(body_, kx);
+  F32(body_, 1);
   F32(body_, 0);
   F32(body_, 0);
-  F32(body_, ky);
-  F32(body_, middles ? kx / 2 : 0);
-  F32(body_, middles ? ky / 2 : 0);
+  F32(body_, 1);
+  F32(body_, at);
+  F32(body_, at);
   placing_ = placing;
 }
 
@@ -122,8 +122,9 @@ void Writer::Place(Placing placing) {
 }
 
 void Writer::PlaceStroke() {
-  Place(pen_.style == ui::PenStyle::Null || pen_.width % 2 == 0 ? Placing::kAsDrawn
-                                                                : Placing::kMiddles);
+  // A pen of width 0 draws one pixel wide.
+  Place(pen_.style == ui::PenStyle::Null || std::max(1, pen_.width) % 2 == 0 ? Placing::kAsDrawn
+                                                                             : Placing::kMiddles);
 }
 
 void Writer::Begin(std::uint32_t type, std::uint32_t size) {
@@ -357,10 +358,7 @@ void Writer::LineTo(int x, int y) {
 void Writer::Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts) {
   if (pts.empty()) return;
   Flush();
-  if (type16 == kPolyline16)
-    PlaceStroke();
-  else
-    Place(Placing::kAsDrawn);
+  PlaceStroke();
   bool small = true;
   ui::Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
   for (const ui::Point& p : pts) {
@@ -395,7 +393,7 @@ void Writer::Polygon(std::span<const ui::Point> points) {
 
 void Writer::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
   Flush();
-  Place(Placing::kAsDrawn);
+  PlaceStroke();
   Begin(type, 24);
   const ui::Rect c = ui::ClampRect({l, t, r, b});
   Rect16(c.left, c.top, c.right, c.bottom);
@@ -427,10 +425,7 @@ void Writer::Ellipse(int left, int top, int right, int bottom) {
 
 void Writer::ArcRecord(std::uint32_t type, const int (&v)[8]) {
   Flush();
-  if (type == kArc)
-    PlaceStroke();
-  else
-    Place(Placing::kAsDrawn);
+  PlaceStroke();
   Begin(type, 40);
   for (int x : v) body_.I32(ui::ClampCoord(x));
 }
@@ -479,53 +474,68 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
     }
   }
   const int height = measure.Height(font_);
-  if (!symbol) {
+  if (font_.escapement != 0 && !symbol) {
+    TextRecord(x, y, chars, dx, {x, y, x + before, y + height});
+    return;
+  }
+  long long left = x;
+  if (hAlign_ == ui::HAlign::Center) left -= before / 2;
+  if (hAlign_ == ui::HAlign::Right) left -= before;
+  long long top = y;
+  if (vAlign_ == ui::VAlign::Baseline) top -= measure.Ascent(font_);
+  if (vAlign_ == ui::VAlign::Bottom) top -= height;
+  if (!symbol && bkMode_ == ui::BkMode::Opaque && before > 0) {
+    // Readers leave out the box an opaque text is set on, which the screen
+    // fills and which hides what lies under it: it goes as a rectangle.
+    // Without a pen a rectangle fills one pixel less than its box on the
+    // right and bottom: the box goes one pixel larger, so the fill covers
+    // the text's pixels whole.
+    const ui::Pen pen = pen_;
+    const ui::Brush brush = brush_;
+    SelectPen(ui::NullPen());
+    SelectBrush(ui::Brush::SolidOf(bkColor_));
+    BoxRecord(kRectangle, ui::ClampCoord(left), ui::ClampCoord(top), ui::ClampCoord(left + before),
+              ui::ClampCoord(top + height));
+    SelectPen(pen);
+    SelectBrush(brush);
+  }
+  // Readers set a text in a face of their own, whose widths and ascent are
+  // not the screen's: each record goes by its left end and its baseline, at
+  // the screen's places, so the letters start and stand where the screen's
+  // do whatever the face.
+  const ui::HAlign hAlign = hAlign_;
+  const ui::VAlign vAlign = vAlign_;
+  const bool realign = hAlign != ui::HAlign::Left || vAlign != ui::VAlign::Baseline;
+  if (realign) SetTextAlign(ui::HAlign::Left, ui::VAlign::Baseline);
+  const int baseline = ui::ClampCoord(top + measure.Ascent(font_));
+  const auto record = [&](long long at, std::uint32_t i, std::uint32_t count, int width) {
+    const int l = ui::ClampCoord(at), t = ui::ClampCoord(top);
+    TextRecord(l, baseline, std::u16string_view(chars).substr(i, count), std::span(&dx[i], count),
+               {l, t, ui::ClampCoord(at + width), ui::ClampCoord(top + height)});
+  };
+  if (symbol) {
+    // The symbol font's Greek letters: readers draw them with fonts whose
+    // advances differ from the screen's and some ignore the stored
+    // advances, so each letter gets its own record at the screen's place.
+    long long at = left;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      record(at, i, 1, dx[i]);
+      at += dx[i];
+    }
+  } else {
     // Control codes and the bytes Windows-1252 leaves undefined, which the
-    // screen draws as empty room and readers as boxes, are such gaps too.
+    // screen draws as empty room and readers as boxes, are gaps like runs
+    // of blanks: readers set a text as one line of their own markup, which
+    // squeezes a run of blanks into one and drops blanks at the ends, so
+    // each stretch between such gaps goes in a record of its own.
     const auto empty = [](char16_t c) {
       return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
     };
-    const bool blanks = chars.front() == u' ' || chars.back() == u' ' ||
-                        chars.find(u"  ") != std::u16string::npos ||
-                        std::any_of(chars.begin(), chars.end(), empty);
-    if (font_.escapement != 0) {
-      TextRecord(x, y, chars, dx, {before, height});
-      return;
-    }
-    long long left = x;
-    if (hAlign_ == ui::HAlign::Center) left -= before / 2;
-    if (hAlign_ == ui::HAlign::Right) left -= before;
-    if (bkMode_ == ui::BkMode::Opaque && before > 0) {
-      // Readers leave out the box an opaque text is set on, which the screen
-      // fills and which hides what lies under it: it goes as a rectangle.
-      long long top = y;
-      if (vAlign_ == ui::VAlign::Baseline) top -= measure.Ascent(font_);
-      if (vAlign_ == ui::VAlign::Bottom) top -= height;
-      const ui::Pen pen = pen_;
-      const ui::Brush brush = brush_;
-      SelectPen(ui::NullPen());
-      SelectBrush(ui::Brush::SolidOf(bkColor_));
-      const int l = ui::ClampCoord(left), t = ui::ClampCoord(top);
-      BoxRecord(kRectangle, l, t, ui::ClampCoord(left + before) - 1,
-                ui::ClampCoord(top + height) - 1);
-      SelectPen(pen);
-      SelectBrush(brush);
-    }
-    if (!blanks) {
-      TextRecord(x, y, chars, dx, {before, height});
-      return;
-    }
-    // Readers set a text as one line of their own markup, which squeezes a
-    // run of blanks into one and drops blanks at the ends: each stretch
-    // between such runs goes at the screen's position in a record of its
-    // own, placed by its left end.
-    long long at = left;
-    const ui::HAlign align = hAlign_;
-    if (align != ui::HAlign::Left) SetTextAlign(ui::HAlign::Left, vAlign_);
     const auto lone = [&](std::uint32_t k) {  // a blank between two letters
       return k > 0 && k + 1 < n && chars[k - 1] != u' ' && chars[k + 1] != u' ' &&
              !empty(chars[k - 1]) && !empty(chars[k + 1]);
     };
+    long long at = left;
     for (std::uint32_t i = 0; i < n;) {
       if (chars[i] == u' ' || empty(chars[i])) {
         at += dx[i++];
@@ -534,28 +544,16 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
       std::uint32_t end = i;
       int width = 0;
       while (end < n && !empty(chars[end]) && (chars[end] != u' ' || lone(end))) width += dx[end++];
-      TextRecord(ui::ClampCoord(at), y, std::u16string_view(chars).substr(i, end - i),
-                 std::span(&dx[i], end - i), {width, height});
+      record(at, i, end - i, width);
       at += width;
       i = end;
     }
-    if (align != ui::HAlign::Left) SetTextAlign(align, vAlign_);
-    return;
   }
-  // The symbol font's Greek letters: readers draw them with fonts whose
-  // advances differ from the screen's and some ignore the stored advances,
-  // so each letter gets its own record at the screen's position.
-  long long at = x;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const int pos = ui::ClampCoord(at);
-    TextRecord(pos, y, std::u16string_view(chars).substr(i, 1), std::span(&dx[i], 1),
-               {dx[i], height});
-    at += dx[i];
-  }
+  if (realign) SetTextAlign(hAlign, vAlign);
 }
 
 void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const std::int32_t> dx,
-                        ui::Size extent) {
+                        const ui::Rect& bounds) {
   const auto n = static_cast<std::uint32_t>(chars.size());
   const std::uint32_t offString = 76;
   const std::uint32_t offDx = offString + Align4(2 * n);
@@ -563,8 +561,8 @@ void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const
   Begin(kExtTextOutW, offDx + 4 * n);
   x = ui::ClampCoord(x);
   y = ui::ClampCoord(y);
-  Rect16(x, y, ui::ClampCoord(static_cast<long long>(x) + extent.cx),
-         ui::ClampCoord(static_cast<long long>(y) + extent.cy));
+  const ui::Rect box = ui::ClampRect(bounds);
+  Rect16(box.left, box.top, box.right, box.bottom);
   body_.U32(1);  // compatible graphics mode
   F32(body_, static_cast<double>(frame_.cx) / pixels_.cx);
   F32(body_, static_cast<double>(frame_.cy) / pixels_.cy);
@@ -658,8 +656,11 @@ std::vector<std::uint8_t> Writer::Finish() {
   head.U32(headSize);
   head.I32(0);
   head.I32(0);
-  head.I32(pixels_.cx - 1);
-  head.I32(pixels_.cy - 1);
+  // The far corner of the last pixel: readers that draw vectors map the
+  // bounds onto the picture's pixels, each point to the corner the screen
+  // has it at.
+  head.I32(pixels_.cx);
+  head.I32(pixels_.cy);
   head.I32(0);
   head.I32(0);
   head.I32(frame_.cx);
