@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "export/emf.h"
 
@@ -45,6 +48,23 @@ std::uint32_t RopCode(ui::Rop rop) {
 
 void F32(ByteWriter& w, double v) {
   w.U32(std::bit_cast<std::uint32_t>(static_cast<float>(v)));
+}
+
+// The face under which readers find a family the screen draws with: they
+// look a text's face up by name (fontconfig), and the names of the
+// program's own faces lead them to other families ("MS Sans Serif" to a
+// wider sans serif, "Times Roman" to none). The standard name of each
+// family's metric twin leads both them and the program's own player to
+// the family itself; any other installed family goes by its own name.
+std::string ReaderFace(const std::string& family) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"Liberation Sans", "Arial"},       {"Liberation Serif", "Times New Roman"},
+      {"Liberation Mono", "Courier New"}, {"Nimbus Roman", "Times"},
+      {"Nimbus Sans", "Helvetica"},       {"Nimbus Mono PS", "Courier"},
+  };
+  for (const auto& [installed, name] : kNames)
+    if (family == installed) return std::string(name);
+  return family;
 }
 
 }  // namespace
@@ -233,7 +253,7 @@ void Writer::Flush() {
     body_.U8(static_cast<std::uint8_t>(f.clipPrecision));
     body_.U8(static_cast<std::uint8_t>(f.quality));
     body_.U8(static_cast<std::uint8_t>(f.pitchAndFamily));
-    const std::u16string face = Utf16FromCp1252(f.face.substr(0, ui::kFaceNameSize - 1));
+    const std::u16string face = Utf16FromCp1252(face_.substr(0, ui::kFaceNameSize - 1));
     for (int i = 0; i < 32; ++i)
       body_.U16(static_cast<std::size_t>(i) < face.size() ? face[static_cast<std::size_t>(i)] : 0);
     body_.Zeros(332 - 104);
@@ -251,7 +271,10 @@ void Writer::SelectBrush(const ui::Brush& brush) {
   brush_ = brush;
 }
 void Writer::SelectFont(const ui::Font& font) {
-  if (!(font == font_)) dirty_[kFontKind] = true;
+  if (!(font == font_)) {
+    dirty_[kFontKind] = true;
+    face_ = font.face;
+  }
   font_ = font;
 }
 void Writer::SetTextColor(ui::Color c) {
@@ -302,6 +325,7 @@ void Writer::SaveDC() {
                     pen_,
                     brush_,
                     font_,
+                    face_,
                     bkMode_,
                     bkColor_,
                     hAlign_,
@@ -332,6 +356,7 @@ bool Writer::RestoreDC(int level) {
   pen_ = restored.pen;
   brush_ = restored.brush;
   font_ = restored.font;
+  face_ = restored.face;
   bkMode_ = restored.bkMode;
   bkColor_ = restored.bkColor;
   hAlign_ = restored.hAlign;
@@ -450,8 +475,15 @@ void Writer::SetPixel(int x, int y, ui::Color c) {
 void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& measure) {
   if (text.empty()) return;
   text = text.substr(0, 8192);
-  Flush();
   const bool symbol = ui::IsSymbolFont(font_);
+  if (!symbol) {
+    const std::string face = ReaderFace(measure.Family(font_));
+    if (face != face_) {
+      face_ = face;
+      dirty_[kFontKind] = true;
+    }
+  }
+  Flush();
   std::u16string chars;
   if (symbol)
     for (char c : text) chars.push_back(static_cast<unsigned char>(c));
