@@ -507,6 +507,10 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
   }
   const int height = measure.Height(font_);
   if (font_.escapement != 0 && !symbol) {
+    // A turned text stays at the screen's corner with its own alignment,
+    // as readers that follow the format draw it: libemf2svg sets every
+    // turned text lower by nine tenths of its size, which no placement
+    // mends without moving it for every other reader.
     TextRecord(x, y, chars, dx, {x, y, x + before, y + height});
     return;
   }

@@ -15,8 +15,8 @@
 
 #include "common/file_bytes.h"
 #include "common/message_log.h"
-#include "graphics/emf_dc.h"
 #include "graph_window.h"
+#include "graphics/emf_dc.h"
 #include "graphics/picture_sink_dc.h"
 #include "graphics/tzelwinm.h"
 #include "platform/clipboard.h"
