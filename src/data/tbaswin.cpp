@@ -513,18 +513,9 @@ void TBasWin::DrawPlotFrame(ui::DC& dc) {
   // The same frame in the open export file.
   const PixelBox& b = dataBoxPixels;
   const ColorRef outline = RoleColor(kRoleFrame), fill = RoleColor(kRoleInterior);
-  if (svgExport) {
-    const ui::Point corners[4] = {
-        {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
-    exportSink->SvgPolygon(corners, printing, fill, width, outline);
-  }
-  if (epsExport) {
-    const Point2 corners[4] = {{PixelToWorldX(b.left), PixelToWorldY(b.top)},
-                               {PixelToWorldX(b.right), PixelToWorldY(b.top)},
-                               {PixelToWorldX(b.right), PixelToWorldY(b.bottom)},
-                               {PixelToWorldX(b.left), PixelToWorldY(b.bottom)}};
-    exportSink->EpsPolygon(corners, printing, fill, width, outline);
-  }
+  const ui::Rect box{b.left, b.top, b.right, b.bottom};
+  if (svgExport) exportSink->SvgRectangle(box, printing, fill, width, outline);
+  if (epsExport) exportSink->EpsRectangle(box, printing, fill, width, outline);
 }
 
 std::string TBasWin::FormatCoefficient(Real x, std::string_view label) const {

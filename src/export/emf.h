@@ -180,6 +180,8 @@ class TextMeasure {
   virtual int Height(const ui::Font& font) const = 0;
   // From the top of the text's box to its baseline.
   virtual int Ascent(const ui::Font& font) const { return Height(font) * 4 / 5; }
+  // The installed family the text is drawn with.
+  virtual std::string Family(const ui::Font& font) const { return font.face; }
 };
 
 // Writes an enhanced metafile from drawing calls. pixels is the size of the
@@ -228,8 +230,9 @@ class Writer {
   void StretchBlt(int x, int y, int w, int h, const ExportImage& block, ui::Rop rop);
 
  private:
+  // The text's record at (x, y); bounds: the pixels it covers.
   void TextRecord(int x, int y, std::u16string_view chars, std::span<const std::int32_t> dx,
-                  ui::Size extent);
+                  const ui::Rect& bounds);
   enum Kind { kPenKind, kBrushKind, kFontKind };
   enum class Placing { kAsDrawn, kMiddles };
   struct Slot {
@@ -241,6 +244,7 @@ class Writer {
     ui::Pen pen;
     ui::Brush brush;
     ui::Font font;
+    std::string face;
     ui::BkMode bkMode;
     ui::Color bkColor;
     ui::HAlign hAlign;
@@ -281,6 +285,9 @@ class Writer {
   ui::Pen pen_;
   ui::Brush brush_;
   ui::Font font_;
+  // The face the font goes under in the file: its own until a text names
+  // the one readers find the screen's family by.
+  std::string face_ = ui::Font{}.face;
   // As the file sets them (a reader's defaults until then).
   ui::BkMode bkMode_ = ui::BkMode::Opaque;
   ui::Color bkColor_ = ui::kWhite;

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "export/emf.h"
 
@@ -45,6 +48,23 @@ std::uint32_t RopCode(ui::Rop rop) {
 
 void F32(ByteWriter& w, double v) {
   w.U32(std::bit_cast<std::uint32_t>(static_cast<float>(v)));
+}
+
+// The face under which readers find a family the screen draws with: they
+// look a text's face up by name (fontconfig), and the names of the
+// program's own faces lead them to other families ("MS Sans Serif" to a
+// wider sans serif, "Times Roman" to none). The standard name of each
+// family's metric twin leads both them and the program's own player to
+// the family itself; any other installed family goes by its own name.
+std::string ReaderFace(const std::string& family) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"Liberation Sans", "Arial"},       {"Liberation Serif", "Times New Roman"},
+      {"Liberation Mono", "Courier New"}, {"Nimbus Roman", "Times"},
+      {"Nimbus Sans", "Helvetica"},       {"Nimbus Mono PS", "Courier"},
+  };
+  for (const auto& [installed, name] : kNames)
+    if (family == installed) return std::string(name);
+  return family;
 }
 
 }  // namespace
@@ -92,28 +112,28 @@ Writer::Writer(ui::Size pixels, ui::Size frame, std::string_view description,
   }
 }
 
-// Readers that draw the picture as vectors stretch the bounds' span
-// (pixels - 1) over the picture's pixels and run a line along the edge of
-// its pixel, where the screen runs a line of odd width along the middle of
-// its pixels: while such a line is drawn its points are moved to where the
-// vector reader has those middles, so it inks the row the screen inks. The
-// move stays within half a pixel inside the picture, so a reader on the
-// pixel grid rounds each point back to its own pixel. Everything else is
-// drawn unmoved.
+// Readers that draw the picture as vectors map the bounds' span onto the
+// picture's pixels (the header's bounds run to the far corner, so the map is
+// one to one) and put a point on the corner of its pixel, where the screen
+// runs a line of odd width along the middle of its pixels: while such a
+// line or outline is drawn, its points move towards those middles, so it
+// inks the pixels the screen inks. The move is a little under half a pixel
+// (15/32, exact in the record), so a reader on the pixel grid, as the
+// program's own player is, rounds each point back to its own pixel even
+// where the frame, rounded to 0.01 mm, maps the pixels a hair apart; a
+// vector reader leaves a thirtieth of the line's ink on the pixel before.
+// Everything else (fills, texts, bitmaps, lines of even width) is drawn
+// unmoved, its edges on the pixels' edges as on the screen.
 void Writer::Transform(Placing placing) {
-  // A picture one pixel across has no span to stretch.
-  const bool middles = placing == Placing::kMiddles;
-  const double kx =
-      middles && pixels_.cx > 1 ? static_cast<double>(pixels_.cx - 1) / pixels_.cx : 1;
-  const double ky =
-      middles && pixels_.cy > 1 ? static_cast<double>(pixels_.cy - 1) / pixels_.cy : 1;
+  constexpr double kHalf = 0.5 - 1.0 / 32;
+  const double at = placing == Placing::kMiddles ? kHalf : 0;
   Begin(kSetWorldTransform, 32);
-  F32(body_, kx);
+  F32(body_, 1);
   F32(body_, 0);
   F32(body_, 0);
-  F32(body_, ky);
-  F32(body_, middles ? kx / 2 : 0);
-  F32(body_, middles ? ky / 2 : 0);
+  F32(body_, 1);
+  F32(body_, at);
+  F32(body_, at);
   placing_ = placing;
 }
 
@@ -122,8 +142,9 @@ void Writer::Place(Placing placing) {
 }
 
 void Writer::PlaceStroke() {
-  Place(pen_.style == ui::PenStyle::Null || pen_.width % 2 == 0 ? Placing::kAsDrawn
-                                                                : Placing::kMiddles);
+  // A pen of width 0 draws one pixel wide.
+  Place(pen_.style == ui::PenStyle::Null || std::max(1, pen_.width) % 2 == 0 ? Placing::kAsDrawn
+                                                                             : Placing::kMiddles);
 }
 
 void Writer::Begin(std::uint32_t type, std::uint32_t size) {
@@ -232,7 +253,7 @@ void Writer::Flush() {
     body_.U8(static_cast<std::uint8_t>(f.clipPrecision));
     body_.U8(static_cast<std::uint8_t>(f.quality));
     body_.U8(static_cast<std::uint8_t>(f.pitchAndFamily));
-    const std::u16string face = Utf16FromCp1252(f.face.substr(0, ui::kFaceNameSize - 1));
+    const std::u16string face = Utf16FromCp1252(face_.substr(0, ui::kFaceNameSize - 1));
     for (int i = 0; i < 32; ++i)
       body_.U16(static_cast<std::size_t>(i) < face.size() ? face[static_cast<std::size_t>(i)] : 0);
     body_.Zeros(332 - 104);
@@ -250,7 +271,10 @@ void Writer::SelectBrush(const ui::Brush& brush) {
   brush_ = brush;
 }
 void Writer::SelectFont(const ui::Font& font) {
-  if (!(font == font_)) dirty_[kFontKind] = true;
+  if (!(font == font_)) {
+    dirty_[kFontKind] = true;
+    face_ = font.face;
+  }
   font_ = font;
 }
 void Writer::SetTextColor(ui::Color c) {
@@ -301,6 +325,7 @@ void Writer::SaveDC() {
                     pen_,
                     brush_,
                     font_,
+                    face_,
                     bkMode_,
                     bkColor_,
                     hAlign_,
@@ -331,6 +356,7 @@ bool Writer::RestoreDC(int level) {
   pen_ = restored.pen;
   brush_ = restored.brush;
   font_ = restored.font;
+  face_ = restored.face;
   bkMode_ = restored.bkMode;
   bkColor_ = restored.bkColor;
   hAlign_ = restored.hAlign;
@@ -357,10 +383,7 @@ void Writer::LineTo(int x, int y) {
 void Writer::Points(std::uint32_t type16, std::uint32_t type32, std::span<const ui::Point> pts) {
   if (pts.empty()) return;
   Flush();
-  if (type16 == kPolyline16)
-    PlaceStroke();
-  else
-    Place(Placing::kAsDrawn);
+  PlaceStroke();
   bool small = true;
   ui::Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
   for (const ui::Point& p : pts) {
@@ -395,7 +418,7 @@ void Writer::Polygon(std::span<const ui::Point> points) {
 
 void Writer::BoxRecord(std::uint32_t type, int l, int t, int r, int b) {
   Flush();
-  Place(Placing::kAsDrawn);
+  PlaceStroke();
   Begin(type, 24);
   const ui::Rect c = ui::ClampRect({l, t, r, b});
   Rect16(c.left, c.top, c.right, c.bottom);
@@ -427,10 +450,7 @@ void Writer::Ellipse(int left, int top, int right, int bottom) {
 
 void Writer::ArcRecord(std::uint32_t type, const int (&v)[8]) {
   Flush();
-  if (type == kArc)
-    PlaceStroke();
-  else
-    Place(Placing::kAsDrawn);
+  PlaceStroke();
   Begin(type, 40);
   for (int x : v) body_.I32(ui::ClampCoord(x));
 }
@@ -455,8 +475,15 @@ void Writer::SetPixel(int x, int y, ui::Color c) {
 void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& measure) {
   if (text.empty()) return;
   text = text.substr(0, 8192);
-  Flush();
   const bool symbol = ui::IsSymbolFont(font_);
+  if (!symbol) {
+    const std::string face = ReaderFace(measure.Family(font_));
+    if (face != face_) {
+      face_ = face;
+      dirty_[kFontKind] = true;
+    }
+  }
+  Flush();
   std::u16string chars;
   if (symbol)
     for (char c : text) chars.push_back(static_cast<unsigned char>(c));
@@ -479,53 +506,72 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
     }
   }
   const int height = measure.Height(font_);
-  if (!symbol) {
+  if (font_.escapement != 0 && !symbol) {
+    // A turned text stays at the screen's corner with its own alignment,
+    // as readers that follow the format draw it: libemf2svg sets every
+    // turned text lower by nine tenths of its size, which no placement
+    // mends without moving it for every other reader.
+    TextRecord(x, y, chars, dx, {x, y, x + before, y + height});
+    return;
+  }
+  long long left = x;
+  if (hAlign_ == ui::HAlign::Center) left -= before / 2;
+  if (hAlign_ == ui::HAlign::Right) left -= before;
+  long long top = y;
+  if (vAlign_ == ui::VAlign::Baseline) top -= measure.Ascent(font_);
+  if (vAlign_ == ui::VAlign::Bottom) top -= height;
+  if (!symbol && bkMode_ == ui::BkMode::Opaque && before > 0) {
+    // Readers leave out the box an opaque text is set on, which the screen
+    // fills and which hides what lies under it: it goes as a rectangle.
+    // Without a pen a rectangle fills one pixel less than its box on the
+    // right and bottom: the box goes one pixel larger, so the fill covers
+    // the text's pixels whole.
+    const ui::Pen pen = pen_;
+    const ui::Brush brush = brush_;
+    SelectPen(ui::NullPen());
+    SelectBrush(ui::Brush::SolidOf(bkColor_));
+    BoxRecord(kRectangle, ui::ClampCoord(left), ui::ClampCoord(top), ui::ClampCoord(left + before),
+              ui::ClampCoord(top + height));
+    SelectPen(pen);
+    SelectBrush(brush);
+  }
+  // Readers set a text in a face of their own, whose widths and ascent are
+  // not the screen's: each record goes by its left end and its baseline, at
+  // the screen's places, so the letters start and stand where the screen's
+  // do whatever the face.
+  const ui::HAlign hAlign = hAlign_;
+  const ui::VAlign vAlign = vAlign_;
+  const bool realign = hAlign != ui::HAlign::Left || vAlign != ui::VAlign::Baseline;
+  if (realign) SetTextAlign(ui::HAlign::Left, ui::VAlign::Baseline);
+  const int baseline = ui::ClampCoord(top + measure.Ascent(font_));
+  const auto record = [&](long long at, std::uint32_t i, std::uint32_t count, int width) {
+    const int l = ui::ClampCoord(at), t = ui::ClampCoord(top);
+    TextRecord(l, baseline, std::u16string_view(chars).substr(i, count), std::span(&dx[i], count),
+               {l, t, ui::ClampCoord(at + width), ui::ClampCoord(top + height)});
+  };
+  if (symbol) {
+    // The symbol font's Greek letters: readers draw them with fonts whose
+    // advances differ from the screen's and some ignore the stored
+    // advances, so each letter gets its own record at the screen's place.
+    long long at = left;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      record(at, i, 1, dx[i]);
+      at += dx[i];
+    }
+  } else {
     // Control codes and the bytes Windows-1252 leaves undefined, which the
-    // screen draws as empty room and readers as boxes, are such gaps too.
+    // screen draws as empty room and readers as boxes, are gaps like runs
+    // of blanks: readers set a text as one line of their own markup, which
+    // squeezes a run of blanks into one and drops blanks at the ends, so
+    // each stretch between such gaps goes in a record of its own.
     const auto empty = [](char16_t c) {
       return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
     };
-    const bool blanks = chars.front() == u' ' || chars.back() == u' ' ||
-                        chars.find(u"  ") != std::u16string::npos ||
-                        std::any_of(chars.begin(), chars.end(), empty);
-    if (font_.escapement != 0) {
-      TextRecord(x, y, chars, dx, {before, height});
-      return;
-    }
-    long long left = x;
-    if (hAlign_ == ui::HAlign::Center) left -= before / 2;
-    if (hAlign_ == ui::HAlign::Right) left -= before;
-    if (bkMode_ == ui::BkMode::Opaque && before > 0) {
-      // Readers leave out the box an opaque text is set on, which the screen
-      // fills and which hides what lies under it: it goes as a rectangle.
-      long long top = y;
-      if (vAlign_ == ui::VAlign::Baseline) top -= measure.Ascent(font_);
-      if (vAlign_ == ui::VAlign::Bottom) top -= height;
-      const ui::Pen pen = pen_;
-      const ui::Brush brush = brush_;
-      SelectPen(ui::NullPen());
-      SelectBrush(ui::Brush::SolidOf(bkColor_));
-      const int l = ui::ClampCoord(left), t = ui::ClampCoord(top);
-      BoxRecord(kRectangle, l, t, ui::ClampCoord(left + before) - 1,
-                ui::ClampCoord(top + height) - 1);
-      SelectPen(pen);
-      SelectBrush(brush);
-    }
-    if (!blanks) {
-      TextRecord(x, y, chars, dx, {before, height});
-      return;
-    }
-    // Readers set a text as one line of their own markup, which squeezes a
-    // run of blanks into one and drops blanks at the ends: each stretch
-    // between such runs goes at the screen's position in a record of its
-    // own, placed by its left end.
-    long long at = left;
-    const ui::HAlign align = hAlign_;
-    if (align != ui::HAlign::Left) SetTextAlign(ui::HAlign::Left, vAlign_);
     const auto lone = [&](std::uint32_t k) {  // a blank between two letters
       return k > 0 && k + 1 < n && chars[k - 1] != u' ' && chars[k + 1] != u' ' &&
              !empty(chars[k - 1]) && !empty(chars[k + 1]);
     };
+    long long at = left;
     for (std::uint32_t i = 0; i < n;) {
       if (chars[i] == u' ' || empty(chars[i])) {
         at += dx[i++];
@@ -534,28 +580,16 @@ void Writer::TextOut(int x, int y, std::string_view text, const TextMeasure& mea
       std::uint32_t end = i;
       int width = 0;
       while (end < n && !empty(chars[end]) && (chars[end] != u' ' || lone(end))) width += dx[end++];
-      TextRecord(ui::ClampCoord(at), y, std::u16string_view(chars).substr(i, end - i),
-                 std::span(&dx[i], end - i), {width, height});
+      record(at, i, end - i, width);
       at += width;
       i = end;
     }
-    if (align != ui::HAlign::Left) SetTextAlign(align, vAlign_);
-    return;
   }
-  // The symbol font's Greek letters: readers draw them with fonts whose
-  // advances differ from the screen's and some ignore the stored advances,
-  // so each letter gets its own record at the screen's position.
-  long long at = x;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const int pos = ui::ClampCoord(at);
-    TextRecord(pos, y, std::u16string_view(chars).substr(i, 1), std::span(&dx[i], 1),
-               {dx[i], height});
-    at += dx[i];
-  }
+  if (realign) SetTextAlign(hAlign, vAlign);
 }
 
 void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const std::int32_t> dx,
-                        ui::Size extent) {
+                        const ui::Rect& bounds) {
   const auto n = static_cast<std::uint32_t>(chars.size());
   const std::uint32_t offString = 76;
   const std::uint32_t offDx = offString + Align4(2 * n);
@@ -563,8 +597,8 @@ void Writer::TextRecord(int x, int y, std::u16string_view chars, std::span<const
   Begin(kExtTextOutW, offDx + 4 * n);
   x = ui::ClampCoord(x);
   y = ui::ClampCoord(y);
-  Rect16(x, y, ui::ClampCoord(static_cast<long long>(x) + extent.cx),
-         ui::ClampCoord(static_cast<long long>(y) + extent.cy));
+  const ui::Rect box = ui::ClampRect(bounds);
+  Rect16(box.left, box.top, box.right, box.bottom);
   body_.U32(1);  // compatible graphics mode
   F32(body_, static_cast<double>(frame_.cx) / pixels_.cx);
   F32(body_, static_cast<double>(frame_.cy) / pixels_.cy);
@@ -658,8 +692,11 @@ std::vector<std::uint8_t> Writer::Finish() {
   head.U32(headSize);
   head.I32(0);
   head.I32(0);
-  head.I32(pixels_.cx - 1);
-  head.I32(pixels_.cy - 1);
+  // The far corner of the last pixel: readers that draw vectors map the
+  // bounds onto the picture's pixels, each point to the corner the screen
+  // has it at.
+  head.I32(pixels_.cx);
+  head.I32(pixels_.cy);
   head.I32(0);
   head.I32(0);
   head.I32(frame_.cx);

@@ -10,6 +10,7 @@
 #include "core/ui_pen.h"
 #include "export/markers.h"
 #include "export/psformat.h"
+#include "export/screen_rect.h"
 #include "export/text_layout.h"
 
 namespace {
@@ -56,11 +57,11 @@ Real EpsSink::PageY(Real y) const {
          pointsPerPixel;
 }
 
-Real EpsSink::EdgeX(int px) const {
+Real EpsSink::EdgeX(Real px) const {
   return px * std::fabs(v_.UnitsPerPixel().x) * v_.EpsScale().x;
 }
 
-Real EpsSink::EdgeY(int py) const {
+Real EpsSink::EdgeY(Real py) const {
   return (v_.DrawSize().cy - py) * std::fabs(v_.UnitsPerPixel().y) * v_.EpsScale().y;
 }
 
@@ -258,6 +259,36 @@ void EpsSink::EpsFillPixels(const ui::Rect& pixels, ColorRef fill) {
                                      {pixels.left, pixels.bottom}}});
   ColorLine(fill);
   Line("fill");
+}
+
+void EpsSink::EpsRectangle(const ui::Rect& pixels, bool noFill, ColorRef fill, int width,
+                           ColorRef outline) {
+  if (noFill && width < 0) return;
+  const ScreenOutline o(pixels);
+  if (width < 0) {
+    EpsFillPixels(o.FillOnlyPixels(), fill);
+    return;
+  }
+  width = AtLeastOne(width);
+  if (o.Flat()) {
+    // No inside: the pen's pixels filled whole, as the screen inks them.
+    EpsFillPixels(o.FlatPixels(width), outline);
+    return;
+  }
+  // A pen of odd width runs along the middles of the pixels, one of even
+  // width along their top-left edges.
+  const Real at = width % 2 ? 0.5L : 0;
+  Line("newpath");
+  const Real xs[4] = {o.x0 + at, o.x1 + at, o.x1 + at, o.x0 + at};
+  const Real ys[4] = {o.y0 + at, o.y0 + at, o.y1 + at, o.y1 + at};
+  for (int i = 0; i < 4; ++i) {
+    AppendPsCoord(out_, EdgeX(xs[i]));
+    out_ += ' ';
+    AppendPsCoord(out_, EdgeY(ys[i]));
+    out_ += i == 0 ? " moveto\r\n" : " lineto\r\n";
+  }
+  Line("closepath");
+  FillThenStroke(!noFill, fill, width, outline);
 }
 
 void EpsSink::EpsCircle(Point2 c, Real r, ColorRef color, bool white) {

@@ -30,6 +30,8 @@ class EpsSink : public ExportSink {
   void EpsRectPixels(int left, int top, int width, int height, bool noFill, ColorRef fill,
                      int outlineWidth, ColorRef outline, int radius, bool dotted) override;
   void EpsFillPixels(const ui::Rect& pixels, ColorRef fill) override;
+  void EpsRectangle(const ui::Rect& pixels, bool noFill, ColorRef fill, int width,
+                    ColorRef outline) override;
   void EpsCircle(Point2 c, Real r, ColorRef color, bool white) override;
   void EpsCircleColors(Point2 c, Real r, int width, const ColorRef* fill, const ColorRef* outline,
                        bool dotted) override;
@@ -60,10 +62,10 @@ class EpsSink : public ExportSink {
   static Real PixelPoint(Real pixel);
   Real PageX(Real x) const;
   Real PageY(Real y) const;
-  // The page's points of the top-left corner of a pixel, and the closed
-  // path along such corners.
-  Real EdgeX(int px) const;
-  Real EdgeY(int py) const;
+  // The page's points of the top-left corner of a pixel (a half pixel
+  // more: its middle), and the closed path along such corners.
+  Real EdgeX(Real px) const;
+  Real EdgeY(Real py) const;
   void EdgePath(std::span<const ui::Point> corners);
   // "x y" in points of a world point.
   std::string Pt(Point2 p) const;

@@ -75,6 +75,15 @@ class ExportSink {
   // 1..6 fill with a pattern (SVG), 0 fills plainly. A null colour pointer
   // means no fill or no outline. Widths are pen widths in pixels.
 
+  // A rectangle drawn as the screen draws Rectangle(left, top, right,
+  // bottom), in pixels of the drawing: the outline on the pixels left..right-1
+  // and top..bottom-1, filled inside unless noFill; a negative width draws
+  // no outline.
+  virtual void SvgRectangle(const ui::Rect& /*pixels*/, bool /*noFill*/, ColorRef /*fill*/,
+                            int /*width*/, ColorRef /*outline*/) {}
+  virtual void EpsRectangle(const ui::Rect& /*pixels*/, bool /*noFill*/, ColorRef /*fill*/,
+                            int /*width*/, ColorRef /*outline*/) {}
+
   // SVG, in pixels of the drawing rectangle.
   virtual void SvgLinePixels(ui::Point, ui::Point, const PenSpec&, int /*styleCode*/) {}
   // letters: 'M' starts a new stroke at that point; empty: one polyline.

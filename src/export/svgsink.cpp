@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/ui_pen.h"
 #include "export/markers.h"
+#include "export/screen_rect.h"
 #include "export/text_layout.h"
 #include "export/xmlformat.h"
 
@@ -176,6 +177,40 @@ void SvgSink::SvgRect(int x, int y, int width, int height, bool noFill, ColorRef
   if (rx > 0) s += Attr("rx", Num(rx)) + Attr("ry", Num(ry));
   s += " />";
   Line(s);
+}
+
+void SvgSink::SvgRectangle(const ui::Rect& pixels, bool noFill, ColorRef fill, int width,
+                           ColorRef outline) {
+  if (noFill && width < 0) return;
+  const ScreenOutline o(pixels);
+  // Whole pixels filled in one colour.
+  const auto block = [this](const ui::Rect& r, ColorRef color) {
+    if (r.IsEmpty()) return;
+    Line("<rect" + Attr("x", Num(r.left)) + Attr("y", Num(r.top)) + Attr("width", Num(r.Width())) +
+         Attr("height", Num(r.Height())) + Attr("fill", ColorToHex(color)) + " />");
+  };
+  if (width < 0) {
+    block(o.FillOnlyPixels(), fill);
+    return;
+  }
+  if (width == 0) width = 1;
+  if (o.Flat()) {
+    // No inside, and a rectangle of no width the reader would not draw: the
+    // pen's pixels filled whole, as the screen inks them.
+    block(o.FlatPixels(width), outline);
+    return;
+  }
+  // A pen of odd width runs along the middles of the pixels, one of even
+  // width along their top-left edges.
+  const bool odd = width % 2 != 0;
+  const auto at = [odd](int v) {
+    if (!odd) return Num(v);
+    return v >= 0 ? Num(v) + ".5" : "-" + Num(-static_cast<long long>(v) - 1) + ".5";
+  };
+  Line("<rect" + Attr("x", at(o.x0)) + Attr("y", at(o.y0)) + Attr("width", Num(o.x1 - o.x0)) +
+       Attr("height", Num(o.y1 - o.y0)) +
+       Attr("fill", noFill ? std::string("none") : ColorToHex(fill)) +
+       Attr("stroke", ColorToHex(outline)) + Attr("stroke-width", Px(width)) + " />");
 }
 
 void SvgSink::SvgCircle(ui::Point c, int r, const ColorRef* fill, const ColorRef* outline,
@@ -362,8 +397,7 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char ch = text[i];
       const auto c = static_cast<unsigned char>(ch);
-      if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
-          c == 0x9D) {
+      if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
         gap = true;
         continue;
       }

@@ -28,6 +28,8 @@ class SvgSink : public ExportSink {
                        ColorRef outline, int hatch) override;
   void SvgRect(int x, int y, int width, int height, bool noFill, ColorRef fill, int outlineWidth,
                ColorRef outline, int rx, int ry, int hatch) override;
+  void SvgRectangle(const ui::Rect& pixels, bool noFill, ColorRef fill, int width,
+                    ColorRef outline) override;
   void SvgCircle(ui::Point c, int r, const ColorRef* fill, const ColorRef* outline, int width,
                  int hatch) override;
   void SvgEllipse(ui::Point c, int r, ColorRef fill, ColorRef stroke) override;

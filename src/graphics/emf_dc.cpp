@@ -23,6 +23,9 @@ class ScreenMeasure final : public TextMeasure {
   }
   int Height(const ui::Font& font) const override { return ui::GetTextMetrics(font).height; }
   int Ascent(const ui::Font& font) const override { return ui::GetTextMetrics(font).ascent; }
+  std::string Family(const ui::Font& font) const override {
+    return ui::MappedFamily(font.face, font.pitchAndFamily);
+  }
 };
 
 ui::Bitmap BitmapOf(const ExportImage& image) {

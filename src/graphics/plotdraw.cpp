@@ -80,16 +80,8 @@ void Rect(TZELWing& w, ui::DC& dc, ui::Rect r, ColorRef fill, ColorRef outline, 
           bool hollow) {
   outline = w.InkColor(outline);
   if (ToExport(w)) {
-    if (w.svgExport) {
-      const std::array<ui::Point, 4> p{
-          {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}}};
-      w.exportSink->SvgPolygon(p, hollow, fill, width, outline);
-    }
-    if (w.epsExport) {
-      const std::array<Point2, 4> p{World(w, {r.left, r.top}), World(w, {r.right, r.top}),
-                                    World(w, {r.right, r.bottom}), World(w, {r.left, r.bottom})};
-      w.exportSink->EpsPolygon(p, hollow, fill, width, outline);
-    }
+    if (w.svgExport) w.exportSink->SvgRectangle(r, hollow, fill, width, outline);
+    if (w.epsExport) w.exportSink->EpsRectangle(r, hollow, fill, width, outline);
     return;
   }
   const ui::Pen oldPen = dc.SelectPen(ui::Pen{outline, width});

@@ -7,6 +7,7 @@
 // RenderEmf or one of the checks links emf2svg.
 #include <emf2svg.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace export_readers {
 
@@ -81,7 +80,8 @@ inline Ink ReadInk(const std::string& file, bool colours = false, int limit = 17
   ink.on.resize(static_cast<std::size_t>(ink.width) * ink.height);
   for (std::size_t i = 0; i < ink.on.size(); ++i) {
     const auto* px = reinterpret_cast<const unsigned char*>(out.data() + start + 3 * i);
-    ink.on[i] = (colours ? std::min({px[0], px[1], px[2]}) : std::max({px[0], px[1], px[2]})) < limit;
+    ink.on[i] =
+        (colours ? std::min({px[0], px[1], px[2]}) : std::max({px[0], px[1], px[2]})) < limit;
   }
   return ink;
 }
@@ -135,6 +135,16 @@ inline double UnmatchedPixels(const Ink& a, const Ink& b) {
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x)
       if (a.At(x, y)) ++total, missing += !b.At(x, y);
+  return total ? static_cast<double>(missing) / total : 1;
+}
+
+// The share of a's rule pixels (ink on a straight run: rules, axes,
+// outlines) that are not ink at the same pixel of b.
+inline double RulesMissing(const Ink& a, const Ink& b) {
+  long total = 0, missing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.At(x, y) && OnRule(a, x, y)) ++total, missing += !b.At(x, y);
   return total ? static_cast<double>(missing) / total : 1;
 }
 
@@ -243,8 +253,8 @@ inline bool ReadersInstalled() {
 // A fresh folder for one test's files under $MORVANTA_HOME.
 inline std::filesystem::path TestFolder(const std::string& name) {
   const char* home = std::getenv("MORVANTA_HOME");
-  const std::filesystem::path dir = std::filesystem::path(home ? home : "/tmp") /
-                                    (name + "-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::path(home ? home : "/tmp") / (name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -255,10 +265,10 @@ inline std::filesystem::path TestFolder(const std::string& name) {
 // base-emf.png.
 inline void ExportAndRender(const std::string& kind, const std::string& commands,
                             const std::string& base) {
-  const Result run = Shell(std::string(MORVANTA_BINARY_DIR) + "/winrun " + kind +
-                           " --size 360x270 " + commands + " --export-eps " + base +
-                           ".eps --export-svg " + base + ".svg --export-bmp " + base +
-                           ".bmp --export-emf " + base + ".emf >/dev/null");
+  const Result run =
+      Shell(std::string(MORVANTA_BINARY_DIR) + "/winrun " + kind + " --size 360x270 " + commands +
+            " --export-eps " + base + ".eps --export-svg " + base + ".svg --export-bmp " + base +
+            ".bmp --export-emf " + base + ".emf >/dev/null");
   ASSERT_EQ(run.status, 0) << run.out;
   ASSERT_EQ(Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r96 -sDEVICE=png16m "
                   "-dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sOutputFile=" +

@@ -306,6 +306,10 @@ struct PolygonSink : ExportSink {
     eps.push_back({points.begin(), points.end()});
     epsFill = fill;
   }
+  void EpsRectangle(const ui::Rect& pixels, bool, ColorRef fill, int, ColorRef) override {
+    epsRects.push_back(pixels);
+    epsFill = fill;
+  }
   void EpsComment(std::string_view text) override { comments.emplace_back(text); }
   bool TeXShadePolygon(std::span<const Point2> points, bool side, int code) override {
     tex.push_back({points.begin(), points.end()});
@@ -316,6 +320,7 @@ struct PolygonSink : ExportSink {
 
   std::vector<std::vector<ui::Point>> svg;
   std::vector<std::vector<Point2>> eps;
+  std::vector<ui::Rect> epsRects;
   std::vector<std::string> comments;
   std::vector<std::vector<Point2>> tex;
   std::vector<bool> texSides;
@@ -365,13 +370,14 @@ TEST(BasWin, SectorsAndFramesGoToTheOpenExport) {
   w->texExport = false;
   w->epsExport = true;
 
-  // The plot frame: on the device and, as one rectangle, in the export.
+  // The plot frame: on the device and, as the same rectangle of pixels, in
+  // the export.
   w->SetDataBox({-2, -2}, {2, 2});
   w->DrawPlotFrame(dc);
-  ASSERT_EQ(sink.eps.size(), 2u);
-  ASSERT_EQ(sink.eps[1].size(), 4u);
-  EXPECT_NEAR(double(sink.eps[1][0].x), -2, 2 * double(w->unitsPerPixel.x));
-  EXPECT_NEAR(double(sink.eps[1][2].y), -2, 2 * double(w->unitsPerPixel.y));
+  EXPECT_EQ(sink.eps.size(), 1u);
+  ASSERT_EQ(sink.epsRects.size(), 1u);
+  const PixelBox& box = w->dataBoxPixels;
+  EXPECT_EQ(sink.epsRects[0], (ui::Rect{box.left, box.top, box.right, box.bottom}));
   EXPECT_EQ(sink.epsFill, w->RoleColor(kRoleInterior));
   EXPECT_EQ(bmp.GetPixel(w->dataBoxPixels.left, w->dataBoxPixels.top + 5),
             w->RoleColor(kRoleFrame));

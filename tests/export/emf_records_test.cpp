@@ -28,6 +28,7 @@ struct Recorder : emf::Target {
   ui::Brush brush;
   ui::Font font;
   ui::Color bk = ui::kWhite;
+  ui::VAlign vAlign = ui::VAlign::Top;
   int depth = 0;
   std::string Pts(std::span<const ui::Point> p) {
     std::string s;
@@ -41,7 +42,7 @@ struct Recorder : emf::Target {
   void SetBkColor(ui::Color c) override { bk = c; }
   ui::Color BkColor() const override { return bk; }
   void SetBkMode(ui::BkMode) override {}
-  void SetTextAlign(ui::HAlign, ui::VAlign) override {}
+  void SetTextAlign(ui::HAlign, ui::VAlign v) override { vAlign = v; }
   void SetROP2(ui::Rop2) override {}
   void SetClipRect(const ui::Rect&) override {}
   void ClearClip() override {}
@@ -67,7 +68,8 @@ struct Recorder : emf::Target {
   void FillRect(const ui::Rect&, const ui::Brush&) override { calls.push_back("FillRect"); }
   void SetPixel(int x, int y, ui::Color) override { calls.push_back(Pos("SetPixel", x, y)); }
   void TextOut(int x, int y, std::string_view text) override {
-    calls.push_back(Pos("TextOut", x, y) + " " + std::string(text) + " in " + font.face);
+    calls.push_back(Pos("TextOut", x, y) + (vAlign == ui::VAlign::Baseline ? " baseline " : " ") +
+                    std::string(text) + " in " + font.face);
   }
   void StretchBlt(int x, int y, int w, int h, const ExportImage& src, int, int, int, int,
                   ui::Rop) override {
@@ -119,14 +121,14 @@ TEST(EmfRecords, WrittenCallsPlayBackInOrder) {
   const std::vector<std::string> want = {
       "Polygon 10,10 40,10 25,40 pen 3 brush " + std::to_string(ui::Rgb(0, 0, 255)),
       // A one-pixel line goes through the transform that puts the pixels
-      // where vector readers have their middles: each point inside the
-      // picture rounds back to itself, one far outside moves by the
-      // picture's stretch (99 of its 100 pixels).
-      "Polyline 0,0 69300,5",
-      // The symbol font's letters sit each at the screen's advance.
-      "TextOut 5,30 a in Symbol",
-      "TextOut 12,30 b in Symbol",
-      "TextOut 19,30 c in Symbol",
+      // where vector readers have their middles: each point, even far
+      // outside the picture, rounds back to itself.
+      "Polyline 0,0 70000,5",
+      // The symbol font's letters sit each at the screen's advance, placed
+      // by their baseline (the top at 30, 12 pixels above it).
+      "TextOut 5,42 baseline a in Symbol",
+      "TextOut 12,42 baseline b in Symbol",
+      "TextOut 19,42 baseline c in Symbol",
       "StretchBlt 60,20 20x10 " + std::to_string(ui::Rgb(255, 0, 0)) + " " +
           std::to_string(ui::Rgb(0, 255, 0)),
       "MoveTo 1,2",
@@ -159,12 +161,14 @@ TEST(EmfRecords, FlatBoxesBlankRunsAndTextBoxesAsTheScreenDrawsThem) {
       "Polyline 10,20 39,20 39,19 10,19 10,20",
       "Polyline 5,5 5,5 5,8 5,8 5,5",
       "Rectangle 10,10 20,30",
-      // 49 pixels right-aligned at 90: the words at the screen's places.
-      "TextOut 41,0 ab in MS Sans Serif",
-      "TextOut 69,0 cd in MS Sans Serif",
-      // The opaque text's box, then the text.
-      "Rectangle 50,24 57,40",
-      "TextOut 50,40 x in MS Sans Serif",
+      // 49 pixels right-aligned at 90: the words at the screen's places,
+      // each by its left end and baseline.
+      "TextOut 41,12 baseline ab in MS Sans Serif",
+      "TextOut 69,12 baseline cd in MS Sans Serif",
+      // The opaque text's box (without a pen the rectangle fills one pixel
+      // less than its box: the text's 7 x 16 pixels), then the text.
+      "Rectangle 50,24 58,41",
+      "TextOut 50,36 baseline x in MS Sans Serif",
   };
   EXPECT_EQ(r.calls, want);
 }

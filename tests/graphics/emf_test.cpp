@@ -132,7 +132,7 @@ TEST(Emf, WrittenPictureReadsBackAndLooksLikeTheDrawing) {
   const auto head = emf::ReadHeader(bytes.data(), bytes.size());
   ASSERT_TRUE(head);
   EXPECT_EQ(head->bytes, bytes.size());
-  EXPECT_EQ(head->bounds, (ui::Rect{0, 0, kW - 1, kH - 1}));
+  EXPECT_EQ(head->bounds, (ui::Rect{0, 0, kW, kH}));
   EXPECT_EQ(head->description, std::u16string(u"Morvanta\0test\0\0", 15));
   EXPECT_EQ(emf::NativePixels(*head), (ui::Size{kW, kH}));
 
@@ -427,7 +427,9 @@ TEST(Emf, RecordedPictureConvertsWithItsSizeAndTexts) {
   EXPECT_EQ(head->frame, (ui::Rect{0, 0, 2000, 1000}));
   EXPECT_EQ(emf::NativePixels(*head), (ui::Size{80, 40}));
   const std::vector<std::string> drawn = Played(bytes, {0, 0, 80, 40});
-  EXPECT_THAT(drawn, testing::Contains("TextOut 3 4 \"\x80 5\""));
+  // Placed by its baseline, at the screen's left end.
+  EXPECT_THAT(drawn, testing::Contains(testing::AllOf(testing::StartsWith("TextOut 3 "),
+                                                      testing::EndsWith(" \"\x80 5\""))));
   EXPECT_EQ(emf::Cp1252FromUtf16(emf::Utf16FromCp1252("\x80\x96\xFF\x81")), "\x80\x96\xFF\x81");
 }
 

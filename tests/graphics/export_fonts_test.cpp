@@ -66,6 +66,10 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
       {"Arial", "The quick brown fox jumps over 0123456789"},
       {"Times New Roman", "Sphinx of black quartz, judge my vow 2468"},
       {"Helvetica", "Sphinx of black quartz, judge my vow 1357"},
+      // Faces whose own names lead the readers to other families than the
+      // screen's: the default face and another name of Times.
+      {"MS Sans Serif", "Sphinx of black quartz, judge my vow 1357"},
+      {"Times Roman", "Sphinx of black quartz, judge my vow 1357"},
       // Greek letters of the symbol font, which the screen draws with
       // another font than the readers use.
       {"Symbol", "abgdpqsw ABGDPQSW lmnxyz"},

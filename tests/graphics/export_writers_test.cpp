@@ -169,6 +169,34 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                    }),
                   {"1000000.000 -1000000.000 lineto"},
                   {}});
+  // A screen rectangle's outline lies on its pixels up to right - 1 and
+  // bottom - 1: at the pixels' middles with an odd pen, along their edges
+  // with an even one; with no inside, its pixels are filled whole.
+  rows.push_back(
+      {"rectangle, pen width 1",
+       Written<EpsSink>(*w.w,
+                        [&](EpsSink& s) {
+                          s.EpsRectangle({10, 20, 30, 40}, false, red, 1, blue);
+                        }),
+       {"newpath", "7.875 345.375 moveto", "22.125 345.375 lineto", "22.125 331.125 lineto",
+        "7.875 331.125 lineto", "closepath", "gsave", "1.000 0.000 0.000 setrgbcolor", "fill",
+        "grestore", "0.000 0.000 1.000 setrgbcolor", "0.75 setlinewidth", "stroke"},
+       {}});
+  rows.push_back({"rectangle, pen width 2",
+                  Written<EpsSink>(*w.w,
+                                   [&](EpsSink& s) {
+                                     s.EpsRectangle({10, 20, 30, 40}, true, red, 2, blue);
+                                   }),
+                  {"7.500 345.750 moveto", "21.750 331.500 lineto", "1.50 setlinewidth", "stroke"},
+                  {"1.000 0.000 0.000 setrgbcolor"}});
+  rows.push_back({"rectangle one pixel wide",
+                  Written<EpsSink>(*w.w,
+                                   [&](EpsSink& s) {
+                                     s.EpsRectangle({10, 20, 11, 40}, false, red, 1, blue);
+                                   }),
+                  {"7.500 345.750 moveto", "8.250 345.750 lineto", "8.250 330.750 lineto",
+                   "0.000 0.000 1.000 setrgbcolor", "fill"},
+                  {"stroke", "1.000 0.000 0.000 setrgbcolor"}});
   rows.push_back({"marker 7 is a plus in a box",
                   Written<EpsSink>(*w.w,
                                    [&](EpsSink& s) {
@@ -262,6 +290,26 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
        Written<SvgSink>(*w.w, [&](SvgSink& s) { s.SvgRect(1, 2, -3, 4, false, c, 2, 0, 5, 6, 0); }),
        "<rect x=\"-2\" y=\"2\" width=\"3\" height=\"4\" fill=\"#0500ff\" stroke=\"#000000\" "
        "stroke-width=\"2px\" rx=\"5\" ry=\"6\" />\r\n"},
+      {"screen rectangle on its pixels' middles, to right - 1 and bottom - 1",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          s.SvgRectangle({-3, 5, 4, 9}, true, 0, 1, c);
+                        }),
+       "<rect x=\"-2.5\" y=\"5.5\" width=\"6\" height=\"3\" fill=\"none\" stroke=\"#0500ff\" "
+       "stroke-width=\"1px\" />\r\n"},
+      {"screen rectangle, even pen along the pixels' edges",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          s.SvgRectangle({10, 20, 30, 40}, false, 0, 2, c);
+                        }),
+       "<rect x=\"10\" y=\"20\" width=\"19\" height=\"19\" fill=\"#000000\" "
+       "stroke=\"#0500ff\" stroke-width=\"2px\" />\r\n"},
+      {"screen rectangle with no inside: the pen's pixels filled",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          s.SvgRectangle({2, 5, 3, 9}, false, 0, 3, c);
+                        }),
+       "<rect x=\"1\" y=\"4\" width=\"3\" height=\"6\" fill=\"#0500ff\" />\r\n"},
       {"marker 13 across the drawing, on the pixels' centres",
        Written<SvgSink>(*w.w,
                         [&](SvgSink& s) {

@@ -7,20 +7,6 @@
 
 using namespace export_readers;
 
-namespace {
-
-// The share of a's rule pixels (black, on a straight run) that are not black
-// at the same pixel of b.
-double RulesMissing(const Ink& a, const Ink& b) {
-  long total = 0, missing = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.At(x, y) && OnRule(a, x, y)) ++total, missing += !b.At(x, y);
-  return total ? static_cast<double>(missing) / total : 1;
-}
-
-}  // namespace
-
 TEST(LineScreenExports, OnePixelAxesAndTicksOnTheScreensRows) {
   if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
   const std::filesystem::path dir = TestFolder("line-match");

@@ -15,13 +15,14 @@
 
 #include "common/file_bytes.h"
 #include "common/message_log.h"
-#include "graphics/emf_dc.h"
 #include "graph_window.h"
+#include "graphics/emf_dc.h"
 #include "graphics/picture_sink_dc.h"
 #include "graphics/tzelwinm.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/font.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -465,9 +466,11 @@ struct PictureLog : ExportSink {
     s += " width " + std::to_string(width);
     calls.push_back(s);
   }
-  void PictureText(ui::Point p, std::string_view text, ColorRef, const ui::Font&, int, int,
-                   const ColorRef*) override {
-    calls.push_back("text " + std::to_string(p.x) + "," + std::to_string(p.y) + " " +
+  // A text by the top of its box, whether it came by its top or baseline.
+  void PictureText(ui::Point p, std::string_view text, ColorRef, const ui::Font& font, int,
+                   int vAlign, const ColorRef*) override {
+    const int top = vAlign == 0 ? p.y - ui::GetTextMetrics(font).ascent : p.y;
+    calls.push_back("text " + std::to_string(p.x) + "," + std::to_string(top) + " " +
                     std::string(text));
   }
 };

@@ -30,3 +30,19 @@ TEST(TextScreenExports, ControlCodesAndUndefinedBytesLeaveTheScreensRoom) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// The scale labels of a distribution's curve in the metafile, drawn by its
+// reader in a face of its own: each text starts and stands on its baseline
+// where the screen's does, not a pixel higher or further right.
+TEST(TextScreenExports, MetafileLettersStandWhereTheScreensDo) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("emf-text-match");
+  const std::string b = (dir / "fdist").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("fdist", "--cmd 660 --set 274=1 --click 617", b));
+  const Ink screen = ReadInk(b + ".bmp");
+  const Ink file = ReadInk(b + "-emf.png");
+  ASSERT_EQ(screen.width, 360);
+  EXPECT_LT(Unmatched(screen, file), 0.05);
+  EXPECT_LT(Unmatched(file, screen), 0.05);
+  std::filesystem::remove_all(dir);
+}

@@ -16,13 +16,74 @@ TEST(PlotScreenExports, HistogramLinesShowInEveryFormat) {
   const std::filesystem::path data = dir / "data.txt";
   std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
   const std::string b = (dir / "hist").string();
-  ASSERT_NO_FATAL_FAILURE(ExportAndRender("histogram", "--data " + data.string() + " --cmd 554", b));
+  ASSERT_NO_FATAL_FAILURE(
+      ExportAndRender("histogram", "--data " + data.string() + " --cmd 554", b));
   const Ink screen = ReadInk(b + ".bmp");
   ASSERT_EQ(screen.width, 360);
   for (const char* reader : {"eps", "svg", "emf"}) {
     const Ink file = ReadInk(b + "-" + reader + ".png");
     EXPECT_LT(UnmatchedInk(screen, file), 0.03) << reader;
   }
+  std::filesystem::remove_all(dir);
+}
+
+// The bars' outlines and the frame are rectangles: the screen inks their
+// outlines one pixel in from the right and bottom bounds, and so must the
+// readers, pixel for pixel (an empty class is a flat rectangle: two rows).
+TEST(PlotScreenExports, HistogramOutlinesOnTheScreensPixels) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("hist-outline");
+  const std::filesystem::path data = dir / "data.txt";
+  std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
+  const std::string b = (dir / "hist").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("histogram", "--data " + data.string(), b));
+  // Black only: an outline split over two pixels leaves both grey.
+  constexpr int kBlack = 60;
+  const Ink screen = ReadInk(b + ".bmp", false, kBlack);
+  ASSERT_EQ(screen.width, 360);
+  for (const char* reader : {"eps", "svg"}) {
+    const Ink file = ReadInk(b + "-" + reader + ".png", false, kBlack);
+    ASSERT_EQ(file.width, 360) << reader;
+    EXPECT_LT(RulesMissing(screen, file), 0.02) << reader;
+    EXPECT_LT(RulesMissing(file, screen), 0.02) << reader;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The metafile drawn by its reader: the bars' fills and outlines on the
+// screen's pixels, none stretched a pixel further towards the far edges.
+TEST(PlotScreenExports, HistogramMetafileFillsTheScreensPixels) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("hist-emf");
+  const std::filesystem::path data = dir / "data.txt";
+  std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
+  const std::string b = (dir / "hist").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("histogram", "--data " + data.string(), b));
+  const Ink screen = ReadInk(b + ".bmp", true);
+  const Ink file = ReadInk(b + "-emf.png", true);
+  ASSERT_EQ(screen.width, 360);
+  ASSERT_EQ(file.width, 360);
+  EXPECT_LT(UnmatchedPixels(screen, file), 0.02);
+  EXPECT_LT(UnmatchedPixels(file, screen), 0.02);
+  std::filesystem::remove_all(dir);
+}
+
+// Boxes and whiskers drawn with a pen two pixels wide: the screen runs such
+// a line along the edge between two rows, and so does the metafile.
+TEST(PlotScreenExports, WidePenMetafileLinesOnTheScreensRows) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("box-emf");
+  const std::filesystem::path data = dir / "data.txt";
+  std::ofstream(data) << "1 5\n2 6\n3 8\n4 9\n7 12\n2 7\n";
+  const std::string b = (dir / "box").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender(
+      "boxplot", "--data " + data.string() + " --cmd 533 --set 211=2 --click 1", b));
+  const Ink screen = ReadInk(b + ".bmp");
+  const Ink file = ReadInk(b + "-emf.png");
+  ASSERT_EQ(screen.width, 360);
+  ASSERT_EQ(file.width, 360);
+  EXPECT_LT(RulesMissing(screen, file), 0.02);
+  EXPECT_LT(RulesMissing(file, screen), 0.02);
   std::filesystem::remove_all(dir);
 }
 

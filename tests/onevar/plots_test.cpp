@@ -23,13 +23,13 @@
 #include "graphics/recording_dc.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
-#include "univariate/onevar_fixture.h"
 #include "onevar/piewin.h"
-#include "univariate/plotinputs.h"
 #include "onevar/timwin.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/testing.h"
+#include "univariate/onevar_fixture.h"
+#include "univariate/plotinputs.h"
 
 namespace {
 
@@ -713,6 +713,8 @@ struct CountingSink : ExportSink {
   }
   void EpsLine(Point2, Point2, const PenSpec&, int) override { ++lines; }
   void EpsPolygon(std::span<const Point2>, bool, ColorRef, int, ColorRef) override { ++polygons; }
+  void SvgRectangle(const ui::Rect&, bool, ColorRef, int, ColorRef) override { ++polygons; }
+  void EpsRectangle(const ui::Rect&, bool, ColorRef, int, ColorRef) override { ++polygons; }
   void EpsText(ui::Point, std::string_view t, ColorRef, int, int, int, const ColorRef*) override {
     texts.emplace_back(t);
   }
