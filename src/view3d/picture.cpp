@@ -27,7 +27,10 @@ bool Inside(const WorldRect& r, Point2 p) {
 class Builder {
  public:
   Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), proj_(v_), out_(out) {
-    if (SceneHides(s) && s.Plane.Valid) sight_ = PlaneSight(v_, s.Plane);
+    if (SceneHides(s) && s.Plane.Valid) {
+      sight_ = PlaneSight(v_, s.Plane);
+      fast_ = FastPlaneSight(v_, s.Plane);
+    }
   }
 
   bool Stopped() const { return stopped_; }
@@ -42,15 +45,32 @@ class Builder {
     if (!SceneHides(s_)) return false;
     Count();
     if (sight_.Valid()) {
+      ChooseSight(p, p);
       // The guess picks the one plane test that can settle it.
-      if (sight_.Lean(p) >= 0) {
-        if (sight_.Visible(p, p)) return false;
+      if (Lean(p) >= 0) {
+        if (Visible(p, p)) return false;
       } else {
-        if (sight_.Hidden(p, p)) return true;
-        if (sight_.Beside(p, p)) return false;
+        if (HiddenWhole(p, p)) return true;
+        if (Beside(p, p)) return false;
       }
     }
     return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
+  }
+
+  // The plane tests in doubles where they give the same answers (near the
+  // box, in a view of ordinary magnitudes), else in extended reals.
+  void ChooseSight(const Point3& a, const Point3& b) {
+    useFast_ = fast_.Valid() && fast_.Near(a) && fast_.Near(b);
+  }
+  Real Lean(const Point3& p) const { return useFast_ ? fast_.Lean(p) : sight_.Lean(p); }
+  bool Visible(const Point3& a, const Point3& b) const {
+    return useFast_ ? fast_.Visible(a, b) : sight_.Visible(a, b);
+  }
+  bool HiddenWhole(const Point3& a, const Point3& b) const {
+    return useFast_ ? fast_.Hidden(a, b) : sight_.Hidden(a, b);
+  }
+  bool Beside(const Point3& a, const Point3& b) const {
+    return useFast_ ? fast_.Beside(a, b) : sight_.Beside(a, b);
   }
 
   void Line(Point2 a, Point2 b, PrimitiveRole role) {
@@ -141,22 +161,22 @@ class Builder {
     Count();
     // The guess picks the one test that can succeed.
     const bool crossing = (fa < 0) != (fb < 0);
-    if (!crossing && fa >= 0 && sight_.Visible(a, b)) {
+    if (!crossing && fa >= 0 && Visible(a, b)) {
       Mark(lo, hi, kShown);
       return;
     }
     if (!crossing && fa < 0) {
-      if (sight_.Hidden(a, b)) {
+      if (HiddenWhole(a, b)) {
         Mark(lo, hi, kHiddenSample);
         return;
       }
-      if (sight_.Beside(a, b)) {
+      if (Beside(a, b)) {
         Mark(lo, hi, kShown);
         return;
       }
     }
     if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
-    const auto lean = [&](int k) { return sight_.Lean(SampleAt(p, q, n, k)); };
+    const auto lean = [&](int k) { return Lean(SampleAt(p, q, n, k)); };
     int mid = (lo + hi) / 2;
     if (crossing) {
       const Real t = fa / (fa - fb);
@@ -185,8 +205,10 @@ class Builder {
     state_.assign(static_cast<std::size_t>(n), kUnsure);
     stretchEnd_.resize(static_cast<std::size_t>(n));
     firstHidden_ = -1;
-    if (sight_.Valid())
-      Settle(p, q, n, 0, n - 1, sight_.Lean(p), sight_.Lean(SampleAt(p, q, n, n - 1)), 0);
+    if (sight_.Valid()) {
+      ChooseSight(p, q);
+      Settle(p, q, n, 0, n - 1, Lean(p), Lean(SampleAt(p, q, n, n - 1)), 0);
+    }
     bool open = false;
     Point2 start, end;
     int examined = -1;  // shown samples up to here were looked at as a stretch
@@ -425,6 +447,8 @@ class Builder {
   const ViewProjector proj_;
   Picture& out_;
   PlaneSight sight_;
+  FastPlaneSight fast_;
+  bool useFast_ = false;
   // Per sample of the segment being drawn: what the plane tests settled.
   static constexpr char kUnsure = 0, kShown = 1, kHiddenSample = 2;
   std::vector<char> state_;
