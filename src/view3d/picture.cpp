@@ -313,31 +313,35 @@ class Builder {
 
   void Points() {
     const std::size_t n = s_.Points.size();
-    // Farthest first, equal distances in list order: the key and the index
-    // side by side sort without reaching back into the point list.
+    // Farthest first, equal distances in list order. Each point is
+    // projected and tested in list order, reading the point lists straight
+    // through; only the points drawn are sorted, the key and the index side
+    // by side, and their images are then fetched from one array.
     struct Far {
       Real distance;
       int index;
     };
     std::vector<Far> order;
     order.reserve(n);
+    images_.resize(n);
     const Point3 o = v_.Observer;
     for (std::size_t k = 0; k < n; ++k) {
+      if (stopped_) return;
       const Point3& q = s_.Points[k];
       const Real dx = o.x - q.x, dy = o.y - q.y, dz = o.z - q.z;
       const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);  // as Distance3
-      if (Finite(q) && !std::isnan(d)) order.push_back({d, static_cast<int>(k)});
+      if (!Finite(q) || std::isnan(d)) continue;
+      if (!proj_.Project(q, images_[k]) || PointHidden(static_cast<int>(k))) continue;
+      order.push_back({d, static_cast<int>(k)});
     }
+    if (stopped_) return;
     std::sort(order.begin(), order.end(), [](const Far& a, const Far& b) {
       return a.distance > b.distance || (a.distance == b.distance && a.index < b.index);
     });
     for (const Far& far : order) {
       const int k = far.index;
-      if (stopped_) return;
-      Point2 at;
-      if (!proj_.Project(s_.Points[k], at) || PointHidden(k)) continue;
       const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
-      Marker(at, PrimitiveRole::Point, plot, false);
+      Marker(images_[static_cast<std::size_t>(k)], PrimitiveRole::Point, plot, false);
     }
     const LegendPlacement& l = s_.Legend;
     for (int j = 0; j < PlotCount(); ++j)
@@ -457,6 +461,7 @@ class Builder {
   // per row of the residual lines.
   int firstHidden_ = -1;
   std::vector<signed char> rowHidden_;
+  std::vector<Point2> images_;  // per point: its image, where drawn
   long tests_ = 0;
   bool stopped_ = false;
 };
@@ -476,7 +481,16 @@ bool AppendSegment3(const Scene& scene, Point3 p, Point3 q, PrimitiveRole role, 
 
 Picture BuildPicture(const Scene& scene) {
   Picture out;
-  if (!scene.View) return out;
+  BuildPicture(scene, out);
+  return out;
+}
+
+void BuildPicture(const Scene& scene, Picture& out) {
+  out.Items.clear();
+  out.PolygonPoints.clear();
+  out.Texts.clear();
+  out.Complete = true;
+  if (!scene.View) return;
   // One primitive per point and residual line at most, in the usual case.
   const std::size_t faces = scene.Grid ? static_cast<std::size_t>(scene.Grid->FaceCount()) : 0;
   out.Items.reserve(scene.Points.size() + scene.RowTriples.size() + 2 * faces +
@@ -489,5 +503,4 @@ Picture BuildPicture(const Scene& scene) {
   if (!b.Stopped()) b.Selected();
   if (!b.Stopped()) b.PlotList();
   out.Complete = !b.Stopped();
-  return out;
 }

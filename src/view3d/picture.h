@@ -120,6 +120,9 @@ struct Scene {
 inline constexpr int kSegmentDivisions = 100;
 
 Picture BuildPicture(const Scene& scene);
+// The same into out, whose storage is reused (a window turning its view
+// builds pictures of the same size again and again).
+void BuildPicture(const Scene& scene, Picture& out);
 
 // One 3-D segment as the picture draws it: whole when it cannot be hidden
 // (neverHide, or hiding is off), otherwise sampled at `divisions` steps
