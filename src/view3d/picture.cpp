@@ -208,6 +208,21 @@ class Builder {
     if (sight_.Valid()) {
       ChooseSight(p, q);
       Settle(p, q, n, 0, n - 1, Lean(p), Lean(SampleAt(p, q, n, n - 1)), 0);
+      if (stopped_) return;
+      // One test settled every sample (the usual residual line): hidden,
+      // nothing is drawn; shown and well inside the window from the first
+      // sample to the far end, the line is the run the steps below draw.
+      if (state_[0] == kHiddenSample && stretchEnd_[0] == n - 1) {
+        firstHidden_ = 1;
+        return;
+      }
+      Point2 a, b;
+      if (state_[0] == kShown && stretchEnd_[0] == n - 1 && n > 2 &&
+          StretchInside(SampleAt(p, q, n, 0), q, a, b)) {
+        Line(a, b, role);
+        firstHidden_ = 0;
+        return;
+      }
     }
     bool open = false;
     Point2 start, end;
