@@ -27,6 +27,10 @@ bool Inside(const WorldRect& r, Point2 p) {
 class Builder {
  public:
   Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), proj_(v_), out_(out) {
+    const WorldRect& w = s.World;
+    insideDepth_ = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
+    insideMargin_ =
+        1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
     if (SceneHides(s) && s.Plane.Valid) {
       sight_ = PlaneSight(v_, s.Plane);
       fast_ = FastPlaneSight(v_, s.Plane);
@@ -119,13 +123,12 @@ class Builder {
   // Whether every sample from a to b projects well inside the visible
   // window: true when a and b do (a line's image is a line, in order), with
   // their images. False, when that is not sure.
-  bool StretchInside(Point3 a, Point3 b, Point2& pa, Point2& pb) const {
-    const Real depth = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
-    if (!(proj_.FrontDepth(a) >= depth && proj_.FrontDepth(b) >= depth)) return false;
-    if (!proj_.Project(a, pa) || !proj_.Project(b, pb)) return false;
+  bool StretchInside(const Point3& a, const Point3& b, Point2& pa, Point2& pb) const {
+    Real da = 0, db = 0;
+    if (!proj_.Project(a, pa, da) || !(da >= insideDepth_)) return false;
+    if (!proj_.Project(b, pb, db) || !(db >= insideDepth_)) return false;
     const WorldRect& w = s_.World;
-    const Real m =
-        1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
+    const Real m = insideMargin_;
     for (const Point2& at : {pa, pb})
       if (!(at.x >= w.xmin + m && at.x <= w.xmax - m && at.y >= w.ymin + m && at.y <= w.ymax - m))
         return false;
@@ -153,11 +156,22 @@ class Builder {
     return last;
   }
 
-  // fa and fb are the guesses (PlaneSight::Lean) at samples lo and hi.
-  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, Real fa, Real fb,
-              int peeled) {
+  // A sample of the segment with its guess (PlaneSight::Lean).
+  struct Leaning {
+    Point3 at;
+    Real lean;
+  };
+  Leaning LeanAt(const Point3& p, const Point3& q, int n, int k) const {
+    const Point3 at = SampleAt(p, q, n, k);
+    return {at, Lean(at)};
+  }
+
+  // ea and eb are samples lo and hi with their guesses.
+  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, const Leaning& ea,
+              const Leaning& eb, int peeled) {
     if (lo > hi || stopped_) return;
-    const Point3 a = SampleAt(p, q, n, lo), b = SampleAt(p, q, n, hi);
+    const Point3 &a = ea.at, &b = eb.at;
+    const Real fa = ea.lean, fb = eb.lean;
     Count();
     // The guess picks the one test that can succeed.
     const bool crossing = (fa < 0) != (fb < 0);
@@ -176,7 +190,6 @@ class Builder {
       }
     }
     if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
-    const auto lean = [&](int k) { return Lean(SampleAt(p, q, n, k)); };
     int mid = (lo + hi) / 2;
     if (crossing) {
       const Real t = fa / (fa - fb);
@@ -185,14 +198,14 @@ class Builder {
       // No crossing between: most likely the end nearer the plane is what
       // is unsure.
       if (std::fabs(fa) < std::fabs(fb)) {
-        Settle(p, q, n, lo + 1, hi, lean(lo + 1), fb, peeled + 1);
+        Settle(p, q, n, lo + 1, hi, LeanAt(p, q, n, lo + 1), eb, peeled + 1);
       } else {
-        Settle(p, q, n, lo, hi - 1, fa, lean(hi - 1), peeled + 1);
+        Settle(p, q, n, lo, hi - 1, ea, LeanAt(p, q, n, hi - 1), peeled + 1);
       }
       return;
     }
-    Settle(p, q, n, lo, mid, fa, lean(mid), 0);
-    Settle(p, q, n, mid + 1, hi, lean(mid + 1), fb, 0);
+    Settle(p, q, n, lo, mid, ea, LeanAt(p, q, n, mid), 0);
+    Settle(p, q, n, mid + 1, hi, LeanAt(p, q, n, mid + 1), eb, 0);
   }
 
   void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
@@ -207,7 +220,7 @@ class Builder {
     firstHidden_ = -1;
     if (sight_.Valid()) {
       ChooseSight(p, q);
-      Settle(p, q, n, 0, n - 1, Lean(p), Lean(SampleAt(p, q, n, n - 1)), 0);
+      Settle(p, q, n, 0, n - 1, {SampleAt(p, q, n, 0), Lean(p)}, LeanAt(p, q, n, n - 1), 0);
       if (stopped_) return;
       // One test settled every sample (the usual residual line): hidden,
       // nothing is drawn; shown and well inside the window from the first
@@ -465,6 +478,8 @@ class Builder {
   const View3& v_;
   const ViewProjector proj_;
   Picture& out_;
+  // How far in front and inside the window a stretch's ends must lie.
+  Real insideDepth_ = 0, insideMargin_ = 0;
   PlaneSight sight_;
   FastPlaneSight fast_;
   bool useFast_ = false;

@@ -116,7 +116,32 @@ class ViewProjector {
   bool ToViewPlane(Point3 p, Point2& out) const {
     if (!v_.ViewValid) return false;
     const Point3 d = Offset(p);
+    return FromOffset(d, w_.x * d.x + w_.y * d.y + w_.z * d.z, out);
+  }
+
+  bool Project(Point3 p, Point2& out) const {
+    if (!ToViewPlane(p, out)) return false;
+    out.x *= v_.ViewScale;
+    out.y *= v_.ViewScale;
+    return true;
+  }
+
+  // Project and FrontDepth at once (the depth is set whenever the view is
+  // valid, also where the point does not project).
+  bool Project(Point3 p, Point2& out, Real& frontDepth) const {
+    if (!v_.ViewValid) return false;
+    const Point3 d = Offset(p);
     const Real c = w_.x * d.x + w_.y * d.y + w_.z * d.z;
+    frontDepth = c - near_;
+    if (!FromOffset(d, c, out)) return false;
+    out.x *= v_.ViewScale;
+    out.y *= v_.ViewScale;
+    return true;
+  }
+
+ private:
+  // The image of the point at offset d, c its depth along the view vector.
+  bool FromOffset(const Point3& d, Real c, Point2& out) const {
     // Behind the observer the central projection mirrors; next to its plane
     // it has no useful size.
     if (!(c >= near_)) return false;
@@ -129,14 +154,6 @@ class ViewProjector {
     return true;
   }
 
-  bool Project(Point3 p, Point2& out) const {
-    if (!ToViewPlane(p, out)) return false;
-    out.x *= v_.ViewScale;
-    out.y *= v_.ViewScale;
-    return true;
-  }
-
- private:
   // The observer less the normalised point.
   Point3 Offset(Point3 p) const {
     const Point3& o = v_.ObserverNorm;
