@@ -14,8 +14,8 @@
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "multivar/tbivwin.h"
 #include "graphics/plotdraw.h"
+#include "multivar/tbivwin.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -265,10 +265,10 @@ Scatter3Settings TScat3Win::CollectSettings() const {
   s.bulletSize = bulletSize;
   s.penSize = PenSize;
   s.residualWidth = ResidualWidth;
-  s.flags = {ShowCoords, ShowBox, ShowSurface, HideThings, ShowResiduals, DottedResiduals,
-             Transparent};
-  s.reals = {ConfidenceLevel,   zoomFactor,        view.Observer.x,
-             view.Observer.y,   view.Observer.z,   view.ViewScale};
+  s.flags = {ShowCoords,    ShowBox,         ShowSurface, HideThings,
+             ShowResiduals, DottedResiduals, Transparent};
+  s.reals = {ConfidenceLevel, zoomFactor,      view.Observer.x,
+             view.Observer.y, view.Observer.z, view.ViewScale};
   for (int i = 0; i < kBlockFonts; ++i)
     s.fonts[static_cast<std::size_t>(i)] = FontRecord(kScatter3FirstFont + i);
   return s;

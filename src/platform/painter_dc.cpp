@@ -654,7 +654,8 @@ void PainterDC::TextOut(int x, int y, std::string_view text) {
 
   p->save();
   p->translate(x, y);
-  if (state_.font.escapement % 3600 != 0) p->rotate(-static_cast<double>(state_.font.escapement) / 10.0);
+  if (state_.font.escapement % 3600 != 0)
+    p->rotate(-static_cast<double>(state_.font.escapement) / 10.0);
   if (state_.bkMode == BkMode::Opaque)
     p->fillRect(QRect(dx, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
                 ToQColor(state_.bkColor));

@@ -54,8 +54,8 @@ class Builder {
       if (Lean(p) >= 0) {
         if (Visible(p, p)) return false;
       } else {
-        if (HiddenWhole(p, p)) return true;
-        if (Beside(p, p)) return false;
+        const int settled = HiddenOrBeside(p, p);
+        if (settled >= 0) return settled == 1;
       }
     }
     return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
@@ -70,11 +70,8 @@ class Builder {
   bool Visible(const Point3& a, const Point3& b) const {
     return useFast_ ? fast_.Visible(a, b) : sight_.Visible(a, b);
   }
-  bool HiddenWhole(const Point3& a, const Point3& b) const {
-    return useFast_ ? fast_.Hidden(a, b) : sight_.Hidden(a, b);
-  }
-  bool Beside(const Point3& a, const Point3& b) const {
-    return useFast_ ? fast_.Beside(a, b) : sight_.Beside(a, b);
+  int HiddenOrBeside(const Point3& a, const Point3& b) const {
+    return useFast_ ? fast_.HiddenOrBeside(a, b) : sight_.HiddenOrBeside(a, b);
   }
 
   void Line(Point2 a, Point2 b, PrimitiveRole role) {
@@ -180,12 +177,9 @@ class Builder {
       return;
     }
     if (!crossing && fa < 0) {
-      if (HiddenWhole(a, b)) {
-        Mark(lo, hi, kHiddenSample);
-        return;
-      }
-      if (Beside(a, b)) {
-        Mark(lo, hi, kShown);
+      const int settled = HiddenOrBeside(a, b);
+      if (settled >= 0) {
+        Mark(lo, hi, settled == 1 ? kHiddenSample : kShown);
         return;
       }
     }
@@ -448,8 +442,7 @@ class Builder {
     const int k = s_.SelectedPoint;
     if (k < 0 || static_cast<std::size_t>(k) >= s_.Points.size()) return;
     Point2 at;
-    if (!Finite(s_.Points[k]) || !proj_.Project(s_.Points[k], at) || Hidden(s_.Points[k]))
-      return;
+    if (!Finite(s_.Points[k]) || !proj_.Project(s_.Points[k], at) || Hidden(s_.Points[k])) return;
     Marker(at, PrimitiveRole::SelectedPoint, -1, false);
   }
 

@@ -245,8 +245,8 @@ bool BasicPlaneSight<F>::Near(const Point3& p) const {
   if constexpr (std::is_same_v<F, Real>) {
     return true;
   } else {
-    return p.x >= near_[0][0] && p.x <= near_[0][1] && p.y >= near_[1][0] &&
-           p.y <= near_[1][1] && p.z >= near_[2][0] && p.z <= near_[2][1];
+    return p.x >= near_[0][0] && p.x <= near_[0][1] && p.y >= near_[1][0] && p.y <= near_[1][1] &&
+           p.z >= near_[2][0] && p.z <= near_[2][1];
   }
 }
 
@@ -313,17 +313,22 @@ bool BasicPlaneSight<F>::Visible(Point3 pa, Point3 pb) const {
 
 template <class F>
 bool BasicPlaneSight<F>::Hidden(Point3 a, Point3 b) const {
-  return Settled(a, b, true);
+  return Settle(a, b, true) == 1;
 }
 
 template <class F>
 bool BasicPlaneSight<F>::Beside(Point3 a, Point3 b) const {
-  return Settled(a, b, false);
+  return Settle(a, b, false) == 0;
 }
 
 template <class F>
-bool BasicPlaneSight<F>::Settled(Point3 pa, Point3 pb, bool hidden) const {
-  if (!valid_ || !Near(pa) || !Near(pb)) return false;
+int BasicPlaneSight<F>::HiddenOrBeside(Point3 a, Point3 b) const {
+  return Settle(a, b, true);
+}
+
+template <class F>
+int BasicPlaneSight<F>::Settle(Point3 pa, Point3 pb, bool tryHidden) const {
+  if (!valid_ || !Near(pa) || !Near(pb)) return -1;
   const V3 a = Of(pa), b = Of(pb);
   const F m = margin_;
   const V3& o = observer_;
@@ -333,9 +338,10 @@ bool BasicPlaneSight<F>::Settled(Point3 pa, Point3 pb, bool hidden) const {
   const int side = pla > a.z ? 1 : -1;
   // A cheap look first: an end on the other side of the plane, or the
   // observer on this side, cannot be settled.
-  if (!(side * (plb - b.z) > 0) || (hidden && side * observerHeight_ < 0)) return false;
+  if (!(side * (plb - b.z) > 0)) return -1;
+  if (side * observerHeight_ < 0) tryHidden = false;
   F s0, s1;
-  if (!NudgeShares(a, b, s0, s1)) return false;
+  if (!NudgeShares(a, b, s0, s1)) return -1;
   F lo, hi;
   // The nudged starts inside the box (in height as widened), so the sight
   // lines start there ... (a nudge moves a coordinate by its length at
@@ -346,17 +352,17 @@ bool BasicPlaneSight<F>::Settled(Point3 pa, Point3 pb, bool hidden) const {
         bc[c] <= inner_[c][1])
       continue;
     NudgedRange<F>(ac[c], bc[c], oc[c], s0, s1, lo, hi);
-    if (!(lo >= box_[c][0] + m && hi <= box_[c][1] - m)) return false;
+    if (!(lo >= box_[c][0] + m && hi <= box_[c][1] - m)) return -1;
   }
   // ... clear of the plane on the segment's side, and of the lid (below)
   // or the floor (above): their side is `side`.
   NudgedRange<F>(side * (pla - a.z), side * (plb - b.z), -side * observerHeight_, s0, s1, lo, hi);
-  if (!(lo >= m)) return false;
+  if (!(lo >= m)) return -1;
   const F hn = nudge_;
   const F lid = side > 0 ? highZ_ : lowZ_;
   if (!(side * (lid - a.z) >= hn + m && side * (lid - b.z) >= hn + m)) {
     NudgedRange<F>(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
-    if (!(lo >= m)) return false;
+    if (!(lo >= m)) return -1;
   }
   // Each sight line leaves the box (widened in height as the test widens
   // it) through one face, where the test takes its far end: all of them
@@ -369,41 +375,46 @@ bool BasicPlaneSight<F>::Settled(Point3 pa, Point3 pb, bool hidden) const {
   // it. The faces are those the observer lies beyond, the lid or the floor
   // first.
   const F floorOrLid = side > 0 ? lowZ_ : highZ_;
-  for (int f = 0; f < faceCount_; ++f) {
-    const int c = faces_[f].axis, dir = faces_[f].dir;
-    const F face = faces_[f].at;
-    // Beyond the lid (seen from below) or the floor (from above) the drawn
-    // surface, limited to the box, is always on the other side; beyond the
-    // floor (from below) or the lid (from above) never.
-    const bool across = c == 2 && dir == side, back = c == 2 && dir == -side;
-    if ((across && !hidden) || (back && hidden)) continue;
-    if (across && !(slack_ >= 2 * m)) continue;
-    bool all = true;
-    for (const V3* w : {&a, &b}) {
-      const F wc[3] = {w->x, w->y, w->z};
-      const F t = (face - wc[c]) / (oc[c] - wc[c]);
-      F hit[3];
-      for (int e = 0; e < 3; ++e) hit[e] = e == c ? face : wc[e] + t * (oc[e] - wc[e]);
-      if (c != 0 && !(hit[0] >= box_[0][0] + m && hit[0] <= box_[0][1] - m)) all = false;
-      if (c != 1 && !(hit[1] >= box_[1][0] + m && hit[1] <= box_[1][1] - m)) all = false;
-      if (c != 2 && !(hit[2] >= box_[2][0] + m && hit[2] <= box_[2][1] - m)) all = false;
-      if (!all) break;
-      // Across the lid or floor one sample on the other side hides; beside
-      // the surface every sample must keep its side, and the plane may
-      // cross the line before the floor (from below) or the lid (from
-      // above), so the crossing is checked as any other.
-      if (across) continue;
-      // The crossing itself, as computed, for the side there.
-      hit[c] = wc[c] + t * (oc[c] - wc[c]);
-      const F hz = hit[2], hp = c0_ + cx_ * hit[0] + cy_ * hit[1];
-      if (hidden ? !(side * (hz - hp) >= m && side * (hz - floorOrLid) >= m)
-                 : !(side * (hp - hz) >= m && side * (lid - hz) >= m))
-        all = false;
-      if (!all) break;
+  // Hidden first, then beside (never both: each is the hidden test's
+  // answer), sharing all the above.
+  for (const bool hidden : {true, false}) {
+    if (hidden && !tryHidden) continue;
+    for (int f = 0; f < faceCount_; ++f) {
+      const int c = faces_[f].axis, dir = faces_[f].dir;
+      const F face = faces_[f].at;
+      // Beyond the lid (seen from below) or the floor (from above) the drawn
+      // surface, limited to the box, is always on the other side; beyond the
+      // floor (from below) or the lid (from above) never.
+      const bool across = c == 2 && dir == side, back = c == 2 && dir == -side;
+      if ((across && !hidden) || (back && hidden)) continue;
+      if (across && !(slack_ >= 2 * m)) continue;
+      bool all = true;
+      for (const V3* w : {&a, &b}) {
+        const F wc[3] = {w->x, w->y, w->z};
+        const F t = (face - wc[c]) / (oc[c] - wc[c]);
+        F hit[3];
+        for (int e = 0; e < 3; ++e) hit[e] = e == c ? face : wc[e] + t * (oc[e] - wc[e]);
+        if (c != 0 && !(hit[0] >= box_[0][0] + m && hit[0] <= box_[0][1] - m)) all = false;
+        if (c != 1 && !(hit[1] >= box_[1][0] + m && hit[1] <= box_[1][1] - m)) all = false;
+        if (c != 2 && !(hit[2] >= box_[2][0] + m && hit[2] <= box_[2][1] - m)) all = false;
+        if (!all) break;
+        // Across the lid or floor one sample on the other side hides; beside
+        // the surface every sample must keep its side, and the plane may
+        // cross the line before the floor (from below) or the lid (from
+        // above), so the crossing is checked as any other.
+        if (across) continue;
+        // The crossing itself, as computed, for the side there.
+        hit[c] = wc[c] + t * (oc[c] - wc[c]);
+        const F hz = hit[2], hp = c0_ + cx_ * hit[0] + cy_ * hit[1];
+        if (hidden ? !(side * (hz - hp) >= m && side * (hz - floorOrLid) >= m)
+                   : !(side * (hp - hz) >= m && side * (lid - hz) >= m))
+          all = false;
+        if (!all) break;
+      }
+      if (all) return hidden ? 1 : 0;
     }
-    if (all) return true;
   }
-  return false;
+  return -1;
 }
 
 template class BasicPlaneSight<Real>;

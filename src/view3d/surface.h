@@ -113,6 +113,8 @@ class BasicPlaneSight {
   // every sight line leaves the box through the same face, there still on
   // that side (it passes beside the surface). False when unsure.
   bool Beside(Point3 a, Point3 b) const;
+  // Hidden and Beside in one: 1 hidden, 0 beside, -1 unsure.
+  int HiddenOrBeside(Point3 a, Point3 b) const;
   // The nudged start's height above the plane, signed so that the
   // observer's side is positive: where along a segment it changes sign is
   // where hiding is likely to begin or end (a guess, never an answer).
@@ -132,7 +134,8 @@ class BasicPlaneSight {
   // false when the nudge might reach half way.
   bool NudgeShares(const V3& a, const V3& b, F& low, F& high) const;
   F Height(const V3& p) const;  // above the plane
-  bool Settled(Point3 a, Point3 b, bool hidden) const;
+  // Hidden (when tryHidden) or else Beside: 1, 0, or -1 when unsure.
+  int Settle(Point3 a, Point3 b, bool tryHidden) const;
 
   struct Face {
     int axis = 0, dir = 0;

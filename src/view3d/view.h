@@ -146,9 +146,9 @@ class ViewProjector {
     // it has no useful size.
     if (!(c >= near_)) return false;
     const Real f = 1 / c;
-    const Point2 q{(w_.y * d.x - w_.x * d.y) * v_.ViewFactorH * f,
-                   (w_.x * (w_.z * d.x - w_.x * d.z) + w_.y * (w_.z * d.y - w_.y * d.z)) *
-                       v_.ViewFactorV * f};
+    const Point2 q{
+        (w_.y * d.x - w_.x * d.y) * v_.ViewFactorH * f,
+        (w_.x * (w_.z * d.x - w_.x * d.z) + w_.y * (w_.z * d.y - w_.y * d.z)) * v_.ViewFactorV * f};
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
     out = q;
     return true;

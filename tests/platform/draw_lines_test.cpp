@@ -223,9 +223,8 @@ TEST(DrawLines, ManyLinesAtOnceAreTheLinesOneByOne) {
   // Each line of a batch starts its pattern afresh, as a line of its own
   // does; thin and wide pens, lines in every direction, crossing, a point,
   // some leaving the bitmap, and a last point without a partner.
-  const Point pairs[] = {{1, 1},  {19, 4}, {18, 18}, {2, 9},  {10, 0}, {10, 20}, {5, 5},
-                         {5, 5},  {20, 2}, {-6, 14}, {3, 19}, {17, 11}, {0, 20}, {40, 20},
-                         {12, 3}};
+  const Point pairs[] = {{1, 1},  {19, 4},  {18, 18}, {2, 9},   {10, 0}, {10, 20}, {5, 5}, {5, 5},
+                         {20, 2}, {-6, 14}, {3, 19},  {17, 11}, {0, 20}, {40, 20}, {12, 3}};
   for (const ui::Pen& pen : {ui::Pen{kRed, 1, ui::PenStyle::Dot}, ui::Pen{kRed, 1},
                              ui::Pen{kRed, 1, ui::PenStyle::DashDot}, ui::Pen{kRed, 3}}) {
     Bitmap one(kSize, kSize), all(kSize, kSize);
