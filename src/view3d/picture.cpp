@@ -26,7 +26,15 @@ bool Inside(const WorldRect& r, Point2 p) {
 
 class Builder {
  public:
-  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), proj_(v_), out_(out) {
+  Builder(const Scene& s, Picture& out)
+      : s_(s),
+        v_(*s.View),
+        proj_(v_),
+        out_(out),
+        order_(out.Work.Order),
+        images_(out.Work.Images),
+        rowHidden_(out.Work.RowHidden) {
+    rowHidden_.clear();
     const WorldRect& w = s.World;
     insideDepth_ = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
     insideMargin_ =
@@ -339,11 +347,9 @@ class Builder {
     // projected and tested in list order, reading the point lists straight
     // through; only the points drawn are sorted, the key and the index side
     // by side, and their images are then fetched from one array.
-    struct Far {
-      Real distance;
-      int index;
-    };
-    std::vector<Far> order;
+    using Far = PictureWork::Far;
+    std::vector<Far>& order = order_;
+    order.clear();
     order.reserve(n);
     images_.resize(n);
     const Point3 o = v_.Observer;
@@ -483,8 +489,9 @@ class Builder {
   // The first sample's hidden test in the last Segment (-1 not made), and
   // per row of the residual lines.
   int firstHidden_ = -1;
-  std::vector<signed char> rowHidden_;
-  std::vector<Point2> images_;  // per point: its image, where drawn
+  std::vector<PictureWork::Far>& order_;
+  std::vector<Point2>& images_;  // per point: its image, where drawn
+  std::vector<signed char>& rowHidden_;
   long tests_ = 0;
   bool stopped_ = false;
 };

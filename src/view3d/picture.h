@@ -61,6 +61,18 @@ struct Primitive {
   bool upper = false;
 };
 
+// The picture builder's work space, kept with the picture so that a window
+// building one picture after another reuses its memory.
+struct PictureWork {
+  struct Far {
+    Real distance;
+    int index;
+  };
+  std::vector<Far> Order;              // the points drawn, farthest first
+  std::vector<Point2> Images;          // per point: its image
+  std::vector<signed char> RowHidden;  // per row: its residual line's first test
+};
+
 struct Picture {
   std::vector<Primitive> Items;
   std::vector<Point2> PolygonPoints;
@@ -68,6 +80,7 @@ struct Picture {
   // False when the stop poll asked to stop: the list holds what was drawn
   // up to then, in order.
   bool Complete = true;
+  PictureWork Work;
 };
 
 struct SceneFlags {
