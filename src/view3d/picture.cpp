@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -345,10 +348,10 @@ class Builder {
     const std::size_t n = s_.Points.size();
     // Farthest first, equal distances in list order. Each point is
     // projected and tested in list order, reading the point lists straight
-    // through; only the points drawn are sorted, the key and the index side
-    // by side, and their images are then fetched from one array.
-    using Far = PictureWork::Far;
-    std::vector<Far>& order = order_;
+    // through; only the points drawn are sorted, each as one integer of its
+    // distance and index, and their images are then fetched from one array.
+    using Key = PictureWork::SortKey;
+    std::vector<Key>& order = order_;
     order.clear();
     order.reserve(n);
     images_.resize(n);
@@ -360,14 +363,12 @@ class Builder {
       const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);  // as Distance3
       if (!Finite(q) || std::isnan(d)) continue;
       if (!proj_.Project(q, images_[k]) || PointHidden(static_cast<int>(k))) continue;
-      order.push_back({d, static_cast<int>(k)});
+      order.push_back(FarKey(d, k));
     }
     if (stopped_) return;
-    std::sort(order.begin(), order.end(), [](const Far& a, const Far& b) {
-      return a.distance > b.distance || (a.distance == b.distance && a.index < b.index);
-    });
-    for (const Far& far : order) {
-      const int k = far.index;
+    std::sort(order.begin(), order.end(), std::greater<Key>());
+    for (const Key key : order) {
+      const int k = static_cast<int>(kLastIndex - static_cast<std::uint32_t>(key));
       const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
       Marker(images_[static_cast<std::size_t>(k)], PrimitiveRole::Point, plot, false);
     }
@@ -376,6 +377,20 @@ class Builder {
       Marker({static_cast<Real>(l.DrawLeft + 3 * l.Bullet),
               static_cast<Real>(l.DataTop + l.LineHeight - l.Bullet + 4 * l.LineHeight * j)},
              PrimitiveRole::LegendMarker, j, true);
+  }
+
+  // The sort key of a point at distance d (not negative, not NaN) and index
+  // k: the distance's bits (the exponent above the explicit mantissa order
+  // as the values do) above the index counted down, so that a descending
+  // sort puts the farthest first and equal distances in list order.
+  static constexpr std::uint32_t kLastIndex = 0xFFFFFFFFu;
+  static PictureWork::SortKey FarKey(Real d, std::size_t k) {
+    std::uint64_t mantissa;
+    std::uint16_t exponent;
+    std::memcpy(&mantissa, &d, sizeof mantissa);
+    std::memcpy(&exponent, reinterpret_cast<const char*>(&d) + sizeof mantissa, sizeof exponent);
+    const PictureWork::SortKey bits = (PictureWork::SortKey{exponent} << 64) | mantissa;
+    return (bits << 32) | (kLastIndex - static_cast<std::uint32_t>(k));
   }
 
   // Point k's hidden test, taken from its row's residual line when that
@@ -489,7 +504,7 @@ class Builder {
   // The first sample's hidden test in the last Segment (-1 not made), and
   // per row of the residual lines.
   int firstHidden_ = -1;
-  std::vector<PictureWork::Far>& order_;
+  std::vector<PictureWork::SortKey>& order_;
   std::vector<Point2>& images_;  // per point: its image, where drawn
   std::vector<signed char>& rowHidden_;
   long tests_ = 0;

@@ -64,11 +64,8 @@ struct Primitive {
 // The picture builder's work space, kept with the picture so that a window
 // building one picture after another reuses its memory.
 struct PictureWork {
-  struct Far {
-    Real distance;
-    int index;
-  };
-  std::vector<Far> Order;              // the points drawn, farthest first
+  __extension__ typedef unsigned __int128 SortKey;
+  std::vector<SortKey> Order;          // the points drawn: distance and index, farthest first
   std::vector<Point2> Images;          // per point: its image
   std::vector<signed char> RowHidden;  // per row: its residual line's first test
 };
