@@ -68,9 +68,11 @@ const Cloud& TheCloud() {
 
 void Frame(benchmark::State& state, bool transparent) {
   Cloud c = TheCloud();
+  // As the window does: one picture kept from frame to frame.
+  Picture p;
   for (auto _ : state) {
     Turn(c.view, +1);
-    const Picture p = BuildPicture(c.Make(transparent));
+    BuildPicture(c.Make(transparent), p);
     benchmark::DoNotOptimize(p.Items.data());
     state.counters["primitives"] = static_cast<double>(p.Items.size());
   }

@@ -21,7 +21,11 @@ int ClampedPixel(Real a, int extent, bool* inside) {
   } else if (a >= 0) {
     // RoundToInt's rule (an exact half toward zero) for 0 <= a <= extent,
     // without its general range checks: this runs for every point drawn.
-    px = static_cast<int>(a);
+    // Truncated through a double: an extended real truncates only with a
+    // change of the x87 control word, which stalls the processor at every
+    // pixel. The double rounds to nearest, so it may round a up onto the
+    // next integer (never down past one), which is then a's rounding too.
+    px = static_cast<int>(static_cast<double>(a));
     if (a - px > 0.5L) ++px;
     // Pixel `extent` lies beyond the drawing (0 .. extent - 1): a value that
     // rounds there is drawn where it falls but does not count as inside.

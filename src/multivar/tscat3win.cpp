@@ -14,8 +14,8 @@
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "multivar/tbivwin.h"
 #include "graphics/plotdraw.h"
+#include "multivar/tbivwin.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -265,10 +265,10 @@ Scatter3Settings TScat3Win::CollectSettings() const {
   s.bulletSize = bulletSize;
   s.penSize = PenSize;
   s.residualWidth = ResidualWidth;
-  s.flags = {ShowCoords, ShowBox, ShowSurface, HideThings, ShowResiduals, DottedResiduals,
-             Transparent};
-  s.reals = {ConfidenceLevel,   zoomFactor,        view.Observer.x,
-             view.Observer.y,   view.Observer.z,   view.ViewScale};
+  s.flags = {ShowCoords,    ShowBox,         ShowSurface, HideThings,
+             ShowResiduals, DottedResiduals, Transparent};
+  s.reals = {ConfidenceLevel, zoomFactor,      view.Observer.x,
+             view.Observer.y, view.Observer.z, view.ViewScale};
   for (int i = 0; i < kBlockFonts; ++i)
     s.fonts[static_cast<std::size_t>(i)] = FontRecord(kScatter3FirstFont + i);
   return s;
@@ -569,7 +569,7 @@ void TScat3Win::ResizeView(ui::DC& dc) {
 
 // ------------------------------------------------------------ drawing
 
-Picture TScat3Win::BuildScene() {
+const Picture& TScat3Win::BuildScene() {
   Scene s;
   s.View = &view;
   s.Flags = {ShowSurface, Transparent, HideThings, ShowResiduals, ShowBox, ShowCoords};
@@ -598,13 +598,15 @@ Picture TScat3Win::BuildScene() {
   s.World = worldWindow;
   // A long picture (many residual lines behind a surface) stops at Q.
   s.Stop = [this] { return PollKey() == kKeyQuit; };
-  return BuildPicture(s);
+  // Each turn builds a picture as large as the last: its storage is kept.
+  BuildPicture(s, picture_);
+  return picture_;
 }
 
 bool TScat3Win::DrawPage(ui::DC& dc, bool frame) {
   if (!laidOut_) return true;
   DrawPlotFrame(dc);
-  const Picture pic = BuildScene();
+  const Picture& pic = BuildScene();
   DrawingStopped = !pic.Complete;
   DrawPrimitives(dc, pic);
   // No surface for these points and terms, or a picture stopped with Q:
@@ -635,7 +637,21 @@ void TScat3Win::DrawPrimitives(ui::DC& dc, const Picture& pic) {
   const bool opaqueLegend = !(metafileMode && !withBackColor);
   const int bullet = bulletSize;
   const PixelBox& box = dataBoxPixels;
+  // The lines of one role in a row (the residual lines, the box edges) are
+  // drawn together with one pen.
+  std::vector<ui::Point>& pairs = linePairs_;
+  pairs.clear();
+  PrimitiveRole pairsRole = PrimitiveRole::Note;
+  ui::Pen pairsPen{};
+  const auto flush = [&] {
+    if (pairs.empty()) return;
+    const ui::Pen old = dc.SelectPen(pairsPen);
+    dc.Lines(pairs);
+    dc.SelectPen(old);
+    pairs.clear();
+  };
   for (const Primitive& p : pic.Items) {
+    if (!pairs.empty() && (p.kind != PrimitiveKind::Line || p.role != pairsRole)) flush();
     switch (p.kind) {
       case PrimitiveKind::Comment:
         if (toExport && epsExport && p.text >= 0)
@@ -680,9 +696,14 @@ void TScat3Win::DrawPrimitives(ui::DC& dc, const Picture& pic) {
           if (epsExport) EpsLine(a, b, pen, style);
           break;
         }
-        const ui::Pen old = dc.SelectPen(MakeStylePen(pen, style));
-        LineWorld(dc, p.a, p.b, true);
-        dc.SelectPen(old);
+        Point2 a = p.a, b = p.b;
+        if (!ClipToWindow(a, b)) break;
+        if (pairs.empty()) {
+          pairsRole = p.role;
+          pairsPen = MakeStylePen(pen, style);
+        }
+        pairs.push_back(pixel(a));
+        pairs.push_back(pixel(b));
         break;
       }
       case PrimitiveKind::Marker: {
@@ -712,4 +733,5 @@ void TScat3Win::DrawPrimitives(ui::DC& dc, const Picture& pic) {
       }
     }
   }
+  flush();
 }

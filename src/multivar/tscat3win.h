@@ -138,7 +138,8 @@ class TScat3Win : public TScatterPlotWin {
 
   // The picture as the window draws it now (view-plane units), for the
   // tests and the benchmark.
-  Picture BuildScene();
+  // The picture for the present view; valid until the next call.
+  const Picture& BuildScene();
 
   // --- Fields ---
   View3 view;
@@ -210,6 +211,8 @@ class TScat3Win : public TScatterPlotWin {
   void LayoutView() override;
   bool DrawPage(ui::DC& dc, bool frame) override;
   void DrawPrimitives(ui::DC& dc, const Picture& pic);
+  Picture picture_;
+  std::vector<ui::Point> linePairs_;
   std::vector<std::string> LegendHeadings() const;
   std::vector<PlotColumns> PlotList() const;
 

@@ -57,6 +57,11 @@ void DC::MoveTo(int x, int y) {
   state_.position = {x, y};
 }
 
+void DC::Lines(std::span<const Point> pairs) {
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+    Line(pairs[i].x, pairs[i].y, pairs[i + 1].x, pairs[i + 1].y);
+}
+
 Size DC::GetTextExtent(std::string_view text) const {
   return ui::GetTextExtent(state_.font, text);
 }

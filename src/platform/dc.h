@@ -107,6 +107,10 @@ class DC {
     MoveTo(x0, y0);
     LineTo(x1, y1);
   }
+  // Separate lines, pairs[2i] to pairs[2i + 1], each drawn as Line draws it
+  // (a styled pen's pattern starts afresh at each); for the many lines of
+  // one pen in a plot.
+  virtual void Lines(std::span<const Point> pairs);
   void Rectangle(const Rect& r) { Rectangle(r.left, r.top, r.right, r.bottom); }
 
  protected:
@@ -128,6 +132,7 @@ class PainterDC : public DC {
   bool RestoreDC(int level = -1) override;
 
   void LineTo(int x, int y) override;
+  void Lines(std::span<const Point> pairs) override;
   void Polyline(std::span<const Point> points) override;
   void Polygon(std::span<const Point> points) override;
   void Rectangle(int left, int top, int right, int bottom) override;

@@ -246,6 +246,9 @@ class ThinLines {
     return image && !image->isNull() && pen.width <= 1;
   }
 
+  // The next segment's pattern starts afresh, as a new line's does.
+  void Restart() { drawn_ = 0; }
+
   // The segment a to b without b; the pen's pattern runs on from the
   // previous segment.
   void Segment(Point a, Point b) {
@@ -388,6 +391,25 @@ void PainterDC::LineTo(int x, int y) {
     Drawing(engine_->painter, state_, engine_->image != nullptr).Stroke(path);
   }
   state_.position = {x, y};
+}
+
+void PainterDC::Lines(std::span<const Point> pairs) {
+  const std::size_t n = pairs.size() / 2 * 2;
+  if (n == 0) return;
+  QImage* image = engine_->image;
+  if (!engine_->painter || !ThinLines::Handles(image, state_.pen)) {
+    DC::Lines(pairs);
+    return;
+  }
+  // One rasteriser for all: what LineTo sets up for each line.
+  if (state_.pen.style != PenStyle::Null) {
+    ThinLines lines(*image, *engine_->painter, state_);
+    for (std::size_t i = 0; i < n; i += 2) {
+      lines.Restart();
+      lines.Segment(pairs[i], pairs[i + 1]);
+    }
+  }
+  state_.position = pairs[n - 1];
 }
 
 void PainterDC::Polyline(std::span<const Point> points) {
@@ -632,7 +654,8 @@ void PainterDC::TextOut(int x, int y, std::string_view text) {
 
   p->save();
   p->translate(x, y);
-  if (state_.font.escapement % 3600 != 0) p->rotate(-static_cast<double>(state_.font.escapement) / 10.0);
+  if (state_.font.escapement % 3600 != 0)
+    p->rotate(-static_cast<double>(state_.font.escapement) / 10.0);
   if (state_.bkMode == BkMode::Opaque)
     p->fillRect(QRect(dx, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
                 ToQColor(state_.bkColor));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -26,8 +29,23 @@ bool Inside(const WorldRect& r, Point2 p) {
 
 class Builder {
  public:
-  Builder(const Scene& s, Picture& out) : s_(s), v_(*s.View), proj_(v_), out_(out) {
-    if (SceneHides(s) && s.Plane.Valid) sight_ = PlaneSight(v_, s.Plane);
+  Builder(const Scene& s, Picture& out)
+      : s_(s),
+        v_(*s.View),
+        proj_(v_),
+        out_(out),
+        order_(out.Work.Order),
+        images_(out.Work.Images),
+        rowHidden_(out.Work.RowHidden) {
+    rowHidden_.clear();
+    const WorldRect& w = s.World;
+    insideDepth_ = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
+    insideMargin_ =
+        1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
+    if (SceneHides(s) && s.Plane.Valid) {
+      sight_ = PlaneSight(v_, s.Plane);
+      fast_ = FastPlaneSight(v_, s.Plane);
+    }
   }
 
   bool Stopped() const { return stopped_; }
@@ -42,15 +60,29 @@ class Builder {
     if (!SceneHides(s_)) return false;
     Count();
     if (sight_.Valid()) {
+      ChooseSight(p, p);
       // The guess picks the one plane test that can settle it.
-      if (sight_.Lean(p) >= 0) {
-        if (sight_.Visible(p, p)) return false;
+      if (Lean(p) >= 0) {
+        if (Visible(p, p)) return false;
       } else {
-        if (sight_.Hidden(p, p)) return true;
-        if (sight_.Beside(p, p)) return false;
+        const int settled = HiddenOrBeside(p, p);
+        if (settled >= 0) return settled == 1;
       }
     }
     return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
+  }
+
+  // The plane tests in doubles where they give the same answers (near the
+  // box, in a view of ordinary magnitudes), else in extended reals.
+  void ChooseSight(const Point3& a, const Point3& b) {
+    useFast_ = fast_.Valid() && fast_.Near(a) && fast_.Near(b);
+  }
+  Real Lean(const Point3& p) const { return useFast_ ? fast_.Lean(p) : sight_.Lean(p); }
+  bool Visible(const Point3& a, const Point3& b) const {
+    return useFast_ ? fast_.Visible(a, b) : sight_.Visible(a, b);
+  }
+  int HiddenOrBeside(const Point3& a, const Point3& b) const {
+    return useFast_ ? fast_.HiddenOrBeside(a, b) : sight_.HiddenOrBeside(a, b);
   }
 
   void Line(Point2 a, Point2 b, PrimitiveRole role) {
@@ -99,13 +131,12 @@ class Builder {
   // Whether every sample from a to b projects well inside the visible
   // window: true when a and b do (a line's image is a line, in order), with
   // their images. False, when that is not sure.
-  bool StretchInside(Point3 a, Point3 b, Point2& pa, Point2& pb) const {
-    const Real depth = 1e-9L * (1 + Dot3(v_.ObserverNorm, v_.ObserverNorm));
-    if (!(proj_.FrontDepth(a) >= depth && proj_.FrontDepth(b) >= depth)) return false;
-    if (!proj_.Project(a, pa) || !proj_.Project(b, pb)) return false;
+  bool StretchInside(const Point3& a, const Point3& b, Point2& pa, Point2& pb) const {
+    Real da = 0, db = 0;
+    if (!proj_.Project(a, pa, da) || !(da >= insideDepth_)) return false;
+    if (!proj_.Project(b, pb, db) || !(db >= insideDepth_)) return false;
     const WorldRect& w = s_.World;
-    const Real m =
-        1e-9L * (std::fabs(w.xmin) + std::fabs(w.xmax) + std::fabs(w.ymin) + std::fabs(w.ymax));
+    const Real m = insideMargin_;
     for (const Point2& at : {pa, pb})
       if (!(at.x >= w.xmin + m && at.x <= w.xmax - m && at.y >= w.ymin + m && at.y <= w.ymax - m))
         return false;
@@ -133,30 +164,37 @@ class Builder {
     return last;
   }
 
-  // fa and fb are the guesses (PlaneSight::Lean) at samples lo and hi.
-  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, Real fa, Real fb,
-              int peeled) {
+  // A sample of the segment with its guess (PlaneSight::Lean).
+  struct Leaning {
+    Point3 at;
+    Real lean;
+  };
+  Leaning LeanAt(const Point3& p, const Point3& q, int n, int k) const {
+    const Point3 at = SampleAt(p, q, n, k);
+    return {at, Lean(at)};
+  }
+
+  // ea and eb are samples lo and hi with their guesses.
+  void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, const Leaning& ea,
+              const Leaning& eb, int peeled) {
     if (lo > hi || stopped_) return;
-    const Point3 a = SampleAt(p, q, n, lo), b = SampleAt(p, q, n, hi);
+    const Point3 &a = ea.at, &b = eb.at;
+    const Real fa = ea.lean, fb = eb.lean;
     Count();
     // The guess picks the one test that can succeed.
     const bool crossing = (fa < 0) != (fb < 0);
-    if (!crossing && fa >= 0 && sight_.Visible(a, b)) {
+    if (!crossing && fa >= 0 && Visible(a, b)) {
       Mark(lo, hi, kShown);
       return;
     }
     if (!crossing && fa < 0) {
-      if (sight_.Hidden(a, b)) {
-        Mark(lo, hi, kHiddenSample);
-        return;
-      }
-      if (sight_.Beside(a, b)) {
-        Mark(lo, hi, kShown);
+      const int settled = HiddenOrBeside(a, b);
+      if (settled >= 0) {
+        Mark(lo, hi, settled == 1 ? kHiddenSample : kShown);
         return;
       }
     }
     if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
-    const auto lean = [&](int k) { return sight_.Lean(SampleAt(p, q, n, k)); };
     int mid = (lo + hi) / 2;
     if (crossing) {
       const Real t = fa / (fa - fb);
@@ -165,14 +203,14 @@ class Builder {
       // No crossing between: most likely the end nearer the plane is what
       // is unsure.
       if (std::fabs(fa) < std::fabs(fb)) {
-        Settle(p, q, n, lo + 1, hi, lean(lo + 1), fb, peeled + 1);
+        Settle(p, q, n, lo + 1, hi, LeanAt(p, q, n, lo + 1), eb, peeled + 1);
       } else {
-        Settle(p, q, n, lo, hi - 1, fa, lean(hi - 1), peeled + 1);
+        Settle(p, q, n, lo, hi - 1, ea, LeanAt(p, q, n, hi - 1), peeled + 1);
       }
       return;
     }
-    Settle(p, q, n, lo, mid, fa, lean(mid), 0);
-    Settle(p, q, n, mid + 1, hi, lean(mid + 1), fb, 0);
+    Settle(p, q, n, lo, mid, ea, LeanAt(p, q, n, mid), 0);
+    Settle(p, q, n, mid + 1, hi, LeanAt(p, q, n, mid + 1), eb, 0);
   }
 
   void Segment(Point3 p, Point3 q, PrimitiveRole role, bool neverHide, int n) {
@@ -185,8 +223,25 @@ class Builder {
     state_.assign(static_cast<std::size_t>(n), kUnsure);
     stretchEnd_.resize(static_cast<std::size_t>(n));
     firstHidden_ = -1;
-    if (sight_.Valid())
-      Settle(p, q, n, 0, n - 1, sight_.Lean(p), sight_.Lean(SampleAt(p, q, n, n - 1)), 0);
+    if (sight_.Valid()) {
+      ChooseSight(p, q);
+      Settle(p, q, n, 0, n - 1, {SampleAt(p, q, n, 0), Lean(p)}, LeanAt(p, q, n, n - 1), 0);
+      if (stopped_) return;
+      // One test settled every sample (the usual residual line): hidden,
+      // nothing is drawn; shown and well inside the window from the first
+      // sample to the far end, the line is the run the steps below draw.
+      if (state_[0] == kHiddenSample && stretchEnd_[0] == n - 1) {
+        firstHidden_ = 1;
+        return;
+      }
+      Point2 a, b;
+      if (state_[0] == kShown && stretchEnd_[0] == n - 1 && n > 2 &&
+          StretchInside(SampleAt(p, q, n, 0), q, a, b)) {
+        Line(a, b, role);
+        firstHidden_ = 0;
+        return;
+      }
+    }
     bool open = false;
     Point2 start, end;
     int examined = -1;  // shown samples up to here were looked at as a stretch
@@ -291,37 +346,51 @@ class Builder {
 
   void Points() {
     const std::size_t n = s_.Points.size();
-    // Farthest first, equal distances in list order: the key and the index
-    // side by side sort without reaching back into the point list.
-    struct Far {
-      Real distance;
-      int index;
-    };
-    std::vector<Far> order;
+    // Farthest first, equal distances in list order. Each point is
+    // projected and tested in list order, reading the point lists straight
+    // through; only the points drawn are sorted, each as one integer of its
+    // distance and index, and their images are then fetched from one array.
+    using Key = PictureWork::SortKey;
+    std::vector<Key>& order = order_;
+    order.clear();
     order.reserve(n);
+    images_.resize(n);
     const Point3 o = v_.Observer;
     for (std::size_t k = 0; k < n; ++k) {
+      if (stopped_) return;
       const Point3& q = s_.Points[k];
       const Real dx = o.x - q.x, dy = o.y - q.y, dz = o.z - q.z;
       const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);  // as Distance3
-      if (Finite(q) && !std::isnan(d)) order.push_back({d, static_cast<int>(k)});
+      if (!Finite(q) || std::isnan(d)) continue;
+      if (!proj_.Project(q, images_[k]) || PointHidden(static_cast<int>(k))) continue;
+      order.push_back(FarKey(d, k));
     }
-    std::sort(order.begin(), order.end(), [](const Far& a, const Far& b) {
-      return a.distance > b.distance || (a.distance == b.distance && a.index < b.index);
-    });
-    for (const Far& far : order) {
-      const int k = far.index;
-      if (stopped_) return;
-      Point2 at;
-      if (!proj_.Project(s_.Points[k], at) || PointHidden(k)) continue;
+    if (stopped_) return;
+    std::sort(order.begin(), order.end(), std::greater<Key>());
+    for (const Key key : order) {
+      const int k = static_cast<int>(kLastIndex - static_cast<std::uint32_t>(key));
       const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
-      Marker(at, PrimitiveRole::Point, plot, false);
+      Marker(images_[static_cast<std::size_t>(k)], PrimitiveRole::Point, plot, false);
     }
     const LegendPlacement& l = s_.Legend;
     for (int j = 0; j < PlotCount(); ++j)
       Marker({static_cast<Real>(l.DrawLeft + 3 * l.Bullet),
               static_cast<Real>(l.DataTop + l.LineHeight - l.Bullet + 4 * l.LineHeight * j)},
              PrimitiveRole::LegendMarker, j, true);
+  }
+
+  // The sort key of a point at distance d (not negative, not NaN) and index
+  // k: the distance's bits (the exponent above the explicit mantissa order
+  // as the values do) above the index counted down, so that a descending
+  // sort puts the farthest first and equal distances in list order.
+  static constexpr std::uint32_t kLastIndex = 0xFFFFFFFFu;
+  static PictureWork::SortKey FarKey(Real d, std::size_t k) {
+    std::uint64_t mantissa;
+    std::uint16_t exponent;
+    std::memcpy(&mantissa, &d, sizeof mantissa);
+    std::memcpy(&exponent, reinterpret_cast<const char*>(&d) + sizeof mantissa, sizeof exponent);
+    const PictureWork::SortKey bits = (PictureWork::SortKey{exponent} << 64) | mantissa;
+    return (bits << 32) | (kLastIndex - static_cast<std::uint32_t>(k));
   }
 
   // Point k's hidden test, taken from its row's residual line when that
@@ -394,8 +463,7 @@ class Builder {
     const int k = s_.SelectedPoint;
     if (k < 0 || static_cast<std::size_t>(k) >= s_.Points.size()) return;
     Point2 at;
-    if (!Finite(s_.Points[k]) || !proj_.Project(s_.Points[k], at) || Hidden(s_.Points[k]))
-      return;
+    if (!Finite(s_.Points[k]) || !proj_.Project(s_.Points[k], at) || Hidden(s_.Points[k])) return;
     Marker(at, PrimitiveRole::SelectedPoint, -1, false);
   }
 
@@ -424,7 +492,11 @@ class Builder {
   const View3& v_;
   const ViewProjector proj_;
   Picture& out_;
+  // How far in front and inside the window a stretch's ends must lie.
+  Real insideDepth_ = 0, insideMargin_ = 0;
   PlaneSight sight_;
+  FastPlaneSight fast_;
+  bool useFast_ = false;
   // Per sample of the segment being drawn: what the plane tests settled.
   static constexpr char kUnsure = 0, kShown = 1, kHiddenSample = 2;
   std::vector<char> state_;
@@ -432,7 +504,9 @@ class Builder {
   // The first sample's hidden test in the last Segment (-1 not made), and
   // per row of the residual lines.
   int firstHidden_ = -1;
-  std::vector<signed char> rowHidden_;
+  std::vector<PictureWork::SortKey>& order_;
+  std::vector<Point2>& images_;  // per point: its image, where drawn
+  std::vector<signed char>& rowHidden_;
   long tests_ = 0;
   bool stopped_ = false;
 };
@@ -452,7 +526,16 @@ bool AppendSegment3(const Scene& scene, Point3 p, Point3 q, PrimitiveRole role, 
 
 Picture BuildPicture(const Scene& scene) {
   Picture out;
-  if (!scene.View) return out;
+  BuildPicture(scene, out);
+  return out;
+}
+
+void BuildPicture(const Scene& scene, Picture& out) {
+  out.Items.clear();
+  out.PolygonPoints.clear();
+  out.Texts.clear();
+  out.Complete = true;
+  if (!scene.View) return;
   // One primitive per point and residual line at most, in the usual case.
   const std::size_t faces = scene.Grid ? static_cast<std::size_t>(scene.Grid->FaceCount()) : 0;
   out.Items.reserve(scene.Points.size() + scene.RowTriples.size() + 2 * faces +
@@ -465,5 +548,4 @@ Picture BuildPicture(const Scene& scene) {
   if (!b.Stopped()) b.Selected();
   if (!b.Stopped()) b.PlotList();
   out.Complete = !b.Stopped();
-  return out;
 }

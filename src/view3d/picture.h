@@ -61,6 +61,15 @@ struct Primitive {
   bool upper = false;
 };
 
+// The picture builder's work space, kept with the picture so that a window
+// building one picture after another reuses its memory.
+struct PictureWork {
+  __extension__ typedef unsigned __int128 SortKey;
+  std::vector<SortKey> Order;          // the points drawn: distance and index, farthest first
+  std::vector<Point2> Images;          // per point: its image
+  std::vector<signed char> RowHidden;  // per row: its residual line's first test
+};
+
 struct Picture {
   std::vector<Primitive> Items;
   std::vector<Point2> PolygonPoints;
@@ -68,6 +77,7 @@ struct Picture {
   // False when the stop poll asked to stop: the list holds what was drawn
   // up to then, in order.
   bool Complete = true;
+  PictureWork Work;
 };
 
 struct SceneFlags {
@@ -120,6 +130,9 @@ struct Scene {
 inline constexpr int kSegmentDivisions = 100;
 
 Picture BuildPicture(const Scene& scene);
+// The same into out, whose storage is reused (a window turning its view
+// builds pictures of the same size again and again).
+void BuildPicture(const Scene& scene, Picture& out);
 
 // One 3-D segment as the picture draws it: whole when it cannot be hidden
 // (neverHide, or hiding is off), otherwise sampled at `divisions` steps

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <type_traits>
 
 #include "core/mathconst.h"
 
@@ -144,157 +146,223 @@ namespace {
 constexpr Real kLeastMargin = 16 * TinyTolerance;
 // The nudge's share is widened by this much for the rounding of distances.
 constexpr Real kShareSlack = 1e-12L;
+// Doubles stand in for extended reals only while every number of the view
+// lies within these magnitudes (so no square overflows or loses its
+// precision), the observer within kFarObserver box magnitudes (its
+// rounding stays a hundredth of the margin), and a tested point within
+// kNearBox box sizes of the box.
+constexpr Real kDoubleRange = 1e100L;
+constexpr Real kFarObserver = 1e5L;
+constexpr Real kNearBox = 2;
 
 // The least and greatest of (1 - s) A + s L over A in [a0, a1] (a's range
 // over the segment) and s in [s0, s1] (the nudge's share), L the value at
 // the observer: the form is linear in each, so the corners bound it.
-void NudgedRange(Real a0, Real a1, Real l, Real s0, Real s1, Real& low, Real& high) {
+template <class F>
+void NudgedRange(F a0, F a1, F l, F s0, F s1, F& low, F& high) {
   if (a1 < a0) std::swap(a0, a1);
-  const Real c[4] = {a0 + s0 * (l - a0), a0 + s1 * (l - a0), a1 + s0 * (l - a1),
-                     a1 + s1 * (l - a1)};
-  low = std::min(std::min(c[0], c[1]), std::min(c[2], c[3]));
-  high = std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
+  const F c0 = a0 + s0 * (l - a0), c1 = a0 + s1 * (l - a0), c2 = a1 + s0 * (l - a1),
+          c3 = a1 + s1 * (l - a1);
+  low = std::min(std::min(c0, c1), std::min(c2, c3));
+  high = std::max(std::max(c0, c1), std::max(c2, c3));
 }
 
-Real Distance(Point3 a, Point3 b) {
-  const Real dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
+template <class F>
+bool FiniteAll(std::initializer_list<F> values) {
+  for (const F x : values)
+    if (!std::isfinite(x)) return false;
+  return true;
 }
 
 }  // namespace
 
-PlaneSight::PlaneSight(const View3& v, const SurfacePlane& plane) : v_(&v), plane_(plane) {
+template <class F>
+BasicPlaneSight<F>::BasicPlaneSight(const View3& v, const SurfacePlane& plane) {
   if (!plane.Valid) return;
-  margin_ = std::max(PlaneMargin(v, plane), kLeastMargin);
-  slack_ = kHeightSlack * v.BoxSize.z;
-  observerHeight_ = Height(v.Observer);
+  const Real marginL = std::max(PlaneMargin(v, plane), kLeastMargin);
+  if constexpr (!std::is_same_v<F, Real>) {
+    // Every magnitude the tests meet, in extended reals, before any is
+    // rounded to F.
+    Real m = 0;
+    for (const Real c : {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z, v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z})
+      m = std::max(m, std::fabs(c));
+    Real o = 0;
+    for (const Real c : {v.Observer.x, v.Observer.y, v.Observer.z}) o = std::max(o, std::fabs(c));
+    const Real terms[] = {plane.C0, plane.Cx * m, plane.Cy * m, v.HideNudge, marginL, o};
+    bool ok = m >= 1 / kDoubleRange && m <= kDoubleRange && o <= kFarObserver * m;
+    for (const Real t : terms) ok = ok && std::fabs(t) <= kDoubleRange;
+    if (!ok) return;
+  }
+  c0_ = static_cast<F>(plane.C0);
+  cx_ = static_cast<F>(plane.Cx);
+  cy_ = static_cast<F>(plane.Cy);
+  observer_ = Of(v.Observer);
+  lowZ_ = static_cast<F>(v.BoxLow.z);
+  highZ_ = static_cast<F>(v.BoxHigh.z);
+  nudge_ = static_cast<F>(v.HideNudge);
+  margin_ = static_cast<F>(marginL);
+  slack_ = static_cast<F>(kHeightSlack * v.BoxSize.z);
+  observerHeight_ = Height(observer_);
   observerSide_ = observerHeight_ > 0 ? 1 : -1;
   // The most a nudge can move a height above the plane.
-  shift_ = v.HideNudge * std::sqrt(1 + plane.Cx * plane.Cx + plane.Cy * plane.Cy);
+  shift_ = nudge_ * std::sqrt(1 + cx_ * cx_ + cy_ * cy_);
   // The box as the hidden test cuts sight lines (widened in height), and
   // inside it by a nudge and the margin.
-  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - slack_};
-  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + slack_};
-  const Real obs[3] = {v.Observer.x, v.Observer.y, v.Observer.z};
-  const Real pad = v.HideNudge + margin_;
+  const Real low[3] = {v.BoxLow.x, v.BoxLow.y, v.BoxLow.z - kHeightSlack * v.BoxSize.z};
+  const Real high[3] = {v.BoxHigh.x, v.BoxHigh.y, v.BoxHigh.z + kHeightSlack * v.BoxSize.z};
+  const Real size[3] = {v.BoxSize.x, v.BoxSize.y, v.BoxSize.z};
+  const F obs[3] = {observer_.x, observer_.y, observer_.z};
+  const F pad = nudge_ + margin_;
   for (int c = 0; c < 3; ++c) {
-    box_[c][0] = low[c];
-    box_[c][1] = high[c];
-    inner_[c][0] = low[c] + pad;
-    inner_[c][1] = high[c] - pad;
+    box_[c][0] = static_cast<F>(low[c]);
+    box_[c][1] = static_cast<F>(high[c]);
+    inner_[c][0] = box_[c][0] + pad;
+    inner_[c][1] = box_[c][1] - pad;
+    near_[c][0] = static_cast<F>(low[c] - kNearBox * size[c]);
+    near_[c][1] = static_cast<F>(high[c] + kNearBox * size[c]);
   }
   // The faces the observer lies beyond: sight lines leave the box there.
   faceCount_ = 0;
   for (const int c : {2, 0, 1})
     for (const int dir : {-1, 1}) {
-      const Real face = dir > 0 ? high[c] : low[c];
+      const F face = box_[c][dir > 0 ? 1 : 0];
       if (dir * (obs[c] - face) > margin_) faces_[faceCount_++] = {c, dir, face};
     }
-  valid_ = std::isfinite(margin_) && std::isfinite(observerHeight_) && std::isfinite(shift_) &&
-           std::isfinite(v.HideNudge) && v.HideNudge >= 0;
+  valid_ = FiniteAll<F>({margin_, observerHeight_, shift_, nudge_, observer_.x, observer_.y,
+                         observer_.z, c0_, cx_, cy_, slack_}) &&
+           nudge_ >= 0;
+  for (int c = 0; c < 3; ++c)
+    valid_ = valid_ && FiniteAll<F>({box_[c][0], box_[c][1], near_[c][0], near_[c][1]});
 }
 
-Real PlaneSight::Height(Point3 p) const {
-  return p.z - (plane_.C0 + plane_.Cx * p.x + plane_.Cy * p.y);
+template <class F>
+F BasicPlaneSight<F>::Height(const V3& p) const {
+  return p.z - (c0_ + cx_ * p.x + cy_ * p.y);
 }
 
-bool PlaneSight::NudgeShares(Point3 a, Point3 b, Real& low, Real& high) const {
-  const Point3 o = v_->Observer;
-  const Point3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
-  const Real len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
-  Real nearest, farthest;
+template <class F>
+bool BasicPlaneSight<F>::Near(const Point3& p) const {
+  if constexpr (std::is_same_v<F, Real>) {
+    return true;
+  } else {
+    return p.x >= near_[0][0] && p.x <= near_[0][1] && p.y >= near_[1][0] && p.y <= near_[1][1] &&
+           p.z >= near_[2][0] && p.z <= near_[2][1];
+  }
+}
+
+template <class F>
+bool BasicPlaneSight<F>::NudgeShares(const V3& a, const V3& b, F& low, F& high) const {
+  const V3& o = observer_;
+  const V3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
+  const F len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+  const F ao2 = ao.x * ao.x + ao.y * ao.y + ao.z * ao.z;
+  F nearest2, farthest2;
   if (len2 > 0) {
-    const Real along = ao.x * ab.x + ao.y * ab.y + ao.z * ab.z;
-    const Real t = std::clamp(along / len2, Real{0}, Real{1});
+    const F along = ao.x * ab.x + ao.y * ab.y + ao.z * ab.z;
+    const F t = std::clamp(along / len2, F{0}, F{1});
     // The distance to the observer is convex along the segment: greatest
     // at an end, least at the nearest point.
-    nearest = Distance(Lerp(a, b, t), o);
-    farthest = std::max(Distance(a, o), Distance(b, o));
+    const V3 n{o.x - (a.x + t * ab.x), o.y - (a.y + t * ab.y), o.z - (a.z + t * ab.z)};
+    nearest2 = n.x * n.x + n.y * n.y + n.z * n.z;
+    const V3 bo{o.x - b.x, o.y - b.y, o.z - b.z};
+    farthest2 = std::max(ao2, bo.x * bo.x + bo.y * bo.y + bo.z * bo.z);
   } else {
-    nearest = farthest = Distance(a, o);
+    nearest2 = farthest2 = ao2;
   }
-  const Real hn = v_->HideNudge;
-  if (!(hn < 0.5L * nearest) || !std::isfinite(farthest)) return false;
-  low = hn / farthest * (1 - kShareSlack);
-  high = hn / nearest * (1 + kShareSlack);
+  // Compared and divided as squares: one root each.
+  const F hn = nudge_;
+  if (!(4 * hn * hn < nearest2) || !std::isfinite(farthest2)) return false;
+  low = hn / std::sqrt(farthest2) * (1 - static_cast<F>(kShareSlack));
+  high = hn / std::sqrt(nearest2) * (1 + static_cast<F>(kShareSlack));
   return true;
 }
 
-Real PlaneSight::Lean(Point3 p) const {
-  const Real d = Distance(p, v_->Observer);
-  const Real s = d > 0 ? v_->HideNudge / d : 0;
-  const Real h = Height(p);
+template <class F>
+Real BasicPlaneSight<F>::Lean(Point3 p) const {
+  const V3 q = Of(p);
+  const F dx = observer_.x - q.x, dy = observer_.y - q.y, dz = observer_.z - q.z;
+  const F d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const F s = d > 0 ? nudge_ / d : 0;
+  const F h = Height(q);
   return observerSide_ * (h + s * (observerHeight_ - h));
 }
 
-bool PlaneSight::Visible(Point3 a, Point3 b) const {
-  if (!valid_) return false;
-  const View3& v = *v_;
+template <class F>
+bool BasicPlaneSight<F>::Visible(Point3 pa, Point3 pb) const {
+  if (!valid_ || !Near(pa) || !Near(pb)) return false;
+  const V3 a = Of(pa), b = Of(pb);
   const int side = observerSide_;
-  const Real m = margin_;
+  const F m = margin_;
   // The sight lines run from the nudged starts to the observer, so their
   // heights above the plane, and above the floor or below the lid, lie
   // between those of their ends.
-  const Real bound = side > 0 ? v.BoxLow.z : v.BoxHigh.z;
-  if (!(side * observerHeight_ >= m && side * (v.Observer.z - bound) >= m)) return false;
+  const F bound = side > 0 ? lowZ_ : highZ_;
+  if (!(side * observerHeight_ >= m && side * (observer_.z - bound) >= m)) return false;
   // A cheap look first: ends beyond the nudge's reach on the other side
   // stay there.
-  const Real ha = side * Height(a), hb = side * Height(b);
+  const F ha = side * Height(a), hb = side * Height(b);
   if (!(std::min(ha, hb) >= -2 * shift_)) return false;
-  Real s0, s1, low, high;
+  F s0, s1, low, high;
   if (!NudgeShares(a, b, s0, s1)) return false;
-  NudgedRange(ha, hb, side * observerHeight_, s0, s1, low, high);
+  NudgedRange<F>(ha, hb, side * observerHeight_, s0, s1, low, high);
   if (!(low >= m)) return false;
-  NudgedRange(side * (a.z - bound), side * (b.z - bound), side * (v.Observer.z - bound), s0, s1,
-              low, high);
+  NudgedRange<F>(side * (a.z - bound), side * (b.z - bound), side * (observer_.z - bound), s0, s1,
+                 low, high);
   return low >= m;
 }
 
-bool PlaneSight::Hidden(Point3 a, Point3 b) const {
-  return Settled(a, b, true);
+template <class F>
+bool BasicPlaneSight<F>::Hidden(Point3 a, Point3 b) const {
+  return Settle(a, b, true) == 1;
 }
 
-bool PlaneSight::Beside(Point3 a, Point3 b) const {
-  return Settled(a, b, false);
+template <class F>
+bool BasicPlaneSight<F>::Beside(Point3 a, Point3 b) const {
+  return Settle(a, b, false) == 0;
 }
 
-bool PlaneSight::Settled(Point3 a, Point3 b, bool hidden) const {
-  if (!valid_) return false;
-  const View3& v = *v_;
-  const Real m = margin_;
-  const Point3 o = v.Observer;
-  const auto plane3 = [&](const Point3& w) {
-    return plane_.C0 + plane_.Cx * w.x + plane_.Cy * w.y;
-  };
+template <class F>
+int BasicPlaneSight<F>::HiddenOrBeside(Point3 a, Point3 b) const {
+  return Settle(a, b, true);
+}
+
+template <class F>
+int BasicPlaneSight<F>::Settle(Point3 pa, Point3 pb, bool tryHidden) const {
+  if (!valid_ || !Near(pa) || !Near(pb)) return -1;
+  const V3 a = Of(pa), b = Of(pb);
+  const F m = margin_;
+  const V3& o = observer_;
+  const auto plane3 = [&](const V3& w) { return c0_ + cx_ * w.x + cy_ * w.y; };
   // 1: the segment lies below the drawn surface, -1: above it.
-  const Real pa = plane3(a), pb = plane3(b);
-  const int side = pa > a.z ? 1 : -1;
+  const F pla = plane3(a), plb = plane3(b);
+  const int side = pla > a.z ? 1 : -1;
   // A cheap look first: an end on the other side of the plane, or the
   // observer on this side, cannot be settled.
-  if (!(side * (pb - b.z) > 0) || (hidden && side * observerHeight_ < 0)) return false;
-  Real s0, s1;
-  if (!NudgeShares(a, b, s0, s1)) return false;
-  Real lo, hi;
+  if (!(side * (plb - b.z) > 0)) return -1;
+  if (side * observerHeight_ < 0) tryHidden = false;
+  F s0, s1;
+  if (!NudgeShares(a, b, s0, s1)) return -1;
+  F lo, hi;
   // The nudged starts inside the box (in height as widened), so the sight
   // lines start there ... (a nudge moves a coordinate by its length at
   // most, which mostly settles it at once)
-  const Real ac[3] = {a.x, a.y, a.z}, bc[3] = {b.x, b.y, b.z}, oc[3] = {o.x, o.y, o.z};
+  const F ac[3] = {a.x, a.y, a.z}, bc[3] = {b.x, b.y, b.z}, oc[3] = {o.x, o.y, o.z};
   for (int c = 0; c < 3; ++c) {
     if (ac[c] >= inner_[c][0] && ac[c] <= inner_[c][1] && bc[c] >= inner_[c][0] &&
         bc[c] <= inner_[c][1])
       continue;
-    NudgedRange(ac[c], bc[c], oc[c], s0, s1, lo, hi);
-    if (!(lo >= box_[c][0] + m && hi <= box_[c][1] - m)) return false;
+    NudgedRange<F>(ac[c], bc[c], oc[c], s0, s1, lo, hi);
+    if (!(lo >= box_[c][0] + m && hi <= box_[c][1] - m)) return -1;
   }
   // ... clear of the plane on the segment's side, and of the lid (below)
   // or the floor (above): their side is `side`.
-  NudgedRange(side * (pa - a.z), side * (pb - b.z), -side * observerHeight_, s0, s1, lo, hi);
-  if (!(lo >= m)) return false;
-  const Real hn = v.HideNudge;
-  const Real lid = side > 0 ? v.BoxHigh.z : v.BoxLow.z;
+  NudgedRange<F>(side * (pla - a.z), side * (plb - b.z), -side * observerHeight_, s0, s1, lo, hi);
+  if (!(lo >= m)) return -1;
+  const F hn = nudge_;
+  const F lid = side > 0 ? highZ_ : lowZ_;
   if (!(side * (lid - a.z) >= hn + m && side * (lid - b.z) >= hn + m)) {
-    NudgedRange(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
-    if (!(lo >= m)) return false;
+    NudgedRange<F>(side * (lid - a.z), side * (lid - b.z), side * (lid - o.z), s0, s1, lo, hi);
+    if (!(lo >= m)) return -1;
   }
   // Each sight line leaves the box (widened in height as the test widens
   // it) through one face, where the test takes its far end: all of them
@@ -306,43 +374,51 @@ bool PlaneSight::Settled(Point3 a, Point3 b, bool hidden) const {
   // the lines from a..b cross a face moves along a line, so the ends bound
   // it. The faces are those the observer lies beyond, the lid or the floor
   // first.
-  const Real floorOrLid = side > 0 ? v.BoxLow.z : v.BoxHigh.z;
-  for (int f = 0; f < faceCount_; ++f) {
-    const int c = faces_[f].axis, dir = faces_[f].dir;
-    const Real face = faces_[f].at;
-    // Beyond the lid (seen from below) or the floor (from above) the drawn
-    // surface, limited to the box, is always on the other side; beyond the
-    // floor (from below) or the lid (from above) never.
-    const bool across = c == 2 && dir == side, back = c == 2 && dir == -side;
-    if ((across && !hidden) || (back && hidden)) continue;
-    if (across && !(slack_ >= 2 * m)) continue;
-    bool all = true;
-    for (const Point3* w : {&a, &b}) {
-      const Real wc[3] = {w->x, w->y, w->z};
-      const Real t = (face - wc[c]) / (oc[c] - wc[c]);
-      Real hit[3];
-      for (int e = 0; e < 3; ++e) hit[e] = e == c ? face : wc[e] + t * (oc[e] - wc[e]);
-      if (c != 0 && !(hit[0] >= box_[0][0] + m && hit[0] <= box_[0][1] - m)) all = false;
-      if (c != 1 && !(hit[1] >= box_[1][0] + m && hit[1] <= box_[1][1] - m)) all = false;
-      if (c != 2 && !(hit[2] >= box_[2][0] + m && hit[2] <= box_[2][1] - m)) all = false;
-      if (!all) break;
-      // Across the lid or floor one sample on the other side hides; beside
-      // the surface every sample must keep its side, and the plane may
-      // cross the line before the floor (from below) or the lid (from
-      // above), so the crossing is checked as any other.
-      if (across) continue;
-      // The crossing itself, as computed, for the side there.
-      hit[c] = wc[c] + t * (oc[c] - wc[c]);
-      const Real hz = hit[2], hp = plane_.C0 + plane_.Cx * hit[0] + plane_.Cy * hit[1];
-      if (hidden ? !(side * (hz - hp) >= m && side * (hz - floorOrLid) >= m)
-                 : !(side * (hp - hz) >= m && side * (lid - hz) >= m))
-        all = false;
-      if (!all) break;
+  const F floorOrLid = side > 0 ? lowZ_ : highZ_;
+  // Hidden first, then beside (never both: each is the hidden test's
+  // answer), sharing all the above.
+  for (const bool hidden : {true, false}) {
+    if (hidden && !tryHidden) continue;
+    for (int f = 0; f < faceCount_; ++f) {
+      const int c = faces_[f].axis, dir = faces_[f].dir;
+      const F face = faces_[f].at;
+      // Beyond the lid (seen from below) or the floor (from above) the drawn
+      // surface, limited to the box, is always on the other side; beyond the
+      // floor (from below) or the lid (from above) never.
+      const bool across = c == 2 && dir == side, back = c == 2 && dir == -side;
+      if ((across && !hidden) || (back && hidden)) continue;
+      if (across && !(slack_ >= 2 * m)) continue;
+      bool all = true;
+      for (const V3* w : {&a, &b}) {
+        const F wc[3] = {w->x, w->y, w->z};
+        const F t = (face - wc[c]) / (oc[c] - wc[c]);
+        F hit[3];
+        for (int e = 0; e < 3; ++e) hit[e] = e == c ? face : wc[e] + t * (oc[e] - wc[e]);
+        if (c != 0 && !(hit[0] >= box_[0][0] + m && hit[0] <= box_[0][1] - m)) all = false;
+        if (c != 1 && !(hit[1] >= box_[1][0] + m && hit[1] <= box_[1][1] - m)) all = false;
+        if (c != 2 && !(hit[2] >= box_[2][0] + m && hit[2] <= box_[2][1] - m)) all = false;
+        if (!all) break;
+        // Across the lid or floor one sample on the other side hides; beside
+        // the surface every sample must keep its side, and the plane may
+        // cross the line before the floor (from below) or the lid (from
+        // above), so the crossing is checked as any other.
+        if (across) continue;
+        // The crossing itself, as computed, for the side there.
+        hit[c] = wc[c] + t * (oc[c] - wc[c]);
+        const F hz = hit[2], hp = c0_ + cx_ * hit[0] + cy_ * hit[1];
+        if (hidden ? !(side * (hz - hp) >= m && side * (hz - floorOrLid) >= m)
+                   : !(side * (hp - hz) >= m && side * (lid - hz) >= m))
+          all = false;
+        if (!all) break;
+      }
+      if (all) return hidden ? 1 : 0;
     }
-    if (all) return true;
   }
-  return false;
+  return -1;
 }
+
+template class BasicPlaneSight<Real>;
+template class BasicPlaneSight<double>;
 
 bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b) {
   return PlaneSight(v, plane).Visible(a, b);

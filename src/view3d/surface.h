@@ -83,10 +83,19 @@ bool HiddenBySurfaceScan(const View3& v, const SurfaceFn& f, Point3 p);
 // way that stays between the shares at the segment's ends and at its point
 // nearest the observer, and every height and coordinate involved is linear
 // in the point and in that share, so the corners of those ranges bound it.
-class PlaneSight {
+//
+// F is the arithmetic the tests work in. The margin they keep from every
+// boundary is a billionth of the box's and the plane's magnitudes, far
+// above the rounding of extended reals and of doubles alike, so either
+// gives only answers the hidden test gives; doubles are several times
+// faster. BasicPlaneSight<double> is valid only where the view's numbers
+// keep that true (Valid false otherwise), and is unsure of segments that
+// reach far outside the box.
+template <class F>
+class BasicPlaneSight {
  public:
-  PlaneSight() = default;
-  PlaneSight(const View3& v, const SurfacePlane& plane);
+  BasicPlaneSight() = default;
+  BasicPlaneSight(const View3& v, const SurfacePlane& plane);
   bool Valid() const { return valid_; }
 
   // HiddenBySurface is false at every point of a..b: each nudged start and
@@ -104,31 +113,49 @@ class PlaneSight {
   // every sight line leaves the box through the same face, there still on
   // that side (it passes beside the surface). False when unsure.
   bool Beside(Point3 a, Point3 b) const;
+  // Hidden and Beside in one: 1 hidden, 0 beside, -1 unsure.
+  int HiddenOrBeside(Point3 a, Point3 b) const;
   // The nudged start's height above the plane, signed so that the
   // observer's side is positive: where along a segment it changes sign is
   // where hiding is likely to begin or end (a guess, never an answer).
   Real Lean(Point3 p) const;
+  // Whether p lies near enough to the box for these tests to settle it
+  // (always, for extended reals).
+  bool Near(const Point3& p) const;
 
  private:
+  struct V3 {
+    F x = 0, y = 0, z = 0;
+  };
+  static V3 Of(const Point3& p) {
+    return {static_cast<F>(p.x), static_cast<F>(p.y), static_cast<F>(p.z)};
+  }
   // The range of the nudge's share of the way to the observer along a..b;
   // false when the nudge might reach half way.
-  bool NudgeShares(Point3 a, Point3 b, Real& low, Real& high) const;
-  Real Height(Point3 p) const;  // above the plane
-  bool Settled(Point3 a, Point3 b, bool hidden) const;
+  bool NudgeShares(const V3& a, const V3& b, F& low, F& high) const;
+  F Height(const V3& p) const;  // above the plane
+  // Hidden (when tryHidden) or else Beside: 1, 0, or -1 when unsure.
+  int Settle(Point3 a, Point3 b, bool tryHidden) const;
 
   struct Face {
     int axis = 0, dir = 0;
-    Real at = 0;
+    F at = 0;
   };
-  const View3* v_ = nullptr;
-  SurfacePlane plane_;
-  Real box_[3][2] = {}, inner_[3][2] = {};
+  F c0_ = 0, cx_ = 0, cy_ = 0;
+  V3 observer_;
+  F lowZ_ = 0, highZ_ = 0, nudge_ = 0;
+  F box_[3][2] = {}, inner_[3][2] = {}, near_[3][2] = {};
   Face faces_[6];
   int faceCount_ = 0;
-  Real margin_ = 0, slack_ = 0, observerHeight_ = 0, shift_ = 0;
+  F margin_ = 0, slack_ = 0, observerHeight_ = 0, shift_ = 0;
   int observerSide_ = 0;
   bool valid_ = false;
 };
+
+extern template class BasicPlaneSight<Real>;
+extern template class BasicPlaneSight<double>;
+using PlaneSight = BasicPlaneSight<Real>;
+using FastPlaneSight = BasicPlaneSight<double>;
 
 // One-off forms of PlaneSight::Visible and PlaneSight::Hidden.
 bool SegmentClearOfPlane(const View3& v, const SurfacePlane& plane, Point3 a, Point3 b);

@@ -116,17 +116,7 @@ class ViewProjector {
   bool ToViewPlane(Point3 p, Point2& out) const {
     if (!v_.ViewValid) return false;
     const Point3 d = Offset(p);
-    const Real c = w_.x * d.x + w_.y * d.y + w_.z * d.z;
-    // Behind the observer the central projection mirrors; next to its plane
-    // it has no useful size.
-    if (!(c >= near_)) return false;
-    const Real f = 1 / c;
-    const Point2 q{(w_.y * d.x - w_.x * d.y) * v_.ViewFactorH * f,
-                   (w_.x * (w_.z * d.x - w_.x * d.z) + w_.y * (w_.z * d.y - w_.y * d.z)) *
-                       v_.ViewFactorV * f};
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-    out = q;
-    return true;
+    return FromOffset(d, w_.x * d.x + w_.y * d.y + w_.z * d.z, out);
   }
 
   bool Project(Point3 p, Point2& out) const {
@@ -136,7 +126,34 @@ class ViewProjector {
     return true;
   }
 
+  // Project and FrontDepth at once (the depth is set whenever the view is
+  // valid, also where the point does not project).
+  bool Project(Point3 p, Point2& out, Real& frontDepth) const {
+    if (!v_.ViewValid) return false;
+    const Point3 d = Offset(p);
+    const Real c = w_.x * d.x + w_.y * d.y + w_.z * d.z;
+    frontDepth = c - near_;
+    if (!FromOffset(d, c, out)) return false;
+    out.x *= v_.ViewScale;
+    out.y *= v_.ViewScale;
+    return true;
+  }
+
  private:
+  // The image of the point at offset d, c its depth along the view vector.
+  bool FromOffset(const Point3& d, Real c, Point2& out) const {
+    // Behind the observer the central projection mirrors; next to its plane
+    // it has no useful size.
+    if (!(c >= near_)) return false;
+    const Real f = 1 / c;
+    const Point2 q{
+        (w_.y * d.x - w_.x * d.y) * v_.ViewFactorH * f,
+        (w_.x * (w_.z * d.x - w_.x * d.z) + w_.y * (w_.z * d.y - w_.y * d.z)) * v_.ViewFactorV * f};
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    out = q;
+    return true;
+  }
+
   // The observer less the normalised point.
   Point3 Offset(Point3 p) const {
     const Point3& o = v_.ObserverNorm;

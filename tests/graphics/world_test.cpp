@@ -21,10 +21,25 @@ struct PixelCase {
 TEST(World, ClampedPixelKeepsOutsideValuesOnePixelAway) {
   // Drawing of 100 pixels: 0 .. 99 are inside.
   const PixelCase cases[] = {
-      {0, 0, true},          {-0.0L, 0, true},       {0.5L, 0, true},        {98.5L, 98, true},
-      {99, 99, true},        {99.5L, 99, true},      {99.6L, 100, false},    {100, 100, false},
-      {100.01L, 101, false}, {1e30L, 101, false},    {-0.01L, -1, false},    {-1e30L, -1, false},
-      {NAN, -1, false},      {INFINITY, 101, false}, {-INFINITY, -1, false},
+      {0, 0, true},
+      {-0.0L, 0, true},
+      {0.5L, 0, true},
+      {98.5L, 98, true},
+      {99, 99, true},
+      {99.5L, 99, true},
+      {99.6L, 100, false},
+      {100, 100, false},
+      {100.01L, 101, false},
+      {1e30L, 101, false},
+      {-0.01L, -1, false},
+      {-1e30L, -1, false},
+      {NAN, -1, false},
+      {INFINITY, 101, false},
+      {-INFINITY, -1, false},
+      // Within a double's rounding of an integer or a half.
+      {97.99999999999999999L, 98, true},
+      {98.50000000000000001L, 99, true},
+      {98.49999999999999999L, 98, true},
   };
   for (const PixelCase& c : cases) {
     bool inside = !c.inside;

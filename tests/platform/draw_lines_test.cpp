@@ -219,6 +219,39 @@ TEST(DrawLines, StyledThinLinesKeepTheirPatternInEveryDirection) {
             (std::vector<std::string>{"......", "..###.", "......", "#.....", "#.....", "#....."}));
 }
 
+TEST(DrawLines, ManyLinesAtOnceAreTheLinesOneByOne) {
+  // Each line of a batch starts its pattern afresh, as a line of its own
+  // does; thin and wide pens, lines in every direction, crossing, a point,
+  // some leaving the bitmap, and a last point without a partner.
+  const Point pairs[] = {{1, 1},  {19, 4},  {18, 18}, {2, 9},   {10, 0}, {10, 20}, {5, 5}, {5, 5},
+                         {20, 2}, {-6, 14}, {3, 19},  {17, 11}, {0, 20}, {40, 20}, {12, 3}};
+  for (const ui::Pen& pen : {ui::Pen{kRed, 1, ui::PenStyle::Dot}, ui::Pen{kRed, 1},
+                             ui::Pen{kRed, 1, ui::PenStyle::DashDot}, ui::Pen{kRed, 3}}) {
+    Bitmap one(kSize, kSize), all(kSize, kSize);
+    Point endOne{}, endAll{};
+    {
+      BitmapDC dc(one);
+      dc.SelectPen(pen);
+      dc.SetBkColor(kBlue);
+      for (std::size_t i = 0; i + 1 < std::size(pairs); i += 2)
+        dc.Line(pairs[i].x, pairs[i].y, pairs[i + 1].x, pairs[i + 1].y);
+      endOne = dc.CurrentPosition();
+    }
+    {
+      BitmapDC dc(all);
+      dc.SelectPen(pen);
+      dc.SetBkColor(kBlue);
+      dc.Lines(pairs);
+      endAll = dc.CurrentPosition();
+    }
+    EXPECT_EQ(Picture(all), Picture(one)) << static_cast<int>(pen.style) << " " << pen.width;
+    EXPECT_TRUE(endAll.x == endOne.x && endAll.y == endOne.y);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x)
+        ASSERT_EQ(all.GetPixel(x, y), one.GetPixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST(DrawLines, XorAndNotDrawnTwiceRestoreTheBitmap) {
   Bitmap b(kSize, kSize);
   {

@@ -121,6 +121,54 @@ TEST(View3Picture, DrawingOrder) {
   ExpectAt(pic.PolygonPoints[faces[0]->first], Image(f.v, f.grid.Grid[0]));
 }
 
+TEST(View3Picture, PointsFarthestFirstEqualDistancesInListOrder) {
+  Plot f({3, 2.5L, 2});
+  f.flags.ShowSurface = false;
+  const Point3 a{0.1L, 0.1L, 0.3L}, near{0.2L, 0.2L, 0.3L}, far{-0.3L, -0.2L, -0.1L};
+  // The same point three times, a nearer and a farther one (plots tell them
+  // apart), and one a few last bits farther than a.
+  const Point3 justFarther{a.x, a.y, a.z - 1e-17L};
+  f.points = {a, near, a, far, a, justFarther};
+  f.plot = {0, 1, 2, 3, 4, 5};
+  const Picture pic = BuildPicture(f.Make());
+  std::vector<int> order;
+  for (const auto* m : Of(pic, PrimitiveRole::Point)) order.push_back(m->plot);
+  EXPECT_EQ(order, (std::vector<int>{3, 5, 0, 2, 4, 1}));
+}
+
+TEST(View3Picture, AReusedPictureIsBuiltAfresh) {
+  // A picture built into one that held a larger scene (residual lines and
+  // their rows' first tests, faces, texts) is the scene's own picture.
+  Plot f({3, 2.5L, 2});
+  for (int k = 0; k < 30; ++k) {
+    const Real t = k / 30.0L - 0.5L;
+    f.rows.push_back({t, 0.3L * t, (k % 2) ? 0.3L : -0.3L});
+    f.points.push_back(f.rows.back());
+    f.plot.push_back(0);
+  }
+  Picture reused;
+  BuildPicture(f.Make(), reused);
+  // Now without residual lines, the surface higher: the points' hidden
+  // tests are their own again.
+  f.flags.ShowResiduals = false;
+  f.flags.ShowCoordinates = false;
+  f.height = 0.5L;
+  const Scene s = f.Make();
+  BuildPicture(s, reused);
+  const Picture fresh = BuildPicture(s);
+  ASSERT_EQ(reused.Items.size(), fresh.Items.size());
+  for (std::size_t i = 0; i < fresh.Items.size(); ++i) {
+    const Primitive &a = reused.Items[i], &b = fresh.Items[i];
+    ASSERT_TRUE(a.kind == b.kind && a.role == b.role && a.plot == b.plot && a.a.x == b.a.x &&
+                a.a.y == b.a.y && a.b.x == b.b.x && a.b.y == b.b.y && a.first == b.first &&
+                a.count == b.count && a.text == b.text)
+        << i;
+  }
+  EXPECT_EQ(reused.Texts, fresh.Texts);
+  ASSERT_EQ(reused.PolygonPoints.size(), fresh.PolygonPoints.size());
+  EXPECT_GT(Of(fresh, PrimitiveRole::Point).size(), 0u);
+}
+
 TEST(View3Picture, BoxEdgesInTheirOrder) {
   Plot f({3, 2.5L, 2});
   f.flags.ShowSurface = false;

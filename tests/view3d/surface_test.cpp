@@ -178,6 +178,13 @@ TEST(View3Hide, WholeSegmentsAgreeWithTheScan) {
       // Sight lines that leave the box before they reach the plane.
       const bool beside = PlaneSight(v, plane).Beside(a, b);
       ASSERT_FALSE(hidden && (shown || beside));
+      // The same tests in doubles settle the same segments here.
+      const FastPlaneSight fast(v, plane);
+      ASSERT_TRUE(fast.Valid());
+      EXPECT_EQ(fast.Hidden(a, b), hidden);
+      EXPECT_EQ(fast.Visible(a, b), shown);
+      EXPECT_EQ(fast.Beside(a, b), beside);
+      EXPECT_EQ(fast.HiddenOrBeside(a, b), hidden ? 1 : beside ? 0 : -1);
       for (int j = 0; j <= 20 && (hidden || shown || beside); ++j) {
         const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
         ASSERT_EQ(HiddenBySurfaceScan(v, f, p), hidden) << scene << " " << k << " " << j;
@@ -208,6 +215,7 @@ TEST(View3Hide, StretchesWithinTheNudgeOfThePlaneAreSettled) {
       return true;
     };
     const PlaneSight sight(v, plane);
+    const FastPlaneSight fast(v, plane);
     for (int k = 0; k < 30; ++k) {
       Point3 top{0.4L * u(gen), 0.4L * u(gen), 0};
       f(top.x, top.y, top.z);
@@ -218,6 +226,8 @@ TEST(View3Hide, StretchesWithinTheNudgeOfThePlaneAreSettled) {
       const Point3 a{top.x, top.y, top.z - far}, b{top.x, top.y, top.z - near};
       const bool shown = sight.Visible(a, b), hidden = sight.Hidden(a, b);
       ASSERT_FALSE(shown && hidden);
+      EXPECT_EQ(fast.Visible(a, b), shown);
+      EXPECT_EQ(fast.Hidden(a, b), hidden);
       for (int j = 0; j <= 20 && (shown || hidden); ++j) {
         const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
         ASSERT_EQ(HiddenBySurfaceScan(v, f, p), hidden) << scene << " " << k << " " << j;
@@ -229,6 +239,38 @@ TEST(View3Hide, StretchesWithinTheNudgeOfThePlaneAreSettled) {
   }
   EXPECT_GT(shownStubs, 50);
   EXPECT_GT(hiddenStubs, 50);
+}
+
+TEST(View3Hide, DoublesOnlyWhereTheirRoundingIsCovered) {
+  const SurfacePlane plane{true, 0.1L, 0.3L, -0.2L};
+  const View3 unit = UnitView({2.5L, 1.5L, 2});
+  const FastPlaneSight fast(unit, plane);
+  ASSERT_TRUE(fast.Valid());
+  EXPECT_TRUE(fast.Near({0.4L, -0.4L, 2.4L}));
+  // Far outside the box the tests in doubles are unsure; in extended reals
+  // they still settle.
+  const Point3 far{40, 0, 30}, farther{40, 0, 31};
+  EXPECT_FALSE(fast.Near(far));
+  EXPECT_FALSE(fast.Visible(far, farther));
+  EXPECT_TRUE(PlaneSight(unit, plane).Visible(far, farther));
+  // Views whose numbers doubles cannot carry: beyond their range, or an
+  // observer so far that its rounding nears the margin.
+  const auto scaled = [&](Real k, Point3 observer) {
+    View3 v = unit;
+    v.BoxLow = {-0.5L * k, -0.5L * k, -0.5L * k};
+    v.BoxHigh = {0.5L * k, 0.5L * k, 0.5L * k};
+    v.BoxSize = {k, k, k};
+    v.AxisScale = {1 / k, 1 / k, 1 / k};
+    v.HideNudge = 0.002L * k;
+    SetObserver(v, observer);
+    return v;
+  };
+  EXPECT_TRUE(FastPlaneSight(scaled(1e50L, {2.5e50L, 1.5e50L, 2e50L}), plane).Valid());
+  EXPECT_FALSE(FastPlaneSight(scaled(1e200L, {2.5e200L, 1.5e200L, 2e200L}), plane).Valid());
+  EXPECT_FALSE(FastPlaneSight(scaled(1e-200L, {2.5e-200L, 1.5e-200L, 2e-200L}), plane).Valid());
+  EXPECT_FALSE(FastPlaneSight(scaled(1, {2.5e6L, 1.5e6L, 2e6L}), plane).Valid());
+  EXPECT_TRUE(PlaneSight(scaled(1e200L, {2.5e200L, 1.5e200L, 2e200L}), plane).Valid());
+  EXPECT_FALSE(FastPlaneSight(unit, {true, 1e300L, 0, 0}).Valid());
 }
 
 TEST(View3Interpolate, ValueOfTheUnlimitedSurface) {
