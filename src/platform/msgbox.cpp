@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QWindow>
 
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -121,6 +122,14 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   // dialog's field whose text the box complained of, not the box's owner.
   const QPointer<QWidget> hadWindow = QApplication::activeWindow();
   const QPointer<QWidget> hadFocus = QApplication::focusWidget();
+  // For the window manager the box stands over that window too: when a
+  // modal box goes, the manager gives the keyboard to the window the box was
+  // transient for, and would give it to the owner late, after and against
+  // the activation below.
+  if (hadWindow && hadWindow->isVisible() && hadWindow != box.parentWidget()) {
+    box.winId();
+    if (QWindow* handle = box.windowHandle()) handle->setTransientParent(hadWindow->windowHandle());
+  }
   box.exec();
   if (hadWindow && hadWindow->isVisible()) {
     hadWindow->activateWindow();
