@@ -1,14 +1,24 @@
 #include "platform/msgbox.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -39,7 +49,7 @@ void FitCaption(QMessageBox& box) {
 // underlines none.
 class MnemonicKeys : public QObject {
  public:
-  explicit MnemonicKeys(QMessageBox& box) : box_(box) {}
+  explicit MnemonicKeys(QMessageBox& box) : QObject(&box), box_(box) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress &&
         PressMnemonic(&box_, *static_cast<QKeyEvent*>(event), true))
@@ -49,6 +59,89 @@ class MnemonicKeys : public QObject {
 
  private:
   QMessageBox& box_;
+};
+
+// Qt counts the box as having the keyboard as soon as the window manager
+// offers it, even when the server never moves the keyboard there; and it
+// takes the destruction of the window it counts as focused for a loss of the
+// keyboard, deactivating the program shortly after unless the server reports
+// a window gaining it, which never comes when the keyboard never left the
+// window it goes back to. So a closed box lives on, hidden, until Qt has
+// given the keyboard to another window of ours.
+void DeleteOnceFocusMovedOn(QMessageBox* box) {
+  QWindow* handle = box->windowHandle();
+  QWindow* focus = QGuiApplication::focusWindow();
+  if (!handle || (focus && focus != handle)) {
+    delete box;
+    return;
+  }
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, box,
+                           [box, handle, once](QWindow* now) {
+                             if (!now || now == handle) return;
+                             QObject::disconnect(*once);
+                             box->deleteLater();
+                           });
+}
+
+// Under X the keyboard goes to that window at once. Left to the window
+// manager, there is a moment after the box goes when no window of ours has
+// it, and Qt deactivates the program when that moment runs long, as on a
+// loaded machine.
+void GiveKeyboardNow(QWidget* window) {
+#if QT_CONFIG(xcb)
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !window->isVisible() || window->isMinimized()) return;
+  xcb_connection_t* c = x11->connection();
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
+                      XCB_CURRENT_TIME);
+  xcb_flush(c);
+#else
+  (void)window;
+#endif
+}
+
+// Whether the server has the keyboard in that window, whatever Qt believes.
+bool ServerFocusIn(QWidget* window) {
+#if QT_CONFIG(xcb)
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return false;
+  xcb_connection_t* c = x11->connection();
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool in = reply && reply->focus == static_cast<xcb_window_t>(window->winId());
+  free(reply);
+  return in;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+// For a while after the box, when Qt drops the keyboard to no window of ours
+// while the server still has it in the window it went back to (see
+// DeleteOnceFocusMovedOn), the window is activated again. A user's choice of
+// another window is never undone: the server would have moved the keyboard.
+class KeyboardHold : public QObject {
+ public:
+  KeyboardHold(QWidget* window, QWidget* field) : QObject(qApp), window_(window), field_(field) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardHold::Changed);
+    QTimer::singleShot(kHoldMs, this, [this] { deleteLater(); });
+  }
+
+ private:
+  static constexpr int kHoldMs = 5000;
+  static constexpr int kMaxReturns = 3;
+  void Changed(QWindow* now) {
+    if (now || !window_ || !window_->isVisible() || returns_ >= kMaxReturns) return;
+    if (!ServerFocusIn(window_)) return;
+    ++returns_;
+    window_->activateWindow();
+    if (field_ && field_->window() == window_) field_->setFocus(Qt::OtherFocusReason);
+  }
+  QPointer<QWidget> window_;
+  QPointer<QWidget> field_;
+  int returns_ = 0;
 };
 
 }  // namespace
@@ -61,7 +154,9 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   if (g_hook) return g_hook(std::string(text), std::string(caption), flags);
   EnsureQtApp();
   InstallInputFilter();
-  QMessageBox box(BoxOwnerWidget(owner));
+  // Made on the heap: see DeleteOnceFocusMovedOn.
+  const QPointer<QMessageBox> made = new QMessageBox(BoxOwnerWidget(owner));
+  QMessageBox& box = *made;
   box.setWindowTitle(ToQString(caption));
   box.setText(ToQString(text));
   box.setTextFormat(Qt::PlainText);
@@ -114,22 +209,35 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   // Task-modal: no window of the program takes input while it is open.
   box.setWindowModality(Qt::ApplicationModal);
   FitCaption(box);
-  MnemonicKeys keys(box);
-  box.installEventFilter(&keys);
-  for (QAbstractButton* b : box.buttons()) b->installEventFilter(&keys);
+  auto* keys = new MnemonicKeys(box);
+  box.installEventFilter(keys);
+  for (QAbstractButton* b : box.buttons()) b->installEventFilter(keys);
   // The keyboard goes back where it was when the box came: a modeless
   // dialog's field whose text the box complained of, not the box's owner.
   const QPointer<QWidget> hadWindow = QApplication::activeWindow();
   const QPointer<QWidget> hadFocus = QApplication::focusWidget();
+  // For the window manager the box stands over that window too: when a
+  // modal box goes, the manager gives the keyboard to the window the box was
+  // transient for, and would give it to the owner late, after and against
+  // the activation below.
+  if (hadWindow && hadWindow->isVisible() && hadWindow != box.parentWidget()) {
+    box.winId();
+    if (QWindow* handle = box.windowHandle()) handle->setTransientParent(hadWindow->windowHandle());
+  }
   box.exec();
   if (hadWindow && hadWindow->isVisible()) {
     hadWindow->activateWindow();
+    GiveKeyboardNow(hadWindow);
     if (hadFocus && hadFocus->window() == hadWindow) hadFocus->setFocus(Qt::OtherFocusReason);
+    new KeyboardHold(hadWindow, hadFocus);
   }
+  if (!made) return escapeId;  // gone with its owner
+  int answer = escapeId;
   QAbstractButton* clicked = box.clickedButton();
   for (const Choice& c : choices)
-    if (clicked && clicked == box.button(c.button)) return c.id;
-  return escapeId;
+    if (clicked && clicked == box.button(c.button)) answer = c.id;
+  DeleteOnceFocusMovedOn(made);
+  return answer;
 }
 
 }  // namespace ui

@@ -165,11 +165,20 @@ TEST_F(XFrameTest, BoxesBelongToTheVisibleWindowThatAskedForThem) {
     ASSERT_NE(box->windowHandle(), nullptr);
     EXPECT_EQ(box->windowHandle()->transientParent(), frameHost->windowHandle());
   };
-  WithModalBox(kCmAbout, ownedByFrame);
   // A message box the frame's hidden helper shows: a file that is no matrix.
+  // It stands over the frame, and for the window manager over the tips,
+  // which have the keyboard at start.
   const std::string path = std::string(getenv("MORVANTA_HOME")) + "/plain.fma";
   { std::ofstream(path) << "not a matrix"; }
-  WithModalBox([&] { f.OpenDataFile(path); }, ownedByFrame);
+  ASSERT_NE(f.Tips(), nullptr);
+  QWidget* tips = f.Tips()->Host();
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == tips; }));
+  WithModalBox([&] { f.OpenDataFile(path); }, [&](QWidget* box) {
+    EXPECT_EQ(box->parentWidget(), frameHost);
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), tips->windowHandle());
+  });
+  WithModalBox(kCmAbout, ownedByFrame);
 }
 
 TEST_F(XFrameTest, TipsShownAtStartAreActiveAndEscCloses) {
@@ -269,15 +278,22 @@ TEST(XDisplay, AfterAMessageBoxTheKeyboardGoesBackToTheFieldThatHadIt) {
     dialog.activateWindow();
     field.setFocus();
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &field; }));
-    // The box takes the keyboard, as on a desktop, and is answered.
-    QTimer::singleShot(0, [] {
+    // The box takes the keyboard, as on a desktop, and is answered. For the
+    // window manager it stands over the dialog, not the plot: the manager
+    // gives the keyboard back to that window when the box goes.
+    QWindow* boxOver = nullptr;
+    QTimer::singleShot(0, [&boxOver] {
       WaitFor([] {
         QWidget* box = QApplication::activeModalWidget();
         return box && QApplication::activeWindow() == box;
       });
-      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        if (box->windowHandle()) boxOver = box->windowHandle()->transientParent();
+        box->close();
+      }
     });
     ui::MessageBox(plot, "cannot understand", "plot", ui::kMbOk);
+    EXPECT_EQ(boxOver, dialog.windowHandle());
     EXPECT_TRUE(WaitFor([&] {
       return QApplication::activeWindow() == &dialog && QApplication::focusWidget() == &field;
     }));
