@@ -35,6 +35,7 @@
 #include "onevar/sortwin.h"
 #include "onevar/timwin.h"
 #include "onevar/tuniwin.h"
+#include "platform/app.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "probability/contwin_dialogs.h"
@@ -632,6 +633,13 @@ class ScatterView : public TScat2Win {
  public:
   ScatterView(TBivWin* owner, ScatterInventory* inventory)
       : TScat2Win(nullptr, owner, owner->PlotCaption(0), inventory, 0), holder_(owner) {}
+  // The plot hides when closed (its data window can show it again); shown
+  // by --show with no data window on the screen, its close ends the run.
+  void Hide() override {
+    TScat2Win::Hide();
+    ui::Application* app = ui::Application::Instance();
+    if (app && app->MainWindow() == this) app->Quit(0);
+  }
   void Destroy() override {
     TScat2Win::Destroy();
     if (!holder_) return;
@@ -752,6 +760,13 @@ class Scatter3View : public TScat3Win {
  public:
   Scatter3View(TBivWin* owner, ScatterInventory* inventory)
       : TScat3Win(nullptr, owner, owner->PlotCaption(0), inventory, 0), holder_(owner) {}
+  // The plot hides when closed (its data window can show it again); shown
+  // by --show with no data window on the screen, its close ends the run.
+  void Hide() override {
+    TScat3Win::Hide();
+    ui::Application* app = ui::Application::Instance();
+    if (app && app->MainWindow() == this) app->Quit(0);
+  }
   void Destroy() override {
     TScat3Win::Destroy();
     if (!holder_) return;
