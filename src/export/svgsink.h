@@ -56,12 +56,17 @@ class SvgSink : public ExportSink {
 
  private:
   void SvgMarkerShape(ui::Point p, int kind, int size, ColorRef color);
+  // A path or a polygon on the pen's pixels; placed: the points are where
+  // the pen runs already (a marker's group has moved them).
+  void PathElement(std::span<const ui::Point> points, ColorRef color, int width,
+                   std::string_view letters, bool placed);
+  void PolygonElement(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
+                      ColorRef outline, int hatch, bool placed);
   ui::Point Pixel(Point2 p) const;
   // The fill value: "none", the colour, or a pattern written first.
   std::string Fill(bool noFill, ColorRef fill, ColorRef outline, int hatch);
   void Line(std::string_view text);
-  // " points=..." and the stroke attributes of a picture's pen.
-  static std::string PointsAttr(std::span<const ui::Point> points);
+  // The stroke attributes of a picture's pen.
   static std::string StrokeAttrs(ColorRef color, int width, int penStyle);
 
   ExportView& v_;
