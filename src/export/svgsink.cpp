@@ -51,6 +51,15 @@ std::string At(int v, int width) {
   return v >= 0 ? Num(v) + ".5" : "-" + Num(-static_cast<long long>(v) - 1) + ".5";
 }
 
+// How an open line ends. The screen inks the pixels at both ends of a
+// one-pixel line whole, which a square end half a pixel beyond the end's
+// middle covers, and rounds a wide pen's ends and corners. A dashed line
+// keeps plain ends, so its dashes stay their length.
+std::string Ends(int width, bool dashed) {
+  if (width > 1) return " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+  return dashed ? std::string() : std::string(" stroke-linecap=\"square\"");
+}
+
 // "x,y ..." of the points on the pen's pixels.
 std::string PointList(std::span<const ui::Point> points, int width) {
   std::string pts;
@@ -131,8 +140,9 @@ void SvgSink::SvgLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int st
   if (styleCode < 0) return;  // the invisible pen
   const int width = pen.width == 0 ? 1 : pen.width;
   std::string s = "<line" + Attr("x1", At(a.x, width)) + Attr("y1", At(a.y, width)) +
-                  Attr("x2", At(b.x, width)) + Attr("y2", At(b.y, width)) + Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
-                  Attr("stroke-width", Px(width));
+                  Attr("x2", At(b.x, width)) + Attr("y2", At(b.y, width)) +
+                  Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
+                  Attr("stroke-width", Px(width)) + Ends(width, styleCode != 0);
   if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
   s += " />";
   Line(s);
@@ -165,7 +175,7 @@ void SvgSink::PathElement(std::span<const ui::Point> points, ColorRef color, int
     }
   }
   Line("<path" + Attr("d", d) + Attr("fill", "none") + Attr("stroke", ColorToHex(color)) +
-       Attr("stroke-width", Px(width)) + " />");
+       Attr("stroke-width", Px(width)) + (placed ? std::string() : Ends(width, false)) + " />");
 }
 
 void SvgSink::SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
@@ -233,8 +243,8 @@ void SvgSink::SvgRectangle(const ui::Rect& pixels, bool noFill, ColorRef fill, i
     block(o.FlatPixels(width), outline);
     return;
   }
-  Line("<rect" + Attr("x", At(o.x0, width)) + Attr("y", At(o.y0, width)) + Attr("width", Num(o.x1 - o.x0)) +
-       Attr("height", Num(o.y1 - o.y0)) +
+  Line("<rect" + Attr("x", At(o.x0, width)) + Attr("y", At(o.y0, width)) +
+       Attr("width", Num(o.x1 - o.x0)) + Attr("height", Num(o.y1 - o.y0)) +
        Attr("fill", noFill ? std::string("none") : ColorToHex(fill)) +
        Attr("stroke", ColorToHex(outline)) + Attr("stroke-width", Px(width)) + " />");
 }
@@ -248,8 +258,7 @@ void SvgSink::SvgCircle(ui::Point c, int r, const ColorRef* fill, const ColorRef
   // The screen's circle runs through the pixels' middles r pixels from
   // the centre pixel's middle.
   Line("<circle" + Attr("cx", At(c.x, width)) + Attr("cy", At(c.y, width)) +
-       Attr("r", Num(std::abs(r))) +
-       Attr("fill", fillValue) +
+       Attr("r", Num(std::abs(r))) + Attr("fill", fillValue) +
        Attr("stroke", outline ? ColorToHex(*outline) : std::string("none")) +
        Attr("stroke-width", Px(std::abs(width))) + " />");
 }
@@ -359,7 +368,7 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
   }
   std::string s = "<path" + Attr("d", d) + Attr("fill", "none") +
                   Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
-                  Attr("stroke-width", Px(width));
+                  Attr("stroke-width", Px(width)) + Ends(width, styleCode != 0);
   if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
   Line(s + " />");
 }
@@ -471,8 +480,8 @@ void SvgSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* 
   // two go as one element; through a dashed pen's gaps the fill shows, and
   // it goes apart on the edges.
   const int along = stroked ? width : 0;
-  const bool apart = fill && stroked && width % 2 != 0 &&
-                     penStyle > 0 && penStyle < static_cast<int>(kDashes.size());
+  const bool apart = fill && stroked && width % 2 != 0 && penStyle > 0 &&
+                     penStyle < static_cast<int>(kDashes.size());
   if (apart) {
     Line("<polygon" + Attr("points", PointList(points, 0)) + Attr("fill", ColorToHex(*fill)) +
          Attr("stroke", "none") + " />");

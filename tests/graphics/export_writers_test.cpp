@@ -262,7 +262,14 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
                           s.SvgLinePixels({-1, -2}, {0, 4}, PenSpec{3, 3, 0}, 0);
                         }),
        "<line x1=\"-0.5\" y1=\"-1.5\" x2=\"0.5\" y2=\"4.5\" stroke=\"#0500ff\" "
-       "stroke-width=\"3px\" />\r\n"},
+       "stroke-width=\"3px\" stroke-linecap=\"round\" stroke-linejoin=\"round\" />\r\n"},
+      {"solid one-pixel line: its end pixels whole",
+       Written<SvgSink>(*w.w,
+                        [](SvgSink& s) {
+                          s.SvgLinePixels({1, 2}, {1, 9}, PenSpec{3, 1, 0}, 0);
+                        }),
+       "<line x1=\"1.5\" y1=\"2.5\" x2=\"1.5\" y2=\"9.5\" stroke=\"#0500ff\" "
+       "stroke-width=\"1px\" stroke-linecap=\"square\" />\r\n"},
       {"path with letters",
        Written<SvgSink>(*w.w,
                         [&](SvgSink& s) {
@@ -270,7 +277,7 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
                           s.SvgPath(p, c, 2, "MLML");
                         }),
        "<path d=\"M 0 1 L 2 3 M 4 5 L 6 7\" fill=\"none\" stroke=\"#0500ff\" stroke-width=\"2px\" "
-       "/>\r\n"},
+       "stroke-linecap=\"round\" stroke-linejoin=\"round\" />\r\n"},
       {"polygon without fill and outline",
        Written<SvgSink>(*w.w,
                         [&](SvgSink& s) {

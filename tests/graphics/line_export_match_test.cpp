@@ -1,6 +1,6 @@
-// One-pixel lines in the EPS and the metafile, drawn by their readers at
-// the screen's size: each inks the one row or column the screen inks, black
-// as on the screen, not two grey ones.
+// One-pixel lines in the EPS, the SVG and the metafile, drawn by their
+// readers at the screen's size: each inks the one row or column the screen
+// inks, black as on the screen, not two grey ones.
 #include <gtest/gtest.h>
 
 #include "common/export_readers.h"
@@ -19,7 +19,7 @@ TEST(LineScreenExports, OnePixelAxesAndTicksOnTheScreensRows) {
   constexpr int kBlack = 40;
   const Ink screen = ReadInk(b + ".bmp", false, kBlack);
   ASSERT_EQ(screen.width, 360);
-  for (const char* reader : {"eps", "emf"}) {
+  for (const char* reader : {"eps", "svg", "emf"}) {
     const Ink file = ReadInk(b + "-" + reader + ".png", false, kBlack);
     ASSERT_EQ(file.width, 360) << reader;
     ASSERT_EQ(file.height, 270) << reader;
