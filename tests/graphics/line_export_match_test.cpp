@@ -28,3 +28,25 @@ TEST(LineScreenExports, OnePixelAxesAndTicksOnTheScreensRows) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// The normal curve with a two-tailed test's shaded tails: filled polygons
+// outlined in their own colour, the curve as a path and the critical lines.
+// Drawn by the readers, their coloured and black pixels are the screen's,
+// not half a pixel off towards the top left.
+TEST(LineScreenExports, ShadedTailsAndCurveOnTheScreensPixels) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("fill-match");
+  const std::string b = (dir / "normal").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("normal", "--cmd 660 --click 617 --set 274=1", b));
+  // Full colour only: a pixel half covered by a reader's shape is not.
+  constexpr int kFull = 60;
+  const Ink screen = ReadInk(b + ".bmp", true, kFull);
+  ASSERT_EQ(screen.width, 360);
+  for (const char* reader : {"eps", "svg"}) {
+    const Ink file = ReadInk(b + "-" + reader + ".png", true, kFull);
+    ASSERT_EQ(file.width, 360) << reader;
+    EXPECT_LT(UnmatchedPixels(screen, file), 0.015) << reader;
+    EXPECT_LT(UnmatchedPixels(file, screen), 0.015) << reader;
+  }
+  std::filesystem::remove_all(dir);
+}
