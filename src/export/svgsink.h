@@ -6,8 +6,11 @@
 #include "export/view.h"
 
 // The SVG writer: appends each element, one CR LF line each, to the page
-// text it is given. Coordinates are whole pixels of the drawing rectangle,
-// y down; world points map through the view. Texts are
+// text it is given. Coordinates are pixels of the drawing rectangle, y
+// down, each pixel a unit square from its top-left corner: a pen of odd
+// width runs half a pixel on, along the middles of the pixels the screen
+// inks, and fills, texts and even pens along their edges. World points
+// map through the view. Texts are
 // Windows-1252 and are written as escaped Unicode, so the file is always
 // well-formed UTF-8 XML. The PiCTeX calls and the EPS calls write nothing.
 class SvgSink : public ExportSink {
