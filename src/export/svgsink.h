@@ -10,9 +10,9 @@
 // down, each pixel a unit square from its top-left corner: a pen of odd
 // width runs half a pixel on, along the middles of the pixels the screen
 // inks, and fills, texts and even pens along their edges. World points
-// map through the view. Texts are
-// Windows-1252 and are written as escaped Unicode, so the file is always
-// well-formed UTF-8 XML. The PiCTeX calls and the EPS calls write nothing.
+// map through the view. Texts are Windows-1252 and are written as escaped
+// Unicode, so the file is always well-formed UTF-8 XML. The PiCTeX calls
+// and the EPS calls write nothing.
 class SvgSink : public ExportSink {
  public:
   SvgSink(ExportView& v, std::string& out) : v_(v), out_(out) {}
