@@ -42,6 +42,37 @@ std::string Px(int width) {
   return Num(width) + "px";
 }
 
+// A pixel's coordinate where a pen of the width runs: the screen inks a pen
+// of odd width along the middle of the pixel's row or column, half a pixel
+// on from its corner, and one of even width along the edge before it, so a
+// one-pixel line is one reader's row, not two half-covered ones.
+std::string At(int v, int width) {
+  if (width % 2 == 0) return Num(v);
+  return v >= 0 ? Num(v) + ".5" : "-" + Num(-static_cast<long long>(v) - 1) + ".5";
+}
+
+// How an open line ends. The screen inks the pixels at both ends of a
+// one-pixel line whole, which a square end half a pixel beyond the end's
+// middle covers, and rounds a wide pen's ends and corners. A dashed line
+// keeps plain ends, so its dashes stay their length.
+std::string Ends(int width, bool dashed) {
+  if (width > 1) return " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+  return dashed ? std::string() : std::string(" stroke-linecap=\"square\"");
+}
+
+// "x,y ..." of the points on the pen's pixels.
+std::string PointList(std::span<const ui::Point> points, int width) {
+  std::string pts;
+  pts.reserve(points.size() * 12);
+  for (const ui::Point& p : points) {
+    if (!pts.empty()) pts += ' ';
+    pts += At(p.x, width);
+    pts += ',';
+    pts += At(p.y, width);
+  }
+  return pts;
+}
+
 constexpr std::array<std::string_view, 5> kDashes = {"", "4,4", "20,8", "2,4,6,4", "3,3,10,3,3,3"};
 
 }  // namespace
@@ -108,9 +139,10 @@ void SvgSink::SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
 void SvgSink::SvgLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) {
   if (styleCode < 0) return;  // the invisible pen
   const int width = pen.width == 0 ? 1 : pen.width;
-  std::string s = "<line" + Attr("x1", Num(a.x)) + Attr("y1", Num(a.y)) + Attr("x2", Num(b.x)) +
-                  Attr("y2", Num(b.y)) + Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
-                  Attr("stroke-width", Px(width));
+  std::string s = "<line" + Attr("x1", At(a.x, width)) + Attr("y1", At(a.y, width)) +
+                  Attr("x2", At(b.x, width)) + Attr("y2", At(b.y, width)) +
+                  Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
+                  Attr("stroke-width", Px(width)) + Ends(width, styleCode != 0);
   if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
   s += " />";
   Line(s);
@@ -124,19 +156,26 @@ void SvgSink::SvgCrossPath(ui::Point c, int halfSize, ColorRef color, int width)
 
 void SvgSink::SvgPath(std::span<const ui::Point> points, ColorRef color, int width,
                       std::string_view letters) {
+  PathElement(points, color, width, letters, false);
+}
+
+void SvgSink::PathElement(std::span<const ui::Point> points, ColorRef color, int width,
+                          std::string_view letters, bool placed) {
   if (points.size() < 2) return;
+  if (width == 0) width = 1;
+  const int along = placed ? 0 : width;
   std::string d;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const bool move = i == 0 || (!letters.empty() && (i >= letters.size() || letters[i] == 'M'));
     if (move) {
       d += i == 0 ? "M" : " M";
-      d += ' ' + Num(points[i].x) + ' ' + Num(points[i].y) + " L";
+      d += ' ' + At(points[i].x, along) + ' ' + At(points[i].y, along) + " L";
     } else {
-      d += ' ' + Num(points[i].x) + ' ' + Num(points[i].y);
+      d += ' ' + At(points[i].x, along) + ' ' + At(points[i].y, along);
     }
   }
   Line("<path" + Attr("d", d) + Attr("fill", "none") + Attr("stroke", ColorToHex(color)) +
-       Attr("stroke-width", Px(width == 0 ? 1 : width)) + " />");
+       Attr("stroke-width", Px(width)) + (placed ? std::string() : Ends(width, false)) + " />");
 }
 
 void SvgSink::SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
@@ -146,17 +185,21 @@ void SvgSink::SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRe
 
 void SvgSink::SvgPolygonHatch(std::span<const ui::Point> points, bool noFill, ColorRef fill,
                               int width, ColorRef outline, int hatch) {
+  PolygonElement(points, noFill, fill, width, outline, hatch, false);
+}
+
+void SvgSink::PolygonElement(std::span<const ui::Point> points, bool noFill, ColorRef fill,
+                             int width, ColorRef outline, int hatch, bool placed) {
   if ((noFill && width < 0) || points.empty()) return;
   if (width == 0) width = 1;
   const std::string stroke = ColorToHex(width > 0 ? outline : fill);
   const std::string fillValue = Fill(noFill, fill, outline, hatch);
-  std::string pts;
-  for (const ui::Point& p : points) {
-    if (!pts.empty()) pts += ' ';
-    pts += Num(p.x) + ',' + Num(p.y);
-  }
+  // The fill goes with its outline: the screen fills the pixels whose
+  // middles lie inside the corners' pixels and inks the outline over the
+  // rest, which a solid pen on the pixels' middles covers as well.
   Line("<polygon" + Attr("fill", fillValue) + Attr("stroke", stroke) +
-       Attr("stroke-width", Px(std::abs(width))) + Attr("points", pts) + " />");
+       Attr("stroke-width", Px(std::abs(width))) +
+       Attr("points", PointList(points, placed ? 0 : std::abs(width))) + " />");
 }
 
 void SvgSink::SvgRect(int x, int y, int width, int height, bool noFill, ColorRef fill,
@@ -200,15 +243,8 @@ void SvgSink::SvgRectangle(const ui::Rect& pixels, bool noFill, ColorRef fill, i
     block(o.FlatPixels(width), outline);
     return;
   }
-  // A pen of odd width runs along the middles of the pixels, one of even
-  // width along their top-left edges.
-  const bool odd = width % 2 != 0;
-  const auto at = [odd](int v) {
-    if (!odd) return Num(v);
-    return v >= 0 ? Num(v) + ".5" : "-" + Num(-static_cast<long long>(v) - 1) + ".5";
-  };
-  Line("<rect" + Attr("x", at(o.x0)) + Attr("y", at(o.y0)) + Attr("width", Num(o.x1 - o.x0)) +
-       Attr("height", Num(o.y1 - o.y0)) +
+  Line("<rect" + Attr("x", At(o.x0, width)) + Attr("y", At(o.y0, width)) +
+       Attr("width", Num(o.x1 - o.x0)) + Attr("height", Num(o.y1 - o.y0)) +
        Attr("fill", noFill ? std::string("none") : ColorToHex(fill)) +
        Attr("stroke", ColorToHex(outline)) + Attr("stroke-width", Px(width)) + " />");
 }
@@ -219,8 +255,10 @@ void SvgSink::SvgCircle(ui::Point c, int r, const ColorRef* fill, const ColorRef
   if (width == 0) width = 1;
   const std::string fillValue =
       fill ? Fill(false, *fill, outline ? *outline : *fill, hatch) : std::string("none");
-  Line("<circle" + Attr("cx", Num(c.x)) + Attr("cy", Num(c.y)) + Attr("r", Num(std::abs(r))) +
-       Attr("fill", fillValue) +
+  // The screen's circle runs through the pixels' middles r pixels from
+  // the centre pixel's middle.
+  Line("<circle" + Attr("cx", At(c.x, width)) + Attr("cy", At(c.y, width)) +
+       Attr("r", Num(std::abs(r))) + Attr("fill", fillValue) +
        Attr("stroke", outline ? ColorToHex(*outline) : std::string("none")) +
        Attr("stroke-width", Px(std::abs(width))) + " />");
 }
@@ -250,10 +288,10 @@ void SvgSink::SvgMarkerShape(ui::Point p, int kind, int c, ColorRef color) {
   const int y = p.y;
   auto tri = [&](ui::Point a, ui::Point b, ui::Point d) {
     const std::array<ui::Point, 3> t{a, b, d};
-    SvgPolygon(t, false, color, 1, color);
+    PolygonElement(t, false, color, 1, color, 0, true);
   };
   auto path = [&](std::initializer_list<ui::Point> pts, std::string_view letters) {
-    SvgPath(std::span<const ui::Point>(pts.begin(), pts.size()), color, 1, letters);
+    PathElement(std::span<const ui::Point>(pts.begin(), pts.size()), color, 1, letters, true);
   };
   auto box = [&] { SvgRect(x - c, y - c, 2 * c, 2 * c, true, color, 1, color, 0, 0, 0); };
   switch (kind) {
@@ -311,7 +349,9 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
   const Real rx = r * v_.PixelsPerUnit().x;
   const Real ry = r * v_.PixelsPerUnit().y;
   if (!(rx < kPixelLimit && ry < kPixelLimit)) return;
+  const int width = pen.width == 0 ? 1 : pen.width;
   auto at = [&](Real a) { return Pixel({c.x + r * std::cos(a), c.y + r * std::sin(a)}); };
+  auto xy = [width](ui::Point p) { return At(p.x, width) + ' ' + At(p.y, width); };
   const std::string radii = ' ' + Num(ClampPixel(rx)) + ' ' + Num(ClampPixel(ry));
   std::string d;
   // Counter-clockwise in the world is sweep 0 with y down; a whole circle
@@ -319,18 +359,16 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
   if (std::fabs(a1 - a0 - 2 * Pi) < 1e-12L) {
     const ui::Point p = at(a0);
     const ui::Point q = at(a0 + Pi);
-    d = "M " + Num(p.x) + ' ' + Num(p.y) + " A" + radii + " 0 0 0 " + Num(q.x) + ' ' + Num(q.y) +
-        " A" + radii + " 0 0 0 " + Num(p.x) + ' ' + Num(p.y);
+    d = "M " + xy(p) + " A" + radii + " 0 0 0 " + xy(q) + " A" + radii + " 0 0 0 " + xy(p);
   } else {
     const ui::Point p = at(a0);
     const ui::Point q = at(a1);
     const bool large = std::fmod(a1 - a0 + 4 * Pi, 2 * Pi) > Pi;
-    d = "M " + Num(p.x) + ' ' + Num(p.y) + " A" + radii + " 0 " + (large ? "1" : "0") + " 0 " +
-        Num(q.x) + ' ' + Num(q.y);
+    d = "M " + xy(p) + " A" + radii + " 0 " + (large ? "1" : "0") + " 0 " + xy(q);
   }
   std::string s = "<path" + Attr("d", d) + Attr("fill", "none") +
                   Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
-                  Attr("stroke-width", Px(pen.width == 0 ? 1 : pen.width));
+                  Attr("stroke-width", Px(width)) + Ends(width, styleCode != 0);
   if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
   Line(s + " />");
 }
@@ -352,16 +390,11 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
                           const ColorRef* background) {
   const ExportTextBox box = LayoutExportText(p, v_.TextExtent(font, text), hAlign, vAlign, angle);
   if (background) {
-    // Filled without an outline, its edges half a pixel before the corner
-    // pixels' centres where this file's lines run: a line along its edge
-    // (a bar's top under its label) stays whole as on the screen.
-    std::string pts;
-    for (const ui::Point& c : box.Corners()) {
-      if (!pts.empty()) pts += ' ';
-      pts += FormatFixed(c.x - 0.5L, 1, 1) + ',' + FormatFixed(c.y - 0.5L, 1, 1);
-    }
+    // The screen fills the box's pixels whole: its edges are their outer
+    // edges, and it has no outline, so a line along its edge (a bar's top
+    // under its label) stays whole as on the screen.
     Line("<polygon" + Attr("fill", ColorToHex(*background)) + Attr("stroke", "none") +
-         Attr("points", pts) + " />");
+         Attr("points", PointList(box.Corners(), 0)) + " />");
   }
   ui::Point at = box.baseline;
   if (angle != 0) {
@@ -422,18 +455,6 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
 
 // --- Pasted pictures ---
 
-std::string SvgSink::PointsAttr(std::span<const ui::Point> points) {
-  std::string pts;
-  pts.reserve(points.size() * 10);
-  for (const ui::Point& p : points) {
-    if (!pts.empty()) pts += ' ';
-    pts += Num(p.x);
-    pts += ',';
-    pts += Num(p.y);
-  }
-  return Attr("points", pts);
-}
-
 std::string SvgSink::StrokeAttrs(ColorRef color, int width, int penStyle) {
   if (width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return Attr("stroke", "none");
   std::string s = Attr("stroke", ColorToHex(color)) + Attr("stroke-width", Px(width));
@@ -445,15 +466,30 @@ std::string SvgSink::StrokeAttrs(ColorRef color, int width, int penStyle) {
 void SvgSink::PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
                            int penStyle) {
   if (points.size() < 2 || width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return;
-  Line("<polyline" + PointsAttr(points) + Attr("fill", "none") +
+  Line("<polyline" + Attr("points", PointList(points, width)) + Attr("fill", "none") +
        StrokeAttrs(color, width, penStyle) + " />");
 }
 
 void SvgSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* fill,
                              ColorRef outline, int width, int penStyle) {
-  if (points.size() < 2 || (!fill && width <= 0)) return;
-  Line("<polygon" + PointsAttr(points) + Attr("fill", fill ? ColorToHex(*fill) : "none") +
-       StrokeAttrs(outline, width, penStyle) + " />");
+  const bool stroked = width > 0 && penStyle != static_cast<int>(ui::PenStyle::Null);
+  if (points.size() < 2 || (!fill && !stroked)) return;
+  // Unstroked, the screen fills the pixels whose middles lie inside the
+  // corners: the fill runs along the pixels' edges. A solid pen of odd
+  // width on the pixels' middles covers the fill's edge either way, so the
+  // two go as one element; through a dashed pen's gaps the fill shows, and
+  // it goes apart on the edges.
+  const int along = stroked ? width : 0;
+  const bool apart = fill && stroked && width % 2 != 0 && penStyle > 0 &&
+                     penStyle < static_cast<int>(kDashes.size());
+  if (apart) {
+    Line("<polygon" + Attr("points", PointList(points, 0)) + Attr("fill", ColorToHex(*fill)) +
+         Attr("stroke", "none") + " />");
+    fill = nullptr;
+  }
+  Line("<polygon" + Attr("points", PointList(points, along)) +
+       Attr("fill", fill ? ColorToHex(*fill) : "none") + StrokeAttrs(outline, width, penStyle) +
+       " />");
 }
 
 void SvgSink::PictureText(ui::Point p, std::string_view text, ColorRef color, const ui::Font& font,

@@ -6,10 +6,13 @@
 #include "export/view.h"
 
 // The SVG writer: appends each element, one CR LF line each, to the page
-// text it is given. Coordinates are whole pixels of the drawing rectangle,
-// y down; world points map through the view. Texts are
-// Windows-1252 and are written as escaped Unicode, so the file is always
-// well-formed UTF-8 XML. The PiCTeX calls and the EPS calls write nothing.
+// text it is given. Coordinates are pixels of the drawing rectangle, y
+// down, each pixel a unit square from its top-left corner: a pen of odd
+// width runs half a pixel on, along the middles of the pixels the screen
+// inks, and fills, texts and even pens along their edges. World points
+// map through the view. Texts are Windows-1252 and are written as escaped
+// Unicode, so the file is always well-formed UTF-8 XML. The PiCTeX calls
+// and the EPS calls write nothing.
 class SvgSink : public ExportSink {
  public:
   SvgSink(ExportView& v, std::string& out) : v_(v), out_(out) {}
@@ -56,12 +59,17 @@ class SvgSink : public ExportSink {
 
  private:
   void SvgMarkerShape(ui::Point p, int kind, int size, ColorRef color);
+  // A path or a polygon on the pen's pixels; placed: the points are where
+  // the pen runs already (a marker's group has moved them).
+  void PathElement(std::span<const ui::Point> points, ColorRef color, int width,
+                   std::string_view letters, bool placed);
+  void PolygonElement(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
+                      ColorRef outline, int hatch, bool placed);
   ui::Point Pixel(Point2 p) const;
   // The fill value: "none", the colour, or a pattern written first.
   std::string Fill(bool noFill, ColorRef fill, ColorRef outline, int hatch);
   void Line(std::string_view text);
-  // " points=..." and the stroke attributes of a picture's pen.
-  static std::string PointsAttr(std::span<const ui::Point> points);
+  // The stroke attributes of a picture's pen.
   static std::string StrokeAttrs(ColorRef color, int width, int penStyle);
 
   ExportView& v_;

@@ -254,8 +254,22 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
                         [](SvgSink& s) {
                           s.SvgLinePixels({1, 2}, {3, 4}, PenSpec{3, 0, 0}, 2);
                         }),
-       "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" stroke=\"#0500ff\" stroke-width=\"1px\" "
-       "stroke-dasharray=\"20,8\" />\r\n"},
+       "<line x1=\"1.5\" y1=\"2.5\" x2=\"3.5\" y2=\"4.5\" stroke=\"#0500ff\" "
+       "stroke-width=\"1px\" stroke-dasharray=\"20,8\" />\r\n"},
+      {"odd pen on the middles of pixels left of and above the drawing",
+       Written<SvgSink>(*w.w,
+                        [](SvgSink& s) {
+                          s.SvgLinePixels({-1, -2}, {0, 4}, PenSpec{3, 3, 0}, 0);
+                        }),
+       "<line x1=\"-0.5\" y1=\"-1.5\" x2=\"0.5\" y2=\"4.5\" stroke=\"#0500ff\" "
+       "stroke-width=\"3px\" stroke-linecap=\"round\" stroke-linejoin=\"round\" />\r\n"},
+      {"solid one-pixel line: its end pixels whole",
+       Written<SvgSink>(*w.w,
+                        [](SvgSink& s) {
+                          s.SvgLinePixels({1, 2}, {1, 9}, PenSpec{3, 1, 0}, 0);
+                        }),
+       "<line x1=\"1.5\" y1=\"2.5\" x2=\"1.5\" y2=\"9.5\" stroke=\"#0500ff\" "
+       "stroke-width=\"1px\" stroke-linecap=\"square\" />\r\n"},
       {"path with letters",
        Written<SvgSink>(*w.w,
                         [&](SvgSink& s) {
@@ -263,7 +277,7 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
                           s.SvgPath(p, c, 2, "MLML");
                         }),
        "<path d=\"M 0 1 L 2 3 M 4 5 L 6 7\" fill=\"none\" stroke=\"#0500ff\" stroke-width=\"2px\" "
-       "/>\r\n"},
+       "stroke-linecap=\"round\" stroke-linejoin=\"round\" />\r\n"},
       {"polygon without fill and outline",
        Written<SvgSink>(*w.w,
                         [&](SvgSink& s) {
@@ -277,15 +291,26 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
                           const ui::Point p[3] = {{0, 0}, {1, 0}, {0, 1}};
                           s.SvgPolygon(p, false, c, -1, 0);
                         }),
-       "<polygon fill=\"#0500ff\" stroke=\"#0500ff\" stroke-width=\"1px\" points=\"0,0 1,0 0,1\" "
-       "/>\r\n"},
+       "<polygon fill=\"#0500ff\" stroke=\"#0500ff\" stroke-width=\"1px\" "
+       "points=\"0.5,0.5 1.5,0.5 0.5,1.5\" />\r\n"},
+      {"pasted polygon: fill on the pixels' edges, a dashed pen's outline on their middles",
+       Written<SvgSink>(*w.w,
+                        [&](SvgSink& s) {
+                          const ui::Point p[3] = {{0, 0}, {4, 0}, {0, 4}};
+                          s.PicturePolygon(p, &c, 0, 1, 1);
+                          s.PicturePolygon(p, &c, 0, 0, 0);
+                        }),
+       "<polygon points=\"0,0 4,0 0,4\" fill=\"#0500ff\" stroke=\"none\" />\r\n"
+       "<polygon points=\"0.5,0.5 4.5,0.5 0.5,4.5\" fill=\"none\" stroke=\"#000000\" "
+       "stroke-width=\"1px\" stroke-dasharray=\"4,4\" />\r\n"
+       "<polygon points=\"0,0 4,0 0,4\" fill=\"#0500ff\" stroke=\"none\" />\r\n"},
       {"circle with outline only",
        Written<SvgSink>(*w.w,
                         [&](SvgSink& s) {
                           s.SvgCircle({5, 6}, 4, nullptr, &c, 0, 0);
                         }),
-       "<circle cx=\"5\" cy=\"6\" r=\"4\" fill=\"none\" stroke=\"#0500ff\" stroke-width=\"1px\" "
-       "/>\r\n"},
+       "<circle cx=\"5.5\" cy=\"6.5\" r=\"4\" fill=\"none\" stroke=\"#0500ff\" "
+       "stroke-width=\"1px\" />\r\n"},
       {"rounded rect",
        Written<SvgSink>(*w.w, [&](SvgSink& s) { s.SvgRect(1, 2, -3, 4, false, c, 2, 0, 5, 6, 0); }),
        "<rect x=\"-2\" y=\"2\" width=\"3\" height=\"4\" fill=\"#0500ff\" stroke=\"#000000\" "
