@@ -160,6 +160,7 @@ int BlackjackTable::SetRules(const BlackjackRules& rules) {
   rules_.splitLimit = std::clamp(rules_.splitLimit, 2, 4);
   if (rules_.trackedPlayer >= rules_.players) rules_.trackedPlayer = 0;
   strategy_ = LoadStrategyTables(rules_.dealerHitsSoft17, rules_.decks);
+  quickStrategy_ = QuickStrategy(strategy_);
   return rules.Check();
 }
 
@@ -408,7 +409,7 @@ void BlackjackTable::Settle(int seat, int node) {
   }
 }
 
-long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
+const BlackjackTable::Payoffs& BlackjackTable::PayoffsFor(long long bet) const {
   Payoffs& pay = payoffs_;
   if (pay.bet != bet || pay.rule != rules_.blackjackPayoff) {
     pay.bet = bet;
@@ -420,6 +421,11 @@ long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
       pay.plain[i] = RoundToInt(static_cast<Real>(result) * bet);
     }
   }
+  return pay;
+}
+
+long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
+  const Payoffs& pay = PayoffsFor(bet);
   const BJHand& h = seats_[static_cast<std::size_t>(seat)].hands[static_cast<std::size_t>(node)];
   if (h.surrendered) return pay.surrender;
   if (h.split) return HandGain(seat, 2 * node + 1, bet) + HandGain(seat, 2 * node + 2, bet);
@@ -757,7 +763,11 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
   shoe_.cut = cut;
   int pos = 1;  // the first card is burned
-  while (pos < cut && NextRound(shoe, pos)) {
+  if (!keepRecords_ && quickStrategy_) {
+    QuickRounds(shoe, cut, pos);
+  } else {
+    while (pos < cut && NextRound(shoe, pos)) {
+    }
   }
   FlushTexts();
   shoe_.lastCard = pos - 1;

@@ -202,7 +202,10 @@ class BlackjackTable {
   int SetRules(const BlackjackRules& rules);
   const StrategyTables& Strategy() const { return strategy_; }
   // A strategy set of the caller's (tests, or a pasted set).
-  void SetStrategy(const StrategyTables& s) { strategy_ = s; }
+  void SetStrategy(const StrategyTables& s) {
+    strategy_ = s;
+    quickStrategy_ = QuickStrategy(s);
+  }
 
   // The play of a hand against an up-card by the loaded strategy and the
   // rules: 'H' hit, 'S' stand, 'P' split, 'D' double (surrender is decided
@@ -291,6 +294,12 @@ class BlackjackTable {
   // The report's record of the round just counted.
   void WriteRoundRecord();
   bool DealRound(const Shoe& shoe, int& pos, bool count);
+  // Shoes without round records: rounds played from running totals and
+  // counted straight into the shoe (the same counts and texts), the last
+  // one dealt again round by round for what a window shows of it.
+  static bool QuickStrategy(const StrategyTables& s);
+  bool QuickRound(const Shoe& shoe, int& pos);
+  void QuickRounds(const Shoe& shoe, int cut, int& pos);
 
   BlackjackRules rules_;
   StrategyTables strategy_;
@@ -311,6 +320,8 @@ class BlackjackTable {
     std::array<long long, 3> blackjack{}, plain{};
   };
   mutable Payoffs payoffs_;
+  const Payoffs& PayoffsFor(long long bet) const;
+  bool quickStrategy_ = false;
   // Text written round by round into fixed room, and appended to the
   // strings it stands for when a shoe or a single round ends (or the room
   // runs short): a string's append per character costs more than the
