@@ -161,6 +161,7 @@ int BlackjackTable::SetRules(const BlackjackRules& rules) {
   if (rules_.trackedPlayer >= rules_.players) rules_.trackedPlayer = 0;
   strategy_ = LoadStrategyTables(rules_.dealerHitsSoft17, rules_.decks);
   quickStrategy_ = QuickStrategy(strategy_);
+  quickActions_ = QuickActionsOf(rules_, strategy_);
   return rules.Check();
 }
 

@@ -194,6 +194,10 @@ struct SeatRound {
   int finished = 0;       // hands finished so far
 };
 
+// The table of plays BlackjackTable keeps for shoes played from running
+// totals (see QuickActionsOf).
+using BlackjackQuickActions = std::array<std::array<std::array<std::array<char, 2>, 32>, 2>, 10>;
+
 class BlackjackTable {
  public:
   explicit BlackjackTable(const BlackjackRules& rules = {});
@@ -205,6 +209,7 @@ class BlackjackTable {
   void SetStrategy(const StrategyTables& s) {
     strategy_ = s;
     quickStrategy_ = QuickStrategy(s);
+    quickActions_ = QuickActionsOf(rules_, s);
   }
 
   // The play of a hand against an up-card by the loaded strategy and the
@@ -298,6 +303,11 @@ class BlackjackTable {
   // counted straight into the shoe (the same counts and texts), the last
   // one dealt again round by round for what a window shows of it.
   static bool QuickStrategy(const StrategyTables& s);
+  // 'H', 'S' or 'D' for a hand that is not a pair, by the up-card's
+  // column, soft, best total (0..31) and whether it may double (two cards,
+  // not split or doubling after splits allowed).
+  using QuickActions = BlackjackQuickActions;
+  static QuickActions QuickActionsOf(const BlackjackRules& rules, const StrategyTables& s);
   bool QuickRound(const Shoe& shoe, int& pos);
   void QuickRounds(const Shoe& shoe, int cut, int& pos);
 
@@ -322,6 +332,7 @@ class BlackjackTable {
   mutable Payoffs payoffs_;
   const Payoffs& PayoffsFor(long long bet) const;
   bool quickStrategy_ = false;
+  QuickActions quickActions_{};
   // Text written round by round into fixed room, and appended to the
   // strings it stands for when a shoe or a single round ends (or the room
   // runs short): a string's append per character costs more than the

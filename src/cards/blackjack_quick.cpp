@@ -14,13 +14,16 @@ namespace {
 
 // A hand as play needs it: the first two cards (pairs, split aces), the
 // card count and the hard total; an ace makes it soft while it fits.
+// Set by Empty: an array of them left unset costs nothing to make, where
+// one set up whole is a string store slow to start.
 struct QuickHand {
-  int first = 0, second = 0;
-  int cards = 0;
-  int hard = 0;
-  int level = 0;
-  bool ace = false;
-  bool doubled = false;
+  int first, second;
+  int cards;
+  int hard;
+  int level;
+  bool ace;
+  bool doubled;
+  static QuickHand Empty(int level) { return {0, 0, 0, 0, level, false, false}; }
   void Add(CardValue c) {
     if (cards == 0) first = c;
     if (cards == 1) second = c;
@@ -43,11 +46,17 @@ struct QuickLeaf {
 // A seat's round: its counts and its finished hands in finishing order
 // (a seat splits into at most 8 hands).
 struct QuickSeat {
-  int hands = 1, pairs = 0, doubles = 0, cards = 0;
-  bool surrendered = false;
-  int rootOutcome = -1;  // -1 as well when the first hand was split
-  int leaves = 0;
-  std::array<QuickLeaf, 16> leaf;
+  int hands, pairs, doubles, cards;
+  bool surrendered;
+  int rootOutcome;  // -1 as well when the first hand was split
+  int leaves;
+  std::array<QuickLeaf, 16> leaf;  // the first `leaves` are set
+  void Reset() {
+    hands = 1;
+    pairs = doubles = cards = leaves = 0;
+    surrendered = false;
+    rootOutcome = -1;
+  }
 };
 
 // The play of a round's hands by the rules and the loaded strategy, as
@@ -55,19 +64,23 @@ struct QuickSeat {
 struct QuickPlay {
   const BlackjackRules& rules;
   const StrategyTables& strategy;
-  const Shoe& shoe;
-  int& pos;
+  const BlackjackQuickActions& actions;
+  // The shoe and the next card's place, kept here rather than read back
+  // through references at every card.
+  const CardValue* cards;
+  int size;
+  int pos;
   bool exhausted = false;
   std::size_t column = 0;  // the up-card's
 
   void Deal(QuickHand& h) {
-    if (pos < 0 || pos >= static_cast<int>(shoe.size())) {
+    if (pos < 0 || pos >= size) {
       exhausted = true;
       ++pos;
       h.Add(10);
       return;
     }
-    h.Add(shoe[static_cast<std::size_t>(pos++)]);
+    h.Add(cards[pos++]);
   }
   char Hard(int best) const {
     if (best < 4) return 'H';
@@ -156,7 +169,29 @@ struct QuickPlay {
         static_cast<signed char>(h.cards), static_cast<signed char>(h.level), 0, h.doubled};
   }
   void Play(QuickSeat& s, QuickHand& h, int node) {
-    if (h.Pair()) ++s.pairs;
+    if (!h.Pair()) {
+      // Not a pair: hit, stand or double by the table, until the hand
+      // stands, busts or makes 21.
+      if (h.cards == 2 && h.first == 1 && h.level > 0 && !rules.hitSplitAces) {
+        Finish(s, h);
+        return;
+      }
+      for (;;) {
+        const char a = actions[column][h.Soft()][static_cast<std::size_t>(h.Best())]
+                              [h.cards == 2 && (h.level == 0 || rules.doubleAfterSplit)];
+        if (a == 'S') break;
+        Deal(h);
+        if (a == 'D') {
+          h.doubled = true;
+          ++s.doubles;
+          break;
+        }
+        if (h.hard > 21 || h.Best() == 21) break;
+      }
+      Finish(s, h);
+      return;
+    }
+    ++s.pairs;
     char a = 0;
     while (a != 'S') {
       a = Decide(h, s.hands, node);
@@ -170,8 +205,7 @@ struct QuickPlay {
       } else if (a == 'P') {
         ++s.hands;
         for (int side = 1; side <= 2; ++side) {
-          QuickHand child;
-          child.level = h.level + 1;
+          QuickHand child = QuickHand::Empty(h.level + 1);
           child.Add(side == 1 ? h.first : h.second);
           Deal(child);
           Play(s, child, 2 * node + side);
@@ -190,6 +224,35 @@ struct QuickPlay {
 
 }  // namespace
 
+BlackjackTable::QuickActions BlackjackTable::QuickActionsOf(const BlackjackRules& rules,
+                                                             const StrategyTables& s) {
+  // As Play decides a hand that is not a pair (nor a split ace held to
+  // two cards) by the hard or soft row, the double rule and whether the
+  // hand may double at all.
+  QuickActions t{};
+  for (std::size_t column = 0; column < 10; ++column)
+    for (int soft = 0; soft < 2; ++soft)
+      for (int best = 0; best < 32; ++best)
+        for (int twoCards = 0; twoCards < 2; ++twoCards) {
+          char a;
+          if (soft) {
+            a = best < 12 ? 'H' : (best > 21 ? 'S' : s.soft[static_cast<std::size_t>(best - 12)][column]);
+          } else {
+            a = best < 4 ? 'H' : (best > 21 ? 'S' : s.hard[static_cast<std::size_t>(best - 4)][column]);
+            a = a == 'i' ? 'H' : (a == 'j' ? 'S' : a);
+          }
+          const bool mayDouble = twoCards && (rules.doubleRule == 1   ? best >= 9 && best <= 11
+                                              : rules.doubleRule == 2 ? best >= 10 && best <= 11
+                                                                      : true);
+          if (a == 'h') a = mayDouble ? 'D' : 'H';
+          else if (a == 's') a = mayDouble ? 'D' : 'S';
+          else if (a != 'H') a = 'S';
+          t[column][static_cast<std::size_t>(soft)][static_cast<std::size_t>(best)]
+           [static_cast<std::size_t>(twoCards)] = a;
+        }
+  return t;
+}
+
 bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
   // Hard and soft rows that never split: only a pair is split, and no
   // seat ever holds more than the split tree's hands.
@@ -205,10 +268,15 @@ bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
 bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
   const int start = pos;
   const int players = rules_.players;
-  QuickPlay play{rules_, strategy_, shoe, pos};
+  QuickPlay play{rules_, strategy_, quickActions_, shoe.data(), static_cast<int>(shoe.size()), pos};
+  // Only the seats in play are set up: the rest is never read.
   std::array<QuickHand, kMaxSeats> hands;
   std::array<QuickSeat, kMaxSeats> seats;
-  QuickHand dealer;
+  for (int s = 0; s < players; ++s) {
+    hands[static_cast<std::size_t>(s)] = QuickHand::Empty(0);
+    seats[static_cast<std::size_t>(s)].Reset();
+  }
+  QuickHand dealer = QuickHand::Empty(0);
   for (int round = 0; round < 2; ++round) {
     for (int s = 0; s < players; ++s) play.Deal(hands[static_cast<std::size_t>(s)]);
     play.Deal(dealer);
@@ -264,10 +332,8 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
       dealerOutcome = 2;
     }
   }
-  if (play.exhausted) {
-    pos = start;
-    return false;
-  }
+  if (play.exhausted) return false;
+  pos = play.pos;
 
   // Settling, counted into the shoe's sums.
   const int roundCards = pos - start;
