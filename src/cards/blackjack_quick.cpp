@@ -59,6 +59,16 @@ struct QuickSeat {
   }
 };
 
+// A hand's result against the dealer's by their outcomes (0 blackjack,
+// 1 other 21, 2 stood, 3 bust): 1 win, -1 loss, 0 push, 2 by the totals.
+constexpr std::array<std::array<int, 4>, 4> kResultCodes = {
+    {{0, 1, 1, 1}, {-1, 0, 1, 1}, {-1, -1, 2, 1}, {-1, -1, -1, -1}}};
+// By result + 1: the results' row, the round's entry, the letter (a loss
+// by bust is B).
+constexpr std::array<std::size_t, 3> kWhich = {1, 2, 0};
+constexpr std::array<std::size_t, 3> kResultEntry = {tally::kLosses, tally::kTies, tally::kWins};
+constexpr std::array<std::array<char, 2>, 3> kLetters = {{{'L', 'B'}, {'T', 'T'}, {'W', 'W'}}};
+
 // The play of a round's hands by the rules and the loaded strategy, as
 // BlackjackTable::Play decides it.
 struct QuickPlay {
@@ -356,48 +366,34 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     if (seat.surrendered) {
       gain = pay.surrender;
     } else {
+      // Counted without a branch on the cards' luck: a count that does
+      // not apply adds 0 (a total that does not count, to entry 0).
       for (int i = 0; i < leaves; ++i) {
         QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
-        if (!(d == 0 && h.outcome != 0)) {
-          ++sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))];
-          sum.largestHand = std::max<int>(sum.largestHand, h.cards);
-        }
-        int result;
-        if (h.outcome < d)
-          result = 1;
-        else if (h.outcome > d)
-          result = -1;
-        else if (h.outcome <= 1)
-          result = 0;
-        else if (h.outcome == 3)
-          result = -1;
-        else
-          result = h.best > t ? 1 : (h.best < t ? -1 : 0);
+        const int o = h.outcome;
+        const bool sized = !(d == 0 && o != 0);
+        sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))] += sized;
+        sum.largestHand = std::max<int>(sum.largestHand, sized ? h.cards : 0);
+        const int code = kResultCodes[static_cast<std::size_t>(o)][static_cast<std::size_t>(d)];
+        const int result = code == 2 ? (h.best > t) - (h.best < t) : code;
         h.result = static_cast<signed char>(result);
-        const std::size_t which = result == 1 ? 0 : (result == -1 ? 1 : 2);
-        ++sum.round[result == 1    ? tally::kWins
-                    : result == -1 ? tally::kLosses
-                                   : tally::kTies];
-        if (h.level > 0) {
-          ++sum.result[which][6];
-          ++splitDoubled[which][0];
-        }
-        if (h.doubled) {
-          ++sum.result[which][7];
-          ++splitDoubled[which][1];
-        }
-        if (h.outcome != 3 && h.outcome != 0 && d != 0 && h.best >= 10 && h.best <= 21) {
-          ++sum.round[static_cast<std::size_t>(h.best)];
-          ++sum.result[which][static_cast<std::size_t>(h.best)];
-        }
-        if (h.outcome == 3) ++sum.round[tally::kBusts];
-        if (h.outcome == 0) {
-          ++sum.round[tally::kBlackjacks];
-          if (result == 1) ++sum.result[0][1];
-          if (result == 0) ++sum.result[2][1];
-        }
         const std::size_t r = static_cast<std::size_t>(result + 1);
-        gain += h.outcome == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
+        const std::size_t which = kWhich[r];
+        ++sum.round[kResultEntry[r]];
+        const bool split = h.level > 0;
+        sum.result[which][6] += split;
+        splitDoubled[which][0] += split;
+        sum.result[which][7] += h.doubled;
+        splitDoubled[which][1] += h.doubled;
+        const bool total = o != 3 && o != 0 && d != 0 && h.best >= 10 && h.best <= 21;
+        const std::size_t at = total ? static_cast<std::size_t>(h.best) : 0;
+        sum.round[at] += total;
+        sum.result[which][at] += total;
+        sum.round[tally::kBusts] += o == 3;
+        sum.round[tally::kBlackjacks] += o == 0;
+        sum.result[0][1] += o == 0 && result == 1;
+        sum.result[2][1] += o == 0 && result == 0;
+        gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
       }
     }
     int insurance = 0;
@@ -448,9 +444,9 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     } else {
       for (int i = 0; i < leaves; ++i) {
         const QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
-        const char letter =
-            h.result == 1 ? 'W' : (h.result == 0 ? 'T' : (h.outcome == 3 ? 'B' : 'L'));
-        const bool star = (letter == 'W' || letter == 'T') ? h.outcome == 0 : dealerBlackjack;
+        const bool lost = h.result < 0;
+        const char letter = kLetters[static_cast<std::size_t>(h.result + 1)][h.outcome == 3];
+        const bool star = lost ? dealerBlackjack : h.outcome == 0;
         add(letter, star ? '*' : (h.doubled ? '2' : ' '));
       }
     }
