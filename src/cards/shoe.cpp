@@ -34,6 +34,7 @@ constexpr std::array<std::array<unsigned char, 8>, 256> kSelectInByte = [] {
 // bytes' counts of set bits, summed from the low end in one word, tell the
 // byte; a table, the bit in it.
 struct PlainSelect {
+  static std::uint64_t One(std::uint64_t x, int r) { return std::uint64_t{1} << Bit(x, r); }
   static int Bit(std::uint64_t x, int r) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     std::uint64_t s = x - ((x >> 1) & 0x5555555555555555u);
@@ -55,10 +56,10 @@ struct PlainSelect {
 // The same in one instruction where the processor deposits bits quickly
 // (written out, so that the code around it needs no special build).
 struct DepositSelect {
-  static int Bit(std::uint64_t x, int r) {
+  static std::uint64_t One(std::uint64_t x, int r) {
     std::uint64_t one = 0;
     asm("pdepq %2, %1, %0" : "=r"(one) : "r"(std::uint64_t{1} << r), "rm"(x));
-    return std::countr_zero(one);
+    return one;
   }
 };
 
@@ -69,6 +70,13 @@ bool QuickDeposit() {
          !__builtin_cpu_is("znver2");
 }
 #endif
+
+// The value of the ordered pool's card i, (i mod 13) + 1, looked up.
+constexpr std::array<std::int8_t, 64 * 16> kPoolValue = [] {
+  std::array<std::int8_t, 64 * 16> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::int8_t>(i % 13 + 1);
+  return t;
+}();
 
 // Words of 64 cards: enough for the largest shoe, and the counts below
 // fill whole 16-lane registers.
@@ -178,9 +186,10 @@ void DrawPool(Shoe& shoe) {
     const int r = k - before[at];
     for (std::int16_t& b : before) b = static_cast<std::int16_t>(b - (b > k));
 #endif
-    const int bit = Select::Bit(left[at], r);
-    left[at] &= ~(std::uint64_t{1} << bit);
-    shoe[static_cast<std::size_t>(dealt)] = (64 * w + bit) % 13 + 1;
+    const std::uint64_t one = Select::One(left[at], r);
+    left[at] ^= one;
+    shoe[static_cast<std::size_t>(dealt)] =
+        kPoolValue[static_cast<std::size_t>(64 * w + std::countr_zero(one))];
   }
 }
 }  // namespace
