@@ -742,7 +742,9 @@ void BlackjackTable::Commit() {
 void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   // Emptied in place: the texts keep their room from shoe to shoe.
   shoe_.events.fill(0);
-  shoe_.seats.fill(SeatTally{});
+  // Only seats a shoe has counted into hold anything to empty.
+  for (int k = 0; k < seatsCounted_; ++k) shoe_.seats[static_cast<std::size_t>(k)] = SeatTally{};
+  seatsCounted_ = rules_.players;
   shoe_.gain.fill(0);
   for (auto* texts : {&shoe_.letters, &shoe_.marks, &shoe_.roundList})
     for (std::string& t : *texts) t.clear();

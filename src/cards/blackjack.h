@@ -332,6 +332,8 @@ class BlackjackTable {
   mutable Payoffs payoffs_;
   const Payoffs& PayoffsFor(long long bet) const;
   bool quickStrategy_ = false;
+  // Seats of shoe_.seats the last shoe may have counted into.
+  int seatsCounted_ = 0;
   QuickActions quickActions_{};
   // Text written round by round into fixed room, and appended to the
   // strings it stands for when a shoe or a single round ends (or the room

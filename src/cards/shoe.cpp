@@ -189,7 +189,7 @@ void DrawPool(Shoe& shoe) {
     const std::uint64_t one = Select::One(left[at], r);
     left[at] ^= one;
     shoe[static_cast<std::size_t>(dealt)] =
-        kPoolValue[static_cast<std::size_t>(64 * w + std::countr_zero(one))];
+        kPoolValue[static_cast<std::size_t>(64 * w + __builtin_ctzll(one))];  // one is never 0
   }
 }
 }  // namespace
