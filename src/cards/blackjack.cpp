@@ -441,7 +441,7 @@ bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
   return played;
 }
 
-void BlackjackTable::FlushTexts() {
+void BlackjackTable::FlushPendingTexts() {
   PendingTexts& p = pending_;
   for (int s = 0; s < rules_.players; ++s) {
     const std::size_t k = static_cast<std::size_t>(s);
@@ -449,16 +449,23 @@ void BlackjackTable::FlushTexts() {
     shoe_.marks[k] += p.marks[k].View();
     shoe_.roundList[k] += p.roundList[k].View();
     p.letters[k].n = p.marks[k].n = p.roundList[k].n = 0;
+  }
+  shoe_.dealerCodes += p.dealerCodes.View();
+  shoe_.dealerTotalCodes += p.dealerTotalCodes.View();
+  p.dealerCodes.n = p.dealerTotalCodes.n = 0;
+  p.rounds = 0;
+}
+
+void BlackjackTable::FlushTexts() {
+  FlushPendingTexts();
+  for (int s = 0; s < rules_.players; ++s) {
+    const std::size_t k = static_cast<std::size_t>(s);
     SeatRound& sr = seats_[k];
     const RoundText& t = roundText_[k];
     sr.letters = t.letters.View();
     sr.marks = t.marks.View();
     sr.record = t.record.View();
   }
-  shoe_.dealerCodes += p.dealerCodes.View();
-  shoe_.dealerTotalCodes += p.dealerTotalCodes.View();
-  p.dealerCodes.n = p.dealerTotalCodes.n = 0;
-  p.rounds = 0;
 }
 
 bool BlackjackTable::NextRound(const Shoe& shoe, int& pos) {

@@ -293,6 +293,8 @@ class BlackjackTable {
   // Appends the pending shoe texts to the shoe's strings and gives the
   // seats the last round's texts.
   void FlushTexts();
+  // The first half of it: the pending shoe texts alone.
+  void FlushPendingTexts();
   // Empties what a round shows of a seat.
   void ClearSeat(SeatRound& sr);
   void Commit();

@@ -421,21 +421,26 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     sum.round[tally::kSurrendered] += seat.surrendered;
     shoe_.gain[k] += gain;
 
-    // The seat's letters: one per finished hand, as BuildLetters writes them.
-    auto& letters = pending_.letters[k];
-    auto& marks = pending_.marks[k];
-    auto& list = pending_.roundList[k];
+    // The seat's letters: one per finished hand, as BuildLetters writes
+    // them, through pointers of its own (a character stored through the
+    // buffers' counts would make the compiler read every count back).
+    auto& letterRoom = pending_.letters[k];
+    auto& markRoom = pending_.marks[k];
+    auto& listRoom = pending_.roundList[k];
+    char* letters = letterRoom.c.data() + letterRoom.n;
+    char* marks = markRoom.c.data() + markRoom.n;
+    char* list = listRoom.c.data() + listRoom.n;
     const bool bracket = insurance != 0 || leaves > 1;
-    if (bracket) list.Add('[');
+    if (bracket) *list++ = '[';
     if (insurance != 0) {
-      list.Add('I');
-      list.Add(insurance > 0 ? '+' : '-');
+      *list++ = 'I';
+      *list++ = insurance > 0 ? '+' : '-';
     }
     auto add = [&](char letter, char mark) {
-      letters.Add(letter);
-      marks.Add(mark == '*' ? '*' : ' ');
-      list.Add(letter);
-      if (mark != ' ') list.Add(mark);
+      *letters++ = letter;
+      *marks++ = mark == '*' ? '*' : ' ';
+      *list++ = letter;
+      if (mark != ' ') *list++ = mark;
     };
     if (seat.surrendered) {
       add('S', ' ');
@@ -450,7 +455,10 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
         add(letter, star ? '*' : (h.doubled ? '2' : ' '));
       }
     }
-    if (bracket) list.Add(']');
+    if (bracket) *list++ = ']';
+    letterRoom.n = static_cast<std::size_t>(letters - letterRoom.c.data());
+    markRoom.n = static_cast<std::size_t>(marks - markRoom.c.data());
+    listRoom.n = static_cast<std::size_t>(list - listRoom.c.data());
 
     long long& cumulative = run_.cumulativeGain[k];
     cumulative += gain;
@@ -509,7 +517,7 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     pending_.dealerTotalCodes.Add(digit);
     size = dealer.cards;
   }
-  if (++pending_.rounds == kPendingRounds) FlushTexts();
+  if (++pending_.rounds == kPendingRounds) FlushPendingTexts();
   if (size > 0) {
     ++shoe_.dealerHandSizes[static_cast<std::size_t>(std::min(size, kHandSizes - 1))];
     shoe_.dealerLargestHand = std::max(shoe_.dealerLargestHand, size);
