@@ -78,10 +78,22 @@ void BM_BareShuffleDealPlay(benchmark::State& s) {
       benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
 }
 
-// The shoe alone: the pool drawn from as the games draw it.
+// The shoe alone: the pool drawn from as the games draw it, beside the
+// bare loops' in-place Fisher-Yates shuffle of the same shoe.
 void BM_ShuffleDecks(benchmark::State& s) {
   SeedRandom(1);
   for (auto _ : s) benchmark::DoNotOptimize(ShuffleDecks(8).data());
+}
+
+void BM_BareShuffle(benchmark::State& s) {
+  SeedRandom(1);
+  std::vector<int> shoe(416);
+  for (auto _ : s) {
+    for (std::size_t i = 0; i < shoe.size(); ++i) shoe[i] = static_cast<int>(i % 13) + 1;
+    for (std::size_t i = shoe.size() - 1; i > 0; --i)
+      std::swap(shoe[i], shoe[static_cast<std::size_t>(RandomInt()) % (i + 1)]);
+    benchmark::DoNotOptimize(shoe.data());
+  }
 }
 
 void BM_BlackjackShoe(benchmark::State& s) {
@@ -205,6 +217,7 @@ BENCHMARK(BM_ShuffleAndDeal)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(BM_BlackjackShoe)->Args({2, 0})->Args({4, 0})->Args({8, 0})->Args({4, 1});
 BENCHMARK(BM_BareShuffleDealPlay)->Arg(4);
 BENCHMARK(BM_ShuffleDecks);
+BENCHMARK(BM_BareShuffle);
 BENCHMARK(BM_BlackjackWindowShoes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaccaratShoe);
 BENCHMARK(BM_BareBaccaratShoe);

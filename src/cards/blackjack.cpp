@@ -160,6 +160,8 @@ int BlackjackTable::SetRules(const BlackjackRules& rules) {
   rules_.splitLimit = std::clamp(rules_.splitLimit, 2, 4);
   if (rules_.trackedPlayer >= rules_.players) rules_.trackedPlayer = 0;
   strategy_ = LoadStrategyTables(rules_.dealerHitsSoft17, rules_.decks);
+  quickStrategy_ = QuickStrategy(strategy_);
+  quickActions_ = QuickActionsOf(rules_, strategy_);
   return rules.Check();
 }
 
@@ -408,7 +410,7 @@ void BlackjackTable::Settle(int seat, int node) {
   }
 }
 
-long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
+const BlackjackTable::Payoffs& BlackjackTable::PayoffsFor(long long bet) const {
   Payoffs& pay = payoffs_;
   if (pay.bet != bet || pay.rule != rules_.blackjackPayoff) {
     pay.bet = bet;
@@ -420,6 +422,11 @@ long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
       pay.plain[i] = RoundToInt(static_cast<Real>(result) * bet);
     }
   }
+  return pay;
+}
+
+long long BlackjackTable::HandGain(int seat, int node, long long bet) const {
+  const Payoffs& pay = PayoffsFor(bet);
   const BJHand& h = seats_[static_cast<std::size_t>(seat)].hands[static_cast<std::size_t>(node)];
   if (h.surrendered) return pay.surrender;
   if (h.split) return HandGain(seat, 2 * node + 1, bet) + HandGain(seat, 2 * node + 2, bet);
@@ -434,7 +441,7 @@ bool BlackjackTable::PlayRound(const Shoe& shoe, int& pos) {
   return played;
 }
 
-void BlackjackTable::FlushTexts() {
+void BlackjackTable::FlushPendingTexts() {
   PendingTexts& p = pending_;
   for (int s = 0; s < rules_.players; ++s) {
     const std::size_t k = static_cast<std::size_t>(s);
@@ -442,16 +449,23 @@ void BlackjackTable::FlushTexts() {
     shoe_.marks[k] += p.marks[k].View();
     shoe_.roundList[k] += p.roundList[k].View();
     p.letters[k].n = p.marks[k].n = p.roundList[k].n = 0;
+  }
+  shoe_.dealerCodes += p.dealerCodes.View();
+  shoe_.dealerTotalCodes += p.dealerTotalCodes.View();
+  p.dealerCodes.n = p.dealerTotalCodes.n = 0;
+  p.rounds = 0;
+}
+
+void BlackjackTable::FlushTexts() {
+  FlushPendingTexts();
+  for (int s = 0; s < rules_.players; ++s) {
+    const std::size_t k = static_cast<std::size_t>(s);
     SeatRound& sr = seats_[k];
     const RoundText& t = roundText_[k];
     sr.letters = t.letters.View();
     sr.marks = t.marks.View();
     sr.record = t.record.View();
   }
-  shoe_.dealerCodes += p.dealerCodes.View();
-  shoe_.dealerTotalCodes += p.dealerTotalCodes.View();
-  p.dealerCodes.n = p.dealerTotalCodes.n = 0;
-  p.rounds = 0;
 }
 
 bool BlackjackTable::NextRound(const Shoe& shoe, int& pos) {
@@ -735,7 +749,9 @@ void BlackjackTable::Commit() {
 void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   // Emptied in place: the texts keep their room from shoe to shoe.
   shoe_.events.fill(0);
-  shoe_.seats.fill(SeatTally{});
+  // Only seats a shoe has counted into hold anything to empty.
+  for (int k = 0; k < seatsCounted_; ++k) shoe_.seats[static_cast<std::size_t>(k)] = SeatTally{};
+  seatsCounted_ = rules_.players;
   shoe_.gain.fill(0);
   for (auto* texts : {&shoe_.letters, &shoe_.marks, &shoe_.roundList})
     for (std::string& t : *texts) t.clear();
@@ -757,7 +773,11 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
   shoe_.cut = cut;
   int pos = 1;  // the first card is burned
-  while (pos < cut && NextRound(shoe, pos)) {
+  if (!keepRecords_ && quickStrategy_) {
+    QuickRounds(shoe, cut, pos);
+  } else {
+    while (pos < cut && NextRound(shoe, pos)) {
+    }
   }
   FlushTexts();
   shoe_.lastCard = pos - 1;

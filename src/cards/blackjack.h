@@ -194,6 +194,10 @@ struct SeatRound {
   int finished = 0;       // hands finished so far
 };
 
+// The table of plays BlackjackTable keeps for shoes played from running
+// totals (see QuickActionsOf).
+using BlackjackQuickActions = std::array<std::array<std::array<std::array<char, 2>, 32>, 2>, 10>;
+
 class BlackjackTable {
  public:
   explicit BlackjackTable(const BlackjackRules& rules = {});
@@ -202,7 +206,11 @@ class BlackjackTable {
   int SetRules(const BlackjackRules& rules);
   const StrategyTables& Strategy() const { return strategy_; }
   // A strategy set of the caller's (tests, or a pasted set).
-  void SetStrategy(const StrategyTables& s) { strategy_ = s; }
+  void SetStrategy(const StrategyTables& s) {
+    strategy_ = s;
+    quickStrategy_ = QuickStrategy(s);
+    quickActions_ = QuickActionsOf(rules_, s);
+  }
 
   // The play of a hand against an up-card by the loaded strategy and the
   // rules: 'H' hit, 'S' stand, 'P' split, 'D' double (surrender is decided
@@ -285,12 +293,25 @@ class BlackjackTable {
   // Appends the pending shoe texts to the shoe's strings and gives the
   // seats the last round's texts.
   void FlushTexts();
+  // The first half of it: the pending shoe texts alone.
+  void FlushPendingTexts();
   // Empties what a round shows of a seat.
   void ClearSeat(SeatRound& sr);
   void Commit();
   // The report's record of the round just counted.
   void WriteRoundRecord();
   bool DealRound(const Shoe& shoe, int& pos, bool count);
+  // Shoes without round records: rounds played from running totals and
+  // counted straight into the shoe (the same counts and texts), the last
+  // one dealt again round by round for what a window shows of it.
+  static bool QuickStrategy(const StrategyTables& s);
+  // 'H', 'S' or 'D' for a hand that is not a pair, by the up-card's
+  // column, soft, best total (0..31) and whether it may double (two cards,
+  // not split or doubling after splits allowed).
+  using QuickActions = BlackjackQuickActions;
+  static QuickActions QuickActionsOf(const BlackjackRules& rules, const StrategyTables& s);
+  bool QuickRound(const Shoe& shoe, int& pos);
+  void QuickRounds(const Shoe& shoe, int cut, int& pos);
 
   BlackjackRules rules_;
   StrategyTables strategy_;
@@ -311,6 +332,11 @@ class BlackjackTable {
     std::array<long long, 3> blackjack{}, plain{};
   };
   mutable Payoffs payoffs_;
+  const Payoffs& PayoffsFor(long long bet) const;
+  bool quickStrategy_ = false;
+  // Seats of shoe_.seats the last shoe may have counted into.
+  int seatsCounted_ = 0;
+  QuickActions quickActions_{};
   // Text written round by round into fixed room, and appended to the
   // strings it stands for when a shoe or a single round ends (or the room
   // runs short): a string's append per character costs more than the

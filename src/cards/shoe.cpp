@@ -34,6 +34,7 @@ constexpr std::array<std::array<unsigned char, 8>, 256> kSelectInByte = [] {
 // bytes' counts of set bits, summed from the low end in one word, tell the
 // byte; a table, the bit in it.
 struct PlainSelect {
+  static std::uint64_t One(std::uint64_t x, int r) { return std::uint64_t{1} << Bit(x, r); }
   static int Bit(std::uint64_t x, int r) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     std::uint64_t s = x - ((x >> 1) & 0x5555555555555555u);
@@ -55,10 +56,10 @@ struct PlainSelect {
 // The same in one instruction where the processor deposits bits quickly
 // (written out, so that the code around it needs no special build).
 struct DepositSelect {
-  static int Bit(std::uint64_t x, int r) {
+  static std::uint64_t One(std::uint64_t x, int r) {
     std::uint64_t one = 0;
     asm("pdepq %2, %1, %0" : "=r"(one) : "r"(std::uint64_t{1} << r), "rm"(x));
-    return std::countr_zero(one);
+    return one;
   }
 };
 
@@ -70,10 +71,75 @@ bool QuickDeposit() {
 }
 #endif
 
+// The value of the ordered pool's card i, (i mod 13) + 1, looked up.
+constexpr std::array<std::int8_t, 64 * 16> kPoolValue = [] {
+  std::array<std::int8_t, 64 * 16> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::int8_t>(i % 13 + 1);
+  return t;
+}();
+
 // Words of 64 cards: enough for the largest shoe, and the counts below
 // fill whole 16-lane registers.
 constexpr int kWords = 16;
 static_assert(64 * kWords >= kMaxShoeCards && kMaxShoeCards < 32767);
+
+// The generator's step, as RandomInt takes it, run here in a register:
+// the draws of a shoe need only its numbers and the state it ends in.
+constexpr std::uint64_t kRandomMultiplier = (std::uint64_t{346} << 32) | 20021u;
+constexpr std::uint64_t kTwoStepsMultiplier = kRandomMultiplier * kRandomMultiplier;
+constexpr std::uint64_t kTwoStepsIncrement = kRandomMultiplier + 1;
+
+#if defined(__SIZEOF_INT128__)
+// x mod m for any x below 2^32 and m from 1 to 2^32 - 1 by two multiplies
+// with the scaled reciprocal ceil(2^64 / m): exact for every such x and m
+// (the reciprocal's error stays under 2^-32 of a unit), no division.
+constexpr std::array<std::uint64_t, kMaxShoeCards + 1> kReciprocals = [] {
+  std::array<std::uint64_t, kMaxShoeCards + 1> t{};
+  for (std::size_t m = 1; m < t.size(); ++m) t[m] = ~std::uint64_t{0} / m + 1;
+  return t;
+}();
+inline int Remainder(std::uint32_t x, int m) {
+  const std::uint64_t fraction = kReciprocals[static_cast<std::size_t>(m)] * x;
+  return static_cast<int>((static_cast<unsigned __int128>(fraction) * static_cast<unsigned>(m)) >>
+                          64);
+}
+#else
+inline int Remainder(std::uint32_t x, int m) {
+  return static_cast<int>(x % static_cast<std::uint32_t>(m));
+}
+#endif
+
+// The draw of every card of an n-card shoe, RandomInt() mod the cards left
+// (0 for the last card, which takes no number), and the generator left as
+// those calls leave it. Two interleaved runs of the generator, each two
+// steps at a time, halve the chain of multiplies from number to number.
+void DrawNumbers(std::int16_t* draws, int n) {
+  std::uint64_t state = RandomState();
+  const int numbers = n - 1;
+  int i = 0;
+  if (numbers >= 2) {
+    std::uint64_t even = state * kRandomMultiplier + 1;
+    std::uint64_t odd = even * kRandomMultiplier + 1;
+    for (;;) {
+      draws[i] = static_cast<std::int16_t>(
+          Remainder(static_cast<std::uint32_t>(even >> 32) & 0x7FFFFFFFu, n - i));
+      draws[i + 1] = static_cast<std::int16_t>(
+          Remainder(static_cast<std::uint32_t>(odd >> 32) & 0x7FFFFFFFu, n - i - 1));
+      state = odd;
+      i += 2;
+      if (i + 2 > numbers) break;
+      even = even * kTwoStepsMultiplier + kTwoStepsIncrement;
+      odd = odd * kTwoStepsMultiplier + kTwoStepsIncrement;
+    }
+  }
+  for (; i < numbers; ++i) {
+    state = state * kRandomMultiplier + 1;
+    draws[i] =
+        static_cast<std::int16_t>(Remainder(static_cast<std::uint32_t>(state >> 32) & 0x7FFFFFFFu, n - i));
+  }
+  if (n > 0) draws[n - 1] = 0;
+  SetRandomState(state);
+}
 
 // Deals the ordered pool (i mod 13) + 1 into shoe, card by card: the pool
 // is a bit per card still in it and, per word, the count of cards left in
@@ -84,6 +150,8 @@ static_assert(64 * kWords >= kMaxShoeCards && kMaxShoeCards < 32767);
 template <class Select>
 void DrawPool(Shoe& shoe) {
   const int n = static_cast<int>(shoe.size());
+  std::array<std::int16_t, kMaxShoeCards> draws;
+  DrawNumbers(draws.data(), n);
   alignas(16) std::array<std::int16_t, kWords> before{};
   std::array<std::uint64_t, kWords> left{};
   for (int w = 0; w < kWords; ++w) {
@@ -97,8 +165,7 @@ void DrawPool(Shoe& shoe) {
   __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(&before[8]));
 #endif
   for (int dealt = 0; dealt < n; ++dealt) {
-    const int cardsLeft = n - dealt;
-    const int k = cardsLeft == 1 ? 0 : RandomInt() % cardsLeft;
+    const int k = draws[static_cast<std::size_t>(dealt)];
 #if defined(__SSE2__)
     _mm_store_si128(reinterpret_cast<__m128i*>(&before[0]), low);
     _mm_store_si128(reinterpret_cast<__m128i*>(&before[8]), high);
@@ -119,9 +186,10 @@ void DrawPool(Shoe& shoe) {
     const int r = k - before[at];
     for (std::int16_t& b : before) b = static_cast<std::int16_t>(b - (b > k));
 #endif
-    const int bit = Select::Bit(left[at], r);
-    left[at] &= ~(std::uint64_t{1} << bit);
-    shoe[static_cast<std::size_t>(dealt)] = (64 * w + bit) % 13 + 1;
+    const std::uint64_t one = Select::One(left[at], r);
+    left[at] ^= one;
+    shoe[static_cast<std::size_t>(dealt)] =
+        kPoolValue[static_cast<std::size_t>(64 * w + __builtin_ctzll(one))];  // one is never 0
   }
 }
 }  // namespace

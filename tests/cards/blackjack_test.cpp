@@ -388,3 +388,107 @@ TEST(Blackjack, ShoeTalliesAreTheSumsOfTheirRounds) {
     }
   }
 }
+
+namespace {
+// Everything a shoe, a run and the last round show, from two tables.
+void ExpectSameTables(const BlackjackTable& a, const BlackjackTable& b, const std::string& where) {
+  const auto& x = a.LastShoe();
+  const auto& y = b.LastShoe();
+  EXPECT_EQ(x.events, y.events) << where;
+  for (std::size_t s = 0; s < kMaxSeats; ++s) {
+    EXPECT_EQ(x.seats[s].round, y.seats[s].round) << where << " seat " << s;
+    EXPECT_EQ(x.seats[s].result, y.seats[s].result) << where << " seat " << s;
+    EXPECT_EQ(x.seats[s].handSizes, y.seats[s].handSizes) << where << " seat " << s;
+    EXPECT_EQ(x.seats[s].largestHand, y.seats[s].largestHand) << where << " seat " << s;
+  }
+  EXPECT_EQ(x.gain, y.gain) << where;
+  EXPECT_EQ(x.letters, y.letters) << where;
+  EXPECT_EQ(x.marks, y.marks) << where;
+  EXPECT_EQ(x.roundList, y.roundList) << where;
+  EXPECT_EQ(x.dealerCodes, y.dealerCodes) << where;
+  EXPECT_EQ(x.dealerTotalCodes, y.dealerTotalCodes) << where;
+  EXPECT_EQ(x.dealerHandSizes, y.dealerHandSizes) << where;
+  EXPECT_EQ(x.dealerLargestHand, y.dealerLargestHand) << where;
+  EXPECT_EQ(x.rounds, y.rounds) << where;
+  EXPECT_EQ(x.lastCard, y.lastCard) << where;
+  EXPECT_EQ(x.cut, y.cut) << where;
+  EXPECT_EQ(a.Run().cumulativeGain, b.Run().cumulativeGain) << where;
+  EXPECT_EQ(a.Run().lowestGain, b.Run().lowestGain) << where;
+  EXPECT_EQ(a.Run().highestGain, b.Run().highestGain) << where;
+  EXPECT_EQ(a.Run().events, b.Run().events) << where;
+  // The last round, as the window draws it.
+  EXPECT_EQ(a.Dealer().Text(false), b.Dealer().Text(false)) << where;
+  EXPECT_EQ(a.Dealer().outcome, b.Dealer().outcome) << where;
+  EXPECT_EQ(a.UpCard(), b.UpCard()) << where;
+  EXPECT_EQ(a.RoundCards(), b.RoundCards()) << where;
+  for (int s = 0; s < a.Rules().players; ++s) {
+    const SeatRound& p = a.Seat(s);
+    const SeatRound& q = b.Seat(s);
+    EXPECT_EQ(p.hands[0].Text(false), q.hands[0].Text(false)) << where << " seat " << s;
+    EXPECT_EQ(p.record, q.record) << where << " seat " << s;
+    EXPECT_EQ(p.letters, q.letters) << where << " seat " << s;
+    EXPECT_EQ(p.marks, q.marks) << where << " seat " << s;
+    EXPECT_EQ(p.gain, q.gain) << where << " seat " << s;
+    EXPECT_EQ(p.tally.round, q.tally.round) << where << " seat " << s;
+  }
+  for (int stat = 0; stat < kBlackjackStatistics; ++stat) {
+    EXPECT_EQ(a.RoundStatistic(stat), b.RoundStatistic(stat)) << where << " stat " << stat;
+    EXPECT_EQ(a.ShoeStatistic(stat), b.ShoeStatistic(stat)) << where << " stat " << stat;
+  }
+}
+}  // namespace
+
+TEST(Blackjack, ShoesWithoutRecordsCountAsRoundByRound) {
+  // Shoes played for runs (no round records) count from running totals:
+  // every rule that changes play, settling or letters, on shuffled shoes,
+  // shoes that run out mid-round and one dealt pairs and aces to split.
+  std::vector<BlackjackRules> tables;
+  BlackjackRules r;
+  tables.push_back(r);
+  r.players = 7;
+  r.lateSurrender = true;
+  r.insuranceProfiles = {0, 1, 2, 3, 3, 2, 1};
+  r.trackedPlayer = 3;
+  tables.push_back(r);
+  r.dealerHitsSoft17 = true;
+  r.resplitAces = true;
+  r.hitSplitAces = true;
+  r.doubleAfterSplit = false;
+  r.doubleRule = 1;
+  r.holeCard = 1;
+  r.blackjackPayoff = 2;
+  r.minimumBet = 15;
+  r.trackedPlayer = -1;
+  tables.push_back(r);
+  r.splitLimit = 2;
+  r.doubleRule = 2;
+  r.decks = 1;
+  r.penetrationPercent = 95;
+  r.blackjackPayoff = 1;
+  tables.push_back(r);
+  r.splitLimit = 3;
+  r.decks = 2;
+  r.players = 1;
+  r.resplitAces = true;
+  r.hitSplitAces = false;
+  tables.push_back(r);
+  Shoe pairs;  // eights and aces: splits to the tree's limit
+  for (int i = 0; i < 4 * 52; ++i) pairs.push_back(i % 3 == 2 ? 1 : 8);
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    BlackjackTable quick(tables[t]), full(tables[t]);
+    quick.KeepRoundRecords(false);
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+      SeedRandom(seed);
+      Shoe shoe = seed == 12 ? pairs : ShuffleDecks(tables[t].decks);
+      // Seed 10: a shoe too short for the first round; seed 11: cut past
+      // the shoe's end, the last round runs out of cards.
+      if (seed == 10) shoe.resize(9);
+      const int cut = seed == 11 ? static_cast<int>(shoe.size()) : -1;
+      quick.PlayShoe(shoe, cut);
+      quick.AddShoeToRun();
+      full.PlayShoe(shoe, cut);
+      full.AddShoeToRun();
+      ExpectSameTables(quick, full, "table " + std::to_string(t) + " seed " + std::to_string(seed));
+    }
+  }
+}

@@ -1,0 +1,550 @@
+// Shoes played without the round-by-round state a window shows or a report
+// prints: each hand kept as its first two cards and running totals, each
+// seat's results counted straight into the shoe's sums. Every count, text
+// and sum comes out as the round-by-round play in blackjack.cpp makes it;
+// the last round is then dealt again that way, uncounted, for the drawing.
+#include <algorithm>
+#include <array>
+
+#include "cards/blackjack.h"
+
+namespace cards {
+
+namespace {
+
+// A hand as play needs it: the first two cards (pairs, split aces), the
+// card count and the hard total; an ace makes it soft while it fits.
+// Set by Empty: an array of them left unset costs nothing to make, where
+// one set up whole is a string store slow to start.
+struct QuickHand {
+  int first, second;
+  int cards;
+  int hard;
+  int level;
+  bool ace;
+  bool doubled;
+  static QuickHand Empty(int level) { return {0, 0, 0, 0, level, false, false}; }
+  void Add(CardValue c) {
+    if (cards == 0) first = c;
+    if (cards == 1) second = c;
+    ++cards;
+    hard += c < 10 ? c : 10;
+    ace = ace || c == 1;
+  }
+  bool Soft() const { return ace && hard <= 11; }
+  int Best() const { return Soft() ? hard + 10 : hard; }
+  bool Pair() const { return cards == 2 && first == second; }
+};
+
+// A finished hand: outcome -1 undecided, 0 blackjack, 1 other 21, 2 stood,
+// 3 bust; result 1 win, 0 push, -1 loss.
+struct QuickLeaf {
+  signed char outcome, best, cards, level, result;
+  bool doubled;
+};
+
+// A seat's round: its counts and its finished hands in finishing order
+// (a seat splits into at most 8 hands).
+struct QuickSeat {
+  int hands, pairs, doubles, cards;
+  bool surrendered;
+  int rootOutcome;  // -1 as well when the first hand was split
+  int leaves;
+  std::array<QuickLeaf, 16> leaf;  // the first `leaves` are set
+  void Reset() {
+    hands = 1;
+    pairs = doubles = cards = leaves = 0;
+    surrendered = false;
+    rootOutcome = -1;
+  }
+};
+
+// A hand's result against the dealer's by their outcomes (0 blackjack,
+// 1 other 21, 2 stood, 3 bust): 1 win, -1 loss, 0 push, 2 by the totals.
+constexpr std::array<std::array<int, 4>, 4> kResultCodes = {
+    {{0, 1, 1, 1}, {-1, 0, 1, 1}, {-1, -1, 2, 1}, {-1, -1, -1, -1}}};
+// By result + 1: the results' row, the round's entry, the letter (a loss
+// by bust is B).
+constexpr std::array<std::size_t, 3> kWhich = {1, 2, 0};
+constexpr std::array<std::size_t, 3> kResultEntry = {tally::kLosses, tally::kTies, tally::kWins};
+constexpr std::array<std::array<char, 2>, 3> kLetters = {{{'L', 'B'}, {'T', 'T'}, {'W', 'W'}}};
+
+// The play of a round's hands by the rules and the loaded strategy, as
+// BlackjackTable::Play decides it.
+struct QuickPlay {
+  const BlackjackRules& rules;
+  const StrategyTables& strategy;
+  const BlackjackQuickActions& actions;
+  // The shoe and the next card's place, kept here rather than read back
+  // through references at every card.
+  const CardValue* cards;
+  int size;
+  int pos;
+  bool exhausted = false;
+  std::size_t column = 0;  // the up-card's
+
+  void Deal(QuickHand& h) {
+    if (pos < 0 || pos >= size) {
+      exhausted = true;
+      ++pos;
+      h.Add(10);
+      return;
+    }
+    h.Add(cards[pos++]);
+  }
+  char Hard(int best) const {
+    if (best < 4) return 'H';
+    if (best > 21) return 'S';
+    const char c = strategy.hard[static_cast<std::size_t>(best - 4)][column];
+    return c == 'i' ? 'H' : (c == 'j' ? 'S' : c);
+  }
+  char Soft(int best) const {
+    if (best < 12) return 'H';
+    if (best > 21) return 'S';
+    return strategy.soft[static_cast<std::size_t>(best - 12)][column];
+  }
+  char PairAction(const QuickHand& h, int handsPlayed) const {
+    const int row = std::min(h.first - 2, 8);
+    char c = strategy.pair[static_cast<std::size_t>(row)][column];
+    const bool das = rules.doubleAfterSplit;
+    switch (c) {
+      case 'i':
+        c = 'H';
+        break;
+      case 'j':
+        c = 'S';
+        break;
+      case 'k':
+        c = 'P';
+        break;
+      case 'q':
+        c = das ? 'P' : 'H';
+        break;
+      case 't':
+        c = das ? 'P' : 'h';
+        break;
+      case 'u':
+        c = das ? 'P' : 'S';
+        break;
+      default:
+        break;
+    }
+    if (c == 'P' && handsPlayed >= rules.splitLimit) return Hard(h.Best());
+    return c;
+  }
+  char Decide(const QuickHand& h, int handsPlayed, int node) const {
+    const bool roomToSplit = node < 7 && handsPlayed < rules.splitLimit;
+    const bool pair = h.Pair();
+    if (pair && h.first == 1) {
+      if (h.level == 0) return 'P';
+      if (rules.resplitAces && roomToSplit) return 'P';
+      return rules.hitSplitAces ? 'H' : 'S';
+    }
+    if (h.cards == 2 && h.first == 1 && h.level > 0 && !rules.hitSplitAces) return 'S';
+    if (pair) {
+      const char c = PairAction(h, handsPlayed);
+      return (c == 'P' && node >= 7) ? Hard(h.Best()) : c;
+    }
+    return h.Soft() ? Soft(h.Best()) : Hard(h.Best());
+  }
+  bool CanDouble(const QuickHand& h) const {
+    if (h.cards > 2) return false;
+    if (h.level > 0 && !rules.doubleAfterSplit) return false;
+    const int best = h.Best();
+    if (rules.doubleRule == 1) return best >= 9 && best <= 11;
+    if (rules.doubleRule == 2) return best >= 10 && best <= 11;
+    return true;
+  }
+  bool Surrenders(const QuickHand& h) const {
+    char c = 'H';
+    const int best = h.Best();
+    if (h.Pair()) {
+      const int row = h.first == 1 ? 9 : std::min(h.first - 2, 8);
+      c = strategy.pair[static_cast<std::size_t>(row)][column];
+    } else if (h.Soft()) {
+      if (best >= 12 && best <= 21) c = strategy.soft[static_cast<std::size_t>(best - 12)][column];
+    } else if (best >= 4 && best <= 21) {
+      c = strategy.hard[static_cast<std::size_t>(best - 4)][column];
+    }
+    return c == 'i' || c == 'j' || c == 'k';
+  }
+  static void Finish(QuickSeat& s, const QuickHand& h) {
+    s.cards += h.cards;
+    const int best = h.Best();
+    const int outcome =
+        best == 21 ? (h.level == 0 && h.cards == 2 ? 0 : 1) : (h.hard < 22 ? 2 : 3);
+    if (h.level == 0) s.rootOutcome = outcome;
+    s.leaf[static_cast<std::size_t>(s.leaves++ & 15)] = {
+        static_cast<signed char>(outcome), static_cast<signed char>(best),
+        static_cast<signed char>(h.cards), static_cast<signed char>(h.level), 0, h.doubled};
+  }
+  void Play(QuickSeat& s, QuickHand& h, int node) {
+    if (!h.Pair()) {
+      // Not a pair: hit, stand or double by the table, until the hand
+      // stands, busts or makes 21.
+      if (h.cards == 2 && h.first == 1 && h.level > 0 && !rules.hitSplitAces) {
+        Finish(s, h);
+        return;
+      }
+      for (;;) {
+        const char a = actions[column][h.Soft()][static_cast<std::size_t>(h.Best())]
+                              [h.cards == 2 && (h.level == 0 || rules.doubleAfterSplit)];
+        if (a == 'S') break;
+        Deal(h);
+        if (a == 'D') {
+          h.doubled = true;
+          ++s.doubles;
+          break;
+        }
+        if (h.hard > 21 || h.Best() == 21) break;
+      }
+      Finish(s, h);
+      return;
+    }
+    ++s.pairs;
+    char a = 0;
+    while (a != 'S') {
+      a = Decide(h, s.hands, node);
+      if (a == 'h' && !CanDouble(h)) a = 'H';
+      if (a == 's' && !CanDouble(h)) a = 'S';
+      if (a == 'h' || a == 's') {
+        Deal(h);
+        h.doubled = true;
+        ++s.doubles;
+        a = 'S';
+      } else if (a == 'P') {
+        ++s.hands;
+        for (int side = 1; side <= 2; ++side) {
+          QuickHand child = QuickHand::Empty(h.level + 1);
+          child.Add(side == 1 ? h.first : h.second);
+          Deal(child);
+          Play(s, child, 2 * node + side);
+        }
+        return;
+      } else if (a == 'H') {
+        Deal(h);
+        a = (h.hard > 21 || h.Best() == 21) ? 'S' : 0;
+      } else {
+        a = 'S';
+      }
+    }
+    Finish(s, h);
+  }
+};
+
+}  // namespace
+
+BlackjackTable::QuickActions BlackjackTable::QuickActionsOf(const BlackjackRules& rules,
+                                                             const StrategyTables& s) {
+  // As Play decides a hand that is not a pair (nor a split ace held to
+  // two cards) by the hard or soft row, the double rule and whether the
+  // hand may double at all.
+  QuickActions t{};
+  for (std::size_t column = 0; column < 10; ++column)
+    for (int soft = 0; soft < 2; ++soft)
+      for (int best = 0; best < 32; ++best)
+        for (int twoCards = 0; twoCards < 2; ++twoCards) {
+          char a;
+          if (soft) {
+            a = best < 12 ? 'H' : (best > 21 ? 'S' : s.soft[static_cast<std::size_t>(best - 12)][column]);
+          } else {
+            a = best < 4 ? 'H' : (best > 21 ? 'S' : s.hard[static_cast<std::size_t>(best - 4)][column]);
+            a = a == 'i' ? 'H' : (a == 'j' ? 'S' : a);
+          }
+          const bool mayDouble = twoCards && (rules.doubleRule == 1   ? best >= 9 && best <= 11
+                                              : rules.doubleRule == 2 ? best >= 10 && best <= 11
+                                                                      : true);
+          if (a == 'h') a = mayDouble ? 'D' : 'H';
+          else if (a == 's') a = mayDouble ? 'D' : 'S';
+          else if (a != 'H') a = 'S';
+          t[column][static_cast<std::size_t>(soft)][static_cast<std::size_t>(best)]
+           [static_cast<std::size_t>(twoCards)] = a;
+        }
+  return t;
+}
+
+bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
+  // Hard and soft rows that never split: only a pair is split, and no
+  // seat ever holds more than the split tree's hands.
+  auto plain = [](const auto& rows) {
+    for (const auto& row : rows)
+      for (const char c : row)
+        if (c != 'H' && c != 'S' && c != 'h' && c != 's' && c != 'i' && c != 'j') return false;
+    return true;
+  };
+  return plain(s.hard) && plain(s.soft);
+}
+
+bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
+  const int start = pos;
+  const int players = rules_.players;
+  QuickPlay play{rules_, strategy_, quickActions_, shoe.data(), static_cast<int>(shoe.size()), pos};
+  // Only the seats in play are set up: the rest is never read.
+  std::array<QuickHand, kMaxSeats> hands;
+  std::array<QuickSeat, kMaxSeats> seats;
+  for (int s = 0; s < players; ++s) {
+    hands[static_cast<std::size_t>(s)] = QuickHand::Empty(0);
+    seats[static_cast<std::size_t>(s)].Reset();
+  }
+  QuickHand dealer = QuickHand::Empty(0);
+  for (int round = 0; round < 2; ++round) {
+    for (int s = 0; s < players; ++s) play.Deal(hands[static_cast<std::size_t>(s)]);
+    play.Deal(dealer);
+  }
+  const CardValue up = rules_.holeCard == 2 ? dealer.first : dealer.second;
+  play.column = static_cast<std::size_t>(DealerColumn(up));
+  const bool dealerBlackjack = dealer.Best() == 21;
+  if (rules_.lateSurrender)
+    for (int s = 0; s < players; ++s)
+      seats[static_cast<std::size_t>(s)].surrendered =
+          play.Surrenders(hands[static_cast<std::size_t>(s)]);
+  int dealerOutcome = -1;
+  bool dealerPlayed = true;
+  if (dealerBlackjack) {
+    dealerOutcome = 0;
+    for (int s = 0; s < players; ++s) {
+      QuickSeat& seat = seats[static_cast<std::size_t>(s)];
+      if (seat.surrendered)
+        seat.cards += hands[static_cast<std::size_t>(s)].cards;
+      else
+        QuickPlay::Finish(seat, hands[static_cast<std::size_t>(s)]);
+    }
+  } else {
+    bool live = false;
+    for (int s = 0; s < players; ++s) {
+      QuickSeat& seat = seats[static_cast<std::size_t>(s)];
+      if (seat.surrendered) {
+        seat.cards += hands[static_cast<std::size_t>(s)].cards;
+        continue;
+      }
+      play.Play(seat, hands[static_cast<std::size_t>(s)], 0);
+      for (int i = 0; i < seat.leaves; ++i) {
+        const int o = seat.leaf[static_cast<std::size_t>(i)].outcome;
+        live = live || o == 1 || o == 2;
+      }
+    }
+    if (live) {
+      while (dealerOutcome == -1) {
+        const bool hits = dealer.Best() <= 16 ||
+                          (dealer.Soft() && dealer.hard == 7 && rules_.dealerHitsSoft17);
+        if (!hits) {
+          dealerOutcome = 2;
+          break;
+        }
+        play.Deal(dealer);
+        if (dealer.Best() == 21)
+          dealerOutcome = 1;
+        else if (dealer.hard > 21)
+          dealerOutcome = 3;
+      }
+    } else {
+      dealerPlayed = false;
+      dealerOutcome = 2;
+    }
+  }
+  if (play.exhausted) return false;
+  pos = play.pos;
+
+  // Settling, counted into the shoe's sums.
+  const int roundCards = pos - start;
+  const long long bet = rules_.minimumBet;
+  const Payoffs& pay = PayoffsFor(bet);
+  const int d = dealerOutcome;
+  const int t = dealer.Best();
+  const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+  auto& ev = shoe_.events;
+  using namespace bjevent;
+  ++shoe_.rounds;
+  for (int s = 0; s < players; ++s) {
+    const std::size_t k = static_cast<std::size_t>(s);
+    QuickSeat& seat = seats[k];
+    SeatTally& sum = shoe_.seats[k];
+    // Results of split and doubled hands, for the tracked seat's events.
+    std::array<std::array<int, 2>, 3> splitDoubled{};
+    long long gain = 0;
+    const int leaves = std::min(seat.leaves, 16);
+    if (seat.surrendered) {
+      gain = pay.surrender;
+    } else {
+      // Counted without a branch on the cards' luck: a count that does
+      // not apply adds 0 (a total that does not count, to entry 0).
+      for (int i = 0; i < leaves; ++i) {
+        QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
+        const int o = h.outcome;
+        const bool sized = !(d == 0 && o != 0);
+        sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))] += sized;
+        sum.largestHand = std::max<int>(sum.largestHand, sized ? h.cards : 0);
+        const int code = kResultCodes[static_cast<std::size_t>(o)][static_cast<std::size_t>(d)];
+        const int result = code == 2 ? (h.best > t) - (h.best < t) : code;
+        h.result = static_cast<signed char>(result);
+        const std::size_t r = static_cast<std::size_t>(result + 1);
+        const std::size_t which = kWhich[r];
+        ++sum.round[kResultEntry[r]];
+        const bool split = h.level > 0;
+        sum.result[which][6] += split;
+        splitDoubled[which][0] += split;
+        sum.result[which][7] += h.doubled;
+        splitDoubled[which][1] += h.doubled;
+        const bool total = o != 3 && o != 0 && d != 0 && h.best >= 10 && h.best <= 21;
+        const std::size_t at = total ? static_cast<std::size_t>(h.best) : 0;
+        sum.round[at] += total;
+        sum.result[which][at] += total;
+        sum.round[tally::kBusts] += o == 3;
+        sum.round[tally::kBlackjacks] += o == 0;
+        sum.result[0][1] += o == 0 && result == 1;
+        sum.result[2][1] += o == 0 && result == 0;
+        gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
+      }
+    }
+    int insurance = 0;
+    bool evenMoney = false;
+    if (up == 1) {
+      const int profile = rules_.insuranceProfiles[k];
+      const int root = seat.surrendered ? -1 : seat.rootOutcome;
+      if (root == 0 && (profile == 1 || profile == 3)) {
+        gain = bet;
+        evenMoney = true;
+      } else if (root >= 1 && root <= 3 && (profile == 2 || profile == 3)) {
+        gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
+        insurance = dealerBlackjack ? 1 : -1;
+      }
+    }
+    const long long amountBet = seat.surrendered
+                                    ? bet / 2
+                                    : (seat.hands + seat.doubles) * bet + (insurance != 0 ? bet / 2 : 0);
+    sum.round[tally::kGain] += gain;
+    sum.round[tally::kAmountBet] += amountBet;
+    sum.round[tally::kHands] += seat.hands;
+    sum.round[tally::kPairs] += seat.pairs;
+    sum.round[tally::kDoubles] += seat.doubles;
+    sum.round[tally::kCards] += seat.cards;
+    sum.round[tally::kSurrendered] += seat.surrendered;
+    shoe_.gain[k] += gain;
+
+    // The seat's letters: one per finished hand, as BuildLetters writes
+    // them, through pointers of its own (a character stored through the
+    // buffers' counts would make the compiler read every count back).
+    auto& letterRoom = pending_.letters[k];
+    auto& markRoom = pending_.marks[k];
+    auto& listRoom = pending_.roundList[k];
+    char* letters = letterRoom.c.data() + letterRoom.n;
+    char* marks = markRoom.c.data() + markRoom.n;
+    char* list = listRoom.c.data() + listRoom.n;
+    const bool bracket = insurance != 0 || leaves > 1;
+    if (bracket) *list++ = '[';
+    if (insurance != 0) {
+      *list++ = 'I';
+      *list++ = insurance > 0 ? '+' : '-';
+    }
+    auto add = [&](char letter, char mark) {
+      *letters++ = letter;
+      *marks++ = mark == '*' ? '*' : ' ';
+      *list++ = letter;
+      if (mark != ' ') *list++ = mark;
+    };
+    if (seat.surrendered) {
+      add('S', ' ');
+    } else if (evenMoney) {
+      add('E', '*');
+    } else {
+      for (int i = 0; i < leaves; ++i) {
+        const QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
+        const bool lost = h.result < 0;
+        const char letter = kLetters[static_cast<std::size_t>(h.result + 1)][h.outcome == 3];
+        const bool star = lost ? dealerBlackjack : h.outcome == 0;
+        add(letter, star ? '*' : (h.doubled ? '2' : ' '));
+      }
+    }
+    if (bracket) *list++ = ']';
+    letterRoom.n = static_cast<std::size_t>(letters - letterRoom.c.data());
+    markRoom.n = static_cast<std::size_t>(marks - markRoom.c.data());
+    listRoom.n = static_cast<std::size_t>(list - listRoom.c.data());
+
+    long long& cumulative = run_.cumulativeGain[k];
+    cumulative += gain;
+    run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
+    run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
+    if (s == tracked) {
+      ev[PP] += seat.pairs;
+      ev[SP] += seat.hands - 1;
+      ev[SPW] += splitDoubled[0][0];
+      ev[SPL] += splitDoubled[1][0];
+      ev[SPT] += splitDoubled[2][0];
+      ev[D] += seat.doubles;
+      ev[DW] += splitDoubled[0][1];
+      ev[DL] += splitDoubled[1][1];
+      ev[DT] += splitDoubled[2][1];
+      ev[A] += amountBet;
+      if (seat.surrendered) ++ev[S];
+      if (evenMoney) ++ev[E];
+      if (insurance != 0) {
+        ++ev[I];
+        ++ev[insurance > 0 ? IPlus : IMinus];
+      }
+    }
+  }
+
+  // The dealer's codes, as Commit writes them.
+  ev[C] += roundCards;
+  ev[DC] += dealer.cards;
+  int size = 0;
+  if (d == 0) {
+    ++ev[N];
+    pending_.dealerCodes.Add('N');
+    pending_.dealerTotalCodes.Add('N');
+    size = 2;
+  } else if (d == 3) {
+    ++ev[B];
+    pending_.dealerCodes.Add('B');
+    pending_.dealerTotalCodes.Add('B');
+    size = dealer.cards;
+  } else if (!dealerPlayed) {
+    ++ev[U];
+    pending_.dealerCodes.Add('-');
+    const bool wouldHit =
+        t < 17 || (dealer.Soft() && dealer.hard == 7 && rules_.dealerHitsSoft17);
+    if (wouldHit) {
+      pending_.dealerTotalCodes.Add('-');
+    } else {
+      const char unplayed[3] = {'(', static_cast<char>('0' + t % 10), ')'};
+      pending_.dealerTotalCodes.Add(unplayed, 3);
+      size = 2;
+    }
+  } else {
+    ++ev[D17 + std::clamp(t, 17, 21) - 17];
+    const char digit = static_cast<char>('0' + t % 10);
+    pending_.dealerCodes.Add(digit);
+    pending_.dealerTotalCodes.Add(digit);
+    size = dealer.cards;
+  }
+  if (++pending_.rounds == kPendingRounds) FlushPendingTexts();
+  if (size > 0) {
+    ++shoe_.dealerHandSizes[static_cast<std::size_t>(std::min(size, kHandSizes - 1))];
+    shoe_.dealerLargestHand = std::max(shoe_.dealerLargestHand, size);
+  }
+  return true;
+}
+
+void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
+  int last = -1;
+  while (pos < cut) {
+    const int start = pos;
+    if (!QuickRound(shoe, pos)) {
+      // Dealt again as the round-by-round play deals it, to leave what it
+      // leaves (nothing is counted for a round the shoe cannot finish).
+      int again = start;
+      DealRound(shoe, again, true);
+      break;
+    }
+    last = start;
+  }
+  if (last >= 0) {
+    // The last round played, for the drawing and the round's statistics.
+    int again = last;
+    DealRound(shoe, again, false);
+    lastShoe_ = &shoe;
+    lastRoundStart_ = last;
+  }
+}
+
+}  // namespace cards
