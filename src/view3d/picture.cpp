@@ -372,13 +372,13 @@ class Builder {
     for (std::size_t k = 0; k < n; ++k) {
       if (stopped_) return;
       const Point3& q = s_.Points[k];
+      // A point its residual line settled needs no test, and no projection
+      // (nor distance) when hidden or already projected by the line.
+      const int known = KnownHidden(static_cast<int>(k));
+      if (known == 1) continue;
       const Real dx = o.x - q.x, dy = o.y - q.y, dz = o.z - q.z;
       const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);  // as Distance3
       if (!Finite(q) || std::isnan(d)) continue;
-      // A point its residual line settled needs no test, and no projection
-      // when hidden or already projected by the line.
-      const int known = KnownHidden(static_cast<int>(k));
-      if (known == 1) continue;
       if (known != kShownWithImage) {
         if (!proj_.Project(q, images_[k])) continue;
         if (known < 0 && Hidden(q)) continue;
