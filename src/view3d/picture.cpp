@@ -223,6 +223,7 @@ class Builder {
     state_.assign(static_cast<std::size_t>(n), kUnsure);
     stretchEnd_.resize(static_cast<std::size_t>(n));
     firstHidden_ = -1;
+    firstProjected_ = false;
     if (sight_.Valid()) {
       ChooseSight(p, q);
       Settle(p, q, n, 0, n - 1, {SampleAt(p, q, n, 0), Lean(p)}, LeanAt(p, q, n, n - 1), 0);
@@ -239,6 +240,9 @@ class Builder {
           StretchInside(SampleAt(p, q, n, 0), q, a, b)) {
         Line(a, b, role);
         firstHidden_ = 0;
+        // Sample 0 is p itself, so a is also the image of p.
+        firstImage_ = a;
+        firstProjected_ = true;
         return;
       }
     }
@@ -332,15 +336,24 @@ class Builder {
     // A residual line starts at its row's point, so its first sample's
     // hidden test is the point's (kept for Points when rows and points
     // line up).
+    // A line drawn whole from its first sample also gives the point's
+    // image (the same projection of the same numbers).
     rowHidden_.assign(s_.RowTriples.size(), -1);
+    const bool keepImages = s_.RowTriples.size() == s_.Points.size();
+    if (keepImages) images_.resize(s_.Points.size());
     for (std::size_t i = 0; i < s_.RowTriples.size(); ++i) {
       const Point3& r = s_.RowTriples[i];
       if (stopped_) return;
       Real t;
       if (!Finite(r) || !DrawnSurface(v_, s_.Fit, r.x, r.y, t)) continue;
       firstHidden_ = -1;
+      firstProjected_ = false;
       Segment(r, {r.x, r.y, t}, PrimitiveRole::Residual, false, kSegmentDivisions);
       rowHidden_[i] = static_cast<signed char>(firstHidden_);
+      if (keepImages && firstHidden_ == 0 && firstProjected_) {
+        images_[i] = firstImage_;
+        rowHidden_[i] = kShownWithImage;
+      }
     }
   }
 
@@ -359,10 +372,17 @@ class Builder {
     for (std::size_t k = 0; k < n; ++k) {
       if (stopped_) return;
       const Point3& q = s_.Points[k];
+      // A point its residual line settled needs no test, and no projection
+      // (nor distance) when hidden or already projected by the line.
+      const int known = KnownHidden(static_cast<int>(k));
+      if (known == 1) continue;
       const Real dx = o.x - q.x, dy = o.y - q.y, dz = o.z - q.z;
       const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);  // as Distance3
       if (!Finite(q) || std::isnan(d)) continue;
-      if (!proj_.Project(q, images_[k]) || PointHidden(static_cast<int>(k))) continue;
+      if (known != kShownWithImage) {
+        if (!proj_.Project(q, images_[k])) continue;
+        if (known < 0 && Hidden(q)) continue;
+      }
       order.push_back(FarKey(d, k));
     }
     if (stopped_) return;
@@ -393,15 +413,17 @@ class Builder {
     return (bits << 32) | (kLastIndex - static_cast<std::uint32_t>(k));
   }
 
-  // Point k's hidden test, taken from its row's residual line when that
-  // line started at the very same point.
-  bool PointHidden(int k) {
+  // Point k's hidden test as its row's residual line made it, when that
+  // line started at the very same point: 0 shown, 1 hidden,
+  // kShownWithImage shown with its image in images_; -1 not known.
+  static constexpr int kShownWithImage = 2;
+  int KnownHidden(int k) const {
     const Point3& p = s_.Points[static_cast<std::size_t>(k)];
     if (rowHidden_.size() == s_.Points.size() && rowHidden_[k] >= 0) {
       const Point3& r = s_.RowTriples[static_cast<std::size_t>(k)];
-      if (Same(p.x, r.x) && Same(p.y, r.y) && Same(p.z, r.z)) return rowHidden_[k] != 0;
+      if (Same(p.x, r.x) && Same(p.y, r.y) && Same(p.z, r.z)) return rowHidden_[k];
     }
-    return Hidden(p);
+    return -1;
   }
 
   static bool Same(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
@@ -504,6 +526,9 @@ class Builder {
   // The first sample's hidden test in the last Segment (-1 not made), and
   // per row of the residual lines.
   int firstHidden_ = -1;
+  // Whether the last Segment projected its first sample, into firstImage_.
+  bool firstProjected_ = false;
+  Point2 firstImage_;
   std::vector<PictureWork::SortKey>& order_;
   std::vector<Point2>& images_;  // per point: its image, where drawn
   std::vector<signed char>& rowHidden_;

@@ -67,7 +67,9 @@ struct PictureWork {
   __extension__ typedef unsigned __int128 SortKey;
   std::vector<SortKey> Order;          // the points drawn: distance and index, farthest first
   std::vector<Point2> Images;          // per point: its image
-  std::vector<signed char> RowHidden;  // per row: its residual line's first test
+  // Per row: its residual line's first test (-1 not made, 0 shown, 1
+  // hidden, 2 shown with the image of the row's point already in Images).
+  std::vector<signed char> RowHidden;
 };
 
 struct Picture {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -370,4 +371,37 @@ TEST(View3Picture, PlaneShortcutsDrawTheSamePicture) {
     }
   }
   EXPECT_GT(residualLines, 400);
+}
+
+TEST(View3Picture, PointsWithResidualLinesAreThePointsWithout) {
+  // The points take their hidden tests and images from their rows' residual
+  // lines where those start at the very same points; rows in another order
+  // (a second plot's points) give them nothing. Either way the points drawn
+  // are those drawn without residual lines, at the same images.
+  std::mt19937_64 gen(38);
+  std::uniform_real_distribution<double> u(-0.45, 0.45);
+  for (const bool sameOrder : {true, false}) {
+    Plot f({3, 2.5L, 2});
+    f.flags.ShowCoordinates = false;
+    for (int k = 0; k < 60; ++k) {
+      f.points.push_back({u(gen), u(gen), u(gen)});
+      f.plot.push_back(0);
+    }
+    f.rows.assign(f.points.begin(), f.points.end());
+    if (!sameOrder) std::reverse(f.rows.begin(), f.rows.end());
+    Scene s = f.Make();
+    s.Plane = {true, 0, 0, 0};
+    const Picture with = BuildPicture(s);
+    f.flags.ShowResiduals = false;
+    Scene bare = f.Make();
+    bare.Plane = {true, 0, 0, 0};
+    const Picture without = BuildPicture(bare);
+    const auto a = Of(with, PrimitiveRole::Point), b = Of(without, PrimitiveRole::Point);
+    ASSERT_EQ(a.size(), b.size()) << sameOrder;
+    EXPECT_GT(a.size(), 10u);
+    EXPECT_LT(a.size(), 50u);  // some hidden
+    for (std::size_t i = 0; i < a.size(); ++i)
+      EXPECT_TRUE(a[i]->a.x == b[i]->a.x && a[i]->a.y == b[i]->a.y) << sameOrder << " " << i;
+    EXPECT_GT(Of(with, PrimitiveRole::Residual).size(), 10u);
+  }
 }
