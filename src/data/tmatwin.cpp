@@ -468,14 +468,12 @@ bool TMatWin::DrawTeXPage(ui::DC& dc, int page) {
 
 bool TMatWin::DrawSvgPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawGrid(dc);
   return true;
 }
 
 bool TMatWin::DrawEpsPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawGrid(dc);
   return true;
 }

@@ -204,14 +204,12 @@ void TCIntWin::ShiftView(Real dx, Real dy) {
 
 bool TCIntWin::DrawSvgPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawIntervals(dc);
   return true;
 }
 
 bool TCIntWin::DrawEpsPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawIntervals(dc);
   return true;
 }

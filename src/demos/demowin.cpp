@@ -352,14 +352,12 @@ std::string TDemoWin::RegressionEquationText() const {
 
 bool TDemoWin::DrawSvgPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawPicture(dc);
   return true;
 }
 
 bool TDemoWin::DrawEpsPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawPicture(dc);
   return true;
 }

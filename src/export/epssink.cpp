@@ -32,6 +32,23 @@ int AtLeastOne(int width) {
 }
 }  // namespace
 
+// The screen draws a pen wider than one pixel solid whatever its style.
+std::string_view EpsSink::DashFor(int styleCode, int width) const {
+  if (AtLeastOne(width) > 1 || styleCode <= 0 || styleCode >= static_cast<int>(v_.EpsDash().size()))
+    return kSolid;
+  const std::string& dash = v_.EpsDash()[static_cast<std::size_t>(styleCode)];
+  return dash.empty() ? kSolid : std::string_view(dash);
+}
+
+// A dashed stroke's square ends give way to the page's round ones again.
+void EpsSink::StrokeWith(std::string_view dash) {
+  Line("stroke");
+  EndDash(dash);
+}
+void EpsSink::EndDash(std::string_view dash) {
+  if (dash != kSolid) Line("1 setlinecap");
+}
+
 void EpsSink::Line(std::string_view text) {
   out_ += text;
   out_ += "\r\n";
@@ -121,11 +138,12 @@ void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   const PenWidth along(evenPen_, AtLeastOne(pen.width));
   ColorLine(pen.color);
   Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
-  Line(v_.EpsDash()[pen.style].empty() ? std::string(kSolid) : v_.EpsDash()[pen.style]);
+  const std::string_view dash = DashFor(pen.style, pen.width);
+  Line(dash);
   Line("newpath");
   PtLine(a, " moveto");
   PtLine(b, " lineto");
-  Line("stroke");
+  StrokeWith(dash);
 }
 
 void EpsSink::EpsLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) {
@@ -436,13 +454,15 @@ void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
   const PenWidth along(evenPen_, AtLeastOne(pen.width));
   ColorLine(v_.PaletteColor(pen.index));
   Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
-  Line(v_.EpsDash()[styleCode].empty() ? std::string(kSolid) : v_.EpsDash()[styleCode]);
+  const std::string_view dash = DashFor(styleCode, pen.width);
+  Line(dash);
   // The world circle is an ellipse on the page when the scales differ: the
   // arc is made in x units and scaled in y, then the pen is put back.
   const Real k = v_.EpsScale().x > 0 ? v_.EpsScale().y / v_.EpsScale().x : 1;
   Line("newpath matrix currentmatrix " + Pt(c) + " translate 1 " + FormatFixed(k, 1, 6) +
        " scale 0 0 " + Radius(r) + " " + FormatFixed(a0 * 180 / Pi, 1, 3) + " " +
        FormatFixed(a1 * 180 / Pi, 1, 3) + " arc setmatrix stroke");
+  EndDash(dash);
 }
 
 void EpsSink::EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
@@ -562,10 +582,13 @@ void EpsSink::PixelPath(std::span<const ui::Point> points, bool closed) {
 void EpsSink::PictureStroke(ColorRef color, int width, int penStyle) {
   ColorLine(color);
   Line(LineWidth(AtLeastOne(width)) + " setlinewidth");
-  const bool dashed = penStyle > 0 && penStyle < static_cast<int>(v_.EpsDash().size()) &&
-                      !v_.EpsDash()[static_cast<std::size_t>(penStyle)].empty();
-  Line(dashed ? v_.EpsDash()[static_cast<std::size_t>(penStyle)] : std::string(kSolid));
-  Line("stroke");
+  // A pasted picture's pens are the screen's own styles.
+  const std::string dash =
+      width > 1 ? std::string(kSolid)
+                : PsPenDashText(static_cast<ui::PenStyle>(penStyle),
+                                v_.EpsScale().x * std::fabs(v_.UnitsPerPixel().x));
+  Line(dash);
+  StrokeWith(dash);
 }
 
 void EpsSink::PictureLines(std::span<const ui::Point> points, ColorRef color, int width,

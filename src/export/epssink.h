@@ -77,6 +77,11 @@ class EpsSink : public ExportSink {
   std::string LineWidth(int penWidth) const;
   Point2 World(ui::Point p) const;
   void Line(std::string_view text);
+  // The dash line of a line-style code for a pen of the width, and the
+  // stroke that puts the page's round ends back after a dashed one.
+  std::string_view DashFor(int styleCode, int width) const;
+  void StrokeWith(std::string_view dash);
+  void EndDash(std::string_view dash);
   void Path(std::span<const Point2> points, bool closed);
   void PixelPath(std::span<const ui::Point> points, bool closed);
   void PictureStroke(ColorRef color, int width, int penStyle);

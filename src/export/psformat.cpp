@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "export/dashes.h"
 
 namespace {
 
@@ -119,44 +120,21 @@ std::string PsCommentText(std::string_view text) {
 }
 
 std::string PsDashText(int style, Real pointsPerPixel) {
-  auto len = [pointsPerPixel](Real factor) {
-    const Real v = factor * pointsPerPixel;
-    // A product beyond any page is as good as the page itself.
-    const long long n = v < 2 ? 2 : v > 1e6L ? 1000000 : static_cast<long long>(v);
-    return n;
-  };
+  return PsPenDashText(StyleCodePen(style), pointsPerPixel);
+}
+
+std::string PsPenDashText(ui::PenStyle style, Real pointsPerPixel) {
+  if (!(pointsPerPixel > 0) || pointsPerPixel > 1e6L) pointsPerPixel = 0.75L;
+  const std::span<const int> pattern = ScreenDashes(style);
+  if (pattern.empty()) return "[] 0 setdash";
   std::string nums;
-  auto add = [&nums](long long n) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (!nums.empty()) nums += ' ';
-    nums += std::to_string(n);
-  };
-  switch (style) {
-    case 1: {
-      const long long a = len(4.3L);
-      add(a);
-      add(a);
-      break;
-    }
-    case 2: {
-      const long long b = len(7.8L);
-      add(3 * b);
-      add(b);
-      break;
-    }
-    case 3: {
-      const long long c = len(2.5L);
-      for (const long long k : {1, 2, 3, 2}) add(k * c);
-      break;
-    }
-    case 4: {
-      const long long d = len(3.7L);
-      for (const long long k : {1, 1, 3, 1, 1, 1}) add(k * d);
-      break;
-    }
-    default:
-      break;
+    AppendPsCoord(nums, DashLength(pattern, i) * pointsPerPixel);
   }
-  return "[" + nums + "] 0 setdash";
+  // Square ends, as DashLength counts on; the writer puts round ones back
+  // after the stroke.
+  return "[" + nums + "] 0 setdash 2 setlinecap";
 }
 
 std::string_view PsProlog() {

@@ -4,6 +4,7 @@
 
 #include "core/colorref.h"
 #include "core/real.h"
+#include "core/ui_pen.h"
 
 // Numbers, names and strings of the Encapsulated PostScript writer. Every
 // line a writer builds from these is plain 7-bit ASCII.
@@ -37,9 +38,12 @@ std::string PsFamilyFontName(std::string_view family, bool bold, bool italic);
 // Text for a comment line in parentheses (%%Title, %%Creator): printable
 // ASCII only, other bytes as '?', parentheses and backslash escaped.
 std::string PsCommentText(std::string_view text);
-// The dash text of a line style 0..4 ("[3 3] 0 setdash") at p points per
-// pixel; each length is the integer part of its product, at least 2.
+// The dash text of a line-style code 0..4 at p points per pixel: the
+// screen's one-pixel pattern with square ends ("[12.750 5.250] 0 setdash
+// 2 setlinecap"), or "[] 0 setdash" for a solid line.
 std::string PsDashText(int style, Real pointsPerPixel);
+// The same for a pen style of the screen's.
+std::string PsPenDashText(ui::PenStyle style, Real pointsPerPixel);
 // Definitions the page body relies on, as CR LF lines: the Windows-1252
 // encoding and MvFindFont (name fallback -- font), which takes the first of
 // the two fonts that the interpreter has and gives it that encoding (a

@@ -8,6 +8,7 @@
 
 #include "core/numbers.h"
 #include "core/ui_pen.h"
+#include "export/dashes.h"
 #include "export/markers.h"
 #include "export/screen_rect.h"
 #include "export/text_layout.h"
@@ -53,11 +54,11 @@ std::string At(int v, int width) {
 
 // How an open line ends. The screen inks the pixels at both ends of a
 // one-pixel line whole, which a square end half a pixel beyond the end's
-// middle covers, and rounds a wide pen's ends and corners. A dashed line
-// keeps plain ends, so its dashes stay their length.
-std::string Ends(int width, bool dashed) {
+// middle covers (a dash's too: DashArray counts on it), and rounds a wide
+// pen's ends and corners.
+std::string Ends(int width) {
   if (width > 1) return " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
-  return dashed ? std::string() : std::string(" stroke-linecap=\"square\"");
+  return " stroke-linecap=\"square\"";
 }
 
 // "x,y ..." of the points on the pen's pixels.
@@ -73,7 +74,18 @@ std::string PointList(std::span<const ui::Point> points, int width) {
   return pts;
 }
 
-constexpr std::array<std::string_view, 5> kDashes = {"", "4,4", "20,8", "2,4,6,4", "3,3,10,3,3,3"};
+// The screen's dashes of a one-pixel pen with square ends (empty: solid).
+// A wider pen the screen draws solid whatever its style.
+std::string DashArray(ui::PenStyle style, int width) {
+  if (width > 1) return {};
+  const std::span<const int> pattern = ScreenDashes(style);
+  std::string s;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (i > 0) s += ',';
+    s += Num(DashLength(pattern, i));
+  }
+  return s;
+}
 
 }  // namespace
 
@@ -142,8 +154,9 @@ void SvgSink::SvgLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int st
   std::string s = "<line" + Attr("x1", At(a.x, width)) + Attr("y1", At(a.y, width)) +
                   Attr("x2", At(b.x, width)) + Attr("y2", At(b.y, width)) +
                   Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
-                  Attr("stroke-width", Px(width)) + Ends(width, styleCode != 0);
-  if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
+                  Attr("stroke-width", Px(width)) + Ends(width);
+  const std::string dashes = DashArray(StyleCodePen(styleCode), width);
+  if (!dashes.empty()) s += Attr("stroke-dasharray", dashes);
   s += " />";
   Line(s);
 }
@@ -175,7 +188,7 @@ void SvgSink::PathElement(std::span<const ui::Point> points, ColorRef color, int
     }
   }
   Line("<path" + Attr("d", d) + Attr("fill", "none") + Attr("stroke", ColorToHex(color)) +
-       Attr("stroke-width", Px(width)) + (placed ? std::string() : Ends(width, false)) + " />");
+       Attr("stroke-width", Px(width)) + (placed ? std::string() : Ends(width)) + " />");
 }
 
 void SvgSink::SvgPolygon(std::span<const ui::Point> points, bool noFill, ColorRef fill, int width,
@@ -368,8 +381,9 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
   }
   std::string s = "<path" + Attr("d", d) + Attr("fill", "none") +
                   Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
-                  Attr("stroke-width", Px(width)) + Ends(width, styleCode != 0);
-  if (styleCode != 0) s += Attr("stroke-dasharray", kDashes[std::min<std::size_t>(styleCode, 4)]);
+                  Attr("stroke-width", Px(width)) + Ends(width);
+  const std::string dashes = DashArray(StyleCodePen(styleCode), width);
+  if (!dashes.empty()) s += Attr("stroke-dasharray", dashes);
   Line(s + " />");
 }
 
@@ -458,8 +472,8 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
 std::string SvgSink::StrokeAttrs(ColorRef color, int width, int penStyle) {
   if (width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return Attr("stroke", "none");
   std::string s = Attr("stroke", ColorToHex(color)) + Attr("stroke-width", Px(width));
-  if (penStyle > 0 && penStyle < static_cast<int>(kDashes.size()))
-    s += Attr("stroke-dasharray", kDashes[static_cast<std::size_t>(penStyle)]);
+  const std::string dashes = DashArray(static_cast<ui::PenStyle>(penStyle), width);
+  if (!dashes.empty()) s += Attr("stroke-dasharray", dashes) + Attr("stroke-linecap", "square");
   return s;
 }
 
@@ -480,8 +494,8 @@ void SvgSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* 
   // two go as one element; through a dashed pen's gaps the fill shows, and
   // it goes apart on the edges.
   const int along = stroked ? width : 0;
-  const bool apart = fill && stroked && width % 2 != 0 && penStyle > 0 &&
-                     penStyle < static_cast<int>(kDashes.size());
+  const bool apart =
+      fill && stroked && !DashArray(static_cast<ui::PenStyle>(penStyle), width).empty();
   if (apart) {
     Line("<polygon" + Attr("points", PointList(points, 0)) + Attr("fill", ColorToHex(*fill)) +
          Attr("stroke", "none") + " />");

@@ -462,6 +462,7 @@ class TZELWing : public TZELWin {
   bool timePlotLabels = false;
   // The open export writer while an export flag is set (not owned).
   ExportSink* exportSink = nullptr;
+  bool exportFramed = false;  // the page being exported has drawn its frame
   // The window as the writers see it.
   WindowExportView exportView{*this};
   // Export settings of the EPS and SVG writers (texts are Windows-1252).

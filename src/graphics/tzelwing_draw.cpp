@@ -237,24 +237,14 @@ void TZELWing::DrawArrowHead(ui::DC& dc, Point2 barb1, Point2 tip, Point2 barb2,
 
 void TZELWing::DrawFrame(ui::DC& dc) {
   if (!printSpecs.frameImage) return;
-  Real dx = unitsPerPixel.x;
-  Real dy = unitsPerPixel.y;
-  if (metafileMode) {
-    dx *= penMultiplier;
-    dy *= penMultiplier;
-  }
-  const WorldRect& w = worldWindow;
-  const std::array<Point2, 4> corners{
-      Point2{w.xmin - dx, w.ymin - dy}, Point2{w.xmax + dx, w.ymin - dy},
-      Point2{w.xmax + dx, w.ymax + dy}, Point2{w.xmin - dx, w.ymax + dy}};
   if (exportSink) {
+    exportFramed = true;
+    // The screen's frame: a rectangle around the whole drawing, its pen
+    // along the outermost rows and columns of pixels.
+    const ui::Rect box{0, 0, drawWidth, drawHeight};
     const int width = framePenWidth + 1;
-    if (svgExport) {
-      std::array<ui::Point, 4> px{};
-      for (std::size_t i = 0; i < 4; ++i) WorldToPixel(corners[i], px[i]);
-      exportSink->SvgPolygon(px, true, 0, width, 0);
-    }
-    if (epsExport) exportSink->EpsPolygon(corners, true, 0, width, 0);
+    if (svgExport) exportSink->SvgRectangle(box, true, 0, width, 0);
+    if (epsExport) exportSink->EpsRectangle(box, true, 0, width, 0);
     if (texExport) exportSink->TeXFrame();
   }
   TZELWin::DrawFrame(dc);

@@ -102,15 +102,9 @@ void TZELWing::MakeSvgHeader(int pages, int width, int height) {
 void TZELWing::ExportBackground() {
   if (!exportSink) return;
   const ColorRef back = RoleColor(kRoleBackground);
-  const ColorRef frame = PaletteColor(0);
-  const bool framed = printSpecs.frameImage;
-  if (epsExport) {
-    // The fill covers the drawing's pixels whole and a pixel beyond, which
-    // the page clips: a fill that ends on the page's edge readers may ink a
-    // hair past it. The frame is the picture's own (DrawFrame).
-    exportSink->EpsFillPixels({-1, -1, drawWidth + 1, drawHeight + 1}, back);
-  }
-  if (svgExport)
-    exportSink->SvgRect(0, 0, drawWidth, drawHeight, false, back, 1, framed ? frame : back, 0, 0,
-                        0);
+  // The fill covers the drawing's pixels whole and a pixel beyond, which
+  // the page clips: a fill that ends on the page's edge readers may ink a
+  // hair past it. The frame is drawn over the picture (DrawFrame).
+  if (epsExport) exportSink->EpsFillPixels({-1, -1, drawWidth + 1, drawHeight + 1}, back);
+  if (svgExport) exportSink->SvgRect(0, 0, drawWidth, drawHeight, false, back, 1, back, 0, 0, 0);
 }

@@ -53,15 +53,24 @@ bool TZELWing::DrawEpsPage(ui::DC&, int) {
 }
 void TZELWing::DrawUserLayers(ui::DC&) {}
 
+// Every page lies on the window's background, as the screen's picture
+// does, and ends with the frame when one is asked for, whether or not the
+// window's own page drew it.
 bool TZELWing::DrawEpsPageWithLayers(ui::DC& dc, int page) {
+  ExportBackground();
+  exportFramed = false;
   if (!DrawEpsPage(dc, page)) return false;
   DrawUserLayers(dc);
+  if (!exportFramed) DrawFrame(dc);
   return true;
 }
 
 bool TZELWing::DrawSvgPageWithLayers(ui::DC& dc, int page) {
+  ExportBackground();
+  exportFramed = false;
   if (!DrawSvgPage(dc, page)) return false;
   DrawUserLayers(dc);
+  if (!exportFramed) DrawFrame(dc);
   return true;
 }
 
@@ -333,6 +342,17 @@ bool TZELWing::WriteBmpPage(int page) {
   const ui::Bitmap* picture = LayerBitmap(0);
   if (!picture || picture->IsNull() || !LayerValid(0)) picture = Layer();
   if (!picture || picture->IsNull()) return false;
+  // The frame, when asked for, over a copy: the window keeps its picture.
+  ui::Bitmap framed;
+  if (printSpecs.frameImage) {
+    framed = *picture;
+    if (framed.IsNull()) return false;
+    {
+      ui::BitmapDC dc(framed);
+      DrawFrame(dc);
+    }
+    picture = &framed;
+  }
   DibImage image;
   image.width = picture->Width();
   image.height = picture->Height();

@@ -53,14 +53,12 @@ ui::Point TSimWin::HintPlace(ui::DC& dc, ui::Size size) {
 
 bool TSimWin::DrawSvgPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawPicture(dc);
   return true;
 }
 
 bool TSimWin::DrawEpsPage(ui::DC& dc, int page) {
   (void)page;
-  ExportBackground();
   DrawPicture(dc);
   return true;
 }

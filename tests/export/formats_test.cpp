@@ -33,17 +33,25 @@ TEST(PsFormat, DashTextsFollowTheResolution) {
     int dpi;
     std::array<const char*, 5> dashes;
   };
+  // The screen's one-pixel dashes (dotted 3 3, dashed 18 6, 9 6 3 6 and
+  // 9 3 3 3 3 3 pixels) with square ends: each dash a pixel shorter, each
+  // gap a pixel longer.
   const Row rows[] = {
       {96,
-       {"[] 0 setdash", "[3 3] 0 setdash", "[15 5] 0 setdash", "[2 4 6 4] 0 setdash",
-        "[2 2 6 2 2 2] 0 setdash"}},
-      // p = 0.3: every product is below 2
+       {"[] 0 setdash", "[1.500 3.000] 0 setdash 2 setlinecap",
+        "[12.750 5.250] 0 setdash 2 setlinecap",
+        "[6.000 5.250 1.500 5.250] 0 setdash 2 setlinecap",
+        "[6.000 3.000 1.500 3.000 1.500 3.000] 0 setdash 2 setlinecap"}},
       {240,
-       {"[] 0 setdash", "[2 2] 0 setdash", "[6 2] 0 setdash", "[2 4 6 4] 0 setdash",
-        "[2 2 6 2 2 2] 0 setdash"}},
+       {"[] 0 setdash", "[0.600 1.200] 0 setdash 2 setlinecap",
+        "[5.100 2.100] 0 setdash 2 setlinecap",
+        "[2.400 2.100 0.600 2.100] 0 setdash 2 setlinecap",
+        "[2.400 1.200 0.600 1.200 0.600 1.200] 0 setdash 2 setlinecap"}},
       {24,
-       {"[] 0 setdash", "[12 12] 0 setdash", "[69 23] 0 setdash", "[7 14 21 14] 0 setdash",
-        "[11 11 33 11 11 11] 0 setdash"}},
+       {"[] 0 setdash", "[6.000 12.000] 0 setdash 2 setlinecap",
+        "[51.000 21.000] 0 setdash 2 setlinecap",
+        "[24.000 21.000 6.000 21.000] 0 setdash 2 setlinecap",
+        "[24.000 12.000 6.000 12.000 6.000 12.000] 0 setdash 2 setlinecap"}},
   };
   for (const Row& r : rows)
     for (int style = 0; style < 5; ++style)

@@ -284,6 +284,8 @@ struct Picture {
     ui::BitmapDC dc(b);
     win->Picture(dc);
     win->DrawUserLayers(dc);
+    // The frame asked for, as a print or a copy of the picture shows it.
+    win->DrawFrame(dc);
     return b;
   }
   // The rendered file shows the pasted picture and the text where the
@@ -397,18 +399,23 @@ constexpr double kSvgTolerance = 0.003;
 
 const std::string kGs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
 
-// The box Ghostscript finds inked lies inside the one the EPS declares.
+// The box Ghostscript finds inked lies inside the one the EPS declares. The
+// bbox device measures on a grid of its own, so a background that fills the
+// page up to its edge reads a hair beyond it.
 void ExpectInkInsideDeclaredBox(const Files& files, const fs::path& eps, const Picture& pic) {
   const auto [rc, bbox] = files.Run(kGs + "-sDEVICE=bbox " + eps.string());
   ASSERT_EQ(rc, 0) << bbox;
-  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
-  const auto at = bbox.find("%%BoundingBox:");
+  double x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+  const auto at = bbox.find("%%HiResBoundingBox:");
   ASSERT_NE(at, std::string::npos) << bbox;
-  ASSERT_EQ(std::sscanf(bbox.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
-  EXPECT_GE(x0, 0);
-  EXPECT_GE(y0, 0);
-  EXPECT_LE(x1, static_cast<int>(pic.w->epsWidthPt));
-  EXPECT_LE(y1, static_cast<int>(pic.w->epsHeightPt));
+  ASSERT_EQ(
+      std::sscanf(bbox.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &x0, &y0, &x1, &y1),
+      4);
+  constexpr double kGrid = 0.05;
+  EXPECT_GE(x0, -kGrid);
+  EXPECT_GE(y0, -kGrid);
+  EXPECT_LE(x1, static_cast<double>(pic.w->epsWidthPt) + kGrid);
+  EXPECT_LE(y1, static_cast<double>(pic.w->epsHeightPt) + kGrid);
 }
 
 TEST(ExportPicture, EpsPassesGhostscriptAndLooksLikeTheWindow) {

@@ -52,7 +52,7 @@ TEST(EpsWriter, HeaderFollowsTheDrawingAndTheScreen) {
   EXPECT_EQ(w->epsWidthPt, 481);
   EXPECT_EQ(w->epsScaleX, 24);  // 640 pixels of 0.75 points over 20 units
   EXPECT_EQ(w->epsScaleY, 36);
-  EXPECT_EQ(w->epsDash[2], "[15 5] 0 setdash");
+  EXPECT_EQ(w->epsDash[2], "[12.750 5.250] 0 setdash 2 setlinecap");
   EXPECT_TRUE(w->epsFooter.ends_with("%%EOF\r\n"));
   // Every line ends with CR LF.
   for (std::size_t i = h.find('\n'); i != std::string::npos; i = h.find('\n', i + 1))
@@ -64,8 +64,8 @@ TEST(EpsWriter, HeaderFollowsTheDrawingAndTheScreen) {
   w->MakeEpsHeader(1);
   ui::OverrideScreenMetrics(nullptr);
   EXPECT_TRUE(Has(w->epsHeader, "%%BoundingBox: 0 0 193 145\r\n"));  // 192.3 x 144.3
-  EXPECT_EQ(w->epsDash[1], "[2 2] 0 setdash");
-  EXPECT_EQ(w->epsDash[4], "[2 2 6 2 2 2] 0 setdash");
+  EXPECT_EQ(w->epsDash[1], "[0.600 1.200] 0 setdash 2 setlinecap");
+  EXPECT_EQ(w->epsDash[4], "[2.400 1.200 0.600 1.200 0.600 1.200] 0 setdash 2 setlinecap");
 }
 
 TEST(EpsWriter, CommentTextsCannotBreakTheHeader) {
@@ -104,14 +104,25 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
     std::vector<std::string> absent;
   };
   std::vector<Row> rows;
+  // Dashed, but wider than a pixel: solid, as the screen draws it.
   rows.push_back({"pen width 3",
                   Written<EpsSink>(*w.w,
                                    [](EpsSink& s) {
                                      s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 3, 0}, 2);
                                    }),
                   // The corner pixels' middles.
-                  {"2.25 setlinewidth", "[15 5] 0 setdash", "newpath", "0.375 0.375 moveto",
+                  {"2.25 setlinewidth", "[] 0 setdash", "newpath", "0.375 0.375 moveto",
                    "480.375 360.375 lineto", "stroke"},
+                  {"setlinecap"}});
+  // One pixel wide: the screen's dashes with square ends, then the page's
+  // round ends again.
+  rows.push_back({"dashed pen width 1",
+                  Written<EpsSink>(*w.w,
+                                   [](EpsSink& s) {
+                                     s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 1, 0}, 2);
+                                   }),
+                  {"0.75 setlinewidth", "[12.750 5.250] 0 setdash 2 setlinecap", "newpath",
+                   "stroke", "1 setlinecap"},
                   {}});
   rows.push_back(
       {"pen width 2 runs along the pixels' edges",
@@ -249,13 +260,22 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
     std::string want;
   };
   const Row rows[] = {
-      {"colour #0500ff, dashes 20,8",
+      // The screen's 18 on and 6 off, each dash's square ends half a pixel
+      // beyond it.
+      {"colour #0500ff, the screen's dashes",
        Written<SvgSink>(*w.w,
                         [](SvgSink& s) {
                           s.SvgLinePixels({1, 2}, {3, 4}, PenSpec{3, 0, 0}, 2);
                         }),
        "<line x1=\"1.5\" y1=\"2.5\" x2=\"3.5\" y2=\"4.5\" stroke=\"#0500ff\" "
-       "stroke-width=\"1px\" stroke-dasharray=\"20,8\" />\r\n"},
+       "stroke-width=\"1px\" stroke-linecap=\"square\" stroke-dasharray=\"17,7\" />\r\n"},
+      {"dashed pen two pixels wide: solid",
+       Written<SvgSink>(*w.w,
+                        [](SvgSink& s) {
+                          s.SvgLinePixels({1, 2}, {3, 4}, PenSpec{3, 2, 0}, 3);
+                        }),
+       "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" stroke=\"#0500ff\" "
+       "stroke-width=\"2px\" stroke-linecap=\"round\" stroke-linejoin=\"round\" />\r\n"},
       {"odd pen on the middles of pixels left of and above the drawing",
        Written<SvgSink>(*w.w,
                         [](SvgSink& s) {
@@ -302,7 +322,7 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
                         }),
        "<polygon points=\"0,0 4,0 0,4\" fill=\"#0500ff\" stroke=\"none\" />\r\n"
        "<polygon points=\"0.5,0.5 4.5,0.5 0.5,4.5\" fill=\"none\" stroke=\"#000000\" "
-       "stroke-width=\"1px\" stroke-dasharray=\"4,4\" />\r\n"
+       "stroke-width=\"1px\" stroke-dasharray=\"17,7\" stroke-linecap=\"square\" />\r\n"
        "<polygon points=\"0,0 4,0 0,4\" fill=\"#0500ff\" stroke=\"none\" />\r\n"},
       {"circle with outline only",
        Written<SvgSink>(*w.w,

@@ -115,4 +115,57 @@ TEST(PlotScreenExports, LongTimePlotMarkersCoverTheScreensPixels) {
   std::filesystem::remove_all(dir);
 }
 
+// "Frame image" on: the screen's copy, the BMP and the readers' pictures all
+// ink the drawing's outermost rows and columns black, and nothing beyond.
+TEST(PlotScreenExports, FrameOnThePicturesOutermostPixels) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("hist-frame");
+  const std::filesystem::path data = dir / "data.txt";
+  std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
+  const std::string b = (dir / "hist").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender(
+      "histogram", "--data " + data.string() + " --cmd 304 --set 271=1 --click 1", b));
+  constexpr int kBlack = 60;
+  for (const char* file : {".bmp", "-eps.png", "-svg.png", "-emf.png"}) {
+    SCOPED_TRACE(file);
+    const Ink ink = ReadInk(b + file, false, kBlack);
+    ASSERT_EQ(ink.width, 360);
+    ASSERT_EQ(ink.height, 270);
+    int outer = 0, inner = 0;
+    for (int x = 1; x < 359; ++x) {
+      outer += ink.At(x, 0) + ink.At(x, 269);
+      inner += ink.At(x, 1) + ink.At(x, 268);
+    }
+    for (int y = 1; y < 269; ++y) {
+      outer += ink.At(0, y) + ink.At(359, y);
+      inner += ink.At(1, y) + ink.At(358, y);
+    }
+    EXPECT_EQ(outer, 2 * 358 + 2 * 268);
+    EXPECT_EQ(inner, 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The window's grey background around the chart: the files lie on it as
+// the screen does, not on the reader's white page.
+TEST(PlotScreenExports, PieChartOnTheWindowsBackground) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path dir = TestFolder("pie-back");
+  const std::filesystem::path data = dir / "data.txt";
+  std::ofstream(data) << "1\n1\n2\n2\n2\n3\n3\n4\n20\n21\n22\n23\n24\n25\n";
+  const std::string b = (dir / "pie").string();
+  ASSERT_NO_FATAL_FAILURE(ExportAndRender("piechart", "--data " + data.string(), b));
+  // Anything darker than the page's white: the grey background counts.
+  constexpr int kNotWhite = 220;
+  const Ink screen = ReadInk(b + ".bmp", true, kNotWhite);
+  ASSERT_EQ(screen.width, 360);
+  ASSERT_GT(InkCount(screen), 360 * 270 / 3);
+  for (const char* reader : {"eps", "svg"}) {
+    const Ink file = ReadInk(b + "-" + reader + ".png", true, kNotWhite);
+    EXPECT_LT(UnmatchedPixels(screen, file), 0.02) << reader;
+    EXPECT_LT(UnmatchedPixels(file, screen), 0.02) << reader;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
