@@ -477,9 +477,13 @@ void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) 
   const std::size_t n = sequences.size();
   s.sequenceCounts.assign(n, 0);
   // Per sequence: its group (text and length; -1 for one counted alone)
-  // and code.
-  std::vector<int> group(n, -1), next(n, -1);
-  std::vector<std::size_t> code(n), freeFrom(n);  // freeFrom: earliest end of a match
+  // and code. The room is kept from shoe to shoe of a run.
+  thread_local std::vector<int> group, next;
+  thread_local std::vector<std::size_t> code, freeFrom;  // freeFrom: earliest end of a match
+  group.assign(n, -1);
+  next.assign(n, -1);
+  code.assign(n, 0);
+  freeFrom.assign(n, 0);
   unsigned groups = 0;
   for (std::size_t p = 0; p < n; ++p) {
     const std::string& q = sequences[p];
@@ -512,11 +516,13 @@ void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) 
     std::size_t last = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       last = (last << 2 | static_cast<std::size_t>(LetterCode(text[i]))) & (codes - 1);
+      // Whether a match overlaps the one before is as random as the
+      // results: counted as 0 or 1.
       for (int p = first[last]; p >= 0; p = next[static_cast<std::size_t>(p)]) {
         const std::size_t at = static_cast<std::size_t>(p);
-        if (i + 1 < freeFrom[at]) continue;
-        ++s.sequenceCounts[at];
-        freeFrom[at] = i + 1 + length;
+        const bool free = i + 1 >= freeFrom[at];
+        s.sequenceCounts[at] += free;
+        freeFrom[at] = free ? i + 1 + length : freeFrom[at];
       }
     }
   }
