@@ -555,8 +555,11 @@ void CountRunsAndIntervals(BaccaratShoe& s) {
   std::size_t j = 0;  // place among the results without ties
   int lastSide = -1;
   for (std::size_t i = 0; i < n; ++i) {
-    const int c = s.codes[i];
-    const std::size_t side = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : 2);
+    // The side from the coup's letter, in arithmetic: a choice between
+    // codes would be a branch guessed wrong every other coup.
+    const char letter = s.withTies[i];
+    const std::size_t side =
+        static_cast<std::size_t>(letter == 'B') | static_cast<std::size_t>(letter == 'T') << 1;
     // A player result ends a banker run and a tie run, and so on; ties
     // end no player or banker run.
     const std::array<bool, 3> ends = {side == 1, side == 0, side != 2};
