@@ -564,8 +564,8 @@ void CountRunsAndIntervals(BaccaratShoe& s) {
     // end no player or banker run.
     const std::array<bool, 3> ends = {side == 1, side == 0, side != 2};
     for (std::size_t k = 0; k < 3; ++k) {
-      r.counts[k][run[k]] += ends[k] && run[k] > 0;
-      run[k] = ends[k] ? 0 : run[k] + (side == k);
+      r.counts[k][run[k]] += ends[k] & (run[k] > 0);
+      run[k] = (run[k] + (side == k)) * !ends[k];
       longestRun[k] = std::max(longestRun[k], run[k]);
     }
     s.streakCount += side != 2 && static_cast<int>(side) != lastSide;
@@ -577,15 +577,15 @@ void CountRunsAndIntervals(BaccaratShoe& s) {
     longestGap[side] = std::max(longestGap[side], gap);
     previous[side] = at + 1;
     // Alternating runs over the results without ties: one ends where a
-    // result repeats the one before it.
-    if (side != 2) {
-      const bool repeats = j > 0 && s.withoutTies[j] == s.withoutTies[j - 1];
-      const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
-      r.counts[type][alternating] += repeats;
-      alternatingStart = repeats ? j : alternatingStart;
-      alternating = repeats ? 1 : alternating + 1;
-      ++j;
-    }
+    // result repeats the one before it. A tie changes none of it (its
+    // place among them may be the end of the text, which holds no letter).
+    const bool notTie = side != 2;
+    const bool repeats = notTie & (j > 0) & (s.withoutTies[j] == s.withoutTies[j - (j > 0)]);
+    const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
+    r.counts[type][alternating] += repeats;
+    alternatingStart = repeats ? j : alternatingStart;
+    alternating = repeats ? 1 : alternating + notTie;
+    j += notTie;
   }
   for (std::size_t k = 0; k < 3; ++k) r.counts[k][run[k]] += run[k] > 0;
   if (alternating > 0) {
