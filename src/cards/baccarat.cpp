@@ -796,10 +796,31 @@ const Tables& TheTables() {
   return t;
 }
 
-// Points by card value (0 for none, tens and faces).
-constexpr std::array<std::uint8_t, 16> kPoints = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0};
-constexpr std::array<std::uint8_t, 19> kMod10 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
-                                                 0, 1, 2, 3, 4, 5, 6, 7, 8};
+// The deal table's index in parts looked up at once, so that a coup's
+// cards reach its entry through one load each rather than a chain: by the
+// two cards' values (low four bits; tens and faces count 0), the two-card
+// total times 1000 (player) or 100 (banker); by one card's, its point
+// times 10 (fifth card) or 1 (sixth).
+struct IndexParts {
+  std::array<std::array<std::uint16_t, 16>, 16> player{}, banker{};
+  std::array<std::uint16_t, 16> fifth{}, sixth{};
+};
+constexpr IndexParts kIndexParts = [] {
+  IndexParts t{};
+  auto point = [](int v) { return v >= 1 && v <= 9 ? v : 0; };
+  for (int a = 0; a < 16; ++a) {
+    for (int b = 0; b < 16; ++b) {
+      const int total = (point(a) + point(b)) % 10;
+      t.player[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+          static_cast<std::uint16_t>(1000 * total);
+      t.banker[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+          static_cast<std::uint16_t>(100 * total);
+    }
+    t.fifth[static_cast<std::size_t>(a)] = static_cast<std::uint16_t>(10 * point(a));
+    t.sixth[static_cast<std::size_t>(a)] = static_cast<std::uint16_t>(point(a));
+  }
+  return t;
+}();
 
 // Deals the coups of a shoe from pos (the burn taken) into s as
 // PlayBaccaratShoe does, without texts; returns the place after the last
@@ -822,11 +843,11 @@ int DealShoe(const Shoe& shoe, int pos, int cut, BaccaratShoe& s) {
   bool last = false;
   while (pos + 6 <= n) {
     const CardValue* c = cards + pos;
-    const int p2 = kMod10[kPoints[c[0] & 15] + kPoints[c[2] & 15]];
-    const int b2 = kMod10[kPoints[c[1] & 15] + kPoints[c[3] & 15]];
-    const unsigned entry =
-        t.deal[static_cast<std::size_t>(((p2 * 10 + b2) * 10 + kPoints[c[4] & 15]) * 10 +
-                                        kPoints[c[5] & 15])];
+    const IndexParts& x = kIndexParts;
+    const unsigned entry = t.deal[static_cast<std::size_t>(
+        x.player[static_cast<std::size_t>(c[0] & 15)][static_cast<std::size_t>(c[2] & 15)] +
+        x.banker[static_cast<std::size_t>(c[1] & 15)][static_cast<std::size_t>(c[3] & 15)] +
+        x.fifth[static_cast<std::size_t>(c[4] & 15)] + x.sixth[static_cast<std::size_t>(c[5] & 15)])];
     pairs += static_cast<std::uint64_t>(c[0] == c[2]) |
              static_cast<std::uint64_t>(c[1] == c[3]) << 32;
     const Outcome& o = t.outcomes[entry >> 3];
