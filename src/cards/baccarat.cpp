@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "cards/string_ids.h"
@@ -476,9 +477,13 @@ void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) 
   const std::size_t n = sequences.size();
   s.sequenceCounts.assign(n, 0);
   // Per sequence: its group (text and length; -1 for one counted alone)
-  // and code.
-  std::vector<int> group(n, -1), next(n, -1);
-  std::vector<std::size_t> code(n), freeFrom(n);  // freeFrom: earliest end of a match
+  // and code. The room is kept from shoe to shoe of a run.
+  thread_local std::vector<int> group, next;
+  thread_local std::vector<std::size_t> code, freeFrom;  // freeFrom: earliest end of a match
+  group.assign(n, -1);
+  next.assign(n, -1);
+  code.assign(n, 0);
+  freeFrom.assign(n, 0);
   unsigned groups = 0;
   for (std::size_t p = 0; p < n; ++p) {
     const std::string& q = sequences[p];
@@ -511,11 +516,13 @@ void CountSequences(BaccaratShoe& s, const std::vector<std::string>& sequences) 
     std::size_t last = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       last = (last << 2 | static_cast<std::size_t>(LetterCode(text[i]))) & (codes - 1);
+      // Whether a match overlaps the one before is as random as the
+      // results: counted as 0 or 1.
       for (int p = first[last]; p >= 0; p = next[static_cast<std::size_t>(p)]) {
         const std::size_t at = static_cast<std::size_t>(p);
-        if (i + 1 < freeFrom[at]) continue;
-        ++s.sequenceCounts[at];
-        freeFrom[at] = i + 1 + length;
+        const bool free = i + 1 >= freeFrom[at];
+        s.sequenceCounts[at] += free;
+        freeFrom[at] = free ? i + 1 + length : freeFrom[at];
       }
     }
   }
@@ -548,14 +555,17 @@ void CountRunsAndIntervals(BaccaratShoe& s) {
   std::size_t j = 0;  // place among the results without ties
   int lastSide = -1;
   for (std::size_t i = 0; i < n; ++i) {
-    const int c = s.codes[i];
-    const std::size_t side = IsPlayerCode(c) ? 0 : (IsBankerCode(c) ? 1 : 2);
+    // The side from the coup's letter, in arithmetic: a choice between
+    // codes would be a branch guessed wrong every other coup.
+    const char letter = s.withTies[i];
+    const std::size_t side =
+        static_cast<std::size_t>(letter == 'B') | static_cast<std::size_t>(letter == 'T') << 1;
     // A player result ends a banker run and a tie run, and so on; ties
     // end no player or banker run.
     const std::array<bool, 3> ends = {side == 1, side == 0, side != 2};
     for (std::size_t k = 0; k < 3; ++k) {
-      r.counts[k][run[k]] += ends[k] && run[k] > 0;
-      run[k] = ends[k] ? 0 : run[k] + (side == k);
+      r.counts[k][run[k]] += ends[k] & (run[k] > 0);
+      run[k] = (run[k] + (side == k)) * !ends[k];
       longestRun[k] = std::max(longestRun[k], run[k]);
     }
     s.streakCount += side != 2 && static_cast<int>(side) != lastSide;
@@ -567,15 +577,15 @@ void CountRunsAndIntervals(BaccaratShoe& s) {
     longestGap[side] = std::max(longestGap[side], gap);
     previous[side] = at + 1;
     // Alternating runs over the results without ties: one ends where a
-    // result repeats the one before it.
-    if (side != 2) {
-      const bool repeats = j > 0 && s.withoutTies[j] == s.withoutTies[j - 1];
-      const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
-      r.counts[type][alternating] += repeats;
-      alternatingStart = repeats ? j : alternatingStart;
-      alternating = repeats ? 1 : alternating + 1;
-      ++j;
-    }
+    // result repeats the one before it. A tie changes none of it (its
+    // place among them may be the end of the text, which holds no letter).
+    const bool notTie = side != 2;
+    const bool repeats = notTie & (j > 0) & (s.withoutTies[j] == s.withoutTies[j - (j > 0)]);
+    const std::size_t type = s.withoutTies[alternatingStart] == 'P' ? kRunPBP : kRunBPB;
+    r.counts[type][alternating] += repeats;
+    alternatingStart = repeats ? j : alternatingStart;
+    alternating = repeats ? 1 : alternating + notTie;
+    j += notTie;
   }
   for (std::size_t k = 0; k < 3; ++k) r.counts[k][run[k]] += run[k] > 0;
   if (alternating > 0) {
@@ -689,6 +699,198 @@ void SettleDragon(BaccaratShoe& s) {
   }
 }
 
+// The window's shoes without texts: a coup is looked up rather than
+// worked out. Its outcome (both totals and who drew) follows from the two
+// two-card totals and the next two cards' points; the outcome gives the
+// cards taken, the coup's code and letter, and every event and margin it
+// counts, as 0 or 1 in a byte of four words, so a coup adds four words.
+// A shoe of at most 255 coups cannot carry a byte over.
+namespace quick {
+
+// Outcome: (player total * 10 + banker total) * 4 + player draws * 2 +
+// banker draws. Neither drawing with a total above 7 is a natural.
+constexpr int kOutcomes = 400;
+
+// The byte of each counter in the four words.
+enum Slot : int {
+  kT, kTN, kB, kBN, kBN8, kB6, kB7, kP, kPN, kPN8, kP8, kN, kG4, kG5, kG6,
+  kPM3,               // player margins 3..9 (3: natural wins)
+  kBM3 = kPM3 + 7,    // banker margins 3..9
+  kSlotCount = kBM3 + 7
+};
+static_assert(kSlotCount <= 32);
+
+struct Outcome {
+  std::array<std::uint64_t, 4> counts{};
+  int code = 0;
+  char letter = 'P';
+  bool decided = false;  // not a tie
+};
+
+struct Tables {
+  std::array<Outcome, kOutcomes> outcomes;
+  // By ((player two-card total * 10 + banker's) * 10 + fifth card's point)
+  // * 10 + sixth card's: the outcome times 8 plus the cards taken less 4.
+  std::array<std::uint16_t, 10000> deal;
+};
+
+const Tables& TheTables() {
+  static const Tables t = [] {
+    Tables t{};
+    for (int o = 0; o < kOutcomes; ++o) {
+      const int player = o / 40, banker = o / 4 % 10;
+      const bool playerDraws = (o & 2) != 0, bankerDraws = (o & 1) != 0;
+      const bool natural = !playerDraws && !bankerDraws && (player > 7 || banker > 7);
+      const int result = player > banker ? 0 : (banker > player ? 1 : 2);
+      Outcome& out = t.outcomes[static_cast<std::size_t>(o)];
+      auto add = [&](int slot, bool yes) {
+        if (yes)
+          out.counts[static_cast<std::size_t>(slot / 8)] += std::uint64_t{1} << (8 * (slot % 8));
+      };
+      const bool p = result == 0, b = result == 1, tie = result == 2;
+      add(kT, tie);
+      add(kTN, tie && natural);
+      add(kB, b);
+      add(kBN, b && natural);
+      add(kBN8, b && natural && banker == 8);
+      add(kB6, b && bankerDraws && banker == 6);
+      add(kB7, b && bankerDraws && banker == 7);
+      add(kP, p);
+      add(kPN, p && natural);
+      add(kPN8, p && natural && player == 8);
+      add(kP8, p && playerDraws && player == 8);
+      add(kN, natural);
+      add(kG4 + playerDraws + bankerDraws, true);
+      const int margin = player > banker ? player - banker : banker - player;
+      const int base = p ? kPM3 : kBM3;
+      if (!tie && natural) add(base, true);
+      if (!tie && !natural && margin >= 4) add(base + margin - 3, true);
+      static constexpr int kCodes[3][2] = {{coupcode::P, coupcode::PNatural},
+                                           {coupcode::B, coupcode::BNatural},
+                                           {coupcode::T, coupcode::TNatural}};
+      out.code = kCodes[result][natural];
+      if (p && playerDraws && player == 8) out.code = coupcode::P8;
+      if (b && bankerDraws && banker == 6) out.code = coupcode::B6;
+      if (b && bankerDraws && banker == 7) out.code = coupcode::B7;
+      out.letter = "PBT"[result];
+      out.decided = !tie;
+    }
+    // The deal table from the same rules DealCoup follows.
+    for (int p2 = 0; p2 < 10; ++p2)
+      for (int b2 = 0; b2 < 10; ++b2)
+        for (int fifth = 0; fifth < 10; ++fifth)
+          for (int sixth = 0; sixth < 10; ++sixth) {
+            const bool natural = p2 > 7 || b2 > 7;
+            const bool playerDraws = !natural && p2 < 6;
+            const int third = playerDraws ? fifth : -1;
+            const bool bankerDraws = !natural && BankerDraws(b2, third);
+            const int player = (p2 + (playerDraws ? fifth : 0)) % 10;
+            const int bankerCard = playerDraws ? sixth : fifth;
+            const int banker = (b2 + (bankerDraws ? bankerCard : 0)) % 10;
+            const int o = (player * 10 + banker) * 4 + 2 * playerDraws + bankerDraws;
+            t.deal[static_cast<std::size_t>(((p2 * 10 + b2) * 10 + fifth) * 10 + sixth)] =
+                static_cast<std::uint16_t>(o * 8 + playerDraws + bankerDraws);
+          }
+    return t;
+  }();
+  return t;
+}
+
+// The deal table's index in parts looked up at once, so that a coup's
+// cards reach its entry through one load each rather than a chain: by the
+// two cards' values (low four bits; tens and faces count 0), the two-card
+// total times 1000 (player) or 100 (banker); by one card's, its point
+// times 10 (fifth card) or 1 (sixth).
+struct IndexParts {
+  std::array<std::array<std::uint16_t, 16>, 16> player{}, banker{};
+  std::array<std::uint16_t, 16> fifth{}, sixth{};
+};
+constexpr IndexParts kIndexParts = [] {
+  IndexParts t{};
+  auto point = [](int v) { return v >= 1 && v <= 9 ? v : 0; };
+  for (int a = 0; a < 16; ++a) {
+    for (int b = 0; b < 16; ++b) {
+      const int total = (point(a) + point(b)) % 10;
+      t.player[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+          static_cast<std::uint16_t>(1000 * total);
+      t.banker[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+          static_cast<std::uint16_t>(100 * total);
+    }
+    t.fifth[static_cast<std::size_t>(a)] = static_cast<std::uint16_t>(10 * point(a));
+    t.sixth[static_cast<std::size_t>(a)] = static_cast<std::uint16_t>(point(a));
+  }
+  return t;
+}();
+
+// Deals the coups of a shoe from pos (the burn taken) into s as
+// PlayBaccaratShoe does, without texts; returns the place after the last
+// coup. The last coup is dealt again in full, for the windows that show it.
+int DealShoe(const Shoe& shoe, int pos, int cut, BaccaratShoe& s) {
+  const Tables& t = TheTables();
+  const int n = static_cast<int>(shoe.size());
+  const CardValue* cards = shoe.data();
+  const std::size_t mostCoups = static_cast<std::size_t>(n) / 4 + 1;
+  s.codes.resize(mostCoups);
+  s.withTies.resize(mostCoups);
+  s.withoutTies.resize(mostCoups);
+  int* codes = s.codes.data();
+  char* withTies = s.withTies.data();
+  char* withoutTies = s.withoutTies.data();
+  std::array<std::uint64_t, 4> counts{};
+  std::uint64_t pairs = 0;  // player pairs in the low half, banker pairs in the high
+  std::size_t coups = 0, decided = 0;
+  int lastStart = -1;
+  bool last = false;
+  while (pos + 6 <= n) {
+    const CardValue* c = cards + pos;
+    const IndexParts& x = kIndexParts;
+    const unsigned entry = t.deal[static_cast<std::size_t>(
+        x.player[static_cast<std::size_t>(c[0] & 15)][static_cast<std::size_t>(c[2] & 15)] +
+        x.banker[static_cast<std::size_t>(c[1] & 15)][static_cast<std::size_t>(c[3] & 15)] +
+        x.fifth[static_cast<std::size_t>(c[4] & 15)] + x.sixth[static_cast<std::size_t>(c[5] & 15)])];
+    pairs += static_cast<std::uint64_t>(c[0] == c[2]) |
+             static_cast<std::uint64_t>(c[1] == c[3]) << 32;
+    const Outcome& o = t.outcomes[entry >> 3];
+    for (std::size_t w = 0; w < 4; ++w) counts[w] += o.counts[w];
+    codes[coups] = o.code;
+    withTies[coups] = o.letter;
+    withoutTies[decided] = o.letter;
+    decided += o.decided;
+    ++coups;
+    lastStart = pos;
+    pos += 4 + static_cast<int>(entry & 7);
+    if (last) break;
+    last = pos >= cut;
+  }
+  s.codes.resize(coups);
+  s.withTies.resize(coups);
+  s.withoutTies.resize(decided);
+  using namespace bacevent;
+  static constexpr std::array<int, kPM3> kEvents = {T,  TNatural,  B,  BNatural,  BNatural8,
+                                                    B6, B7,        P,  PNatural,  PNatural8,
+                                                    P8, N,         G4, G5,        G6};
+  auto count = [&](int slot) {
+    return static_cast<long long>(counts[static_cast<std::size_t>(slot / 8)] >> (8 * (slot % 8)) &
+                                  0xFFu);
+  };
+  for (int k = 0; k < kPM3; ++k) s.events[static_cast<std::size_t>(kEvents[k])] = count(k);
+  for (int m = 3; m <= 9; ++m) {
+    s.playerMargins[static_cast<std::size_t>(m)] = count(kPM3 + m - 3);
+    s.bankerMargins[static_cast<std::size_t>(m)] = count(kBM3 + m - 3);
+  }
+  // A win without a natural by 4..9 is the dragon's category of its margin.
+  for (std::size_t m = 4; m <= 9; ++m) {
+    s.playerDragon[m] = s.playerMargins[m];
+    s.bankerDragon[m] = s.bankerMargins[m];
+  }
+  s.events[PP] = static_cast<long long>(pairs & 0xFFFFFFFFu);
+  s.events[BP] = static_cast<long long>(pairs >> 32);
+  if (lastStart >= 0) DealCoup(cards + lastStart, s.coups.emplace_back());
+  return pos;
+}
+
+}  // namespace quick
+
 }  // namespace
 
 BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
@@ -710,6 +912,14 @@ void PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
   s.burned = pos;
   // Every coup takes at least four cards.
   const std::size_t mostCoups = static_cast<std::size_t>(n) / 4 + 1;
+  if (!texts && mostCoups <= 255) {
+    pos = quick::DealShoe(shoe, pos, cut, s);
+    s.lastCard = pos - 1;
+    s.events[bacevent::C] = pos - s.burned;
+    SettleDragon(s);
+    Finish(s, trackedSequences, texts);
+    return;
+  }
   s.coups.reserve(mostCoups);
   s.codes.reserve(mostCoups);
   s.withTies.reserve(mostCoups);

@@ -197,7 +197,8 @@ BaccaratShoe PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
                               const std::vector<std::string>& trackedSequences, int cut = -1);
 // The same into a shoe emptied in place (its room kept for the next). With
 // texts false the report texts are not written (the lists of the runs and
-// intervals, the streak texts): every count and statistic is the same.
+// intervals, the streak texts) and coups holds the last coup alone: every
+// count, code, letter and statistic is the same.
 void PlayBaccaratShoe(const Shoe& shoe, const BaccaratRules& rules,
                       const std::vector<std::string>& trackedSequences, BaccaratShoe& into,
                       bool texts, int cut = -1);

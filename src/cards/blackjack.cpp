@@ -242,11 +242,17 @@ char BlackjackTable::Decide(const BJHand& h, CardValue up, int handsPlayed, int 
     return rules_.hitSplitAces ? 'H' : 'S';
   }
   if (h.cardNumber == 2 && h.cards[0] == 1 && h.splitLevel > 0 && !rules_.hitSplitAces) return 'S';
+  char c = 0;
   if (h.IsPair()) {
-    const char c = PairDecision(h, up, handsPlayed);
-    return (c == 'P' && node >= 7) ? HardDecision(h, up) : c;
+    c = PairDecision(h, up, handsPlayed);
+    c = (c == 'P' && node >= 7) ? HardDecision(h, up) : c;
+  } else {
+    c = h.soft ? SoftDecision(h, up) : HardDecision(h, up);
   }
-  return h.soft ? SoftDecision(h, up) : HardDecision(h, up);
+  // Only a pair splits, and only while the seat and the split tree have
+  // room: a table whose other rows say split (a caller's own) stands there,
+  // as on any letter it cannot play.
+  return c == 'P' && !(h.IsPair() && roomToSplit) ? 'S' : c;
 }
 
 char BlackjackTable::Action(const BJHand& h, CardValue upCard, int handsPlayed) const {

@@ -195,16 +195,21 @@ void DrawPool(Shoe& shoe) {
 }  // namespace
 
 Shoe ShuffleDecks(int decks) {
-  Shoe shoe(static_cast<std::size_t>(kDeckCards * std::clamp(decks, 1, kMaxDecks)));
+  Shoe shoe;
+  ShuffleDecks(decks, shoe);
+  return shoe;
+}
+
+void ShuffleDecks(int decks, Shoe& shoe) {
+  shoe.resize(static_cast<std::size_t>(kDeckCards * std::clamp(decks, 1, kMaxDecks)));
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   static const bool deposit = QuickDeposit();
   if (deposit) {
     DrawPool<DepositSelect>(shoe);
-    return shoe;
+    return;
   }
 #endif
   DrawPool<PlainSelect>(shoe);
-  return shoe;
 }
 
 Shoe ShuffleDecksPortably(int decks) {

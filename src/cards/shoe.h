@@ -26,6 +26,9 @@ inline constexpr int kMaxPastedPiece = 1000;
 // generator (RandomInt() mod cards left; no draw for the last card), so a
 // shoe replays exactly from the seed the caller set.
 Shoe ShuffleDecks(int decks);
+// The same into a shoe of the caller's, its room kept (a run of shoes
+// takes no allocation per shoe).
+void ShuffleDecks(int decks, Shoe& into);
 // The same shoe without the bit-deposit instruction ShuffleDecks takes
 // where the processor has a quick one (what other processors run).
 Shoe ShuffleDecksPortably(int decks);

@@ -24,7 +24,7 @@ void BaccaratGame::SetStatRange() {
 
 bool BaccaratGame::DoTrial(RunHost& host) {
   (void)host;
-  shoeCards = cards::ShuffleDecks(rules.decks);
+  cards::ShuffleDecks(rules.decks, shoeCards);
   // The window shows no report texts of its shoes: they are not written.
   cards::PlayBaccaratShoe(shoeCards, rules, trackedSequences, shoe, false);
   if (summaryLayout == 1) {

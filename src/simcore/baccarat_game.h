@@ -26,8 +26,8 @@ class BaccaratGame : public TrialEngine {
   cards::BaccaratStatChoice choice;
   std::vector<std::string> trackedSequences = cards::DefaultTrackedSequences();
   cards::Shoe shoeCards;
-  // The last shoe played, its counts without the report texts (the
-  // Table reports play their own shoes).
+  // The last shoe played, its counts and last coup without the report
+  // texts (the Table reports play their own shoes).
   cards::BaccaratShoe shoe;
   // The run, interval and streak sums of the shoes of the last shoe run
   // (cleared as such a run starts).

@@ -68,7 +68,7 @@ int BlackjackGame::IntervalIndex(char event) {
 
 bool BlackjackGame::DoTrial(RunHost& host) {
   (void)host;
-  shoeCards = cards::ShuffleDecks(table.Rules().decks);
+  cards::ShuffleDecks(table.Rules().decks, shoeCards);
   table.PlayShoe(shoeCards);
   if (summaryLayout == 1) {
     trialValue = table.ShoeStatistic(statIndex);

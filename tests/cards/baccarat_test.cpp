@@ -376,3 +376,54 @@ TEST(Baccarat, PasteReadsShoesThenResults) {
   EXPECT_EQ(o.results.pieces.size(), 2u);
   EXPECT_EQ(o.failure, "out of bounds [piece 3]");
 }
+
+// The window's shoes, played without texts, count every event, margin,
+// dragon category, run, interval, streak and sequence, and deal the same
+// codes, letters and last coup as a shoe played for a report; under
+// several decks, markers, burns and seeds, the shoe's own cut and a cut
+// so late the shoe runs out.
+TEST(Baccarat, ShoesWithoutTextsCountAsReportShoes) {
+  struct Case {
+    int decks, marker;
+    bool burn;
+    int cut;
+  };
+  const Case cases[] = {{8, 13, true, -1}, {1, 26, true, -1}, {6, 52, false, -1},
+                        {10, 104, true, -1}, {2, 13, true, 1000}};
+  const auto sequences = DefaultTrackedSequences();
+  BaccaratShoe lean;
+  for (const Case& k : cases) {
+    BaccaratRules rules;
+    rules.decks = k.decks;
+    rules.shuffleMarker = k.marker;
+    rules.burnCards = k.burn;
+    SeedRandom(77 + k.decks);
+    for (int round = 0; round < 30; ++round) {
+      const Shoe cards = ShuffleDecks(k.decks);
+      const BaccaratShoe full = PlayBaccaratShoe(cards, rules, sequences, k.cut);
+      PlayBaccaratShoe(cards, rules, sequences, lean, false, k.cut);
+      ASSERT_EQ(lean.codes, full.codes) << k.decks;
+      EXPECT_EQ(lean.withTies, full.withTies);
+      EXPECT_EQ(lean.withoutTies, full.withoutTies);
+      EXPECT_EQ(lean.events, full.events);
+      EXPECT_EQ(lean.playerMargins, full.playerMargins);
+      EXPECT_EQ(lean.bankerMargins, full.bankerMargins);
+      EXPECT_EQ(lean.playerDragon, full.playerDragon);
+      EXPECT_EQ(lean.bankerDragon, full.bankerDragon);
+      EXPECT_EQ(lean.runs.counts, full.runs.counts);
+      EXPECT_EQ(lean.runs.longest, full.runs.longest);
+      EXPECT_EQ(lean.intervals.longest, full.intervals.longest);
+      EXPECT_EQ(lean.streakCount, static_cast<long long>(full.streaks.size()));
+      EXPECT_EQ(lean.sequenceCounts, full.sequenceCounts);
+      EXPECT_EQ(lean.lastCard, full.lastCard);
+      EXPECT_EQ(lean.burned, full.burned);
+      ASSERT_EQ(lean.coups.size(), 1u);
+      const Coup& a = lean.coups.back();
+      const Coup& b = full.coups.back();
+      EXPECT_EQ(a.player, b.player);
+      EXPECT_EQ(a.banker, b.banker);
+      EXPECT_EQ(a.code, b.code);
+      EXPECT_EQ(a.playerTotal * 10 + a.bankerTotal, b.playerTotal * 10 + b.bankerTotal);
+    }
+  }
+}

@@ -492,3 +492,31 @@ TEST(Blackjack, ShoesWithoutRecordsCountAsRoundByRound) {
     }
   }
 }
+
+// A caller's table whose hard and soft rows say split: only pairs split,
+// never past the split limit or the split tree; a split the hand cannot
+// make stands, as any letter it cannot play does.
+TEST(Blackjack, SplitRowsOnOtherHandsNeverOutgrowTheSplitTree) {
+  BlackjackRules r = OneSeat();
+  r.splitLimit = 4;
+  BlackjackTable table(r);
+  StrategyTables s = table.Strategy();
+  for (auto& row : s.hard) row.fill('P');
+  for (auto& row : s.soft) row.fill('P');
+  for (auto& row : s.pair) row.fill('P');
+  table.SetStrategy(s);
+  // 5-7 against a 6: hard 12, no pair, stands on two cards.
+  int pos = 1;
+  ASSERT_TRUE(table.PlayRound(RoundShoe({5, 6, 7, 10, 10}), pos));
+  EXPECT_FALSE(table.Seat(0).hands[0].split);
+  EXPECT_EQ(table.Seat(0).hands[0].Text(false), "57");
+  // Eights keep coming: the seat splits to its limit, then the pairs stand.
+  pos = 1;
+  ASSERT_TRUE(table.PlayRound(RoundShoe({8, 6, 8, 10, 8, 8, 8, 8, 8, 8, 8, 8, 10}), pos));
+  EXPECT_EQ(table.Seat(0).tally.round[tally::kHands], 4);
+  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+    SeedRandom(seed);
+    table.PlayShoe(ShuffleDecks(2));
+    EXPECT_GT(table.LastShoe().rounds, 0);
+  }
+}
