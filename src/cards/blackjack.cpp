@@ -195,31 +195,9 @@ char BlackjackTable::SoftDecision(const BJHand& h, CardValue up) const {
 
 char BlackjackTable::PairDecision(const BJHand& h, CardValue up, int handsPlayed) const {
   const int row = std::min(h.cards[0] - 2, 8);
-  char c =
-      strategy_.pair[static_cast<std::size_t>(row)][static_cast<std::size_t>(DealerColumn(up))];
-  const bool das = rules_.doubleAfterSplit;
-  switch (c) {
-    case 'i':
-      c = 'H';
-      break;
-    case 'j':
-      c = 'S';
-      break;
-    case 'k':
-      c = 'P';
-      break;
-    case 'q':
-      c = das ? 'P' : 'H';
-      break;
-    case 't':
-      c = das ? 'P' : 'h';
-      break;
-    case 'u':
-      c = das ? 'P' : 'S';
-      break;
-    default:
-      break;
-  }
+  const char c = PairRowAction(
+      strategy_.pair[static_cast<std::size_t>(row)][static_cast<std::size_t>(DealerColumn(up))],
+      rules_.doubleAfterSplit);
   if (c == 'P' && handsPlayed >= rules_.splitLimit) return HardDecision(h, up);
   return c;
 }

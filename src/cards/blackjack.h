@@ -66,6 +66,27 @@ int StrategyFirstStringId(bool dealerHitsSoft17, int decks);
 StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks);
 // The dealer column of an up-card: 2..9 are 0..7, ten-valued 8, ace 9.
 int DealerColumn(CardValue upCard);
+// A pair row's letter as played at a table with or without double after
+// split: surrender letters (this path does not surrender) and the q/t/u
+// splits resolved; other letters as they stand.
+constexpr char PairRowAction(char c, bool doubleAfterSplit) {
+  switch (c) {
+    case 'i':
+      return 'H';
+    case 'j':
+      return 'S';
+    case 'k':
+      return 'P';
+    case 'q':
+      return doubleAfterSplit ? 'P' : 'H';
+    case 't':
+      return doubleAfterSplit ? 'P' : 'h';
+    case 'u':
+      return doubleAfterSplit ? 'P' : 'S';
+    default:
+      return c;
+  }
+}
 
 struct BJHand {
   std::array<CardValue, kMaxHandCards> cards{};

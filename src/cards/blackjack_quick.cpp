@@ -105,30 +105,8 @@ struct QuickPlay {
   }
   char PairAction(const QuickHand& h, int handsPlayed) const {
     const int row = std::min(h.first - 2, 8);
-    char c = strategy.pair[static_cast<std::size_t>(row)][column];
-    const bool das = rules.doubleAfterSplit;
-    switch (c) {
-      case 'i':
-        c = 'H';
-        break;
-      case 'j':
-        c = 'S';
-        break;
-      case 'k':
-        c = 'P';
-        break;
-      case 'q':
-        c = das ? 'P' : 'H';
-        break;
-      case 't':
-        c = das ? 'P' : 'h';
-        break;
-      case 'u':
-        c = das ? 'P' : 'S';
-        break;
-      default:
-        break;
-    }
+    const char c = PairRowAction(strategy.pair[static_cast<std::size_t>(row)][column],
+                                 rules.doubleAfterSplit);
     if (c == 'P' && handsPlayed >= rules.splitLimit) return Hard(h.Best());
     return c;
   }
