@@ -191,6 +191,20 @@ TEST(LangFastPath, JoinWithAConstantSwitchPoint) {
 
 namespace {
 
+// The formula at X = arg gives the library's value to the last bit, in the
+// program and in the tree walk.
+void ExpectLibraryBits(FuncLang& lang, LangProgram& program, ExprNode* tree,
+                       const char* text, Real arg, Real want) {
+  Real got = 0;
+  if (!lang.EvalAt(program, 'X', arg, &got)) {
+    ADD_FAILURE() << text << " " << Text("%.20g", arg);
+    return;
+  }
+  EXPECT_TRUE(SameBits(got, want)) << text << " " << Text("%.20g", arg);
+  ASSERT_TRUE(lang.EvalAt(tree, 'X', arg, &got)) << text;
+  EXPECT_TRUE(SameBits(got, want)) << text << " tree " << Text("%.20g", arg);
+}
+
 // LN, LOG and ARCTAN run the library's x87 instructions in place: each
 // value must be, to the last bit, the C library's long double one, in the
 // program and in the tree walk, on both sides of the switch between the two
@@ -244,14 +258,7 @@ TEST(LangFastPath, LogarithmsAndArcTangentAreTheLibrarys) {
         if (!arctan && (s < 0 || x < 1e-15L)) continue;
         const Real arg = s * x;
         const Real want = f.library(arg);
-        Real got = 0;
-        if (!lang.EvalAt(program, 'X', arg, &got)) {
-          ADD_FAILURE() << f.text << " " << Text("%.20g", arg);
-          continue;
-        }
-        EXPECT_TRUE(SameBits(got, want)) << f.text << " " << Text("%.20g", arg);
-        ASSERT_TRUE(lang.EvalAt(tree.get(), 'X', arg, &got)) << f.text;
-        EXPECT_TRUE(SameBits(got, want)) << f.text << " tree " << Text("%.20g", arg);
+        ExpectLibraryBits(lang, program, tree.get(), f.text, arg, want);
       }
   }
 }
@@ -304,14 +311,7 @@ TEST(LangFastPath, ExponentialIsTheLibrarys) {
         // The power's integer exponents take the product loop instead.
         if (f.text[0] == '2' && std::fabs(arg - std::nearbyint(arg)) < 1e-15L) continue;
         const Real want = f.library(arg);
-        Real got = 0;
-        if (!lang.EvalAt(program, 'X', arg, &got)) {
-          ADD_FAILURE() << f.text << " " << Text("%.20g", arg);
-          continue;
-        }
-        EXPECT_TRUE(SameBits(got, want)) << f.text << " " << Text("%.20g", arg);
-        ASSERT_TRUE(lang.EvalAt(tree.get(), 'X', arg, &got)) << f.text;
-        EXPECT_TRUE(SameBits(got, want)) << f.text << " tree " << Text("%.20g", arg);
+        ExpectLibraryBits(lang, program, tree.get(), f.text, arg, want);
       }
   }
 }

@@ -7,26 +7,9 @@
 #include <string>
 
 #include "core/random.h"
+#include "simcore/fingerprint.h"
 
 using namespace simcore;
-
-namespace {
-// One number for everything a run of shoes leaves (FNV-1a over the values).
-struct Fingerprint {
-  std::uint64_t h = 1469598103934665603ull;
-  void Add(long long v) {
-    for (int i = 0; i < 8; ++i) {
-      h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFFu;
-      h *= 1099511628211ull;
-    }
-  }
-  template <class C>
-  void AddAll(const C& c) {
-    Add(static_cast<long long>(c.size()));
-    for (const auto& v : c) Add(static_cast<long long>(v));
-  }
-};
-}  // namespace
 
 // Runs of shoes give, for a seed, the sums, counts and last shoe they
 // always gave (numbers taken from shoes built afresh with their texts); the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/random.h"
+#include "simcore/fingerprint.h"
 
 using namespace simcore;
 
@@ -98,29 +99,8 @@ TEST(BlackjackGame, RulesAndRanges) {
 }
 
 namespace {
-// One number for everything a run of shoes leaves: the run's events and
-// every seat's tallies, gains and hand sizes, the last shoe's texts, and
-// the frequency windows' counts. Any change in what is dealt, counted or
-// written changes it.
-struct Fingerprint {
-  std::uint64_t h = 1469598103934665603ull;
-  void Add(long long v) {
-    for (int i = 0; i < 8; ++i) {
-      h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFFu;
-      h *= 1099511628211ull;
-    }
-  }
-  void Add(const std::string& s) {
-    Add(static_cast<long long>(s.size()));
-    for (const char c : s) Add(c);
-  }
-  template <class C>
-  void AddAll(const C& c) {
-    Add(static_cast<long long>(c.size()));
-    for (const auto& v : c) Add(v);
-  }
-};
-
+// The run's events and every seat's tallies, gains and hand sizes, the
+// last shoe's texts, and the frequency windows' counts, in one number.
 std::uint64_t RunFingerprint(const cards::BlackjackRules& rules, std::uint32_t seed) {
   BlackjackGame g;
   EXPECT_EQ(g.SetRules(rules), 0);
