@@ -20,6 +20,7 @@
 //   ln(1 + r) = r - r²/2 + r³·(1/3 + h(r)),  |h| < 2^-9.
 // K·E is exact; K·T_j comes from the table; L·r and L·r²/2 are formed from
 // words of r wide enough for 2^-78; h in doubles.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -65,12 +66,6 @@ struct Bits {
   std::memcpy(&b.signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
   return b;
 }
-[[gnu::always_inline]] inline Real FromBits(std::uint64_t mantissa, std::uint16_t signExponent) {
-  Real x = 0;
-  std::memcpy(&x, &mantissa, 8);
-  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
-  return x;
-}
 
 // K·log2(b) in units of 2^-96, within kLogError, into *y; false for the
 // arguments left to the instructions. |y| >= 2^-11 when true.
@@ -96,23 +91,23 @@ struct Bits {
                       static_cast<Int128>(static_cast<UInt128>(rLow) *
                                           static_cast<std::uint64_t>(base.lHigh))) >>
                      92);
-  // r to 2^-70, rounded; r² in units of 2^-79; L·r²/2 in units of 2^-96.
+  // r to 2^-70, rounded; r² in units of 2^-78; L·r²/2 in units of 2^-96.
   const std::int64_t r70 = static_cast<std::int64_t>((r + (Int128{1} << 55)) >> 56);
   const std::uint64_t r70Abs = r70 < 0 ? -static_cast<std::uint64_t>(r70) : r70;
-  const std::uint64_t square = static_cast<std::uint64_t>(static_cast<UInt128>(r70Abs) * r70Abs >> 61);
-  const Int128 halfLrSquare = static_cast<Int128>(static_cast<UInt128>(square) * base.l63 >> 47);
-  // |r|³ in units of 2^-85; L·(1/3 + h(r)) in units of 2^-64.
-  const std::uint64_t cube = static_cast<std::uint64_t>(static_cast<UInt128>(r70Abs) * square >> 64);
+  const std::uint64_t square = static_cast<std::uint64_t>(static_cast<UInt128>(r70Abs) * r70Abs >> 62);
+  const Int128 halfLrSquare = static_cast<Int128>(static_cast<UInt128>(square) * base.l63 >> 46);
+  // r³ in units of 2^-84; L·(1/3 + h(r)) in units of 2^-64.
+  const std::int64_t cube = static_cast<std::int64_t>(static_cast<Int128>(r70) * static_cast<std::int64_t>(square) >> 64);
   const double rd = static_cast<double>(r70) * 0x1p-70;
   const double r2 = rd * rd;
   const double* h = base.h;
   const double hr = rd * ((h[0] + rd * h[1]) + r2 * (h[2] + rd * h[3]) + (r2 * r2) * (h[4] + rd * h[5]));
   const std::uint64_t g = base.third + static_cast<std::uint64_t>(static_cast<std::int64_t>(hr * 0x1p64));
-  const Int128 cubeTerm = static_cast<Int128>(static_cast<UInt128>(cube) * g >> 53);
+  const Int128 cubeTerm = static_cast<Int128>(cube) * static_cast<std::int64_t>(g) >> 52;
   const Int128 ke = static_cast<Int128>(e) * (static_cast<Int128>(base.k) << base.kShift);
   const Int128 a = static_cast<Int128>(
       (static_cast<UInt128>(base10 ? t.lgHigh : t.lnHigh) << 64) | (base10 ? t.lgLow : t.lnLow));
-  *y = ke + a + lr - halfLrSquare + (r < 0 ? -cubeTerm : cubeTerm);
+  *y = ke + a + lr - halfLrSquare + cubeTerm;
   return true;
 }
 
@@ -132,13 +127,15 @@ struct Bits {
   const UInt128 half = ulp >> 1;
   const UInt128 distance = rest > half ? rest - half : half - rest;
   if (distance <= (ulp >> 10) * kX87Slack + kLogError) return false;
-  std::uint64_t mantissa = static_cast<std::uint64_t>(v >> shift);
-  int exponent = msb - 96 + 16383;
-  if (rest > half && ++mantissa == 0) {
-    mantissa = std::uint64_t{1} << 63;
-    ++exponent;
-  }
-  *out = FromBits(mantissa, static_cast<std::uint16_t>(exponent | (negative ? 0x8000 : 0)));
+  // The leading 64 bits, plus one when rounding up (2^64 is exact too),
+  // times ±2^(shift - 96) as a double: assembling the ten bytes in memory
+  // would make the load wait for both stores.
+  const std::uint64_t lead = static_cast<std::uint64_t>(v >> shift);
+  const Real mantissa = static_cast<Real>(static_cast<std::int64_t>(lead ^ (std::uint64_t{1} << 63))) +
+                        (rest > half ? 0x1.0000000000000002p63L : 0x1p63L);
+  const double scale = std::bit_cast<double>((static_cast<std::uint64_t>(1023 + shift - 96) << 52) |
+                                             (negative ? std::uint64_t{1} << 63 : 0));
+  *out = mantissa * scale;
   return true;
 }
 
