@@ -11,7 +11,6 @@
 #include "core/mathconst.h"
 #include "core/msgcodes.h"
 #include "core/random.h"
-#include "interp/fastlog.h"
 #include "interp/fasttrig.h"
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
@@ -285,19 +284,9 @@ MORVANTA_HOT bool ExpValue(Real b, Real& r) {
   r = b <= -kExpBound ? 0 : X87Exp(b);
   return true;
 }
-// The logarithms: the instructions' bits, from the fixed-point path where
-// it can vouch for them (fastlog.h), from the instructions otherwise. One
-// call each, with the argument in memory, where the fixed-point path reads
-// its bits.
-template <bool kBase10>
-[[gnu::noinline]] Real Log(Real b) {
-  Real r;
-  if (fastlog::FastLog(b, kBase10, &r)) return r;
-  return X87Log(b, kBase10);
-}
 MORVANTA_HOT bool LogValue(bool base10, Real b, Real& r) {
   if (!AtLeastEpsilon(b)) return false;  // b >= TinyTolerance, false for NaN
-  r = base10 ? Log<true>(b) : Log<false>(b);
+  r = X87Log(b, base10);
   return true;
 }
 MORVANTA_HOT bool ArctanValue(Real b, Real& r) {
