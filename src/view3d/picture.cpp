@@ -86,23 +86,24 @@ class Builder {
     return useFast_ ? fast_.HiddenOrBeside(a, b) : sight_.HiddenOrBeside(a, b);
   }
 
-  void Line(Point2 a, Point2 b, PrimitiveRole role) {
-    Primitive p;
+  // Lines and markers are made in place: a picture holds one per point and
+  // residual line, and a copy of each through the stack costs a frame
+  // several milliseconds.
+  void Line(const Point2& a, const Point2& b, PrimitiveRole role) {
+    Primitive& p = out_.Items.emplace_back();
     p.kind = PrimitiveKind::Line;
     p.role = role;
     p.a = a;
     p.b = b;
-    out_.Items.push_back(p);
   }
 
-  void Marker(Point2 a, PrimitiveRole role, int plot, bool pixels) {
-    Primitive p;
+  void Marker(const Point2& a, PrimitiveRole role, int plot, bool pixels) {
+    Primitive& p = out_.Items.emplace_back();
     p.kind = PrimitiveKind::Marker;
     p.role = role;
     p.plot = plot;
     p.a = a;
     p.pixels = pixels;
-    out_.Items.push_back(p);
   }
 
   int Text(std::string text) {
