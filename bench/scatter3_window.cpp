@@ -85,6 +85,8 @@ void Rotate(benchmark::State& state, bool surface) {
   plot.w->drawHeight = 600;
   ui::Bitmap bitmap(800, 600);
   ui::BitmapDC dc(bitmap);
+  // The window has drawn its picture once when shown, before any turn.
+  plot.w->DrawPicture(dc);
   for (auto _ : state) {
     plot.w->DispatchCommand(cm3::Turn);
     plot.w->DrawPicture(dc);

@@ -580,11 +580,8 @@ const Picture& TScat3Win::BuildScene() {
     s.Fit = [this](Real x, Real y, Real& z) { return SurfaceAt(x, y, z); };
     s.Grid = &grid;
     // No term beyond x and y: SurfaceAt is the plane.
-    s.Plane.Valid = std::all_of(Coefficients.begin() + 3, Coefficients.begin() + kSurfaceTermCount,
-                                [](Real c) { return c == 0; });
-    s.Plane.C0 = Coefficients[0];
-    s.Plane.Cx = Coefficients[1];
-    s.Plane.Cy = Coefficients[2];
+    static_assert(kSurfaceTermCount == 15);
+    s.Plane = PlaneOfPolynomial(Coefficients.data());
   }
   if (ShowHighlight && SelectedRow >= 0 &&
       static_cast<std::size_t>(SelectedRow) < points.RowPoint.size())

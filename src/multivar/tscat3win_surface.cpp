@@ -63,12 +63,7 @@ bool TScat3Win::SurfaceAt(Real x, Real y, Real& z) const {
   // The terms not chosen have the coefficient 0: the whole quartic by
   // powers of y, each a polynomial in x (Horner), is the sum of the chosen
   // terms, in a fraction of the work of forming all fifteen.
-  const std::array<Real, 17>& c = Coefficients;
-  const Real p0 = c[0] + x * (c[1] + x * (c[3] + x * (c[6] + x * c[10])));
-  const Real p1 = c[2] + x * (c[4] + x * (c[7] + x * c[11]));
-  const Real p2 = c[5] + x * (c[8] + x * c[12]);
-  const Real p3 = c[9] + x * c[13];
-  z = p0 + y * (p1 + y * (p2 + y * (p3 + y * c[14])));
+  z = SurfacePolynomial(Coefficients.data(), x, y);
   return std::isfinite(z);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -85,23 +86,24 @@ class Builder {
     return useFast_ ? fast_.HiddenOrBeside(a, b) : sight_.HiddenOrBeside(a, b);
   }
 
-  void Line(Point2 a, Point2 b, PrimitiveRole role) {
-    Primitive p;
+  // Lines and markers are made in place: a picture holds one per point and
+  // residual line, and a copy of each through the stack costs a frame
+  // several milliseconds.
+  void Line(const Point2& a, const Point2& b, PrimitiveRole role) {
+    Primitive& p = out_.Items.emplace_back();
     p.kind = PrimitiveKind::Line;
     p.role = role;
     p.a = a;
     p.b = b;
-    out_.Items.push_back(p);
   }
 
-  void Marker(Point2 a, PrimitiveRole role, int plot, bool pixels) {
-    Primitive p;
+  void Marker(const Point2& a, PrimitiveRole role, int plot, bool pixels) {
+    Primitive& p = out_.Items.emplace_back();
     p.kind = PrimitiveKind::Marker;
     p.role = role;
     p.plot = plot;
     p.a = a;
     p.pixels = pixels;
-    out_.Items.push_back(p);
   }
 
   int Text(std::string text) {
@@ -345,7 +347,7 @@ class Builder {
       const Point3& r = s_.RowTriples[i];
       if (stopped_) return;
       Real t;
-      if (!Finite(r) || !DrawnSurface(v_, s_.Fit, r.x, r.y, t)) continue;
+      if (!Finite(r) || !SurfaceAbove(r, t)) continue;
       firstHidden_ = -1;
       firstProjected_ = false;
       Segment(r, {r.x, r.y, t}, PrimitiveRole::Residual, false, kSegmentDivisions);
@@ -355,6 +357,16 @@ class Builder {
         rowHidden_[i] = kShownWithImage;
       }
     }
+  }
+
+  // DrawnSurface at the row's x and y (finite), without the call through
+  // the surface function when the scene's plane is that function.
+  bool SurfaceAbove(const Point3& r, Real& t) const {
+    if (!exactPlane_) return DrawnSurface(v_, s_.Fit, r.x, r.y, t);
+    const Real z = PlaneHeight(s_.Plane, r.x, r.y);
+    if (!std::isfinite(z)) return false;
+    t = std::max(v_.BoxLow.z, std::min(v_.BoxHigh.z, z));
+    return true;
   }
 
   void Points() {
@@ -387,10 +399,21 @@ class Builder {
     }
     if (stopped_) return;
     std::sort(order.begin(), order.end(), std::greater<Key>());
-    for (const Key key : order) {
-      const int k = static_cast<int>(kLastIndex - static_cast<std::uint32_t>(key));
-      const int plot = static_cast<std::size_t>(k) < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
-      Marker(images_[static_cast<std::size_t>(k)], PrimitiveRole::Point, plot, false);
+    // In distance order the images and plots are read at random: each is
+    // asked for from memory a few points ahead of its use.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t drawn = order.size();
+    for (std::size_t i = 0; i < drawn; ++i) {
+      if (i + kAhead < drawn) {
+        const std::size_t j = IndexOf(order[i + kAhead]);
+        const char* image = reinterpret_cast<const char*>(&images_[j]);
+        __builtin_prefetch(image);
+        __builtin_prefetch(image + sizeof(Point2) - 1);
+        if (j < s_.PointPlot.size()) __builtin_prefetch(&s_.PointPlot[j]);
+      }
+      const std::size_t k = IndexOf(order[i]);
+      const int plot = k < s_.PointPlot.size() ? s_.PointPlot[k] : 0;
+      Marker(images_[k], PrimitiveRole::Point, plot, false);
     }
     const LegendPlacement& l = s_.Legend;
     for (int j = 0; j < PlotCount(); ++j)
@@ -404,6 +427,9 @@ class Builder {
   // as the values do) above the index counted down, so that a descending
   // sort puts the farthest first and equal distances in list order.
   static constexpr std::uint32_t kLastIndex = 0xFFFFFFFFu;
+  static std::size_t IndexOf(PictureWork::SortKey key) {
+    return kLastIndex - static_cast<std::uint32_t>(key);
+  }
   static PictureWork::SortKey FarKey(Real d, std::size_t k) {
     std::uint64_t mantissa;
     std::uint16_t exponent;
@@ -426,7 +452,12 @@ class Builder {
     return -1;
   }
 
-  static bool Same(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
+  // The same number with the same sign: the same bytes of its value (an
+  // unusual encoding of an equal number only costs the test again).
+  static bool Same(const Real& a, const Real& b) {
+    static_assert(sizeof(Real) >= 10 && std::numeric_limits<Real>::digits == 64);
+    return std::memcmp(&a, &b, 10) == 0;
+  }
 
   void Box() {
     if (!s_.Flags.ShowBox) return;
@@ -519,6 +550,7 @@ class Builder {
   PlaneSight sight_;
   FastPlaneSight fast_;
   bool useFast_ = false;
+  const bool exactPlane_ = s_.Plane.Valid && s_.Plane.Exact && static_cast<bool>(s_.Fit);
   // Per sample of the segment being drawn: what the plane tests settled.
   static constexpr char kUnsure = 0, kShown = 1, kHiddenSample = 2;
   std::vector<char> state_;

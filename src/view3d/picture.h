@@ -44,21 +44,23 @@ enum class PrimitiveRole : std::uint8_t {
   Note,              // comments
 };
 
+// The small members ahead of the two points: a picture holds one of these
+// per point and residual line, so its size is the builder's memory traffic.
 struct Primitive {
   PrimitiveKind kind = PrimitiveKind::Line;
   PrimitiveRole role = PrimitiveRole::Note;
   bool pixels = false;
-  int plot = -1;
-  Point2 a, b;
-  int first = 0, count = 0;
-  int text = -1;
   // Corner labels: placed at a with horizontal factor 0 and vertical factor
   // 2 (upper corner, text above) or -2 (lower corner, text below); the
   // window measures the text, and draws the upper label only when its top
   // lies below the top of the pixel data box and the lower one only when
   // its bottom + 1 lies above the data box's bottom.
-  int hFactor = 0, vFactor = 0;
   bool upper = false;
+  int plot = -1;
+  int first = 0, count = 0;
+  int text = -1;
+  int hFactor = 0, vFactor = 0;
+  Point2 a, b;
 };
 
 // The picture builder's work space, kept with the picture so that a window

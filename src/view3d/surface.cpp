@@ -34,6 +34,24 @@ bool DrawnSurface(const View3& v, const SurfaceFn& f, Real x, Real y, Real& z) {
   return true;
 }
 
+Real SurfacePolynomial(const Real* c, Real x, Real y) {
+  const Real p0 = c[0] + x * (c[1] + x * (c[3] + x * (c[6] + x * c[10])));
+  const Real p1 = c[2] + x * (c[4] + x * (c[7] + x * c[11]));
+  const Real p2 = c[5] + x * (c[8] + x * c[12]);
+  const Real p3 = c[9] + x * c[13];
+  return p0 + y * (p1 + y * (p2 + y * (p3 + y * c[14])));
+}
+
+SurfacePlane PlaneOfPolynomial(const Real* c) {
+  SurfacePlane plane;
+  plane.Valid = std::all_of(c + 3, c + 15, [](Real t) { return t == 0; });
+  plane.Exact = plane.Valid && std::none_of(c + 3, c + 15, [](Real t) { return std::signbit(t); });
+  plane.C0 = c[0];
+  plane.Cx = c[1];
+  plane.Cy = c[2];
+  return plane;
+}
+
 void SurfaceGrid::FaceCorners(int k, int out[4]) const {
   const int c = FaceCorner(k);
   out[0] = c;

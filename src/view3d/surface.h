@@ -55,7 +55,26 @@ int SurfaceSide(const View3& v, const SurfaceFn& f, Point3 p);
 struct SurfacePlane {
   bool Valid = false;
   Real C0 = 0, Cx = 0, Cy = 0;
+  // The surface function gives exactly PlaneHeight's numbers (a quartic
+  // whose other terms are all +0): the picture then evaluates the plane
+  // itself.
+  bool Exact = false;
 };
+
+// The quartic surface of the 3-D fit at (x, y), c[0..14] the coefficients
+// of 1, x, y, x², xy, y², x³, x²y, xy², y³, x⁴, x³y, x²y², xy³, y⁴: by
+// powers of y, each a polynomial in x (Horner).
+Real SurfacePolynomial(const Real* c, Real x, Real y);
+// The plane of such a quartic: Valid when every other term is 0, Exact
+// when every other term is +0.
+SurfacePlane PlaneOfPolynomial(const Real* c);
+// SurfacePolynomial of a quartic with every other term +0, for finite x
+// and y, in the same operations it comes to: each product of a finite
+// number and +0 is a signed zero, and +0 plus a signed zero is +0.
+inline Real PlaneHeight(const SurfacePlane& p, Real x, Real y) {
+  const Real zero = 0;
+  return (p.C0 + x * (p.Cx + x * zero)) + y * ((p.Cy + x * zero) + y * zero);
+}
 
 // Whether the surface hides p from the observer: the sight line from p
 // (nudged towards the observer by HideNudge) is cut to the box's floor

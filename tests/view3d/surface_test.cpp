@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "view3d/interpolate.h"
@@ -308,4 +309,37 @@ TEST(View3Interpolate, ResidualColumn) {
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_TRUE(std::isnan(kept[0]) && std::isnan(kept[1]));
   EXPECT_EQ(kept[2], 1);
+}
+
+TEST(View3Plane, ExactPlaneHeightIsThePolynomialBitForBit) {
+  // Coefficients and places with signed zeros and mixed magnitudes: the
+  // plane's shortcut gives the quartic's very bits wherever it is taken
+  // (every other term +0), and is not taken when a term is -0 or not 0.
+  const Real values[] = {0.0L, -0.0L, 1.0L, -2.5L, 1e-300L, -3e4000L, 0.1L, 7e-4940L};
+  std::mt19937_64 gen(38);
+  std::uniform_int_distribution<int> pick(0, 7);
+  std::uniform_real_distribution<double> u(-1e3, 1e3);
+  int compared = 0;
+  for (int k = 0; k < 4000; ++k) {
+    Real c[15] = {};
+    for (int i = 0; i < 3; ++i) c[i] = k % 2 ? values[pick(gen)] : Real(u(gen));
+    const Real x = k % 3 ? values[pick(gen)] : Real(u(gen));
+    const Real y = k % 5 ? values[pick(gen)] : Real(u(gen));
+    const SurfacePlane plane = PlaneOfPolynomial(c);
+    ASSERT_TRUE(plane.Valid && plane.Exact);
+    const Real want = SurfacePolynomial(c, x, y), got = PlaneHeight(plane, x, y);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got));
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(&want, &got, 10), 0) << k;
+    ++compared;
+  }
+  EXPECT_GT(compared, 3000);
+  Real c[15] = {1, 2, 3};
+  c[9] = -0.0L;
+  EXPECT_TRUE(PlaneOfPolynomial(c).Valid);
+  EXPECT_FALSE(PlaneOfPolynomial(c).Exact);
+  c[9] = 1e-4000L;
+  EXPECT_FALSE(PlaneOfPolynomial(c).Valid);
 }
