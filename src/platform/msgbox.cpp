@@ -136,7 +136,7 @@ class KeyboardHold : public QObject {
     if (now || !window_ || !window_->isVisible() || returns_ >= kMaxReturns) return;
     if (!ServerFocusIn(window_)) return;
     ++returns_;
-    window_->activateWindow();
+    ActivateWindow(window_, false);
     if (field_ && field_->window() == window_) field_->setFocus(Qt::OtherFocusReason);
   }
   QPointer<QWidget> window_;
@@ -226,7 +226,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   }
   box.exec();
   if (hadWindow && hadWindow->isVisible()) {
-    hadWindow->activateWindow();
+    ActivateWindow(hadWindow, false);
     GiveKeyboardNow(hadWindow);
     if (hadFocus && hadFocus->window() == hadWindow) hadFocus->setFocus(Qt::OtherFocusReason);
     new KeyboardHold(hadWindow, hadFocus);
