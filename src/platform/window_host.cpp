@@ -86,10 +86,14 @@ QPointer<QWidget> g_lastActivated;
 // to go out then only when no other window has been asked for since.
 class MapWatch : public QAbstractNativeEventFilter {
  public:
+  explicit MapWatch(xcb_connection_t* c) : connection_(c) {}
   static MapWatch* Get() {
     static MapWatch* watch = nullptr;
-    if (!watch && qApp && qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-      watch = new MapWatch;  // lives as long as the program
+    if (watch || !qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return watch;
+    // Other platforms may answer for X too (offscreen) with no connection.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
+      watch = new MapWatch(x11->connection());  // lives as long as the program
       qApp->installNativeEventFilter(watch);
     }
     return watch;
@@ -162,9 +166,8 @@ class MapWatch : public QAbstractNativeEventFilter {
  private:
   static constexpr const char* kWatched = "morvantaMapWatched";
 
-  static bool ServerHasMapped(xcb_window_t id) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
+  bool ServerHasMapped(xcb_window_t id) {
+    xcb_connection_t* c = connection_;
     xcb_get_window_attributes_reply_t* reply =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
     const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
@@ -172,6 +175,7 @@ class MapWatch : public QAbstractNativeEventFilter {
     return mapped;
   }
 
+  xcb_connection_t* connection_;
   std::unordered_map<xcb_window_t, bool> mapped_;
   // The window whose request waits for its map.
   QPointer<QWidget> waiting_;
