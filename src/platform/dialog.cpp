@@ -48,7 +48,9 @@ Size BaseUnitsOf(const QFont& f) {
 
 }  // namespace
 
-DialogHost::DialogHost(Dialog* dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {}
+DialogHost::DialogHost(Dialog* dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {
+  WatchWindowMapping();
+}
 
 void DialogHost::reject() {
   if (dialog_) dialog_->DispatchCommand(2);
@@ -264,8 +266,7 @@ void Dialog::Show() {
   if (!impl_->host) return;
   impl_->shownStamp = ++g_shownStamps;
   ShowUnminimized(impl_->host);
-  impl_->host->raise();
-  impl_->host->activateWindow();
+  ActivateWindow(impl_->host, true);
 }
 
 void Dialog::Hide() {
@@ -294,9 +295,7 @@ bool Dialog::IsVisible() const {
 void Dialog::SetActive() {
   if (!impl_->host) return;
   impl_->shownStamp = ++g_shownStamps;
-  NoteActivation(impl_->host);
-  impl_->host->raise();
-  impl_->host->activateWindow();
+  ActivateWindow(impl_->host, true);
 }
 
 void Dialog::CloseWindow(int result) {

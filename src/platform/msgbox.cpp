@@ -91,7 +91,8 @@ void DeleteOnceFocusMovedOn(QMessageBox* box) {
 void GiveKeyboardNow(QWidget* window) {
 #if QT_CONFIG(xcb)
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !window->isVisible() || window->isMinimized()) return;
+  // Other platforms may answer for X too (offscreen) with no connection.
+  if (!x11 || !x11->connection() || !window->isVisible() || window->isMinimized()) return;
   xcb_connection_t* c = x11->connection();
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
                       XCB_CURRENT_TIME);
@@ -105,8 +106,8 @@ void GiveKeyboardNow(QWidget* window) {
 bool ServerFocusIn(QWidget* window) {
 #if QT_CONFIG(xcb)
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return false;
-  xcb_connection_t* c = x11->connection();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
   xcb_get_input_focus_reply_t* reply =
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
   const bool in = reply && reply->focus == static_cast<xcb_window_t>(window->winId());
@@ -136,7 +137,7 @@ class KeyboardHold : public QObject {
     if (now || !window_ || !window_->isVisible() || returns_ >= kMaxReturns) return;
     if (!ServerFocusIn(window_)) return;
     ++returns_;
-    window_->activateWindow();
+    ActivateWindow(window_, false);
     if (field_ && field_->window() == window_) field_->setFocus(Qt::OtherFocusReason);
   }
   QPointer<QWidget> window_;
@@ -226,7 +227,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   }
   box.exec();
   if (hadWindow && hadWindow->isVisible()) {
-    hadWindow->activateWindow();
+    ActivateWindow(hadWindow, false);
     GiveKeyboardNow(hadWindow);
     if (hadFocus && hadFocus->window() == hadWindow) hadFocus->setFocus(Qt::OtherFocusReason);
     new KeyboardHold(hadWindow, hadFocus);

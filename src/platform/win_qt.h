@@ -130,9 +130,14 @@ QWidget* HostWidget(Window* w);
 QWidget* BoxOwnerWidget(Window* w);
 // Shows a top-level widget, restoring it when it is minimised.
 void ShowUnminimized(QWidget* w);
-// Notes w as the window the program last asked to take the keyboard, and
-// tells whether w is that window.
-void NoteActivation(QWidget* w);
+// Every request of the program to give a window the keyboard (raised first
+// when raise) goes through here: w becomes the window last asked for, and
+// the request waits, when w is not on the screen yet, until it is.
+void ActivateWindow(QWidget* w, bool raise);
+// Whether w is the window the program last asked to take the keyboard.
 bool IsLastActivated(const QWidget* w);
+// Starts following which windows are on the screen; made before a window is
+// first shown, so that none is missed.
+void WatchWindowMapping();
 
 }  // namespace ui

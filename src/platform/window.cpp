@@ -199,8 +199,7 @@ Point Window::ClientToScreen(Point p) const {
 void Window::Show() {
   if (!impl_->host) return;
   ShowUnminimized(impl_->host);
-  impl_->host->raise();
-  impl_->host->activateWindow();
+  ActivateWindow(impl_->host, true);
 }
 
 void Window::Hide() {
@@ -221,15 +220,12 @@ void Window::Restore() {
 
 void Window::BringToTop() {
   if (!impl_->host) return;
-  NoteActivation(impl_->host);
-  impl_->host->raise();
-  impl_->host->activateWindow();
+  ActivateWindow(impl_->host, true);
 }
 
 void Window::SetActive() {
   if (!impl_->host) return;
-  NoteActivation(impl_->host);
-  impl_->host->activateWindow();
+  ActivateWindow(impl_->host, false);
 }
 
 bool Window::IsVisible() const {

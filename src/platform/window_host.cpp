@@ -2,6 +2,7 @@
 // canvas that shows the picture and passes on mouse and keys.
 #include "platform/window.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -18,8 +19,13 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/app.h"
 #include "platform/bitmap.h"
@@ -47,6 +53,7 @@ unsigned MouseFlagsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 
 WindowHost::WindowHost(Window* window, QWidget* parent)
     : QMainWindow(parent, Qt::Window), window_(window), canvas_(new Canvas(this)) {
+  WatchWindowMapping();
   setCentralWidget(canvas_);
   canvas_->setFocus();
 }
@@ -67,36 +74,133 @@ namespace {
 // The window the program asked last to give the keyboard: a second request
 // still waiting for a window manager's news must not overtake it.
 QPointer<QWidget> g_lastActivated;
-}  // namespace
 
-// Asked to give the keyboard to a window not on the screen yet (not mapped,
-// or minimised), the window system keeps the request until that window is
-// next mapped, however late, and sends it then. Such windows are watched:
-// when one comes on the screen after another window was asked for, the
-// keyboard goes back to that other window.
-class StaleActivationGuard : public QObject {
+#if QT_CONFIG(xcb)
+// Asked to activate a window it has not seen mapped (not shown yet, or
+// just minimised by the window manager), Qt keeps the request and sends it
+// when the window is next mapped, however late: by then the program may
+// have asked for another window, which the late request robs of the
+// keyboard. So no request reaches Qt for a window that Qt has not read as
+// mapped: the map state is followed here from the same news Qt reads, in
+// the same order, and a request for an unmapped window waits for its map,
+// to go out then only when no other window has been asked for since.
+class MapWatch : public QAbstractNativeEventFilter {
  public:
-  using QObject::QObject;
-  void Watch(QWindow* handle) { handle->installEventFilter(this); }
+  explicit MapWatch(xcb_connection_t* c) : connection_(c) {}
+  static MapWatch* Get() {
+    static MapWatch* watch = nullptr;
+    if (watch || !qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return watch;
+    // Other platforms may answer for X too (offscreen) with no connection.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
+      watch = new MapWatch(x11->connection());  // lives as long as the program
+      qApp->installNativeEventFilter(watch);
+    }
+    return watch;
+  }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    auto* handle = qobject_cast<QWindow*>(watched);
-    if (e->type() != QEvent::Expose || !handle || !handle->isExposed()) return false;
-    handle->removeEventFilter(this);
-    QWidget* last = g_lastActivated;
-    if (last && last->windowHandle() != handle && last->isVisible() && last->windowHandle() &&
-        last->windowHandle()->isExposed())
-      last->activateWindow();
+  // Whether Qt takes w as mapped, so that it sends a request for it at once.
+  bool Mapped(QWidget* w) {
+    QWindow* handle = w->windowHandle();
+    if (!w->isVisible() || !handle || !handle->isVisible()) return false;
+    const auto id = static_cast<xcb_window_t>(w->internalWinId());
+    if (!id) return false;
+    if (!handle->property(kWatched).toBool()) {
+      // Qt takes a hidden window as unmapped at once, before the news.
+      handle->setProperty(kWatched, true);
+      QObject::connect(handle, &QWindow::visibleChanged, handle, [this, id](bool visible) {
+        if (!visible) mapped_[id] = false;
+      });
+    }
+    const auto it = mapped_.find(id);
+    if (it != mapped_.end()) return it->second;
+    // A window mapped before any news was followed: the server tells.
+    return mapped_[id] = ServerHasMapped(id);
+  }
+
+  // Sends the request for w now when Qt takes it as mapped, else when it is.
+  void Activate(QWidget* w) {
+    if (Mapped(w)) {
+      waiting_ = nullptr;
+      w->activateWindow();
+    } else {
+      waiting_ = w;
+    }
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+    switch (ev->response_type & 0x7f) {
+      case XCB_MAP_NOTIFY: {
+        const auto* m = static_cast<const xcb_map_notify_event_t*>(message);
+        if (m->event != m->window) break;
+        mapped_[m->window] = true;
+        if (waiting_ && waiting_->internalWinId() == m->window) {
+          QWidget* w = waiting_;
+          waiting_ = nullptr;
+          // Asked now, before Qt has read this news, the request waits in Qt
+          // only until Qt has, and goes out then: at once, and while the
+          // window manager still has the window as this news tells (a late
+          // request for a window it has minimised since would be refused).
+          if (g_lastActivated == w && w->isVisible()) w->activateWindow();
+        }
+        break;
+      }
+      case XCB_UNMAP_NOTIFY: {
+        const auto* u = static_cast<const xcb_unmap_notify_event_t*>(message);
+        if (u->event == u->window) mapped_[u->window] = false;
+        break;
+      }
+      case XCB_DESTROY_NOTIFY: {
+        const auto* d = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (d->event == d->window) mapped_.erase(d->window);
+        break;
+      }
+      default:
+        break;
+    }
     return false;
   }
-};
 
-void NoteActivation(QWidget* w) {
+ private:
+  static constexpr const char* kWatched = "morvantaMapWatched";
+
+  bool ServerHasMapped(xcb_window_t id) {
+    xcb_connection_t* c = connection_;
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(reply);
+    return mapped;
+  }
+
+  xcb_connection_t* connection_;
+  std::unordered_map<xcb_window_t, bool> mapped_;
+  // The window whose request waits for its map.
+  QPointer<QWidget> waiting_;
+};
+#endif
+
+}  // namespace
+
+void WatchWindowMapping() {
+#if QT_CONFIG(xcb)
+  MapWatch::Get();
+#endif
+}
+
+void ActivateWindow(QWidget* w, bool raise) {
+  if (!w) return;
   g_lastActivated = w;
-  static QPointer<StaleActivationGuard> guard;
-  if (!guard) guard = new StaleActivationGuard(qApp);
-  if (QWindow* handle = w->windowHandle(); handle && !handle->isExposed()) guard->Watch(handle);
+  if (raise) w->raise();
+#if QT_CONFIG(xcb)
+  if (MapWatch* watch = MapWatch::Get()) {
+    watch->Activate(w);
+    return;
+  }
+#endif
+  w->activateWindow();
 }
 
 bool IsLastActivated(const QWidget* w) {
@@ -118,14 +222,11 @@ void ShowUnminimized(QWidget* w) {
                                [w, once](Qt::WindowState state) {
                                  if (state == Qt::WindowMinimized) return;
                                  QObject::disconnect(*once);
-                                 if (g_lastActivated != w) return;
-                                 w->raise();
-                                 w->activateWindow();
+                                 if (g_lastActivated == w) ActivateWindow(w, true);
                                });
     }
   }
   w->show();
-  NoteActivation(w);
 }
 
 QWidget* BoxOwnerWidget(Window* w) {

@@ -7,7 +7,10 @@ target_compile_definitions(test_shell PRIVATE MORVANTA_PROGRAM="$<TARGET_FILE:mo
 file(GLOB x11_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/shell/x11/*.cpp)
 add_executable(test_shell_x11 ${x11_tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
 morvanta_use(test_shell_x11 shell)
-target_link_libraries(test_shell_x11 PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+# The activation test and the wait for the window manager at start talk to
+# the X server through its own connection.
+find_library(MORVANTA_TEST_XCB xcb REQUIRED)
+target_link_libraries(test_shell_x11 PRIVATE Qt6::Widgets GTest::gtest GTest::gmock ${MORVANTA_TEST_XCB})
 target_include_directories(test_shell_x11 PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 add_test(NAME test_shell_x11 COMMAND test_shell_x11)
 set_tests_properties(test_shell_x11 PROPERTIES TIMEOUT 600)

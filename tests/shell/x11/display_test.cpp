@@ -3,6 +3,7 @@
 // windows brought back, and the tips dialog active at start.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,6 +67,55 @@ QWidget* Viewport(QWidget* edit) {
   if (auto* r = qobject_cast<QTextEdit*>(edit)) return r->viewport();
   if (auto* p = qobject_cast<QPlainTextEdit*>(edit)) return p->viewport();
   return edit;
+}
+
+xcb_connection_t* XConnection() {
+  return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t XAtom(const char* name) {
+  xcb_connection_t* c = XConnection();
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : XCB_ATOM_NONE;
+  free(r);
+  return atom;
+}
+
+bool HasWmState(QWidget* w, xcb_atom_t state) {
+  xcb_connection_t* c = XConnection();
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, w->winId(), XAtom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+      nullptr);
+  bool has = false;
+  if (r) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) has = has || atoms[i] == state;
+  }
+  free(r);
+  return has;
+}
+
+// Asks the window manager to put w above others or not, and waits until it
+// has: it handles what it is asked in turn, so everything asked before has
+// been handled too, and what that did has reached the program.
+bool KeepAbove(QWidget* w, bool above) {
+  xcb_connection_t* c = XConnection();
+  const xcb_atom_t state = XAtom("_NET_WM_STATE_ABOVE");
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = w->winId();
+  e.type = XAtom("_NET_WM_STATE");
+  e.data.data32[0] = above ? 1 : 0;
+  e.data.data32[1] = state;
+  e.data.data32[3] = 1;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+  return WaitFor([&] { return HasWmState(w, state) == above; });
 }
 
 }  // namespace
@@ -257,6 +309,49 @@ TEST(XDisplay, PlacementSurvivesAStoreAndRestoreInEveryState) {
       ui::ProcessPendingEvents();
     }
   }
+}
+
+TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForLater) {
+  REQUIRE_X_DISPLAY();
+  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+  auto* first = new ui::Window(nullptr, "first");
+  auto* second = new ui::Window(nullptr, "second");
+  int x = 100;
+  for (ui::Window* w : {first, second}) {
+    w->SetAutoDelete(false);
+    w->Create();
+    w->SetPlacement({x, 100, x + 300, 300, false, false});
+    w->Show();
+    x += 350;
+  }
+  QWidget* firstHost = HostWidget(first);
+  QWidget* secondHost = HostWidget(second);
+  ASSERT_TRUE(WaitFor([&] { return secondHost->isActiveWindow(); }));
+  // The first is asked for while off the screen, then the second.
+  first->Hide();
+  first->SetActive();
+  second->SetActive();
+  bool firstTookIt = false;
+  const auto seen = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+    firstTookIt = firstTookIt || now == firstHost->windowHandle();
+  });
+  // The first comes back on the screen, not asking for the keyboard itself
+  // (nor given it for being new there: Qt reads the attribute only when it
+  // makes the native window, and tells the manager through this property).
+  firstHost->setAttribute(Qt::WA_ShowWithoutActivating);
+  firstHost->windowHandle()->setProperty("_q_showWithoutActivating", true);
+  firstHost->show();
+  ASSERT_TRUE(WaitFor([&] { return firstHost->windowHandle()->isExposed(); }));
+  ASSERT_TRUE(KeepAbove(firstHost, true));
+  ASSERT_TRUE(KeepAbove(firstHost, false));
+  EXPECT_FALSE(firstTookIt);
+  EXPECT_TRUE(WaitFor([&] { return secondHost->isActiveWindow(); }));
+  QObject::disconnect(seen);
+  for (ui::Window* w : {first, second}) {
+    w->Destroy();
+    delete w;
+  }
+  ui::ProcessPendingEvents();
 }
 
 TEST(XDisplay, AfterAMessageBoxTheKeyboardGoesBackToTheFieldThatHadIt) {

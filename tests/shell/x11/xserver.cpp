@@ -11,8 +11,11 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -94,6 +97,39 @@ void WaitForManager() {
   }
 }
 
+// The manager announces itself before it has finished starting, and a
+// window asked to be mapped meanwhile can stay unmapped for good (seen under
+// load: the first window of a test never came on the screen, so never took
+// the keyboard). A probe window is asked to be mapped, again now and then,
+// until the manager has taken it in (bounded).
+void WaitForManagerToTakeWindows() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return;
+  }
+  const char* name = "WM_STATE";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t probe = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int poll = 0; atom && std::chrono::steady_clock::now() < limit; ++poll) {
+    if (poll % 25 == 0) xcb_map_window(c, probe);
+    xcb_get_property_reply_t* state = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, probe, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 2), nullptr);
+    const bool managed = state && state->type != XCB_ATOM_NONE;
+    std::free(state);
+    if (managed) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::free(atom);
+  xcb_destroy_window(c, probe);
+  xcb_disconnect(c);
+}
+
 void StartManager() {
   if (!OnPath("openbox")) return;
   g_manager = fork();
@@ -122,6 +158,7 @@ int main(int argc, char** argv) {
     g_ready = true;
     StartManager();
     WaitForManager();
+    if (XWindowManagerRunning()) WaitForManagerToTakeWindows();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
   const int rc = RUN_ALL_TESTS();
