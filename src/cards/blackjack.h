@@ -331,7 +331,7 @@ class BlackjackTable {
   // not split or doubling after splits allowed).
   using QuickActions = BlackjackQuickActions;
   static QuickActions QuickActionsOf(const BlackjackRules& rules, const StrategyTables& s);
-  bool QuickRound(const Shoe& shoe, int& pos);
+  bool QuickRound(const CardValue* cards, int shoeSize, int& pos);
   void QuickRounds(const Shoe& shoe, int cut, int& pos);
 
   BlackjackRules rules_;
@@ -358,6 +358,9 @@ class BlackjackTable {
   // Seats of shoe_.seats the last shoe may have counted into.
   int seatsCounted_ = 0;
   QuickActions quickActions_{};
+  // The shoe QuickRounds plays, with kQuickPastEnd tens past its end.
+  static constexpr std::size_t kQuickPastEnd = 1280;
+  std::vector<CardValue> quickShoe_;
   // Text written round by round into fixed room, and appended to the
   // strings it stands for when a shoe or a single round ends (or the room
   // runs short): a string's append per character costs more than the

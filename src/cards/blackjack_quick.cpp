@@ -24,6 +24,10 @@ struct QuickHand {
   bool ace;
   bool doubled;
   static QuickHand Empty(int level) { return {0, 0, 0, 0, level, false, false}; }
+  // A hand's first two cards, as dealt at the round's start.
+  static QuickHand Two(CardValue a, CardValue b) {
+    return {a, b, 2, (a < 10 ? a : 10) + (b < 10 ? b : 10), 0, a == 1 || b == 1, false};
+  }
   void Add(CardValue c) {
     if (cards == 0) first = c;
     if (cards == 1) second = c;
@@ -75,23 +79,14 @@ struct QuickPlay {
   const BlackjackRules& rules;
   const StrategyTables& strategy;
   const BlackjackQuickActions& actions;
-  // The shoe and the next card's place, kept here rather than read back
-  // through references at every card.
+  // The shoe, tens past its end (see QuickRounds), and the next card's
+  // place, kept here rather than read back through references at every
+  // card.
   const CardValue* cards;
-  int size;
   int pos;
-  bool exhausted = false;
   std::size_t column = 0;  // the up-card's
 
-  void Deal(QuickHand& h) {
-    if (pos < 0 || pos >= size) {
-      exhausted = true;
-      ++pos;
-      h.Add(10);
-      return;
-    }
-    h.Add(cards[pos++]);
-  }
+  void Deal(QuickHand& h) { h.Add(cards[pos++]); }
   char Hard(int best) const {
     if (best < 4) return 'H';
     if (best > 21) return 'S';
@@ -253,22 +248,22 @@ bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
   return plain(s.hard) && plain(s.soft);
 }
 
-bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
+bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) {
   const int start = pos;
   const int players = rules_.players;
-  QuickPlay play{rules_, strategy_, quickActions_, shoe.data(), static_cast<int>(shoe.size()), pos};
-  // Only the seats in play are set up: the rest is never read.
+  QuickPlay play{rules_, strategy_, quickActions_, cards, pos};
+  // Only the seats in play are set up: the rest is never read. Two cards
+  // each, round-robin, the dealer's last.
   std::array<QuickHand, kMaxSeats> hands;
   std::array<QuickSeat, kMaxSeats> seats;
+  const CardValue* first = cards + pos;
+  const CardValue* second = first + players + 1;
   for (int s = 0; s < players; ++s) {
-    hands[static_cast<std::size_t>(s)] = QuickHand::Empty(0);
+    hands[static_cast<std::size_t>(s)] = QuickHand::Two(first[s], second[s]);
     seats[static_cast<std::size_t>(s)].Reset();
   }
-  QuickHand dealer = QuickHand::Empty(0);
-  for (int round = 0; round < 2; ++round) {
-    for (int s = 0; s < players; ++s) play.Deal(hands[static_cast<std::size_t>(s)]);
-    play.Deal(dealer);
-  }
+  QuickHand dealer = QuickHand::Two(first[players], second[players]);
+  play.pos = pos + 2 * (players + 1);
   const CardValue up = rules_.holeCard == 2 ? dealer.first : dealer.second;
   play.column = static_cast<std::size_t>(DealerColumn(up));
   const bool dealerBlackjack = dealer.Best() == 21;
@@ -320,7 +315,7 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
       dealerOutcome = 2;
     }
   }
-  if (play.exhausted) return false;
+  if (play.pos > shoeSize) return false;  // a card past the shoe's end was dealt
   pos = play.pos;
 
   // Settling, counted into the shoe's sums.
@@ -504,10 +499,21 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
 }
 
 void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
+  // The shoe copied with tens past its end: the round-by-round play deals
+  // a ten for every card past the end and drops the round, so reading on
+  // into the tens deals the same without a check at every card. A round
+  // started in the shoe takes at most kQuickPastEnd cards (every seat's
+  // 8 hands and the dealer's of 22 cards at most).
+  static_assert(kQuickPastEnd >= (kMaxSeats * 8 + 1) * kMaxHandCards);
+  const std::size_t n = shoe.size();
+  if (quickShoe_.size() != n + kQuickPastEnd) quickShoe_.assign(n + kQuickPastEnd, 10);
+  std::copy(shoe.begin(), shoe.end(), quickShoe_.begin());
+  const CardValue* cards = quickShoe_.data();
+  const int size = static_cast<int>(n);
   int last = -1;
   while (pos < cut) {
     const int start = pos;
-    if (!QuickRound(shoe, pos)) {
+    if (!QuickRound(cards, size, pos)) {
       // Dealt again as the round-by-round play deals it, to leave what it
       // leaves (nothing is counted for a round the shoe cannot finish).
       int again = start;
