@@ -54,11 +54,12 @@ struct QuickSeat {
   bool surrendered;
   int rootOutcome;  // -1 as well when the first hand was split
   int leaves;
+  bool live;  // a hand that stood or made 21 other than a blackjack
   std::array<QuickLeaf, 16> leaf;  // the first `leaves` are set
   void Reset() {
     hands = 1;
     pairs = doubles = cards = leaves = 0;
-    surrendered = false;
+    surrendered = live = false;
     rootOutcome = -1;
   }
 };
@@ -147,31 +148,37 @@ struct QuickPlay {
     const int outcome =
         best == 21 ? (h.level == 0 && h.cards == 2 ? 0 : 1) : (h.hard < 22 ? 2 : 3);
     if (h.level == 0) s.rootOutcome = outcome;
+    s.live = s.live || outcome == 1 || outcome == 2;
     s.leaf[static_cast<std::size_t>(s.leaves++ & 15)] = {
         static_cast<signed char>(outcome), static_cast<signed char>(best),
         static_cast<signed char>(h.cards), static_cast<signed char>(h.level), 0, h.doubled};
   }
-  void Play(QuickSeat& s, QuickHand& h, int node) {
-    if (!h.Pair()) {
-      // Not a pair: hit, stand or double by the table, until the hand
-      // stands, busts or makes 21.
-      if (h.cards == 2 && h.first == 1 && h.level > 0 && !rules.hitSplitAces) {
-        Finish(s, h);
-        return;
-      }
-      for (;;) {
-        const char a = actions[column][h.Soft()][static_cast<std::size_t>(h.Best())]
-                              [h.cards == 2 && (h.level == 0 || rules.doubleAfterSplit)];
-        if (a == 'S') break;
-        Deal(h);
-        if (a == 'D') {
-          h.doubled = true;
-          ++s.doubles;
-          break;
-        }
-        if (h.hard > 21 || h.Best() == 21) break;
-      }
+  // A hand that is not a pair: hit, stand or double by the table, until
+  // the hand stands, busts or makes 21. Most hands are played here alone,
+  // inline in the round.
+  __attribute__((always_inline)) void PlayPlain(QuickSeat& s, QuickHand& h) {
+    if (h.cards == 2 && h.first == 1 && h.level > 0 && !rules.hitSplitAces) {
       Finish(s, h);
+      return;
+    }
+    for (;;) {
+      const char a = actions[column][h.Soft()][static_cast<std::size_t>(h.Best())]
+                            [h.cards == 2 && (h.level == 0 || rules.doubleAfterSplit)];
+      if (a == 'S') break;
+      Deal(h);
+      if (a == 'D') {
+        h.doubled = true;
+        ++s.doubles;
+        break;
+      }
+      if (h.hard > 21 || h.Best() == 21) break;
+    }
+    Finish(s, h);
+  }
+  // Any hand, a pair split as the rules and the table say.
+  __attribute__((noinline)) void Play(QuickSeat& s, QuickHand& h, int node) {
+    if (!h.Pair()) {
+      PlayPlain(s, h);
       return;
     }
     ++s.pairs;
@@ -290,11 +297,12 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         seat.cards += hands[static_cast<std::size_t>(s)].cards;
         continue;
       }
-      play.Play(seat, hands[static_cast<std::size_t>(s)], 0);
-      for (int i = 0; i < seat.leaves; ++i) {
-        const int o = seat.leaf[static_cast<std::size_t>(i)].outcome;
-        live = live || o == 1 || o == 2;
-      }
+      QuickHand& h = hands[static_cast<std::size_t>(s)];
+      if (h.Pair())
+        play.Play(seat, h, 0);
+      else
+        play.PlayPlain(seat, h);
+      live = live || seat.live;
     }
     if (live) {
       while (dealerOutcome == -1) {
