@@ -256,7 +256,6 @@ bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
 }
 
 bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) {
-  const int start = pos;
   const int players = rules_.players;
   QuickPlay play{rules_, strategy_, quickActions_, cards, pos};
   // Only the seats in play are set up: the rest is never read. Two cards
@@ -327,7 +326,6 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
   pos = play.pos;
 
   // Settling, counted into the shoe's sums.
-  const int roundCards = pos - start;
   const long long bet = rules_.minimumBet;
   const Payoffs& pay = PayoffsFor(bet);
   const int d = dealerOutcome;
@@ -340,8 +338,6 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     const std::size_t k = static_cast<std::size_t>(s);
     QuickSeat& seat = seats[k];
     SeatTally& sum = shoe_.seats[k];
-    // Results of split and doubled hands, for the tracked seat's events.
-    std::array<std::array<int, 2>, 3> splitDoubled{};
     long long gain = 0;
     const int leaves = std::min(seat.leaves, 16);
     if (seat.surrendered) {
@@ -363,9 +359,7 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         ++sum.round[kResultEntry[r]];
         const bool split = h.level > 0;
         sum.result[which][6] += split;
-        splitDoubled[which][0] += split;
         sum.result[which][7] += h.doubled;
-        splitDoubled[which][1] += h.doubled;
         const bool total = o != 3 && o != 0 && d != 0 && h.best >= 10 && h.best <= 21;
         const std::size_t at = total ? static_cast<std::size_t>(h.best) : 0;
         sum.round[at] += total;
@@ -445,18 +439,9 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     cumulative += gain;
     run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
     run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
+    // The tracked seat's counts of pairs, splits, doubles, bets and
+    // surrenders are its sums, taken once the shoe ends (QuickRounds).
     if (s == tracked) {
-      ev[PP] += seat.pairs;
-      ev[SP] += seat.hands - 1;
-      ev[SPW] += splitDoubled[0][0];
-      ev[SPL] += splitDoubled[1][0];
-      ev[SPT] += splitDoubled[2][0];
-      ev[D] += seat.doubles;
-      ev[DW] += splitDoubled[0][1];
-      ev[DL] += splitDoubled[1][1];
-      ev[DT] += splitDoubled[2][1];
-      ev[A] += amountBet;
-      if (seat.surrendered) ++ev[S];
       if (evenMoney) ++ev[E];
       if (insurance != 0) {
         ++ev[I];
@@ -466,7 +451,6 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
   }
 
   // The dealer's codes, as Commit writes them.
-  ev[C] += roundCards;
   ev[DC] += dealer.cards;
   int size = 0;
   if (d == 0) {
@@ -518,6 +502,7 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   std::copy(shoe.begin(), shoe.end(), quickShoe_.begin());
   const CardValue* cards = quickShoe_.data();
   const int size = static_cast<int>(n);
+  const int first = pos;
   int last = -1;
   while (pos < cut) {
     const int start = pos;
@@ -529,6 +514,30 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
       break;
     }
     last = start;
+  }
+  // The shoe's events that are sums over its rounds, as Commit adds them
+  // round by round: the cards of the rounds counted, and the tracked
+  // seat's pairs, splits, doubles, bets and surrenders with the results of
+  // its split and doubled hands.
+  {
+    using namespace bjevent;
+    auto& ev = shoe_.events;
+    ev[C] += pos - first;
+    const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+    if (tracked < rules_.players) {
+      const SeatTally& t = shoe_.seats[static_cast<std::size_t>(tracked)];
+      ev[PP] += t.round[tally::kPairs];
+      ev[SP] += t.round[tally::kHands] - shoe_.rounds;
+      ev[D] += t.round[tally::kDoubles];
+      ev[A] += t.round[tally::kAmountBet];
+      ev[S] += t.round[tally::kSurrendered];
+      ev[SPW] += t.result[0][6];
+      ev[SPL] += t.result[1][6];
+      ev[SPT] += t.result[2][6];
+      ev[DW] += t.result[0][7];
+      ev[DL] += t.result[1][7];
+      ev[DT] += t.result[2][7];
+    }
   }
   if (last >= 0) {
     // The last round played, for the drawing and the round's statistics.
