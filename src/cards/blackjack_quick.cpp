@@ -394,7 +394,6 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     sum.round[tally::kDoubles] += seat.doubles;
     sum.round[tally::kCards] += seat.cards;
     sum.round[tally::kSurrendered] += seat.surrendered;
-    shoe_.gain[k] += gain;
 
     // The seat's letters: one per finished hand, as BuildLetters writes
     // them, through pointers of its own (a character stored through the
@@ -516,13 +515,16 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
     last = start;
   }
   // The shoe's events that are sums over its rounds, as Commit adds them
-  // round by round: the cards of the rounds counted, and the tracked
+  // round by round: the cards of the rounds counted, the seats' gains and
+  // the tracked
   // seat's pairs, splits, doubles, bets and surrenders with the results of
   // its split and doubled hands.
   {
     using namespace bjevent;
     auto& ev = shoe_.events;
     ev[C] += pos - first;
+    for (int s = 0; s < rules_.players; ++s)
+      shoe_.gain[static_cast<std::size_t>(s)] += shoe_.seats[static_cast<std::size_t>(s)].round[tally::kGain];
     const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
     if (tracked < rules_.players) {
       const SeatTally& t = shoe_.seats[static_cast<std::size_t>(tracked)];
