@@ -361,6 +361,11 @@ class BlackjackTable {
   // The shoe QuickRounds plays, with kQuickPastEnd tens past its end.
   static constexpr std::size_t kQuickPastEnd = 1280;
   std::vector<CardValue> quickShoe_;
+  // Counts of a finished hand's kind (result, split, doubled, blackjack or
+  // bust) per seat, 12 bits each, five to a word: added to the shoe's sums
+  // by FlushQuickCounts (see blackjack_quick.cpp).
+  std::array<std::array<std::uint64_t, 3>, kMaxSeats> quickCounts_{};
+  void FlushQuickCounts();
   // Text written round by round into fixed room, and appended to the
   // strings it stands for when a shoe or a single round ends (or the room
   // runs short): a string's append per character costs more than the

@@ -5,6 +5,7 @@
 // the last round is then dealt again that way, uncounted, for the drawing.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "cards/blackjack.h"
 
@@ -71,8 +72,40 @@ constexpr std::array<std::array<int, 4>, 4> kResultCodes = {
 // By result + 1: the results' row, the round's entry, the letter (a loss
 // by bust is B).
 constexpr std::array<std::size_t, 3> kWhich = {1, 2, 0};
-constexpr std::array<std::size_t, 3> kResultEntry = {tally::kLosses, tally::kTies, tally::kWins};
 constexpr std::array<std::array<char, 2>, 3> kLetters = {{{'L', 'B'}, {'T', 'T'}, {'W', 'W'}}};
+
+// The counts a finished hand adds by its kind alone, packed 12 bits a
+// count, five to a word, in this order: the round's wins, losses, ties,
+// busts and blackjacks; the split hands' wins, losses, ties; the doubled
+// hands' wins, losses, ties; blackjacks won and pushed. A kind is
+// result + 1, + 3 split, + 6 doubled, + 12 a blackjack or + 24 a bust.
+constexpr int kCountBits = 12;
+constexpr int kKindCounts = 13;
+constexpr std::array<std::array<std::uint64_t, 3>, 36> kKindIncrements = [] {
+  std::array<std::array<std::uint64_t, 3>, 36> t{};
+  for (int kind = 0; kind < 36; ++kind) {
+    const int r = kind % 3;  // result + 1
+    const int which = r == 2 ? 0 : (r == 0 ? 1 : 2);
+    const bool split = kind / 3 % 2, doubled = kind / 6 % 2;
+    const bool blackjack = kind / 12 == 1, bust = kind / 12 == 2;
+    std::array<int, kKindCounts> c{};
+    c[which] = 1;
+    c[3] = bust;
+    c[4] = blackjack;
+    c[5 + which] = split;
+    c[8 + which] = doubled;
+    c[11] = blackjack && r == 2;
+    c[12] = blackjack && r == 1;
+    for (int f = 0; f < kKindCounts; ++f)
+      t[static_cast<std::size_t>(kind)][static_cast<std::size_t>(f / 5)] +=
+          static_cast<std::uint64_t>(c[static_cast<std::size_t>(f)]) << (kCountBits * (f % 5));
+  }
+  return t;
+}();
+// Rounds between flushes: a seat finishes at most 8 hands a round, so no
+// count passes 12 bits.
+constexpr int kRoundsPerFlush = 500;
+static_assert(8 * kRoundsPerFlush < (1 << kCountBits));
 
 // The play of a round's hands by the rules and the loaded strategy, as
 // BlackjackTable::Play decides it.
@@ -338,6 +371,7 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     const std::size_t k = static_cast<std::size_t>(s);
     QuickSeat& seat = seats[k];
     SeatTally& sum = shoe_.seats[k];
+    auto& counts = quickCounts_[k];
     long long gain = 0;
     const int leaves = std::min(seat.leaves, 16);
     if (seat.surrendered) {
@@ -356,18 +390,16 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         h.result = static_cast<signed char>(result);
         const std::size_t r = static_cast<std::size_t>(result + 1);
         const std::size_t which = kWhich[r];
-        ++sum.round[kResultEntry[r]];
-        const bool split = h.level > 0;
-        sum.result[which][6] += split;
-        sum.result[which][7] += h.doubled;
+        const int kind = static_cast<int>(r) + 3 * (h.level > 0) + 6 * h.doubled +
+                         (o == 0 ? 12 : (o == 3 ? 24 : 0));
+        const auto& inc = kKindIncrements[static_cast<std::size_t>(kind)];
+        counts[0] += inc[0];
+        counts[1] += inc[1];
+        counts[2] += inc[2];
         const bool total = o != 3 && o != 0 && d != 0 && h.best >= 10 && h.best <= 21;
         const std::size_t at = total ? static_cast<std::size_t>(h.best) : 0;
         sum.round[at] += total;
         sum.result[which][at] += total;
-        sum.round[tally::kBusts] += o == 3;
-        sum.round[tally::kBlackjacks] += o == 0;
-        sum.result[0][1] += o == 0 && result == 1;
-        sum.result[2][1] += o == 0 && result == 0;
         gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
       }
     }
@@ -489,6 +521,30 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
   return true;
 }
 
+void BlackjackTable::FlushQuickCounts() {
+  for (int s = 0; s < rules_.players; ++s) {
+    auto& packed = quickCounts_[static_cast<std::size_t>(s)];
+    SeatTally& sum = shoe_.seats[static_cast<std::size_t>(s)];
+    std::array<long long, kKindCounts> c;
+    for (int f = 0; f < kKindCounts; ++f)
+      c[static_cast<std::size_t>(f)] = static_cast<long long>(
+          (packed[static_cast<std::size_t>(f / 5)] >> (kCountBits * (f % 5))) &
+          ((1u << kCountBits) - 1));
+    packed = {};
+    sum.round[tally::kWins] += c[0];
+    sum.round[tally::kLosses] += c[1];
+    sum.round[tally::kTies] += c[2];
+    sum.round[tally::kBusts] += c[3];
+    sum.round[tally::kBlackjacks] += c[4];
+    for (std::size_t which = 0; which < 3; ++which) {
+      sum.result[which][6] += c[5 + which];
+      sum.result[which][7] += c[8 + which];
+    }
+    sum.result[0][1] += c[11];
+    sum.result[2][1] += c[12];
+  }
+}
+
 void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   // The shoe copied with tens past its end: the round-by-round play deals
   // a ten for every card past the end and drops the round, so reading on
@@ -503,8 +559,13 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   const int size = static_cast<int>(n);
   const int first = pos;
   int last = -1;
+  int unflushed = 0;
   while (pos < cut) {
     const int start = pos;
+    if (++unflushed == kRoundsPerFlush) {
+      FlushQuickCounts();
+      unflushed = 0;
+    }
     if (!QuickRound(cards, size, pos)) {
       // Dealt again as the round-by-round play deals it, to leave what it
       // leaves (nothing is counted for a round the shoe cannot finish).
@@ -514,6 +575,7 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
     }
     last = start;
   }
+  FlushQuickCounts();
   // The shoe's events that are sums over its rounds, as Commit adds them
   // round by round: the cards of the rounds counted, the seats' gains and
   // the tracked
