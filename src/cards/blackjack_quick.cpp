@@ -36,7 +36,7 @@ struct QuickHand {
     hard += c < 10 ? c : 10;
     ace = ace || c == 1;
   }
-  bool Soft() const { return ace && hard <= 11; }
+  bool Soft() const { return ace & (hard <= 11); }  // no branch on the cards
   int Best() const { return Soft() ? hard + 10 : hard; }
   bool Pair() const { return cards == 2 && first == second; }
 };
@@ -102,6 +102,11 @@ constexpr std::array<std::array<std::uint64_t, 3>, 36> kKindIncrements = [] {
   }
   return t;
 }();
+// The kind's part of a hand's outcome (0 blackjack, 3 bust).
+constexpr std::array<int, 4> kKindOfOutcome = {12, 0, 0, 24};
+// A letter's mark by star (a blackjack, or a loss to the dealer's) and
+// doubled.
+constexpr std::array<std::array<char, 2>, 2> kMarks = {{{' ', '2'}, {'*', '*'}}};
 // Rounds between flushes: a seat finishes at most 8 hands a round, so no
 // count passes 12 bits.
 constexpr int kRoundsPerFlush = 500;
@@ -334,7 +339,7 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         play.Play(seat, h, 0);
       else
         play.PlayPlain(seat, h);
-      live = live || seat.live;
+      live |= seat.live;
     }
     if (live) {
       while (dealerOutcome == -1) {
@@ -386,12 +391,14 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))] += sized;
         sum.largestHand = std::max<int>(sum.largestHand, sized ? h.cards : 0);
         const int code = kResultCodes[static_cast<std::size_t>(o)][static_cast<std::size_t>(d)];
-        const int result = code == 2 ? (h.best > t) - (h.best < t) : code;
+        // Code 2: by the totals (no branch on the cards' luck here or below).
+        const int byTotals = (h.best > t) - (h.best < t);
+        const int result = code + (code == 2) * (byTotals - 2);
         h.result = static_cast<signed char>(result);
         const std::size_t r = static_cast<std::size_t>(result + 1);
         const std::size_t which = kWhich[r];
         const int kind = static_cast<int>(r) + 3 * (h.level > 0) + 6 * h.doubled +
-                         (o == 0 ? 12 : (o == 3 ? 24 : 0));
+                         kKindOfOutcome[static_cast<std::size_t>(o)];
         const auto& inc = kKindIncrements[static_cast<std::size_t>(kind)];
         counts[0] += inc[0];
         counts[1] += inc[1];
@@ -446,7 +453,8 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
       *letters++ = letter;
       *marks++ = mark == '*' ? '*' : ' ';
       *list++ = letter;
-      if (mark != ' ') *list++ = mark;
+      *list = mark;  // kept only when it marks something
+      list += mark != ' ';
     };
     if (seat.surrendered) {
       add('S', ' ');
@@ -457,8 +465,8 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         const QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
         const bool lost = h.result < 0;
         const char letter = kLetters[static_cast<std::size_t>(h.result + 1)][h.outcome == 3];
-        const bool star = lost ? dealerBlackjack : h.outcome == 0;
-        add(letter, star ? '*' : (h.doubled ? '2' : ' '));
+        const bool star = (lost & dealerBlackjack) | (!lost & (h.outcome == 0));
+        add(letter, kMarks[star][h.doubled]);
       }
     }
     if (bracket) *list++ = ']';
