@@ -353,6 +353,11 @@ class BlackjackTable {
     std::array<long long, 3> blackjack{}, plain{};
   };
   mutable Payoffs payoffs_;
+  // The rules' cut of the last shoe size played.
+  struct CutFor {
+    int percent = -1, size = -1, cut = 0;
+  };
+  CutFor cutFor_;
   const Payoffs& PayoffsFor(long long bet) const;
   bool quickStrategy_ = false;
   // Seats of shoe_.seats the last shoe may have counted into.
