@@ -37,7 +37,7 @@ struct QuickHand {
     ace = ace || c == 1;
   }
   bool Soft() const { return ace & (hard <= 11); }  // no branch on the cards
-  int Best() const { return Soft() ? hard + 10 : hard; }
+  int Best() const { return hard + 10 * Soft(); }
   bool Pair() const { return cards == 2 && first == second; }
 };
 
@@ -403,7 +403,7 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         counts[0] += inc[0];
         counts[1] += inc[1];
         counts[2] += inc[2];
-        const bool total = o != 3 && o != 0 && d != 0 && h.best >= 10 && h.best <= 21;
+        const bool total = (o != 3) & (o != 0) & (d != 0) & (h.best >= 10) & (h.best <= 21);
         const std::size_t at = total ? static_cast<std::size_t>(h.best) : 0;
         sum.round[at] += total;
         sum.result[which][at] += total;
