@@ -478,15 +478,14 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     cumulative += gain;
     run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
     run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
-    // The tracked seat's counts of pairs, splits, doubles, bets and
-    // surrenders are its sums, taken once the shoe ends (QuickRounds).
-    if (s == tracked) {
-      if (evenMoney) ++ev[E];
-      if (insurance != 0) {
-        ++ev[I];
-        ++ev[insurance > 0 ? IPlus : IMinus];
-      }
-    }
+    // The tracked seat's even money and insurance, counted without a
+    // branch on which seat this is (its pairs, splits, doubles, bets and
+    // surrenders are its sums, taken once the shoe ends: QuickRounds).
+    const bool mine = s == tracked;
+    ev[E] += mine & evenMoney;
+    ev[I] += mine & (insurance != 0);
+    ev[IPlus] += mine & (insurance > 0);
+    ev[IMinus] += mine & (insurance < 0);
   }
 
   // The dealer's codes, as Commit writes them.
