@@ -38,7 +38,7 @@ struct QuickHand {
   }
   bool Soft() const { return ace & (hard <= 11); }  // no branch on the cards
   int Best() const { return hard + 10 * Soft(); }
-  bool Pair() const { return cards == 2 && first == second; }
+  bool Pair() const { return (cards == 2) & (first == second); }
 };
 
 // A finished hand: outcome -1 undecided, 0 blackjack, 1 other 21, 2 stood,
@@ -404,7 +404,7 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         counts[1] += inc[1];
         counts[2] += inc[2];
         const bool total = (o != 3) & (o != 0) & (d != 0) & (h.best >= 10) & (h.best <= 21);
-        const std::size_t at = total ? static_cast<std::size_t>(h.best) : 0;
+        const std::size_t at = static_cast<std::size_t>(h.best * total);
         sum.round[at] += total;
         sum.result[which][at] += total;
         gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
@@ -451,7 +451,7 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     }
     auto add = [&](char letter, char mark) {
       *letters++ = letter;
-      *marks++ = mark == '*' ? '*' : ' ';
+      *marks++ = static_cast<char>(' ' + (mark == '*') * ('*' - ' '));
       *list++ = letter;
       *list = mark;  // kept only when it marks something
       list += mark != ' ';
