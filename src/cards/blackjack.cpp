@@ -754,7 +754,15 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
     s.marks.clear();
     s.record.clear();
   }
-  if (cut < 0) cut = BlackjackCutPosition(rules_.penetrationPercent, static_cast<int>(shoe.size()));
+  if (cut < 0) {
+    // Worked out once per penetration and shoe size: its rounding in long
+    // double costs as much as several rounds.
+    const int size = static_cast<int>(shoe.size());
+    if (cutFor_.percent != rules_.penetrationPercent || cutFor_.size != size)
+      cutFor_ = {rules_.penetrationPercent, size,
+                 BlackjackCutPosition(rules_.penetrationPercent, size)};
+    cut = cutFor_.cut;
+  }
   shoe_.cut = cut;
   int pos = 1;  // the first card is burned
   if (!keepRecords_ && quickStrategy_) {

@@ -331,7 +331,7 @@ class BlackjackTable {
   // not split or doubling after splits allowed).
   using QuickActions = BlackjackQuickActions;
   static QuickActions QuickActionsOf(const BlackjackRules& rules, const StrategyTables& s);
-  bool QuickRound(const Shoe& shoe, int& pos);
+  bool QuickRound(const CardValue* cards, int shoeSize, int& pos);
   void QuickRounds(const Shoe& shoe, int cut, int& pos);
 
   BlackjackRules rules_;
@@ -353,11 +353,24 @@ class BlackjackTable {
     std::array<long long, 3> blackjack{}, plain{};
   };
   mutable Payoffs payoffs_;
+  // The rules' cut of the last shoe size played.
+  struct CutFor {
+    int percent = -1, size = -1, cut = 0;
+  };
+  CutFor cutFor_;
   const Payoffs& PayoffsFor(long long bet) const;
   bool quickStrategy_ = false;
   // Seats of shoe_.seats the last shoe may have counted into.
   int seatsCounted_ = 0;
   QuickActions quickActions_{};
+  // The shoe QuickRounds plays, with kQuickPastEnd tens past its end.
+  static constexpr std::size_t kQuickPastEnd = 1280;
+  std::vector<CardValue> quickShoe_;
+  // Counts of a finished hand's kind (result, split, doubled, blackjack or
+  // bust) per seat, 12 bits each, five to a word: added to the shoe's sums
+  // by FlushQuickCounts (see blackjack_quick.cpp).
+  std::array<std::array<std::uint64_t, 3>, kMaxSeats> quickCounts_{};
+  void FlushQuickCounts();
   // Text written round by round into fixed room, and appended to the
   // strings it stands for when a shoe or a single round ends (or the room
   // runs short): a string's append per character costs more than the

@@ -5,6 +5,7 @@
 // the last round is then dealt again that way, uncounted, for the drawing.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "cards/blackjack.h"
 
@@ -24,6 +25,10 @@ struct QuickHand {
   bool ace;
   bool doubled;
   static QuickHand Empty(int level) { return {0, 0, 0, 0, level, false, false}; }
+  // A hand's first two cards, as dealt at the round's start.
+  static QuickHand Two(CardValue a, CardValue b) {
+    return {a, b, 2, (a < 10 ? a : 10) + (b < 10 ? b : 10), 0, a == 1 || b == 1, false};
+  }
   void Add(CardValue c) {
     if (cards == 0) first = c;
     if (cards == 1) second = c;
@@ -31,9 +36,9 @@ struct QuickHand {
     hard += c < 10 ? c : 10;
     ace = ace || c == 1;
   }
-  bool Soft() const { return ace && hard <= 11; }
-  int Best() const { return Soft() ? hard + 10 : hard; }
-  bool Pair() const { return cards == 2 && first == second; }
+  bool Soft() const { return ace & (hard <= 11); }  // no branch on the cards
+  int Best() const { return hard + 10 * Soft(); }
+  bool Pair() const { return (cards == 2) & (first == second); }
 };
 
 // A finished hand: outcome -1 undecided, 0 blackjack, 1 other 21, 2 stood,
@@ -50,11 +55,12 @@ struct QuickSeat {
   bool surrendered;
   int rootOutcome;  // -1 as well when the first hand was split
   int leaves;
+  bool live;  // a hand that stood or made 21 other than a blackjack
   std::array<QuickLeaf, 16> leaf;  // the first `leaves` are set
   void Reset() {
     hands = 1;
     pairs = doubles = cards = leaves = 0;
-    surrendered = false;
+    surrendered = live = false;
     rootOutcome = -1;
   }
 };
@@ -66,8 +72,45 @@ constexpr std::array<std::array<int, 4>, 4> kResultCodes = {
 // By result + 1: the results' row, the round's entry, the letter (a loss
 // by bust is B).
 constexpr std::array<std::size_t, 3> kWhich = {1, 2, 0};
-constexpr std::array<std::size_t, 3> kResultEntry = {tally::kLosses, tally::kTies, tally::kWins};
 constexpr std::array<std::array<char, 2>, 3> kLetters = {{{'L', 'B'}, {'T', 'T'}, {'W', 'W'}}};
+
+// The counts a finished hand adds by its kind alone, packed 12 bits a
+// count, five to a word, in this order: the round's wins, losses, ties,
+// busts and blackjacks; the split hands' wins, losses, ties; the doubled
+// hands' wins, losses, ties; blackjacks won and pushed. A kind is
+// result + 1, + 3 split, + 6 doubled, + 12 a blackjack or + 24 a bust.
+constexpr int kCountBits = 12;
+constexpr int kKindCounts = 13;
+constexpr std::array<std::array<std::uint64_t, 3>, 36> kKindIncrements = [] {
+  std::array<std::array<std::uint64_t, 3>, 36> t{};
+  for (int kind = 0; kind < 36; ++kind) {
+    const int r = kind % 3;  // result + 1
+    const int which = r == 2 ? 0 : (r == 0 ? 1 : 2);
+    const bool split = kind / 3 % 2, doubled = kind / 6 % 2;
+    const bool blackjack = kind / 12 == 1, bust = kind / 12 == 2;
+    std::array<int, kKindCounts> c{};
+    c[which] = 1;
+    c[3] = bust;
+    c[4] = blackjack;
+    c[5 + which] = split;
+    c[8 + which] = doubled;
+    c[11] = blackjack && r == 2;
+    c[12] = blackjack && r == 1;
+    for (int f = 0; f < kKindCounts; ++f)
+      t[static_cast<std::size_t>(kind)][static_cast<std::size_t>(f / 5)] +=
+          static_cast<std::uint64_t>(c[static_cast<std::size_t>(f)]) << (kCountBits * (f % 5));
+  }
+  return t;
+}();
+// The kind's part of a hand's outcome (0 blackjack, 3 bust).
+constexpr std::array<int, 4> kKindOfOutcome = {12, 0, 0, 24};
+// A letter's mark by star (a blackjack, or a loss to the dealer's) and
+// doubled.
+constexpr std::array<std::array<char, 2>, 2> kMarks = {{{' ', '2'}, {'*', '*'}}};
+// Rounds between flushes: a seat finishes at most 8 hands a round, so no
+// count passes 12 bits.
+constexpr int kRoundsPerFlush = 500;
+static_assert(8 * kRoundsPerFlush < (1 << kCountBits));
 
 // The play of a round's hands by the rules and the loaded strategy, as
 // BlackjackTable::Play decides it.
@@ -75,23 +118,14 @@ struct QuickPlay {
   const BlackjackRules& rules;
   const StrategyTables& strategy;
   const BlackjackQuickActions& actions;
-  // The shoe and the next card's place, kept here rather than read back
-  // through references at every card.
+  // The shoe, tens past its end (see QuickRounds), and the next card's
+  // place, kept here rather than read back through references at every
+  // card.
   const CardValue* cards;
-  int size;
   int pos;
-  bool exhausted = false;
   std::size_t column = 0;  // the up-card's
 
-  void Deal(QuickHand& h) {
-    if (pos < 0 || pos >= size) {
-      exhausted = true;
-      ++pos;
-      h.Add(10);
-      return;
-    }
-    h.Add(cards[pos++]);
-  }
+  void Deal(QuickHand& h) { h.Add(cards[pos++]); }
   char Hard(int best) const {
     if (best < 4) return 'H';
     if (best > 21) return 'S';
@@ -152,31 +186,37 @@ struct QuickPlay {
     const int outcome =
         best == 21 ? (h.level == 0 && h.cards == 2 ? 0 : 1) : (h.hard < 22 ? 2 : 3);
     if (h.level == 0) s.rootOutcome = outcome;
+    s.live = s.live || outcome == 1 || outcome == 2;
     s.leaf[static_cast<std::size_t>(s.leaves++ & 15)] = {
         static_cast<signed char>(outcome), static_cast<signed char>(best),
         static_cast<signed char>(h.cards), static_cast<signed char>(h.level), 0, h.doubled};
   }
-  void Play(QuickSeat& s, QuickHand& h, int node) {
-    if (!h.Pair()) {
-      // Not a pair: hit, stand or double by the table, until the hand
-      // stands, busts or makes 21.
-      if (h.cards == 2 && h.first == 1 && h.level > 0 && !rules.hitSplitAces) {
-        Finish(s, h);
-        return;
-      }
-      for (;;) {
-        const char a = actions[column][h.Soft()][static_cast<std::size_t>(h.Best())]
-                              [h.cards == 2 && (h.level == 0 || rules.doubleAfterSplit)];
-        if (a == 'S') break;
-        Deal(h);
-        if (a == 'D') {
-          h.doubled = true;
-          ++s.doubles;
-          break;
-        }
-        if (h.hard > 21 || h.Best() == 21) break;
-      }
+  // A hand that is not a pair: hit, stand or double by the table, until
+  // the hand stands, busts or makes 21. Most hands are played here alone,
+  // inline in the round.
+  __attribute__((always_inline)) void PlayPlain(QuickSeat& s, QuickHand& h) {
+    if (h.cards == 2 && h.first == 1 && h.level > 0 && !rules.hitSplitAces) {
       Finish(s, h);
+      return;
+    }
+    for (;;) {
+      const char a = actions[column][h.Soft()][static_cast<std::size_t>(h.Best())]
+                            [h.cards == 2 && (h.level == 0 || rules.doubleAfterSplit)];
+      if (a == 'S') break;
+      Deal(h);
+      if (a == 'D') {
+        h.doubled = true;
+        ++s.doubles;
+        break;
+      }
+      if (h.hard > 21 || h.Best() == 21) break;
+    }
+    Finish(s, h);
+  }
+  // Any hand, a pair split as the rules and the table say.
+  __attribute__((noinline)) void Play(QuickSeat& s, QuickHand& h, int node) {
+    if (!h.Pair()) {
+      PlayPlain(s, h);
       return;
     }
     ++s.pairs;
@@ -253,22 +293,21 @@ bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
   return plain(s.hard) && plain(s.soft);
 }
 
-bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
-  const int start = pos;
+bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) {
   const int players = rules_.players;
-  QuickPlay play{rules_, strategy_, quickActions_, shoe.data(), static_cast<int>(shoe.size()), pos};
-  // Only the seats in play are set up: the rest is never read.
+  QuickPlay play{rules_, strategy_, quickActions_, cards, pos};
+  // Only the seats in play are set up: the rest is never read. Two cards
+  // each, round-robin, the dealer's last.
   std::array<QuickHand, kMaxSeats> hands;
   std::array<QuickSeat, kMaxSeats> seats;
+  const CardValue* first = cards + pos;
+  const CardValue* second = first + players + 1;
   for (int s = 0; s < players; ++s) {
-    hands[static_cast<std::size_t>(s)] = QuickHand::Empty(0);
+    hands[static_cast<std::size_t>(s)] = QuickHand::Two(first[s], second[s]);
     seats[static_cast<std::size_t>(s)].Reset();
   }
-  QuickHand dealer = QuickHand::Empty(0);
-  for (int round = 0; round < 2; ++round) {
-    for (int s = 0; s < players; ++s) play.Deal(hands[static_cast<std::size_t>(s)]);
-    play.Deal(dealer);
-  }
+  QuickHand dealer = QuickHand::Two(first[players], second[players]);
+  play.pos = pos + 2 * (players + 1);
   const CardValue up = rules_.holeCard == 2 ? dealer.first : dealer.second;
   play.column = static_cast<std::size_t>(DealerColumn(up));
   const bool dealerBlackjack = dealer.Best() == 21;
@@ -295,11 +334,12 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
         seat.cards += hands[static_cast<std::size_t>(s)].cards;
         continue;
       }
-      play.Play(seat, hands[static_cast<std::size_t>(s)], 0);
-      for (int i = 0; i < seat.leaves; ++i) {
-        const int o = seat.leaf[static_cast<std::size_t>(i)].outcome;
-        live = live || o == 1 || o == 2;
-      }
+      QuickHand& h = hands[static_cast<std::size_t>(s)];
+      if (h.Pair())
+        play.Play(seat, h, 0);
+      else
+        play.PlayPlain(seat, h);
+      live |= seat.live;
     }
     if (live) {
       while (dealerOutcome == -1) {
@@ -320,11 +360,10 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
       dealerOutcome = 2;
     }
   }
-  if (play.exhausted) return false;
+  if (play.pos > shoeSize) return false;  // a card past the shoe's end was dealt
   pos = play.pos;
 
   // Settling, counted into the shoe's sums.
-  const int roundCards = pos - start;
   const long long bet = rules_.minimumBet;
   const Payoffs& pay = PayoffsFor(bet);
   const int d = dealerOutcome;
@@ -337,8 +376,7 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     const std::size_t k = static_cast<std::size_t>(s);
     QuickSeat& seat = seats[k];
     SeatTally& sum = shoe_.seats[k];
-    // Results of split and doubled hands, for the tracked seat's events.
-    std::array<std::array<int, 2>, 3> splitDoubled{};
+    auto& counts = quickCounts_[k];
     long long gain = 0;
     const int leaves = std::min(seat.leaves, 16);
     if (seat.surrendered) {
@@ -353,24 +391,22 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
         sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))] += sized;
         sum.largestHand = std::max<int>(sum.largestHand, sized ? h.cards : 0);
         const int code = kResultCodes[static_cast<std::size_t>(o)][static_cast<std::size_t>(d)];
-        const int result = code == 2 ? (h.best > t) - (h.best < t) : code;
+        // Code 2: by the totals (no branch on the cards' luck here or below).
+        const int byTotals = (h.best > t) - (h.best < t);
+        const int result = code + (code == 2) * (byTotals - 2);
         h.result = static_cast<signed char>(result);
         const std::size_t r = static_cast<std::size_t>(result + 1);
         const std::size_t which = kWhich[r];
-        ++sum.round[kResultEntry[r]];
-        const bool split = h.level > 0;
-        sum.result[which][6] += split;
-        splitDoubled[which][0] += split;
-        sum.result[which][7] += h.doubled;
-        splitDoubled[which][1] += h.doubled;
-        const bool total = o != 3 && o != 0 && d != 0 && h.best >= 10 && h.best <= 21;
-        const std::size_t at = total ? static_cast<std::size_t>(h.best) : 0;
+        const int kind = static_cast<int>(r) + 3 * (h.level > 0) + 6 * h.doubled +
+                         kKindOfOutcome[static_cast<std::size_t>(o)];
+        const auto& inc = kKindIncrements[static_cast<std::size_t>(kind)];
+        counts[0] += inc[0];
+        counts[1] += inc[1];
+        counts[2] += inc[2];
+        const bool total = (o != 3) & (o != 0) & (d != 0) & (h.best >= 10) & (h.best <= 21);
+        const std::size_t at = static_cast<std::size_t>(h.best * total);
         sum.round[at] += total;
         sum.result[which][at] += total;
-        sum.round[tally::kBusts] += o == 3;
-        sum.round[tally::kBlackjacks] += o == 0;
-        sum.result[0][1] += o == 0 && result == 1;
-        sum.result[2][1] += o == 0 && result == 0;
         gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
       }
     }
@@ -397,7 +433,6 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     sum.round[tally::kDoubles] += seat.doubles;
     sum.round[tally::kCards] += seat.cards;
     sum.round[tally::kSurrendered] += seat.surrendered;
-    shoe_.gain[k] += gain;
 
     // The seat's letters: one per finished hand, as BuildLetters writes
     // them, through pointers of its own (a character stored through the
@@ -416,9 +451,10 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     }
     auto add = [&](char letter, char mark) {
       *letters++ = letter;
-      *marks++ = mark == '*' ? '*' : ' ';
+      *marks++ = static_cast<char>(' ' + (mark == '*') * ('*' - ' '));
       *list++ = letter;
-      if (mark != ' ') *list++ = mark;
+      *list = mark;  // kept only when it marks something
+      list += mark != ' ';
     };
     if (seat.surrendered) {
       add('S', ' ');
@@ -429,8 +465,8 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
         const QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
         const bool lost = h.result < 0;
         const char letter = kLetters[static_cast<std::size_t>(h.result + 1)][h.outcome == 3];
-        const bool star = lost ? dealerBlackjack : h.outcome == 0;
-        add(letter, star ? '*' : (h.doubled ? '2' : ' '));
+        const bool star = (lost & dealerBlackjack) | (!lost & (h.outcome == 0));
+        add(letter, kMarks[star][h.doubled]);
       }
     }
     if (bracket) *list++ = ']';
@@ -442,28 +478,17 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
     cumulative += gain;
     run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
     run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
-    if (s == tracked) {
-      ev[PP] += seat.pairs;
-      ev[SP] += seat.hands - 1;
-      ev[SPW] += splitDoubled[0][0];
-      ev[SPL] += splitDoubled[1][0];
-      ev[SPT] += splitDoubled[2][0];
-      ev[D] += seat.doubles;
-      ev[DW] += splitDoubled[0][1];
-      ev[DL] += splitDoubled[1][1];
-      ev[DT] += splitDoubled[2][1];
-      ev[A] += amountBet;
-      if (seat.surrendered) ++ev[S];
-      if (evenMoney) ++ev[E];
-      if (insurance != 0) {
-        ++ev[I];
-        ++ev[insurance > 0 ? IPlus : IMinus];
-      }
-    }
+    // The tracked seat's even money and insurance, counted without a
+    // branch on which seat this is (its pairs, splits, doubles, bets and
+    // surrenders are its sums, taken once the shoe ends: QuickRounds).
+    const bool mine = s == tracked;
+    ev[E] += mine & evenMoney;
+    ev[I] += mine & (insurance != 0);
+    ev[IPlus] += mine & (insurance > 0);
+    ev[IMinus] += mine & (insurance < 0);
   }
 
   // The dealer's codes, as Commit writes them.
-  ev[C] += roundCards;
   ev[DC] += dealer.cards;
   int size = 0;
   if (d == 0) {
@@ -503,11 +528,52 @@ bool BlackjackTable::QuickRound(const Shoe& shoe, int& pos) {
   return true;
 }
 
+void BlackjackTable::FlushQuickCounts() {
+  for (int s = 0; s < rules_.players; ++s) {
+    auto& packed = quickCounts_[static_cast<std::size_t>(s)];
+    SeatTally& sum = shoe_.seats[static_cast<std::size_t>(s)];
+    std::array<long long, kKindCounts> c;
+    for (int f = 0; f < kKindCounts; ++f)
+      c[static_cast<std::size_t>(f)] = static_cast<long long>(
+          (packed[static_cast<std::size_t>(f / 5)] >> (kCountBits * (f % 5))) &
+          ((1u << kCountBits) - 1));
+    packed = {};
+    sum.round[tally::kWins] += c[0];
+    sum.round[tally::kLosses] += c[1];
+    sum.round[tally::kTies] += c[2];
+    sum.round[tally::kBusts] += c[3];
+    sum.round[tally::kBlackjacks] += c[4];
+    for (std::size_t which = 0; which < 3; ++which) {
+      sum.result[which][6] += c[5 + which];
+      sum.result[which][7] += c[8 + which];
+    }
+    sum.result[0][1] += c[11];
+    sum.result[2][1] += c[12];
+  }
+}
+
 void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
+  // The shoe copied with tens past its end: the round-by-round play deals
+  // a ten for every card past the end and drops the round, so reading on
+  // into the tens deals the same without a check at every card. A round
+  // started in the shoe takes at most kQuickPastEnd cards (every seat's
+  // 8 hands and the dealer's of 22 cards at most).
+  static_assert(kQuickPastEnd >= (kMaxSeats * 8 + 1) * kMaxHandCards);
+  const std::size_t n = shoe.size();
+  if (quickShoe_.size() != n + kQuickPastEnd) quickShoe_.assign(n + kQuickPastEnd, 10);
+  std::copy(shoe.begin(), shoe.end(), quickShoe_.begin());
+  const CardValue* cards = quickShoe_.data();
+  const int size = static_cast<int>(n);
+  const int first = pos;
   int last = -1;
+  int unflushed = 0;
   while (pos < cut) {
     const int start = pos;
-    if (!QuickRound(shoe, pos)) {
+    if (++unflushed == kRoundsPerFlush) {
+      FlushQuickCounts();
+      unflushed = 0;
+    }
+    if (!QuickRound(cards, size, pos)) {
       // Dealt again as the round-by-round play deals it, to leave what it
       // leaves (nothing is counted for a round the shoe cannot finish).
       int again = start;
@@ -515,6 +581,34 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
       break;
     }
     last = start;
+  }
+  FlushQuickCounts();
+  // The shoe's events that are sums over its rounds, as Commit adds them
+  // round by round: the cards of the rounds counted, the seats' gains and
+  // the tracked
+  // seat's pairs, splits, doubles, bets and surrenders with the results of
+  // its split and doubled hands.
+  {
+    using namespace bjevent;
+    auto& ev = shoe_.events;
+    ev[C] += pos - first;
+    for (int s = 0; s < rules_.players; ++s)
+      shoe_.gain[static_cast<std::size_t>(s)] += shoe_.seats[static_cast<std::size_t>(s)].round[tally::kGain];
+    const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+    if (tracked < rules_.players) {
+      const SeatTally& t = shoe_.seats[static_cast<std::size_t>(tracked)];
+      ev[PP] += t.round[tally::kPairs];
+      ev[SP] += t.round[tally::kHands] - shoe_.rounds;
+      ev[D] += t.round[tally::kDoubles];
+      ev[A] += t.round[tally::kAmountBet];
+      ev[S] += t.round[tally::kSurrendered];
+      ev[SPW] += t.result[0][6];
+      ev[SPL] += t.result[1][6];
+      ev[SPT] += t.result[2][6];
+      ev[DW] += t.result[0][7];
+      ev[DL] += t.result[1][7];
+      ev[DT] += t.result[2][7];
+    }
   }
   if (last >= 0) {
     // The last round played, for the drawing and the round's statistics.

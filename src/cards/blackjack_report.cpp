@@ -1,6 +1,7 @@
 #include "cards/blackjack_report.h"
 
 #include <algorithm>
+#include <array>
 
 #include "cards/report_text.h"
 #include "cards/string_ids.h"
@@ -106,10 +107,62 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters) {
   return s;
 }
 
+namespace {
+// A letter's side: 0 a win (W, E), 1 a loss (L, B, S and any other), 2 a tie.
+constexpr std::array<unsigned char, 256> kStreakSide = [] {
+  std::array<unsigned char, 256> t{};
+  t.fill(1);
+  t['W'] = t['E'] = 0;
+  t['T'] = 2;
+  return t;
+}();
+
+// The counts alone, without a branch on the letters: a letter that ends no
+// run counts a run of length 0, in an entry emptied at the end. No run is
+// longer than the letters, so the counts are sized for that up front and
+// cut to the longest run after.
+void CountSeatStreaks(std::string_view letters, SeatStreaks& s) {
+  const std::size_t n = letters.size();
+  std::array<long long*, 3> count;
+  for (std::size_t k = 0; k < 3; ++k) {
+    s.counts[k].assign(n + 1, 0);
+    count[k] = s.counts[k].data();
+  }
+  std::array<std::size_t, 3> run{};
+  for (const char letter : letters) {
+    const unsigned side = kStreakSide[static_cast<unsigned char>(letter)];
+    const std::size_t tie = side == 2;
+    const std::size_t ends = 1 - tie;
+    // A win or a loss ends the other side's run and the ties' run.
+    const std::size_t other = side ^ 1 ^ tie;  // a tie: a side it leaves alone
+    count[other][run[other] * ends] += static_cast<long long>(ends);
+    run[other] *= tie;
+    count[2][run[2] * ends] += static_cast<long long>(ends);
+    run[2] = (run[2] + 1) * tie;
+    run[side & 1] += ends;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    ++count[k][run[k]];
+    count[k][0] = 0;
+    std::size_t longest = n;
+    while (longest > 0 && count[k][longest] == 0) --longest;
+    s.longest[k] = static_cast<int>(longest);
+    if (longest == 0)
+      s.counts[k].clear();
+    else
+      s.counts[k].resize(longest + 1);
+  }
+}
+}  // namespace
+
 void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts) {
+  for (std::string* t : {&s.winLengths, &s.winMarks, &s.lossLengths, &s.lossMarks}) t->clear();
+  if (!texts) {
+    CountSeatStreaks(letters, s);
+    return;
+  }
   for (auto& c : s.counts) c.clear();
   s.longest.fill(0);
-  for (std::string* t : {&s.winLengths, &s.winMarks, &s.lossLengths, &s.lossMarks}) t->clear();
   int run[3] = {0, 0, 0};
   auto end = [&](int k) {
     const int m = run[k];

@@ -491,6 +491,22 @@ TEST(Blackjack, ShoesWithoutRecordsCountAsRoundByRound) {
       ExpectSameTables(quick, full, "table " + std::to_string(t) + " seed " + std::to_string(seed));
     }
   }
+  // A pasted shoe far longer than a shuffled one: one seat plays thousands
+  // of rounds, more of each result than a shoe's 12-bit counts hold.
+  BlackjackRules one;
+  one.players = 1;
+  BlackjackTable quick(one), full(one);
+  quick.KeepRoundRecords(false);
+  SeedRandom(13);
+  Shoe longShoe;
+  for (int k = 0; k < 150; ++k) {
+    const Shoe part = ShuffleDecks(8);
+    longShoe.insert(longShoe.end(), part.begin(), part.end());
+  }
+  quick.PlayShoe(longShoe);
+  full.PlayShoe(longShoe);
+  EXPECT_GT(full.LastShoe().seats[0].round[tally::kLosses], 4096);
+  ExpectSameTables(quick, full, "long shoe");
 }
 
 // A caller's table whose hard and soft rows say split: only pairs split,

@@ -178,6 +178,27 @@ TEST(BlackjackReport, StreaksAndBreaksBeforeAnOpenParenthesis) {
             std::string(71, 'W') + "\r\n     " + std::string(71, 'W') + "\r\n     WWWWWWWW\r\n");
 }
 
+// The counts a run of shoes keeps (no texts) are those the report's lists
+// come from, on letters with runs of every side at both ends and none.
+TEST(BlackjackReport, StreakCountsWithoutTextsAreTheReportsCounts) {
+  std::vector<std::string> cases = {"", "T", "TTT", "W", "LLL", "WTW", "TWWTLBSWET", "ETTLSTTW"};
+  SeedRandom(5);
+  for (int i = 0; i < 200; ++i) {
+    std::string letters;
+    const int n = RandomInt() % 60;
+    for (int j = 0; j < n; ++j) letters += "WLTBSE"[RandomInt() % 6];
+    cases.push_back(letters);
+  }
+  SeatStreaks counted;
+  for (const std::string& letters : cases) {
+    const SeatStreaks full = ComputeSeatStreaks(letters);
+    ComputeSeatStreaks(letters, counted, false);
+    EXPECT_EQ(counted.counts, full.counts) << letters;
+    EXPECT_EQ(counted.longest, full.longest) << letters;
+    EXPECT_TRUE(counted.winLengths.empty() && counted.lossMarks.empty()) << letters;
+  }
+}
+
 TEST(BlackjackReport, SettingsBlockAndLayout) {
   BlackjackRules r;
   r.players = 1;
