@@ -748,6 +748,7 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   shoe_.firstCard = 1;
   shoe_.lastCard = 0;
   lastRoundStart_ = -1;
+  putOffStart_ = -1;
   for (SeatRound& s : seats_) {
     ClearSeat(s);
     s.letters.clear();

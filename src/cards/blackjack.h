@@ -253,6 +253,13 @@ class BlackjackTable {
   // unless a run without reports switches them off.
   void KeepRoundRecords(bool keep) { keepRecords_ = keep; }
 
+  // A run of shoes whose rounds nobody looks at until it ends may put off
+  // the last round's play for the drawing: PlayShoe then leaves the shoe's
+  // sums but not its last round, and ShowLastRound plays that round once
+  // (the shoe passed to PlayShoe must still hold its cards by then).
+  void PutOffLastRound(bool later) { putOff_ = later; }
+  void ShowLastRound();
+
   // Clears the run tallies (many-shoe runs and Table reports) and the
   // seats' cumulative gains; AddShoeToRun adds the last shoe's tallies.
   void ClearRun();
@@ -344,6 +351,8 @@ class BlackjackTable {
   bool keepRecords_ = true;
   const Shoe* lastShoe_ = nullptr;
   int lastRoundStart_ = -1;
+  bool putOff_ = false;
+  int putOffStart_ = -1;  // the last round's first card while it waits
   // What a hand's result pays at a bet, worked out once per bet and payoff
   // rule: index result + 1.
   struct Payoffs {

@@ -612,11 +612,23 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   }
   if (last >= 0) {
     // The last round played, for the drawing and the round's statistics.
-    int again = last;
-    DealRound(shoe, again, false);
     lastShoe_ = &shoe;
     lastRoundStart_ = last;
+    if (putOff_) {
+      putOffStart_ = last;
+    } else {
+      int again = last;
+      DealRound(shoe, again, false);
+    }
   }
+}
+
+void BlackjackTable::ShowLastRound() {
+  if (putOffStart_ < 0 || lastShoe_ == nullptr) return;
+  int again = putOffStart_;
+  putOffStart_ = -1;
+  DealRound(*lastShoe_, again, false);
+  FlushTexts();  // the seats' texts of the round just dealt
 }
 
 }  // namespace cards

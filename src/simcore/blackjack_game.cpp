@@ -69,6 +69,9 @@ int BlackjackGame::IntervalIndex(char event) {
 bool BlackjackGame::DoTrial(RunHost& host) {
   (void)host;
   cards::ShuffleDecks(table.Rules().decks, shoeCards);
+  // A run of shoes shown only at its end plays the last round for the
+  // drawing once, when the run ends (shoeCards holds that shoe till then).
+  table.PutOffLastRound(inRun_ && summaryLayout == 1 && !showSteps);
   table.PlayShoe(shoeCards);
   if (summaryLayout == 1) {
     trialValue = table.ShoeStatistic(statIndex);
@@ -108,6 +111,17 @@ int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
     for (auto& g : shoeGaps_) g.clear();
     shoesInRun_ = 0;
   }
+  // Shown on every way out (a failed allocation too), so the drawing never
+  // keeps a round the run did not end with.
+  struct Run {
+    BlackjackGame& g;
+    explicit Run(BlackjackGame& game) : g(game) { g.inRun_ = true; }
+    ~Run() {
+      g.inRun_ = false;
+      g.table.PutOffLastRound(false);
+      g.table.ShowLastRound();
+    }
+  } run(*this);
   return TrialEngine::RunTrials(host, completed);
 }
 

@@ -48,6 +48,7 @@ class BlackjackGame : public TrialEngine {
   cards::SeatStreaks shoeStreaks_, runStreaks_;
   std::array<std::vector<long long>, 11> shoeGaps_, runGaps_;
   long long shoesInRun_ = 0;
+  bool inRun_ = false;  // within RunTrials: the last round shown at its end
 };
 
 }  // namespace simcore

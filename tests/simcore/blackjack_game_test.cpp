@@ -12,6 +12,31 @@
 
 using namespace simcore;
 
+namespace {
+// The round a table shows (the drawing's and the round statistics'), the
+// same at both tables.
+void ExpectSameShownRound(const cards::BlackjackTable& got, const cards::BlackjackTable& want) {
+  EXPECT_EQ(got.Dealer().cards, want.Dealer().cards);
+  EXPECT_EQ(got.Dealer().cardNumber, want.Dealer().cardNumber);
+  EXPECT_EQ(got.UpCard(), want.UpCard());
+  EXPECT_EQ(got.RoundCards(), want.RoundCards());
+  for (int s = 0; s < want.Rules().players; ++s) {
+    EXPECT_EQ(got.Seat(s).letters, want.Seat(s).letters) << "seat " << s;
+    EXPECT_EQ(got.Seat(s).marks, want.Seat(s).marks) << "seat " << s;
+    EXPECT_EQ(got.Seat(s).gain, want.Seat(s).gain) << "seat " << s;
+  }
+  for (int stat = 0; stat < cards::kBlackjackStatistics; ++stat)
+    EXPECT_EQ(got.RoundStatistic(stat), want.RoundStatistic(stat)) << "statistic " << stat;
+}
+
+// Presses a key once the run has asked this many times.
+struct KeyAfter : RunHost {
+  int calls;
+  explicit KeyAfter(int n) : calls(n) {}
+  bool KeyPressed() override { return --calls == 0; }
+};
+}  // namespace
+
 // A run of shoes records each shoe's statistic and sums the tracked seat's
 // runs, the gaps of the dealer's events and the hand sizes over its shoes;
 // a run of rounds records the last round's value, gains with the offset.
@@ -49,6 +74,8 @@ TEST(BlackjackGame, TrialsAreTheTablesShoesAndRunsSumThem) {
   EXPECT_TRUE(g.IntervalCounts('X').empty());
   EXPECT_EQ(g.HandSizes(true), t.Run().dealerHandSizes);
   EXPECT_EQ(g.HandSizes(false), t.Run().seats[0].handSizes);
+  // The round shown after the run is the last shoe's last round.
+  ExpectSameShownRound(g.table, t);
   ASSERT_TRUE(g.AddSummaryRow());
   EXPECT_EQ(g.summaryRows.front().cells[4], 8);
   EXPECT_EQ(g.summaryRows.front().cells[5], 80);
@@ -59,6 +86,18 @@ TEST(BlackjackGame, TrialsAreTheTablesShoesAndRunsSumThem) {
   g.RunTrials(host, completed);
   EXPECT_EQ(g.table.Run().shoes, 1);
   EXPECT_EQ(g.RunLengths().counts, cards::ComputeSeatStreaks(g.table.LastShoe().letters[0]).counts);
+
+  // A run a key stops shows the last round of its last whole shoe.
+  g.trialCount = 50;
+  KeyAfter key(2);
+  SeedRandom(34);
+  g.RunTrials(key, completed);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(g.table.Run().shoes, 2);
+  SeedRandom(34);
+  cards::BlackjackTable two(g.Rules());
+  for (int k = 0; k < 2; ++k) two.PlayShoe(cards::ShuffleDecks(8));
+  ExpectSameShownRound(g.table, two);
 
   // Rounds: the gain of the last round, counted with the offset.
   g.summaryLayout = 0;
