@@ -36,12 +36,18 @@ Real Inches(const std::string& cmText) {
 }  // namespace
 
 int ParseDecimalInt(std::string_view text) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  std::size_t end = text.size();
+  while (i < end && blank(text[i])) ++i;
+  while (end > i && blank(text[end - 1])) --end;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // "", "abc", "3x", "2.5", "- 3": not a count, so no field may take it.
+  if (i == end) return INT_MIN;
   long long v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return INT_MIN;
     v = v * 10 + (text[i] - '0');
     if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
   }

@@ -20,9 +20,10 @@ inline constexpr int kIdSetSeedButton = 91;
 
 // Message codes the dialogs show.
 
-// A decimal integer as the run time's conversion reads it: leading blanks,
-// a sign, then digits up to the first other character; 0 when there are
-// none. Values beyond the int range stop at its ends.
+// A typed decimal integer: blanks around it, an optional sign, then digits
+// and nothing else. Values beyond the int range stop at its ends. Any other
+// text gives INT_MIN, as a huge negative number does, so a field's bounds
+// check refuses it with the field's own message.
 int ParseDecimalInt(std::string_view text);
 
 // A help text as the help window shows it: cut at its first "???", at a

@@ -2,6 +2,7 @@
 // print format, seeds, integer input, help texts, image size and colours.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,7 +60,12 @@ TEST(ZelDialogs, DecimalPlacesBounds) {
       {"width decimals + 2", 3, "3", "5", false, "", 3, 5},
       {"decimals above 15", 1, "16", "", false, "out of bounds", 5, 7},
       {"negative decimals", 1, "-1", "", false, "out of bounds", 5, 7},
-      {"text reads as 0", 1, "abc", "", false, "", 0, 7},
+      {"text is no count", 1, "abc", "", false, "out of bounds", 5, 7},
+      {"digits then text", 1, "3x", "", false, "out of bounds", 5, 7},
+      {"a fraction", 1, "2.5", "", false, "out of bounds", 5, 7},
+      {"an empty field", 1, "", "", false, "out of bounds", 5, 7},
+      {"a width with text after it", 3, "3", "12 pt", false, "out of bounds", 5, 7},
+      {"blanks and a sign around the digits", 3, " +3 ", " 08", false, "", 3, 8},
       {"width below the minimum", 2, "", "2", false, "out of bounds", 5, 7},
       {"decimals alone widen the field", 1, "9", "", false, "", 9, 11},
       {"fields outside the table ask for decimal places", 9, "3", "", true, "", 3, 7},
@@ -90,6 +96,34 @@ TEST(ZelDialogs, DecimalPlacesBounds) {
     EXPECT_EQ(w->numberFormat.width, c.widthAfter) << c.what;
     EXPECT_EQ(w->formatChanges, *c.message ? 0 : 1) << c.what;
   }
+}
+
+TEST(ZelDialogs, DecimalIntegersAreDigitsAndNothingElse) {
+  constexpr int kNotANumber = INT_MIN;
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"7", 7},
+      {" 7 ", 7},
+      {"+7", 7},
+      {"-3", -3},
+      {"015", 15},
+      {"\t12\n", 12},
+      {"99999999999", INT_MAX},  // huge counts stop at the ends, out of every field's bounds
+      {"-99999999999", INT_MIN},
+      {"", kNotANumber},
+      {"   ", kNotANumber},
+      {"abc", kNotANumber},
+      {"3x", kNotANumber},
+      {"2.5", kNotANumber},
+      {"- 3", kNotANumber},
+      {"+", kNotANumber},
+      {"1e2", kNotANumber},
+      {"1 2", kNotANumber},
+      {"0x10", kNotANumber},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDecimalInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(ZelDialogs, DecimalPlacesSetTheZeroTolerance) {
@@ -178,10 +212,14 @@ TEST(ZelDialogs, SeedDialog) {
   EXPECT_EQ(d->GetItemText(231), "11");
   EXPECT_EQ(d->GetItemText(211), "22");
   EXPECT_EQ(d->GetItemText(212), "33");
-  d->SetItemText(211, "-5");
-  d->ClickButton(91);
-  EXPECT_EQ(hooks.messages, std::vector<std::string>{"nothing to do"});
-  EXPECT_EQ(w->seeds.next, 11);
+  for (const char* refused : {"-5", "abc", "12x"}) {
+    d->SetItemText(211, refused);
+    d->ClickButton(91);
+    EXPECT_EQ(hooks.messages, std::vector<std::string>{"nothing to do"}) << refused;
+    EXPECT_EQ(w->seeds.next, 11) << refused;
+    EXPECT_EQ(w->seeds.typed, 22) << refused;
+    hooks.messages.clear();
+  }
   d->SetItemText(211, "4711");
   d->ClickButton(91);
   EXPECT_EQ(w->seeds.next, 4711);
