@@ -15,7 +15,6 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
@@ -90,10 +89,8 @@ void DeleteOnceFocusMovedOn(QMessageBox* box) {
 // loaded machine.
 void GiveKeyboardNow(QWidget* window) {
 #if QT_CONFIG(xcb)
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  // Other platforms may answer for X too (offscreen) with no connection.
-  if (!x11 || !x11->connection() || !window->isVisible() || window->isMinimized()) return;
-  xcb_connection_t* c = x11->connection();
+  xcb_connection_t* c = XConnection();
+  if (!c || !window->isVisible() || window->isMinimized()) return;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
                       XCB_CURRENT_TIME);
   xcb_flush(c);
@@ -105,8 +102,7 @@ void GiveKeyboardNow(QWidget* window) {
 // Whether the server has the keyboard in that window, whatever Qt believes.
 bool ServerFocusIn(QWidget* window) {
 #if QT_CONFIG(xcb)
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = XConnection();
   if (!c) return false;
   xcb_get_input_focus_reply_t* reply =
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 
 class QKeyEvent;
+struct xcb_connection_t;
 
 namespace ui {
 
@@ -139,5 +140,8 @@ bool IsLastActivated(const QWidget* w);
 // Starts following which windows are on the screen; made before a window is
 // first shown, so that none is missed.
 void WatchWindowMapping();
+// The connection to the X server when the program runs on X, else null:
+// other platforms may answer for X too (offscreen) with no connection.
+xcb_connection_t* XConnection();
 
 }  // namespace ui

@@ -90,10 +90,8 @@ class MapWatch : public QAbstractNativeEventFilter {
   static MapWatch* Get() {
     static MapWatch* watch = nullptr;
     if (watch || !qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return watch;
-    // Other platforms may answer for X too (offscreen) with no connection.
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection()) {
-      watch = new MapWatch(x11->connection());  // lives as long as the program
+    if (xcb_connection_t* c = XConnection()) {
+      watch = new MapWatch(c);  // lives as long as the program
       qApp->installNativeEventFilter(watch);
     }
     return watch;
@@ -183,6 +181,15 @@ class MapWatch : public QAbstractNativeEventFilter {
 #endif
 
 }  // namespace
+
+xcb_connection_t* XConnection() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+#else
+  return nullptr;
+#endif
+}
 
 void WatchWindowMapping() {
 #if QT_CONFIG(xcb)
