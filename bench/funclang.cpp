@@ -11,6 +11,7 @@
 #include <string>
 
 #include "interp/fasttrig.h"
+#include "interp/langvalues.h"
 
 namespace {
 
@@ -176,6 +177,34 @@ void BM_EvalMuparserMovingA(benchmark::State& state) {
   RunMuparser(state, true);
 }
 
+// The function of cases 6 to 9 alone, by the x87 instruction whose bits the
+// language keeps, on the same arguments as the formula. With muparser's
+// whole formula beside it, and muparser's ABS variant (the rest of the
+// formula at the least an evaluator spends on it), it gives the floor for
+// any evaluator that keeps these bits: (alone + muparser's ABS variant) ÷
+// muparser's formula.
+template <int kCase>
+void BM_X87FunctionAlone(benchmark::State& state) {
+  state.SetLabel(ExprAt(kCase).lang);
+  double x = -2;
+  for (auto _ : state) {
+    const Real xr = x;
+    Real v;
+    if constexpr (kCase == 6)
+      v = langeval::X87Log(xr + 3, false);
+    else if constexpr (kCase == 7)
+      v = langeval::X87Log(xr * xr + 1, true);
+    else if constexpr (kCase == 8)
+      v = langeval::X87Exp(-xr * xr / 2);
+    else
+      v = langeval::X87Atan(xr);
+    benchmark::DoNotOptimize(v);
+    x += 0.001;
+    if (x > 2) x = -2;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // The first expression written directly in C++ with extended reals and no
 // guards: the floor that its chain of two divisions and a sine sets for any
 // evaluator of the language.
@@ -244,6 +273,10 @@ BENCHMARK(BM_EvalLang)->DenseRange(0, 13);
 BENCHMARK(BM_EvalLangTree)->DenseRange(0, 13);
 BENCHMARK(BM_EvalMuparser)->DenseRange(0, 13);
 BENCHMARK(BM_EvalLangMovingA)->Arg(0);
+BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 6);
+BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 7);
+BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 8);
+BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 9);
 BENCHMARK(BM_EvalMuparserMovingA)->Arg(0);
 
 }  // namespace
