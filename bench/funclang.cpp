@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "interp/fastmath.h"
 #include "interp/fasttrig.h"
 #include "interp/langvalues.h"
 
@@ -205,6 +206,19 @@ void BM_X87FunctionAlone(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The table-based extended logarithm that the distributions use (within
+// one unit of the last place) on case 6's arguments, beside the instruction.
+void BM_TableLogAlone(benchmark::State& state) {
+  double x = -2;
+  for (auto _ : state) {
+    const Real v = FastLog(Real(x) + 3);
+    benchmark::DoNotOptimize(v);
+    x += 0.001;
+    if (x > 2) x = -2;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // The first expression written directly in C++ with extended reals and no
 // guards: the floor that its chain of two divisions and a sine sets for any
 // evaluator of the language.
@@ -277,6 +291,7 @@ BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 6);
 BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 7);
 BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 8);
 BENCHMARK_TEMPLATE(BM_X87FunctionAlone, 9);
+BENCHMARK(BM_TableLogAlone);
 BENCHMARK(BM_EvalMuparserMovingA)->Arg(0);
 
 }  // namespace
