@@ -5,6 +5,10 @@
 #include <initializer_list>
 #include <type_traits>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "core/mathconst.h"
 
 namespace {
@@ -185,6 +189,16 @@ void NudgedRange(F a0, F a1, F l, F s0, F s1, F& low, F& high) {
   high = std::max(std::max(c0, c1), std::max(c2, c3));
 }
 
+// About 1 / sqrt(x) for x > 0, to a few parts in ten thousand where x is a
+// normal single-precision number, else exactly.
+inline double ApproxInverseRoot(double x) {
+#if defined(__SSE__)
+  const float f = static_cast<float>(x);
+  if (std::isnormal(f)) return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(f)));
+#endif
+  return 1 / std::sqrt(x);
+}
+
 template <class F>
 bool FiniteAll(std::initializer_list<F> values) {
   for (const F x : values)
@@ -299,8 +313,18 @@ template <class F>
 Real BasicPlaneSight<F>::Lean(Point3 p) const {
   const V3 q = Of(p);
   const F dx = observer_.x - q.x, dy = observer_.y - q.y, dz = observer_.z - q.z;
-  const F d = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const F s = d > 0 ? nudge_ / d : 0;
+  const F d2 = dx * dx + dy * dy + dz * dz;
+  F s = 0;
+  if constexpr (std::is_same_v<F, double>) {
+    // Only a guess: the nudge's share from the single-precision estimate
+    // of 1 / distance (a twelfth of its bits), where that is a normal
+    // number; a root and a division cost many times more, a frame takes
+    // hundreds of thousands of these.
+    s = d2 > 0 ? nudge_ * ApproxInverseRoot(d2) : 0;
+  } else {
+    const F d = std::sqrt(d2);
+    s = d > 0 ? nudge_ / d : 0;
+  }
   const F h = Height(q);
   return observerSide_ * (h + s * (observerHeight_ - h));
 }
