@@ -134,9 +134,18 @@ class Builder {
   // window: true when a and b do (a line's image is a line, in order), with
   // their images. False, when that is not sure.
   bool StretchInside(const Point3& a, const Point3& b, Point2& pa, Point2& pb) const {
-    Real da = 0, db = 0;
-    if (!proj_.Project(a, pa, da) || !(da >= insideDepth_)) return false;
-    if (!proj_.Project(b, pb, db) || !(db >= insideDepth_)) return false;
+    if (Same(a.x, b.x) && Same(a.y, b.y)) {
+      // An upright stretch (a residual line): its ends share half the work.
+      const ViewProjector::Upright u = proj_.ProjectUpright(a, b);
+      if (!u.okA || !(u.depthA >= insideDepth_) || !u.okB || !(u.depthB >= insideDepth_))
+        return false;
+      pa = u.a;
+      pb = u.b;
+    } else {
+      Real da = 0, db = 0;
+      if (!proj_.Project(a, pa, da) || !(da >= insideDepth_)) return false;
+      if (!proj_.Project(b, pb, db) || !(db >= insideDepth_)) return false;
+    }
     const WorldRect& w = s_.World;
     const Real m = insideMargin_;
     for (const Point2& at : {pa, pb})
@@ -176,26 +185,35 @@ class Builder {
     return {at, Lean(at)};
   }
 
+  // The stretch from sample ea to sample eb settled by one test: kShown,
+  // kHiddenSample, or kUnsure.
+  char SettleWhole(const Leaning& ea, const Leaning& eb) {
+    const Real fa = ea.lean, fb = eb.lean;
+    Count();
+    // The guess picks the one test that can succeed.
+    if ((fa < 0) != (fb < 0)) return kUnsure;
+    if (fa >= 0) return Visible(ea.at, eb.at) ? kShown : kUnsure;
+    const int settled = HiddenOrBeside(ea.at, eb.at);
+    return settled < 0 ? kUnsure : settled == 1 ? kHiddenSample : kShown;
+  }
+
   // ea and eb are samples lo and hi with their guesses.
   void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, const Leaning& ea,
               const Leaning& eb, int peeled) {
     if (lo > hi || stopped_) return;
-    const Point3 &a = ea.at, &b = eb.at;
-    const Real fa = ea.lean, fb = eb.lean;
-    Count();
-    // The guess picks the one test that can succeed.
-    const bool crossing = (fa < 0) != (fb < 0);
-    if (!crossing && fa >= 0 && Visible(a, b)) {
-      Mark(lo, hi, kShown);
+    const char whole = SettleWhole(ea, eb);
+    if (whole != kUnsure) {
+      Mark(lo, hi, whole);
       return;
     }
-    if (!crossing && fa < 0) {
-      const int settled = HiddenOrBeside(a, b);
-      if (settled >= 0) {
-        Mark(lo, hi, settled == 1 ? kHiddenSample : kShown);
-        return;
-      }
-    }
+    Split(p, q, n, lo, hi, ea, eb, peeled);
+  }
+
+  // The rest of Settle, once the stretch as a whole stayed unsure.
+  void Split(const Point3& p, const Point3& q, int n, int lo, int hi, const Leaning& ea,
+             const Leaning& eb, int peeled) {
+    const Real fa = ea.lean, fb = eb.lean;
+    const bool crossing = (fa < 0) != (fb < 0);
     if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
     int mid = (lo + hi) / 2;
     if (crossing) {
@@ -222,24 +240,23 @@ class Builder {
       return;
     }
     n = std::max(n, 1);
-    state_.assign(static_cast<std::size_t>(n), kUnsure);
-    stretchEnd_.resize(static_cast<std::size_t>(n));
     firstHidden_ = -1;
     firstProjected_ = false;
     if (sight_.Valid()) {
       ChooseSight(p, q);
-      Settle(p, q, n, 0, n - 1, {SampleAt(p, q, n, 0), Lean(p)}, LeanAt(p, q, n, n - 1), 0);
+      const Leaning first{SampleAt(p, q, n, 0), Lean(p)}, last = LeanAt(p, q, n, n - 1);
+      if (stopped_) return;
+      const char whole = SettleWhole(first, last);
       if (stopped_) return;
       // One test settled every sample (the usual residual line): hidden,
       // nothing is drawn; shown and well inside the window from the first
       // sample to the far end, the line is the run the steps below draw.
-      if (state_[0] == kHiddenSample && stretchEnd_[0] == n - 1) {
+      if (whole == kHiddenSample) {
         firstHidden_ = 1;
         return;
       }
       Point2 a, b;
-      if (state_[0] == kShown && stretchEnd_[0] == n - 1 && n > 2 &&
-          StretchInside(SampleAt(p, q, n, 0), q, a, b)) {
+      if (whole == kShown && n > 2 && StretchInside(first.at, q, a, b)) {
         Line(a, b, role);
         firstHidden_ = 0;
         // Sample 0 is p itself, so a is also the image of p.
@@ -247,6 +264,16 @@ class Builder {
         firstProjected_ = true;
         return;
       }
+      state_.assign(static_cast<std::size_t>(n), kUnsure);
+      stretchEnd_.resize(static_cast<std::size_t>(n));
+      if (whole != kUnsure)
+        Mark(0, n - 1, whole);
+      else
+        Split(p, q, n, 0, n - 1, first, last, 0);
+      if (stopped_) return;
+    } else {
+      state_.assign(static_cast<std::size_t>(n), kUnsure);
+      stretchEnd_.resize(static_cast<std::size_t>(n));
     }
     bool open = false;
     Point2 start, end;
