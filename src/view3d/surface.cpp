@@ -5,10 +5,6 @@
 #include <initializer_list>
 #include <type_traits>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
 #include "core/mathconst.h"
 
 namespace {
@@ -189,16 +185,6 @@ void NudgedRange(F a0, F a1, F l, F s0, F s1, F& low, F& high) {
   high = std::max(std::max(c0, c1), std::max(c2, c3));
 }
 
-// About 1 / sqrt(x) for x > 0, to a few parts in ten thousand where x is a
-// normal single-precision number, else exactly.
-inline double ApproxInverseRoot(double x) {
-#if defined(__SSE__)
-  const float f = static_cast<float>(x);
-  if (std::isnormal(f)) return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(f)));
-#endif
-  return 1 / std::sqrt(x);
-}
-
 template <class F>
 bool FiniteAll(std::initializer_list<F> values) {
   for (const F x : values)
@@ -268,21 +254,6 @@ BasicPlaneSight<F>::BasicPlaneSight(const View3& v, const SurfacePlane& plane) {
 }
 
 template <class F>
-F BasicPlaneSight<F>::Height(const V3& p) const {
-  return p.z - (c0_ + cx_ * p.x + cy_ * p.y);
-}
-
-template <class F>
-bool BasicPlaneSight<F>::Near(const Point3& p) const {
-  if constexpr (std::is_same_v<F, Real>) {
-    return true;
-  } else {
-    return p.x >= near_[0][0] && p.x <= near_[0][1] && p.y >= near_[1][0] && p.y <= near_[1][1] &&
-           p.z >= near_[2][0] && p.z <= near_[2][1];
-  }
-}
-
-template <class F>
 bool BasicPlaneSight<F>::NudgeShares(const V3& a, const V3& b, F& low, F& high) const {
   const V3& o = observer_;
   const V3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
@@ -307,26 +278,6 @@ bool BasicPlaneSight<F>::NudgeShares(const V3& a, const V3& b, F& low, F& high) 
   low = hn / std::sqrt(farthest2) * (1 - static_cast<F>(kShareSlack));
   high = hn / std::sqrt(nearest2) * (1 + static_cast<F>(kShareSlack));
   return true;
-}
-
-template <class F>
-Real BasicPlaneSight<F>::Lean(Point3 p) const {
-  const V3 q = Of(p);
-  const F dx = observer_.x - q.x, dy = observer_.y - q.y, dz = observer_.z - q.z;
-  const F d2 = dx * dx + dy * dy + dz * dz;
-  F s = 0;
-  if constexpr (std::is_same_v<F, double>) {
-    // Only a guess: the nudge's share from the single-precision estimate
-    // of 1 / distance (a twelfth of its bits), where that is a normal
-    // number; a root and a division cost many times more, a frame takes
-    // hundreds of thousands of these.
-    s = d2 > 0 ? nudge_ * ApproxInverseRoot(d2) : 0;
-  } else {
-    const F d = std::sqrt(d2);
-    s = d > 0 ? nudge_ / d : 0;
-  }
-  const F h = Height(q);
-  return observerSide_ * (h + s * (observerHeight_ - h));
 }
 
 template <class F>

@@ -3,12 +3,18 @@
 // and the sight-line test that hides points, box edges and residual lines
 // behind it. Nothing but the faces is depth-sorted: everything else is
 // tested along the straight line from it to the observer.
+#include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "core/real.h"
 #include "geometry/point3.h"
 #include "view3d/view.h"
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 // The surface z = f(x, y) as the window's fit gives it: false when it
 // cannot be evaluated at (x, y).
@@ -170,6 +176,54 @@ class BasicPlaneSight {
   int observerSide_ = 0;
   bool valid_ = false;
 };
+
+// The small tests, inline: the picture asks them for every sample it
+// settles.
+
+// About 1 / sqrt(x) for x > 0, to a few parts in ten thousand where x is a
+// normal single-precision number, else exactly.
+inline double ApproxInverseRoot(double x) {
+#if defined(__SSE__)
+  const float f = static_cast<float>(x);
+  if (std::isnormal(f)) return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(f)));
+#endif
+  return 1 / std::sqrt(x);
+}
+
+template <class F>
+inline F BasicPlaneSight<F>::Height(const V3& p) const {
+  return p.z - (c0_ + cx_ * p.x + cy_ * p.y);
+}
+
+template <class F>
+inline bool BasicPlaneSight<F>::Near(const Point3& p) const {
+  if constexpr (std::is_same_v<F, Real>) {
+    return true;
+  } else {
+    return p.x >= near_[0][0] && p.x <= near_[0][1] && p.y >= near_[1][0] && p.y <= near_[1][1] &&
+           p.z >= near_[2][0] && p.z <= near_[2][1];
+  }
+}
+
+template <class F>
+inline Real BasicPlaneSight<F>::Lean(Point3 p) const {
+  const V3 q = Of(p);
+  const F dx = observer_.x - q.x, dy = observer_.y - q.y, dz = observer_.z - q.z;
+  const F d2 = dx * dx + dy * dy + dz * dz;
+  F s = 0;
+  if constexpr (std::is_same_v<F, double>) {
+    // Only a guess: the nudge's share from the single-precision estimate
+    // of 1 / distance (good to about 12 bits), where that is a normal
+    // number; a root and a division cost many times more, a frame takes
+    // hundreds of thousands of these.
+    s = d2 > 0 ? nudge_ * ApproxInverseRoot(d2) : 0;
+  } else {
+    const F d = std::sqrt(d2);
+    s = d > 0 ? nudge_ / d : 0;
+  }
+  const F h = Height(q);
+  return observerSide_ * (h + s * (observerHeight_ - h));
+}
 
 extern template class BasicPlaneSight<Real>;
 extern template class BasicPlaneSight<double>;
