@@ -28,6 +28,64 @@ bool Inside(const WorldRect& r, Point2 p) {
   return r.xmin <= p.x && p.x <= r.xmax && r.ymin <= p.y && p.y <= r.ymax;
 }
 
+// Sorts unique keys into descending order: one pass into buckets by the
+// leading bits in which the distances differ (the keys of one frame's
+// points mostly share their exponent and first digits), then each small
+// bucket by insertion and any large one by the library's sort. The same
+// order as any sort, at a fraction of a comparison sort's mispredicted
+// branches.
+void SortFarthestFirst(std::vector<PictureWork::SortKey>& keys,
+                       std::vector<PictureWork::SortKey>& spare,
+                       std::vector<std::uint32_t>& counts) {
+  using Key = PictureWork::SortKey;
+  const std::size_t n = keys.size();
+  const auto byComparison = [](Key* first, Key* last) { std::sort(first, last, std::greater<Key>()); };
+  if (n < 512) {
+    byComparison(keys.data(), keys.data() + n);
+    return;
+  }
+  // Distance bits above the index's 32 and below the top 16 of the 128.
+  const auto lead = [](Key k) { return static_cast<std::uint64_t>(k >> 48); };
+  std::uint64_t low = lead(keys[0]), high = low;
+  for (const Key k : keys) {
+    low = std::min(low, lead(k));
+    high = std::max(high, lead(k));
+  }
+  if (low == high) {
+    byComparison(keys.data(), keys.data() + n);
+    return;
+  }
+  int bits = 8;
+  while (bits < 16 && (std::size_t{1} << bits) < n / 2) ++bits;
+  const int span = 64 - __builtin_clzll(high - low);
+  const int shift = std::max(0, span - bits);
+  const std::size_t buckets = std::size_t{1} << bits;
+  // Bucket 0 holds the largest leads.
+  const auto bucket = [&](Key k) { return buckets - 1 - ((lead(k) - low) >> shift); };
+  counts.assign(buckets + 1, 0);
+  for (const Key k : keys) ++counts[bucket(k) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) counts[b] += counts[b - 1];
+  spare.resize(n);
+  for (const Key k : keys) spare[counts[bucket(k)]++] = k;
+  // counts[b] is now the end of bucket b, and its start the end of b - 1.
+  std::size_t start = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t end = counts[b];
+    if (end - start > 16) {
+      byComparison(spare.data() + start, spare.data() + end);
+    } else {
+      for (std::size_t i = start + 1; i < end; ++i) {
+        const Key k = spare[i];
+        std::size_t j = i;
+        for (; j > start && spare[j - 1] < k; --j) spare[j] = spare[j - 1];
+        spare[j] = k;
+      }
+    }
+    start = end;
+  }
+  keys.swap(spare);
+}
+
 class Builder {
  public:
   Builder(const Scene& s, Picture& out)
@@ -425,7 +483,7 @@ class Builder {
       order.push_back(FarKey(d, k));
     }
     if (stopped_) return;
-    std::sort(order.begin(), order.end(), std::greater<Key>());
+    SortFarthestFirst(order, out_.Work.SortSpare, out_.Work.Buckets);
     // In distance order the images and plots are read at random: each is
     // asked for from memory a few points ahead of its use.
     constexpr std::size_t kAhead = 16;
