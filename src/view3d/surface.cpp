@@ -281,7 +281,7 @@ bool BasicPlaneSight<F>::NudgeShares(const V3& a, const V3& b, F& low, F& high) 
 }
 
 template <class F>
-bool BasicPlaneSight<F>::Visible(Point3 pa, Point3 pb) const {
+bool BasicPlaneSight<F>::Visible(const Point3& pa, const Point3& pb) const {
   if (!valid_ || !Near(pa) || !Near(pb)) return false;
   const V3 a = Of(pa), b = Of(pb);
   const int side = observerSide_;
@@ -305,22 +305,22 @@ bool BasicPlaneSight<F>::Visible(Point3 pa, Point3 pb) const {
 }
 
 template <class F>
-bool BasicPlaneSight<F>::Hidden(Point3 a, Point3 b) const {
+bool BasicPlaneSight<F>::Hidden(const Point3& a, const Point3& b) const {
   return Settle(a, b, true) == 1;
 }
 
 template <class F>
-bool BasicPlaneSight<F>::Beside(Point3 a, Point3 b) const {
+bool BasicPlaneSight<F>::Beside(const Point3& a, const Point3& b) const {
   return Settle(a, b, false) == 0;
 }
 
 template <class F>
-int BasicPlaneSight<F>::HiddenOrBeside(Point3 a, Point3 b) const {
+int BasicPlaneSight<F>::HiddenOrBeside(const Point3& a, const Point3& b) const {
   return Settle(a, b, true);
 }
 
 template <class F>
-int BasicPlaneSight<F>::Settle(Point3 pa, Point3 pb, bool tryHidden) const {
+int BasicPlaneSight<F>::Settle(const Point3& pa, const Point3& pb, bool tryHidden) const {
   if (!valid_ || !Near(pa) || !Near(pb)) return -1;
   const V3 a = Of(pa), b = Of(pb);
   const F m = margin_;

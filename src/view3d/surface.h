@@ -127,23 +127,23 @@ class BasicPlaneSight {
   // the observer lie clear of the plane on one side, and of the floor
   // (above) or the lid (below) too, so no sample of a sight line changes
   // side. False when unsure.
-  bool Visible(Point3 a, Point3 b) const;
+  bool Visible(const Point3& a, const Point3& b) const;
   // HiddenBySurface is true at every point of a..b: each nudged start lies
   // inside the box on one side of the drawn surface, clear of it, and every
   // sight line leaves the box through the same face, there on the other
   // side. False when unsure.
-  bool Hidden(Point3 a, Point3 b) const;
+  bool Hidden(const Point3& a, const Point3& b) const;
   // HiddenBySurface is false at every point of a..b: each nudged start
   // lies inside the box on one side of the drawn surface, clear of it, and
   // every sight line leaves the box through the same face, there still on
   // that side (it passes beside the surface). False when unsure.
-  bool Beside(Point3 a, Point3 b) const;
+  bool Beside(const Point3& a, const Point3& b) const;
   // Hidden and Beside in one: 1 hidden, 0 beside, -1 unsure.
-  int HiddenOrBeside(Point3 a, Point3 b) const;
+  int HiddenOrBeside(const Point3& a, const Point3& b) const;
   // The nudged start's height above the plane, signed so that the
   // observer's side is positive: where along a segment it changes sign is
   // where hiding is likely to begin or end (a guess, never an answer).
-  Real Lean(Point3 p) const;
+  Real Lean(const Point3& p) const;
   // Whether p lies near enough to the box for these tests to settle it
   // (always, for extended reals).
   bool Near(const Point3& p) const;
@@ -160,7 +160,7 @@ class BasicPlaneSight {
   bool NudgeShares(const V3& a, const V3& b, F& low, F& high) const;
   F Height(const V3& p) const;  // above the plane
   // Hidden (when tryHidden) or else Beside: 1, 0, or -1 when unsure.
-  int Settle(Point3 a, Point3 b, bool tryHidden) const;
+  int Settle(const Point3& a, const Point3& b, bool tryHidden) const;
 
   struct Face {
     int axis = 0, dir = 0;
@@ -206,7 +206,7 @@ inline bool BasicPlaneSight<F>::Near(const Point3& p) const {
 }
 
 template <class F>
-inline Real BasicPlaneSight<F>::Lean(Point3 p) const {
+inline Real BasicPlaneSight<F>::Lean(const Point3& p) const {
   const V3 q = Of(p);
   const F dx = observer_.x - q.x, dy = observer_.y - q.y, dz = observer_.z - q.z;
   const F d2 = dx * dx + dy * dy + dz * dz;
