@@ -12,32 +12,6 @@ Real UnitsPerPixelFor(Real halfWidth, int pixels) {
   return 2 * halfWidth / span;
 }
 
-int ClampedPixel(Real a, int extent, bool* inside) {
-  int px;
-  bool in;
-  if (a > extent) {
-    px = extent + 1;
-    in = false;
-  } else if (a >= 0) {
-    // RoundToInt's rule (an exact half toward zero) for 0 <= a <= extent,
-    // without its general range checks: this runs for every point drawn.
-    // Truncated through a double: an extended real truncates only with a
-    // change of the x87 control word, which stalls the processor at every
-    // pixel. The double rounds to nearest, so it may round a up onto the
-    // next integer (never down past one), which is then a's rounding too.
-    px = static_cast<int>(static_cast<double>(a));
-    if (a - px > 0.5L) ++px;
-    // Pixel `extent` lies beyond the drawing (0 .. extent - 1): a value that
-    // rounds there is drawn where it falls but does not count as inside.
-    in = px <= extent - 1;
-  } else {
-    px = -1;  // also NaN
-    in = false;
-  }
-  if (inside) *inside = in;
-  return px;
-}
-
 int PixelSpan(Real pixels) {
   const Real a = std::fabs(pixels);
   if (!(a < (1 << 20))) return std::isnan(a) ? 0 : 1 << 20;

@@ -16,7 +16,32 @@ Real UnitsPerPixelFor(Real halfWidth, int pixels);
 // over a drawing of `extent` pixels: -1 left of the drawing, extent + 1 far
 // beyond it, else a rounded (half toward zero). inside is set when the
 // pixel is one of 0 .. extent - 1; a NaN counts as left and outside.
-int ClampedPixel(Real a, int extent, bool* inside = nullptr);
+// Inline: it runs for every point and line end drawn.
+inline int ClampedPixel(Real a, int extent, bool* inside = nullptr) {
+  int px;
+  bool in;
+  if (a > extent) {
+    px = extent + 1;
+    in = false;
+  } else if (a >= 0) {
+    // RoundToInt's rule (an exact half toward zero) for 0 <= a <= extent,
+    // without its general range checks: this runs for every point drawn.
+    // Truncated through a double: an extended real truncates only with a
+    // change of the x87 control word, which stalls the processor at every
+    // pixel. The double rounds to nearest, so it may round a up onto the
+    // next integer (never down past one), which is then a's rounding too.
+    px = static_cast<int>(static_cast<double>(a));
+    if (a - px > 0.5L) ++px;
+    // Pixel `extent` lies beyond the drawing (0 .. extent - 1): a value that
+    // rounds there is drawn where it falls but does not count as inside.
+    in = px <= extent - 1;
+  } else {
+    px = -1;  // also NaN
+    in = false;
+  }
+  if (inside) *inside = in;
+  return px;
+}
 
 // A length in pixels (a tick or mark half-size), truncated: 0 for a value
 // that is not a number, at most 2^20 so that a degenerate view (zero width,

@@ -6,6 +6,7 @@
 #include "multivar/tscat3win.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/mathconst.h"
@@ -593,8 +594,17 @@ const Picture& TScat3Win::BuildScene() {
   s.Legend = {drawOriginX, drawOriginY + (printing ? drawHeight : drawHeight), dataBoxPixels.top,
               line, plotdraw::OutputPixels(*this, bulletSize)};
   s.World = worldWindow;
-  // A long picture (many residual lines behind a surface) stops at Q.
-  s.Stop = [this] { return PollKey() == kKeyQuit; };
+  // A long picture (many residual lines behind a surface) stops at Q. The
+  // keyboard is looked at first when asked, then at most every 40 ms: a
+  // look runs the event loop, and a frame asks hundreds of times.
+  s.Stop = [this, lastLook = std::chrono::steady_clock::time_point{}]() mutable {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastLook != std::chrono::steady_clock::time_point{} &&
+        now - lastLook < std::chrono::milliseconds(40))
+      return false;
+    lastLook = now;
+    return PollKey() == kKeyQuit;
+  };
   // Each turn builds a picture as large as the last: its storage is kept.
   BuildPicture(s, picture_);
   return picture_;

@@ -28,6 +28,64 @@ bool Inside(const WorldRect& r, Point2 p) {
   return r.xmin <= p.x && p.x <= r.xmax && r.ymin <= p.y && p.y <= r.ymax;
 }
 
+// Sorts unique keys into descending order: one pass into buckets by the
+// leading bits in which the distances differ (the keys of one frame's
+// points mostly share their exponent and first digits), then each small
+// bucket by insertion and any large one by the library's sort. The same
+// order as any sort, at a fraction of a comparison sort's mispredicted
+// branches.
+void SortFarthestFirst(std::vector<PictureWork::SortKey>& keys,
+                       std::vector<PictureWork::SortKey>& spare,
+                       std::vector<std::uint32_t>& counts) {
+  using Key = PictureWork::SortKey;
+  const std::size_t n = keys.size();
+  const auto byComparison = [](Key* first, Key* last) { std::sort(first, last, std::greater<Key>()); };
+  if (n < 512) {
+    byComparison(keys.data(), keys.data() + n);
+    return;
+  }
+  // Distance bits above the index's 32 and below the top 16 of the 128.
+  const auto lead = [](Key k) { return static_cast<std::uint64_t>(k >> 48); };
+  std::uint64_t low = lead(keys[0]), high = low;
+  for (const Key k : keys) {
+    low = std::min(low, lead(k));
+    high = std::max(high, lead(k));
+  }
+  if (low == high) {
+    byComparison(keys.data(), keys.data() + n);
+    return;
+  }
+  int bits = 8;
+  while (bits < 16 && (std::size_t{1} << bits) < n / 2) ++bits;
+  const int span = 64 - __builtin_clzll(high - low);
+  const int shift = std::max(0, span - bits);
+  const std::size_t buckets = std::size_t{1} << bits;
+  // Bucket 0 holds the largest leads.
+  const auto bucket = [&](Key k) { return buckets - 1 - ((lead(k) - low) >> shift); };
+  counts.assign(buckets + 1, 0);
+  for (const Key k : keys) ++counts[bucket(k) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) counts[b] += counts[b - 1];
+  spare.resize(n);
+  for (const Key k : keys) spare[counts[bucket(k)]++] = k;
+  // counts[b] is now the end of bucket b, and its start the end of b - 1.
+  std::size_t start = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t end = counts[b];
+    if (end - start > 16) {
+      byComparison(spare.data() + start, spare.data() + end);
+    } else {
+      for (std::size_t i = start + 1; i < end; ++i) {
+        const Key k = spare[i];
+        std::size_t j = i;
+        for (; j > start && spare[j - 1] < k; --j) spare[j] = spare[j - 1];
+        spare[j] = k;
+      }
+    }
+    start = end;
+  }
+  keys.swap(spare);
+}
+
 class Builder {
  public:
   Builder(const Scene& s, Picture& out)
@@ -134,9 +192,18 @@ class Builder {
   // window: true when a and b do (a line's image is a line, in order), with
   // their images. False, when that is not sure.
   bool StretchInside(const Point3& a, const Point3& b, Point2& pa, Point2& pb) const {
-    Real da = 0, db = 0;
-    if (!proj_.Project(a, pa, da) || !(da >= insideDepth_)) return false;
-    if (!proj_.Project(b, pb, db) || !(db >= insideDepth_)) return false;
+    if (Same(a.x, b.x) && Same(a.y, b.y)) {
+      // An upright stretch (a residual line): its ends share half the work.
+      const ViewProjector::Upright u = proj_.ProjectUpright(a, b);
+      if (!u.okA || !(u.depthA >= insideDepth_) || !u.okB || !(u.depthB >= insideDepth_))
+        return false;
+      pa = u.a;
+      pb = u.b;
+    } else {
+      Real da = 0, db = 0;
+      if (!proj_.Project(a, pa, da) || !(da >= insideDepth_)) return false;
+      if (!proj_.Project(b, pb, db) || !(db >= insideDepth_)) return false;
+    }
     const WorldRect& w = s_.World;
     const Real m = insideMargin_;
     for (const Point2& at : {pa, pb})
@@ -176,26 +243,35 @@ class Builder {
     return {at, Lean(at)};
   }
 
+  // The stretch from sample ea to sample eb settled by one test: kShown,
+  // kHiddenSample, or kUnsure.
+  char SettleWhole(const Leaning& ea, const Leaning& eb) {
+    const Real fa = ea.lean, fb = eb.lean;
+    Count();
+    // The guess picks the one test that can succeed.
+    if ((fa < 0) != (fb < 0)) return kUnsure;
+    if (fa >= 0) return Visible(ea.at, eb.at) ? kShown : kUnsure;
+    const int settled = HiddenOrBeside(ea.at, eb.at);
+    return settled < 0 ? kUnsure : settled == 1 ? kHiddenSample : kShown;
+  }
+
   // ea and eb are samples lo and hi with their guesses.
   void Settle(const Point3& p, const Point3& q, int n, int lo, int hi, const Leaning& ea,
               const Leaning& eb, int peeled) {
     if (lo > hi || stopped_) return;
-    const Point3 &a = ea.at, &b = eb.at;
-    const Real fa = ea.lean, fb = eb.lean;
-    Count();
-    // The guess picks the one test that can succeed.
-    const bool crossing = (fa < 0) != (fb < 0);
-    if (!crossing && fa >= 0 && Visible(a, b)) {
-      Mark(lo, hi, kShown);
+    const char whole = SettleWhole(ea, eb);
+    if (whole != kUnsure) {
+      Mark(lo, hi, whole);
       return;
     }
-    if (!crossing && fa < 0) {
-      const int settled = HiddenOrBeside(a, b);
-      if (settled >= 0) {
-        Mark(lo, hi, settled == 1 ? kHiddenSample : kShown);
-        return;
-      }
-    }
+    Split(p, q, n, lo, hi, ea, eb, peeled);
+  }
+
+  // The rest of Settle, once the stretch as a whole stayed unsure.
+  void Split(const Point3& p, const Point3& q, int n, int lo, int hi, const Leaning& ea,
+             const Leaning& eb, int peeled) {
+    const Real fa = ea.lean, fb = eb.lean;
+    const bool crossing = (fa < 0) != (fb < 0);
     if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
     int mid = (lo + hi) / 2;
     if (crossing) {
@@ -222,24 +298,23 @@ class Builder {
       return;
     }
     n = std::max(n, 1);
-    state_.assign(static_cast<std::size_t>(n), kUnsure);
-    stretchEnd_.resize(static_cast<std::size_t>(n));
     firstHidden_ = -1;
     firstProjected_ = false;
     if (sight_.Valid()) {
       ChooseSight(p, q);
-      Settle(p, q, n, 0, n - 1, {SampleAt(p, q, n, 0), Lean(p)}, LeanAt(p, q, n, n - 1), 0);
+      const Leaning first{SampleAt(p, q, n, 0), Lean(p)}, last = LeanAt(p, q, n, n - 1);
+      if (stopped_) return;
+      const char whole = SettleWhole(first, last);
       if (stopped_) return;
       // One test settled every sample (the usual residual line): hidden,
       // nothing is drawn; shown and well inside the window from the first
       // sample to the far end, the line is the run the steps below draw.
-      if (state_[0] == kHiddenSample && stretchEnd_[0] == n - 1) {
+      if (whole == kHiddenSample) {
         firstHidden_ = 1;
         return;
       }
       Point2 a, b;
-      if (state_[0] == kShown && stretchEnd_[0] == n - 1 && n > 2 &&
-          StretchInside(SampleAt(p, q, n, 0), q, a, b)) {
+      if (whole == kShown && n > 2 && StretchInside(first.at, q, a, b)) {
         Line(a, b, role);
         firstHidden_ = 0;
         // Sample 0 is p itself, so a is also the image of p.
@@ -247,6 +322,16 @@ class Builder {
         firstProjected_ = true;
         return;
       }
+      state_.assign(static_cast<std::size_t>(n), kUnsure);
+      stretchEnd_.resize(static_cast<std::size_t>(n));
+      if (whole != kUnsure)
+        Mark(0, n - 1, whole);
+      else
+        Split(p, q, n, 0, n - 1, first, last, 0);
+      if (stopped_) return;
+    } else {
+      state_.assign(static_cast<std::size_t>(n), kUnsure);
+      stretchEnd_.resize(static_cast<std::size_t>(n));
     }
     bool open = false;
     Point2 start, end;
@@ -398,7 +483,7 @@ class Builder {
       order.push_back(FarKey(d, k));
     }
     if (stopped_) return;
-    std::sort(order.begin(), order.end(), std::greater<Key>());
+    SortFarthestFirst(order, out_.Work.SortSpare, out_.Work.Buckets);
     // In distance order the images and plots are read at random: each is
     // asked for from memory a few points ahead of its use.
     constexpr std::size_t kAhead = 16;

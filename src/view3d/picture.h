@@ -68,6 +68,8 @@ struct Primitive {
 struct PictureWork {
   __extension__ typedef unsigned __int128 SortKey;
   std::vector<SortKey> Order;          // the points drawn: distance and index, farthest first
+  std::vector<SortKey> SortSpare;      // the sort's second buffer
+  std::vector<std::uint32_t> Buckets;  // the sort's bucket counts
   std::vector<Point2> Images;          // per point: its image
   // Per row: its residual line's first test (-1 not made, 0 shown, 1
   // hidden, 2 shown with the image of the row's point already in Images).

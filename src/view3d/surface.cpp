@@ -254,21 +254,6 @@ BasicPlaneSight<F>::BasicPlaneSight(const View3& v, const SurfacePlane& plane) {
 }
 
 template <class F>
-F BasicPlaneSight<F>::Height(const V3& p) const {
-  return p.z - (c0_ + cx_ * p.x + cy_ * p.y);
-}
-
-template <class F>
-bool BasicPlaneSight<F>::Near(const Point3& p) const {
-  if constexpr (std::is_same_v<F, Real>) {
-    return true;
-  } else {
-    return p.x >= near_[0][0] && p.x <= near_[0][1] && p.y >= near_[1][0] && p.y <= near_[1][1] &&
-           p.z >= near_[2][0] && p.z <= near_[2][1];
-  }
-}
-
-template <class F>
 bool BasicPlaneSight<F>::NudgeShares(const V3& a, const V3& b, F& low, F& high) const {
   const V3& o = observer_;
   const V3 ab{b.x - a.x, b.y - a.y, b.z - a.z}, ao{o.x - a.x, o.y - a.y, o.z - a.z};
@@ -296,17 +281,7 @@ bool BasicPlaneSight<F>::NudgeShares(const V3& a, const V3& b, F& low, F& high) 
 }
 
 template <class F>
-Real BasicPlaneSight<F>::Lean(Point3 p) const {
-  const V3 q = Of(p);
-  const F dx = observer_.x - q.x, dy = observer_.y - q.y, dz = observer_.z - q.z;
-  const F d = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const F s = d > 0 ? nudge_ / d : 0;
-  const F h = Height(q);
-  return observerSide_ * (h + s * (observerHeight_ - h));
-}
-
-template <class F>
-bool BasicPlaneSight<F>::Visible(Point3 pa, Point3 pb) const {
+bool BasicPlaneSight<F>::Visible(const Point3& pa, const Point3& pb) const {
   if (!valid_ || !Near(pa) || !Near(pb)) return false;
   const V3 a = Of(pa), b = Of(pb);
   const int side = observerSide_;
@@ -330,22 +305,22 @@ bool BasicPlaneSight<F>::Visible(Point3 pa, Point3 pb) const {
 }
 
 template <class F>
-bool BasicPlaneSight<F>::Hidden(Point3 a, Point3 b) const {
+bool BasicPlaneSight<F>::Hidden(const Point3& a, const Point3& b) const {
   return Settle(a, b, true) == 1;
 }
 
 template <class F>
-bool BasicPlaneSight<F>::Beside(Point3 a, Point3 b) const {
+bool BasicPlaneSight<F>::Beside(const Point3& a, const Point3& b) const {
   return Settle(a, b, false) == 0;
 }
 
 template <class F>
-int BasicPlaneSight<F>::HiddenOrBeside(Point3 a, Point3 b) const {
+int BasicPlaneSight<F>::HiddenOrBeside(const Point3& a, const Point3& b) const {
   return Settle(a, b, true);
 }
 
 template <class F>
-int BasicPlaneSight<F>::Settle(Point3 pa, Point3 pb, bool tryHidden) const {
+int BasicPlaneSight<F>::Settle(const Point3& pa, const Point3& pb, bool tryHidden) const {
   if (!valid_ || !Near(pa) || !Near(pb)) return -1;
   const V3 a = Of(pa), b = Of(pb);
   const F m = margin_;

@@ -3,12 +3,18 @@
 // and the sight-line test that hides points, box edges and residual lines
 // behind it. Nothing but the faces is depth-sorted: everything else is
 // tested along the straight line from it to the observer.
+#include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "core/real.h"
 #include "geometry/point3.h"
 #include "view3d/view.h"
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 // The surface z = f(x, y) as the window's fit gives it: false when it
 // cannot be evaluated at (x, y).
@@ -121,23 +127,23 @@ class BasicPlaneSight {
   // the observer lie clear of the plane on one side, and of the floor
   // (above) or the lid (below) too, so no sample of a sight line changes
   // side. False when unsure.
-  bool Visible(Point3 a, Point3 b) const;
+  bool Visible(const Point3& a, const Point3& b) const;
   // HiddenBySurface is true at every point of a..b: each nudged start lies
   // inside the box on one side of the drawn surface, clear of it, and every
   // sight line leaves the box through the same face, there on the other
   // side. False when unsure.
-  bool Hidden(Point3 a, Point3 b) const;
+  bool Hidden(const Point3& a, const Point3& b) const;
   // HiddenBySurface is false at every point of a..b: each nudged start
   // lies inside the box on one side of the drawn surface, clear of it, and
   // every sight line leaves the box through the same face, there still on
   // that side (it passes beside the surface). False when unsure.
-  bool Beside(Point3 a, Point3 b) const;
+  bool Beside(const Point3& a, const Point3& b) const;
   // Hidden and Beside in one: 1 hidden, 0 beside, -1 unsure.
-  int HiddenOrBeside(Point3 a, Point3 b) const;
+  int HiddenOrBeside(const Point3& a, const Point3& b) const;
   // The nudged start's height above the plane, signed so that the
   // observer's side is positive: where along a segment it changes sign is
   // where hiding is likely to begin or end (a guess, never an answer).
-  Real Lean(Point3 p) const;
+  Real Lean(const Point3& p) const;
   // Whether p lies near enough to the box for these tests to settle it
   // (always, for extended reals).
   bool Near(const Point3& p) const;
@@ -154,7 +160,7 @@ class BasicPlaneSight {
   bool NudgeShares(const V3& a, const V3& b, F& low, F& high) const;
   F Height(const V3& p) const;  // above the plane
   // Hidden (when tryHidden) or else Beside: 1, 0, or -1 when unsure.
-  int Settle(Point3 a, Point3 b, bool tryHidden) const;
+  int Settle(const Point3& a, const Point3& b, bool tryHidden) const;
 
   struct Face {
     int axis = 0, dir = 0;
@@ -170,6 +176,54 @@ class BasicPlaneSight {
   int observerSide_ = 0;
   bool valid_ = false;
 };
+
+// The small tests, inline: the picture asks them for every sample it
+// settles.
+
+// About 1 / sqrt(x) for x > 0, to a few parts in ten thousand where x is a
+// normal single-precision number, else exactly.
+inline double ApproxInverseRoot(double x) {
+#if defined(__SSE__)
+  const float f = static_cast<float>(x);
+  if (std::isnormal(f)) return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(f)));
+#endif
+  return 1 / std::sqrt(x);
+}
+
+template <class F>
+inline F BasicPlaneSight<F>::Height(const V3& p) const {
+  return p.z - (c0_ + cx_ * p.x + cy_ * p.y);
+}
+
+template <class F>
+inline bool BasicPlaneSight<F>::Near(const Point3& p) const {
+  if constexpr (std::is_same_v<F, Real>) {
+    return true;
+  } else {
+    return p.x >= near_[0][0] && p.x <= near_[0][1] && p.y >= near_[1][0] && p.y <= near_[1][1] &&
+           p.z >= near_[2][0] && p.z <= near_[2][1];
+  }
+}
+
+template <class F>
+inline Real BasicPlaneSight<F>::Lean(const Point3& p) const {
+  const V3 q = Of(p);
+  const F dx = observer_.x - q.x, dy = observer_.y - q.y, dz = observer_.z - q.z;
+  const F d2 = dx * dx + dy * dy + dz * dz;
+  F s = 0;
+  if constexpr (std::is_same_v<F, double>) {
+    // Only a guess: the nudge's share from the single-precision estimate
+    // of 1 / distance (good to about 12 bits), where that is a normal
+    // number; a root and a division cost many times more, a frame takes
+    // hundreds of thousands of these.
+    s = d2 > 0 ? nudge_ * ApproxInverseRoot(d2) : 0;
+  } else {
+    const F d = std::sqrt(d2);
+    s = d > 0 ? nudge_ / d : 0;
+  }
+  const F h = Height(q);
+  return observerSide_ * (h + s * (observerHeight_ - h));
+}
 
 extern template class BasicPlaneSight<Real>;
 extern template class BasicPlaneSight<double>;

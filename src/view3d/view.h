@@ -139,6 +139,41 @@ class ViewProjector {
     return true;
   }
 
+  // Project with its depth for two points on one upright (the same x and
+  // y, as a residual line's ends): the terms of x and y are worked out
+  // once, in the same operations, so each result is Project's to the last
+  // bit. Each ok says whether its point projects.
+  struct Upright {
+    Point2 a, b;
+    Real depthA = 0, depthB = 0;
+    bool okA = false, okB = false;
+  };
+  Upright ProjectUpright(const Point3& p, const Point3& q) const {
+    Upright u;
+    if (!v_.ViewValid) return u;
+    const Point3& o = v_.ObserverNorm;
+    const Real dx = o.x - (p.x - v_.Target.x) * v_.AxisScale.x;
+    const Real dy = o.y - (p.y - v_.Target.y) * v_.AxisScale.y;
+    const Real across = w_.x * dx + w_.y * dy;
+    const Real sideways = (w_.y * dx - w_.x * dy) * v_.ViewFactorH;
+    const Real zx = w_.z * dx, zy = w_.z * dy;
+    const auto one = [&](Real z, Point2& out, Real& depth) {
+      const Real dz = o.z - (z - v_.Target.z) * v_.AxisScale.z;
+      const Real c = across + w_.z * dz;
+      depth = c - near_;
+      if (!(c >= near_)) return false;
+      const Real f = 1 / c;
+      const Point2 image{sideways * f,
+                         (w_.x * (zx - w_.x * dz) + w_.y * (zy - w_.y * dz)) * v_.ViewFactorV * f};
+      if (!std::isfinite(image.x) || !std::isfinite(image.y)) return false;
+      out = {image.x * v_.ViewScale, image.y * v_.ViewScale};
+      return true;
+    };
+    u.okA = one(p.z, u.a, u.depthA);
+    u.okB = one(q.z, u.b, u.depthB);
+    return u;
+  }
+
  private:
   // The image of the point at offset d, c its depth along the view vector.
   bool FromOffset(const Point3& d, Real c, Point2& out) const {

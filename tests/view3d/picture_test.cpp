@@ -137,6 +137,32 @@ TEST(View3Picture, PointsFarthestFirstEqualDistancesInListOrder) {
   EXPECT_EQ(order, (std::vector<int>{3, 5, 0, 2, 4, 1}));
 }
 
+TEST(View3Picture, ManyPointsFarthestFirstEqualDistancesInListOrder) {
+  // Thousands of points, each place three times at scattered list places:
+  // alone, with one far outlier (most in one narrow band of distances), all
+  // at one place, and spread across a power of two of distance.
+  std::mt19937_64 gen(4);
+  std::uniform_real_distribution<double> u(-0.5, 0.5);
+  for (int scene = 0; scene < 4; ++scene) {
+    Plot f({3, 2.5L, 2});
+    f.flags.ShowSurface = false;
+    std::vector<Point3> places(1500);
+    for (Point3& p : places) p = scene == 2 ? Point3{0.1L, 0.2L, 0.3L} : Point3{u(gen), u(gen), u(gen)};
+    for (int k = 0; k < 4500; ++k) f.points.push_back(places[(k * 7) % places.size()]);
+    if (scene == 1) f.points.push_back({-4e6L, -3e6L, -2e6L});
+    std::shuffle(f.points.begin(), f.points.end(), gen);
+    for (std::size_t k = 0; k < f.points.size(); ++k) f.plot.push_back(static_cast<int>(k));
+    const Picture pic = BuildPicture(f.Make());
+    const auto markers = Of(pic, PrimitiveRole::Point);
+    ASSERT_EQ(markers.size(), f.points.size()) << scene;
+    for (std::size_t i = 0; i + 1 < markers.size(); ++i) {
+      const int a = markers[i]->plot, b = markers[i + 1]->plot;
+      const Real da = Distance3(f.points[a], f.v.Observer), db = Distance3(f.points[b], f.v.Observer);
+      ASSERT_TRUE(da > db || (da == db && a < b)) << scene << " " << i;
+    }
+  }
+}
+
 TEST(View3Picture, AReusedPictureIsBuiltAfresh) {
   // A picture built into one that held a larger scene (residual lines and
   // their rows' first tests, faces, texts) is the scene's own picture.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "core/mathconst.h"
@@ -143,6 +146,54 @@ TEST(View3Project, NothingBehindTheObserverIsProjected) {
   EXPECT_EQ(q.x, 7);
   EXPECT_TRUE(ProjectToViewPlane(v, {1.99L, 0.5L, 0}, q));
   EXPECT_GT(FrontDepth(v, {1.99L, 0.5L, 0}), 0);
+}
+
+TEST(View3Project, UprightPairsProjectAsSinglePoints) {
+  // Random boxes, observers and zooms; pairs on one upright with ends far
+  // inside, behind the observer, at its near limit, huge or not numbers:
+  // each end's image and depth are Project's to the last bit.
+  std::mt19937_64 gen(94);
+  std::uniform_real_distribution<double> u(-1, 1);
+  const auto same = [](const Real& a, const Real& b) { return std::memcmp(&a, &b, 10) == 0; };
+  int compared = 0;
+  for (int scene = 0; scene < 200; ++scene) {
+    View3 v;
+    const Real scale = std::pow(10.0L, static_cast<int>(6 * u(gen)));
+    const Point3 low{scale * u(gen), scale * u(gen), scale * u(gen)};
+    ComputeBoundingBox(v, std::vector<Point3>{low, {low.x + scale * (1.5L + u(gen)),
+                                                   low.y + scale * (1.5L + u(gen)),
+                                                   low.z + scale * (1.5L + u(gen))}});
+    SetObserver(v, Denormalise(v, {3 * u(gen), 3 * u(gen), 2 * u(gen)}));
+    if (scene % 3 == 0) Zoom(v, false, 1 + 2 * (1 + u(gen)));
+    const ViewProjector proj(v);
+    const Point3 eye = Normalise(v, v.Observer);
+    for (int k = 0; k < 50; ++k) {
+      Point3 p = Denormalise(v, {u(gen), u(gen), u(gen)});
+      Real z2 = p.z + scale * u(gen);
+      switch (k % 10) {
+        case 1: p = Denormalise(v, {eye.x, eye.y, u(gen)}); break;       // under the eye
+        case 2: z2 = Denormalise(v, {0, 0, 2 * eye.z}).z; break;         // behind
+        case 3: z2 = std::numeric_limits<Real>::max(); break;
+        case 4: z2 = std::numeric_limits<Real>::quiet_NaN(); break;
+        case 5: p.z = z2 = Denormalise(v, eye).z; break;                 // level with it
+        default: break;
+      }
+      const Point3 q{p.x, p.y, z2};
+      const ViewProjector::Upright pair = proj.ProjectUpright(p, q);
+      for (const bool first : {true, false}) {
+        Point2 want;
+        Real depth = 0;
+        const bool ok = proj.Project(first ? p : q, want, depth);
+        ASSERT_EQ(first ? pair.okA : pair.okB, ok) << scene << " " << k;
+        EXPECT_TRUE(same(first ? pair.depthA : pair.depthB, depth)) << scene << " " << k;
+        if (!ok) continue;
+        const Point2& got = first ? pair.a : pair.b;
+        EXPECT_TRUE(same(got.x, want.x) && same(got.y, want.y)) << scene << " " << k;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 TEST(View3Observer, TurnByNinetyDegreesTurnsThePicture) {
