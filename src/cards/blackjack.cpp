@@ -487,6 +487,7 @@ void BlackjackTable::ClearSeat(SeatRound& sr) {
 
 bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
   exhausted_ = false;
+  seatsDealt_ = true;
   const int start = pos;
   const int players = rules_.players;
   for (int s = 0; s < players; ++s) {
@@ -749,11 +750,17 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   shoe_.lastCard = 0;
   lastRoundStart_ = -1;
   putOffStart_ = -1;
-  for (SeatRound& s : seats_) {
-    ClearSeat(s);
-    s.letters.clear();
-    s.marks.clear();
-    s.record.clear();
+  // A shoe played from running totals leaves the seats' rounds alone: they
+  // are emptied only when a round was dealt into them since they last were.
+  const bool seatsWereDealt = seatsDealt_;
+  if (seatsWereDealt) {
+    for (SeatRound& s : seats_) {
+      ClearSeat(s);
+      s.letters.clear();
+      s.marks.clear();
+      s.record.clear();
+    }
+    seatsDealt_ = false;
   }
   if (cut < 0) {
     // Worked out once per penetration and shoe size: its rounding in long
@@ -772,7 +779,11 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
     while (pos < cut && NextRound(shoe, pos)) {
     }
   }
-  FlushTexts();
+  // Seats no round was dealt into hold the empty texts they were given.
+  if (seatsDealt_ || seatsWereDealt)
+    FlushTexts();
+  else
+    FlushPendingTexts();
   shoe_.lastCard = pos - 1;
   const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
   const auto& r = shoe_.seats[static_cast<std::size_t>(tracked)].round;

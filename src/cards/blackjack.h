@@ -338,7 +338,7 @@ class BlackjackTable {
   // not split or doubling after splits allowed).
   using QuickActions = BlackjackQuickActions;
   static QuickActions QuickActionsOf(const BlackjackRules& rules, const StrategyTables& s);
-  bool QuickRound(const CardValue* cards, int shoeSize, int& pos);
+  bool QuickRound(const std::int8_t* cards, int shoeSize, int& pos);
   void QuickRounds(const Shoe& shoe, int cut, int& pos);
 
   BlackjackRules rules_;
@@ -371,10 +371,13 @@ class BlackjackTable {
   bool quickStrategy_ = false;
   // Seats of shoe_.seats the last shoe may have counted into.
   int seatsCounted_ = 0;
+  // A round was dealt into seats_ since PlayShoe last emptied them.
+  bool seatsDealt_ = true;
   QuickActions quickActions_{};
-  // The shoe QuickRounds plays, with kQuickPastEnd tens past its end.
+  // The shoe QuickRounds plays, with kQuickPastEnd tens past its end, a
+  // byte a card (a quarter of the shoe's room to write and read).
   static constexpr std::size_t kQuickPastEnd = 1280;
-  std::vector<CardValue> quickShoe_;
+  std::vector<std::int8_t> quickShoe_;
   // Counts of a finished hand's kind (result, split, doubled, blackjack or
   // bust) per seat, 12 bits each, five to a word: added to the shoe's sums
   // by FlushQuickCounts (see blackjack_quick.cpp).

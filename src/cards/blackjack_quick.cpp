@@ -121,7 +121,7 @@ struct QuickPlay {
   // The shoe, tens past its end (see QuickRounds), and the next card's
   // place, kept here rather than read back through references at every
   // card.
-  const CardValue* cards;
+  const std::int8_t* cards;
   int pos;
   std::size_t column = 0;  // the up-card's
 
@@ -293,15 +293,15 @@ bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
   return plain(s.hard) && plain(s.soft);
 }
 
-bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) {
+bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos) {
   const int players = rules_.players;
   QuickPlay play{rules_, strategy_, quickActions_, cards, pos};
   // Only the seats in play are set up: the rest is never read. Two cards
   // each, round-robin, the dealer's last.
   std::array<QuickHand, kMaxSeats> hands;
   std::array<QuickSeat, kMaxSeats> seats;
-  const CardValue* first = cards + pos;
-  const CardValue* second = first + players + 1;
+  const std::int8_t* first = cards + pos;
+  const std::int8_t* second = first + players + 1;
   for (int s = 0; s < players; ++s) {
     hands[static_cast<std::size_t>(s)] = QuickHand::Two(first[s], second[s]);
     seats[static_cast<std::size_t>(s)].Reset();
@@ -561,8 +561,19 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   static_assert(kQuickPastEnd >= (kMaxSeats * 8 + 1) * kMaxHandCards);
   const std::size_t n = shoe.size();
   if (quickShoe_.size() != n + kQuickPastEnd) quickShoe_.assign(n + kQuickPastEnd, 10);
-  std::copy(shoe.begin(), shoe.end(), quickShoe_.begin());
-  const CardValue* cards = quickShoe_.data();
+  // A byte a card holds every value a shoe has (1..13); a caller's shoe
+  // with another value is played round by round, as it stands.
+  unsigned outside = 0;
+  std::transform(shoe.begin(), shoe.end(), quickShoe_.begin(), [&](CardValue c) {
+    outside |= static_cast<unsigned>(c - 1) > 12u;
+    return static_cast<std::int8_t>(c);
+  });
+  if (outside != 0) {
+    while (pos < cut && NextRound(shoe, pos)) {
+    }
+    return;
+  }
+  const std::int8_t* cards = quickShoe_.data();
   const int size = static_cast<int>(n);
   const int first = pos;
   int last = -1;

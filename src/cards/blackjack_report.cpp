@@ -619,8 +619,11 @@ std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe,
   return GapCounts(shoe.dealerCodes, event == 'U' ? '-' : event);
 }
 
-void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
-                          std::string_view events, std::vector<long long>* counts) {
+namespace {
+// Counts into counts[k] (emptied first, or added to): each is grown to the
+// shoe's size (its sequence's length + 2) before any count is added.
+void IntervalCountsInto(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                        std::vector<long long>* counts, bool add) {
   const std::size_t s = static_cast<std::size_t>(std::clamp(seat, 0, kMaxSeats - 1));
   // Slot of each character in each sequence (0 none), and where the
   // event's last occurrence was.
@@ -632,7 +635,11 @@ void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
     const bool seatEvent = e == 'W' || e == 'L' || e == 'T';
     const std::string_view sequence = seatEvent ? std::string_view(shoe.letters[s])
                                                 : std::string_view(shoe.dealerCodes);
-    counts[k].assign(sequence.size() + 2, 0);
+    if (add) {
+      if (counts[k].size() < sequence.size() + 2) counts[k].resize(sequence.size() + 2);
+    } else {
+      counts[k].assign(sequence.size() + 2, 0);
+    }
     previous[k + 1] = -1;
     auto mark = [&](char c) {
       slot[seatEvent ? 1 : 0][static_cast<unsigned char>(c)] = static_cast<unsigned char>(k + 1);
@@ -655,6 +662,17 @@ void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
   };
   walk(shoe.dealerCodes, slot[0]);
   walk(shoe.letters[s], slot[1]);
+}
+}  // namespace
+
+void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
+                          std::string_view events, std::vector<long long>* counts) {
+  IntervalCountsInto(shoe, seat, events, counts, false);
+}
+
+void AddShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
+                           std::string_view events, std::vector<long long>* counts) {
+  IntervalCountsInto(shoe, seat, events, counts, true);
 }
 
 }  // namespace cards

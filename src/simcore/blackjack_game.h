@@ -46,7 +46,7 @@ class BlackjackGame : public TrialEngine {
  private:
   void AddShoeSums();
   cards::SeatStreaks shoeStreaks_, runStreaks_;
-  std::array<std::vector<long long>, 11> shoeGaps_, runGaps_;
+  std::array<std::vector<long long>, 11> runGaps_;
   long long shoesInRun_ = 0;
   bool inRun_ = false;  // within RunTrials: the last round shown at its end
 };
