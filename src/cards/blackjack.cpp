@@ -67,11 +67,6 @@ StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks) {
   return s;
 }
 
-int DealerColumn(CardValue upCard) {
-  if (upCard == 1) return 9;
-  return std::min(upCard - 2, 8);
-}
-
 namespace {
 // Copied over a hand to empty it: a copy of a new hand built on the stack
 // for every hand would read its bytes back before they are all written.
@@ -394,17 +389,15 @@ void BlackjackTable::Settle(int seat, int node) {
   }
 }
 
-const BlackjackTable::Payoffs& BlackjackTable::PayoffsFor(long long bet) const {
+const BlackjackTable::Payoffs& BlackjackTable::SetPayoffs(long long bet) const {
   Payoffs& pay = payoffs_;
-  if (pay.bet != bet || pay.rule != rules_.blackjackPayoff) {
-    pay.bet = bet;
-    pay.rule = rules_.blackjackPayoff;
-    pay.surrender = RoundToInt(-0.5L * bet);
-    for (int result = -1; result <= 1; ++result) {
-      const std::size_t i = static_cast<std::size_t>(result + 1);
-      pay.blackjack[i] = RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * result);
-      pay.plain[i] = RoundToInt(static_cast<Real>(result) * bet);
-    }
+  pay.bet = bet;
+  pay.rule = rules_.blackjackPayoff;
+  pay.surrender = RoundToInt(-0.5L * bet);
+  for (int result = -1; result <= 1; ++result) {
+    const std::size_t i = static_cast<std::size_t>(result + 1);
+    pay.blackjack[i] = RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * result);
+    pay.plain[i] = RoundToInt(static_cast<Real>(result) * bet);
   }
   return pay;
 }

@@ -65,7 +65,7 @@ int StrategyFirstStringId(bool dealerHitsSoft17, int decks);
 // letters of the action alphabet leave complete false (and read as H).
 StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks);
 // The dealer column of an up-card: 2..9 are 0..7, ten-valued 8, ace 9.
-int DealerColumn(CardValue upCard);
+constexpr int DealerColumn(CardValue upCard) { return upCard == 1 ? 9 : (upCard - 2 < 8 ? upCard - 2 : 8); }
 // A pair row's letter as played at a table with or without double after
 // split: surrender letters (this path does not surrender) and the q/t/u
 // splits resolved; other letters as they stand.
@@ -367,7 +367,12 @@ class BlackjackTable {
     int percent = -1, size = -1, cut = 0;
   };
   CutFor cutFor_;
-  const Payoffs& PayoffsFor(long long bet) const;
+  // Worked out again only when the bet or the rule changed.
+  const Payoffs& PayoffsFor(long long bet) const {
+    if (payoffs_.bet == bet && payoffs_.rule == rules_.blackjackPayoff) return payoffs_;
+    return SetPayoffs(bet);
+  }
+  const Payoffs& SetPayoffs(long long bet) const;
   bool quickStrategy_ = false;
   // Seats of shoe_.seats the last shoe may have counted into.
   int seatsCounted_ = 0;

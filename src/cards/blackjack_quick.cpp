@@ -365,6 +365,7 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
 
   // Settling, counted into the shoe's sums.
   const long long bet = rules_.minimumBet;
+  const long long halfBet = bet / 2;
   const Payoffs& pay = PayoffsFor(bet);
   const int d = dealerOutcome;
   const int t = dealer.Best();
@@ -424,8 +425,8 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
       }
     }
     const long long amountBet = seat.surrendered
-                                    ? bet / 2
-                                    : (seat.hands + seat.doubles) * bet + (insurance != 0 ? bet / 2 : 0);
+                                    ? halfBet
+                                    : (seat.hands + seat.doubles) * bet + (insurance != 0) * halfBet;
     sum.round[tally::kGain] += gain;
     sum.round[tally::kAmountBet] += amountBet;
     sum.round[tally::kHands] += seat.hands;
@@ -563,12 +564,17 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   if (quickShoe_.size() != n + kQuickPastEnd) quickShoe_.assign(n + kQuickPastEnd, 10);
   // A byte a card holds every value a shoe has (1..13); a caller's shoe
   // with another value is played round by round, as it stands.
-  unsigned outside = 0;
-  std::transform(shoe.begin(), shoe.end(), quickShoe_.begin(), [&](CardValue c) {
-    outside |= static_cast<unsigned>(c - 1) > 12u;
-    return static_cast<std::int8_t>(c);
-  });
-  if (outside != 0) {
+  // A value is 1..13 when both c - 1 and c + 2 lie in 0..15: or-ed
+  // together, any other value sets a bit above the fourth.
+  const CardValue* from = shoe.data();
+  std::int8_t* to = quickShoe_.data();
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned c = static_cast<unsigned>(from[i]);
+    bits |= (c - 1) | (c + 2);
+    to[i] = static_cast<std::int8_t>(c);
+  }
+  if ((bits >> 4) != 0) {
     while (pos < cut && NextRound(shoe, pos)) {
     }
     return;

@@ -155,6 +155,39 @@ void CountSeatStreaks(std::string_view letters, SeatStreaks& s) {
 }
 }  // namespace
 
+void AddSeatStreakCounts(std::string_view letters, SeatStreaks& s) {
+  const std::size_t n = letters.size();
+  std::array<long long*, 3> count;
+  std::array<std::size_t, 3> had;
+  for (std::size_t k = 0; k < 3; ++k) {
+    had[k] = s.counts[k].size();
+    if (had[k] < n + 1) s.counts[k].resize(n + 1);
+    count[k] = s.counts[k].data();
+  }
+  // Entry 0 takes the runs of length 0, as in CountSeatStreaks; in sums it
+  // holds 0, and is given 0 back.
+  std::array<std::size_t, 3> run{};
+  for (const char letter : letters) {
+    const unsigned side = kStreakSide[static_cast<unsigned char>(letter)];
+    const std::size_t tie = side == 2;
+    const std::size_t ends = 1 - tie;
+    const std::size_t other = side ^ 1 ^ tie;
+    count[other][run[other] * ends] += static_cast<long long>(ends);
+    run[other] *= tie;
+    count[2][run[2] * ends] += static_cast<long long>(ends);
+    run[2] = (run[2] + 1) * tie;
+    run[side & 1] += ends;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    ++count[k][run[k]];
+    count[k][0] = 0;
+    std::size_t longest = n;
+    while (longest > 0 && count[k][longest] == 0) --longest;
+    s.longest[k] = std::max(s.longest[k], static_cast<int>(longest));
+    s.counts[k].resize(std::max(had[k], longest == 0 ? 0 : longest + 1));
+  }
+}
+
 void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts) {
   for (std::string* t : {&s.winLengths, &s.winMarks, &s.lossLengths, &s.lossMarks}) t->clear();
   if (!texts) {

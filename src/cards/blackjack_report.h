@@ -51,6 +51,9 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters);
 // The same into s, emptied in place; with texts false the lists of run
 // lengths and marks are left empty.
 void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts);
+// The counts and longest runs of the letters added into sums of earlier
+// letters' (the lists untouched), as Add of their own streaks would.
+void AddSeatStreakCounts(std::string_view letters, SeatStreaks& sums);
 // The streak list entries: runs of wins or of losses with the ties inside
 // them, each letter followed by "*" for a blackjack.
 std::vector<std::string> SeatStreakTexts(std::string_view letters, std::string_view marks);

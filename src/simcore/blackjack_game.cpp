@@ -89,11 +89,10 @@ void BlackjackGame::AddShoeSums() {
   const cards::BlackjackRules& r = table.Rules();
   const int seat = r.trackedPlayer < 0 ? 0 : r.trackedPlayer;
   const auto& shoe = table.LastShoe();
-  // The frequency windows show the counts; the lists are for reports.
-  cards::ComputeSeatStreaks(shoe.letters[static_cast<std::size_t>(seat)], shoeStreaks_, false);
-  runStreaks_.Add(shoeStreaks_);
-  // Added straight into the run's counts: after a run's first shoe they
-  // are that shoe's own.
+  // The frequency windows show the counts (the lists are for reports),
+  // added straight into the run's: after a run's first shoe they are that
+  // shoe's own.
+  cards::AddSeatStreakCounts(shoe.letters[static_cast<std::size_t>(seat)], runStreaks_);
   cards::AddShoeIntervalCounts(shoe, seat, std::string_view(kIntervalEvents, 11), runGaps_.data());
   ++shoesInRun_;
 }
@@ -103,7 +102,6 @@ int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
   if (summaryLayout == 1) {
     table.ClearRun();
     runStreaks_ = {};
-    shoeStreaks_ = {};
     for (auto& g : runGaps_) g.clear();
     shoesInRun_ = 0;
   }
@@ -122,7 +120,7 @@ int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
 }
 
 const cards::SeatStreaks& BlackjackGame::RunLengths() const {
-  return shoesInRun_ <= 1 ? shoeStreaks_ : runStreaks_;
+  return runStreaks_;
 }
 
 const std::vector<long long>& BlackjackGame::IntervalCounts(char event) const {

@@ -45,7 +45,7 @@ class BlackjackGame : public TrialEngine {
 
  private:
   void AddShoeSums();
-  cards::SeatStreaks shoeStreaks_, runStreaks_;
+  cards::SeatStreaks runStreaks_;
   std::array<std::vector<long long>, 11> runGaps_;
   long long shoesInRun_ = 0;
   bool inRun_ = false;  // within RunTrials: the last round shown at its end
