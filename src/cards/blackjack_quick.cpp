@@ -42,9 +42,9 @@ struct QuickHand {
 };
 
 // A finished hand: outcome -1 undecided, 0 blackjack, 1 other 21, 2 stood,
-// 3 bust; result 1 win, 0 push, -1 loss.
+// 3 bust.
 struct QuickLeaf {
-  signed char outcome, best, cards, level, result;
+  signed char outcome, best, cards, level;
   bool doubled;
 };
 
@@ -189,7 +189,7 @@ struct QuickPlay {
     s.live = s.live || outcome == 1 || outcome == 2;
     s.leaf[static_cast<std::size_t>(s.leaves++ & 15)] = {
         static_cast<signed char>(outcome), static_cast<signed char>(best),
-        static_cast<signed char>(h.cards), static_cast<signed char>(h.level), 0, h.doubled};
+        static_cast<signed char>(h.cards), static_cast<signed char>(h.level), h.doubled};
   }
   // A hand that is not a pair: hit, stand or double by the table, until
   // the hand stands, busts or makes 21. Most hands are played here alone,
@@ -370,6 +370,8 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
   const int d = dealerOutcome;
   const int t = dealer.Best();
   const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+  bool trackedEvenMoney = false;
+  int trackedInsurance = 0;
   auto& ev = shoe_.events;
   using namespace bjevent;
   ++shoe_.rounds;
@@ -378,62 +380,19 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
     QuickSeat& seat = seats[k];
     SeatTally& sum = shoe_.seats[k];
     auto& counts = quickCounts_[k];
-    long long gain = 0;
     const int leaves = std::min(seat.leaves, 16);
-    if (seat.surrendered) {
-      gain = pay.surrender;
-    } else {
-      // Counted without a branch on the cards' luck: a count that does
-      // not apply adds 0 (a total that does not count, to entry 0).
-      for (int i = 0; i < leaves; ++i) {
-        QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
-        const int o = h.outcome;
-        const bool sized = !(d == 0 && o != 0);
-        sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))] += sized;
-        sum.largestHand = std::max<int>(sum.largestHand, sized ? h.cards : 0);
-        const int code = kResultCodes[static_cast<std::size_t>(o)][static_cast<std::size_t>(d)];
-        // Code 2: by the totals (no branch on the cards' luck here or below).
-        const int byTotals = (h.best > t) - (h.best < t);
-        const int result = code + (code == 2) * (byTotals - 2);
-        h.result = static_cast<signed char>(result);
-        const std::size_t r = static_cast<std::size_t>(result + 1);
-        const std::size_t which = kWhich[r];
-        const int kind = static_cast<int>(r) + 3 * (h.level > 0) + 6 * h.doubled +
-                         kKindOfOutcome[static_cast<std::size_t>(o)];
-        const auto& inc = kKindIncrements[static_cast<std::size_t>(kind)];
-        counts[0] += inc[0];
-        counts[1] += inc[1];
-        counts[2] += inc[2];
-        const bool total = (o != 3) & (o != 0) & (d != 0) & (h.best >= 10) & (h.best <= 21);
-        const std::size_t at = static_cast<std::size_t>(h.best * total);
-        sum.round[at] += total;
-        sum.result[which][at] += total;
-        gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
-      }
-    }
+    // Insurance and even money hang on the first hand alone: known before
+    // the hands are settled, so that each hand's letter is written as it is.
     int insurance = 0;
     bool evenMoney = false;
     if (up == 1) {
       const int profile = rules_.insuranceProfiles[k];
       const int root = seat.surrendered ? -1 : seat.rootOutcome;
-      if (root == 0 && (profile == 1 || profile == 3)) {
-        gain = bet;
+      if (root == 0 && (profile == 1 || profile == 3))
         evenMoney = true;
-      } else if (root >= 1 && root <= 3 && (profile == 2 || profile == 3)) {
-        gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
+      else if (root >= 1 && root <= 3 && (profile == 2 || profile == 3))
         insurance = dealerBlackjack ? 1 : -1;
-      }
     }
-    const long long amountBet = seat.surrendered
-                                    ? halfBet
-                                    : (seat.hands + seat.doubles) * bet + (insurance != 0) * halfBet;
-    sum.round[tally::kGain] += gain;
-    sum.round[tally::kAmountBet] += amountBet;
-    sum.round[tally::kHands] += seat.hands;
-    sum.round[tally::kPairs] += seat.pairs;
-    sum.round[tally::kDoubles] += seat.doubles;
-    sum.round[tally::kCards] += seat.cards;
-    sum.round[tally::kSurrendered] += seat.surrendered;
 
     // The seat's letters: one per finished hand, as BuildLetters writes
     // them, through pointers of its own (a character stored through the
@@ -450,24 +409,50 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
       *list++ = 'I';
       *list++ = insurance > 0 ? '+' : '-';
     }
-    auto add = [&](char letter, char mark) {
+    // The marks' line has '*' alone; the list keeps '2' for a doubled hand.
+    auto add = [&](char letter, bool star, char mark) {
       *letters++ = letter;
-      *marks++ = static_cast<char>(' ' + (mark == '*') * ('*' - ' '));
+      *marks++ = star ? '*' : ' ';
       *list++ = letter;
       *list = mark;  // kept only when it marks something
       list += mark != ' ';
     };
+
+    long long gain = 0;
     if (seat.surrendered) {
-      add('S', ' ');
-    } else if (evenMoney) {
-      add('E', '*');
+      gain = pay.surrender;
+      add('S', false, ' ');
     } else {
+      // Counted without a branch on the cards' luck: a count that does
+      // not apply adds 0 (a total that does not count, to entry 0).
       for (int i = 0; i < leaves; ++i) {
         const QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
-        const bool lost = h.result < 0;
-        const char letter = kLetters[static_cast<std::size_t>(h.result + 1)][h.outcome == 3];
-        const bool star = (lost & dealerBlackjack) | (!lost & (h.outcome == 0));
-        add(letter, kMarks[star][h.doubled]);
+        const int o = h.outcome;
+        const bool sized = !(d == 0 && o != 0);
+        sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))] += sized;
+        sum.largestHand = std::max<int>(sum.largestHand, sized ? h.cards : 0);
+        const int code = kResultCodes[static_cast<std::size_t>(o)][static_cast<std::size_t>(d)];
+        // Code 2: by the totals (no branch on the cards' luck here or below).
+        const int byTotals = (h.best > t) - (h.best < t);
+        const int result = code + (code == 2) * (byTotals - 2);
+        const std::size_t r = static_cast<std::size_t>(result + 1);
+        const std::size_t which = kWhich[r];
+        const int kind = static_cast<int>(r) + 3 * (h.level > 0) + 6 * h.doubled +
+                         kKindOfOutcome[static_cast<std::size_t>(o)];
+        const auto& inc = kKindIncrements[static_cast<std::size_t>(kind)];
+        counts[0] += inc[0];
+        counts[1] += inc[1];
+        counts[2] += inc[2];
+        const bool total = (o != 3) & (o != 0) & (d != 0) & (h.best >= 10) & (h.best <= 21);
+        const std::size_t at = static_cast<std::size_t>(h.best * total);
+        sum.round[at] += total;
+        sum.result[which][at] += total;
+        gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
+        // Even money (a lone blackjack) is lettered E*.
+        const bool lost = result < 0;
+        const char letter = kLetters[r][o == 3];
+        const bool star = (lost & dealerBlackjack) | (!lost & (o == 0));
+        add(evenMoney ? 'E' : letter, star | evenMoney, evenMoney ? '*' : kMarks[star][h.doubled]);
       }
     }
     if (bracket) *list++ = ']';
@@ -475,18 +460,37 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
     markRoom.n = static_cast<std::size_t>(marks - markRoom.c.data());
     listRoom.n = static_cast<std::size_t>(list - listRoom.c.data());
 
+    if (evenMoney)
+      gain = bet;
+    else if (insurance != 0)
+      gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
+    const long long amountBet = seat.surrendered
+                                    ? halfBet
+                                    : (seat.hands + seat.doubles) * bet + (insurance != 0) * halfBet;
+    sum.round[tally::kGain] += gain;
+    sum.round[tally::kAmountBet] += amountBet;
+    sum.round[tally::kHands] += seat.hands;
+    sum.round[tally::kPairs] += seat.pairs;
+    sum.round[tally::kDoubles] += seat.doubles;
+    sum.round[tally::kCards] += seat.cards;
+    sum.round[tally::kSurrendered] += seat.surrendered;
+
     long long& cumulative = run_.cumulativeGain[k];
     cumulative += gain;
     run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
     run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
-    // The tracked seat's even money and insurance, counted without a
-    // branch on which seat this is (its pairs, splits, doubles, bets and
+    // The tracked seat's even money and insurance, kept without a branch
+    // on which seat this is (its pairs, splits, doubles, bets and
     // surrenders are its sums, taken once the shoe ends: QuickRounds).
     const bool mine = s == tracked;
-    ev[E] += mine & evenMoney;
-    ev[I] += mine & (insurance != 0);
-    ev[IPlus] += mine & (insurance > 0);
-    ev[IMinus] += mine & (insurance < 0);
+    trackedEvenMoney = mine ? evenMoney : trackedEvenMoney;
+    trackedInsurance = mine ? insurance : trackedInsurance;
+  }
+  if (up == 1) {  // no offer without an ace up
+    ev[E] += trackedEvenMoney;
+    ev[I] += trackedInsurance != 0;
+    ev[IPlus] += trackedInsurance > 0;
+    ev[IMinus] += trackedInsurance < 0;
   }
 
   // The dealer's codes, as Commit writes them.
@@ -566,8 +570,8 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   // with another value is played round by round, as it stands.
   // A value is 1..13 when both c - 1 and c + 2 lie in 0..15: or-ed
   // together, any other value sets a bit above the fourth.
-  const CardValue* from = shoe.data();
-  std::int8_t* to = quickShoe_.data();
+  const CardValue* __restrict from = shoe.data();
+  std::int8_t* __restrict to = quickShoe_.data();
   unsigned bits = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned c = static_cast<unsigned>(from[i]);
