@@ -685,11 +685,17 @@ void IntervalCountsInto(const BlackjackTable::ShoeState& shoe, int seat, std::st
     }
     mark(seatEvent || e != 'U' ? e : '-');
   }
+  // Without a branch on the letters: a character of no event counts into
+  // a scratch entry (slot 0, at place 0).
+  std::array<long long*, 32> into;
+  long long scratch = 0;
+  into[0] = &scratch;
+  for (std::size_t k = 0; k < n; ++k) into[k + 1] = counts[k].data();
   auto walk = [&](std::string_view sequence, const std::array<unsigned char, 256>& of) {
     for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
       const std::size_t k = of[static_cast<unsigned char>(sequence[static_cast<std::size_t>(i)])];
-      if (k == 0) continue;
-      ++counts[k - 1][static_cast<std::size_t>(i - previous[k])];
+      const std::size_t gap = static_cast<std::size_t>(i - previous[k]);
+      ++into[k][gap & (std::size_t{0} - (k != 0))];
       previous[k] = i;
     }
   };
