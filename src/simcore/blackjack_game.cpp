@@ -94,7 +94,6 @@ void BlackjackGame::AddShoeSums() {
   // shoe's own.
   cards::AddSeatStreakCounts(shoe.letters[static_cast<std::size_t>(seat)], runStreaks_);
   cards::AddShoeIntervalCounts(shoe, seat, std::string_view(kIntervalEvents, 11), runGaps_.data());
-  ++shoesInRun_;
 }
 
 int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
@@ -103,7 +102,6 @@ int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
     table.ClearRun();
     runStreaks_ = {};
     for (auto& g : runGaps_) g.clear();
-    shoesInRun_ = 0;
   }
   // Shown on every way out (a failed allocation too), so the drawing never
   // keeps a round the run did not end with.

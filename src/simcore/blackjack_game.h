@@ -47,7 +47,6 @@ class BlackjackGame : public TrialEngine {
   void AddShoeSums();
   cards::SeatStreaks runStreaks_;
   std::array<std::vector<long long>, 11> runGaps_;
-  long long shoesInRun_ = 0;
   bool inRun_ = false;  // within RunTrials: the last round shown at its end
 };
 
