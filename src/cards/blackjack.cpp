@@ -743,6 +743,7 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   shoe_.lastCard = 0;
   lastRoundStart_ = -1;
   putOffStart_ = -1;
+  listsPutOff_ = false;
   // A shoe played from running totals leaves the seats' rounds alone: they
   // are emptied only when a round was dealt into them since they last were.
   const bool seatsWereDealt = seatsDealt_;

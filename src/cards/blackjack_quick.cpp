@@ -293,6 +293,7 @@ bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
   return plain(s.hard) && plain(s.soft);
 }
 
+template <bool kLists>
 bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos) {
   const int players = rules_.players;
   QuickPlay play{rules_, strategy_, quickActions_, cards, pos};
@@ -404,18 +405,20 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
     char* marks = markRoom.c.data() + markRoom.n;
     char* list = listRoom.c.data() + listRoom.n;
     const bool bracket = insurance != 0 || leaves > 1;
-    if (bracket) *list++ = '[';
-    if (insurance != 0) {
+    if (kLists && bracket) *list++ = '[';
+    if (kLists && insurance != 0) {
       *list++ = 'I';
       *list++ = insurance > 0 ? '+' : '-';
     }
     // The marks' line has '*' alone; the list keeps '2' for a doubled hand.
     auto add = [&](char letter, bool star, char mark) {
       *letters++ = letter;
-      *marks++ = star ? '*' : ' ';
-      *list++ = letter;
-      *list = mark;  // kept only when it marks something
-      list += mark != ' ';
+      if constexpr (kLists) {
+        *marks++ = star ? '*' : ' ';
+        *list++ = letter;
+        *list = mark;  // kept only when it marks something
+        list += mark != ' ';
+      }
     };
 
     long long gain = 0;
@@ -455,7 +458,7 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
         add(evenMoney ? 'E' : letter, star | evenMoney, evenMoney ? '*' : kMarks[star][h.doubled]);
       }
     }
-    if (bracket) *list++ = ']';
+    if (kLists && bracket) *list++ = ']';
     letterRoom.n = static_cast<std::size_t>(letters - letterRoom.c.data());
     markRoom.n = static_cast<std::size_t>(marks - markRoom.c.data());
     listRoom.n = static_cast<std::size_t>(list - listRoom.c.data());
@@ -586,6 +589,9 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   const std::int8_t* cards = quickShoe_.data();
   const int size = static_cast<int>(n);
   const int first = pos;
+  // A shoe whose last round waits for the run's end leaves its marks and
+  // round lists to that replay as well.
+  const bool lists = !putOff_;
   int last = -1;
   int unflushed = 0;
   while (pos < cut) {
@@ -594,7 +600,7 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
       FlushQuickCounts();
       unflushed = 0;
     }
-    if (!QuickRound(cards, size, pos)) {
+    if (!(lists ? QuickRound<true>(cards, size, pos) : QuickRound<false>(cards, size, pos))) {
       // Dealt again as the round-by-round play deals it, to leave what it
       // leaves (nothing is counted for a round the shoe cannot finish).
       int again = start;
@@ -637,6 +643,7 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
     lastRoundStart_ = last;
     if (putOff_) {
       putOffStart_ = last;
+      listsPutOff_ = !lists;
     } else {
       int again = last;
       DealRound(shoe, again, false);
@@ -646,6 +653,23 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
 
 void BlackjackTable::ShowLastRound() {
   if (putOffStart_ < 0 || lastShoe_ == nullptr) return;
+  if (listsPutOff_) {
+    // The shoe played again as it was, its sums the same, now with its
+    // marks and round lists and its last round; the run's running gains,
+    // counted once, stay as the shoe left them.
+    listsPutOff_ = false;
+    const auto cumulative = run_.cumulativeGain;
+    const auto lowest = run_.lowestGain;
+    const auto highest = run_.highestGain;
+    const bool later = putOff_;
+    putOff_ = false;
+    PlayShoe(*lastShoe_, shoe_.cut);
+    putOff_ = later;
+    run_.cumulativeGain = cumulative;
+    run_.lowestGain = lowest;
+    run_.highestGain = highest;
+    return;
+  }
   int again = putOffStart_;
   putOffStart_ = -1;
   DealRound(*lastShoe_, again, false);
