@@ -256,8 +256,8 @@ class BlackjackTable {
   // A run of shoes whose rounds nobody looks at until it ends may put off
   // the last round's play for the drawing: PlayShoe then leaves the shoe's
   // sums but not its last round (and, played from running totals, not its
-  // marks and round lists), and ShowLastRound plays them once (the shoe
-  // passed to PlayShoe must still hold its cards by then).
+  // marks, round lists and dealer's totals), and ShowLastRound plays them
+  // once (the shoe passed to PlayShoe must still hold its cards by then).
   void PutOffLastRound(bool later) { putOff_ = later; }
   void ShowLastRound();
 
@@ -339,7 +339,8 @@ class BlackjackTable {
   // not split or doubling after splits allowed).
   using QuickActions = BlackjackQuickActions;
   static QuickActions QuickActionsOf(const BlackjackRules& rules, const StrategyTables& s);
-  // kLists: with the marks and round lists (see QuickRounds).
+  // kLists: with the marks, round lists and dealer's totals (see
+  // QuickRounds).
   template <bool kLists>
   bool QuickRound(const std::int8_t* cards, int shoeSize, int& pos);
   void QuickRounds(const Shoe& shoe, int cut, int& pos);
@@ -356,8 +357,9 @@ class BlackjackTable {
   int lastRoundStart_ = -1;
   bool putOff_ = false;
   int putOffStart_ = -1;  // the last round's first card while it waits
-  // The last shoe was played without its marks and round lists, read only
-  // once a run ends: ShowLastRound plays it again for them.
+  // The last shoe was played without its marks, round lists and dealer's
+  // totals, read only once a run ends: ShowLastRound plays it again for
+  // them.
   bool listsPutOff_ = false;
   // What a hand's result pays at a bet, worked out once per bet and payoff
   // rule: index result + 1.

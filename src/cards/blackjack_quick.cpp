@@ -502,12 +502,12 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
   if (d == 0) {
     ++ev[N];
     pending_.dealerCodes.Add('N');
-    pending_.dealerTotalCodes.Add('N');
+    if constexpr (kLists) pending_.dealerTotalCodes.Add('N');
     size = 2;
   } else if (d == 3) {
     ++ev[B];
     pending_.dealerCodes.Add('B');
-    pending_.dealerTotalCodes.Add('B');
+    if constexpr (kLists) pending_.dealerTotalCodes.Add('B');
     size = dealer.cards;
   } else if (!dealerPlayed) {
     ++ev[U];
@@ -515,17 +515,17 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
     const bool wouldHit =
         t < 17 || (dealer.Soft() && dealer.hard == 7 && rules_.dealerHitsSoft17);
     if (wouldHit) {
-      pending_.dealerTotalCodes.Add('-');
+      if constexpr (kLists) pending_.dealerTotalCodes.Add('-');
     } else {
       const char unplayed[3] = {'(', static_cast<char>('0' + t % 10), ')'};
-      pending_.dealerTotalCodes.Add(unplayed, 3);
+      if constexpr (kLists) pending_.dealerTotalCodes.Add(unplayed, 3);
       size = 2;
     }
   } else {
     ++ev[D17 + std::clamp(t, 17, 21) - 17];
     const char digit = static_cast<char>('0' + t % 10);
     pending_.dealerCodes.Add(digit);
-    pending_.dealerTotalCodes.Add(digit);
+    if constexpr (kLists) pending_.dealerTotalCodes.Add(digit);
     size = dealer.cards;
   }
   if (++pending_.rounds == kPendingRounds) FlushPendingTexts();
@@ -589,8 +589,8 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   const std::int8_t* cards = quickShoe_.data();
   const int size = static_cast<int>(n);
   const int first = pos;
-  // A shoe whose last round waits for the run's end leaves its marks and
-  // round lists to that replay as well.
+  // A shoe whose last round waits for the run's end leaves its marks,
+  // round lists and dealer's totals to that replay as well.
   const bool lists = !putOff_;
   int last = -1;
   int unflushed = 0;
@@ -655,7 +655,7 @@ void BlackjackTable::ShowLastRound() {
   if (putOffStart_ < 0 || lastShoe_ == nullptr) return;
   if (listsPutOff_) {
     // The shoe played again as it was, its sums the same, now with its
-    // marks and round lists and its last round; the run's running gains,
+    // marks, round lists and dealer's totals and its last round; the run's running gains,
     // counted once, stay as the shoe left them.
     listsPutOff_ = false;
     const auto cumulative = run_.cumulativeGain;
