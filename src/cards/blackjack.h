@@ -65,7 +65,9 @@ int StrategyFirstStringId(bool dealerHitsSoft17, int decks);
 // letters of the action alphabet leave complete false (and read as H).
 StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks);
 // The dealer column of an up-card: 2..9 are 0..7, ten-valued 8, ace 9.
-constexpr int DealerColumn(CardValue upCard) { return upCard == 1 ? 9 : (upCard - 2 < 8 ? upCard - 2 : 8); }
+constexpr int DealerColumn(CardValue upCard) {
+  return upCard == 1 ? 9 : (upCard - 2 < 8 ? upCard - 2 : 8);
+}
 // A pair row's letter as played at a table with or without double after
 // split: surrender letters (this path does not surrender) and the q/t/u
 // splits resolved; other letters as they stand.

@@ -467,9 +467,8 @@ bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos
       gain = bet;
     else if (insurance != 0)
       gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
-    const long long amountBet = seat.surrendered
-                                    ? halfBet
-                                    : (seat.hands + seat.doubles) * bet + (insurance != 0) * halfBet;
+    const long long amountBet =
+        seat.surrendered ? halfBet : (seat.hands + seat.doubles) * bet + (insurance != 0) * halfBet;
     sum.round[tally::kGain] += gain;
     sum.round[tally::kAmountBet] += amountBet;
     sum.round[tally::kHands] += seat.hands;
@@ -655,8 +654,8 @@ void BlackjackTable::ShowLastRound() {
   if (putOffStart_ < 0 || lastShoe_ == nullptr) return;
   if (listsPutOff_) {
     // The shoe played again as it was, its sums the same, now with its
-    // marks, round lists and dealer's totals and its last round; the run's running gains,
-    // counted once, stay as the shoe left them.
+    // marks, round lists and dealer's totals and its last round; the
+    // run's running gains, counted once, stay as the shoe left them.
     listsPutOff_ = false;
     const auto cumulative = run_.cumulativeGain;
     const auto lowest = run_.lowestGain;

@@ -704,13 +704,13 @@ void IntervalCountsInto(const BlackjackTable::ShoeState& shoe, int seat, std::st
 }
 }  // namespace
 
-void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
-                          std::string_view events, std::vector<long long>* counts) {
+void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                          std::vector<long long>* counts) {
   IntervalCountsInto(shoe, seat, events, counts, false);
 }
 
-void AddShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
-                           std::string_view events, std::vector<long long>* counts) {
+void AddShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                           std::vector<long long>* counts) {
   IntervalCountsInto(shoe, seat, events, counts, true);
 }
 

@@ -122,7 +122,7 @@ void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
                           std::string_view events, std::vector<long long>* counts);
 // The same counts added into counts[k] (a run's sums, each grown to the
 // shoe's size when shorter): no per-shoe counts to empty and add.
-void AddShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat,
-                           std::string_view events, std::vector<long long>* counts);
+void AddShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                           std::vector<long long>* counts);
 
 }  // namespace cards

@@ -64,7 +64,8 @@ TEST(BlackjackGame, TrialsAreTheTablesShoesAndRunsSumThem) {
     rounds += t.LastShoe().rounds;
     runs.Add(cards::ComputeSeatStreaks(t.LastShoe().letters[0]));
     for (std::size_t e = 0; e < gapSums.size(); ++e) {
-      const auto gaps = cards::ShoeIntervalCounts(t.LastShoe(), 0, BlackjackGame::kIntervalEvents[e]);
+      const auto gaps =
+          cards::ShoeIntervalCounts(t.LastShoe(), 0, BlackjackGame::kIntervalEvents[e]);
       std::vector<long long>& sum = gapSums[e];
       if (sum.size() < gaps.size()) sum.resize(gaps.size());
       for (std::size_t i = 0; i < gaps.size(); ++i) sum[i] += gaps[i];
