@@ -67,11 +67,6 @@ StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks) {
   return s;
 }
 
-int DealerColumn(CardValue upCard) {
-  if (upCard == 1) return 9;
-  return std::min(upCard - 2, 8);
-}
-
 namespace {
 // Copied over a hand to empty it: a copy of a new hand built on the stack
 // for every hand would read its bytes back before they are all written.
@@ -394,17 +389,15 @@ void BlackjackTable::Settle(int seat, int node) {
   }
 }
 
-const BlackjackTable::Payoffs& BlackjackTable::PayoffsFor(long long bet) const {
+const BlackjackTable::Payoffs& BlackjackTable::SetPayoffs(long long bet) const {
   Payoffs& pay = payoffs_;
-  if (pay.bet != bet || pay.rule != rules_.blackjackPayoff) {
-    pay.bet = bet;
-    pay.rule = rules_.blackjackPayoff;
-    pay.surrender = RoundToInt(-0.5L * bet);
-    for (int result = -1; result <= 1; ++result) {
-      const std::size_t i = static_cast<std::size_t>(result + 1);
-      pay.blackjack[i] = RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * result);
-      pay.plain[i] = RoundToInt(static_cast<Real>(result) * bet);
-    }
+  pay.bet = bet;
+  pay.rule = rules_.blackjackPayoff;
+  pay.surrender = RoundToInt(-0.5L * bet);
+  for (int result = -1; result <= 1; ++result) {
+    const std::size_t i = static_cast<std::size_t>(result + 1);
+    pay.blackjack[i] = RoundToInt(static_cast<Real>(bet) * rules_.PayoffFactor() * result);
+    pay.plain[i] = RoundToInt(static_cast<Real>(result) * bet);
   }
   return pay;
 }
@@ -487,6 +480,7 @@ void BlackjackTable::ClearSeat(SeatRound& sr) {
 
 bool BlackjackTable::DealRound(const Shoe& shoe, int& pos, bool count) {
   exhausted_ = false;
+  seatsDealt_ = true;
   const int start = pos;
   const int players = rules_.players;
   for (int s = 0; s < players; ++s) {
@@ -749,11 +743,18 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
   shoe_.lastCard = 0;
   lastRoundStart_ = -1;
   putOffStart_ = -1;
-  for (SeatRound& s : seats_) {
-    ClearSeat(s);
-    s.letters.clear();
-    s.marks.clear();
-    s.record.clear();
+  listsPutOff_ = false;
+  // A shoe played from running totals leaves the seats' rounds alone: they
+  // are emptied only when a round was dealt into them since they last were.
+  const bool seatsWereDealt = seatsDealt_;
+  if (seatsWereDealt) {
+    for (SeatRound& s : seats_) {
+      ClearSeat(s);
+      s.letters.clear();
+      s.marks.clear();
+      s.record.clear();
+    }
+    seatsDealt_ = false;
   }
   if (cut < 0) {
     // Worked out once per penetration and shoe size: its rounding in long
@@ -772,7 +773,11 @@ void BlackjackTable::PlayShoe(const Shoe& shoe, int cut) {
     while (pos < cut && NextRound(shoe, pos)) {
     }
   }
-  FlushTexts();
+  // Seats no round was dealt into hold the empty texts they were given.
+  if (seatsDealt_ || seatsWereDealt)
+    FlushTexts();
+  else
+    FlushPendingTexts();
   shoe_.lastCard = pos - 1;
   const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
   const auto& r = shoe_.seats[static_cast<std::size_t>(tracked)].round;

@@ -65,7 +65,9 @@ int StrategyFirstStringId(bool dealerHitsSoft17, int decks);
 // letters of the action alphabet leave complete false (and read as H).
 StrategyTables LoadStrategyTables(bool dealerHitsSoft17, int decks);
 // The dealer column of an up-card: 2..9 are 0..7, ten-valued 8, ace 9.
-int DealerColumn(CardValue upCard);
+constexpr int DealerColumn(CardValue upCard) {
+  return upCard == 1 ? 9 : (upCard - 2 < 8 ? upCard - 2 : 8);
+}
 // A pair row's letter as played at a table with or without double after
 // split: surrender letters (this path does not surrender) and the q/t/u
 // splits resolved; other letters as they stand.
@@ -255,8 +257,9 @@ class BlackjackTable {
 
   // A run of shoes whose rounds nobody looks at until it ends may put off
   // the last round's play for the drawing: PlayShoe then leaves the shoe's
-  // sums but not its last round, and ShowLastRound plays that round once
-  // (the shoe passed to PlayShoe must still hold its cards by then).
+  // sums but not its last round (and, played from running totals, not its
+  // marks, round lists and dealer's totals), and ShowLastRound plays them
+  // once (the shoe passed to PlayShoe must still hold its cards by then).
   void PutOffLastRound(bool later) { putOff_ = later; }
   void ShowLastRound();
 
@@ -338,7 +341,10 @@ class BlackjackTable {
   // not split or doubling after splits allowed).
   using QuickActions = BlackjackQuickActions;
   static QuickActions QuickActionsOf(const BlackjackRules& rules, const StrategyTables& s);
-  bool QuickRound(const CardValue* cards, int shoeSize, int& pos);
+  // kLists: with the marks, round lists and dealer's totals (see
+  // QuickRounds).
+  template <bool kLists>
+  bool QuickRound(const std::int8_t* cards, int shoeSize, int& pos);
   void QuickRounds(const Shoe& shoe, int cut, int& pos);
 
   BlackjackRules rules_;
@@ -353,6 +359,10 @@ class BlackjackTable {
   int lastRoundStart_ = -1;
   bool putOff_ = false;
   int putOffStart_ = -1;  // the last round's first card while it waits
+  // The last shoe was played without its marks, round lists and dealer's
+  // totals, read only once a run ends: ShowLastRound plays it again for
+  // them.
+  bool listsPutOff_ = false;
   // What a hand's result pays at a bet, worked out once per bet and payoff
   // rule: index result + 1.
   struct Payoffs {
@@ -367,14 +377,22 @@ class BlackjackTable {
     int percent = -1, size = -1, cut = 0;
   };
   CutFor cutFor_;
-  const Payoffs& PayoffsFor(long long bet) const;
+  // Worked out again only when the bet or the rule changed.
+  const Payoffs& PayoffsFor(long long bet) const {
+    if (payoffs_.bet == bet && payoffs_.rule == rules_.blackjackPayoff) return payoffs_;
+    return SetPayoffs(bet);
+  }
+  const Payoffs& SetPayoffs(long long bet) const;
   bool quickStrategy_ = false;
   // Seats of shoe_.seats the last shoe may have counted into.
   int seatsCounted_ = 0;
+  // A round was dealt into seats_ since PlayShoe last emptied them.
+  bool seatsDealt_ = true;
   QuickActions quickActions_{};
-  // The shoe QuickRounds plays, with kQuickPastEnd tens past its end.
+  // The shoe QuickRounds plays, with kQuickPastEnd tens past its end, a
+  // byte a card (a quarter of the shoe's room to write and read).
   static constexpr std::size_t kQuickPastEnd = 1280;
-  std::vector<CardValue> quickShoe_;
+  std::vector<std::int8_t> quickShoe_;
   // Counts of a finished hand's kind (result, split, doubled, blackjack or
   // bust) per seat, 12 bits each, five to a word: added to the shoe's sums
   // by FlushQuickCounts (see blackjack_quick.cpp).

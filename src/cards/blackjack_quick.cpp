@@ -42,9 +42,9 @@ struct QuickHand {
 };
 
 // A finished hand: outcome -1 undecided, 0 blackjack, 1 other 21, 2 stood,
-// 3 bust; result 1 win, 0 push, -1 loss.
+// 3 bust.
 struct QuickLeaf {
-  signed char outcome, best, cards, level, result;
+  signed char outcome, best, cards, level;
   bool doubled;
 };
 
@@ -121,7 +121,7 @@ struct QuickPlay {
   // The shoe, tens past its end (see QuickRounds), and the next card's
   // place, kept here rather than read back through references at every
   // card.
-  const CardValue* cards;
+  const std::int8_t* cards;
   int pos;
   std::size_t column = 0;  // the up-card's
 
@@ -189,7 +189,7 @@ struct QuickPlay {
     s.live = s.live || outcome == 1 || outcome == 2;
     s.leaf[static_cast<std::size_t>(s.leaves++ & 15)] = {
         static_cast<signed char>(outcome), static_cast<signed char>(best),
-        static_cast<signed char>(h.cards), static_cast<signed char>(h.level), 0, h.doubled};
+        static_cast<signed char>(h.cards), static_cast<signed char>(h.level), h.doubled};
   }
   // A hand that is not a pair: hit, stand or double by the table, until
   // the hand stands, busts or makes 21. Most hands are played here alone,
@@ -293,15 +293,16 @@ bool BlackjackTable::QuickStrategy(const StrategyTables& s) {
   return plain(s.hard) && plain(s.soft);
 }
 
-bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) {
+template <bool kLists>
+bool BlackjackTable::QuickRound(const std::int8_t* cards, int shoeSize, int& pos) {
   const int players = rules_.players;
   QuickPlay play{rules_, strategy_, quickActions_, cards, pos};
   // Only the seats in play are set up: the rest is never read. Two cards
   // each, round-robin, the dealer's last.
   std::array<QuickHand, kMaxSeats> hands;
   std::array<QuickSeat, kMaxSeats> seats;
-  const CardValue* first = cards + pos;
-  const CardValue* second = first + players + 1;
+  const std::int8_t* first = cards + pos;
+  const std::int8_t* second = first + players + 1;
   for (int s = 0; s < players; ++s) {
     hands[static_cast<std::size_t>(s)] = QuickHand::Two(first[s], second[s]);
     seats[static_cast<std::size_t>(s)].Reset();
@@ -365,10 +366,13 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
 
   // Settling, counted into the shoe's sums.
   const long long bet = rules_.minimumBet;
+  const long long halfBet = bet / 2;
   const Payoffs& pay = PayoffsFor(bet);
   const int d = dealerOutcome;
   const int t = dealer.Best();
   const int tracked = rules_.trackedPlayer < 0 ? 0 : rules_.trackedPlayer;
+  bool trackedEvenMoney = false;
+  int trackedInsurance = 0;
   auto& ev = shoe_.events;
   using namespace bjevent;
   ++shoe_.rounds;
@@ -377,15 +381,55 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     QuickSeat& seat = seats[k];
     SeatTally& sum = shoe_.seats[k];
     auto& counts = quickCounts_[k];
-    long long gain = 0;
     const int leaves = std::min(seat.leaves, 16);
+    // Insurance and even money hang on the first hand alone: known before
+    // the hands are settled, so that each hand's letter is written as it is.
+    int insurance = 0;
+    bool evenMoney = false;
+    if (up == 1) {
+      const int profile = rules_.insuranceProfiles[k];
+      const int root = seat.surrendered ? -1 : seat.rootOutcome;
+      if (root == 0 && (profile == 1 || profile == 3))
+        evenMoney = true;
+      else if (root >= 1 && root <= 3 && (profile == 2 || profile == 3))
+        insurance = dealerBlackjack ? 1 : -1;
+    }
+
+    // The seat's letters: one per finished hand, as BuildLetters writes
+    // them, through pointers of its own (a character stored through the
+    // buffers' counts would make the compiler read every count back).
+    auto& letterRoom = pending_.letters[k];
+    auto& markRoom = pending_.marks[k];
+    auto& listRoom = pending_.roundList[k];
+    char* letters = letterRoom.c.data() + letterRoom.n;
+    char* marks = markRoom.c.data() + markRoom.n;
+    char* list = listRoom.c.data() + listRoom.n;
+    const bool bracket = insurance != 0 || leaves > 1;
+    if (kLists && bracket) *list++ = '[';
+    if (kLists && insurance != 0) {
+      *list++ = 'I';
+      *list++ = insurance > 0 ? '+' : '-';
+    }
+    // The marks' line has '*' alone; the list keeps '2' for a doubled hand.
+    auto add = [&](char letter, bool star, char mark) {
+      *letters++ = letter;
+      if constexpr (kLists) {
+        *marks++ = star ? '*' : ' ';
+        *list++ = letter;
+        *list = mark;  // kept only when it marks something
+        list += mark != ' ';
+      }
+    };
+
+    long long gain = 0;
     if (seat.surrendered) {
       gain = pay.surrender;
+      add('S', false, ' ');
     } else {
       // Counted without a branch on the cards' luck: a count that does
       // not apply adds 0 (a total that does not count, to entry 0).
       for (int i = 0; i < leaves; ++i) {
-        QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
+        const QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
         const int o = h.outcome;
         const bool sized = !(d == 0 && o != 0);
         sum.handSizes[static_cast<std::size_t>(std::min<int>(h.cards, kHandSizes - 1))] += sized;
@@ -394,7 +438,6 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         // Code 2: by the totals (no branch on the cards' luck here or below).
         const int byTotals = (h.best > t) - (h.best < t);
         const int result = code + (code == 2) * (byTotals - 2);
-        h.result = static_cast<signed char>(result);
         const std::size_t r = static_cast<std::size_t>(result + 1);
         const std::size_t which = kWhich[r];
         const int kind = static_cast<int>(r) + 3 * (h.level > 0) + 6 * h.doubled +
@@ -408,24 +451,24 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
         sum.round[at] += total;
         sum.result[which][at] += total;
         gain += o == 0 ? pay.blackjack[r] : pay.plain[r] * (h.doubled ? 2 : 1);
+        // Even money (a lone blackjack) is lettered E*.
+        const bool lost = result < 0;
+        const char letter = kLetters[r][o == 3];
+        const bool star = (lost & dealerBlackjack) | (!lost & (o == 0));
+        add(evenMoney ? 'E' : letter, star | evenMoney, evenMoney ? '*' : kMarks[star][h.doubled]);
       }
     }
-    int insurance = 0;
-    bool evenMoney = false;
-    if (up == 1) {
-      const int profile = rules_.insuranceProfiles[k];
-      const int root = seat.surrendered ? -1 : seat.rootOutcome;
-      if (root == 0 && (profile == 1 || profile == 3)) {
-        gain = bet;
-        evenMoney = true;
-      } else if (root >= 1 && root <= 3 && (profile == 2 || profile == 3)) {
-        gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
-        insurance = dealerBlackjack ? 1 : -1;
-      }
-    }
-    const long long amountBet = seat.surrendered
-                                    ? bet / 2
-                                    : (seat.hands + seat.doubles) * bet + (insurance != 0 ? bet / 2 : 0);
+    if (kLists && bracket) *list++ = ']';
+    letterRoom.n = static_cast<std::size_t>(letters - letterRoom.c.data());
+    markRoom.n = static_cast<std::size_t>(marks - markRoom.c.data());
+    listRoom.n = static_cast<std::size_t>(list - listRoom.c.data());
+
+    if (evenMoney)
+      gain = bet;
+    else if (insurance != 0)
+      gain = dealerBlackjack ? gain + bet : (2 * gain - bet) / 2;
+    const long long amountBet =
+        seat.surrendered ? halfBet : (seat.hands + seat.doubles) * bet + (insurance != 0) * halfBet;
     sum.round[tally::kGain] += gain;
     sum.round[tally::kAmountBet] += amountBet;
     sum.round[tally::kHands] += seat.hands;
@@ -434,58 +477,22 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     sum.round[tally::kCards] += seat.cards;
     sum.round[tally::kSurrendered] += seat.surrendered;
 
-    // The seat's letters: one per finished hand, as BuildLetters writes
-    // them, through pointers of its own (a character stored through the
-    // buffers' counts would make the compiler read every count back).
-    auto& letterRoom = pending_.letters[k];
-    auto& markRoom = pending_.marks[k];
-    auto& listRoom = pending_.roundList[k];
-    char* letters = letterRoom.c.data() + letterRoom.n;
-    char* marks = markRoom.c.data() + markRoom.n;
-    char* list = listRoom.c.data() + listRoom.n;
-    const bool bracket = insurance != 0 || leaves > 1;
-    if (bracket) *list++ = '[';
-    if (insurance != 0) {
-      *list++ = 'I';
-      *list++ = insurance > 0 ? '+' : '-';
-    }
-    auto add = [&](char letter, char mark) {
-      *letters++ = letter;
-      *marks++ = static_cast<char>(' ' + (mark == '*') * ('*' - ' '));
-      *list++ = letter;
-      *list = mark;  // kept only when it marks something
-      list += mark != ' ';
-    };
-    if (seat.surrendered) {
-      add('S', ' ');
-    } else if (evenMoney) {
-      add('E', '*');
-    } else {
-      for (int i = 0; i < leaves; ++i) {
-        const QuickLeaf& h = seat.leaf[static_cast<std::size_t>(i)];
-        const bool lost = h.result < 0;
-        const char letter = kLetters[static_cast<std::size_t>(h.result + 1)][h.outcome == 3];
-        const bool star = (lost & dealerBlackjack) | (!lost & (h.outcome == 0));
-        add(letter, kMarks[star][h.doubled]);
-      }
-    }
-    if (bracket) *list++ = ']';
-    letterRoom.n = static_cast<std::size_t>(letters - letterRoom.c.data());
-    markRoom.n = static_cast<std::size_t>(marks - markRoom.c.data());
-    listRoom.n = static_cast<std::size_t>(list - listRoom.c.data());
-
     long long& cumulative = run_.cumulativeGain[k];
     cumulative += gain;
     run_.lowestGain[k] = std::min(run_.lowestGain[k], cumulative);
     run_.highestGain[k] = std::max(run_.highestGain[k], cumulative);
-    // The tracked seat's even money and insurance, counted without a
-    // branch on which seat this is (its pairs, splits, doubles, bets and
+    // The tracked seat's even money and insurance, kept without a branch
+    // on which seat this is (its pairs, splits, doubles, bets and
     // surrenders are its sums, taken once the shoe ends: QuickRounds).
     const bool mine = s == tracked;
-    ev[E] += mine & evenMoney;
-    ev[I] += mine & (insurance != 0);
-    ev[IPlus] += mine & (insurance > 0);
-    ev[IMinus] += mine & (insurance < 0);
+    trackedEvenMoney = mine ? evenMoney : trackedEvenMoney;
+    trackedInsurance = mine ? insurance : trackedInsurance;
+  }
+  if (up == 1) {  // no offer without an ace up
+    ev[E] += trackedEvenMoney;
+    ev[I] += trackedInsurance != 0;
+    ev[IPlus] += trackedInsurance > 0;
+    ev[IMinus] += trackedInsurance < 0;
   }
 
   // The dealer's codes, as Commit writes them.
@@ -494,12 +501,12 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
   if (d == 0) {
     ++ev[N];
     pending_.dealerCodes.Add('N');
-    pending_.dealerTotalCodes.Add('N');
+    if constexpr (kLists) pending_.dealerTotalCodes.Add('N');
     size = 2;
   } else if (d == 3) {
     ++ev[B];
     pending_.dealerCodes.Add('B');
-    pending_.dealerTotalCodes.Add('B');
+    if constexpr (kLists) pending_.dealerTotalCodes.Add('B');
     size = dealer.cards;
   } else if (!dealerPlayed) {
     ++ev[U];
@@ -507,17 +514,17 @@ bool BlackjackTable::QuickRound(const CardValue* cards, int shoeSize, int& pos) 
     const bool wouldHit =
         t < 17 || (dealer.Soft() && dealer.hard == 7 && rules_.dealerHitsSoft17);
     if (wouldHit) {
-      pending_.dealerTotalCodes.Add('-');
+      if constexpr (kLists) pending_.dealerTotalCodes.Add('-');
     } else {
       const char unplayed[3] = {'(', static_cast<char>('0' + t % 10), ')'};
-      pending_.dealerTotalCodes.Add(unplayed, 3);
+      if constexpr (kLists) pending_.dealerTotalCodes.Add(unplayed, 3);
       size = 2;
     }
   } else {
     ++ev[D17 + std::clamp(t, 17, 21) - 17];
     const char digit = static_cast<char>('0' + t % 10);
     pending_.dealerCodes.Add(digit);
-    pending_.dealerTotalCodes.Add(digit);
+    if constexpr (kLists) pending_.dealerTotalCodes.Add(digit);
     size = dealer.cards;
   }
   if (++pending_.rounds == kPendingRounds) FlushPendingTexts();
@@ -561,10 +568,29 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
   static_assert(kQuickPastEnd >= (kMaxSeats * 8 + 1) * kMaxHandCards);
   const std::size_t n = shoe.size();
   if (quickShoe_.size() != n + kQuickPastEnd) quickShoe_.assign(n + kQuickPastEnd, 10);
-  std::copy(shoe.begin(), shoe.end(), quickShoe_.begin());
-  const CardValue* cards = quickShoe_.data();
+  // A byte a card holds every value a shoe has (1..13); a caller's shoe
+  // with another value is played round by round, as it stands.
+  // A value is 1..13 when both c - 1 and c + 2 lie in 0..15: or-ed
+  // together, any other value sets a bit above the fourth.
+  const CardValue* __restrict from = shoe.data();
+  std::int8_t* __restrict to = quickShoe_.data();
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned c = static_cast<unsigned>(from[i]);
+    bits |= (c - 1) | (c + 2);
+    to[i] = static_cast<std::int8_t>(c);
+  }
+  if ((bits >> 4) != 0) {
+    while (pos < cut && NextRound(shoe, pos)) {
+    }
+    return;
+  }
+  const std::int8_t* cards = quickShoe_.data();
   const int size = static_cast<int>(n);
   const int first = pos;
+  // A shoe whose last round waits for the run's end leaves its marks,
+  // round lists and dealer's totals to that replay as well.
+  const bool lists = !putOff_;
   int last = -1;
   int unflushed = 0;
   while (pos < cut) {
@@ -573,7 +599,7 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
       FlushQuickCounts();
       unflushed = 0;
     }
-    if (!QuickRound(cards, size, pos)) {
+    if (!(lists ? QuickRound<true>(cards, size, pos) : QuickRound<false>(cards, size, pos))) {
       // Dealt again as the round-by-round play deals it, to leave what it
       // leaves (nothing is counted for a round the shoe cannot finish).
       int again = start;
@@ -616,6 +642,7 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
     lastRoundStart_ = last;
     if (putOff_) {
       putOffStart_ = last;
+      listsPutOff_ = !lists;
     } else {
       int again = last;
       DealRound(shoe, again, false);
@@ -625,6 +652,23 @@ void BlackjackTable::QuickRounds(const Shoe& shoe, int cut, int& pos) {
 
 void BlackjackTable::ShowLastRound() {
   if (putOffStart_ < 0 || lastShoe_ == nullptr) return;
+  if (listsPutOff_) {
+    // The shoe played again as it was, its sums the same, now with its
+    // marks, round lists and dealer's totals and its last round; the
+    // run's running gains, counted once, stay as the shoe left them.
+    listsPutOff_ = false;
+    const auto cumulative = run_.cumulativeGain;
+    const auto lowest = run_.lowestGain;
+    const auto highest = run_.highestGain;
+    const bool later = putOff_;
+    putOff_ = false;
+    PlayShoe(*lastShoe_, shoe_.cut);
+    putOff_ = later;
+    run_.cumulativeGain = cumulative;
+    run_.lowestGain = lowest;
+    run_.highestGain = highest;
+    return;
+  }
   int again = putOffStart_;
   putOffStart_ = -1;
   DealRound(*lastShoe_, again, false);

@@ -155,6 +155,39 @@ void CountSeatStreaks(std::string_view letters, SeatStreaks& s) {
 }
 }  // namespace
 
+void AddSeatStreakCounts(std::string_view letters, SeatStreaks& s) {
+  const std::size_t n = letters.size();
+  std::array<long long*, 3> count;
+  std::array<std::size_t, 3> had;
+  for (std::size_t k = 0; k < 3; ++k) {
+    had[k] = s.counts[k].size();
+    if (had[k] < n + 1) s.counts[k].resize(n + 1);
+    count[k] = s.counts[k].data();
+  }
+  // Entry 0 takes the runs of length 0, as in CountSeatStreaks; in sums it
+  // holds 0, and is given 0 back.
+  std::array<std::size_t, 3> run{};
+  for (const char letter : letters) {
+    const unsigned side = kStreakSide[static_cast<unsigned char>(letter)];
+    const std::size_t tie = side == 2;
+    const std::size_t ends = 1 - tie;
+    const std::size_t other = side ^ 1 ^ tie;
+    count[other][run[other] * ends] += static_cast<long long>(ends);
+    run[other] *= tie;
+    count[2][run[2] * ends] += static_cast<long long>(ends);
+    run[2] = (run[2] + 1) * tie;
+    run[side & 1] += ends;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    ++count[k][run[k]];
+    count[k][0] = 0;
+    std::size_t longest = n;
+    while (longest > 0 && count[k][longest] == 0) --longest;
+    s.longest[k] = std::max(s.longest[k], static_cast<int>(longest));
+    s.counts[k].resize(std::max(had[k], longest == 0 ? 0 : longest + 1));
+  }
+}
+
 void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts) {
   for (std::string* t : {&s.winLengths, &s.winMarks, &s.lossLengths, &s.lossMarks}) t->clear();
   if (!texts) {
@@ -619,8 +652,11 @@ std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe,
   return GapCounts(shoe.dealerCodes, event == 'U' ? '-' : event);
 }
 
-void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
-                          std::string_view events, std::vector<long long>* counts) {
+namespace {
+// Counts into counts[k] (emptied first, or added to): each is grown to the
+// shoe's size (its sequence's length + 2) before any count is added.
+void IntervalCountsInto(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                        std::vector<long long>* counts, bool add) {
   const std::size_t s = static_cast<std::size_t>(std::clamp(seat, 0, kMaxSeats - 1));
   // Slot of each character in each sequence (0 none), and where the
   // event's last occurrence was.
@@ -632,7 +668,11 @@ void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
     const bool seatEvent = e == 'W' || e == 'L' || e == 'T';
     const std::string_view sequence = seatEvent ? std::string_view(shoe.letters[s])
                                                 : std::string_view(shoe.dealerCodes);
-    counts[k].assign(sequence.size() + 2, 0);
+    if (add) {
+      if (counts[k].size() < sequence.size() + 2) counts[k].resize(sequence.size() + 2);
+    } else {
+      counts[k].assign(sequence.size() + 2, 0);
+    }
     previous[k + 1] = -1;
     auto mark = [&](char c) {
       slot[seatEvent ? 1 : 0][static_cast<unsigned char>(c)] = static_cast<unsigned char>(k + 1);
@@ -645,16 +685,33 @@ void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
     }
     mark(seatEvent || e != 'U' ? e : '-');
   }
+  // Without a branch on the letters: a character of no event counts into
+  // a scratch entry (slot 0, at place 0).
+  std::array<long long*, 32> into;
+  long long scratch = 0;
+  into[0] = &scratch;
+  for (std::size_t k = 0; k < n; ++k) into[k + 1] = counts[k].data();
   auto walk = [&](std::string_view sequence, const std::array<unsigned char, 256>& of) {
     for (int i = 0; i < static_cast<int>(sequence.size()); ++i) {
       const std::size_t k = of[static_cast<unsigned char>(sequence[static_cast<std::size_t>(i)])];
-      if (k == 0) continue;
-      ++counts[k - 1][static_cast<std::size_t>(i - previous[k])];
+      const std::size_t gap = static_cast<std::size_t>(i - previous[k]);
+      ++into[k][gap & (std::size_t{0} - (k != 0))];
       previous[k] = i;
     }
   };
   walk(shoe.dealerCodes, slot[0]);
   walk(shoe.letters[s], slot[1]);
+}
+}  // namespace
+
+void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                          std::vector<long long>* counts) {
+  IntervalCountsInto(shoe, seat, events, counts, false);
+}
+
+void AddShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                           std::vector<long long>* counts) {
+  IntervalCountsInto(shoe, seat, events, counts, true);
 }
 
 }  // namespace cards

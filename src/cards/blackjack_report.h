@@ -51,6 +51,9 @@ SeatStreaks ComputeSeatStreaks(std::string_view letters);
 // The same into s, emptied in place; with texts false the lists of run
 // lengths and marks are left empty.
 void ComputeSeatStreaks(std::string_view letters, SeatStreaks& s, bool texts);
+// The counts and longest runs of the letters added into sums of earlier
+// letters' (the lists untouched), as Add of their own streaks would.
+void AddSeatStreakCounts(std::string_view letters, SeatStreaks& sums);
 // The streak list entries: runs of wins or of losses with the ties inside
 // them, each letter followed by "*" for a blackjack.
 std::vector<std::string> SeatStreakTexts(std::string_view letters, std::string_view marks);
@@ -117,5 +120,9 @@ std::vector<long long> ShoeIntervalCounts(const BlackjackTable::ShoeState& shoe,
 // events[k], each as ShoeIntervalCounts makes it (its room kept).
 void ShoeIntervalCountsOf(const BlackjackTable::ShoeState& shoe, int seat,
                           std::string_view events, std::vector<long long>* counts);
+// The same counts added into counts[k] (a run's sums, each grown to the
+// shoe's size when shorter): no per-shoe counts to empty and add.
+void AddShoeIntervalCounts(const BlackjackTable::ShoeState& shoe, int seat, std::string_view events,
+                           std::vector<long long>* counts);
 
 }  // namespace cards

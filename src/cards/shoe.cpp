@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 
@@ -174,7 +173,9 @@ void DrawPool(Shoe& shoe) {
     const __m128i highAbove = _mm_cmpgt_epi16(high, draw);
     const unsigned above = static_cast<unsigned>(_mm_movemask_epi8(lowAbove)) |
                            static_cast<unsigned>(_mm_movemask_epi8(highAbove)) << 16;
-    const int w = std::countr_zero(above) / 2 - 1;  // two mask bits a lane
+    // Two mask bits a lane; never 0: the counts past the pool's last word
+    // lie above every draw.
+    const int w = __builtin_ctz(above) / 2 - 1;
     low = _mm_add_epi16(low, lowAbove);
     high = _mm_add_epi16(high, highAbove);
     const std::size_t at = static_cast<std::size_t>(w);

@@ -89,16 +89,11 @@ void BlackjackGame::AddShoeSums() {
   const cards::BlackjackRules& r = table.Rules();
   const int seat = r.trackedPlayer < 0 ? 0 : r.trackedPlayer;
   const auto& shoe = table.LastShoe();
-  // The frequency windows show the counts; the lists are for reports.
-  cards::ComputeSeatStreaks(shoe.letters[static_cast<std::size_t>(seat)], shoeStreaks_, false);
-  runStreaks_.Add(shoeStreaks_);
-  cards::ShoeIntervalCountsOf(shoe, seat, std::string_view(kIntervalEvents, 11), shoeGaps_.data());
-  for (std::size_t k = 0; k < 11; ++k) {
-    std::vector<long long>& to = runGaps_[k];
-    if (to.size() < shoeGaps_[k].size()) to.resize(shoeGaps_[k].size());
-    for (std::size_t i = 0; i < shoeGaps_[k].size(); ++i) to[i] += shoeGaps_[k][i];
-  }
-  ++shoesInRun_;
+  // The frequency windows show the counts (the lists are for reports),
+  // added straight into the run's: after a run's first shoe they are that
+  // shoe's own.
+  cards::AddSeatStreakCounts(shoe.letters[static_cast<std::size_t>(seat)], runStreaks_);
+  cards::AddShoeIntervalCounts(shoe, seat, std::string_view(kIntervalEvents, 11), runGaps_.data());
 }
 
 int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
@@ -106,10 +101,7 @@ int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
   if (summaryLayout == 1) {
     table.ClearRun();
     runStreaks_ = {};
-    shoeStreaks_ = {};
     for (auto& g : runGaps_) g.clear();
-    for (auto& g : shoeGaps_) g.clear();
-    shoesInRun_ = 0;
   }
   // Shown on every way out (a failed allocation too), so the drawing never
   // keeps a round the run did not end with.
@@ -126,14 +118,14 @@ int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
 }
 
 const cards::SeatStreaks& BlackjackGame::RunLengths() const {
-  return shoesInRun_ <= 1 ? shoeStreaks_ : runStreaks_;
+  return runStreaks_;
 }
 
 const std::vector<long long>& BlackjackGame::IntervalCounts(char event) const {
   static const std::vector<long long> none;
   const int k = IntervalIndex(event);
   if (k < 0) return none;
-  return (shoesInRun_ <= 1 ? shoeGaps_ : runGaps_)[static_cast<std::size_t>(k)];
+  return runGaps_[static_cast<std::size_t>(k)];
 }
 
 std::array<long long, cards::kHandSizes> BlackjackGame::HandSizes(bool dealer) const {

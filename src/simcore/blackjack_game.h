@@ -45,9 +45,8 @@ class BlackjackGame : public TrialEngine {
 
  private:
   void AddShoeSums();
-  cards::SeatStreaks shoeStreaks_, runStreaks_;
-  std::array<std::vector<long long>, 11> shoeGaps_, runGaps_;
-  long long shoesInRun_ = 0;
+  cards::SeatStreaks runStreaks_;
+  std::array<std::vector<long long>, 11> runGaps_;
   bool inRun_ = false;  // within RunTrials: the last round shown at its end
 };
 

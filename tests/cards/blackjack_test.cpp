@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cards/texts.h"
 #include "core/random.h"
 
@@ -477,12 +479,14 @@ TEST(Blackjack, ShoesWithoutRecordsCountAsRoundByRound) {
   for (std::size_t t = 0; t < tables.size(); ++t) {
     BlackjackTable quick(tables[t]), full(tables[t]);
     quick.KeepRoundRecords(false);
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 13; ++seed) {
       SeedRandom(seed);
       Shoe shoe = seed == 12 ? pairs : ShuffleDecks(tables[t].decks);
       // Seed 10: a shoe too short for the first round; seed 11: cut past
-      // the shoe's end, the last round runs out of cards.
+      // the shoe's end, the last round runs out of cards; seed 13: a
+      // caller's value past a byte (a ten that pairs only with itself).
       if (seed == 10) shoe.resize(9);
+      if (seed == 13) std::replace(shoe.begin(), shoe.end(), 12, 266);
       const int cut = seed == 11 ? static_cast<int>(shoe.size()) : -1;
       quick.PlayShoe(shoe, cut);
       quick.AddShoeToRun();

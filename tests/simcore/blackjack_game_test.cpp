@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -54,7 +55,7 @@ TEST(BlackjackGame, TrialsAreTheTablesShoesAndRunsSumThem) {
   SeedRandom(31);
   cards::BlackjackTable t(g.Rules());
   cards::SeatStreaks runs;
-  std::vector<long long> sevens;
+  std::array<std::vector<long long>, 11> gapSums;  // kIntervalEvents' order
   long long wins = 0, rounds = 0;
   for (int k = 0; k < 5; ++k) {
     t.PlayShoe(cards::ShuffleDecks(8));
@@ -62,15 +63,21 @@ TEST(BlackjackGame, TrialsAreTheTablesShoesAndRunsSumThem) {
     wins += t.ShoeStatistic(1);
     rounds += t.LastShoe().rounds;
     runs.Add(cards::ComputeSeatStreaks(t.LastShoe().letters[0]));
-    const auto gaps = cards::ShoeIntervalCounts(t.LastShoe(), 0, '7');
-    if (sevens.size() < gaps.size()) sevens.resize(gaps.size());
-    for (std::size_t i = 0; i < gaps.size(); ++i) sevens[i] += gaps[i];
+    for (std::size_t e = 0; e < gapSums.size(); ++e) {
+      const auto gaps =
+          cards::ShoeIntervalCounts(t.LastShoe(), 0, BlackjackGame::kIntervalEvents[e]);
+      std::vector<long long>& sum = gapSums[e];
+      if (sum.size() < gaps.size()) sum.resize(gaps.size());
+      for (std::size_t i = 0; i < gaps.size(); ++i) sum[i] += gaps[i];
+    }
   }
   EXPECT_EQ(g.histogram.sum, wins);
   EXPECT_EQ(g.table.Run().shoes, 5);
   EXPECT_EQ(g.table.Run().events[cards::bjevent::R], rounds);
   EXPECT_EQ(g.RunLengths().counts, runs.counts);
-  EXPECT_EQ(g.IntervalCounts('7'), sevens);
+  EXPECT_EQ(g.RunLengths().longest, runs.longest);
+  for (std::size_t e = 0; e < gapSums.size(); ++e)
+    EXPECT_EQ(g.IntervalCounts(BlackjackGame::kIntervalEvents[e]), gapSums[e]) << e;
   EXPECT_TRUE(g.IntervalCounts('X').empty());
   EXPECT_EQ(g.HandSizes(true), t.Run().dealerHandSizes);
   EXPECT_EQ(g.HandSizes(false), t.Run().seats[0].handSizes);
