@@ -117,17 +117,14 @@ constexpr std::array<unsigned char, 256> kStreakSide = [] {
   return t;
 }();
 
-// The counts alone, without a branch on the letters: a letter that ends no
-// run counts a run of length 0, in an entry emptied at the end. No run is
-// longer than the letters, so the counts are sized for that up front and
-// cut to the longest run after.
-void CountSeatStreaks(std::string_view letters, SeatStreaks& s) {
+// Adds each side's runs in letters to count[side][length], without a branch
+// on the letters: a letter that ends no run counts a run of length 0, in an
+// entry given 0 at the end. No run is longer than the letters, so each
+// count needs room for letters.size() + 1 entries. Gives each side's
+// longest run up to that size among the counts.
+std::array<std::size_t, 3> TallyStreakRuns(std::string_view letters,
+                                           const std::array<long long*, 3>& count) {
   const std::size_t n = letters.size();
-  std::array<long long*, 3> count;
-  for (std::size_t k = 0; k < 3; ++k) {
-    s.counts[k].assign(n + 1, 0);
-    count[k] = s.counts[k].data();
-  }
   std::array<std::size_t, 3> run{};
   for (const char letter : letters) {
     const unsigned side = kStreakSide[static_cast<unsigned char>(letter)];
@@ -141,50 +138,47 @@ void CountSeatStreaks(std::string_view letters, SeatStreaks& s) {
     run[2] = (run[2] + 1) * tie;
     run[side & 1] += ends;
   }
+  std::array<std::size_t, 3> longest{};
   for (std::size_t k = 0; k < 3; ++k) {
     ++count[k][run[k]];
     count[k][0] = 0;
-    std::size_t longest = n;
-    while (longest > 0 && count[k][longest] == 0) --longest;
-    s.longest[k] = static_cast<int>(longest);
-    if (longest == 0)
+    longest[k] = n;
+    while (longest[k] > 0 && count[k][longest[k]] == 0) --longest[k];
+  }
+  return longest;
+}
+
+// The counts alone, cut to the longest run.
+void CountSeatStreaks(std::string_view letters, SeatStreaks& s) {
+  std::array<long long*, 3> count;
+  for (std::size_t k = 0; k < 3; ++k) {
+    s.counts[k].assign(letters.size() + 1, 0);
+    count[k] = s.counts[k].data();
+  }
+  const std::array<std::size_t, 3> longest = TallyStreakRuns(letters, count);
+  for (std::size_t k = 0; k < 3; ++k) {
+    s.longest[k] = static_cast<int>(longest[k]);
+    if (longest[k] == 0)
       s.counts[k].clear();
     else
-      s.counts[k].resize(longest + 1);
+      s.counts[k].resize(longest[k] + 1);
   }
 }
 }  // namespace
 
 void AddSeatStreakCounts(std::string_view letters, SeatStreaks& s) {
-  const std::size_t n = letters.size();
   std::array<long long*, 3> count;
   std::array<std::size_t, 3> had;
   for (std::size_t k = 0; k < 3; ++k) {
     had[k] = s.counts[k].size();
-    if (had[k] < n + 1) s.counts[k].resize(n + 1);
+    if (had[k] < letters.size() + 1) s.counts[k].resize(letters.size() + 1);
     count[k] = s.counts[k].data();
   }
-  // Entry 0 takes the runs of length 0, as in CountSeatStreaks; in sums it
-  // holds 0, and is given 0 back.
-  std::array<std::size_t, 3> run{};
-  for (const char letter : letters) {
-    const unsigned side = kStreakSide[static_cast<unsigned char>(letter)];
-    const std::size_t tie = side == 2;
-    const std::size_t ends = 1 - tie;
-    const std::size_t other = side ^ 1 ^ tie;
-    count[other][run[other] * ends] += static_cast<long long>(ends);
-    run[other] *= tie;
-    count[2][run[2] * ends] += static_cast<long long>(ends);
-    run[2] = (run[2] + 1) * tie;
-    run[side & 1] += ends;
-  }
+  // In sums entry 0 holds 0, and is given 0 back.
+  const std::array<std::size_t, 3> longest = TallyStreakRuns(letters, count);
   for (std::size_t k = 0; k < 3; ++k) {
-    ++count[k][run[k]];
-    count[k][0] = 0;
-    std::size_t longest = n;
-    while (longest > 0 && count[k][longest] == 0) --longest;
-    s.longest[k] = std::max(s.longest[k], static_cast<int>(longest));
-    s.counts[k].resize(std::max(had[k], longest == 0 ? 0 : longest + 1));
+    s.longest[k] = std::max(s.longest[k], static_cast<int>(longest[k]));
+    s.counts[k].resize(std::max(had[k], longest[k] == 0 ? 0 : longest[k] + 1));
   }
 }
 
