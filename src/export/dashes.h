@@ -1,7 +1,10 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "core/ui_pen.h"
+#include "geometry/point2.h"
 
 // The screen's dash patterns of one-pixel styled pens, in pixels (on, off,
 // ...); a pen wider than one pixel draws solid whatever its style, and so
@@ -47,4 +50,15 @@ inline ui::PenStyle StyleCodePen(int code) {
 // the dash inks the screen's whole pixels, from the line's first one on.
 inline int DashLength(std::span<const int> pattern, std::size_t i) {
   return pattern[i] + (i % 2 == 0 ? -1 : 1);
+}
+
+// Where a one-pixel styled line from pixel a to pixel b stops being inked.
+// The screen draws each pixel of a line up to, not including, its end
+// pixel, so the last one lies a step of the longer axis short of b; a
+// reader's square end reaches that pixel's far side. Nothing is drawn when
+// a and b are the same pixel (the result is then a).
+inline Point2 LastPixelOf(Point2 a, Point2 b) {
+  const Real n = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+  if (!(n >= 1)) return a;
+  return {b.x - (b.x - a.x) / n, b.y - (b.y - a.y) / n};
 }

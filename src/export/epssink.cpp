@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "core/ui_pen.h"
+#include "export/dashes.h"
 #include "export/markers.h"
 #include "export/psformat.h"
 #include "export/screen_rect.h"
@@ -29,6 +30,16 @@ class PenWidth {
 };
 int AtLeastOne(int width) {
   return width == 0 ? 1 : width;
+}
+
+// Where the page's dashes of a one-pixel line from pixel a to pixel b end:
+// at the screen's last pixel and a hundredth of a step on. PostScript
+// paints no dash of length zero with square ends, so a last pixel that
+// starts a dash would be lost if the path ended on it; the hundredth is
+// not seen beyond it.
+Point2 DashEnd(Point2 a, Point2 b) {
+  const Point2 last = LastPixelOf(a, b);
+  return {last.x + (b.x - last.x) / 100, last.y + (b.y - last.y) / 100};
 }
 }  // namespace
 
@@ -136,14 +147,48 @@ void EpsSink::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
 void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   if (pen.style < 0 || pen.style > 4) return;
   const PenWidth along(evenPen_, AtLeastOne(pen.width));
+  const std::string_view dash = DashFor(pen.style, pen.width);
+  // A dashed line stops before its end pixel, as on the screen, and a line
+  // from a pixel to itself draws nothing.
+  Point2 pa, pb;
+  if (dash != kSolid) {
+    pa = {PixelPoint(v_.WorldToPixelXReal(a.x)), PixelPoint(v_.WorldToPixelYReal(a.y))};
+    pb = {PixelPoint(v_.WorldToPixelXReal(b.x)), PixelPoint(v_.WorldToPixelYReal(b.y))};
+    if (pa.x == pb.x && pa.y == pb.y) return;
+  }
   ColorLine(pen.color);
   Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
-  const std::string_view dash = DashFor(pen.style, pen.width);
   Line(dash);
   Line("newpath");
-  PtLine(a, " moveto");
-  PtLine(b, " lineto");
+  if (dash != kSolid) {
+    PixelLine(pa, " moveto");
+    PixelLine(DashEnd(pa, pb), " lineto");
+  } else {
+    PtLine(a, " moveto");
+    PtLine(b, " lineto");
+  }
+  GapStroke(dash);
   StrokeWith(dash);
+}
+
+void EpsSink::PixelLine(Point2 pixel, std::string_view rest) {
+  const Real half = evenPen_ ? 0 : 0.5L;
+  AppendPsCoord(out_, (pixel.x + half) * std::fabs(v_.UnitsPerPixel().x) * v_.EpsScale().x);
+  out_ += ' ';
+  AppendPsCoord(out_, (v_.DrawSize().cy - pixel.y - half) * std::fabs(v_.UnitsPerPixel().y) *
+                          v_.EpsScale().y);
+  out_ += rest;
+  out_ += "\r\n";
+}
+
+// The screen paints a styled pen's gaps in the background colour in its
+// opaque mode: a solid stroke of that colour beneath the dashes.
+void EpsSink::GapStroke(std::string_view dash) {
+  if (dash == kSolid || !penGaps_) return;
+  Line("gsave");
+  ColorLine(*penGaps_);
+  Line("[] 0 setdash 2 setlinecap stroke");
+  Line("grestore");
 }
 
 void EpsSink::EpsLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) {
@@ -461,8 +506,9 @@ void EpsSink::EpsArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
   const Real k = v_.EpsScale().x > 0 ? v_.EpsScale().y / v_.EpsScale().x : 1;
   Line("newpath matrix currentmatrix " + Pt(c) + " translate 1 " + FormatFixed(k, 1, 6) +
        " scale 0 0 " + Radius(r) + " " + FormatFixed(a0 * 180 / Pi, 1, 3) + " " +
-       FormatFixed(a1 * 180 / Pi, 1, 3) + " arc setmatrix stroke");
-  EndDash(dash);
+       FormatFixed(a1 * 180 / Pi, 1, 3) + " arc setmatrix");
+  GapStroke(dash);
+  StrokeWith(dash);
 }
 
 void EpsSink::EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
@@ -588,6 +634,7 @@ void EpsSink::PictureStroke(ColorRef color, int width, int penStyle) {
                 : PsPenDashText(static_cast<ui::PenStyle>(penStyle),
                                 v_.EpsScale().x * std::fabs(v_.UnitsPerPixel().x));
   Line(dash);
+  GapStroke(dash);
   StrokeWith(dash);
 }
 
@@ -595,7 +642,20 @@ void EpsSink::PictureLines(std::span<const ui::Point> points, ColorRef color, in
                            int penStyle) {
   if (points.size() < 2 || width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return;
   const PenWidth along(evenPen_, width);
-  PixelPath(points, false);
+  if (width == 1 && !ScreenDashes(static_cast<ui::PenStyle>(penStyle)).empty()) {
+    // The screen's dashes stop before the polyline's end pixel.
+    std::size_t n = points.size();
+    while (n > 1 && points[n - 1].x == points[n - 2].x && points[n - 1].y == points[n - 2].y) --n;
+    if (n < 2) return;
+    Line("newpath");
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      PixelLine({Real(points[i].x), Real(points[i].y)}, i == 0 ? " moveto" : " lineto");
+    PixelLine(DashEnd({Real(points[n - 2].x), Real(points[n - 2].y)},
+                      {Real(points[n - 1].x), Real(points[n - 1].y)}),
+              " lineto");
+  } else {
+    PixelPath(points, false);
+  }
   PictureStroke(color, width, penStyle);
 }
 

@@ -84,6 +84,12 @@ class EpsSink : public ExportSink {
   void EndDash(std::string_view dash);
   void Path(std::span<const Point2> points, bool closed);
   void PixelPath(std::span<const ui::Point> points, bool closed);
+  // Appends "x y" of a pixel's middle, the pixel given in fractions too, and
+  // then the rest of the line.
+  void PixelLine(Point2 pixel, std::string_view rest);
+  // Strokes the current path solid in the gaps' colour and keeps it, when
+  // the gaps of a dashed pen are painted.
+  void GapStroke(std::string_view dash);
   void PictureStroke(ColorRef color, int width, int penStyle);
   // Fills the current path when filled, then strokes it when width > 0.
   void FillThenStroke(bool filled, ColorRef fill, int width, ColorRef outline);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -161,4 +162,13 @@ class ExportSink {
   virtual void PictureImage(const ui::Rect& box, const ExportImage& image) {
     (void)box, (void)image;
   }
+
+  // The colour the gaps of one-pixel styled pens take in the elements that
+  // follow, as the screen paints them in its opaque background mode; none:
+  // what lies beneath shows through them. The drawing sets it from its
+  // context before each styled element.
+  void SetPenGaps(std::optional<ColorRef> color) { penGaps_ = color; }
+
+ protected:
+  std::optional<ColorRef> penGaps_;
 };

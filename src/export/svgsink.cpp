@@ -87,6 +87,24 @@ std::string DashArray(ui::PenStyle style, int width) {
   return s;
 }
 
+// A coordinate of the middle of a pixel given in fractions: the screen's
+// one-pixel pen runs there. Three decimals, no trailing zeros.
+std::string MidAt(Real v) {
+  std::string s = FormatFixed(v + 0.5L, 1, 3);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
+}
+
+// The stroke beneath a dashed one that paints its gaps, square-ended as the
+// dashes are.
+std::string GapAttrs(ColorRef color, int width) {
+  return Attr("stroke", ColorToHex(color)) + Attr("stroke-width", Px(width)) +
+         Attr("stroke-linecap", "square");
+}
+
 }  // namespace
 
 void SvgSink::Line(std::string_view text) {
@@ -151,11 +169,22 @@ void SvgSink::SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
 void SvgSink::SvgLinePixels(ui::Point a, ui::Point b, const PenSpec& pen, int styleCode) {
   if (styleCode < 0) return;  // the invisible pen
   const int width = pen.width == 0 ? 1 : pen.width;
-  std::string s = "<line" + Attr("x1", At(a.x, width)) + Attr("y1", At(a.y, width)) +
-                  Attr("x2", At(b.x, width)) + Attr("y2", At(b.y, width)) +
-                  Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
-                  Attr("stroke-width", Px(width)) + Ends(width);
   const std::string dashes = DashArray(StyleCodePen(styleCode), width);
+  std::string ends;
+  if (dashes.empty()) {
+    ends = Attr("x1", At(a.x, width)) + Attr("y1", At(a.y, width)) + Attr("x2", At(b.x, width)) +
+           Attr("y2", At(b.y, width));
+  } else {
+    // The screen's dashes stop before the end pixel; from a pixel to itself
+    // they draw nothing.
+    if (a.x == b.x && a.y == b.y) return;
+    const Point2 last = LastPixelOf({Real(a.x), Real(a.y)}, {Real(b.x), Real(b.y)});
+    ends = Attr("x1", At(a.x, width)) + Attr("y1", At(a.y, width)) + Attr("x2", MidAt(last.x)) +
+           Attr("y2", MidAt(last.y));
+    if (penGaps_) Line("<line" + ends + GapAttrs(*penGaps_, width) + " />");
+  }
+  std::string s = "<line" + ends + Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
+                  Attr("stroke-width", Px(width)) + Ends(width);
   if (!dashes.empty()) s += Attr("stroke-dasharray", dashes);
   s += " />";
   Line(s);
@@ -379,10 +408,12 @@ void SvgSink::SvgArc(Point2 c, Real r, Real a0, Real a1, const PenSpec& pen, int
     const bool large = std::fmod(a1 - a0 + 4 * Pi, 2 * Pi) > Pi;
     d = "M " + xy(p) + " A" + radii + " 0 " + (large ? "1" : "0") + " 0 " + xy(q);
   }
+  const std::string dashes = DashArray(StyleCodePen(styleCode), width);
+  if (!dashes.empty() && penGaps_)
+    Line("<path" + Attr("d", d) + Attr("fill", "none") + GapAttrs(*penGaps_, width) + " />");
   std::string s = "<path" + Attr("d", d) + Attr("fill", "none") +
                   Attr("stroke", ColorToHex(v_.PaletteColor(pen.index))) +
                   Attr("stroke-width", Px(width)) + Ends(width);
-  const std::string dashes = DashArray(StyleCodePen(styleCode), width);
   if (!dashes.empty()) s += Attr("stroke-dasharray", dashes);
   Line(s + " />");
 }
@@ -480,7 +511,23 @@ std::string SvgSink::StrokeAttrs(ColorRef color, int width, int penStyle) {
 void SvgSink::PictureLines(std::span<const ui::Point> points, ColorRef color, int width,
                            int penStyle) {
   if (points.size() < 2 || width <= 0 || penStyle == static_cast<int>(ui::PenStyle::Null)) return;
-  Line("<polyline" + Attr("points", PointList(points, width)) + Attr("fill", "none") +
+  if (DashArray(static_cast<ui::PenStyle>(penStyle), width).empty()) {
+    Line("<polyline" + Attr("points", PointList(points, width)) + Attr("fill", "none") +
+         StrokeAttrs(color, width, penStyle) + " />");
+    return;
+  }
+  // The screen's dashes stop before the polyline's end pixel.
+  std::size_t n = points.size();
+  while (n > 1 && points[n - 1].x == points[n - 2].x && points[n - 1].y == points[n - 2].y) --n;
+  if (n < 2) return;
+  const Point2 last = LastPixelOf({Real(points[n - 2].x), Real(points[n - 2].y)},
+                                  {Real(points[n - 1].x), Real(points[n - 1].y)});
+  const std::string list =
+      PointList(points.first(n - 1), width) + ' ' + MidAt(last.x) + ',' + MidAt(last.y);
+  if (penGaps_)
+    Line("<polyline" + Attr("points", list) + Attr("fill", "none") + GapAttrs(*penGaps_, width) +
+         " />");
+  Line("<polyline" + Attr("points", list) + Attr("fill", "none") +
        StrokeAttrs(color, width, penStyle) + " />");
 }
 
@@ -494,13 +541,16 @@ void SvgSink::PicturePolygon(std::span<const ui::Point> points, const ColorRef* 
   // two go as one element; through a dashed pen's gaps the fill shows, and
   // it goes apart on the edges.
   const int along = stroked ? width : 0;
-  const bool apart =
-      fill && stroked && !DashArray(static_cast<ui::PenStyle>(penStyle), width).empty();
+  const bool dashed = stroked && !DashArray(static_cast<ui::PenStyle>(penStyle), width).empty();
+  const bool apart = fill && dashed;
   if (apart) {
     Line("<polygon" + Attr("points", PointList(points, 0)) + Attr("fill", ColorToHex(*fill)) +
          Attr("stroke", "none") + " />");
     fill = nullptr;
   }
+  if (dashed && penGaps_)
+    Line("<polygon" + Attr("points", PointList(points, along)) + Attr("fill", "none") +
+         GapAttrs(*penGaps_, width) + " />");
   Line("<polygon" + Attr("points", PointList(points, along)) +
        Attr("fill", fill ? ColorToHex(*fill) : "none") + StrokeAttrs(outline, width, penStyle) +
        " />");

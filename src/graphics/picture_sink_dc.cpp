@@ -48,6 +48,15 @@ ui::DeviceCaps PictureSinkDC::GetDeviceCaps() const {
   return caps;
 }
 
+// A styled pen's gaps take the background colour in opaque mode, as the
+// screen paints them.
+void PictureSinkDC::SetGaps() {
+  if (state_.bkMode == ui::BkMode::Opaque && state_.rop2 == ui::Rop2::CopyPen)
+    sink_.SetPenGaps(ui::PlainColor(state_.bkColor));
+  else
+    sink_.SetPenGaps(std::nullopt);
+}
+
 void PictureSinkDC::LineTo(int x, int y) {
   const ui::Point pts[] = {state_.position, {x, y}};
   Polyline(pts);
@@ -57,6 +66,7 @@ void PictureSinkDC::LineTo(int x, int y) {
 void PictureSinkDC::Polyline(std::span<const ui::Point> points) {
   const ui::Pen& pen = state_.pen;
   if (points.size() < 2 || pen.style == ui::PenStyle::Null) return;
+  SetGaps();
   sink_.PictureLines(points, ui::PlainColor(pen.color), std::max(1, pen.width),
                      static_cast<int>(pen.style));
 }
@@ -68,6 +78,7 @@ void PictureSinkDC::Shape(std::span<const ui::Point> points, bool filled) {
   const ColorRef fill = ui::PlainColor(brush.color);
   const bool fills = filled && brush.style != ui::BrushStyle::Hollow;
   const int width = pen.style == ui::PenStyle::Null ? 0 : std::max(1, pen.width);
+  SetGaps();
   sink_.PicturePolygon(points, fills ? &fill : nullptr, ui::PlainColor(pen.color), width,
                        static_cast<int>(pen.style));
 }

@@ -38,6 +38,7 @@ class PictureSinkDC : public ui::DC {
 
  private:
   void Shape(std::span<const ui::Point> points, bool filled);
+  void SetGaps();
   ExportSink& sink_;
   ui::Size pixels_;
 };

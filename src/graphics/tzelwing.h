@@ -363,6 +363,8 @@ class TZELWing : public TZELWin {
   void EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,
                int vAlign, const ColorRef* background);
   void EpsComment(std::string_view text);
+  // Tells the writer how the screen would paint a styled pen's gaps now.
+  void ExportPenGaps();
   // The first element of every EPS and SVG page: the background colour over
   // the whole drawing, framed in palette entry 0 when the frame option is on.
   void ExportBackground();
@@ -462,6 +464,9 @@ class TZELWing : public TZELWin {
   bool timePlotLabels = false;
   // The open export writer while an export flag is set (not owned).
   ExportSink* exportSink = nullptr;
+  // The context the page is drawn on while it is exported (not owned): its
+  // background mode and colour say how a styled pen's gaps are painted.
+  ui::DC* exportDC = nullptr;
   bool exportFramed = false;  // the page being exported has drawn its frame
   // The window as the writers see it.
   WindowExportView exportView{*this};

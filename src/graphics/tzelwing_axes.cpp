@@ -192,6 +192,7 @@ void TZELWing::DrawPolarGrid(ui::DC& dc, const ui::Pen& pen, const PenSpec& spec
       if (!(d0 < r && r < d1)) continue;
       // The writers draw the circles too, so an export shows the grid the
       // window shows.
+      if ((svgExport || epsExport) && exportSink) ExportPenGaps();
       if (svgExport && exportSink) {
         exportSink->SvgArc(Origin2, r, a0, a1, spec, styleCode);
       } else if (epsExport && exportSink) {

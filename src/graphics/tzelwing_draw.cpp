@@ -322,7 +322,17 @@ void TZELWing::TeXSymbol(Point2 p, int size, bool circle) {
 void TZELWing::TeXArrow(Point2 from, Point2 to, bool solid) {
   if (exportSink) exportSink->TeXArrow(from, to, solid);
 }
+void TZELWing::ExportPenGaps() {
+  if (!exportSink) return;
+  // In the opaque mode the screen paints a styled pen's gaps in the
+  // background colour; a page drawn without a context shows through them.
+  const bool opaque = exportDC && exportDC->State().bkMode == ui::BkMode::Opaque &&
+                      exportDC->State().rop2 == ui::Rop2::CopyPen;
+  exportSink->SetPenGaps(opaque ? std::optional<ColorRef>(ui::PlainColor(exportDC->State().bkColor))
+                                : std::nullopt);
+}
 void TZELWing::SvgLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
+  ExportPenGaps();
   if (exportSink) exportSink->SvgLine(a, b, pen, styleCode);
 }
 void TZELWing::SvgCrossPath(ui::Point c, int halfSize, ColorRef color, int width) {
@@ -333,6 +343,7 @@ void TZELWing::SvgText(ui::Point p, std::string_view text, ColorRef color, int f
   if (exportSink) exportSink->SvgText(p, text, color, fontSlot, hAlign, vAlign, background);
 }
 void TZELWing::EpsLine(Point2 a, Point2 b, const PenSpec& pen, int styleCode) {
+  ExportPenGaps();
   if (exportSink) exportSink->EpsLine(a, b, pen, styleCode);
 }
 void TZELWing::EpsText(ui::Point p, std::string_view text, ColorRef color, int fontSlot, int hAlign,

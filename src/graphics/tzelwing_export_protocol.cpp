@@ -3,6 +3,7 @@
 // built in memory and the files go to disk only once the whole export is
 // done, each through one safe write.
 #include <cmath>
+#include <utility>
 
 #include "core/filenames.h"
 #include "core/numbers.h"
@@ -38,6 +39,19 @@ bool EndsWithNoCase(std::string_view text, std::string_view ext) {
   return true;
 }
 
+// The context a page is exported on, for as long as the page is drawn.
+class ExportContext {
+ public:
+  ExportContext(ui::DC*& slot, ui::DC& dc) : slot_(slot), old_(std::exchange(slot, &dc)) {}
+  ~ExportContext() { slot_ = old_; }
+  ExportContext(const ExportContext&) = delete;
+  ExportContext& operator=(const ExportContext&) = delete;
+
+ private:
+  ui::DC*& slot_;
+  ui::DC* old_;
+};
+
 }  // namespace
 
 // --- Hooks of the protocol (window classes override them) ---
@@ -57,6 +71,7 @@ void TZELWing::DrawUserLayers(ui::DC&) {}
 // does, and ends with the frame when one is asked for, whether or not the
 // window's own page drew it.
 bool TZELWing::DrawEpsPageWithLayers(ui::DC& dc, int page) {
+  const ExportContext context(exportDC, dc);
   ExportBackground();
   exportFramed = false;
   if (!DrawEpsPage(dc, page)) return false;
@@ -66,6 +81,7 @@ bool TZELWing::DrawEpsPageWithLayers(ui::DC& dc, int page) {
 }
 
 bool TZELWing::DrawSvgPageWithLayers(ui::DC& dc, int page) {
+  const ExportContext context(exportDC, dc);
   ExportBackground();
   exportFramed = false;
   if (!DrawSvgPage(dc, page)) return false;

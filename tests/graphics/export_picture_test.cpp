@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -593,6 +594,146 @@ TEST(ExportPicture, PictureImagesKeepTheirPlaceAndOrientation) {
   ui::Bitmap fromSvg;
   ASSERT_TRUE(fromSvg.Load(svgPng.string()));
   expectQuadrants(fromSvg, "svg");
+}
+
+// One-pixel styled lines across a teal panel: the first ones drawn in the opaque mode, whose gaps the
+// screen paints yellow, the last in the transparent mode, where the panel
+// shows through.
+constexpr ui::Color kGapYellow = ui::Rgb(255, 230, 0);
+constexpr ui::Color kTeal = ui::Rgb(0, 150, 150);
+
+struct DashedLine {
+  ui::Point a, b;
+  int style;
+  bool opaque;
+};
+// Rightward, leftward, downward and upward, each end pixel inside a dash.
+constexpr DashedLine kDashedLines[] = {
+    {{60, 80}, {305, 80}, kStyleDashed, true},   {{360, 120}, {59, 120}, kStyleDotted, true},
+    {{400, 60}, {400, 206}, 3, true},            {{430, 300}, {430, 153}, 4, true},
+    {{60, 250}, {305, 250}, kStyleDashed, false}};
+
+class DashWin : public TZELWinm {
+ public:
+  DashWin() : TZELWinm(nullptr, "dashes") {}
+  int AdjustTicks() override { return 0; }
+  bool DrawEpsPage(ui::DC& dc, int) override {
+    Draw(dc);
+    return true;
+  }
+  bool DrawSvgPage(ui::DC& dc, int) override {
+    Draw(dc);
+    return true;
+  }
+  void Draw(ui::DC& dc) {
+    const ui::Rect panel{40, 40, 460, 320};
+    const bool eps = epsExport && exportSink;
+    const bool svg = svgExport && exportSink;
+    if (svg) {
+      exportSink->SvgRectangle(panel, false, kTeal, -1, kTeal);
+    } else if (eps) {
+      exportSink->EpsFillPixels(panel, kTeal);
+    } else {
+      dc.FillRect({0, 0, drawWidth, drawHeight}, ui::Brush::SolidOf(RoleColor(kRoleBackground)));
+      dc.FillRect(panel, ui::Brush::SolidOf(kTeal));
+    }
+    dc.SetBkColor(kGapYellow);
+    const PenSpec spec{3, 1, 0};
+    for (const DashedLine& l : kDashedLines) {
+      dc.SetBkMode(l.opaque ? ui::BkMode::Opaque : ui::BkMode::Transparent);
+      const Point2 a{PixelToWorldX(l.a.x), PixelToWorldY(l.a.y)};
+      const Point2 b{PixelToWorldX(l.b.x), PixelToWorldY(l.b.y)};
+      if (svg) {
+        SvgLine(a, b, spec, l.style);
+      } else if (eps) {
+        EpsLine(a, b, spec, l.style);
+      } else {
+        const ui::Pen old = dc.SelectPen(MakeStylePen(spec, l.style));
+        LineWorld(dc, a, b, false);
+        dc.SelectPen(old);
+      }
+    }
+  }
+};
+
+// The pixels along each dashed line, one beyond its end included, that the
+// rendered file colours otherwise than the screen.
+int DashMismatches(const ui::Bitmap& screen, const ui::Bitmap& rendered, std::string& where) {
+  int n = 0;
+  for (const DashedLine& l : kDashedLines) {
+    const int dx = (l.b.x > l.a.x) - (l.b.x < l.a.x), dy = (l.b.y > l.a.y) - (l.b.y < l.a.y);
+    const int length = std::max(std::abs(l.b.x - l.a.x), std::abs(l.b.y - l.a.y));
+    for (int i = 0; i <= length + 1; ++i) {
+      const int x = l.a.x + i * dx, y = l.a.y + i * dy;
+      const ui::Color p = screen.GetPixel(x, y), q = rendered.GetPixel(x, y);
+      if (std::abs(ui::RedOf(p) - ui::RedOf(q)) < 60 &&
+          std::abs(ui::GreenOf(p) - ui::GreenOf(q)) < 60 &&
+          std::abs(ui::BlueOf(p) - ui::BlueOf(q)) < 60)
+        continue;
+      ++n;
+      if (where.size() < 400)
+        where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    }
+  }
+  return n;
+}
+
+TEST(ExportPicture, OpaqueDashesPaintTheirGapsAndStopBeforeTheEndPixel) {
+  DashWin* win = nullptr;
+  GraphWindow w(480, 360, win = new DashWin);
+  w->SetView(0, 0, 6, 4.5L, true);
+  w->palette[3] = ui::PlainColor(ui::Rgb(0, 0, 140));
+  Files files;
+
+  ui::Bitmap screen(w->drawWidth, w->drawHeight);
+  {
+    ui::BitmapDC dc(screen);
+    win->Draw(dc);
+  }
+  // The screen itself: yellow gaps in the opaque lines, teal in the last.
+  EXPECT_GT(CountNear(screen, {60, 80, 301, 81}, kGapYellow), 50);
+  EXPECT_EQ(CountNear(screen, {60, 250, 301, 251}, kGapYellow), 0);
+
+  auto render = [&](bool eps) {
+    std::string body;
+    std::unique_ptr<ExportSink> sink;
+    if (eps) {
+      sink = std::make_unique<EpsSink>(win->exportView, body);
+      w->MakeEpsHeader(1);
+    } else {
+      sink = std::make_unique<SvgSink>(win->exportView, body);
+      w->MakeSvgHeader(1, w->drawWidth, w->drawHeight);
+    }
+    ui::Bitmap scratch(w->drawWidth, w->drawHeight);
+    ui::BitmapDC dc(scratch);
+    win->exportSink = sink.get();
+    (eps ? win->epsExport : win->svgExport) = true;
+    if (eps)
+      win->DrawEpsPageWithLayers(dc, 0);
+    else
+      win->DrawSvgPageWithLayers(dc, 0);
+    win->epsExport = win->svgExport = false;
+    win->exportSink = nullptr;
+    const fs::path file = eps ? files.Write("dashes.eps", w->epsHeader + body + w->epsFooter)
+                              : files.Write("dashes.svg", w->svgHeader + body + w->svgFooter);
+    const fs::path png = files.dir / (eps ? "dashes-eps.png" : "dashes-svg.png");
+    const auto [rc, log] =
+        files.Run(eps ? kGs + "-sDEVICE=png16m -r96 -dGraphicsAlphaBits=4 -g" +
+                            std::to_string(w->drawWidth) + "x" + std::to_string(w->drawHeight) +
+                            " -sOutputFile=" + png.string() + " " + file.string()
+                      : "rsvg-convert -b white -o " + png.string() + " " + file.string());
+    EXPECT_EQ(rc, 0) << log;
+    ui::Bitmap rendered;
+    EXPECT_TRUE(rendered.Load(png.string()));
+    return rendered;
+  };
+  for (const bool eps : {true, false}) {
+    const ui::Bitmap rendered = render(eps);
+    ASSERT_EQ(rendered.Width(), w->drawWidth);
+    ASSERT_EQ(rendered.Height(), w->drawHeight);
+    std::string where;
+    EXPECT_EQ(DashMismatches(screen, rendered, where), 0) << (eps ? "EPS" : "SVG") << where;
+  }
 }
 
 }  // namespace

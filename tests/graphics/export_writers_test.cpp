@@ -115,15 +115,44 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                    "480.375 360.375 lineto", "stroke"},
                   {"setlinecap"}});
   // One pixel wide: the screen's dashes with square ends, then the page's
-  // round ends again.
+  // round ends again; they stop at the pixel before the end pixel (and a
+  // hundredth of a step on), and the gaps are left see-through.
   rows.push_back({"dashed pen width 1",
                   Written<EpsSink>(*w.w,
                                    [](EpsSink& s) {
                                      s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 1, 0}, 2);
                                    }),
                   {"0.75 setlinewidth", "[12.750 5.250] 0 setdash 2 setlinecap", "newpath",
-                   "stroke", "1 setlinecap"},
+                   "0.375 0.375 moveto", "479.633 359.818 lineto", "stroke", "1 setlinecap"},
+                  {"gsave"}});
+  // In the screen's opaque mode the gaps take the background colour: a
+  // solid stroke of it beneath the dashes.
+  rows.push_back({"dashed pen over painted gaps",
+                  Written<EpsSink>(*w.w,
+                                   [](EpsSink& s) {
+                                     s.SetPenGaps(MakeColorRef(0, 255, 0));
+                                     s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 1, 0}, 1);
+                                   }),
+                  {"[1.500 3.000] 0 setdash 2 setlinecap", "newpath", "0.375 0.375 moveto",
+                   "479.633 359.818 lineto", "gsave", "0.000 1.000 0.000 setrgbcolor",
+                   "[] 0 setdash 2 setlinecap stroke", "grestore", "stroke", "1 setlinecap"},
                   {}});
+  rows.push_back({"dashed pen from a pixel to itself",
+                  Written<EpsSink>(*w.w,
+                                   [](EpsSink& s) {
+                                     s.SetPenGaps(MakeColorRef(0, 255, 0));
+                                     s.EpsLine({1, 1}, {1, 1}, PenSpec{0, 1, 0}, 2);
+                                   }),
+                  {},
+                  {"stroke"}});
+  rows.push_back({"solid pen with painted gaps asked for",
+                  Written<EpsSink>(*w.w,
+                                   [](EpsSink& s) {
+                                     s.SetPenGaps(MakeColorRef(0, 255, 0));
+                                     s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 1, 0}, 0);
+                                   }),
+                  {"480.375 360.375 lineto", "stroke"},
+                  {"gsave"}});
   rows.push_back(
       {"pen width 2 runs along the pixels' edges",
        Written<EpsSink>(*w.w,
@@ -267,8 +296,26 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
                         [](SvgSink& s) {
                           s.SvgLinePixels({1, 2}, {3, 4}, PenSpec{3, 0, 0}, 2);
                         }),
-       "<line x1=\"1.5\" y1=\"2.5\" x2=\"3.5\" y2=\"4.5\" stroke=\"#0500ff\" "
+       "<line x1=\"1.5\" y1=\"2.5\" x2=\"2.5\" y2=\"3.5\" stroke=\"#0500ff\" "
        "stroke-width=\"1px\" stroke-linecap=\"square\" stroke-dasharray=\"17,7\" />\r\n"},
+      // The dashes stop at the pixel before the end pixel, which a shallow
+      // line reaches between rows; the gaps painted beneath them.
+      {"dashed over painted gaps",
+       Written<SvgSink>(*w.w,
+                        [](SvgSink& s) {
+                          s.SetPenGaps(MakeColorRef(0, 255, 0));
+                          s.SvgLinePixels({1, 2}, {5, 3}, PenSpec{3, 0, 0}, 1);
+                        }),
+       "<line x1=\"1.5\" y1=\"2.5\" x2=\"4.5\" y2=\"3.25\" stroke=\"#00ff00\" "
+       "stroke-width=\"1px\" stroke-linecap=\"square\" />\r\n"
+       "<line x1=\"1.5\" y1=\"2.5\" x2=\"4.5\" y2=\"3.25\" stroke=\"#0500ff\" "
+       "stroke-width=\"1px\" stroke-linecap=\"square\" stroke-dasharray=\"2,4\" />\r\n"},
+      {"dashed from a pixel to itself", Written<SvgSink>(*w.w,
+                                                         [](SvgSink& s) {
+                                                           s.SvgLinePixels({1, 2}, {1, 2},
+                                                                           PenSpec{3, 0, 0}, 2);
+                                                         }),
+       ""},
       {"dashed pen two pixels wide: solid",
        Written<SvgSink>(*w.w,
                         [](SvgSink& s) {
