@@ -32,15 +32,23 @@ int AtLeastOne(int width) {
   return width == 0 ? 1 : width;
 }
 
-// Where the page's dashes of a one-pixel line from pixel a to pixel b end:
-// at the screen's last pixel and a hundredth of a step on. PostScript
-// paints no dash of length zero with square ends, so a last pixel that
-// starts a dash would be lost if the path ended on it; the hundredth is
-// not seen beyond it.
-Point2 DashEnd(Point2 a, Point2 b) {
-  const Point2 last = LastPixelOf(a, b);
-  return {last.x + (b.x - last.x) / 100, last.y + (b.y - last.y) / 100};
+// Whether a one-pixel line whose path runs `length` pixels from its first
+// pixel's middle to its last one's ends where a dash of the pattern starts.
+// PostScript paints no dash of length zero with square ends, so that last
+// pixel, which the screen inks, needs a stroke of its own.
+bool EndsOnDashStart(std::span<const int> pattern, Real length) {
+  int period = 0;
+  for (int v : pattern) period += v;
+  if (period <= 0 || !(length > 0) || !(length < 1e9L)) return false;
+  const Real pos = std::fmod(length, static_cast<Real>(period));
+  int start = 0;
+  for (std::size_t i = 0; i < pattern.size(); i += 2) {
+    if (std::fabs(pos - start) < 1e-6L || std::fabs(pos - start - period) < 1e-6L) return true;
+    start += pattern[i] + (i + 1 < pattern.size() ? pattern[i + 1] : 0);
+  }
+  return false;
 }
+
 }  // namespace
 
 // The screen draws a pen wider than one pixel solid whatever its style.
@@ -160,15 +168,26 @@ void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   Line(LineWidth(AtLeastOne(pen.width)) + " setlinewidth");
   Line(dash);
   Line("newpath");
+  Point2 last;
   if (dash != kSolid) {
+    last = LastPixelOf(pa, pb);
     PixelLine(pa, " moveto");
-    PixelLine(DashEnd(pa, pb), " lineto");
+    PixelLine(last, " lineto");
   } else {
     PtLine(a, " moveto");
     PtLine(b, " lineto");
   }
   GapStroke(dash);
   StrokeWith(dash);
+  if (dash != kSolid &&
+      EndsOnDashStart(ScreenDashes(StyleCodePen(pen.style)),
+                      std::hypot(last.x - pa.x, last.y - pa.y)))
+    EndPixel(last, pen.color);
+}
+
+void EpsSink::EndPixel(Point2 pixel, ColorRef color) {
+  const int x = RoundToInt(pixel.x), y = RoundToInt(pixel.y);
+  EpsFillPixels({x, y, x + 1, y + 1}, color);
 }
 
 void EpsSink::PixelLine(Point2 pixel, std::string_view rest) {
@@ -648,14 +667,23 @@ void EpsSink::PictureLines(std::span<const ui::Point> points, ColorRef color, in
     while (n > 1 && points[n - 1].x == points[n - 2].x && points[n - 1].y == points[n - 2].y) --n;
     if (n < 2) return;
     Line("newpath");
-    for (std::size_t i = 0; i + 1 < n; ++i)
+    Real length = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
       PixelLine({Real(points[i].x), Real(points[i].y)}, i == 0 ? " moveto" : " lineto");
-    PixelLine(DashEnd({Real(points[n - 2].x), Real(points[n - 2].y)},
-                      {Real(points[n - 1].x), Real(points[n - 1].y)}),
-              " lineto");
-  } else {
-    PixelPath(points, false);
+      if (i + 2 < n)
+        length += std::hypot(Real(points[i + 1].x - points[i].x),
+                             Real(points[i + 1].y - points[i].y));
+    }
+    const Point2 from{Real(points[n - 2].x), Real(points[n - 2].y)};
+    const Point2 last = LastPixelOf(from, {Real(points[n - 1].x), Real(points[n - 1].y)});
+    PixelLine(last, " lineto");
+    length += std::hypot(last.x - from.x, last.y - from.y);
+    PictureStroke(color, width, penStyle);
+    if (EndsOnDashStart(ScreenDashes(static_cast<ui::PenStyle>(penStyle)), length))
+      EndPixel(last, color);
+    return;
   }
+  PixelPath(points, false);
   PictureStroke(color, width, penStyle);
 }
 

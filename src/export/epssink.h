@@ -90,6 +90,8 @@ class EpsSink : public ExportSink {
   // Strokes the current path solid in the gaps' colour and keeps it, when
   // the gaps of a dashed pen are painted.
   void GapStroke(std::string_view dash);
+  // The one pixel filled in the colour, by its nearest whole pixel.
+  void EndPixel(Point2 pixel, ColorRef color);
   void PictureStroke(ColorRef color, int width, int penStyle);
   // Fills the current path when filled, then strokes it when width > 0.
   void FillThenStroke(bool filled, ColorRef fill, int width, ColorRef outline);

@@ -613,6 +613,22 @@ constexpr DashedLine kDashedLines[] = {
     {{400, 60}, {400, 206}, 3, true},            {{430, 300}, {430, 153}, 4, true},
     {{60, 250}, {305, 250}, kStyleDashed, false}};
 
+// A pasted picture of a teal strip crossed by a dashed line drawn in the
+// opaque mode, its end pixel inside a dash.
+std::vector<std::uint8_t> PastedDashes() {
+  const ui::Size px{100, 20};
+  emf::EmfDC dc(px, {2500, 500}, "dashes", ui::ScreenDeviceCaps());
+  dc.SelectPen({kTeal, 1, ui::PenStyle::Null});
+  dc.SelectBrush(ui::Brush::SolidOf(kTeal));
+  dc.Rectangle(0, 0, px.cx + 1, px.cy + 1);
+  dc.SetBkMode(ui::BkMode::Opaque);
+  dc.SetBkColor(kGapYellow);
+  dc.SelectPen({ui::Rgb(0, 0, 140), 1, ui::PenStyle::Dash});
+  dc.MoveTo(2, 10);
+  dc.LineTo(90, 10);
+  return dc.Finish();
+}
+
 class DashWin : public TZELWinm {
  public:
   DashWin() : TZELWinm(nullptr, "dashes") {}
@@ -690,6 +706,23 @@ TEST(ExportPicture, OpaqueDashesPaintTheirGapsAndStopBeforeTheEndPixel) {
     ui::BitmapDC dc(screen);
     win->Draw(dc);
   }
+  std::optional<PictureItem> item = MakePicture(PastedDashes());
+  ASSERT_TRUE(item);
+  item->transparent = false;
+  const ui::Rect box{60, 280, 160, 300};
+  item->place = {w->PixelToWorldX(box.left), w->PixelToWorldX(box.right),
+                 w->PixelToWorldY(box.bottom), w->PixelToWorldY(box.top)};
+  win->pictures.push_back(std::move(*item));
+  {
+    ui::BitmapDC dc(screen);
+    win->DrawUserLayers(dc);
+  }
+  ASSERT_EQ(win->PictureBox(win->pictures[0]), box);
+  // The row of the pasted dashes, found by their yellow gaps.
+  int pastedRow = -1;
+  for (int y = box.top; y < box.bottom && pastedRow < 0; ++y)
+    if (CountNear(screen, {box.left, y, box.right, y + 1}, kGapYellow) > 10) pastedRow = y;
+  ASSERT_GE(pastedRow, 0);
   // The screen itself: yellow gaps in the opaque lines, teal in the last.
   EXPECT_GT(CountNear(screen, {60, 80, 301, 81}, kGapYellow), 50);
   EXPECT_EQ(CountNear(screen, {60, 250, 301, 251}, kGapYellow), 0);
@@ -733,6 +766,18 @@ TEST(ExportPicture, OpaqueDashesPaintTheirGapsAndStopBeforeTheEndPixel) {
     ASSERT_EQ(rendered.Height(), w->drawHeight);
     std::string where;
     EXPECT_EQ(DashMismatches(screen, rendered, where), 0) << (eps ? "EPS" : "SVG") << where;
+    std::string at;
+    int pasted = 0;
+    for (int x = box.left; x < box.right; ++x) {
+      const ui::Color p = screen.GetPixel(x, pastedRow), q = rendered.GetPixel(x, pastedRow);
+      if (std::abs(ui::RedOf(p) - ui::RedOf(q)) < 60 &&
+          std::abs(ui::GreenOf(p) - ui::GreenOf(q)) < 60 &&
+          std::abs(ui::BlueOf(p) - ui::BlueOf(q)) < 60)
+        continue;
+      ++pasted;
+      at += " " + std::to_string(x);
+    }
+    EXPECT_EQ(pasted, 0) << (eps ? "EPS" : "SVG") << " pasted picture, x:" << at;
   }
 }
 

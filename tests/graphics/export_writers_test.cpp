@@ -115,15 +115,15 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                    "480.375 360.375 lineto", "stroke"},
                   {"setlinecap"}});
   // One pixel wide: the screen's dashes with square ends, then the page's
-  // round ends again; they stop at the pixel before the end pixel (and a
-  // hundredth of a step on), and the gaps are left see-through.
+  // round ends again; they stop at the pixel before the end pixel, and the
+  // gaps are left see-through.
   rows.push_back({"dashed pen width 1",
                   Written<EpsSink>(*w.w,
                                    [](EpsSink& s) {
                                      s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 1, 0}, 2);
                                    }),
                   {"0.75 setlinewidth", "[12.750 5.250] 0 setdash 2 setlinecap", "newpath",
-                   "0.375 0.375 moveto", "479.633 359.818 lineto", "stroke", "1 setlinecap"},
+                   "0.375 0.375 moveto", "479.625 359.813 lineto", "stroke", "1 setlinecap"},
                   {"gsave"}});
   // In the screen's opaque mode the gaps take the background colour: a
   // solid stroke of it beneath the dashes.
@@ -134,7 +134,7 @@ TEST(EpsWriter, ElementsAsTheirLinesSay) {
                                      s.EpsLine({-10, -5}, {10, 5}, PenSpec{0, 1, 0}, 1);
                                    }),
                   {"[1.500 3.000] 0 setdash 2 setlinecap", "newpath", "0.375 0.375 moveto",
-                   "479.633 359.818 lineto", "gsave", "0.000 1.000 0.000 setrgbcolor",
+                   "479.625 359.813 lineto", "gsave", "0.000 1.000 0.000 setrgbcolor",
                    "[] 0 setdash 2 setlinecap stroke", "grestore", "stroke", "1 setlinecap"},
                   {}});
   rows.push_back({"dashed pen from a pixel to itself",
