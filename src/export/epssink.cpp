@@ -179,9 +179,8 @@ void EpsSink::EpsLineColor(Point2 a, Point2 b, const ColorPen& pen) {
   }
   GapStroke(dash);
   StrokeWith(dash);
-  if (dash != kSolid &&
-      EndsOnDashStart(ScreenDashes(StyleCodePen(pen.style)),
-                      std::hypot(last.x - pa.x, last.y - pa.y)))
+  if (dash != kSolid && EndsOnDashStart(ScreenDashes(StyleCodePen(pen.style)),
+                                        std::hypot(last.x - pa.x, last.y - pa.y)))
     EndPixel(last, pen.color);
 }
 
@@ -671,8 +670,8 @@ void EpsSink::PictureLines(std::span<const ui::Point> points, ColorRef color, in
     for (std::size_t i = 0; i + 1 < n; ++i) {
       PixelLine({Real(points[i].x), Real(points[i].y)}, i == 0 ? " moveto" : " lineto");
       if (i + 2 < n)
-        length += std::hypot(Real(points[i + 1].x - points[i].x),
-                             Real(points[i + 1].y - points[i].y));
+        length +=
+            std::hypot(Real(points[i + 1].x - points[i].x), Real(points[i + 1].y - points[i].y));
     }
     const Point2 from{Real(points[n - 2].x), Real(points[n - 2].y)};
     const Point2 last = LastPixelOf(from, {Real(points[n - 1].x), Real(points[n - 1].y)});

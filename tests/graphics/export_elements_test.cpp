@@ -74,7 +74,8 @@ TEST(EpsWriter, ArcsBecomeEllipsesWhenTheScalesDiffer) {
   }
   // The arc is made in x units (radius 2 * 24 points), then y is stretched
   // by 36 / 24 and the pen put back.
-  EXPECT_TRUE(Has(out, " translate 1 1.500000 scale 0 0 48.000 0.000 90.000 arc setmatrix\r\nstroke"))
+  EXPECT_TRUE(
+      Has(out, " translate 1 1.500000 scale 0 0 48.000 0.000 90.000 arc setmatrix\r\nstroke"))
       << out;
 }
 

@@ -17,10 +17,10 @@
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
-#include "graphics/emf_dc.h"
 #include "export/epssink.h"
 #include "export/svgsink.h"
 #include "graph_window.h"
+#include "graphics/emf_dc.h"
 #include "graphics/picture_sink_dc.h"
 #include "graphics/tzelwinm.h"
 #include "platform/bitmap.h"
@@ -596,9 +596,9 @@ TEST(ExportPicture, PictureImagesKeepTheirPlaceAndOrientation) {
   expectQuadrants(fromSvg, "svg");
 }
 
-// One-pixel styled lines across a teal panel: the first ones drawn in the opaque mode, whose gaps the
-// screen paints yellow, the last in the transparent mode, where the panel
-// shows through.
+// One-pixel styled lines across a teal panel: the first ones drawn in the
+// opaque mode, whose gaps the screen paints yellow, the last in the
+// transparent mode, where the panel shows through.
 constexpr ui::Color kGapYellow = ui::Rgb(255, 230, 0);
 constexpr ui::Color kTeal = ui::Rgb(0, 150, 150);
 
@@ -608,10 +608,11 @@ struct DashedLine {
   bool opaque;
 };
 // Rightward, leftward, downward and upward, each end pixel inside a dash.
-constexpr DashedLine kDashedLines[] = {
-    {{60, 80}, {305, 80}, kStyleDashed, true},   {{360, 120}, {59, 120}, kStyleDotted, true},
-    {{400, 60}, {400, 206}, 3, true},            {{430, 300}, {430, 153}, 4, true},
-    {{60, 250}, {305, 250}, kStyleDashed, false}};
+constexpr DashedLine kDashedLines[] = {{{60, 80}, {305, 80}, kStyleDashed, true},
+                                       {{360, 120}, {59, 120}, kStyleDotted, true},
+                                       {{400, 60}, {400, 206}, 3, true},
+                                       {{430, 300}, {430, 153}, 4, true},
+                                       {{60, 250}, {305, 250}, kStyleDashed, false}};
 
 // A pasted picture of a teal strip crossed by a dashed line drawn in the
 // opaque mode, its end pixel inside a dash.
@@ -687,8 +688,7 @@ int DashMismatches(const ui::Bitmap& screen, const ui::Bitmap& rendered, std::st
           std::abs(ui::BlueOf(p) - ui::BlueOf(q)) < 60)
         continue;
       ++n;
-      if (where.size() < 400)
-        where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+      if (where.size() < 400) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
     }
   }
   return n;

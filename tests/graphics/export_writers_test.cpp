@@ -310,11 +310,11 @@ TEST(SvgWriter, ElementsAsTheirAttributesSay) {
        "stroke-width=\"1px\" stroke-linecap=\"square\" />\r\n"
        "<line x1=\"1.5\" y1=\"2.5\" x2=\"4.5\" y2=\"3.25\" stroke=\"#0500ff\" "
        "stroke-width=\"1px\" stroke-linecap=\"square\" stroke-dasharray=\"2,4\" />\r\n"},
-      {"dashed from a pixel to itself", Written<SvgSink>(*w.w,
-                                                         [](SvgSink& s) {
-                                                           s.SvgLinePixels({1, 2}, {1, 2},
-                                                                           PenSpec{3, 0, 0}, 2);
-                                                         }),
+      {"dashed from a pixel to itself",
+       Written<SvgSink>(*w.w,
+                        [](SvgSink& s) {
+                          s.SvgLinePixels({1, 2}, {1, 2}, PenSpec{3, 0, 0}, 2);
+                        }),
        ""},
       {"dashed pen two pixels wide: solid",
        Written<SvgSink>(*w.w,
