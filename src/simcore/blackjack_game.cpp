@@ -1,6 +1,7 @@
 #include "simcore/blackjack_game.h"
 
 #include <algorithm>
+#include <new>
 
 namespace simcore {
 
@@ -111,7 +112,13 @@ int BlackjackGame::RunTrials(RunHost& host, bool& completed) {
     ~Run() {
       g.inRun_ = false;
       g.table.PutOffLastRound(false);
-      g.table.ShowLastRound();
+      // Playing the last shoe again writes its lists, which may need room:
+      // short of memory the drawing keeps what was written, the run's sums
+      // are whole, and no exception may leave a destructor.
+      try {
+        g.table.ShowLastRound();
+      } catch (const std::bad_alloc&) {
+      }
     }
   } run(*this);
   return TrialEngine::RunTrials(host, completed);
