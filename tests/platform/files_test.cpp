@@ -231,8 +231,14 @@ TEST(FileDialogs, ListAFolderWithoutOpeningItsFiles) {
       auto* model = dialog->findChild<QFileSystemModel*>();
       if (model) {
         const QModelIndex root = model->index(QString::fromStdString(dir));
+        // The model may report the folder loaded before it has inserted
+        // every row, so the rows are polled for, with one long guard.
         QEventLoop wait;
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &wait, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+          if (model->rowCount(root) >= 5) wait.quit();
+        });
+        poll.start(10);
         QTimer::singleShot(60000, &wait, &QEventLoop::quit);  // a guard, never the measure
         if (model->rowCount(root) < 5) wait.exec();
         rows = model->rowCount(root);
