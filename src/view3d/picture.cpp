@@ -39,7 +39,9 @@ void SortFarthestFirst(std::vector<PictureWork::SortKey>& keys,
                        std::vector<std::uint32_t>& counts) {
   using Key = PictureWork::SortKey;
   const std::size_t n = keys.size();
-  const auto byComparison = [](Key* first, Key* last) { std::sort(first, last, std::greater<Key>()); };
+  const auto byComparison = [](Key* first, Key* last) {
+    std::sort(first, last, std::greater<Key>());
+  };
   if (n < 512) {
     byComparison(keys.data(), keys.data() + n);
     return;
@@ -120,13 +122,13 @@ class Builder {
     Count();
     if (sight_.Valid()) {
       ChooseSight(p, p);
-      // The guess picks the one plane test that can settle it.
-      if (Lean(p) >= 0) {
-        if (Visible(p, p)) return false;
-      } else {
-        const int settled = HiddenOrBeside(p, p);
-        if (settled >= 0) return settled == 1;
-      }
+      // The guess picks the plane test most likely to settle it. Visible
+      // needs the observer on the start's side of the plane and of the
+      // floor or lid; from beyond the lid under the plane (or beyond the
+      // floor over it) the other test settles that side too.
+      if (Lean(p) >= 0 && Visible(p, p)) return false;
+      const int settled = HiddenOrBeside(p, p);
+      if (settled >= 0) return settled == 1;
     }
     return HiddenBySurface(v_, s_.Fit, p, &s_.Plane);
   }
@@ -137,6 +139,7 @@ class Builder {
     useFast_ = fast_.Valid() && fast_.Near(a) && fast_.Near(b);
   }
   Real Lean(const Point3& p) const { return useFast_ ? fast_.Lean(p) : sight_.Lean(p); }
+  Real FarLean(const Point3& p) const { return useFast_ ? fast_.FarLean(p) : sight_.FarLean(p); }
   bool Visible(const Point3& a, const Point3& b) const {
     return useFast_ ? fast_.Visible(a, b) : sight_.Visible(a, b);
   }
@@ -248,9 +251,9 @@ class Builder {
   char SettleWhole(const Leaning& ea, const Leaning& eb) {
     const Real fa = ea.lean, fb = eb.lean;
     Count();
-    // The guess picks the one test that can succeed.
+    // The guess picks the test most likely to succeed (see Hidden).
     if ((fa < 0) != (fb < 0)) return kUnsure;
-    if (fa >= 0) return Visible(ea.at, eb.at) ? kShown : kUnsure;
+    if (fa >= 0 && Visible(ea.at, eb.at)) return kShown;
     const int settled = HiddenOrBeside(ea.at, eb.at);
     return settled < 0 ? kUnsure : settled == 1 ? kHiddenSample : kShown;
   }
@@ -274,8 +277,19 @@ class Builder {
     const bool crossing = (fa < 0) != (fb < 0);
     if (hi - lo < 2 || !std::isfinite(fa) || !std::isfinite(fb)) return;
     int mid = (lo + hi) / 2;
-    if (crossing) {
-      const Real t = fa / (fa - fb);
+    // Split where the guess changes sign: the start's side of the plane,
+    // else the side of the far end (a line that leaves the box on the
+    // other side of the plane is likely hidden, one still on this side
+    // likely shown).
+    Real ga = fa, gb = fb;
+    bool guessed = crossing;
+    if (!crossing) {
+      ga = FarLean(ea.at);
+      gb = FarLean(eb.at);
+      guessed = (ga < 0) != (gb < 0) && std::isfinite(ga) && std::isfinite(gb);
+    }
+    if (guessed) {
+      const Real t = ga / (ga - gb);
       mid = std::clamp(lo + static_cast<int>(t * (hi - lo)), lo, hi - 1);
     } else if (peeled < 2) {
       // No crossing between: most likely the end nearer the plane is what

@@ -328,11 +328,10 @@ int BasicPlaneSight<F>::Settle(const Point3& pa, const Point3& pb, bool tryHidde
   const auto plane3 = [&](const V3& w) { return c0_ + cx_ * w.x + cy_ * w.y; };
   // 1: the segment lies below the drawn surface, -1: above it.
   const F pla = plane3(a), plb = plane3(b);
-  const int side = pla > a.z ? 1 : -1;
-  // A cheap look first: an end on the other side of the plane, or the
-  // observer on this side, cannot be settled.
+  int side = pla > a.z ? 1 : -1;
+  // A cheap look first: an end on the other side of the plane cannot be
+  // settled.
   if (!(side * (plb - b.z) > 0)) return -1;
-  if (side * observerHeight_ < 0) tryHidden = false;
   F s0, s1;
   if (!NudgeShares(a, b, s0, s1)) return -1;
   F lo, hi;
@@ -347,10 +346,19 @@ int BasicPlaneSight<F>::Settle(const Point3& pa, const Point3& pb, bool tryHidde
     NudgedRange<F>(ac[c], bc[c], oc[c], s0, s1, lo, hi);
     if (!(lo >= box_[c][0] + m && hi <= box_[c][1] - m)) return -1;
   }
-  // ... clear of the plane on the segment's side, and of the lid (below)
-  // or the floor (above): their side is `side`.
+  // ... clear of the plane on one side, and of the lid (below) or the
+  // floor (above): their side is `side`. That is the segment's side, or,
+  // within a nudge of the plane, the other one: every start crossed it.
   NudgedRange<F>(side * (pla - a.z), side * (plb - b.z), -side * observerHeight_, s0, s1, lo, hi);
-  if (!(lo >= m)) return -1;
+  if (!(lo >= m)) {
+    if (!(hi <= -m)) return -1;
+    side = -side;
+    const F deepest = -lo;
+    lo = -hi;
+    hi = deepest;
+  }
+  // How deep below (or high above) the plane a nudged start lies, at most.
+  const F startDepth = hi;
   const F hn = nudge_;
   const F lid = side > 0 ? highZ_ : lowZ_;
   if (!(side * (lid - a.z) >= hn + m && side * (lid - b.z) >= hn + m)) {
@@ -359,53 +367,73 @@ int BasicPlaneSight<F>::Settle(const Point3& pa, const Point3& pb, bool tryHidde
   }
   // Each sight line leaves the box (widened in height as the test widens
   // it) through one face, where the test takes its far end: all of them
-  // through the same face, each there on the other side of the surface
-  // (hidden) or on the same side (not hidden: the heights above the plane
-  // and the lid or floor are linear along the line, so no sample between
-  // changes side). A nudged start lies on the line from its point to the
-  // observer, so the line's crossing of that face is its far end; where
-  // the lines from a..b cross a face moves along a line, so the ends bound
-  // it. The faces are those the observer lies beyond, the lid or the floor
-  // first.
+  // through the same face. A nudged start lies on the line from its point
+  // to the observer, so the line's crossing of that face is its far end;
+  // where the lines from a..b cross a face moves along a line, so the ends
+  // bound it. The faces are those the observer lies beyond, the lid or the
+  // floor first; only one can hold every far end.
+  //
+  // Hidden: across the lid (seen from below) or the floor (from above) the
+  // drawn surface, limited to the box, is always on the other side, so the
+  // far end is; elsewhere the far end, or one sample short of it, lies on
+  // the other side of the plane and beyond the floor (from below) or short
+  // of the lid (from above). Beside (not hidden): the far end is still on
+  // the starts' side of the plane and of the lid or floor; the heights
+  // above both are linear along the line, so no sample between changes
+  // side. Beyond the floor (from below) or the lid (from above) the far end
+  // never changes side.
   const F floorOrLid = side > 0 ? lowZ_ : highZ_;
-  // Hidden first, then beside (never both: each is the hidden test's
-  // answer), sharing all the above.
-  for (const bool hidden : {true, false}) {
-    if (hidden && !tryHidden) continue;
-    for (int f = 0; f < faceCount_; ++f) {
-      const int c = faces_[f].axis, dir = faces_[f].dir;
-      const F face = faces_[f].at;
-      // Beyond the lid (seen from below) or the floor (from above) the drawn
-      // surface, limited to the box, is always on the other side; beyond the
-      // floor (from below) or the lid (from above) never.
-      const bool across = c == 2 && dir == side, back = c == 2 && dir == -side;
-      if ((across && !hidden) || (back && hidden)) continue;
-      if (across && !(slack_ >= 2 * m)) continue;
-      bool all = true;
-      for (const V3* w : {&a, &b}) {
-        const F wc[3] = {w->x, w->y, w->z};
-        const F t = (face - wc[c]) / (oc[c] - wc[c]);
-        F hit[3];
-        for (int e = 0; e < 3; ++e) hit[e] = e == c ? face : wc[e] + t * (oc[e] - wc[e]);
-        if (c != 0 && !(hit[0] >= box_[0][0] + m && hit[0] <= box_[0][1] - m)) all = false;
-        if (c != 1 && !(hit[1] >= box_[1][0] + m && hit[1] <= box_[1][1] - m)) all = false;
-        if (c != 2 && !(hit[2] >= box_[2][0] + m && hit[2] <= box_[2][1] - m)) all = false;
-        if (!all) break;
-        // Across the lid or floor one sample on the other side hides; beside
-        // the surface every sample must keep its side, and the plane may
-        // cross the line before the floor (from below) or the lid (from
-        // above), so the crossing is checked as any other.
-        if (across) continue;
-        // The crossing itself, as computed, for the side there.
-        hit[c] = wc[c] + t * (oc[c] - wc[c]);
-        const F hz = hit[2], hp = c0_ + cx_ * hit[0] + cy_ * hit[1];
-        if (hidden ? !(side * (hz - hp) >= m && side * (hz - floorOrLid) >= m)
-                   : !(side * (hp - hz) >= m && side * (lid - hz) >= m))
-          all = false;
-        if (!all) break;
-      }
-      if (all) return hidden ? 1 : 0;
+  for (int f = 0; f < faceCount_; ++f) {
+    const int c = faces_[f].axis, dir = faces_[f].dir;
+    const F face = faces_[f].at;
+    const bool across = c == 2 && dir == side;
+    if (across && !(tryHidden && slack_ >= 2 * m)) continue;
+    // Per end, at its far end: how far it still lies on the starts' side
+    // of the plane, short of the floor or lid it must pass to be hidden,
+    // and short of the lid or floor it must not pass to stay beside.
+    F depth[2] = {}, toPass[2] = {}, toKeep[2] = {};
+    bool all = true;
+    for (int e = 0; e < 2 && all; ++e) {
+      const V3& w = e ? b : a;
+      const F wc[3] = {w.x, w.y, w.z};
+      const F t = (face - wc[c]) / (oc[c] - wc[c]);
+      F hit[3];
+      for (int k = 0; k < 3; ++k) hit[k] = k == c ? face : wc[k] + t * (oc[k] - wc[k]);
+      for (int k = 0; k < 3; ++k)
+        if (k != c && !(hit[k] >= box_[k][0] + m && hit[k] <= box_[k][1] - m)) all = false;
+      if (!all || across) continue;
+      // The crossing itself, as computed, for the side there.
+      hit[c] = wc[c] + t * (oc[c] - wc[c]);
+      const F hz = hit[2], hp = c0_ + cx_ * hit[0] + cy_ * hit[1];
+      depth[e] = side * (hp - hz);
+      toPass[e] = side * (floorOrLid - hz);
+      toKeep[e] = side * (lid - hz);
     }
+    if (!all) continue;
+    if (across) return 1;
+    if (tryHidden) {
+      if (std::max(depth[0], depth[1]) <= -m && std::max(toPass[0], toPass[1]) <= -m) return 1;
+      // Short of the far end: sample k lies k / 24 of the way from the
+      // nudged start to the far end, where each measure is at most the
+      // same share between its greatest at the starts and at the far ends.
+      const F endDepth = std::max(depth[0], depth[1]);
+      if (endDepth < -m) {
+        NudgedRange<F>(side * (floorOrLid - a.z), side * (floorOrLid - b.z),
+                       side * (floorOrLid - o.z), s0, s1, lo, hi);
+        const F startToPass = hi, endToPass = std::max(toPass[0], toPass[1]);
+        const F u = (startDepth + m) / (startDepth - endDepth);
+        if (std::isfinite(u) && u >= 0 && u <= 1) {
+          const int first = std::max(1, static_cast<int>(std::ceil(u * kHideSamples)));
+          for (int k = first; k <= std::min(first + 1, kHideSamples); ++k) {
+            const F share = static_cast<F>(k) / kHideSamples;
+            if (startDepth + share * (endDepth - startDepth) <= -m &&
+                startToPass + share * (endToPass - startToPass) <= -m)
+              return 1;
+          }
+        }
+      }
+    }
+    if (std::min(depth[0], depth[1]) >= m && std::min(toKeep[0], toKeep[1]) >= m) return 0;
   }
   return -1;
 }

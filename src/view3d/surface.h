@@ -144,6 +144,13 @@ class BasicPlaneSight {
   // observer's side is positive: where along a segment it changes sign is
   // where hiding is likely to begin or end (a guess, never an answer).
   Real Lean(const Point3& p) const;
+  // The height above the plane where the sight line from p leaves the box
+  // (at the floor or the lid themselves, not widened), signed so that p's
+  // side is positive: where along a segment it changes sign is where the
+  // line's far end crosses the plane, so where hiding is likely to begin
+  // or end for lines that leave the box before they reach the observer's
+  // side (again a guess, never an answer).
+  Real FarLean(const Point3& p) const;
   // Whether p lies near enough to the box for these tests to settle it
   // (always, for extended reals).
   bool Near(const Point3& p) const;
@@ -223,6 +230,22 @@ inline Real BasicPlaneSight<F>::Lean(const Point3& p) const {
   }
   const F h = Height(q);
   return observerSide_ * (h + s * (observerHeight_ - h));
+}
+
+template <class F>
+inline Real BasicPlaneSight<F>::FarLean(const Point3& p) const {
+  const V3 q = Of(p);
+  const F qc[3] = {q.x, q.y, q.z}, oc[3] = {observer_.x, observer_.y, observer_.z};
+  F t = 1;
+  for (int f = 0; f < faceCount_; ++f) {
+    const int c = faces_[f].axis;
+    const F at = c != 2 ? faces_[f].at : faces_[f].dir > 0 ? highZ_ : lowZ_;
+    const F share = (at - qc[c]) / (oc[c] - qc[c]);
+    if (share < t) t = share;
+  }
+  const F h = Height(q);
+  const F far = h + t * (observerHeight_ - h);
+  return h < 0 ? -far : far;
 }
 
 extern template class BasicPlaneSight<Real>;
