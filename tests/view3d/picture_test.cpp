@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mathconst.h"
 #include "view3d/view_fixture.h"
 
 namespace {
@@ -147,7 +148,8 @@ TEST(View3Picture, ManyPointsFarthestFirstEqualDistancesInListOrder) {
     Plot f({3, 2.5L, 2});
     f.flags.ShowSurface = false;
     std::vector<Point3> places(1500);
-    for (Point3& p : places) p = scene == 2 ? Point3{0.1L, 0.2L, 0.3L} : Point3{u(gen), u(gen), u(gen)};
+    for (Point3& p : places)
+      p = scene == 2 ? Point3{0.1L, 0.2L, 0.3L} : Point3{u(gen), u(gen), u(gen)};
     for (int k = 0; k < 4500; ++k) f.points.push_back(places[(k * 7) % places.size()]);
     if (scene == 1) f.points.push_back({-4e6L, -3e6L, -2e6L});
     std::shuffle(f.points.begin(), f.points.end(), gen);
@@ -157,7 +159,8 @@ TEST(View3Picture, ManyPointsFarthestFirstEqualDistancesInListOrder) {
     ASSERT_EQ(markers.size(), f.points.size()) << scene;
     for (std::size_t i = 0; i + 1 < markers.size(); ++i) {
       const int a = markers[i]->plot, b = markers[i + 1]->plot;
-      const Real da = Distance3(f.points[a], f.v.Observer), db = Distance3(f.points[b], f.v.Observer);
+      const Real da = Distance3(f.points[a], f.v.Observer),
+                 db = Distance3(f.points[b], f.v.Observer);
       ASSERT_TRUE(da > db || (da == db && a < b)) << scene << " " << i;
     }
   }
@@ -430,4 +433,65 @@ TEST(View3Picture, PointsWithResidualLinesAreThePointsWithout) {
       EXPECT_TRUE(a[i]->a.x == b[i]->a.x && a[i]->a.y == b[i]->a.y) << sameOrder << " " << i;
     EXPECT_GT(Of(with, PrimitiveRole::Residual).size(), 10u);
   }
+}
+
+TEST(View3Picture, EdgeOnPlaneResidualLinesSettledByStretches) {
+  // A steep plane, flattened by the floor and the lid in two corners, seen
+  // from beyond the lid under the plane, from beyond the floor over it,
+  // and from just off it on either side (edge-on). Knowing the plane must
+  // draw the very picture drawn without it, and settle the residual lines
+  // a stretch at a time: the stop poll, asked once per 512 tests, counts
+  // them (a sample-by-sample test would ask it about 100 times per line).
+  const Real c0 = 0.05L, cx = 0.9L, cy = -0.6L;
+  const auto planeAt = [=](Real x, Real y) { return c0 + cx * x + cy * y; };
+  std::mt19937_64 gen(46);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<Point3> cloud;
+  for (int k = 0; k < 200; ++k) {
+    const Real x = 0.45L * u(gen), y = 0.45L * u(gen);
+    cloud.push_back({x, y, std::clamp(planeAt(x, y) + 0.2L * u(gen), Real{-0.45L}, Real{0.45L})});
+  }
+  struct Case {
+    Real angle, above;  // the observer's direction, and its height above the plane
+  };
+  // Along angle 0.3 the plane climbs to about 2.1 three units out, along
+  // 0.3 + pi it falls as far.
+  const Case cases[] = {{0.3L, -0.5L}, {0.3L, 0.004L}, {0.3L, -0.004L}, {0.3L + Pi, 0.5L}};
+  int hidden = 0, shown = 0;
+  for (const Case& c : cases) {
+    const Real ox = 3 * std::cos(c.angle), oy = 3 * std::sin(c.angle);
+    Plot f({ox, oy, planeAt(ox, oy) + c.above});
+    ASSERT_GT(std::fabs(f.v.Observer.z), 0.6L);  // beyond the lid or the floor
+    f.flags.ShowCoordinates = false;
+    f.rows = cloud;
+    f.points = cloud;
+    f.plot.assign(cloud.size(), 0);
+    int polls = 0;
+    f.stop = [&polls] {
+      ++polls;
+      return false;
+    };
+    Scene s = f.Make();
+    s.Fit = [=](Real x, Real y, Real& z) {
+      z = planeAt(x, y);
+      return true;
+    };
+    const Picture slow = BuildPicture(s);
+    s.Plane = {true, c0, cx, cy};
+    polls = 0;
+    const Picture fast = BuildPicture(s);
+    EXPECT_LE(polls, 5) << c.angle << " " << c.above;
+    ASSERT_EQ(fast.Items.size(), slow.Items.size()) << c.angle << " " << c.above;
+    for (std::size_t i = 0; i < fast.Items.size(); ++i) {
+      const Primitive &a = fast.Items[i], &b = slow.Items[i];
+      ASSERT_EQ(a.kind, b.kind) << i;
+      ASSERT_EQ(a.role, b.role) << i;
+      EXPECT_TRUE(a.a.x == b.a.x && a.a.y == b.a.y && a.b.x == b.b.x && a.b.y == b.b.y) << i;
+    }
+    const std::size_t drawn = Of(fast, PrimitiveRole::Point).size();
+    hidden += static_cast<int>(cloud.size() - drawn);
+    shown += static_cast<int>(drawn);
+  }
+  EXPECT_GT(hidden, 100);
+  EXPECT_GT(shown, 100);
 }

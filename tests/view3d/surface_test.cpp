@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "core/mathconst.h"
 #include "view3d/interpolate.h"
 #include "view3d/view_fixture.h"
 
@@ -240,6 +241,62 @@ TEST(View3Hide, StretchesWithinTheNudgeOfThePlaneAreSettled) {
   }
   EXPECT_GT(shownStubs, 50);
   EXPECT_GT(hiddenStubs, 50);
+}
+
+TEST(View3Hide, SegmentsSeenFromBeyondTheLidUnderThePlaneAgreeWithTheScan) {
+  // Steep planes seen from beyond the lid while under the plane, from
+  // beyond the floor while over it, and from just off the plane (edge-on):
+  // the flat parts of the drawn surface hide, and sight lines run nearly
+  // along the plane. Segments of every length and height, settled whole
+  // in doubles or extended reals, must give the scan's answer at every
+  // sample; most must be settled, both ways.
+  std::mt19937_64 gen(146);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int hidden = 0, beside = 0, tried = 0;
+  for (int scene = 0; scene < 48; ++scene) {
+    // Every fourth plane is steep: sight lines leave through the lid after they
+    // cross it.
+    const Real slope = scene % 4 == 3 ? 2.5L : 0.8L;
+    const SurfacePlane plane{true, 0.1L * u(gen), slope + 0.2L * u(gen), 0.3L * u(gen)};
+    const SurfaceFn f = [plane](Real x, Real y, Real& z) {
+      z = plane.C0 + plane.Cx * x + plane.Cy * y;
+      return true;
+    };
+    // Out where the plane is far above the box (or, opposite, below it).
+    const Real angle = 0.3L * u(gen) + (scene % 2 ? Pi : 0), r = 3.5L + 0.5L * u(gen);
+    const Real ox = r * std::cos(angle), oy = r * std::sin(angle);
+    const Real at = plane.C0 + plane.Cx * ox + plane.Cy * oy;
+    // Just off the plane, or anywhere between the lid (floor) and it.
+    const Real share = 0.5L * (u(gen) + 1);
+    const Real z = scene % 4 < 2 ? at + 0.01L * u(gen)
+                   : at > 0      ? 0.6L + share * (at - 0.6L)
+                                 : -0.6L + share * (at + 0.6L);
+    const View3 v = UnitView({ox, oy, z});
+    ASSERT_GT(std::fabs(v.Observer.z), 0.6L) << scene;
+    const PlaneSight sight(v, plane);
+    const FastPlaneSight fast(v, plane);
+    for (int k = 0; k < 30; ++k) {
+      const Point3 a{0.45L * u(gen), 0.45L * u(gen), 0.45L * u(gen)};
+      const Point3 b{a.x, a.y, std::clamp(a.z + 0.5L * u(gen), Real{-0.45L}, Real{0.45L})};
+      for (const bool doubles : {false, true}) {
+        const int settled = doubles ? fast.HiddenOrBeside(a, b) : sight.HiddenOrBeside(a, b);
+        const bool shown = doubles ? fast.Visible(a, b) : sight.Visible(a, b);
+        ASSERT_FALSE(shown && settled == 1);
+        for (int j = 0; j <= 20 && (settled >= 0 || shown); ++j) {
+          const Point3 p{a.x, a.y, a.z + (b.z - a.z) * j / 20};
+          ASSERT_EQ(HiddenBySurfaceScan(v, f, p), settled == 1)
+              << scene << " " << k << " " << j << " " << doubles;
+        }
+        if (doubles) continue;
+        ++tried;
+        hidden += settled == 1;
+        beside += settled == 0;
+      }
+    }
+  }
+  EXPECT_GT(hidden, 40);
+  EXPECT_GT(beside, tried / 3);
+  EXPECT_GT(hidden + beside, tried / 2);
 }
 
 TEST(View3Hide, DoublesOnlyWhereTheirRoundingIsCovered) {
