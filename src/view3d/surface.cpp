@@ -375,7 +375,7 @@ int BasicPlaneSight<F>::Settle(const Point3& pa, const Point3& pb, bool tryHidde
   //
   // Hidden: across the lid (seen from below) or the floor (from above) the
   // drawn surface, limited to the box, is always on the other side, so the
-  // far end is; elsewhere the far end, or one sample short of it, lies on
+  // far end is; elsewhere the far end, or a sample before it, lies on
   // the other side of the plane and beyond the floor (from below) or short
   // of the lid (from above). Beside (not hidden): the far end is still on
   // the starts' side of the plane and of the lid or floor; the heights

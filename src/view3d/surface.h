@@ -130,8 +130,8 @@ class BasicPlaneSight {
   bool Visible(const Point3& a, const Point3& b) const;
   // HiddenBySurface is true at every point of a..b: each nudged start lies
   // inside the box on one side of the drawn surface, clear of it, and every
-  // sight line leaves the box through the same face, there (or at one
-  // sample short of there, the same for all) on the other side. False when
+  // sight line leaves the box through the same face, there (or at a
+  // sample before there, the same for all) on the other side. False when
   // unsure.
   bool Hidden(const Point3& a, const Point3& b) const;
   // HiddenBySurface is false at every point of a..b: each nudged start
