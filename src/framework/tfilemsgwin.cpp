@@ -174,8 +174,9 @@ bool TFileMsgWin::Save() {
   if (!AskSaveName()) return false;
   SetCaption(true, nullptr);
   BusyDelay(500);
+  saveStopped = false;
   if (!WriteFile()) {
-    ShowMsg(msg::CannotSave);
+    ShowMsg(saveStopped ? msg::SaveStopped : msg::CannotSave);
     return false;
   }
   SetCaption(false, nullptr);
