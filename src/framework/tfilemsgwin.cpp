@@ -174,9 +174,8 @@ bool TFileMsgWin::Save() {
   if (!AskSaveName()) return false;
   SetCaption(true, nullptr);
   BusyDelay(500);
-  saveStopped = false;
   if (!WriteFile()) {
-    ShowMsg(saveStopped ? msg::SaveStopped : msg::CannotSave);
+    ShowMsg(msg::CannotSave);
     return false;
   }
   SetCaption(false, nullptr);

@@ -208,9 +208,6 @@ class TFileMsgWin : public ui::Window {
   bool modified = false;
   bool formatMarksModified = true;
   bool named = false;
-  // The last WriteFile was stopped with Q and left the file as it was: Save
-  // says so instead of reporting a failure.
-  bool saveStopped = false;
   // The last LoadFile read its file although it returned a code (a window
   // the file asked for could not be opened): the data stay, the code is shown.
   bool loadKept = false;

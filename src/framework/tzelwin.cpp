@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/savefile.h"
 #include "settings/fontslots.h"
 
 namespace {
@@ -227,6 +228,16 @@ int TZELWin::ReadSettingsHeader() {
   }
   openFile.close();
   return 0;
+}
+
+bool TZELWin::CreateFileWithHeader(const std::string& path, std::int32_t kind) {
+  if (openFile.is_open()) openFile.close();
+  openFile.clear();
+  // Never truncates a device or a named pipe.
+  if (!ui::IsSaveTarget(path)) return false;
+  openFile.open(ui::NativePath(path), std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!openFile.is_open()) return false;
+  return WriteSettingsHeader(kind);
 }
 
 int TZELWin::OpenFileReadHeader() {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/settingsfile.h"
 #include "framework/tcolwin.h"
 #include "framework/tprewin.h"
 #include "platform/dc.h"
 #include "platform/printer.h"
-#include "settings/settingsfile.h"
 
 // The fourth window layer: the window's settings file, its slot in the
 // frame's table, its companion windows (help text, data text, notebook,
@@ -123,6 +123,9 @@ class TZELWin : public TPreWin {
   // Reads the header part from openFile: the version, or 0 (file closed,
   // window unchanged) for another kind or a damaged header.
   int ReadSettingsHeader();
+  // Opens path for writing with the header part written; false when it
+  // cannot be made. The file stays open for the caller.
+  bool CreateFileWithHeader(const std::string& path, std::int32_t kind);
   // Opens the window's file and reads its header part: the version with the
   // file left open after the header, or 0 with the file closed.
   int OpenFileReadHeader();

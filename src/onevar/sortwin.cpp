@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/savefile.h"
 #include "univariate/onevar_strings.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr int kStrMean = 136;
 constexpr int kStrRange = 138;
 constexpr int kStrSd = 143;
 constexpr int kStrDone = 270;
+constexpr int kStrSaveStopped = 271;
 constexpr int kStrTarget = 355;
 constexpr int kStrPressQ = 601;
 constexpr int kStrSummary = 809;
@@ -355,6 +357,22 @@ bool TSortWin::WriteFile() {
   const bool ok = result == ListWrite::Done && file.Commit();
   RestoreCaption();
   return ok;
+}
+
+bool TSortWin::Save() {
+  if (!AskSaveName()) return false;
+  saveStopped = false;
+  if (!WriteFile()) {
+    if (saveStopped)
+      ui::MessageBox(this, ui::LoadString(kStrSaveStopped), MessageCaption(nullptr),
+                     ui::kMbOk | ui::kMbTaskModal);
+    else
+      ShowMsg(msg::CannotSave);
+    return false;
+  }
+  named = true;
+  ClearModified();
+  return true;
 }
 
 void TSortWin::ShowHelp(const char* topic, const char* findText) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/draw_qt.h"
-#include "platform/files.h"
+#include "platform/savefile.h"
 #include "platform/text.h"
 
 namespace ui {

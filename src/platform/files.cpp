@@ -14,7 +14,7 @@
 #include <ext/stdio_filebuf.h>
 
 #include "platform/text.h"
-#include "platform/win_qt.h"
+#include "platform/savefile.h"
 
 namespace ui {
 namespace {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/draw_qt.h"
+#include "platform/savefile.h"
 #include "platform/win_qt.h"
 
 namespace ui {

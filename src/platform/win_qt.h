@@ -24,9 +24,6 @@ namespace ui {
 // Makes the Qt application when the program has none yet (tests).
 void EnsureQtApp();
 
-// IsSaveTarget for a path already in the file system's form.
-bool IsNativeSaveTarget(const std::string& native);
-
 // Key poll state: while a poll pumps events, input is held back and key
 // presses aimed at the polling window are queued for it.
 bool InKeyPoll();

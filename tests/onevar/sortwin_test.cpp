@@ -15,7 +15,6 @@
 #include "common/special_files.h"
 #include "common/typing_hooks.h"
 #include "core/memguard.h"
-#include "core/msgcodes.h"
 #include "core/window_slots.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -245,7 +244,7 @@ TEST(SortWindow, StoppedOrRefusedSaveKeepsWhatWasThere) {
   s.hooks.fileAnswer = out;
   ui::SimulateKeyPress(s.w, 'Q');
   s.w->DispatchCommand(kCmSaveAs);
-  EXPECT_EQ(s.hooks.messages, std::vector<std::string>{ui::LoadString(400 + msg::SaveStopped)});
+  EXPECT_EQ(s.hooks.messages, std::vector<std::string>{"save stopped -- file unchanged"});
   EXPECT_EQ(ReadBytes(out), "old list\r\n");
   for (const auto& e : std::filesystem::directory_iterator(Home()))
     EXPECT_FALSE(e.path().filename().string().starts_with("kept.txt.")) << e.path();

@@ -25,6 +25,7 @@
 #include "common/special_files.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "platform/savefile.h"
 
 namespace {
 
