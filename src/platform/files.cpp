@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <ext/stdio_filebuf.h>
 
-#include "platform/text.h"
 #include "platform/savefile.h"
+#include "platform/text.h"
 
 namespace ui {
 namespace {
