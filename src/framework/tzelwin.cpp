@@ -5,14 +5,15 @@
 #include "core/filenames.h"
 #include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "core/window_slots.h"
 #include "framework/dialogs.h"
-#include "settings/fontslots.h"
 #include "framework/optiondlgs.h"
 #include "framework/string_ids.h"
-#include "core/window_slots.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/savefile.h"
+#include "settings/fontslots.h"
 
 namespace {
 
@@ -232,6 +233,8 @@ int TZELWin::ReadSettingsHeader() {
 bool TZELWin::CreateFileWithHeader(const std::string& path, std::int32_t kind) {
   if (openFile.is_open()) openFile.close();
   openFile.clear();
+  // Never truncates a device or a named pipe.
+  if (!ui::IsSaveTarget(path)) return false;
   openFile.open(ui::NativePath(path), std::ios::out | std::ios::binary | std::ios::trunc);
   if (!openFile.is_open()) return false;
   return WriteSettingsHeader(kind);

@@ -10,14 +10,15 @@
 
 #include "core/filenames.h"
 #include "core/msgcodes.h"
+#include "core/window_slots.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "core/window_slots.h"
-#include "univariate/onevar_strings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/savefile.h"
+#include "univariate/onevar_strings.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr int kStrMean = 136;
 constexpr int kStrRange = 138;
 constexpr int kStrSd = 143;
 constexpr int kStrDone = 270;
+constexpr int kStrSaveStopped = 271;
 constexpr int kStrTarget = 355;
 constexpr int kStrPressQ = 601;
 constexpr int kStrSummary = 809;
@@ -339,15 +341,38 @@ bool TSortWin::WriteFile() {
   ui::Window::SetCaption(ui::LoadString(kStrPressQ));
   const std::string done = ui::LoadString(kStrDone);
   const std::string pressQ = ui::LoadString(kStrPressQ);
-  const bool ok = WriteIntegerList(list, ui::NativePath(FileName()), [&](long k, long n) {
-    const long perMille = static_cast<long>(static_cast<long double>(k) * 1000 / n);
-    char pct[16];
-    std::snprintf(pct, sizeof pct, "%4.1f", perMille * 0.1);
-    if (perMille < 1000) ui::Window::SetCaption(std::string(pct) + "% " + done + " --- " + pressQ);
-    return PollQuit();
-  });
+  ui::SaveFile file(FileName());
+  const ListWrite result = WriteIntegerList(
+      list, [&](std::string_view part) { return file.Write(part); },
+      [&](long k, long n) {
+        const long perMille = static_cast<long>(static_cast<long double>(k) * 1000 / n);
+        char pct[16];
+        std::snprintf(pct, sizeof pct, "%4.1f", perMille * 0.1);
+        if (perMille < 1000)
+          ui::Window::SetCaption(std::string(pct) + "% " + done + " --- " + pressQ);
+        return PollQuit();
+      });
+  // A stopped save keeps the old file whole: a part of the list is no list.
+  saveStopped = result == ListWrite::Stopped;
+  const bool ok = result == ListWrite::Done && file.Commit();
   RestoreCaption();
   return ok;
+}
+
+bool TSortWin::Save() {
+  if (!AskSaveName()) return false;
+  saveStopped = false;
+  if (!WriteFile()) {
+    if (saveStopped)
+      ui::MessageBox(this, ui::LoadString(kStrSaveStopped), MessageCaption(nullptr),
+                     ui::kMbOk | ui::kMbTaskModal);
+    else
+      ShowMsg(msg::CannotSave);
+    return false;
+  }
+  named = true;
+  ClearModified();
+  return true;
 }
 
 void TSortWin::ShowHelp(const char* topic, const char* findText) {

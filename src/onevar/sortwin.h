@@ -29,6 +29,8 @@ class TSortWin : public TTextWin {
   void Search() override;
   void SearchNext() override;
   bool WriteFile() override;
+  // Save As of the list: a save stopped with Q says so, not that it failed.
+  bool Save() override;
   bool CanSave() override { return false; }
   bool CanSaveAs() override { return list.Count() > 0; }
   void ShowHelp(const char* topic, const char* findText) override;
@@ -76,4 +78,6 @@ class TSortWin : public TTextWin {
   int windowSlot;
   std::string listPath;
   TPreTextWin* summaryWin = nullptr;
+  // The last WriteFile was stopped with Q (the file is as it was).
+  bool saveStopped = false;
 };

@@ -5,9 +5,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFileInfo>
 #include <cstdint>
 
 #include "platform/draw_qt.h"
+#include "platform/savefile.h"
+#include "platform/text.h"
 
 namespace ui {
 
@@ -144,8 +147,7 @@ bool Bitmap::Reshape(int width, int height) {
     store.reset();
     return false;
   }
-  if (image.width() == width && image.height() == height &&
-      image.format() == QImage::Format_RGB32)
+  if (image.width() == width && image.height() == height && image.format() == QImage::Format_RGB32)
     return true;
   image = EmptyImage();  // lets go of its view of the store
   const std::size_t need = std::size_t(width) * std::size_t(height) * 4;
@@ -208,7 +210,14 @@ Bitmap Bitmap::Section(const Rect& r) const {
 
 bool Bitmap::Save(const std::string& path) const {
   if (IsNull()) return false;
-  return impl_->image.save(QString::fromStdString(path));
+  // Encoded in memory, then saved as every other file is.
+  const QString name = QString::fromStdString(path);
+  const QByteArray format = QFileInfo(name).suffix().toLatin1();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!impl_->image.save(&buffer, format.isEmpty() ? "PNG" : format.constData())) return false;
+  return WriteFileAtomic(Utf8ToCp1252(path), std::string_view(bytes.constData(), bytes.size()));
 }
 
 bool Bitmap::Load(const std::string& path) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ext/stdio_filebuf.h>
 
+#include "platform/savefile.h"
 #include "platform/text.h"
 
 namespace ui {
@@ -102,22 +103,76 @@ std::string NativePath(std::string_view path) {
   return Cp1252ToUtf8(path);
 }
 
-bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
-  const QString p = QtPath(path);
+bool IsSaveTarget(std::string_view path) {
+  return IsNativeSaveTarget(NativePath(path));
+}
+
+bool IsNativeSaveTarget(const std::string& native) {
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  // Nothing there, or a link to nothing: a new file is made. Any other
+  // failure (a loop of links, a folder we may not look into) is refused.
+  return errno == ENOENT;
+}
+
+struct SaveFile::Impl {
+  explicit Impl(const QString& p) : file(p) {}
+  QSaveFile file;
+  std::string path;
+  bool ok = false;
+  bool done = false;
+};
+
+SaveFile::SaveFile(std::string_view path) : impl_(std::make_unique<Impl>(QtPath(path))) {
+  impl_->path.assign(path);
   if (path.starts_with(WindowsDir())) EnsureWindowsDir();
-  // QSaveFile writes beside the target and renames only after a complete write.
-  QSaveFile file(p);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // QSaveFile writes an unnamed file beside the target (it follows links)
+  // and links it in over the target only on commit.
+  impl_->ok = IsSaveTarget(path) && impl_->file.open(QIODevice::WriteOnly);
+}
+
+SaveFile::~SaveFile() {
+  Cancel();
+}
+
+bool SaveFile::Ok() const {
+  return impl_->ok;
+}
+
+bool SaveFile::Write(std::string_view bytes) {
+  if (!impl_->ok) return false;
+  impl_->ok = impl_->file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+              static_cast<qint64>(bytes.size());
+  return impl_->ok;
+}
+
+bool SaveFile::Commit() {
+  if (impl_->done) return false;
   // commit() of Qt 6.4 renames even when the bytes still in its buffer
   // could not be written (a full disk): flush and sync first, and check both,
-  // so a failed write never replaces the old file with a short one.
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
-    file.cancelWriting();
+  // so a failed write never replaces the old file with a short one. The
+  // target is looked at again, as it may have been replaced meanwhile.
+  const bool ok = impl_->ok && impl_->file.flush() && impl_->file.error() == QFileDevice::NoError &&
+                  ::fsync(impl_->file.handle()) == 0 && IsSaveTarget(impl_->path);
+  if (!ok) {
+    Cancel();
     return false;
   }
-  return file.commit();
+  impl_->done = true;
+  impl_->ok = impl_->file.commit();
+  return impl_->ok;
+}
+
+void SaveFile::Cancel() {
+  if (impl_->done) return;
+  impl_->done = true;
+  impl_->ok = false;
+  if (impl_->file.isOpen()) impl_->file.cancelWriting();
+}
+
+bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  SaveFile file(path);
+  return file.Write(bytes) && file.Commit();
 }
 
 bool ReadWholeFile(std::string_view path, std::string& bytes, std::size_t maxBytes) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/draw_qt.h"
+#include "platform/savefile.h"
 #include "platform/win_qt.h"
 
 namespace ui {
@@ -135,7 +136,8 @@ PrinterDC* Printer::BeginDoc(const std::string& title) {
   if (Printing()) return nullptr;
   QPrinter& p = *impl_->printer;
   if (p.outputFormat() == QPrinter::PdfFormat) {
-    if (impl_->pdfPath.empty()) return nullptr;
+    // A device or a named pipe is never replaced by the document.
+    if (impl_->pdfPath.empty() || !IsNativeSaveTarget(impl_->pdfPath)) return nullptr;
     impl_->pdfTemp = impl_->pdfPath + ".part";
     p.setOutputFileName(QString::fromStdString(impl_->pdfTemp));
   }
@@ -169,6 +171,7 @@ bool Printer::EndDoc() {
   impl_->painter.reset();
   if (!impl_->pdfTemp.empty()) {
     std::error_code error;
+    ok = ok && IsNativeSaveTarget(impl_->pdfPath);
     if (ok) std::filesystem::rename(impl_->pdfTemp, impl_->pdfPath, error);
     ok = ok && !error;
     RemoveTemp();

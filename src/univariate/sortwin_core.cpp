@@ -2,12 +2,7 @@
 // search, sort, statistics and writing.
 #include "univariate/sortwin_core.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -419,40 +414,22 @@ std::string IntListReport(const IntListStats& s, const std::vector<std::string>&
   return out;
 }
 
-bool WriteIntegerList(const IntegerList& list, const std::string& nativePath,
-                      const std::function<bool(long, long)>& progress) {
-  std::string temp = nativePath + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0;
-  auto flush = [&](std::string& buf) {
-    std::size_t done = 0;
-    while (ok && done < buf.size()) {
-      const ssize_t w = ::write(fd, buf.data() + done, buf.size() - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0)
-        ok = false;
-      else
-        done += static_cast<std::size_t>(w);
-    }
-    buf.clear();
-  };
+ListWrite WriteIntegerList(const IntegerList& list,
+                           const std::function<bool(std::string_view)>& write,
+                           const std::function<bool(long, long)>& progress) {
   const long n = list.Count();
   const long step = n > 3000 ? std::max(1L, n / 1000) : 0;
   std::string buf;
   buf.reserve(33000);
-  for (long i = 0; i < n && ok; ++i) {
+  for (long i = 0; i < n; ++i) {
     buf += list.ItemText(static_cast<int>(i));
     buf += "\r\n";
-    if (buf.size() > 32000) flush(buf);
-    if (step && (i + 1) % step == 0 && progress && progress(i + 1, n)) break;
+    if (buf.size() > 32000) {
+      if (!write(buf)) return ListWrite::Failed;
+      buf.clear();
+    }
+    if (step && (i + 1) % step == 0 && progress && progress(i + 1, n)) return ListWrite::Stopped;
   }
-  flush(buf);
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), nativePath.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (!buf.empty() && !write(buf)) return ListWrite::Failed;
+  return ListWrite::Done;
 }

@@ -140,13 +140,14 @@ IntListStats ComputeIntListStats(const IntegerList& list);
 // mean, sd, median, mode, freq, unsorted).
 std::string IntListReport(const IntListStats& s, const std::vector<std::string>& labels);
 
-// Writes the list as text, one number and CR LF per item, to a new file
-// beside path that replaces it once complete and on disk. progress(done,
+// The list as text, one number and CR LF per item, handed to write in
+// parts of some 32 kB (write returns false on a failure). progress(done,
 // total) is called every thousandth for longer lists and returns true to
-// stop (what was written then stays). False on any failure; the old file
-// is then untouched.
-bool WriteIntegerList(const IntegerList& list, const std::string& nativePath,
-                      const std::function<bool(long, long)>& progress);
+// stop the save.
+enum class ListWrite { Done, Stopped, Failed };
+ListWrite WriteIntegerList(const IntegerList& list,
+                           const std::function<bool(std::string_view)>& write,
+                           const std::function<bool(long, long)>& progress);
 
 // Command ids of the window (MoveView reads the view commands).
 inline constexpr int kCmSortOpenFirst = 450;  // 450..453: the four kinds

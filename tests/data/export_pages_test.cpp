@@ -10,8 +10,10 @@
 
 #include "common/file_bytes.h"
 #include "common/message_log.h"
+#include "common/special_files.h"
 #include "data/tbaswin.h"
 #include "graphics/emf_dc.h"
+#include "graphics/tzelwinm.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dialog.h"
@@ -161,6 +163,36 @@ TEST(ExportPages, StopKeyLeavesTheOldFileAndReportsIt) {
   fs::remove_all(dir);
 }
 
+// Every export refuses a path that is no regular file with the message of
+// a failed save and leaves the node as it was (a link stays a link).
+TEST(ExportPages, NoExportReplacesADeviceOrAPipe) {
+  const fs::path dir = fs::temp_directory_path() / ("mv-nodes-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const struct {
+    int command;
+    const char* ext;
+  } formats[] = {{kCmExportBmp, ".bmp"},
+                 {kCmExportEps, ".eps"},
+                 {kCmExportSvg, ".svg"},
+                 {kCmExportTeX, ".tex"},
+                 {kCmExportEmf, ".emf"}};
+  Win w;
+  for (const auto& f : formats) {
+    for (const SpecialFile& kind : SpecialFiles()) {
+      const std::string file = (dir / "node").string() + f.ext;
+      ASSERT_TRUE(MakeSpecialFile(kind, file)) << kind.name;
+      SaveAs user(file);
+      w->DispatchCommand(f.command);
+      EXPECT_EQ(user.messages, std::vector<std::string>{"cannot save file"})
+          << f.ext << " " << kind.name;
+      EXPECT_TRUE(SpecialFileIntact(kind, file)) << f.ext << " " << kind.name;
+      RemoveSpecialFile(kind, file);
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 0);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 
 // The user's texts and pictures are drawn once, by the windows' shared
@@ -197,8 +229,9 @@ TEST(ExportPages, TextsAndPicturesAppearOnceOnTheScreenAndInEveryExport) {
     const char* ext;
     const char* text;
     const char* pictureFill;
-  } formats[] = {{kCmExportEps, ".eps", "(Layered note) MvFitShow", "0.000 0.784 0.000 setrgbcolor"},
-                 {kCmExportSvg, ".svg", "Layered note", "fill=\"#00c800\""}};
+  } formats[] = {
+      {kCmExportEps, ".eps", "(Layered note) MvFitShow", "0.000 0.784 0.000 setrgbcolor"},
+      {kCmExportSvg, ".svg", "Layered note", "fill=\"#00c800\""}};
   for (const auto& f : formats) {
     const std::string file = (dir / "layers").string() + f.ext;
     SaveAs user(file);

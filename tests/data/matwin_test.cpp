@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "common/file_answer.h"
-#include "common/fixed_pitch.h"
 #include "common/file_bytes.h"
+#include "common/fixed_pitch.h"
 #include "common/full_disk.h"
 #include "common/message_log.h"
+#include "common/special_files.h"
 #include "data/tmatwin.h"
-#include "framework/textwin.h"
 #include "export/sink.h"
+#include "framework/textwin.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
@@ -529,6 +530,45 @@ TEST(MatWin, TextOutputGoesToTheDataTextWindowWhichSurvivesItsCloseBox) {
   EXPECT_FALSE(out->IsVisible());
   w->DispatchCommand(kCmMatTextOutput);
   EXPECT_TRUE(out->IsVisible());
+}
+
+// The matrix file, a TeX table and the text window's Save As never replace
+// a device or a pipe, named or linked: the save says it failed and the node
+// stays as it was.
+TEST(MatWin, NoSaveReplacesADeviceOrAPipe) {
+  Win w(false, 2, 2);
+  w.Count();
+  w->DispatchCommand(kCmMatTextOutput);
+  TPreTextWin* text = w->DataWindow();
+  ASSERT_NE(text, nullptr);
+  const std::string path = Home() + "node.fma";
+  const struct {
+    const char* name;
+    std::function<void()> save;
+  } writers[] = {
+      {"matrix file",
+       [&] {
+         w->SetFileName(path);
+         w->named = true;
+         w->modified = true;
+         w->DispatchCommand(kCmSave);
+       }},
+      {"TeX table", [&] { w->DispatchCommand(kCmMatLaTeXTable); }},
+      {"text window", [&] { text->DispatchCommand(kCmSaveAs); }},
+  };
+  for (const auto& writer : writers) {
+    for (const SpecialFile& kind : SpecialFiles()) {
+      ASSERT_TRUE(MakeSpecialFile(kind, path)) << kind.name;
+      FileAnswer answer(path);
+      Dialogs d({Dialogs::Answer{}});
+      writer.save();
+      EXPECT_EQ(d.messages, std::vector<std::string>{Message(msg::CannotSave)})
+          << writer.name << ", " << kind.name;
+      EXPECT_TRUE(SpecialFileIntact(kind, path)) << writer.name << ", " << kind.name;
+      RemoveSpecialFile(kind, path);
+    }
+  }
+  EXPECT_TRUE(w->modified);
 }
 
 TEST(MatWin, TeXOutputWritesTheChosenLayoutOrReportsTheFailure) {

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/file_bytes.h"
 #include "common/message_log.h"
+#include "common/special_files.h"
 #include "common/typing_hooks.h"
 #include "core/memguard.h"
 #include "core/window_slots.h"
@@ -224,6 +226,43 @@ TEST(SortWindow, SaveAsWritesTheListAndQStopsAReadingPass) {
   s.Open(kIntSigned32, "long.txt", std::string(3 * kIntListChunk, ' ') + "1 2 3");
   EXPECT_TRUE(s.hooks.messages.empty());
   EXPECT_EQ(s.w->ItemCount(), 2);
+}
+
+// Q during Save As stops the save: the old file stays whole, the window
+// says the save was stopped, and no part of the list is left anywhere. A
+// device or a pipe, named or linked, is never replaced.
+TEST(SortWindow, StoppedOrRefusedSaveKeepsWhatWasThere) {
+  SortWindow s;
+  std::string numbers;
+  for (int i = 0; i < 5000; ++i) numbers += "17 ";
+  s.Open(kIntSigned32, "many.txt", numbers);
+  ASSERT_EQ(s.w->ItemCount(), 5000);
+  ui::Dialog::SetModalHook(
+      [](ui::Dialog& d) { d.ClickButton(d.Template().name == "YNCMBOX" ? 88 : 1); });
+  const std::string out = Home() + "kept.txt";
+  WriteBytes(out, "old list\r\n");
+  s.hooks.fileAnswer = out;
+  ui::SimulateKeyPress(s.w, 'Q');
+  s.w->DispatchCommand(kCmSaveAs);
+  EXPECT_EQ(s.hooks.messages, std::vector<std::string>{"save stopped -- file unchanged"});
+  EXPECT_EQ(ReadBytes(out), "old list\r\n");
+  for (const auto& e : std::filesystem::directory_iterator(Home()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("kept.txt.")) << e.path();
+  s.hooks.messages.clear();
+  s.w->DispatchCommand(kCmSaveAs);
+  EXPECT_TRUE(s.hooks.messages.empty());
+  EXPECT_EQ(ReadBytes(out).size(), 5000u * 4);
+
+  const std::string node = Home() + "node.txt";
+  for (const SpecialFile& kind : SpecialFiles()) {
+    ASSERT_TRUE(MakeSpecialFile(kind, node)) << kind.name;
+    s.hooks.fileAnswer = node;
+    s.hooks.messages.clear();
+    s.w->DispatchCommand(kCmSaveAs);
+    EXPECT_EQ(s.hooks.messages, std::vector<std::string>{ui::LoadString(412)}) << kind.name;
+    EXPECT_TRUE(SpecialFileIntact(kind, node)) << kind.name;
+    RemoveSpecialFile(kind, node);
+  }
 }
 
 TEST(SortWindow, CloseBoxFreesTheSlotAndTheWindowOpensAgain) {

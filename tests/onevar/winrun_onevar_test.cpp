@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/run_tool.h"
 
@@ -81,5 +82,27 @@ TEST(WinrunIntList, SortStatsSaveAndPicture) {
   const std::string refused = RunWinrun("intlist --open " + dir + "/list.txt:u32");
   EXPECT_NE(refused.find("exit status"), std::string::npos) << refused;
   EXPECT_NE(refused.find("out of bounds"), std::string::npos) << refused;
+  std::filesystem::remove_all(dir);
+}
+
+// A list save killed midway (here by the file-size limit, whose signal ends
+// the program as a kill does) leaves no file of its own in the folder.
+TEST(WinrunIntList, SaveKilledMidwayLeavesNoTemporaryFile) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-killed-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream list(dir + "/list.txt");
+    for (int i = 0; i < 40000; ++i) list << 1000000 + i << "\n";
+  }
+  const std::string cmd = "ulimit -f 64; exec '" + std::string(MORVANTA_BINARY_DIR) +
+                          "/winrun' intlist --open " + dir + "/list.txt --save " + dir +
+                          "/out.txt >/dev/null 2>&1";
+  const int status = std::system(("sh -c \"" + cmd + "\"").c_str());
+  EXPECT_NE(status, 0) << "the save was not stopped by the limit";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"list.txt"});
   std::filesystem::remove_all(dir);
 }

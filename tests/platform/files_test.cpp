@@ -20,9 +20,12 @@
 #include <string>
 #include <thread>
 
+#include "common/file_bytes.h"
 #include "common/full_disk.h"
+#include "common/special_files.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "platform/savefile.h"
 
 namespace {
 
@@ -139,6 +142,75 @@ TEST(AtomicWrite, FullDiskKeepsTheOldFileAndFails) {
   ASSERT_TRUE(ui::WriteFileAtomic(path, "new"));
   ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
   EXPECT_EQ(bytes, "new");
+}
+
+// No save replaces a node that is no regular file, named directly or
+// through a link, nor one put in place while the save was written. A link
+// to a regular file or to nothing is saved through and stays a link.
+TEST(AtomicWrite, RefusesWhatIsNoRegularFileAndSavesThroughLinks) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString() + "/";
+  const std::string path = dir + "target.fma";
+  for (const SpecialFile& kind : SpecialFiles()) {
+    ASSERT_TRUE(MakeSpecialFile(kind, path)) << kind.name;
+    EXPECT_FALSE(ui::IsSaveTarget(path)) << kind.name;
+    EXPECT_FALSE(ui::WriteFileAtomic(path, "bytes")) << kind.name;
+    ui::SaveFile parts(path);
+    EXPECT_FALSE(parts.Ok()) << kind.name;
+    EXPECT_FALSE(parts.Write("bytes") || parts.Commit()) << kind.name;
+    EXPECT_TRUE(SpecialFileIntact(kind, path)) << kind.name;
+    RemoveSpecialFile(kind, path);
+  }
+  {
+    ui::SaveFile late(path);
+    ASSERT_TRUE(late.Write("bytes"));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    EXPECT_FALSE(late.Commit());
+    EXPECT_TRUE(SpecialFileIntact(SpecialFiles()[1], path));
+    ::unlink(path.c_str());
+  }
+  WriteBytes(dir + "real.txt", "old");
+  ASSERT_EQ(::symlink("real.txt", (dir + "link.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("made.txt", (dir + "dangling.txt").c_str()), 0);
+  EXPECT_TRUE(ui::WriteFileAtomic(dir + "link.txt", "new"));
+  EXPECT_TRUE(ui::WriteFileAtomic(dir + "dangling.txt", "made"));
+  EXPECT_EQ(ReadBytes(dir + "real.txt"), "new");
+  EXPECT_EQ(ReadBytes(dir + "made.txt"), "made");
+  for (const char* link : {"link.txt", "dangling.txt"}) {
+    struct stat st {};
+    EXPECT_TRUE(::lstat((dir + link).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << link;
+  }
+  // A loop of links is no place for a file either.
+  ASSERT_EQ(::symlink("loop.txt", (dir + "loop.txt").c_str()), 0);
+  EXPECT_FALSE(ui::WriteFileAtomic(dir + "loop.txt", "x"));
+}
+
+// A save in parts shows no file of its own in the folder while it is
+// written, so a program killed midway leaves nothing behind; only Commit
+// puts the new bytes in place, and a cancelled save keeps the old ones.
+TEST(AtomicWrite, SaveInPartsIsInvisibleUntilCommitted) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QDir dir(tmp.path());
+  const std::string path = tmp.path().toStdString() + "/list.txt";
+  WriteBytes(path, "old");
+  for (const bool commit : {false, true}) {
+    ui::SaveFile file(path);
+    ASSERT_TRUE(file.Ok());
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(file.Write(std::string(1000, 'a' + i % 26)));
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"list.txt"});
+    EXPECT_EQ(ReadBytes(path), "old");
+    if (commit) {
+      ASSERT_TRUE(file.Commit());
+      EXPECT_FALSE(file.Commit());  // once only
+    } else {
+      file.Cancel();
+      EXPECT_FALSE(file.Commit());
+    }
+  }
+  EXPECT_EQ(ReadBytes(path).size(), 40000u);
+  EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"list.txt"});
 }
 
 TEST(Clock, OverrideFixesTimeAndLongDate) {

@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "common/full_disk.h"
+#include "common/special_files.h"
 #include "core/cmdline.h"
+#include "core/window_slots.h"
 #include "framework/dialogs.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
 #include "framework/tfilemsgwin.h"
 #include "framework/tzelwin.h"
-#include "core/window_slots.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -33,9 +34,9 @@
 #include "probability/twin.h"
 #include "probability/twin_dialogs.h"
 #include "shell/about_dlg.h"
-#include "shellcore/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
+#include "shellcore/frame_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -407,6 +408,25 @@ TEST_F(FrameTest, FullDiskKeepsTheOldSettingsAndTipFiles) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Settings files that are a device or a pipe, named or linked, stay as they
+// were when the frame closes, without a message: the settings are simply
+// not kept, as when the folder cannot be written.
+TEST_F(FrameTest, SettingsAreNeverWrittenOverADeviceOrAPipe) {
+  for (const SpecialFile& kind : SpecialFiles()) {
+    for (const char* name : {kFrameSettingsName, kTipFileName})
+      ASSERT_TRUE(MakeSpecialFile(kind, HomeFile(name))) << kind.name;
+    RecordingFrame& f = Start();
+    f.MoveWindow(310, 220, 500, 350);
+    f.Tips()->ClickButton(kTipShowAtStartId);
+    ASSERT_TRUE(Close());
+    for (const char* name : {kFrameSettingsName, kTipFileName}) {
+      EXPECT_TRUE(SpecialFileIntact(kind, HomeFile(name))) << name << ", " << kind.name;
+      RemoveSpecialFile(kind, HomeFile(name));
+    }
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(FrameTest, AboutBoxShowsOnceAndHoldsTheFrameOpen) {
   RecordingFrame& f = Start();
   int shown = 0;
@@ -462,7 +482,7 @@ TEST_F(FrameTest, ClosingAsksForAnEditedSampleOfADistributionWindow) {
   ASSERT_NE(s, nullptr);
   s->Table().EditCell(0, 0, 4242, 0);
   s->CellChanged(0, 0);
-  s->modified = true;  // as the cell editor leaves it
+  s->modified = true;         // as the cell editor leaves it
   int asked = 0, answer = 2;  // Cancel
   ui::Dialog::SetModalHook([&](ui::Dialog& d) {
     ++asked;

@@ -1,7 +1,5 @@
 // Integer lists: reading in chunks, sections, search, sort and statistics
 // against Python's integers (tests/fixtures/intlist).
-#include "univariate/sortwin_core.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,13 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/file_bytes.h"
+#include "univariate/sortwin_core.h"
 
 namespace {
 
@@ -327,23 +326,40 @@ TEST(IntegerLists, FindWrapsRoundAndCounts) {
     EXPECT_EQ(ParseItemNumber(bad, 3), -1) << bad;
 }
 
-TEST(IntegerLists, WritingReplacesTheFileOnlyWhenComplete) {
-  const std::string path = Home() + "written.txt";
-  WriteBytes(path, "old");
+// The list's text comes in parts that end at item boundaries; a stop or a
+// failed part ends the writing and says which.
+TEST(IntegerLists, WritingHandsOverTheTextAndSaysHowItEnded) {
   const IntegerList l = ListOf(kIntSigned64, {"-9223372036854775808", "0", "42"});
-  ASSERT_TRUE(WriteIntegerList(l, path, {}));
-  EXPECT_EQ(ReadBytes(path), "-9223372036854775808\r\n0\r\n42\r\n");
-  EXPECT_FALSE(WriteIntegerList(l, Home() + "no/such/dir/x.txt", {}));
+  std::string text;
+  const auto collect = [&](std::string_view part) {
+    text += part;
+    return true;
+  };
+  EXPECT_EQ(WriteIntegerList(l, collect, {}), ListWrite::Done);
+  EXPECT_EQ(text, "-9223372036854775808\r\n0\r\n42\r\n");
 
-  // A stop after the first thousandth keeps what was written.
-  IntegerList big = ListOf(kIntUnsigned32, std::vector<std::string>(5000, "1"));
+  IntegerList big = ListOf(kIntUnsigned32, std::vector<std::string>(20000, "12345"));
+  text.clear();
+  int parts = 0;
+  EXPECT_EQ(WriteIntegerList(big,
+                             [&](std::string_view part) {
+                               EXPECT_TRUE(part.ends_with("\r\n"));
+                               ++parts;
+                               return collect(part);
+                             },
+                             {}),
+            ListWrite::Done);
+  EXPECT_EQ(text.size(), 20000u * 7);
+  EXPECT_GT(parts, 1);
+  EXPECT_EQ(WriteIntegerList(big, [](std::string_view) { return false; }, {}), ListWrite::Failed);
   int calls = 0;
-  ASSERT_TRUE(WriteIntegerList(big, path, [&](long done, long total) {
-    EXPECT_EQ(total, 5000);
-    EXPECT_EQ(done, 5);
-    return ++calls == 1;
-  }));
-  EXPECT_EQ(ReadBytes(path), "1\r\n1\r\n1\r\n1\r\n1\r\n");
+  EXPECT_EQ(WriteIntegerList(big, collect,
+                             [&](long done, long total) {
+                               EXPECT_EQ(total, 20000);
+                               EXPECT_EQ(done, 20);
+                               return ++calls == 1;
+                             }),
+            ListWrite::Stopped);
 }
 
 }  // namespace
