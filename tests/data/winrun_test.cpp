@@ -332,6 +332,12 @@ TEST(Winrun, PasteTakesTheClipboardFile) {
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   EXPECT_NE(ReadFile(dir + "/report.txt").find("PBBPT"), std::string::npos);
 
+  // A UTF-8 file with its byte-order mark: the mark is not pasted.
+  std::ofstream(dir + "/bom.txt", std::ios::binary) << "\xEF\xBB\xBFPBPPT;BBP";
+  log = RunWinrun("baccarat --clipboard " + dir + "/bom.txt --cmd 99 --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(ReadFile(dir + "/report.txt").find("PBPPT"), std::string::npos);
+
   log = RunWinrun("matrix --clipboard " + dir + "/none.txt --cmd 99");
   EXPECT_NE(log.find("cannot read the file"), std::string::npos) << log;
   EXPECT_NE(log.find("exit status"), std::string::npos) << log;
