@@ -294,7 +294,9 @@ MsgCode TPreTextWin::ReadFile() {
   std::string bytes;
   // A UTF-16 text takes two bytes a character (and two for its mark).
   if (!ui::ReadFileStart(FileName(), bytes, 2 * capacity + 2)) return msg::CannotOpen;
-  if (!DecodeInputText(bytes)) return msg::CannotUnderstand;
+  // A text window's own files end with a zero byte, and one ends the text
+  // earlier too: the window keeps what stands before it.
+  DecodeInputText(bytes);
   // Only a whole read replaces the text the window holds.
   buffer = CutWindowText(bytes, capacity);
   return 0;

@@ -55,13 +55,29 @@ TEST(InputText, Utf16BecomesSingleByteText) {
   }
 }
 
-TEST(InputText, NulIsRefused) {
+TEST(InputText, ANulBeforeTheEndIsRefusedAndNulsAtTheEndDropped) {
   for (const std::string& bytes :
-       {std::string("1 2\n3\0 4\n", 9), std::string(1, '\0'),
-        Utf16(std::u16string(u"1 2\n\0 4", 7), true), Utf16(std::u16string(u"\0", 1), false)}) {
+       {std::string("1 2\n3\0 4\n", 9), std::string("\0\0x", 3),
+        Utf16(std::u16string(u"1 2\n\0 4", 7), true), Utf16(std::u16string(u"\0\0?", 3), false),
+        Utf16(std::u16string(u"1\0", 2), true) + "7"}) {
     std::string text = bytes;
     EXPECT_FALSE(DecodeInputText(text));
     ExpectInPieces(bytes, "", false);
+  }
+  // As the program's text windows end their files, and padding after.
+  const struct {
+    std::string bytes, text;
+  } ends[] = {
+      {std::string("1 2\r\n\0", 6), "1 2\r\n"},
+      {std::string("1 2\0\0\0", 6), "1 2"},
+      {std::string(1, '\0'), ""},
+      {Utf16(std::u16string(u"\u00e9 2\0\0", 5), false), "\xe9 2"},
+  };
+  for (const auto& c : ends) {
+    std::string text = c.bytes;
+    EXPECT_TRUE(DecodeInputText(text));
+    EXPECT_EQ(text, c.text);
+    ExpectInPieces(c.bytes, c.text, true);
   }
 }
 
@@ -70,7 +86,7 @@ TEST(InputText, ClipboardTextIsOnlyCheckedForNul) {
   std::string text = marked;
   EXPECT_TRUE(DecodeInputText(text, TextOrigin::kClipboard));
   EXPECT_EQ(text, marked);
-  text.assign("1\0", 2);
+  text.assign("1\0 2", 4);
   EXPECT_FALSE(DecodeInputText(text, TextOrigin::kClipboard));
 }
 

@@ -466,7 +466,8 @@ TEST(MatWin, TextInputAndPasteReplaceTheTableOrKeepItAndSayWhy) {
 }
 
 // Text as other programs save it: UTF-16 with its byte-order mark is read
-// as its characters; a NUL byte, which would cut the text short, is
+// as its characters; a NUL byte with text after it, which would cut the
+// text short, is
 // refused in a file and on the clipboard, and so is a file larger than a
 // read may be, before it is read. A refusal keeps the table.
 TEST(MatWin, TextInputReadsUtf16AndRefusesNulAndOversizedText) {
@@ -482,14 +483,16 @@ TEST(MatWin, TextInputReadsUtf16AndRefusesNulAndOversizedText) {
     return out;
   };
   const std::string path = Home() + "unicode.txt";
-  for (const bool little : {true, false}) {
-    WriteBytes(path, utf16(table, little));
+  // UTF-16 in both orders, and a text window's file, which ends with a NUL.
+  for (const int form : {0, 1, 2}) {
+    const bool little = form == 0;
+    WriteBytes(path, form < 2 ? utf16(table, little) : table + std::string(1, '\0'));
     FileAnswer answer(path);
     MessageLog log;
     w->DispatchCommand(kCmMatTextInput);
-    EXPECT_TRUE(log.messages.empty()) << little;
-    ASSERT_EQ(w->Table().Rows(), 200) << little;
-    ASSERT_EQ(w->Table().Cols(), 3) << little;
+    EXPECT_TRUE(log.messages.empty()) << form;
+    ASSERT_EQ(w->Table().Rows(), 200) << form;
+    ASSERT_EQ(w->Table().Cols(), 3) << form;
     EXPECT_EQ(w->Table().At(199, 1), 400.5L);
     EXPECT_EQ(w->Table().At(199, 2), -200);
     EXPECT_EQ(w->Table().Record(2).heading, "z");

@@ -193,6 +193,7 @@ TEST(IntegerLists, ReaderTakesEveryTokenAcrossChunksAndChecksTheLast) {
       // A NUL would end the text early: refused wherever it stands.
       {kIntSigned32, std::string("1 2\0 3", 7), ReadOutcome::kUnreadable, {}},
       {kIntSigned32, Utf16(std::u16string(u"1 2\0 3", 7), true), ReadOutcome::kUnreadable, {}},
+      {kIntSigned32, std::string("1 2\r\n\0", 6), ReadOutcome::kDone, {"1", "2"}},
   };
   for (const ReadCase& c : cases) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, kIntListChunk}) {
