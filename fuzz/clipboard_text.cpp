@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   std::string pasted;
   if (PasteTextFromClipboard(nullptr, pasted) != 0) return 0;
+  if (pasted.find('\0') != std::string::npos) std::abort();  // refused, never cut short
   for (std::size_t i = 0; i < pasted.size(); ++i)
     if (pasted[i] == '\n' && (i == 0 || pasted[i - 1] != '\r')) std::abort();
   auto copyAndPaste = [](const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -692,6 +693,10 @@ bool TMatWin::WriteFile() {
 }
 
 MsgCode TMatWin::ReadFile() {
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(ui::NativePath(FileName()), ec);
+      !ec && size > kMaxMatrixFileBytes)
+    return msg::TooLarge;  // refused before it is read
   std::string bytes;
   if (!ui::ReadWholeFile(FileName(), bytes, kMaxMatrixFileBytes)) return msg::IncompatibleVersions;
   MatrixFileLook look;

@@ -206,6 +206,10 @@ class TMatWin : public TBasWin, public MatrixFileSections, private RecalcWatch {
   // Replaces the table by the numbers of text (text input and paste): 0,
   // or the code with the table unchanged.
   MsgCode TakeText(std::string_view text);
+  // Text input from a file: refused with 20 before it is read when it is
+  // larger than a read may be, with 1 when it holds a NUL; a UTF-16 file is
+  // read as its characters. 0, or the code with the table unchanged.
+  MsgCode TakeTextFile(const std::string& path);
   // Writes the table as TeX in the given mode to path: 0, or 12 when the
   // file could not be written.
   MsgCode WriteTeX(const std::string& path, const TeXOptions& options);

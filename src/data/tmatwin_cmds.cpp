@@ -1,12 +1,14 @@
 // The data table's commands: fills, undo, the editing commands, text
 // input, paste and output, and the TeX and LaTeX outputs.
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
+#include "core/textinput.h"
 #include "data/datatable_maker.h"
 #include "data/tmatwin.h"
 #include "framework/optiondlgs.h"
@@ -246,10 +248,24 @@ void TMatWin::CmTextInput() {
   data.defaultExt = "TXT";
   data.flags = ui::kOfnFileMustExist | ui::kOfnHideReadOnly;
   if (!ui::GetOpenFileName(this, data)) return;
+  Report(TakeTextFile(data.fileName));
+}
+
+MsgCode TMatWin::TakeTextFile(const std::string& path) {
+  // A file too large to read is refused before a byte of it is read.
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(ui::NativePath(path), ec);
+      !ec && size > kMaxMatrixFileBytes)
+    return msg::TooLarge;
   std::string text;
-  if (!ui::ReadWholeFile(data.fileName, text, kMaxMatrixFileBytes)) return Report(msg::CannotOpen);
-  if (text.size() < 2) return Report(msg::NothingToDo);
-  Report(TakeText(text));
+  try {
+    if (!ui::ReadWholeFile(path, text, kMaxMatrixFileBytes)) return msg::CannotOpen;
+    if (!DecodeInputText(text)) return msg::CannotUnderstand;
+  } catch (const std::bad_alloc&) {
+    return msg::LowMemory;
+  }
+  if (text.size() < 2) return msg::NothingToDo;
+  return TakeText(text);
 }
 
 void TMatWin::CmPaste() {

@@ -38,12 +38,16 @@ inline constexpr std::int32_t ColumnCells = 13;
 // and the second limit, checked also by the file reader ("too large").
 inline constexpr std::int64_t kCellLimit = 1000000;
 inline constexpr std::int64_t kSecondCellLimit = 2147483647;
-// What a read may bring in: a matrix file is read whole up to
-// kMaxMatrixFileBytes, which holds at most kReadCellLimit cells of 10 bytes;
-// text input and paste take as many cells, so no read outgrows the memory
-// a file may take.
-inline constexpr std::size_t kMaxMatrixFileBytes = std::size_t{64} << 20;
-inline constexpr std::int64_t kReadCellLimit = static_cast<std::int64_t>(kMaxMatrixFileBytes / 10);
+// What a read may bring in. The second cell limit is far beyond memory
+// (2^31 cells of 16 bytes), so reads have a limit of their own: at most
+// kReadCellLimit cells (16 columns of a million rows; the table then takes
+// 256 MiB), and a file (matrix file or text) of at most
+// kMaxMatrixFileBytes, which a larger file is refused by before it is read.
+// That holds those cells of a matrix file, 10 bytes each, with room for
+// its records and settings, or a text of such a table; parsing a text
+// needs about twice its size and 16 bytes a number besides.
+inline constexpr std::int64_t kReadCellLimit = std::int64_t{1} << 24;
+inline constexpr std::size_t kMaxMatrixFileBytes = std::size_t{256} << 20;
 
 // How a new matrix is filled.
 struct FillParams {

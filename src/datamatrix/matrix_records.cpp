@@ -109,9 +109,46 @@ const char* FindNextNumber(const char* text, int& lines, int& items) {
   return nullptr;
 }
 
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// An optional leading minus, then digits with at most one point.
+bool IsPlainNumber(const char* begin, const char* end) {
+  if (begin < end && *begin == '-') ++begin;
+  bool point = false;
+  for (; begin < end; ++begin) {
+    if (*begin == '.') {
+      if (point) return false;
+      point = true;
+    } else if (!IsDigit(*begin)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 const char* SkipNumber(const char* text, bool& digitSeen) {
-  for (; *text == '-' || *text == '.' || (*text >= '0' && *text <= '9'); ++text)
-    if (*text != '-' && *text != '.') digitSeen = true;
+  const char* start = text;
+  bool digit = false;
+  for (; *text == '-' || *text == '.' || IsDigit(*text); ++text)
+    if (*text != '-' && *text != '.') digit = true;
+  // A plain number followed at once by an exponent is one number, as other
+  // programs write them ("1e-05", "2.5E3"); an 'e' anywhere else is a
+  // letter between numbers.
+  if (digit && (*text == 'e' || *text == 'E') && IsPlainNumber(start, text)) {
+    const char* q = text + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (IsDigit(*q)) {
+      while (IsDigit(*q)) ++q;
+      text = q;
+    }
+  }
+  digitSeen = digitSeen || digit;
   return text;
 }
 

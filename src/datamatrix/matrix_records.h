@@ -93,8 +93,10 @@ void InitUndoStep(UndoStep& node, std::int32_t kind);
 // '-', '.' or digit, counting lines: at a line feed it adds 1 to lines when
 // the line had at least one item, and sets items to 0. Null at the end.
 const char* FindNextNumber(const char* text, int& lines, int& items);
-// Walks over '-', '.' and digits; digitSeen is set when a digit was among
-// them.
+// Walks over '-', '.' and digits, and over an exponent ('e' or 'E', an
+// optional sign, digits) that follows a plain number (an optional leading
+// '-', digits, at most one '.') at once; digitSeen is set when a digit was
+// among them.
 const char* SkipNumber(const char* text, bool& digitSeen);
 
 // One function slot of a plot inventory.

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "datamatrix/datamatrix.h"
+#include "datamatrix/matrix_records.h"
 #include "export/pictex.h"
 #include "interp/funclang.h"
 
@@ -43,6 +44,27 @@ bool ReadShortNumber(std::string_view digits, Real& v) {
   }
   if (after > 27) return false;
   v = static_cast<Real>(whole) / kPowers[after];
+  return true;
+}
+
+// A number with an exponent, as the scanner takes it ("-2.5E+3"): read
+// here, since the function language has an E of its own. One too small
+// for the format is 0; one too large is no number.
+bool ReadExponentNumber(std::string_view token, Real& value) {
+  const bool negative = !token.empty() && token.front() == '-';
+  const std::string_view digits = negative ? token.substr(1) : token;
+  Real v = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::general);
+  if (end != digits.data() + digits.size()) return false;
+  if (error == std::errc::result_out_of_range) {
+    const std::size_t mark = digits.find_first_of("eE");
+    if (mark + 1 >= digits.size() || digits[mark + 1] != '-') return false;
+    v = 0;
+  } else if (error != std::errc() || !std::isfinite(v)) {
+    return false;
+  }
+  value = negative ? -v : v;
   return true;
 }
 
@@ -85,6 +107,7 @@ bool ReadPlainNumber(std::string_view token, const FuncLang& lang, Real& value) 
 // A token's value; false when it does not evaluate. Two decimal points
 // make no number here, whatever an expression would make of them.
 bool EvaluateToken(std::string_view token, FuncLang& lang, Real& value) {
+  if (token.find_first_of("eE") != std::string_view::npos) return ReadExponentNumber(token, value);
   if (ReadPlainNumber(token, lang, value)) return true;
   if (std::count(token.begin(), token.end(), '.') > 1) return false;
   if (token.size() >= static_cast<std::size_t>(FuncLang::kTextBuffer)) return false;
@@ -175,11 +198,25 @@ bool ParseHeadings(std::string_view text, int cols, std::vector<std::string>& he
   const std::size_t feed = text.find('\n');
   if (feed == std::string_view::npos) return false;
   const std::string_view line = text.substr(0, feed);
-  if (std::none_of(line.begin(), line.end(), IsLetter)) return false;
+  // The next letter from i that is not an exponent's 'e' ("1e-05" is a
+  // number, not a heading). The scanner stops at the line feed at the latest.
+  auto nextLetter = [&](std::size_t i) {
+    while (i < line.size() && !IsLetter(line[i])) {
+      const char c = line[i];
+      if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
+        bool digit = false;
+        i = static_cast<std::size_t>(SkipNumber(line.data() + i, digit) - line.data());
+      } else {
+        ++i;
+      }
+    }
+    return i;
+  };
+  if (nextLetter(0) >= line.size()) return false;
   headings.assign(static_cast<std::size_t>(std::max(cols, 0)), std::string());
   std::size_t i = 0;
   for (int c = 0; c < cols; ++c) {
-    while (i < line.size() && !IsLetter(line[i])) ++i;
+    i = nextLetter(i);
     if (i >= line.size()) break;
     const std::size_t start = i;
     while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;

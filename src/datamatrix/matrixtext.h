@@ -23,13 +23,14 @@ struct ParsedMatrix {
 };
 
 // Reads numbers by lines: a token is a run of '-', '.' and digits holding
-// a digit, evaluated as an expression (so "3-1" is 2); a token that does
-// not evaluate, or that holds more than one decimal point, is skipped;
-// lines without a number make no row; short lines are padded with zeros.
-// Headings come from a first line holding a letter; otherwise the
-// defaults of the table's kind. Returns 0, or 6 when the text holds no
-// number, or the dimension limit's code when the table would be too big;
-// out is then untouched.
+// a digit, evaluated as an expression (so "3-1" is 2), or a plain number
+// with an exponent ("1e-05", read as a number; one too small gives 0); a
+// token that does not evaluate, or that holds more than one decimal point,
+// is skipped; lines without a number make no row; short lines are padded
+// with zeros. Headings come from a first line holding a letter (an
+// exponent's 'e' is none); otherwise the defaults of the table's kind.
+// Returns 0, or 6 when the text holds no number, or the dimension limit's
+// code when the table would be too big; out is then untouched.
 MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariable,
                         ParsedMatrix& out);
 

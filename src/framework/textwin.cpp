@@ -9,6 +9,7 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "core/textinput.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "platform/controls.h"
@@ -291,7 +292,11 @@ void TPreTextWin::SetFontSlot(int slot) {
 
 MsgCode TPreTextWin::ReadFile() {
   std::string bytes;
-  if (!ui::ReadFileStart(FileName(), bytes, capacity)) return msg::CannotOpen;
+  // A UTF-16 text takes two bytes a character (and two for its mark).
+  if (!ui::ReadFileStart(FileName(), bytes, 2 * capacity + 2)) return msg::CannotOpen;
+  // A text window's own files end with a zero byte, and one ends the text
+  // earlier too: the window keeps what stands before it.
+  DecodeInputText(bytes);
   // Only a whole read replaces the text the window holds.
   buffer = CutWindowText(bytes, capacity);
   return 0;
@@ -389,7 +394,10 @@ void TPreTextWin::CmTextCopy() {
 void TPreTextWin::CmTextPaste() {
   if (!edit || !::ClipboardHasText()) return;
   std::string text;
-  if (PasteTextFromClipboard(this, text) != 0) return;
+  if (const int code = PasteTextFromClipboard(this, text)) {
+    if (code == msg::CannotUnderstand) ShowMsg(code);
+    return;
+  }
   edit->ReplaceSelection(CutWindowText(text, capacity));
   ReadControlText();
 }

@@ -85,7 +85,8 @@ std::vector<TextPage> PaginateText(std::string_view text, int linesPerPage,
 // Clipboard texts for the text, data and game windows.
 bool ClipboardHasText();
 void CopyTextToClipboard(ui::Window* owner, std::string_view text);
-// The clipboard's text in out: 0, or 3 when there is no text to take.
+// The clipboard's text in out: 0, 3 when there is no text to take, or 1
+// (cannot understand) when it holds a NUL.
 int PasteTextFromClipboard(ui::Window* owner, std::string& out);
 
 // The text windows' fixed-pitch report face: reports padded into columns

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "core/textinput.h"
 #include "framework/textwin.h"
 #include "platform/clipboard.h"
 
@@ -131,8 +133,10 @@ void CopyTextToClipboard(ui::Window* owner, std::string_view text) {
 
 int PasteTextFromClipboard(ui::Window* owner, std::string& out) {
   (void)owner;
-  const std::optional<std::string> text = ui::GetClipboardText();
+  std::optional<std::string> text = ui::GetClipboardText();
   if (!text) return 3;
-  out = *text;
+  // A NUL would cut the text short wherever it goes: refused.
+  if (!DecodeInputText(*text, TextOrigin::kClipboard)) return msg::CannotUnderstand;
+  out = std::move(*text);
   return 0;
 }

@@ -211,6 +211,9 @@ void TSortWin::OpenList(int kind, const std::string& path) {
       case ReadOutcome::kLowMemory:
         fail(msg::LowMemory);
         return true;
+      case ReadOutcome::kUnreadable:
+        fail(msg::CannotUnderstand);
+        return true;
       case ReadOutcome::kCancelled:
         fail(0);
         return true;

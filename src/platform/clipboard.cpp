@@ -49,7 +49,18 @@ std::optional<std::string> GetClipboardText() {
   QClipboard* board = Board();
   const QMimeData* data = board ? board->mimeData() : nullptr;
   if (!data || !data->hasText()) return std::nullopt;
-  return ToCrLf(ToCp1252(data->text()));
+  QString text = data->text();
+  // A byte-order mark that another program left in front is no character
+  // of the text (it would become '?').
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return ToCrLf(ToCp1252(text));
+}
+
+bool SetClipboardUtf8Text(std::string_view utf8) {
+  QClipboard* board = Board();
+  if (!board) return false;
+  board->setText(WithoutCr(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+  return true;
 }
 
 bool SetClipboardBitmap(const Bitmap& bitmap) {

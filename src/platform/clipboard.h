@@ -12,8 +12,11 @@
 namespace ui {
 
 bool SetClipboardText(std::string_view text);
-// The clipboard's text; nullopt when it holds none.
+// The clipboard's text, without a byte-order mark in front; nullopt when
+// it holds none.
 std::optional<std::string> GetClipboardText();
+// Puts Unicode text (UTF-8) on the clipboard as another program would.
+bool SetClipboardUtf8Text(std::string_view utf8);
 
 bool SetClipboardBitmap(const Bitmap& bitmap);
 std::optional<Bitmap> GetClipboardBitmap();

@@ -12,6 +12,7 @@
 
 #include "core/memguard.h"
 #include "core/msgcodes.h"
+#include "core/textinput.h"
 #include "interp/heapsort.h"
 #include "interp/intlist.h"
 
@@ -64,6 +65,7 @@ ReadOutcome Scan(const ChunkSource& source, const ReadStopPoll& stop, std::vecto
   std::vector<char> buf(kIntListChunk);
   std::vector<T> part;
   std::vector<T>* target = out ? &part : nullptr;
+  InputTextDecoder decoder;  // a UTF-16 list is read as its characters
   count = 0;
   auto take = [&](std::string& text) -> bool {
     part.clear();
@@ -83,7 +85,8 @@ ReadOutcome Scan(const ChunkSource& source, const ReadStopPoll& stop, std::vecto
     const long n = source(buf.data(), buf.size());
     if (n < 0) return ReadOutcome::kReadError;
     if (n == 0) break;
-    carry.append(buf.data(), static_cast<std::size_t>(n));
+    if (!decoder.Feed(std::string_view(buf.data(), static_cast<std::size_t>(n)), carry))
+      return ReadOutcome::kUnreadable;
     if (!take(carry)) return ReadOutcome::kOutOfRange;
     if (carry.size() > 64) CompactToken(carry, kSigned);
     if (stop && stop()) {
@@ -91,6 +94,7 @@ ReadOutcome Scan(const ChunkSource& source, const ReadStopPoll& stop, std::vecto
       return count > 0 ? ReadOutcome::kStopped : ReadOutcome::kCancelled;
     }
   }
+  if (!decoder.Finish(carry)) return ReadOutcome::kUnreadable;
   carry += ' ';
   if (!take(carry)) return ReadOutcome::kOutOfRange;
   return count > 0 ? ReadOutcome::kDone : ReadOutcome::kEmpty;

@@ -74,6 +74,7 @@ enum class ReadOutcome {
   kOutOfRange,  // a number outside the kind's range
   kReadError,   // the file could not be read to its end
   kLowMemory,   // no room for the list: nothing read
+  kUnreadable,  // a NUL byte in the text: nothing read
 };
 
 // Reads up to n bytes into buf, giving the bytes read (0 at the end), or

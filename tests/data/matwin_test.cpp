@@ -466,6 +466,81 @@ TEST(MatWin, TextInputAndPasteReplaceTheTableOrKeepItAndSayWhy) {
   EXPECT_EQ(CellsOf(*w.w), typed);
 }
 
+// Text as other programs save it: UTF-16 with its byte-order mark is read
+// as its characters; a NUL byte with text after it, which would cut the
+// text short, is
+// refused in a file and on the clipboard, and so is a file larger than a
+// read may be, before it is read. A refusal keeps the table.
+TEST(MatWin, TextInputReadsUtf16AndRefusesNulAndOversizedText) {
+  Win w;
+  w.Count();
+  std::string table = "x\ty\tz\r\n";
+  for (int r = 1; r <= 200; ++r)
+    table +=
+        std::to_string(r) + "\t" + std::to_string(2 * r) + ".5\t-" + std::to_string(r) + "\r\n";
+  auto utf16 = [](const std::string& text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : text) out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const std::string path = Home() + "unicode.txt";
+  // UTF-16 in both orders, and a text window's file, which ends with a NUL.
+  for (const int form : {0, 1, 2}) {
+    const bool little = form == 0;
+    WriteBytes(path, form < 2 ? utf16(table, little) : table + std::string(1, '\0'));
+    FileAnswer answer(path);
+    MessageLog log;
+    w->DispatchCommand(kCmMatTextInput);
+    EXPECT_TRUE(log.messages.empty()) << form;
+    ASSERT_EQ(w->Table().Rows(), 200) << form;
+    ASSERT_EQ(w->Table().Cols(), 3) << form;
+    EXPECT_EQ(w->Table().At(199, 1), 400.5L);
+    EXPECT_EQ(w->Table().At(199, 2), -200);
+    EXPECT_EQ(w->Table().Record(2).heading, "z");
+  }
+  const std::vector<Real> before = CellsOf(*w.w);
+  std::string nul = table;
+  nul[100] = '\0';
+  std::string big;  // a sparse file one byte beyond the limit
+  for (const std::string& text : {nul, utf16(nul, true), big}) {
+    WriteBytes(path, text);
+    if (text.empty()) std::filesystem::resize_file(path, kMaxMatrixFileBytes + 1);
+    FileAnswer answer(path);
+    MessageLog log;
+    w->DispatchCommand(kCmMatTextInput);
+    EXPECT_EQ(log.messages, std::vector<std::string>{
+                                Message(text.empty() ? msg::TooLarge : msg::CannotUnderstand)});
+    EXPECT_EQ(CellsOf(*w.w), before);
+  }
+  std::filesystem::remove(path);
+  ui::SetClipboardText(std::string("1 2\r\n3\0 4\r\n", 11));
+  MessageLog log;
+  w->DispatchCommand(kCmMatPaste);
+  EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::CannotUnderstand)});
+  EXPECT_EQ(CellsOf(*w.w), before);
+}
+
+// Beyond a million cells, up to what a read may hold: 7.5 million numbers
+// of a file are one table.
+TEST(MatWin, TextInputReadsMillionsOfCells) {
+  Win w(true);
+  std::string text = "a b c\n";
+  text.reserve(2500000 * 6 + 6);
+  for (int r = 0; r < 2500000; ++r) text += "1 2 3\n";
+  text.replace(text.size() - 6, 6, "4 5 6\n");
+  const std::string path = Home() + "many.txt";
+  WriteBytes(path, text);
+  text = std::string();
+  FileAnswer answer(path);
+  MessageLog log;
+  w->DispatchCommand(kCmMatTextInput);
+  EXPECT_TRUE(log.messages.empty());
+  ASSERT_EQ(w->Table().Rows(), 2500000);
+  ASSERT_EQ(w->Table().Cols(), 3);
+  EXPECT_EQ(w->Table().At(2499999, 2), 6);
+  std::filesystem::remove(path);
+}
+
 // Text input and paste are bound by the memory a matrix file may take, not
 // by the dimension commands' million cells; such a table saves and opens.
 TEST(MatWin, PastedTablesMayPassAMillionCellsUpToWhatAFileHolds) {
@@ -487,8 +562,8 @@ TEST(MatWin, PastedTablesMayPassAMillionCellsUpToWhatAFileHolds) {
   EXPECT_EQ(w->Table().At(1099, 0), 7);
   EXPECT_EQ(w->Table().At(1099, 1), 0);
 
-  // 7000 x 1000 cells: more than a matrix file can hold.
-  for (int r = 1100; r < 7000; ++r) text += "7\n";
+  // 17000 x 1000 cells: more than a read may hold.
+  for (int r = 1100; r < 17000; ++r) text += "7\n";
   ui::SetClipboardText(text);
   {
     MessageLog log;

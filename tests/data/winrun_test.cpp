@@ -312,7 +312,8 @@ TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
 }
 
 // --clipboard puts a file's text where Paste finds it: numbers in the data
-// table, result strings in baccarat; a missing file is refused.
+// table, result strings in baccarat, shoes in blackjack (a UTF-8
+// byte-order mark in front is no part of them); a missing file is refused.
 TEST(Winrun, PasteTakesTheClipboardFile) {
   const std::string dir =
       std::filesystem::temp_directory_path() / ("winrun-clip-" + std::to_string(::getpid()));
@@ -331,6 +332,18 @@ TEST(Winrun, PasteTakesTheClipboardFile) {
   log = RunWinrun("baccarat --clipboard " + dir + "/results.txt --cmd 99 --texts " + dir);
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   EXPECT_NE(ReadFile(dir + "/report.txt").find("PBBPT"), std::string::npos);
+
+  // A UTF-8 file with its byte-order mark: the mark is not pasted.
+  std::ofstream(dir + "/bom.txt", std::ios::binary) << "\xEF\xBB\xBFPBPPT;BBP";
+  log = RunWinrun("baccarat --clipboard " + dir + "/bom.txt --cmd 99 --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(ReadFile(dir + "/report.txt").find("PBPPT"), std::string::npos);
+  std::string deck;
+  for (int suit = 0; suit < 4; ++suit) deck += "A23456789TJQK";
+  std::ofstream(dir + "/bom_shoe.txt", std::ios::binary) << "\xEF\xBB\xBF" + deck;
+  log = RunWinrun("blackjack --clipboard " + dir + "/bom_shoe.txt --cmd 99 --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(ReadFile(dir + "/report.txt").find("(A)23456789TJQK"), std::string::npos);
 
   log = RunWinrun("matrix --clipboard " + dir + "/none.txt --cmd 99");
   EXPECT_NE(log.find("cannot read the file"), std::string::npos) << log;

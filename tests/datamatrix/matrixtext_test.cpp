@@ -125,6 +125,34 @@ TEST(TextInput, PlainNumbersReadAsTheFormulaLanguageReadsThem) {
   }
 }
 
+TEST(TextInput, ANumberWithAnExponentIsOneNumber) {
+  const struct {
+    const char* text;
+    int cols;
+    std::vector<Real> cells;
+    std::vector<std::string> headings;  // empty: none found
+  } cases[] = {
+      // The exponent's letter makes no heading line.
+      {"1e-05 1\n2.5E3 1E+10\n", 2, {1e-05L, 1, 2500, 1e10L}, {}},
+      {"x y\n1e-05 1\n", 2, {1e-05L, 1}, {"x", "y"}},
+      {"-1.5e2 5.e1 .5E-1 -.5e+1\n", 4, {-150, 50, 0.05L, -5}, {}},
+      // An 'e' after no plain number, or without digits after it, is a
+      // letter between numbers as before.
+      {"1 1 1\n3-1e5 2e3e4 7E-x 8e+\n", 6, {1, 1, 1, 0, 0, 0, 2, 5, 2000, 4, 7, 8}, {}},
+      // Beyond the format: too small is 0, too large no number.
+      {"1e-5000 1e5000 3\n", 2, {0, 3}, {}},
+  };
+  FuncLang lang;
+  for (const auto& c : cases) {
+    ParsedMatrix m;
+    ASSERT_EQ(ParseMatrixText(c.text, lang, true, m), 0) << c.text;
+    EXPECT_EQ(m.cols, c.cols) << c.text;
+    EXPECT_EQ(m.cells, c.cells) << c.text;
+    EXPECT_EQ(m.headingsFound, !c.headings.empty()) << c.text;
+    if (!c.headings.empty()) EXPECT_EQ(Headings(m), c.headings) << c.text;
+  }
+}
+
 TEST(TextInput, TextWithoutNumbersIsRefusedAndTheTableKept) {
   FuncLang lang;
   DataMatrix t(lang, false);

@@ -2,6 +2,7 @@
 // status, for good lines and for every kind of bad input.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,35 @@ TEST(Distcalc, ValuesThatAreNoValuesAreErrorLines) {
   const Result r = RunTool(DISTCALC, "", "chisq-tail 3 0\nbinomial 4 4 1\nbinomial 4 0 0\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1.000000000000000000\n1.000000000000000000\n1.000000000000000000\n");
+}
+
+TEST(Distcalc, AnOverlongLineIsAnErrorLineAndIsNotHeld) {
+  // 256 MB of NUL bytes as one line (a sparse file: no disk is used), then
+  // a request: one error line, the request still runs, and the long line
+  // never sits in memory.
+  char pattern[] = "/tmp/morvanta-distcalc-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  {
+    std::ofstream out(dir + "/zeros", std::ios::binary);
+    out << "normal-tail 0\n";
+  }
+  std::filesystem::resize_file(dir + "/zeros", std::uintmax_t{256} << 20);
+  std::ofstream(dir + "/zeros", std::ios::binary | std::ios::app) << "\nnormal-tail 0";
+  const Result r = RunTool(DISTCALC, "'" + dir + "/zeros'", "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "0.5000000000000000000\n0.5000000000000000000\n");
+  EXPECT_EQ(r.err, "error: " + dir + "/zeros:2: line longer than 4096 bytes\n");
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 128L << 10) << "kB at most of any tool run so far";
+  std::filesystem::remove_all(dir);
+
+  // Lines up to the length are read as before.
+  const std::string padded = "normal-tail 0" + std::string(4096 - 13, ' ');
+  const Result edge = RunTool(DISTCALC, "", padded + "\n" + padded);
+  EXPECT_EQ(edge.status, 0) << edge.err;
+  EXPECT_EQ(edge.out, "0.5000000000000000000\n0.5000000000000000000\n");
 }
 
 TEST(Distcalc, AFolderOrAMissingFileIsAnError) {

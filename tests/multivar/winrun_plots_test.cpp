@@ -1,6 +1,7 @@
 // winrun reads what the plots' dialogs show: the 2-D plot's prediction and
-// interpolation, the 3-D plot's interpolation and residual column, against
-// R (tests/fixtures/multivar/winrun_plots_ref.R).
+// interpolation, the 3-D plot's interpolation and residual column, and a
+// fit of data in exponent notation, against R
+// (tests/fixtures/multivar/winrun_plots_ref.R).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -87,6 +88,31 @@ TEST(WinrunPlots, TwoDPlotWritesPredictionAndInterpolation) {
   ASSERT_FALSE(interp.empty()) << log;
   const std::string& last = interp.back();
   EXPECT_NE(last.find("x = 2, y = 3.4"), std::string::npos) << last;
+}
+
+// --data as other programs write it: exponents are numbers, and a UTF-16
+// file is its characters; both fit the line R fits. A NUL byte is refused.
+TEST(WinrunPlots, ExponentsAndUtf16DataFitAsRFits) {
+  TempDir dir("winrun-sci-");
+  const std::string text = "1 2\n2 4.1\n1e-05 1\n3 5.9\n4 8.2\n";
+  std::string wide = "\xFF\xFE";
+  for (const char c : text) wide += std::string{c, '\0'};
+  std::ofstream(dir.path / "sci.txt", std::ios::binary) << text;
+  std::ofstream(dir.path / "wide.txt", std::ios::binary) << wide;
+  for (const char* name : {"sci.txt", "wide.txt"}) {
+    const std::filesystem::path out = dir.path / (std::string(name) + ".out");
+    const std::string log = RunWinrun("scatter2 --data " + (dir.path / name).string() +
+                                      " --cmd 572 --cmd 581 --texts " + out.string());
+    ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+    const std::vector<std::string> f = Lines(ReadFile(out / "functions.txt"));
+    ASSERT_GE(f.size(), 3u) << log;
+    EXPECT_NEAR(std::stod(f[1].substr(4)), 0.57998817998848129, 1e-14) << f[1];
+    EXPECT_NEAR(std::stod(f[2].substr(4)), 1.83000408000167969, 1e-14) << f[2];
+  }
+  std::ofstream(dir.path / "nul.txt", std::ios::binary) << std::string("1 2\n2 4\0\n3 5\n", 13);
+  const std::string log = RunWinrun("scatter2 --data " + (dir.path / "nul.txt").string());
+  EXPECT_NE(log.find("cannot understand"), std::string::npos) << log;
+  EXPECT_NE(log.find("exit status"), std::string::npos) << log;
 }
 
 // The 3-D plot's plane: Calc > Residuals appends z - f(x, y) to the table

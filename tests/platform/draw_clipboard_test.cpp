@@ -24,6 +24,22 @@ TEST(DrawClipboard, TextRoundTrips) {
   EXPECT_EQ(ui::GetClipboardText(), "a\r\nb");
 }
 
+// Another program's Unicode text arrives converted; a byte-order mark in
+// front of it is no character ('?' would reach the readers).
+TEST(DrawClipboard, UnicodeTextLosesItsByteOrderMark) {
+  const struct {
+    std::string utf8, text;
+  } cases[] = {
+      {"\xEF\xBB\xBFPBBPT;PPB", "PBBPT;PPB"},
+      {"\xEF\xBB\xBFwei\xC3\x9F\n\xE2\x82\xAC", "wei\xdf\r\n\x80"},
+      {"1\xEF\xBB\xBF-2 \xD0\x96", "1?-2 ?"},  // only a mark in front goes
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ui::SetClipboardUtf8Text(c.utf8));
+    EXPECT_EQ(ui::GetClipboardText(), c.text) << c.utf8;
+  }
+}
+
 TEST(DrawClipboard, BitmapRoundTrips) {
   ui::Bitmap b(5, 4, ui::Rgb(10, 20, 30));
   b.SetPixel(4, 3, ui::Rgb(200, 100, 0));

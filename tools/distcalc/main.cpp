@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,10 +258,49 @@ bool RunTable(const std::string& line, const TableVerb& v, std::string* text, st
   return true;
 }
 
+// No request comes near this length: a longer line is an error line, read
+// on to its end without being kept (a file of NUL bytes or /dev/zero is
+// one endless line).
+constexpr std::streamsize kMaxLine = 4096;
+
+// The next line without its line feed; false at the end. tooLong is set
+// (and line empty) for a line longer than kMaxLine, whose error is the
+// caller's to print before it is skipped by SkipLine.
+bool NextLine(std::istream& in, std::vector<char>& buf, std::string& line, bool& tooLong) {
+  tooLong = false;
+  line.clear();
+  in.getline(buf.data(), kMaxLine + 1);
+  const std::streamsize got = in.gcount();
+  if (in.bad()) return false;
+  if (in.fail() && !in.eof() && got == kMaxLine) {
+    in.clear();
+    tooLong = true;
+    return true;
+  }
+  if (got == 0 && in.fail()) return false;
+  // A line ended by its line feed counts it in gcount; the last line of a
+  // file may end without one.
+  const bool fed = !in.eof();
+  line.assign(buf.data(), static_cast<std::size_t>(got - (fed ? 1 : 0)));
+  if (in.eof()) in.clear(std::ios::eofbit);
+  return true;
+}
+
 bool RunStream(std::istream& in, const std::string& source) {
   bool ok = true;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  std::vector<char> buf(static_cast<std::size_t>(kMaxLine) + 1);
+  bool tooLong = false;
+  for (int number = 1; NextLine(in, buf, line, tooLong); ++number) {
+    if (tooLong) {
+      std::fprintf(stderr, "error: %s:%d: line longer than %ld bytes\n", source.c_str(), number,
+                   static_cast<long>(kMaxLine));
+      std::fflush(stderr);
+      ok = false;
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      if (in.eof() && !in.bad()) in.clear(std::ios::eofbit);
+      continue;
+    }
     const size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line[start] == '#') continue;
     Real result = 0;

@@ -229,8 +229,7 @@ bool OpenMatrix(ui::Window* window, const std::string& path) {
     w->SetFileName(path);
     code = w->LoadFile();
   } else {
-    std::string text;
-    code = ui::ReadWholeFile(path, text) ? w->TakeText(text) : msg::CannotOpen;
+    code = w->TakeTextFile(path);  // as File > Text input reads it
   }
   if (code > 0) std::fprintf(stderr, "winrun: %s: %s\n", path.c_str(), MessageText(code).c_str());
   return code <= 0;

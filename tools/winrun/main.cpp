@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/textinput.h"
 #include "framework/dialogs.h"
 #include "graphics/tzelwing.h"
 #include "kinds.h"
@@ -259,8 +260,7 @@ bool FillClipboard(const std::string& path) {
     std::fprintf(stderr, "winrun: %s: cannot read the file\n", path.c_str());
     return false;
   }
-  if (IsUtf8(text)) text = ui::Utf8ToCp1252(text);
-  if (!ui::SetClipboardText(text)) {
+  if (!(IsUtf8(text) ? ui::SetClipboardUtf8Text(text) : ui::SetClipboardText(text))) {
     std::fprintf(stderr, "winrun: the clipboard did not take %s\n", path.c_str());
     return false;
   }
@@ -363,6 +363,7 @@ ui::Window* OpenWindow(const Options& o, int& status) {
       error = "cannot read the file";
     else
       text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (error.empty() && !DecodeInputText(text)) error = "cannot understand (a NUL byte)";
     if (error.empty() && !o.kind->load(w, text, error) && error.empty()) error = "unreadable";
     if (!error.empty()) {
       std::fprintf(stderr, "winrun: %s: %s\n", o.data.c_str(), error.c_str());

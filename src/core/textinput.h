@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Text read from a file or the clipboard becomes the program's single-byte
+// Windows-1252 text here, for every reader alike. A text that starts with a
+// UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) is read as
+// its characters, each converted as other Unicode input is ('?' for one
+// Windows-1252 lacks, and for a broken pair or a last odd byte); any other
+// text is taken byte for byte. NULs at the very end are dropped (the
+// program's text windows end their files with one); a text that, so
+// converted, holds a NUL with text after it is refused: the readers scan
+// NUL-terminated texts, and would keep only the part before it.
+
+// Converts a text that may arrive in pieces (a file read in chunks).
+class InputTextDecoder {
+ public:
+  // Appends the converted bytes to out; false once a NUL with text after
+  // it has been met (the text is then refused, whatever follows).
+  bool Feed(std::string_view bytes, std::string& out);
+  // Ends the text: appends what a last incomplete character leaves.
+  bool Finish(std::string& out);
+  bool Refused() const { return nul_; }
+
+ private:
+  enum class Form { kUnknown, kBytes, kLittle, kBig };
+  void Append(char32_t u, std::string& out);
+  void AfterNuls(std::string& out);
+  void FeedBytes(std::string_view bytes, std::string& out);
+  void FeedUtf16(std::string_view bytes, std::string& out);
+
+  Form form_ = Form::kUnknown;
+  std::string start_;  // the first byte, until the second shows the form
+  int oddByte_ = -1;   // the first byte of a UTF-16 unit split by a chunk end
+  char16_t high_ = 0;  // a high surrogate waiting for its low half
+  bool nulsHeld_ = false;  // NULs met and not yet followed by text
+  bool nul_ = false;
+};
+
+// Converts a whole text in place; false when it holds a NUL before its
+// end (the text is then converted with a NUL in place of each run of
+// them). A clipboard text is already characters: it is only checked for
+// NULs, a byte-order mark there being no mark but text.
+enum class TextOrigin { kFile, kClipboard };
+bool DecodeInputText(std::string& text, TextOrigin origin = TextOrigin::kFile);
