@@ -32,7 +32,7 @@ Made MakeShown(int command, MenuWindowFactory factory, int argument) {
   Made m{command, std::unique_ptr<TFileMsgWin>(factory("kind", argument, settings))};
   if (!m.w) return m;
   m.w->SetAutoDelete(false);
-  m.w->readFlag = m.w->writeFlag = false;
+  if (auto* zel = dynamic_cast<TZELWin*>(m.w.get())) zel->readFlag = zel->writeFlag = false;
   m.w->Create();
   m.w->Show();
   m.w->MoveWindow(0, 0, 480, 360);
