@@ -257,7 +257,8 @@ void TMatWin::UpdateMenuChecks(bool redrawMenuBar) {
 }
 
 void TMatWin::FormatChanged() {
-  TBasWin::FormatChanged();
+  // The dialog has set the field width as the user left it; the base's
+  // width of decimals + 2 would cut the headings.
   LayoutGrid();
   modified = true;
   RepaintPicture();

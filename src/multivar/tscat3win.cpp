@@ -66,6 +66,8 @@ TScat3Win::TScat3Win(ui::Window* parent, ScatterOwner* owner, std::string_view c
   windowFileKind = kScatter3WindowFileKind;
   epsCreator = svgTitle = "Morvanta 3-D scatter plot";
   texAllowed = false;
+  // Its Btns menu offers Text mode and Paste graphics only.
+  buttonMode = kCmTextMode;
   helpNames[0] = "SCAT3HELP";
   helpNames[1] = "scat3.ini";
   helpNames[2] = "PROBFILEHELP";

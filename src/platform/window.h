@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/msgmap.h"
@@ -126,6 +127,14 @@ class Window : public CommandTarget {
   void CheckMenuItem(int id, bool checked);
   void EnableMenuItem(int id, bool enabled);
   bool RemoveMenuItem(int id);  // also a command item on the menu bar itself
+  // Adds command id (enabled, unchecked) at the end of the popup that holds
+  // command siblingId; false when there is no such item or id is in the
+  // menu already.
+  bool AppendMenuItem(int siblingId, int id, std::string_view text);
+  // The rows of the popup (or the menu bar) that holds command id, in the
+  // order shown: {command, text}, {0, ""} for a separator, {-1, title} for
+  // a submenu; empty when id is not in the menu.
+  std::vector<std::pair<int, std::string>> MenuRowsAround(int id) const;
   void SetMenuItemText(int id, std::string_view text);
   // State of an item after running the enablers (what the user would see).
   bool IsMenuItemChecked(int id);

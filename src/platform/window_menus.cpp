@@ -22,6 +22,24 @@ void ReportMissing(const char* kind, std::string_view name) {
                name.data());
 }
 
+// A command item at the end of `into` that runs command id of w.
+QAction* AddCommandAction(Window* w, QPointer<WindowHost> host, QWidget* into, int id,
+                          std::string_view text) {
+  QAction* a = new QAction(ToQString(text), into);
+  a->setData(id);
+  QObject::connect(a, &QAction::triggered, a, [w, host, id] {
+    // Runs after the menu has closed, like the system's command message.
+    QMetaObject::invokeMethod(
+        host,
+        [w, host, id] {
+          if (host && host->SystemWindow() == w) w->ExecuteMenuCommand(id);
+        },
+        Qt::QueuedConnection);
+  });
+  into->addAction(a);
+  return a;
+}
+
 }  // namespace
 
 bool Window::SetMenu(std::string_view name) {
@@ -38,22 +56,8 @@ bool Window::SetMenu(std::string_view name) {
   impl_->actions.clear();
   impl_->items.clear();
   auto addItem = [this](QWidget* into, const MenuItem& item) {
-    QAction* a = new QAction(ToQString(item.text), into);
-    a->setData(item.id);
     impl_->items[item.id] = Impl::ItemState{!item.grayed, item.checked};
-    impl_->actions.emplace(item.id, a);
-    const int id = item.id;
-    QPointer<WindowHost> host = impl_->host;
-    QObject::connect(a, &QAction::triggered, a, [this, host, id] {
-      // Runs after the menu has closed, like the system's command message.
-      QMetaObject::invokeMethod(
-          host,
-          [this, host, id] {
-            if (host && host->SystemWindow() == this) ExecuteMenuCommand(id);
-          },
-          Qt::QueuedConnection);
-    });
-    into->addAction(a);
+    impl_->actions.emplace(item.id, AddCommandAction(this, impl_->host, into, item.id, item.text));
   };
   std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
       [&](QMenu* m, const std::vector<MenuItem>& rows) {
@@ -144,6 +148,33 @@ bool Window::RemoveMenuItem(int id) {
   impl_->actions.erase(id);
   impl_->items.erase(id);
   return true;
+}
+
+bool Window::AppendMenuItem(int siblingId, int id, std::string_view text) {
+  const auto sibling = impl_->actions.find(siblingId);
+  if (sibling == impl_->actions.end() || impl_->actions.count(id) != 0) return false;
+  QWidget* into = qobject_cast<QWidget*>(sibling->second->parent());
+  if (!into) return false;
+  impl_->items[id] = Impl::ItemState{};
+  impl_->actions.emplace(id, AddCommandAction(this, impl_->host, into, id, text));
+  return true;
+}
+
+std::vector<std::pair<int, std::string>> Window::MenuRowsAround(int id) const {
+  std::vector<std::pair<int, std::string>> rows;
+  const auto it = impl_->actions.find(id);
+  if (it == impl_->actions.end()) return rows;
+  const QWidget* holder = qobject_cast<const QWidget*>(it->second->parent());
+  if (!holder) return rows;
+  for (const QAction* a : holder->actions()) {
+    if (a->isSeparator())
+      rows.emplace_back(0, std::string());
+    else if (a->menu())
+      rows.emplace_back(-1, FromQString(a->text()));
+    else
+      rows.emplace_back(a->data().toInt(), FromQString(a->text()));
+  }
+  return rows;
 }
 
 void Window::SetMenuItemText(int id, std::string_view text) {

@@ -27,6 +27,8 @@ constexpr int kStrType = 930;
 constexpr int kStrRunFrequencies = 933;
 constexpr int kStrLength = 788;
 constexpr int kTextChars = 102;
+// Penney-Ante's player items: command 713 + i picks player i + 1.
+constexpr int kCmPlayerFirst = kCmSimStatFirst + 3;
 
 std::string Fixed(Real x, int width, int decimals) {
   return FormatFixed(x, width, decimals);
@@ -763,12 +765,11 @@ void TPenneyWin::EditParameters() {
 
 void TPenneyWin::UpdateMenuChecks(bool redrawMenuBar) {
   if (IsCreated()) {
-    for (int i = 0; i < simcore::kMaxPlayers; ++i) {
-      const bool used = i < static_cast<int>(game.words.size());
-      SetMenuItemText(713 + i, used ? "&" + std::to_string(i + 1) + ". " +
-                                          game.words[static_cast<std::size_t>(i)]
-                                    : "-");
-    }
+    // The Stat menu ends with one item per player, named by the word.
+    for (int i = 0; i < simcore::kMaxPlayers; ++i) RemoveMenuItem(kCmPlayerFirst + i);
+    for (std::size_t i = 0; i < game.words.size(); ++i)
+      AppendMenuItem(kCmSimStatFirst, kCmPlayerFirst + static_cast<int>(i),
+                     "&" + std::to_string(i + 1) + ". " + game.words[i]);
   }
   TSimWin::UpdateMenuChecks(redrawMenuBar);
   if (IsCreated()) {

@@ -71,6 +71,9 @@ class TSimWin::Host : public simcore::ThrottledHost {
 TSimWin::TSimWin(ui::Window* parent, std::string_view title, simcore::TrialEngine& e)
     : TBasWin(parent, title), engine(e) {
   windowFileKind = 256;
+  // A right click writes a text on the picture: the Btns menu offers only
+  // Text mode and Paste graphics.
+  buttonMode = kCmTextMode;
   epsCreator = svgTitle = "Morvanta simulation";
   helpNames[1] = "sim.ini";
   helpNames[2] = "SIMFILEHELP";

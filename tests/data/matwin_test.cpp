@@ -646,6 +646,50 @@ TEST(MatWin, NoSaveReplacesADeviceOrAPipe) {
   EXPECT_TRUE(w->modified);
 }
 
+// Edit > Format sets the decimal places and keeps the field width the user
+// left in the dialog, so the headings are not cut down to the numbers.
+TEST(MatWin, FormatKeepsTheFieldWidthTheDialogShows) {
+  struct Case {
+    const char* decimals;
+    const char* width;
+    const char* scientific;
+    int wantDecimals, wantWidth;
+  };
+  const Case cases[] = {
+      {"2", "10", "0", 2, 10},  // the width as shown: kept
+      {"2", "12", "0", 2, 12},  // a wider one typed
+      {"8", "10", "0", 8, 10},  // just room for the places
+      {"2", "10", "1", 2, 11},  // exponents need their room
+  };
+  for (const Case& c : cases) {
+    Win w;
+    w.Count();
+    w->Table().EditHeading(0, "height");
+    w->Table().EditHeading(1, "weight");
+    ASSERT_EQ(w->numberFormat.width, 10);
+    {
+      Dialogs d({{{{211, c.decimals}, {212, c.width}, {271, c.scientific}}}});
+      w->DispatchCommand(kCmDecimalPlaces);
+      EXPECT_TRUE(d.messages.empty()) << c.decimals << " " << c.width;
+    }
+    EXPECT_EQ(w->numberFormat.decimals, c.wantDecimals) << c.decimals << " " << c.width;
+    EXPECT_EQ(w->numberFormat.width, c.wantWidth) << c.decimals << " " << c.width;
+    w->DispatchCommand(kCmMatTextOutput);
+    const std::string text = w->DataWindow()->ReadControlText();
+    EXPECT_NE(text.find("height"), std::string::npos) << text;
+    EXPECT_NE(text.find("weight"), std::string::npos) << text;
+  }
+  // A width without room for the places is refused and changes nothing.
+  Win w;
+  {
+    Dialogs d({{{{211, "9"}, {212, "10"}}}});
+    w->DispatchCommand(kCmDecimalPlaces);
+    EXPECT_EQ(d.messages.size(), 1u);
+  }
+  EXPECT_EQ(w->numberFormat.width, 10);
+  EXPECT_EQ(w->numberFormat.decimals, 4);
+}
+
 TEST(MatWin, TeXOutputWritesTheChosenLayoutOrReportsTheFailure) {
   Win w(false, 2, 2);
   w.Count();

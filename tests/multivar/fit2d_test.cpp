@@ -556,6 +556,26 @@ TEST(Fit2d, CloseBoxesHideTheTextWindowsThenThePlot) {
   EXPECT_FALSE(t.p->PredictionDialog->IsVisible());
 }
 
+// File > Print format and Ctrl+Shift+P open the print-format dialog as in
+// the other graph windows; Escape keeps the old values.
+TEST(Fit2d, PrintFormatFromTheMenuAndCtrlShiftP) {
+  Plot t({Seq(1, 6), {2, 4, 6, 8, 10, 13}});
+  EXPECT_TRUE(t.p->HasMenuItem(kCmPrintFormat));
+  {
+    Dialogs d({{{{211, "12.7"}}}});
+    ui::SimulateKeyPress(t.p, 'P', true, true);
+    Settle();
+    EXPECT_EQ(d.templates, std::vector<std::string>{"PRNSPX2"});
+  }
+  EXPECT_NEAR(static_cast<double>(t.p->printSpecs.width), 5.0, 1e-12);
+  {
+    Dialogs d({{{{211, "2.54"}}, 2}});
+    EXPECT_TRUE(t.p->ExecuteMenuCommand(kCmPrintFormat));
+    EXPECT_EQ(d.templates.size(), 1u);
+  }
+  EXPECT_NEAR(static_cast<double>(t.p->printSpecs.width), 5.0, 1e-12);
+}
+
 // A typed function far too slow to draw: Q stops its curve, the picture
 // says so, the next pictures leave it out until its text changes, and its
 // residual column is refused rather than added with holes.

@@ -173,6 +173,19 @@ TEST(Scat3Win, OpensFromTheDataWindowAndRefusesEqualColumns) {
   EXPECT_EQ(p->view.Observer.y, seen.y);
 }
 
+// Its Btns menu offers Text mode and Paste graphics: a new plot is in Text
+// mode, so a right click writes a text.
+TEST(Scat3Win, StartsInTextModeSoARightClickWritesAText) {
+  Plot3 p(Trees());
+  ASSERT_NE(p.w, nullptr);
+  EXPECT_TRUE(p->IsMenuItemChecked(kCmTextMode));
+  Dialogs d({Set({{211, "tree"}})});
+  p->EvRButtonDown(ui::kMkRButton, {200, 150});
+  EXPECT_EQ(d.templates, std::vector<std::string>{"NEWTEXT"});
+  ASSERT_EQ(p->texts.size(), 1u);
+  EXPECT_EQ(p->texts[0].Text(), "tree");
+}
+
 TEST(Scat3Win, OpensWhollyOnTheScreenWithItsFrame) {
   // A 1280 x 1024 screen whose window frames have 1-pixel borders: the
   // plot, two thirds of the height wide, opens against the right edge.

@@ -280,3 +280,46 @@ TEST(SimWindow, TheTranscriptBreaksWhereThePictureStartsANewRow) {
   EXPECT_LT(rowsAtWidth[1], rowsAtWidth[0]);
   Close(coins);
 }
+
+// Penney-Ante's Stat menu ends with one item per player, named by the word,
+// and follows the words typed in Parameters.
+TEST(SimWindow, PenneyAnteListsOnePlayerItemPerWord) {
+  TypingHooks hooks;
+  auto* w = Open<TPenneyWin>();
+  using Rows = std::vector<std::pair<int, std::string>>;
+  const Rows stats{{710, "&Length of game"}, {711, "Length &As winner"}, {712, "&Wins"}, {0, ""}};
+  const auto withPlayers = [&](const std::vector<std::string>& items) {
+    Rows rows = stats;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      rows.emplace_back(713 + static_cast<int>(i), items[i]);
+    return rows;
+  };
+  EXPECT_EQ(w->MenuRowsAround(710), withPlayers({"&1. HHH", "&2. THH"}));
+  const auto words = [&](const std::string& typed) {
+    ui::Dialog::SetModalHook([typed](ui::Dialog& d) {
+      d.SetItemText(212, typed);
+      d.ClickButton(1);
+    });
+    w->DispatchCommand(kCmEditParameters);
+  };
+  words("ht; tt; hh");
+  EXPECT_EQ(w->MenuRowsAround(710), withPlayers({"&1. HT", "&2. TT", "&3. HH"}));
+  ASSERT_TRUE(w->ExecuteMenuCommand(715));
+  EXPECT_EQ(w->game.selectedPlayer, 2);
+  EXPECT_TRUE(w->IsMenuItemChecked(715));
+  EXPECT_FALSE(w->IsMenuItemChecked(713));
+  // A refused list changes nothing.
+  words("HH; HHT");
+  EXPECT_EQ(hooks.messages.size(), 1u);
+  EXPECT_EQ(w->MenuRowsAround(710), withPlayers({"&1. HT", "&2. TT", "&3. HH"}));
+  // Seven words, the most there may be; then two again.
+  words("HHH;HHT;HTH;HTT;THH;THT;TTH;TTT");
+  EXPECT_EQ(w->MenuRowsAround(710), withPlayers({"&1. HHH", "&2. HHT", "&3. HTH", "&4. HTT",
+                                                 "&5. THH", "&6. THT", "&7. TTH"}));
+  words("HHT;THT");
+  EXPECT_EQ(w->MenuRowsAround(710), withPlayers({"&1. HHT", "&2. THT"}));
+  EXPECT_FALSE(w->HasMenuItem(715));
+  EXPECT_FALSE(w->ExecuteMenuCommand(715));
+  EXPECT_EQ(hooks.messages.size(), 1u);
+  Close(w);
+}
