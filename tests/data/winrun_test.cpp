@@ -414,9 +414,7 @@ TEST(Winrun, NoDialogWaitsForAUser) {
   }
 
   // The font dialog's answers reach the picture; Cancel leaves it alone.
-  {
-    std::ofstream(dir + "/nums.txt", std::ios::binary) << "12 15 21 28 33\n40 41 45 52 58\n";
-  }
+  { std::ofstream(dir + "/nums.txt", std::ios::binary) << "12 15 21 28 33\n40 41 45 52 58\n"; }
   const auto picture = [&dir](const std::string& name, const std::string& steps) {
     const std::string png = dir + "/" + name + ".png";
     const std::string log =
@@ -432,5 +430,48 @@ TEST(Winrun, NoDialogWaitsForAUser) {
   const std::string log = RunWinrun("normal --cmd 303 --file " + dir + "/page.pdf");
   EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
   EXPECT_EQ(ReadFile(dir + "/page.pdf").substr(0, 5), "%PDF-");
+  std::filesystem::remove_all(dir);
+}
+
+// The demonstrations' --data is read whole: a word that is no finite
+// number, a word too many or a point beyond the window's hundred stops
+// winrun with the line, where the points used to be taken in part.
+TEST(Winrun, DemonstrationDataIsReadWholeOrRefused) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-demo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string hundredAndOne;
+  for (int i = 0; i <= 100; ++i)
+    hundredAndOne += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  struct Case {
+    const char* kind;
+    std::string text;
+    const char* says;  // empty: read
+  };
+  const Case cases[] = {
+      {"lsqdemo", "1 2\n2 3\n3 5\nhandles 0 0 8 16\n", ""},
+      {"lsqdemo", "inf 2\n1 3\n2 5\n", "each line needs two numbers: inf 2"},
+      {"lsqdemo", "1 2 junk\n2 3\n", "each line needs two numbers: 1 2 junk"},
+      {"lsqdemo", "1 2 3\n", "each line needs two numbers"},
+      {"lsqdemo", "1 2\nhandles 0 0 8 1e999\n", "a handles line needs ax ay bx by"},
+      {"lsqdemo", "1 2\nhandles 0 0 8 16 4\n", "a handles line needs ax ay bx by"},
+      {"corrdemo", hundredAndOne, "more than 100 points"},
+      {"corrdemo", hundredAndOne.substr(0, hundredAndOne.rfind("100 ")), ""},
+      {"cidemo", "0.95 20 100 12345\n", ""},
+      {"cidemo", "0.95 20 100 12345 7\n", "\"7\" follows the values"},
+      {"cidemo", "0.95 20 100 seed\n", "the seed \"seed\" is no whole number"},
+      {"cidemo", "0.95 20 100 -1\n", "the seed \"-1\" is no whole number"},
+  };
+  for (const Case& c : cases) {
+    const std::string data = dir + "/data.txt";
+    std::ofstream(data, std::ios::binary) << c.text;
+    const std::string log = RunWinrun(std::string(c.kind) + " --data " + data);
+    if (*c.says) {
+      EXPECT_NE(log.find(c.says), std::string::npos) << c.kind << " " << c.text << "\n" << log;
+      EXPECT_NE(log.find("exit status"), std::string::npos) << c.text;
+    } else {
+      EXPECT_EQ(log.find("exit status"), std::string::npos) << c.kind << " " << c.text << log;
+    }
+  }
   std::filesystem::remove_all(dir);
 }
