@@ -69,10 +69,15 @@ std::string OpenAndClose(MenuWindowFactory factory, const std::string* file) {
   return written;
 }
 
-// The bytes of a file apart from the window's place on the screen, which
-// the screen decides.
-std::string WithoutPlacement(std::string bytes) {
+// The bytes of a file apart from what each start draws anew: the window's
+// place on the screen, and the interval a continuous distribution shades
+// (entries 3 and 4 of its real block B).
+std::string Comparable(std::string bytes, std::int32_t kind) {
   if (bytes.size() >= 28) std::memset(bytes.data() + 8, 0, 20);
+  constexpr std::size_t kRealBlockB =
+      kSettingsHeaderPartSize + 3 * kBlockLength * 4 + kBlockLength * 10;
+  if (kind == KindNumber(WindowFileKind::ContWin) && bytes.size() >= kRealBlockB + 50)
+    std::memset(bytes.data() + kRealBlockB + 30, 0, 20);
   return bytes;
 }
 
@@ -126,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string once = OpenAndClose(factory, &first);
   if (once.empty()) return 0;
   const std::string twice = OpenAndClose(factory, &once);
-  if (WithoutPlacement(twice) != WithoutPlacement(once)) std::abort();
+  const std::int32_t kind = file.head.header.kind;
+  if (Comparable(twice, kind) != Comparable(once, kind)) std::abort();
   return 0;
 }
