@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char home[] = "/tmp/morvanta-fuzz-settings-XXXXXX";
   if (!mkdtemp(home)) std::abort();
   setenv("MORVANTA_HOME", home, 1);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  });
   // Nothing waits for a user: boxes and dialogs end at once.
   ui::SetMessageBoxHook(
       [](const std::string&, const std::string&, unsigned) { return static_cast<int>(ui::kIdOk); });
