@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/settingsfile.h"
 #include "framework/tzelwin.h"
 #include "platform/app.h"
+#include "settings/settingsfile.h"
 
 namespace {
 class HeaderWin : public TZELWin {

@@ -182,8 +182,9 @@ int ParseBound(const std::string& text, int& value, int& sign, int lo, int hi, i
   const bool ge = t.find(">=") != std::string::npos;
   if (le && ge) return kCodeInconsistent;
   if ((le && !(forms & 1)) || (ge && !(forms & 2))) return kCodeOutOfBounds;
-  std::string number = t;
-  if (le || ge) number = t.substr(t.find(le ? "<=" : ">=") + 2);
+  // The operator comes first: "5<=3" or "x>=3" are not bounds.
+  if ((le || ge) && t.compare(0, 2, le ? "<=" : ">=") != 0) return kCodeOutOfBounds;
+  const std::string number = le || ge ? t.substr(2) : t;
   if (number.empty() || number.size() > 9) return kCodeOutOfBounds;
   for (std::size_t i = 0; i < number.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(number[i])) && !(i == 0 && number[i] == '-'))

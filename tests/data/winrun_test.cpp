@@ -112,6 +112,10 @@ TEST(Winrun, RefusesWhatItCannotDo) {
   EXPECT_NE(RunWinrun("grid --cmd 111").find("command 111 is greyed"), std::string::npos)
       << "Last window with nothing to go back to";
   EXPECT_NE(RunWinrun("grid --cmd 107 --set 211=1").find("opened no dialog"), std::string::npos);
+  // Numbers with something after them are no numbers.
+  for (const char* args : {"grid --size 400x300junk", "grid --size 400x300x2",
+                           "graph --rclick 1,2,3", "graph --drag 1,2,3,4x", "grid --size 0x5"})
+    EXPECT_NE(RunWinrun(args).find("cannot read the arguments"), std::string::npos) << args;
 }
 
 // A text placed with a right click in text mode, then dragged: it is drawn
@@ -361,4 +365,126 @@ TEST(Winrun, ModelessDialogsTakeTheStepsAnswers) {
       "--cmd 727 --set 251=1");
   EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
   EXPECT_EQ(log.find("has no control"), std::string::npos) << log;
+}
+
+// No dialog waits for a user: each kind of dialog a command can open is
+// answered or refused, and the run ends. Each run has a time limit; a run
+// that reaches it (status 124) is a dialog left waiting.
+TEST(Winrun, NoDialogWaitsForAUser) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-wait-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    // Shoes pasted from another program, more than the text window holds
+    // in their report: one deck each, in turn from a different card.
+    std::ofstream shoes(dir + "/shoes.txt", std::ios::binary);
+    const std::string deck = "A23456789TJQKA23456789TJQKA23456789TJQKA23456789TJQK";
+    for (int s = 0; s < 300; ++s) shoes << deck.substr(s % 52) << deck.substr(0, s % 52) << ";\n";
+  }
+  struct Case {
+    const char* dialog;
+    std::string args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"font, axis scale", "normal --cmd 61", 0, ""},
+      {"font, data table", "matrix --cmd 60", 0, ""},
+      {"font, blackjack", "blackjack --cmd 63", 0, ""},
+      {"font, answered", "normal --cmd 61 --set 211=Courier --set 212=14 --set 271=1 --click 1", 0,
+       ""},
+      {"font, cancelled", "normal --cmd 61 --set 212=14 --click 2", 0, ""},
+      {"font, refused size", "normal --cmd 61 --set 212=huge", 1,
+       "the font dialog did not take 212=huge"},
+      {"font, no colour without effects", "normal --cmd 61 --set 213=1", 1,
+       "no dialog of the step has control 213"},
+      {"colour", "normal --cmd 200", 0, ""},
+      {"template dialog", "normal --cmd 624", 0, ""},
+      {"print format", "normal --cmd 304", 0, ""},
+      {"print", "normal --cmd 303", 1, "--cmd 303 opened the print dialog; no --file answers it"},
+      {"printer set-up", "normal --cmd 93", 1, "--cmd 93 opened the print dialog"},
+      {"open text", "onevar --cmd 505", 1,
+       "--cmd 505 opened a file dialog to open Text files (*.TXT); no --file answers it"},
+      {"TeX output", "matrix --cmd 650", 1, "--cmd 650 opened a file dialog to save"},
+      {"metafile", "normal --cmd 370", 1, "--cmd 370 opened a file dialog to save"},
+      {"many shoes' report", "baccarat --cmd 692", 1, "--cmd 692 opened a file dialog to save"},
+      {"pasted shoes' report", "blackjack --clipboard " + dir + "/shoes.txt --cmd 99", 1,
+       "--cmd 99 opened a file dialog to save"},
+  };
+  for (const Case& c : cases) {
+    const std::string cmd =
+        "timeout -k 5 60 " + std::string(MORVANTA_BINARY_DIR) + "/winrun " + c.args + " 2>&1";
+    std::string out;
+    int status = -1;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) out += buf;
+      const int raw = pclose(p);
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    EXPECT_EQ(status, c.status) << c.dialog << ": " << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.dialog << "\n" << out;
+  }
+
+  // The font dialog's answers reach the picture; Cancel leaves it alone.
+  { std::ofstream(dir + "/nums.txt", std::ios::binary) << "12 15 21 28 33\n40 41 45 52 58\n"; }
+  const auto picture = [&dir](const std::string& name, const std::string& steps) {
+    const std::string png = dir + "/" + name + ".png";
+    const std::string log =
+        RunWinrun("histogram --data " + dir + "/nums.txt --cmd 554 --out " + png + " " + steps);
+    EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+    return ReadFile(png);
+  };
+  const std::string plain = picture("plain", "");
+  EXPECT_TRUE(picture("large", "--cmd 62 --set 212=20 --set 271=1") != plain);
+  EXPECT_TRUE(picture("cancelled", "--cmd 62 --set 212=20 --click 2") == plain);
+
+  // --file answers the print dialog with a PDF file.
+  const std::string log = RunWinrun("normal --cmd 303 --file " + dir + "/page.pdf");
+  EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(dir + "/page.pdf").substr(0, 5), "%PDF-");
+  std::filesystem::remove_all(dir);
+}
+
+// The demonstrations' --data is read whole: a word that is no finite
+// number, a word too many or a point beyond the window's hundred stops
+// winrun with the line, where the points used to be taken in part.
+TEST(Winrun, DemonstrationDataIsReadWholeOrRefused) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-demo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string hundredAndOne;
+  for (int i = 0; i <= 100; ++i)
+    hundredAndOne += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  struct Case {
+    const char* kind;
+    std::string text;
+    const char* says;  // empty: read
+  };
+  const Case cases[] = {
+      {"lsqdemo", "1 2\n2 3\n3 5\nhandles 0 0 8 16\n", ""},
+      {"lsqdemo", "inf 2\n1 3\n2 5\n", "each line needs two numbers: inf 2"},
+      {"lsqdemo", "1 2 junk\n2 3\n", "each line needs two numbers: 1 2 junk"},
+      {"lsqdemo", "1 2 3\n", "each line needs two numbers"},
+      {"lsqdemo", "1 2\nhandles 0 0 8 1e999\n", "a handles line needs ax ay bx by"},
+      {"lsqdemo", "1 2\nhandles 0 0 8 16 4\n", "a handles line needs ax ay bx by"},
+      {"corrdemo", hundredAndOne, "more than 100 points"},
+      {"corrdemo", hundredAndOne.substr(0, hundredAndOne.rfind("100 ")), ""},
+      {"cidemo", "0.95 20 100 12345\n", ""},
+      {"cidemo", "0.95 20 100 12345 7\n", "\"7\" follows the values"},
+      {"cidemo", "0.95 20 100 seed\n", "the seed \"seed\" is no whole number"},
+      {"cidemo", "0.95 20 100 -1\n", "the seed \"-1\" is no whole number"},
+  };
+  for (const Case& c : cases) {
+    const std::string data = dir + "/data.txt";
+    std::ofstream(data, std::ios::binary) << c.text;
+    const std::string log = RunWinrun(std::string(c.kind) + " --data " + data);
+    if (*c.says) {
+      EXPECT_NE(log.find(c.says), std::string::npos) << c.kind << " " << c.text << "\n" << log;
+      EXPECT_NE(log.find("exit status"), std::string::npos) << c.text;
+    } else {
+      EXPECT_EQ(log.find("exit status"), std::string::npos) << c.kind << " " << c.text << log;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }

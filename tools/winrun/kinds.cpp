@@ -22,15 +22,14 @@
 #include "demos/demowin.h"
 #include "framework/textwin.h"
 #include "graphics/tgridwin.h"
+#include "inference/anova.h"
 #include "multivar/fit_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
 #include "multivar/tscat3win.h"
-#include "inference/anova.h"
 #include "onevar/boxwin.h"
 #include "onevar/histwin.h"
 #include "onevar/piewin.h"
-#include "univariate/plotinputs.h"
 #include "onevar/quantplotwin.h"
 #include "onevar/sortwin.h"
 #include "onevar/timwin.h"
@@ -43,6 +42,7 @@
 #include "probability/normwin.h"
 #include "shell/main_menu.h"
 #include "simulation/simwin.h"
+#include "univariate/plotinputs.h"
 
 namespace {
 
@@ -326,13 +326,28 @@ bool WriteCaptionAnd(const ui::Window& w, const std::string& folder, const std::
 bool LoadCInt(ui::Window* window, const std::string& text, std::string& error) {
   auto* w = static_cast<TCIntWin*>(window);
   std::istringstream in(text);
-  std::string level, size, count;
-  long long seed = -1;
+  std::string level, size, count, seedText, extra;
   if (!(in >> level >> size >> count)) {
     error = "--data needs the level, the sample size and the number of intervals";
     return false;
   }
-  if (in >> seed) SeedRandom(static_cast<std::uint32_t>(seed));
+  // A seed is a whole number the generator takes; nothing may follow it.
+  unsigned long long seed = 0;
+  bool seeded = false;
+  if (in >> seedText) {
+    char* end = nullptr;
+    seed = std::strtoull(seedText.c_str(), &end, 10);
+    if (*end || seedText[0] == '-' || seed > 4294967295ull) {
+      error = "the seed \"" + seedText.substr(0, 40) + "\" is no whole number from 0 to 4294967295";
+      return false;
+    }
+    seeded = true;
+  }
+  if (in >> extra) {
+    error = "\"" + extra.substr(0, 40) + "\" follows the values";
+    return false;
+  }
+  if (seeded) SeedRandom(static_cast<std::uint32_t>(seed));
   w->Dialog->SetItemText(kIdCIntLevel, level);
   w->Dialog->SetItemText(kIdCIntSampleSize, size);
   w->Dialog->SetItemText(kIdCIntCount, count);
@@ -351,6 +366,19 @@ bool WriteCIntTexts(ui::Window* window, const std::string& folder) {
 // for the least-squares line; the view then frames them. --texts writes
 // caption.txt and texts.txt (the texts the window shows and the total of
 // the squared residuals).
+// The finite numbers of a line's words, all of them; false when a word is
+// no such number.
+bool ReadFiniteNumbers(std::istringstream& words, std::vector<double>& out) {
+  std::string word;
+  while (words >> word) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end || !std::isfinite(v)) return false;
+    out.push_back(v);
+  }
+  return true;
+}
+
 bool LoadPointDemo(ui::Window* window, const std::string& text, std::string& error) {
   auto* w = static_cast<TDemoWin*>(window);
   std::istringstream in(text);
@@ -360,24 +388,27 @@ bool LoadPointDemo(ui::Window* window, const std::string& text, std::string& err
     std::istringstream words(line);
     std::string first;
     if (!(words >> first)) continue;
-    if (first == "handles") {
-      double ax, ay, bx, by;
-      if (!(words >> ax >> ay >> bx >> by)) {
-        error = "a handles line needs ax ay bx by";
+    const bool handles = first == "handles";
+    if (!handles) words.seekg(0);
+    std::vector<double> v;
+    if (handles) {
+      if (!ReadFiniteNumbers(words, v) || v.size() != 4) {
+        error = "a handles line needs ax ay bx by: " + line.substr(0, 80);
         return false;
       }
-      w->HandleA = {ax, ay};
-      w->HandleB = {bx, by};
+      w->HandleA = {v[0], v[1]};
+      w->HandleB = {v[2], v[3]};
       continue;
     }
-    double y = 0;
-    char* end = nullptr;
-    const double x = std::strtod(first.c_str(), &end);
-    if (*end || !(words >> y)) {
-      error = "each line needs two numbers: " + line;
+    if (!ReadFiniteNumbers(words, v) || v.size() != 2) {
+      error = "each line needs two numbers: " + line.substr(0, 80);
       return false;
     }
-    points.push_back({x, y});
+    if (points.size() == static_cast<std::size_t>(ptsdemo::kMaxPoints)) {
+      error = "more than " + std::to_string(ptsdemo::kMaxPoints) + " points";
+      return false;
+    }
+    points.push_back({v[0], v[1]});
   }
   if (points.empty()) {
     error = "the data hold no point";

@@ -1,11 +1,13 @@
 // winrun: opens one window of a given kind offscreen, sizes it, runs menu
 // commands in order, answers the dialogs they open, and writes the window's
 // picture as a PNG file. See tools/README.md.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,107 +15,22 @@
 #include "framework/dialogs.h"
 #include "graphics/tzelwing.h"
 #include "kinds.h"
+#include "options.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/fontdialog.h"
 #include "platform/msgbox.h"
+#include "platform/printer.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
 namespace {
-
-// What a step does: a menu command, a right click or a drag with the left
-// button, each followed by the answers to the dialog it opens.
-enum class StepKind { kCommand, kRightClick, kDrag };
-
-// One answer: a control set to a value, or a button pressed (isClick).
-struct Action {
-  bool isClick = false;
-  int id = 0;
-  std::string value;
-};
-
-struct Step {
-  StepKind kind = StepKind::kCommand;
-  int command = 0;
-  int points[4] = {0, 0, 0, 0};
-  std::vector<Action> actions;  // in the order given
-};
-
-struct Options {
-  const WinrunKind* kind = nullptr;
-  int width = 400;
-  int height = 300;
-  std::string out;
-  std::string data;  // the --data file
-  std::string open;
-  std::string save;
-  std::string texts;
-  std::string fileAnswer;
-  std::string clipboard;  // the --clipboard file
-  double stopAfter = -1;  // seconds into each step; negative: never
-  bool show = false;
-  std::vector<Step> steps;
-  // Exports written once the commands have run: format and file.
-  std::vector<std::pair<std::string, std::string>> exports;
-};
-
-// The export command of each format's option.
-struct ExportOption {
-  const char* option;
-  int command;
-};
-// The metafile export of the pasted-pictures layer.
-constexpr int kCmExportMetafile = 370;
-constexpr ExportOption kExportOptions[] = {
-    {"--export-eps", kCmExportEps},      {"--export-svg", kCmExportSvg},
-    {"--export-tex", kCmExportTeX},      {"--export-bmp", kCmExportBmp},
-    {"--export-emf", kCmExportMetafile},
-};
-
-const ExportOption* FindExportOption(const std::string& a) {
-  for (const ExportOption& e : kExportOptions)
-    if (a == e.option) return &e;
-  return nullptr;
-}
-
-// Runs the window's export command for one file, its dialogs answered with
-// the file name and the settings as they stand, an existing file replaced.
-bool Export(ui::Window* w, const std::string& option, const std::string& file) {
-  const ExportOption* e = FindExportOption(option);
-  auto* g = dynamic_cast<TZELWing*>(w);
-  if (!e || !g) {
-    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
-    return false;
-  }
-  ui::SetFileDialogHook([&file](bool, ui::FileDialogData& d) {
-    d.fileName = file;
-    return true;
-  });
-  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.ClickButton(ui::kIdOk); });
-  bool saved = false;
-  ui::SetMessageBoxHook([&saved](const std::string& text, const std::string& caption, unsigned) {
-    // The result box of a written file is captioned "success".
-    if (caption == ui::LoadString(kStrExportDone)) saved = true;
-    std::fprintf(stderr, "message: %s\n", text.c_str());
-    return static_cast<int>(ui::kIdOk);
-  });
-  const bool allowed = g->overwriteAllowed;
-  g->overwriteAllowed = true;
-  const bool handled = w->DispatchCommand(e->command);
-  g->overwriteAllowed = allowed;
-  ui::SetFileDialogHook({});
-  ui::Dialog::SetModalHook({});
-  if (!handled)
-    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
-  else if (!saved)
-    std::fprintf(stderr, "winrun: %s was not written\n", file.c_str());
-  return handled && saved;
-}
 
 // The usage on stdout for --help (status 0), else on stderr (status 2).
 int Usage(const char* why, bool help = false) {
@@ -130,14 +47,6 @@ int Usage(const char* why, bool help = false) {
                "kinds:\n");
   for (const WinrunKind& k : WinrunKinds()) std::fprintf(out, "  %-8s %s\n", k.name, k.description);
   return help ? 0 : 2;
-}
-
-bool ParseInt(const std::string& s, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end || v < -1000000 || v > 1000000) return false;
-  out = static_cast<int>(v);
-  return true;
 }
 
 // Sets a control as the user would: text for edits, 0/1 for check boxes and
@@ -184,14 +93,82 @@ bool Answer(ui::Dialog& d, const std::vector<Action>& actions) {
   return true;
 }
 
+// The font dialog's answers: a face (211), a size in points (212), bold
+// (271) and italic (272); with effects also underline (273), strike-out
+// (274) and the colour as "R G B" (213); 1 presses OK, 2 Cancel.
+constexpr int kFontFace = 211, kFontSize = 212, kFontColor = 213;
+constexpr int kFontBold = 271, kFontItalic = 272, kFontUnderline = 273, kFontStrikeOut = 274;
+
+bool FontHasControl(const ui::FontChoice& c, const Action& a) {
+  if (a.isClick) return a.id == ui::kIdOk || a.id == ui::kIdCancel;
+  switch (a.id) {
+    case kFontFace:
+    case kFontSize:
+    case kFontBold:
+    case kFontItalic:
+      return true;
+    case kFontColor:
+    case kFontUnderline:
+    case kFontStrikeOut:
+      return c.effects;
+    default:
+      return false;
+  }
+}
+
+// One answer into the font choice as the dialog would take it; false when
+// the dialog would refuse it.
+bool SetFontControl(ui::FontChoice& c, const Action& a) {
+  int n = 0;
+  switch (a.id) {
+    case kFontFace: {
+      const std::string face = ui::Utf8ToCp1252(a.value);
+      if (face.empty() || face.size() >= static_cast<std::size_t>(ui::kFaceNameSize)) return false;
+      c.font.face = face;
+      if (face != "Symbol" && c.font.charSet == ui::kSymbolCharset)
+        c.font.charSet = ui::kAnsiCharset;
+      return true;
+    }
+    case kFontSize: {
+      char* end = nullptr;
+      const double points = std::strtod(a.value.c_str(), &end);
+      if (a.value.empty() || *end || !(points >= 1 && points <= 1638)) return false;
+      c.pointSizeTenths = static_cast<int>(std::lround(points * 10));
+      c.font.height = -ui::MulDiv(c.pointSizeTenths, ui::GetScreenMetrics().dpiY, 720);
+      return true;
+    }
+    case kFontColor: {
+      int r = 0, g = 0, b = 0;
+      char extra = 0;
+      if (std::sscanf(a.value.c_str(), "%d %d %d %c", &r, &g, &b, &extra) != 3 || r < 0 ||
+          r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+        return false;
+      c.color = ui::Rgb(r, g, b);
+      return true;
+    }
+    default:
+      break;
+  }
+  if (!ParseInt(a.value, n) || (n != 0 && n != 1)) return false;
+  if (a.id == kFontBold) c.font.weight = n ? 700 : 400;
+  if (a.id == kFontItalic) c.font.italic = n;
+  if (a.id == kFontUnderline) c.font.underline = n;
+  if (a.id == kFontStrikeOut) c.font.strikeOut = n;
+  return true;
+}
+
 // Answers the modal dialogs a step opens, in turn. A dialog takes the
 // step's answers from the front while it has the controls they name and
 // until a button ends it; one left open then is ended with its default (OK,
 // or "yes" for a question). The boxes of the program's questions and
-// notices print their texts as message boxes do.
+// notices print their texts as message boxes do. The font dialog is
+// answered alike; a file or print dialog takes --file, and without it is
+// cancelled and counts as a fault, as no answer would end it.
 class ModalAnswers {
  public:
-  explicit ModalAnswers(const Step& step) : actions_(step.actions) {}
+  // where names the step in messages ("--cmd 505").
+  ModalAnswers(const std::vector<Action>& actions, std::string where, std::string fileAnswer)
+      : actions_(actions), where_(std::move(where)), file_(std::move(fileAnswer)) {}
 
   void operator()(ui::Dialog& d) {
     ++opened_;
@@ -218,6 +195,54 @@ class ModalAnswers {
     }
   }
 
+  // The font dialog: true for OK with the choice as answered.
+  bool Font(ui::FontChoice& choice) {
+    ++opened_;
+    ui::FontChoice answered = choice;
+    while (next_ < actions_.size()) {
+      const Action& a = actions_[next_];
+      if (!FontHasControl(answered, a)) break;  // for a later dialog
+      ++next_;
+      if (a.isClick && a.id == ui::kIdCancel) return false;
+      if (a.isClick) break;
+      if (!SetFontControl(answered, a)) {
+        std::fprintf(stderr, "winrun: the font dialog did not take %d=%s\n", a.id, a.value.c_str());
+        failed_ = true;
+        return false;
+      }
+    }
+    choice = answered;
+    return true;
+  }
+
+  bool File(bool save, ui::FileDialogData& data) {
+    ++opened_;
+    if (!file_.empty()) {
+      data.fileName = file_;
+      return true;
+    }
+    // The filter's first name says which file the dialog asks for.
+    const std::string kind = data.filter.substr(0, data.filter.find('|'));
+    std::fprintf(stderr, "winrun: %s opened a file dialog to %s %s; no --file answers it\n",
+                 where_.c_str(), save ? "save" : "open", kind.c_str());
+    failed_ = true;
+    return false;
+  }
+
+  // The print dialog and the printer set-up: --file takes the pages as a
+  // PDF file, as "print to file" would.
+  bool Print(ui::Printer& printer) {
+    ++opened_;
+    if (!file_.empty()) {
+      printer.SetPdfOutput(file_);
+      return true;
+    }
+    std::fprintf(stderr, "winrun: %s opened the print dialog; no --file answers it\n",
+                 where_.c_str());
+    failed_ = true;
+    return false;
+  }
+
   int opened() const { return opened_; }
   bool failed() const { return failed_; }
   // The answers no modal dialog took.
@@ -227,10 +252,82 @@ class ModalAnswers {
 
  private:
   const std::vector<Action>& actions_;
+  std::string where_;
+  std::string file_;
   std::size_t next_ = 0;
   int opened_ = 0;
   bool failed_ = false;
 };
+
+// The answers of what runs now: a step's, or the defaults of the file
+// reads, outputs and exports no step drives. Dialogs that open with none
+// set (never while winrun runs the window) would wait for a user.
+ModalAnswers* g_answers = nullptr;
+
+// Makes answers the current ones while it lives.
+class AnswersScope {
+ public:
+  explicit AnswersScope(ModalAnswers& answers) : previous_(g_answers) { g_answers = &answers; }
+  ~AnswersScope() { g_answers = previous_; }
+  AnswersScope(const AnswersScope&) = delete;
+  AnswersScope& operator=(const AnswersScope&) = delete;
+
+ private:
+  ModalAnswers* previous_;
+};
+
+// Message boxes would wait for a user: they are written out instead and
+// answered with their first button (OK, or "yes" for a question).
+int AnswerMessageBox(const std::string& text, const std::string&, unsigned flags) {
+  std::fprintf(stderr, "message: %s\n", text.c_str());
+  const unsigned buttons = flags & 0xF;
+  return buttons == ui::kMbYesNo || buttons == ui::kMbYesNoCancel ? ui::kIdYes : ui::kIdOk;
+}
+
+// Every dialog of the run goes to the current answers. A window shown to
+// a user (--show) keeps its own dialogs once the steps have run, except
+// the file dialogs --file answers.
+void InstallAnswerHooks(const Options& o) {
+  ui::Dialog::SetModalHook([](ui::Dialog& d) { (*g_answers)(d); });
+  if (!o.show || !o.fileAnswer.empty())
+    ui::SetFileDialogHook(
+        [](bool save, ui::FileDialogData& data) { return g_answers->File(save, data); });
+  if (o.show) return;
+  ui::SetMessageBoxHook(&AnswerMessageBox);
+  ui::SetFontDialogHook([](ui::FontChoice& choice) { return g_answers->Font(choice); });
+  ui::SetPrintDialogHook([](ui::Printer& printer) { return g_answers->Print(printer); });
+}
+
+// Runs the window's export command for one file, its dialogs answered with
+// the file name and the settings as they stand, an existing file replaced.
+bool Export(ui::Window* w, const std::string& option, const std::string& file) {
+  const ExportOption* e = FindExportOption(option);
+  auto* g = dynamic_cast<TZELWing*>(w);
+  if (!e || !g) {
+    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
+    return false;
+  }
+  static const std::vector<Action> kNoAnswers;
+  ModalAnswers answers(kNoAnswers, option, file);
+  AnswersScope scope(answers);
+  bool saved = false;
+  ui::SetMessageBoxHook([&saved](const std::string& text, const std::string& caption, unsigned) {
+    // The result box of a written file is captioned "success".
+    if (caption == ui::LoadString(kStrExportDone)) saved = true;
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return static_cast<int>(ui::kIdOk);
+  });
+  const bool allowed = g->overwriteAllowed;
+  g->overwriteAllowed = true;
+  const bool handled = w->DispatchCommand(e->command);
+  g->overwriteAllowed = allowed;
+  ui::SetMessageBoxHook(&AnswerMessageBox);
+  if (!handled)
+    std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
+  else if (!saved)
+    std::fprintf(stderr, "winrun: %s was not written\n", file.c_str());
+  return handled && saved;
+}
 
 // Whether text is well-formed UTF-8 (so also plain ASCII).
 bool IsUtf8(const std::string& text) {
@@ -275,74 +372,6 @@ void ArmStopKey(const Options& o) {
 void EndStopKey(const Options& o, const std::string& what) {
   if (o.stopAfter >= 0 && ui::CancelStopKey()) std::printf("stopped: %s\n", what.c_str());
   std::fflush(stdout);
-}
-
-bool ParseArgs(int argc, char** argv, Options& o) {
-  if (argc < 2) return false;
-  for (const WinrunKind& k : WinrunKinds())
-    if (std::string(argv[1]) == k.name) o.kind = &k;
-  if (!o.kind) return false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (a == "--show") {
-      o.show = true;
-    } else if (a == "--size" && hasValue) {
-      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 1 ||
-          o.height < 1 || o.width > 8000 || o.height > 8000)
-        return false;
-    } else if (a == "--data" && hasValue) {
-      o.data = argv[++i];
-    } else if (FindExportOption(a) && hasValue) {
-      o.exports.emplace_back(a, argv[++i]);
-    } else if (a == "--out" && hasValue) {
-      o.out = argv[++i];
-    } else if (a == "--file" && hasValue) {
-      o.fileAnswer = argv[++i];
-    } else if (a == "--clipboard" && hasValue) {
-      o.clipboard = argv[++i];
-    } else if (a == "--stop-after" && hasValue) {
-      char* end = nullptr;
-      const std::string v = argv[++i];
-      o.stopAfter = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || !(o.stopAfter >= 0 && o.stopAfter <= 86400)) return false;
-    } else if (a == "--open" && hasValue && o.kind->open) {
-      o.open = argv[++i];
-    } else if (a == "--save" && hasValue && o.kind->save) {
-      o.save = argv[++i];
-    } else if (a == "--texts" && hasValue && o.kind->writeTexts) {
-      o.texts = argv[++i];
-    } else if (a == "--cmd" && hasValue) {
-      Step s;
-      if (!ParseInt(argv[++i], s.command)) return false;
-      o.steps.push_back(s);
-    } else if (a == "--rclick" && hasValue) {
-      Step s;
-      s.kind = StepKind::kRightClick;
-      if (std::sscanf(argv[++i], "%d,%d", &s.points[0], &s.points[1]) != 2) return false;
-      o.steps.push_back(s);
-    } else if (a == "--drag" && hasValue) {
-      Step s;
-      s.kind = StepKind::kDrag;
-      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &s.points[0], &s.points[1], &s.points[2],
-                      &s.points[3]) != 4)
-        return false;
-      o.steps.push_back(s);
-    } else if (a == "--set" && hasValue && !o.steps.empty()) {
-      const std::string v = argv[++i];
-      const auto eq = v.find('=');
-      int id = 0;
-      if (eq == std::string::npos || !ParseInt(v.substr(0, eq), id)) return false;
-      o.steps.back().actions.push_back({false, id, v.substr(eq + 1)});
-    } else if (a == "--click" && hasValue && !o.steps.empty()) {
-      int id = 0;
-      if (!ParseInt(argv[++i], id)) return false;
-      o.steps.back().actions.push_back({true, id, {}});
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The window of the kind asked for, made and filled with --data; null
@@ -401,8 +430,12 @@ void FitDrawingArea(ui::Window& w, const Options& o) {
 bool RunStep(ui::Window& w, const Options& o, const Step& step) {
   bool ok = true;
   ArmStopKey(o);
-  ModalAnswers modal(step);
-  ui::Dialog::SetModalHook([&modal](ui::Dialog& d) { modal(d); });
+  const std::string where = step.kind == StepKind::kCommand
+                                ? "--cmd " + std::to_string(step.command)
+                            : step.kind == StepKind::kDrag ? std::string("--drag")
+                                                           : std::string("--rclick");
+  ModalAnswers modal(step.actions, where, o.fileAnswer);
+  std::optional<AnswersScope> scope(std::in_place, modal);
   const ui::Point p0{step.points[0], step.points[1]};
   const ui::Point p1{step.points[2], step.points[3]};
   if (step.kind == StepKind::kRightClick) {
@@ -418,9 +451,13 @@ bool RunStep(ui::Window& w, const Options& o, const Step& step) {
   } else {
     w.DispatchCommand(step.command);
   }
-  ui::Dialog::SetModalHook({});
+  scope.reset();
   if (modal.failed()) ok = false;
   const std::vector<Action> left = modal.Left();
+  // What the modeless dialog's answers open takes its defaults.
+  static const std::vector<Action> kNoAnswers;
+  ModalAnswers later(kNoAnswers, where, o.fileAnswer);
+  scope.emplace(later);
   ui::ProcessPendingEvents();
   if (!left.empty() && modal.opened() > 0) {
     std::fprintf(stderr, "winrun: no dialog of the step has control %d\n", left.front().id);
@@ -444,7 +481,7 @@ bool RunStep(ui::Window& w, const Options& o, const Step& step) {
   EndStopKey(o, step.kind == StepKind::kCommand ? "--cmd " + std::to_string(step.command)
                 : step.kind == StepKind::kDrag  ? std::string("--drag")
                                                 : std::string("--rclick"));
-  return ok;
+  return ok && !later.failed();
 }
 
 // The matrix file, the texts, the picture and the exports asked for;
@@ -480,23 +517,16 @@ bool WriteOutputs(ui::Window& w, const Options& o) {
 
 // Runs what the options ask, in order; the exit status.
 int Run(ui::Application& app, const Options& o) {
-  // Message boxes would wait for a user: they are written out instead.
-  if (!o.show)
-    ui::SetMessageBoxHook([](const std::string& text, const std::string&, unsigned) {
-      std::fprintf(stderr, "message: %s\n", text.c_str());
-      return static_cast<int>(ui::kIdOk);
-    });
+  // Dialogs outside the steps (the window's making and file read, the
+  // outputs) take their defaults, and --file for file dialogs.
+  static const std::vector<Action> kNoAnswers;
+  ModalAnswers outside(kNoAnswers, "the window's outputs", o.fileAnswer);
+  AnswersScope scope(outside);
+  InstallAnswerHooks(o);
   int status = 0;
   ui::Window* w = OpenWindow(o, status);
   if (!w) return status;
   FitDrawingArea(*w, o);
-  // File dialogs the commands open take the path given, as a user would
-  // type it.
-  if (!o.fileAnswer.empty())
-    ui::SetFileDialogHook([&o](bool, ui::FileDialogData& data) {
-      data.fileName = o.fileAnswer;
-      return true;
-    });
   if (!o.clipboard.empty() && !FillClipboard(o.clipboard)) {
     w->Destroy();
     delete w;
@@ -504,7 +534,9 @@ int Run(ui::Application& app, const Options& o) {
   }
   if (!o.open.empty()) {
     ArmStopKey(o);
-    if (!o.kind->open(w, o.open)) status = 1;
+    ModalAnswers opening(kNoAnswers, "--open " + o.open, o.fileAnswer);
+    AnswersScope openScope(opening);
+    if (!o.kind->open(w, o.open) || opening.failed()) status = 1;
     ui::ProcessPendingEvents();
     EndStopKey(o, "--open " + o.open);
   }
@@ -512,10 +544,13 @@ int Run(ui::Application& app, const Options& o) {
   for (const Step& step : o.steps)
     if (!RunStep(*w, o, step)) status = 1;
   if (o.show) {
+    // The user answers the dialogs from now on.
+    ui::Dialog::SetModalHook({});
+    if (o.fileAnswer.empty()) ui::SetFileDialogHook({});
     app.SetMainWindow(w);
     return app.Run();
   }
-  if (!WriteOutputs(*w, o)) status = 1;
+  if (!WriteOutputs(*w, o) || outside.failed()) status = 1;
   w->Destroy();
   delete w;
   return status;

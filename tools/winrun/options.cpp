@@ -1,0 +1,112 @@
+#include "options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "graphics/tzelwing.h"
+
+namespace {
+
+constexpr ExportOption kExportOptions[] = {
+    {"--export-eps", kCmExportEps},      {"--export-svg", kCmExportSvg},
+    {"--export-tex", kCmExportTeX},      {"--export-bmp", kCmExportBmp},
+    {"--export-emf", kCmExportMetafile},
+};
+
+}  // namespace
+
+const ExportOption* FindExportOption(const std::string& a) {
+  for (const ExportOption& e : kExportOptions)
+    if (a == e.option) return &e;
+  return nullptr;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end || v < -1000000 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// count whole numbers separated by sep ("3,4"), each as ParseInt reads
+// it; nothing may follow the last.
+bool ParseIntList(const std::string& text, char sep, int* out, int count) {
+  std::size_t start = 0;
+  for (int k = 0; k < count; ++k) {
+    const bool last = k + 1 == count;
+    const std::size_t end = last ? text.size() : text.find(sep, start);
+    if (end == std::string::npos || !ParseInt(text.substr(start, end - start), out[k]))
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  if (argc < 2) return false;
+  for (const WinrunKind& k : WinrunKinds())
+    if (std::string(argv[1]) == k.name) o.kind = &k;
+  if (!o.kind) return false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--show") {
+      o.show = true;
+    } else if (a == "--size" && hasValue) {
+      int size[2] = {0, 0};
+      if (!ParseIntList(argv[++i], 'x', size, 2)) return false;
+      o.width = size[0];
+      o.height = size[1];
+      if (o.width < 1 || o.height < 1 || o.width > 8000 || o.height > 8000) return false;
+    } else if (a == "--data" && hasValue) {
+      o.data = argv[++i];
+    } else if (FindExportOption(a) && hasValue) {
+      o.exports.emplace_back(a, argv[++i]);
+    } else if (a == "--out" && hasValue) {
+      o.out = argv[++i];
+    } else if (a == "--file" && hasValue) {
+      o.fileAnswer = argv[++i];
+    } else if (a == "--clipboard" && hasValue) {
+      o.clipboard = argv[++i];
+    } else if (a == "--stop-after" && hasValue) {
+      char* end = nullptr;
+      const std::string v = argv[++i];
+      o.stopAfter = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(o.stopAfter >= 0 && o.stopAfter <= 86400)) return false;
+    } else if (a == "--open" && hasValue && o.kind->open) {
+      o.open = argv[++i];
+    } else if (a == "--save" && hasValue && o.kind->save) {
+      o.save = argv[++i];
+    } else if (a == "--texts" && hasValue && o.kind->writeTexts) {
+      o.texts = argv[++i];
+    } else if (a == "--cmd" && hasValue) {
+      Step s;
+      if (!ParseInt(argv[++i], s.command)) return false;
+      o.steps.push_back(s);
+    } else if (a == "--rclick" && hasValue) {
+      Step s;
+      s.kind = StepKind::kRightClick;
+      if (!ParseIntList(argv[++i], ',', s.points, 2)) return false;
+      o.steps.push_back(s);
+    } else if (a == "--drag" && hasValue) {
+      Step s;
+      s.kind = StepKind::kDrag;
+      if (!ParseIntList(argv[++i], ',', s.points, 4)) return false;
+      o.steps.push_back(s);
+    } else if (a == "--set" && hasValue && !o.steps.empty()) {
+      const std::string v = argv[++i];
+      const auto eq = v.find('=');
+      int id = 0;
+      if (eq == std::string::npos || !ParseInt(v.substr(0, eq), id)) return false;
+      o.steps.back().actions.push_back({false, id, v.substr(eq + 1)});
+    } else if (a == "--click" && hasValue && !o.steps.empty()) {
+      int id = 0;
+      if (!ParseInt(argv[++i], id)) return false;
+      o.steps.back().actions.push_back({true, id, {}});
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
