@@ -35,7 +35,16 @@ bool AskShoeCount(TSimWin& w, long long& count) {
 }
 
 TShoeWin::TShoeWin(ui::Window* parent, std::string_view title, simcore::TrialEngine& engine)
-    : TSimWin(parent, title, engine) {}
+    : TSimWin(parent, title, engine) {
+  // The card pictures are lines of text, which PiCTeX sets whole.
+  texAllowed = true;
+}
+
+bool TShoeWin::DrawTeXPage(ui::DC& dc, int page) {
+  (void)page;
+  DrawPicture(dc);
+  return true;
+}
 
 const ui::MessageMapBase& TShoeWin::Map() {
   static const ui::MessageMap<TShoeWin> map(&TSimWin::Map(),

@@ -51,6 +51,9 @@ class TShoeWin : public TSimWin {
   // The last report, as it was put into the text window or file.
   std::string LastReport;
 
+  // The picture in PiCTeX, as the EPS and SVG pages draw it.
+  bool DrawTeXPage(ui::DC& dc, int page) override;
+
  protected:
   // Reports that do not fit the text window go to a file the user names:
   // false when cancelled or refused; file empty for the text window.

@@ -148,6 +148,25 @@ std::string TeXEscape(std::string_view text) {
   return out;
 }
 
+std::string TeXSpacedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (const char ch : text) {
+    const std::string s = TeXEscape(std::string_view(&ch, 1));
+    // Control bytes come back as blanks: they keep their room too.
+    out += s == " " ? "\\ " : s;
+  }
+  return out;
+}
+
+std::string TeXFontFor(std::string_view family, bool bold, bool italic) {
+  if (family.find("Mono") != std::string_view::npos) return italic ? "cmitt10" : "cmtt10";
+  if (family.find("Serif") != std::string_view::npos ||
+      family.find("Roman") != std::string_view::npos)
+    return bold ? (italic ? "cmbxti10" : "cmbx10") : (italic ? "cmti10" : "cmr10");
+  return bold ? "cmssbx10" : (italic ? "cmssi10" : "cmss10");
+}
+
 namespace {
 
 // The power of ten that brings span into [1, 1000]; 1 for a span that is

@@ -35,6 +35,17 @@ std::string TeXNumber(Real x, int decimals);
 // byte).
 std::string TeXEscape(std::string_view text);
 
+// The text with every blank kept ("\\ "), escaped as TeXEscape escapes it:
+// the screen's columns of blanks stay columns in a fixed-pitch face.
+std::string TeXSpacedText(std::string_view text);
+
+// The Computer Modern face that stands in for a family the screen draws
+// with (a name holding "Mono" is fixed-pitch, "Serif" or "Roman" serif,
+// any other sans serif), in its bold and italic forms where it has them.
+// Fixed-pitch faces are 0.525 of their size wide a character.
+std::string TeXFontFor(std::string_view family, bool bold, bool italic);
+inline constexpr Real kTeXFixedPitchWidth = 0.525L;
+
 // How world points become PiCTeX numbers. TeX's dimensions end near
 // 16384 pt and its factors before 16384, so world coordinates cannot be
 // written as they are (a time plot of values near 1e9, a window a millionth

@@ -45,6 +45,11 @@ class ExportSink {
   virtual void TeXSymbol(Point2 /*p*/, int /*size*/, bool /*circle*/) {}
   virtual void TeXArrow(Point2 /*from*/, Point2 /*to*/, bool /*solid*/) {}
   virtual void TeXFrame() {}
+  // A one-line text in a font slot of the drawing, placed as the EPS and
+  // SVG texts are (pixel p; h: 1 left, 0 centre, -1 right of p; v: -1 top,
+  // 0 middle, 1 bottom at p).
+  virtual void TeXText(ui::Point /*p*/, std::string_view /*text*/, int /*fontSlot*/, int /*hAlign*/,
+                       int /*vAlign*/) {}
   virtual void TeXLineStyle(int /*styleCode*/) {}
   // A region shaded with the dots of a shade code; false when nothing was
   // written (side: shaded across x, else across y).

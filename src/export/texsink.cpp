@@ -1,8 +1,11 @@
 #include "export/texsink.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "core/numbers.h"
+#include "export/text_layout.h"
 
 TeXSink::TeXSink(ExportView& v, std::string& out)
     : v_(v), out_(out), coords_(v.TeXCoordinates()), plot_(out, coords_) {}
@@ -31,6 +34,51 @@ void TeXSink::TeXPut(std::string_view text, std::string_view letters, Point2 p, 
     body = TeXEscape(text);
   }
   out_ += "\\put {" + body + "} " + std::string(letters) + " at " + Pair(p) + kTeXLineEnd;
+}
+
+void TeXSink::TeXText(ui::Point p, std::string_view text, int fontSlot, int hAlign, int vAlign) {
+  if (text.empty()) return;
+  const ExportView::SlotText slot = v_.SlotFont(fontSlot);
+  const ui::Font& font = slot.font;
+  const ui::Size extent = v_.TextExtent(font, text);
+  const ExportTextBox box = LayoutExportText(p, extent, hAlign, vAlign, 0);
+  // PiCTeX cannot clip: a text the drawing's edge would cut (a line below
+  // the last one the window has room for) stays out, rather than set off
+  // the picture. Its descent may reach past the edge, as the screen's may.
+  const ui::Size draw = v_.DrawSize();
+  if (box.corner.y < 0 || box.corner.y + extent.cy - extent.cy / 4 > draw.cy ||
+      box.corner.x + extent.cx <= 0 || box.corner.x >= draw.cx)
+    return;
+  const std::string family = ui::IsSymbolFont(font) ? std::string() : v_.MappedFamily(font);
+  const std::string face = TeXFontFor(family, font.weight >= 600, font.italic);
+  // The size in pixels of the screen: a fixed-pitch face as wide a
+  // character as the screen's, any other the font's character height.
+  Real pixels = font.height < 0 ? -font.height : (font.height > 0 ? 0.8L * font.height : 12);
+  if (face.find("tt") != std::string::npos) {
+    // A character's advance, which need not be a whole pixel.
+    const int wide = v_.TextExtent(font, std::string(100, '0')).cx;
+    if (wide > 0) pixels = wide / (100 * kTeXFixedPitchWidth);
+  }
+  const Real pointsPerPixel = draw.cx > 0 ? v_.TeXWidthCm() / draw.cx * 72.27L / 2.54L : 1;
+  const Real points = std::clamp<Real>(pixels * pointsPerPixel, 0.5L, 2000);
+  const std::string key = face + " at " + FormatFixed(points, 0, 2) + "pt";
+  auto it = std::find(fonts_.begin(), fonts_.end(), key);
+  std::string name = "\\mvf";
+  std::size_t k = static_cast<std::size_t>(it - fonts_.begin());
+  for (std::size_t n = k;; n = n / 26 - 1) {
+    name += static_cast<char>('a' + n % 26);
+    if (n < 26) break;
+  }
+  if (it == fonts_.end()) {
+    fonts_.push_back(key);
+    out_ += "\\font" + name + "=" + key + kTeXLineEnd;
+  }
+  // Placed by the screen's baseline (PiCTeX's B), at the left, middle or
+  // right of the screen's box.
+  const int x = box.corner.x + (hAlign > 0 ? 0 : (hAlign < 0 ? extent.cx : extent.cx / 2));
+  const std::string letters = hAlign > 0 ? "[lB]" : (hAlign < 0 ? "[rB]" : "[B]");
+  out_ += "\\put {" + name + " " + TeXSpacedText(text) + "} " + letters + " at " +
+          Pair({v_.PixelToWorldX(x), v_.PixelToWorldY(box.baseline.y)}) + kTeXLineEnd;
 }
 
 void TeXSink::TeXSymbol(Point2 p, int size, bool circle) {

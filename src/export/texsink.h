@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 #include "export/pictex.h"
 #include "export/sink.h"
@@ -18,6 +19,11 @@ class TeXSink : public ExportSink {
   void TeXSymbol(Point2 p, int size, bool circle) override;
   void TeXArrow(Point2 from, Point2 to, bool solid) override;
   void TeXFrame() override;
+  // Set in the Computer Modern face of the slot's family at the size the
+  // slot's font has in the picture, on the screen's baseline; a fixed-pitch
+  // face takes the screen's character width, so columns stay where the
+  // screen has them.
+  void TeXText(ui::Point p, std::string_view text, int fontSlot, int hAlign, int vAlign) override;
   void TeXLineStyle(int styleCode) override;
 
   // The other formats' elements do not reach a PiCTeX file.
@@ -42,4 +48,7 @@ class TeXSink : public ExportSink {
   std::string& out_;
   TeXCoords coords_;
   TeXPlot plot_;
+  // The fonts declared so far ("name at size"); the k-th is \mvf and k
+  // in letters.
+  std::vector<std::string> fonts_;
 };

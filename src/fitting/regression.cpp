@@ -160,7 +160,8 @@ std::string ReportLine(std::string_view text, std::string_view word, Real value,
 std::string RegressionReport(const Regression& r, std::string_view responseHeading,
                              const std::vector<std::string>& explanatoryHeadings,
                              const RegressionWords& w, NumberStyle style) {
-  if (r.code != msg::Ok && r.code != msg::Inconsistent) return {};
+  if (r.code != msg::Ok && r.code != msg::Inconsistent && r.code != msg::NotEnoughVariation)
+    return {};
   const int d = style.decimals;
   const int p = r.p;
   auto heading = [&](int k) -> std::string {
@@ -180,8 +181,10 @@ std::string RegressionReport(const Regression& r, std::string_view responseHeadi
     std::string line = Pad((j == 0 ? std::string("1") : heading(j - 1)) + ":", W + 3);
     t += line + SignRoom(FormatFixed(b, style.width, d)) + kCrLf;
   }
+  // Intervals and tests need an error to estimate: a perfect fit (s = 0)
+  // and a table with no degree of freedom left show neither.
   const bool ok = r.code == msg::Ok;
-  t += kCrLf + ReportLine("", w.standardError, ok ? r.s : kNaN, false, d);
+  t += kCrLf + ReportLine("", w.standardError, r.sDefined ? r.s : kNaN, false, d);
   t += kCrLf + ReportLine("", w.determination, r.rSquared, false, d);
   t += ReportLine(w.determination, w.adjusted, r.adjustedRSquared, false, d);
   W = std::max(W, w.coefficients.size());

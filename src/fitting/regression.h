@@ -56,7 +56,7 @@ struct Regression {
 // - msg::Inconsistent: no degree of freedom is left (rows = p + 1): the
 //   coefficients stand, s and everything built on it are undefined.
 // - msg::NotEnoughVariation: a perfect fit, SSE/df below 1e-16; the numbers
-//   are there but the windows give the message in place of a report.
+//   are there, and the windows show the report and then the message.
 // - msg::Ok otherwise.
 MsgCode RunRegression(const Real* cells, int rows, int columns, int response,
                       const std::vector<int>& explanatory, Real level, Regression& out);
@@ -81,8 +81,9 @@ struct RegressionWords {
   std::string standardDeviation;     // 143 "standard deviation"
 };
 
-// The report text (CR LF line ends) of a regression whose code is Ok or
-// Inconsistent; empty for the other codes. An undefined value shows "?".
+// The report text (CR LF line ends) of a regression whose code is Ok,
+// Inconsistent or NotEnoughVariation (these two without interval and test
+// lines); empty for the other codes. An undefined value shows "?".
 std::string RegressionReport(const Regression& r, std::string_view responseHeading,
                              const std::vector<std::string>& explanatoryHeadings,
                              const RegressionWords& words, NumberStyle style);

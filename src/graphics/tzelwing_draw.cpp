@@ -293,6 +293,9 @@ void TZELWing::PutText(ui::DC& dc, int x, int y, std::string_view text, ColorRef
     SvgText({x, y}, text, color, fontSlot, hAlign, vAlign, background);
   } else if (epsExport) {
     EpsText({x, y}, text, color, fontSlot, hAlign, vAlign, background);
+  } else if (texExport && !math && exportSink) {
+    // In the slot's font, as the other formats set it.
+    exportSink->TeXText({x, y}, text, fontSlot, hAlign, vAlign);
   } else if (texExport) {
     std::string letters = "[";
     if (hAlign < 0) letters += 'r';

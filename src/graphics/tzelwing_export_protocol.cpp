@@ -338,9 +338,14 @@ bool TZELWing::WriteTeXPage(ui::DC& dc, int page) {
   {
     TeXSink sink(exportView, out);
     exportSink = &sink;
-    // The texts on the picture belong to the file as they do to EPS and SVG.
+    // The texts on the picture belong to the file as they do to EPS and
+    // SVG, and so does the frame when one is asked for.
+    exportFramed = false;
     drawn = DrawTeXPage(dc, page);
-    if (drawn) DrawUserLayers(dc);
+    if (drawn) {
+      DrawUserLayers(dc);
+      if (!exportFramed) DrawFrame(dc);
+    }
     exportSink = nullptr;
   }
   EndTeXFile(out);

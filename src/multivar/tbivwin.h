@@ -89,7 +89,8 @@ class TBivWin : public TMatWin, public ScatterOwner {
   void EditColumnFormula(int column) override;
   // The regression report of the response on the explanatory columns over
   // all rows: 0 with the text, or the code (6 when no degree of freedom is
-  // left: the text holds the coefficients).
+  // left: the text holds the coefficients; 112 for a perfect fit, with the
+  // report without its intervals and tests).
   MsgCode RegressionReport(int response, const int* explanatory, int count,
                            std::string& text) override;
 

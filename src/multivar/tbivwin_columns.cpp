@@ -61,7 +61,7 @@ MsgCode TBivWin::RegressionReport(int response, const int* explanatory, int coun
   fit::Regression r;
   const MsgCode code = fit::RunRegression(t.Cells().data(), t.Rows(), t.Cols(), response, columns,
                                           ConfidenceLevel, r);
-  if (code != msg::Ok && code != msg::Inconsistent) return code;
+  if (code != msg::Ok && code != msg::Inconsistent && code != msg::NotEnoughVariation) return code;
   std::vector<std::string> headings;
   for (int c : columns) headings.push_back(t.Record(c).heading);
   text = fit::RegressionReport(r, t.Record(response).heading, headings, LoadRegressionWords(),
@@ -79,7 +79,8 @@ void TBivWin::CmRegressionData() {
   std::string text;
   const MsgCode code =
       RegressionReport(response, explanatory.data(), static_cast<int>(explanatory.size()), text);
-  if (code != msg::Ok) {
+  // A perfect fit still has its report; the message follows it.
+  if (code != msg::Ok && code != msg::NotEnoughVariation) {
     ShowMsg(code);
     return;
   }
@@ -95,6 +96,7 @@ void TBivWin::CmRegressionData() {
   out->Show();
   out->hidden = false;
   out->ClearModified();
+  if (code != msg::Ok) ShowMsg(code);
 }
 
 void TBivWin::CeResiduals(ui::CommandEnabler& ce) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "datamatrix/scatter_data.h"
 #include "fitting/curvefit.h"
 #include "fitting/predict.h"
 #include "multivar/plot_sections.h"
-#include "datamatrix/scatter_data.h"
 #include "multivar/scatterplotwin.h"
 
 class TTextWin;
@@ -158,7 +158,8 @@ class TScat2Win : public TScatterPlotWin {
   // The text of the median-median window: 0 or the code.
   MsgCode MedianText(std::string& out);
   // The regression report of the active plot's y on its x over the active
-  // rows: 0 (or 6 with the coefficients alone) with the text, or the code.
+  // rows: 0 (or 6 with the coefficients alone, 112 for a perfect fit with
+  // neither intervals nor tests) with the text, or the code.
   MsgCode RegressionText(std::string& out);
   // The prediction of the active plot's least-squares line: 0 or the code.
   MsgCode PrepareLine(fit::LinePrediction& out);

@@ -492,7 +492,7 @@ MsgCode TScat2Win::RegressionText(std::string& out) {
   for (int i = 0; i < n; ++i) cells.insert(cells.end(), {y[i], x[i]});
   fit::Regression r;
   const MsgCode code = fit::RunRegression(cells.data(), n, 2, 0, {1}, ConfidenceLevel, r);
-  if (code != msg::Ok && code != msg::Inconsistent) return code;
+  if (code != msg::Ok && code != msg::Inconsistent && code != msg::NotEnoughVariation) return code;
   const int a = Inventory->activePlot;
   out = fit::RegressionReport(r, Heading(Inventory->yColumns[a]), {Heading(Inventory->xColumns[a])},
                               LoadRegressionWords(), {numberFormat.decimals, numberFormat.width});

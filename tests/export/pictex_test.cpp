@@ -40,6 +40,22 @@ TeXCoords Plain(int decimals) {
   return c;
 }
 
+TEST(PiCTeX, SpacedTextsKeepEveryBlankAndFacesFollowTheFamily) {
+  EXPECT_EQ(TeXSpacedText("  P1 : 8  K"), "\\ \\ P1\\ :\\ 8\\ \\ K");
+  EXPECT_EQ(TeXSpacedText("50% a\tb"), "50\\%\\ a\\ b");
+  const struct {
+    const char* family;
+    bool bold, italic;
+    const char* face;
+  } faces[] = {
+      {"Liberation Mono", false, false, "cmtt10"}, {"Liberation Mono", true, true, "cmitt10"},
+      {"Nimbus Roman", true, false, "cmbx10"},     {"Liberation Serif", false, true, "cmti10"},
+      {"Liberation Sans", false, false, "cmss10"}, {"", true, false, "cmssbx10"},
+  };
+  for (const auto& f : faces)
+    EXPECT_EQ(TeXFontFor(f.family, f.bold, f.italic), f.face) << f.family << f.bold << f.italic;
+}
+
 TEST(PiCTeX, HeadersAndFootersOfEachKind) {
   TeXHeaderSpec s;
   s.box = 3;

@@ -91,7 +91,11 @@ TEST(LeastSquares, RefusesWhatCannotBeFitted) {
       {"a column twice", {1, 1, 2, 2, 2, 5, 3, 3, 1}, {1, 1}, msg::Duplicate, -1},
       {"column outside the table", {1, 1, 2, 2, 2, 5, 3, 3, 1}, {1, 3}, msg::OutOfBounds, -1},
       // Rows with an undefined cell are left out: here every row.
-      {"empty column", {1, 1, nan, 2, 2, nan, 3, 3, nan, 4, 2, nan}, {1, 2}, msg::NotEnoughData, -1},
+      {"empty column",
+       {1, 1, nan, 2, 2, nan, 3, 3, nan, 4, 2, nan},
+       {1, 2},
+       msg::NotEnoughData,
+       -1},
       {"squares beyond the reals",
        {1, 1, 2, 2, 1e4000L, 5, 3, 3, 1, -1e4000L, 2, 2},
        {1, 2},
@@ -123,8 +127,7 @@ TEST(LeastSquares, NearlyCollinearColumnsAreStillFitted) {
   }
   fit::Regression r;
   // y is exactly 3 + 2 x1 - x2: a perfect fit, whose coefficients stand.
-  ASSERT_EQ(fit::RunRegression(cells.data(), 12, 3, 0, {1, 2}, 0.95L, r),
-            msg::NotEnoughVariation);
+  ASSERT_EQ(fit::RunRegression(cells.data(), 12, 3, 0, {1, 2}, 0.95L, r), msg::NotEnoughVariation);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[0]), 3, 1e-9);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[1]), 2, 1e-9);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[2]), -1, 1e-9);
@@ -135,13 +138,12 @@ TEST(LeastSquares, PerfectFitAndNoDegreeOfFreedomLeft) {
   std::vector<Real> cells;
   for (int i = 0; i < 6; ++i) cells.insert(cells.end(), {1 + 2 * (1e6L + i), 1e6L + i});
   fit::Regression r;
-  // A perfect fit: "not enough variation" and no report; the coefficients
-  // stand and the residuals (all 0) can still be had.
+  // A perfect fit: "not enough variation"; the coefficients stand and the
+  // residuals (all 0) can still be had.
   ASSERT_EQ(fit::RunRegression(cells.data(), 6, 2, 0, {1}, 0.95L, r), msg::NotEnoughVariation);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[1]), 2, 1e-18);
   EXPECT_NEAR(static_cast<double>(r.Coefficients()[0]), 1, 1e-12);
   EXPECT_EQ(r.s, 0);
-  EXPECT_TRUE(fit::RegressionReport(r, "y", {"x"}, Words(), {}).empty());
   std::vector<Real> resid;
   Real sse = -1;
   EXPECT_EQ(fit::RegressionResiduals(cells.data(), 6, 2, 0, {1}, resid, &sse), msg::Ok);
@@ -192,6 +194,43 @@ TEST(RegressionReport, SimpleRegressionTextAsTheWindowShowsIt) {
   EXPECT_EQ(fit::RegressionReport(r, "y", {"x"}, Words(), {5, 10}), want);
 }
 
+TEST(RegressionReport, APerfectFitReportsWithoutIntervalsOrTests) {
+  // y = 3 - 2x at x = 0.5, 1, ..., 6: b = 3, -2, s = 0, R^2 = 1, df 10,
+  // S_yy = 143, sd sqrt(13) (R's lm, tests/fitting/perfect_fit.R).
+  std::vector<Real> cells;
+  for (int k = 1; k <= 12; ++k) cells.insert(cells.end(), {3 - k * 1.0L, 0.5L * k});
+  fit::Regression r;
+  ASSERT_EQ(fit::RunRegression(cells.data(), 12, 2, 0, {1}, 0.95L, r), msg::NotEnoughVariation);
+  const std::string want =
+      "response variable:\r\n"
+      "y\r\n"
+      "\r\n"
+      "explanatory variables:\r\n"
+      "x\r\n"
+      "\r\n"
+      "observations: 12\r\n"
+      "\r\n"
+      "coefficients\r\n"
+      "1:      3.00000\r\n"
+      "x:    -2.00000\r\n"
+      "\r\n"
+      "standard error:                         0.00000\r\n"
+      "\r\n"
+      "coeff of determination:                 1.00000\r\n"
+      "coeff of determination adjusted:        1.00000\r\n"
+      "\r\n"
+      "coefficients   0.95 confidence intervals   std dev\r\n"
+      "\r\n"
+      "nonzero-coefficient tests\r\n"
+      "\r\n"
+      "degrees of freedom:                     10\r\n"
+      "\r\n"
+      "y total sum of squares:                 143.00000\r\n"
+      "y sum of squared residuals:             0.00000\r\n"
+      "y standard deviation:                   3.60555\r\n";
+  EXPECT_EQ(fit::RegressionReport(r, "y", {"x"}, Words(), {5, 10}), want);
+}
+
 TEST(RegressionReport, ZeroHasNoSignAndWideNumbersKeepTheirBlanks) {
   // y = 2x exactly apart from a tiny intercept: it prints as zero, in the
   // column of the positive numbers.
@@ -232,9 +271,9 @@ TEST(Correlations, UndefinedCellsLeaveTheirRowsOut) {
   const std::vector<Real> cells = {1, 2, 1, 2, 1, 4, 3, 4, u, 4, 3, 16, 5, 6, 25, 6, 5, 37};
   std::vector<int> counts;
   const std::vector<Real> m = fit::CorrelationMatrix(cells.data(), 6, 3, &counts);
-  const double want[] = {1, 0.82857142857142862535, 0.98002841845008603627,
-                         0.82857142857142862535, 1, 0.86358939843621440602,
-                         0.98002841845008603627, 0.86358939843621440602, 1};
+  const double want[] = {1, 0.82857142857142862535, 0.98002841845008603627, 0.82857142857142862535,
+                         1, 0.86358939843621440602, 0.98002841845008603627, 0.86358939843621440602,
+                         1};
   for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(static_cast<double>(m[i]), want[i], 1e-15) << i;
   EXPECT_EQ(counts, (std::vector<int>{6, 6, 5, 6, 6, 5, 5, 5, 5}));
   EXPECT_EQ(fit::CorrelationCountsText(counts, 6, {"a", "b", "c"}, "observations"),
@@ -294,9 +333,9 @@ TEST(Correlations, LargeOffsetKeepsItsDigits) {
   std::vector<Real> cells;
   for (int i = 0; i < rows; ++i) {
     const Real step = 1;
-    cells.insert(cells.end(), {1e15L + (i % 7) * step,
-                               1e15L - 3 * (i % 7) * step + ((i * 13) % 5) * step,
-                               -1e15L + ((i * i) % 11) * step});
+    cells.insert(cells.end(),
+                 {1e15L + (i % 7) * step, 1e15L - 3 * (i % 7) * step + ((i * 13) % 5) * step,
+                  -1e15L + ((i * i) % 11) * step});
   }
   const std::vector<Real> m = fit::CorrelationMatrix(cells.data(), rows, 3);
   const struct {

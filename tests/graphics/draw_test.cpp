@@ -259,6 +259,10 @@ struct SinkLog : ExportSink {
   void TeXPut(std::string_view t, std::string_view l, Point2, bool) override {
     log.push_back("put " + std::string(t) + " " + std::string(l));
   }
+  void TeXText(ui::Point, std::string_view t, int slot, int h, int v) override {
+    log.push_back("tex " + std::string(t) + " " + std::to_string(slot) + " " + std::to_string(h) +
+                  " " + std::to_string(v));
+  }
   void SvgLine(Point2, Point2, const PenSpec&, int style) override {
     log.push_back("svg line " + std::to_string(style));
   }
@@ -287,14 +291,16 @@ TEST(Draw, TheTextDispatcherFollowsTheExportFlag) {
   w->PutText(dc, 10, 10, "e", 0, 1, 0, 0, nullptr, false);
   w->epsExport = false;
   w->texExport = true;
+  // Texts keep their font slot and alignments; TeX's own math (multiples
+  // of pi) is placed by the alignment letters.
   w->PutText(dc, 10, 10, "lt", 0, 1, 1, -1, nullptr, false);
-  w->PutText(dc, 10, 10, "rb", 0, 1, -1, 1, nullptr, false);
-  w->PutText(dc, 10, 10, "c", 0, 1, 0, 0, nullptr, false);
+  w->PutText(dc, 10, 10, "rb", 0, 2, -1, 1, nullptr, false);
+  w->PutText(dc, 10, 10, "c", 0, 1, 0, 0, nullptr, true);
   w->texExport = false;
   w->exportSink = nullptr;
   EXPECT_EQ(dc.TextStrings(), std::vector<std::string>{"plain"});
-  EXPECT_EQ(sink.log,
-            (std::vector<std::string>{"svg s", "eps e", "put lt [lt]", "put rb [rb]", "put c []"}));
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"svg s", "eps e", "tex lt 1 1 -1", "tex rb 2 -1 1",
+                                                "put c []"}));
 }
 
 TEST(Draw, DevicePenFollowsTheDevice) {

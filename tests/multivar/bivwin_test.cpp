@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "common/file_answer.h"
-#include "common/fixed_pitch.h"
 #include "common/file_bytes.h"
+#include "common/fixed_pitch.h"
 #include "common/message_log.h"
-#include "framework/textwin.h"
 #include "core/window_slots.h"
+#include "framework/textwin.h"
 #include "multivar/scatter_dialogs.h"
 #include "multivar/tbivwin.h"
 #include "multivar/tscat2win.h"
@@ -633,12 +633,17 @@ TEST(BivWin, RegressionDialogRefusesAndSingularSystemsSaySo) {
   EXPECT_FALSE(b->DataWindow()->IsVisible());
   EXPECT_EQ(b->Table().Cols(), 3);
   {
-    // y = 2x exactly: a perfect fit is "not enough variation", no report.
+    // y = 2x exactly: a perfect fit shows its report without intervals or
+    // tests, then "not enough variation".
     Answers answers({{{{295, "1"}, {296, "-1"}, {296, "0"}}}});
     b->DispatchCommand(kCmRegressionData);
     EXPECT_EQ(answers.messages, std::vector<std::string>{Message(msg::NotEnoughVariation)});
   }
-  EXPECT_FALSE(b->DataWindow()->IsVisible());
+  ASSERT_TRUE(b->DataWindow()->IsVisible());
+  const std::string text = b->DataWindow()->ReadControlText();
+  EXPECT_NEAR(Lines(text, "standard error:")[0][0], 0, 1e-12) << text;
+  EXPECT_NEAR(Lines(text, "coeff of determination:")[0][0], 1, 1e-12);
+  EXPECT_EQ(text.find("prob("), std::string::npos) << text;
 }
 
 TEST(BivWin, ResidualColumnMatchesRAndUndoes) {

@@ -431,16 +431,40 @@ TEST(Fit2d, RegressionReportOfThePlotIsTheDataWindowsOnItsRows) {
   EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::NeedMoreX)});
 }
 
-TEST(Fit2d, APerfectLineEndsThePredictionAndTheReport) {
+TEST(Fit2d, APerfectLineShowsItsReportThenTheMessageAndEndsThePrediction) {
+  // y = 1 + 2x at x = 1..6: s = 0, R^2 = 1, df 4, S_yy = 70; no interval
+  // and no test can be had.
   Plot t({Seq(1, 6), {3, 5, 7, 9, 11, 13}});
-  MessageLog log;
-  std::string text;
-  EXPECT_EQ(t.p->RegressionText(text), msg::NotEnoughVariation);
-  EXPECT_TRUE(text.empty());
+  std::vector<std::string> messages;
+  bool reportFirst = false;
+  ui::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+    if (messages.empty()) reportFirst = t.p->RegressionWindow && t.p->RegressionWindow->IsVisible();
+    messages.push_back(text);
+    return static_cast<int>(ui::kIdOk);
+  });
   t.p->ExecuteMenuCommand(kCmPlotRegression);
+  ASSERT_NE(t.p->RegressionWindow, nullptr);
+  EXPECT_TRUE(reportFirst);
+  const std::string text = t.p->RegressionWindow->ReadControlText();
+  // The number after a label (from a position on).
+  const auto value = [&](const std::string& label, std::size_t from = 0) {
+    const std::size_t at = text.find(label, from);
+    return at == std::string::npos ? -999.0 : std::stod(text.substr(at + label.size()));
+  };
+  const std::size_t coefficients = text.find("\ncoefficients\r\n");
+  ASSERT_NE(coefficients, std::string::npos) << text;
+  EXPECT_EQ(value("\n1:", coefficients), 1) << text;
+  EXPECT_EQ(value(":", text.find("\n", text.find("\n1:", coefficients) + 1)), 2);
+  EXPECT_EQ(value("standard error:"), 0);
+  EXPECT_EQ(value("coeff of determination:"), 1);
+  EXPECT_EQ(value("degrees of freedom:"), 4);
+  EXPECT_EQ(value("total sum of squares:"), 70);
+  EXPECT_EQ(value("sum of squared residuals:"), 0);
+  EXPECT_EQ(text.find("prob("), std::string::npos) << text;
   t.p->ExecuteMenuCommand(kCmPrediction);
   EXPECT_EQ(t.p->PredictionDialog, nullptr);
-  EXPECT_EQ(log.messages, std::vector<std::string>(2, Message(msg::NotEnoughVariation)));
+  ui::SetMessageBoxHook({});
+  EXPECT_EQ(messages, std::vector<std::string>(2, Message(msg::NotEnoughVariation)));
 }
 
 TEST(Fit2d, ResidualColumnHasEveryRowAndUndoes) {
