@@ -7,19 +7,19 @@
 
 #include "core/msgcodes.h"
 #include "core/real.h"
+#include "core/ticks.h"
 #include "export/markers.h"
 #include "export/pictex.h"
 #include "export/sink.h"
-#include "settings/palette.h"
 #include "framework/string_ids.h"
 #include "framework/tzelwin.h"
 #include "geometry/point2.h"
-#include "core/ticks.h"
 #include "graphics/window_export_view.h"
 #include "graphics/world.h"
 #include "platform/dc.h"
 #include "platform/pen.h"
 #include "platform/types.h"
+#include "settings/palette.h"
 
 // The graph layer of every plot window: world coordinates and views, the
 // drawing primitives, grid, axes and tick labels, and the view and axis
@@ -335,6 +335,10 @@ class TZELWing : public TZELWin {
   void DrawTickLabelRow(ui::DC& dc, bool xAxis, bool onBorder);
   bool DrawYTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef textColor, int mode,
                       const ColorRef* background);
+  // While a tick-label row is measured, a label that finds its place only
+  // notes its box (DrawXTickLabel overrides call this before drawing and
+  // return when it is true).
+  bool NoteTickLabelBox(const ui::Rect& box);
   std::string FormatXTick(Real x) const;
   std::string FormatYTick(Real y) const;
   void ShowTickNote(ui::DC& dc);
@@ -450,6 +454,9 @@ class TZELWing : public TZELWin {
   std::int16_t penWidthSetting = 2;
   std::int32_t devicePen = 1;
   bool labelsOnTop = true;
+  // The tick-label row being measured: the boxes its labels would take.
+  bool measuringTickLabels = false;
+  std::vector<ui::Rect> measuredTickLabels;
   bool gridRefresh = false;
   bool pictureValid = false;
   std::int16_t axesPenScreen = 1;

@@ -1,6 +1,7 @@
 // Grid, axes, ticks, tick labels, axis names and the tick note.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
@@ -423,15 +424,17 @@ void TZELWing::DrawYTickLabels(ui::DC& dc) {
 // Every labelled tick of one axis. The label at 0 is left out where the
 // other axis is shown (it would sit on that axis), except when
 // gridDialogKind > 0: then every label is drawn, none clipped to the data box.
+// Labels never run into each other: when neighbours would touch, only every
+// k-th labelled tick (counted from the origin) keeps its label, with the
+// smallest k that leaves a gap between all of them.
 void TZELWing::DrawTickLabelRow(ui::DC& dc, bool xAxis, bool onBorder) {
   const ColorRef color = ContrastColor(colorRoles[kRoleAxes]);
   const ColorRef back = RoleColor(dataBoxInUse && onBorder ? kRoleBackground : labelBackRole);
   const bool otherShown = xAxis ? YAxisShown() : XAxisShown();
   const long long last = xAxis ? xLastTick : yLastTick;
-  for (long long r = FirstTickShown(xAxis); r <= last; ++r) {
-    if (!MultipleOf(r, labelFrequency[xAxis ? 0 : 1])) continue;
+  const long long freq = std::max<long long>(1, labelFrequency[xAxis ? 0 : 1]);
+  const auto label = [&](long long r) {
     const Real v = xAxis ? tickOrigin.x + r * tickInterval.x : tickOrigin.y + r * tickInterval.y;
-    if (std::fabs(v) <= SmallTolerance && otherShown && gridDialogKind < 1) continue;
     const bool box = dataBoxInUse;
     if (gridDialogKind >= 1) dataBoxInUse = false;
     if (xAxis)
@@ -439,7 +442,51 @@ void TZELWing::DrawTickLabelRow(ui::DC& dc, bool xAxis, bool onBorder) {
     else
       DrawYTickLabel(dc, BorderLabelPoint(false, v), onBorder, color, 1, &back);
     dataBoxInUse = box;
+  };
+  // The labelled ticks and the boxes their labels would take.
+  struct Slot {
+    long long r;
+    ui::Rect box;
+  };
+  std::vector<Slot> slots;
+  for (long long r = FirstTickShown(xAxis); r <= last; ++r) {
+    if (r % freq != 0) continue;
+    const Real v = xAxis ? tickOrigin.x + r * tickInterval.x : tickOrigin.y + r * tickInterval.y;
+    if (std::fabs(v) <= SmallTolerance && otherShown && gridDialogKind < 1) continue;
+    measuringTickLabels = true;
+    measuredTickLabels.clear();
+    label(r);
+    measuringTickLabels = false;
+    if (!measuredTickLabels.empty()) slots.push_back({r, measuredTickLabels.front()});
   }
+  measuredTickLabels.clear();
+  // A gap of about a blank between labels on a row; stacked labels may touch.
+  const int gap = std::max(2, dc.GetTextExtent("0").cx / 2);
+  const auto collide = [&](const ui::Rect& a, const ui::Rect& b) {
+    return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom && b.top < a.bottom;
+  };
+  long long stride = 1;
+  for (;; ++stride) {
+    const ui::Rect* previous = nullptr;
+    bool clear = true;
+    for (const Slot& s : slots) {
+      if (s.r % (freq * stride) != 0) continue;
+      if (previous && collide(*previous, s.box)) {
+        clear = false;
+        break;
+      }
+      previous = &s.box;
+    }
+    if (clear || stride > static_cast<long long>(slots.size())) break;
+  }
+  for (const Slot& s : slots)
+    if (s.r % (freq * stride) == 0) label(s.r);
+}
+
+bool TZELWing::NoteTickLabelBox(const ui::Rect& box) {
+  if (!measuringTickLabels) return false;
+  measuredTickLabels.push_back(box);
+  return true;
 }
 
 bool TZELWing::DrawXTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef textColor, int mode,
@@ -453,6 +500,7 @@ bool TZELWing::DrawXTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef text
   const Point2 anchor = p;
   ui::Rect box;
   if (!PlaceText(dc, text, p, 0, v, box) || !RectInsideDataBox(box)) return false;
+  if (NoteTickLabelBox(box)) return true;
   const ColorRef* back = labelsOnTop ? background : nullptr;
   if (texExport) {
     // A multiple of pi is written as TeX math (\pi).
@@ -481,6 +529,7 @@ bool TZELWing::DrawYTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef text
   const Point2 anchor = p;
   ui::Rect box;
   if (!PlaceText(dc, text, p, h, 0, box) || !RectInsideDataBox(box)) return false;
+  if (NoteTickLabelBox(box)) return true;
   const ColorRef* back = labelsOnTop ? background : nullptr;
   if (texExport) {
     TeXPut(FormatYTick(anchor.y), h == -1 ? "[r]" : "[l]", anchor, yPi);

@@ -8,10 +8,10 @@
 #include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "univariate/onevar_strings.h"
 #include "graphics/plotdraw.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "univariate/onevar_strings.h"
 
 namespace {
 
@@ -174,10 +174,31 @@ void TBoxWin::Layout() {
   low.y = -(BoxCount + 0.6L);
   high.y = -0.4L;
   const Real dx = (high.x - low.x) / (plotWidth - 1);
-  const Real dy = (high.y - low.y) / (plotHeight - 1);
   const Real margin = labelWidth / 2;
   const Real x0 = low.x - dx * margin, x1 = high.x + dx * margin;
-  const Real y0 = low.y - dy * gap * 5 / 4, y1 = high.y + dy * gap * 3 / 4;
+  // Every label stays inside the drawing: the limits of the view below the
+  // frame get a row of their own, and the labels above the first box and
+  // below the last one stay inside the frame, the rows closing up for them
+  // in a low window.
+  const int text = ui::GetTextExtent(SlotFont(kBoxLabelFontSlot), "0").cy;
+  const int above = gap * 3 / 4;
+  const int below = !ShowQuantiles && !IntervalMode ? std::max(gap * 5 / 4, text + 3) : gap * 5 / 4;
+  const int frameHeight = drawHeight - above - below;
+  if (frameHeight < 2) return;
+  const bool labelsAbove = ShowQuantiles;
+  const bool labelsBelow = (ShowQuantiles && !Compact) || IntervalMode;
+  const int inset = RoundToInt((Compact ? 0.2L : 0.55L) * rowHeight) + PenSize +
+                    (labelsAbove || labelsBelow ? text + 3 : 0);
+  const Real unit = (frameHeight - 1) / (BoxCount + 0.2L);
+  if (BoxCount > 1 && 0.6L * unit < inset) {
+    const Real tight = static_cast<Real>(frameHeight - 1 - 2 * inset) / (BoxCount - 1);
+    if (tight > 0) {
+      low.y = -BoxCount - inset / tight;
+      high.y = -1 + inset / tight;
+    }
+  }
+  const Real dy = (high.y - low.y) / (frameHeight - 1);
+  const Real y0 = low.y - dy * below, y1 = high.y + dy * above;
   SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
   SetDataBox(low, high);
   dataBoxInUse = true;

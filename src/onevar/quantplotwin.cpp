@@ -8,15 +8,16 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "core/strings.h"
+#include "core/window_slots.h"
+#include "data/plot_zoom.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "core/window_slots.h"
-#include "univariate/onevar_strings.h"
 #include "graphics/plotdraw.h"
-#include "data/plot_zoom.h"
+#include "graphics/world.h"
 #include "onevar/tuniwin.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
+#include "univariate/onevar_strings.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ TUniWinX* TPrPrWin::MakeDataWindow(int ownerCode, const std::string& title, int 
   w->RemoveCloseItem();
   w->SetCloseBox(false);
   const int s = ScreenS();
-  w->MoveWindow(s + PlacementDraw() % 20, top + PlacementDraw() % 20, s / 2, s / 2);
+  const ui::Rect r = KeepOnScreen(s + PlacementDraw() % 20, top, s / 2, s / 2);
+  w->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
   w->ExtractActiveValues();
   return w;
 }
@@ -148,12 +150,29 @@ void TPrPrWin::SetupWindow() {
   }
   const std::string noname = ui::LoadString(kStrNoname);
   const int s = ScreenS();
-  YDataWindow = MakeDataWindow(2, noname + std::to_string(NameCounter + 1) + ".fma", s / 2 + 48);
-  if (YDataWindow) YDataWindow->Show();
-  if (!NormalMode) {
-    XDataWindow = MakeDataWindow(1, noname + std::to_string(NameCounter) + ".fma", 48);
-    if (XDataWindow) XDataWindow->Show();
+  YDataWindow = MakeDataWindow(2, noname + std::to_string(NameCounter + 1) + ".fma",
+                               s / 2 + 48 + PlacementDraw() % 20);
+  if (!NormalMode)
+    XDataWindow =
+        MakeDataWindow(1, noname + std::to_string(NameCounter) + ".fma", 48 + PlacementDraw() % 20);
+  // The upper window is shown first: it takes its size then.
+  if (XDataWindow) XDataWindow->Show();
+  if (XDataWindow && YDataWindow) {
+    // The second sample's window goes below the whole frame of the first
+    // (its borders and title bar, and the size the window took), so that
+    // neither hides a title bar.
+    const ui::FrameExtents frame = ui::GetFrameExtents();
+    const ui::Rect x = XDataWindow->GetWindowRect();
+    const ui::Rect y = YDataWindow->GetWindowRect();
+    const int below = x.bottom + frame.top + frame.bottom + PlacementDraw() % 20;
+    if (y.top < below) {
+      const ui::Rect r = KeepOnScreen(y.left, below, y.Width(), y.Height());
+      YDataWindow->MoveWindow(r.left, r.top, r.Width(), r.Height());
+    }
   }
+  // The lower window comes to the front last: where a small screen makes
+  // the two overlap, its title bar still lies over the upper one.
+  if (YDataWindow) YDataWindow->Show();
   ++NameCounter;
   Recompute();
   UpdateMenuChecks(false);
@@ -301,14 +320,24 @@ void TPrPrWin::Layout() {
   labelWidth = w;
   labelHeight = h + 2 * (h / 4);
   gap = labelHeight / 4;
-  const int left = w + 2 * gap, bottom = labelHeight + 2 * gap;
+  const int left = w + 2 * gap;
+  // The x caption shares the row below the frame with the two end labels
+  // while it fits between them; otherwise it takes a row of its own.
+  captionRow = 0;
+  if (showExtremes && !Points.X.empty()) {
+    const int caption = ui::GetTextExtent(font, XCaption).cx;
+    const int ends = 2 * std::max(ui::GetTextExtent(font, Number(lo.x)).cx,
+                                  ui::GetTextExtent(font, Number(hi.x)).cx);
+    if (caption + ends + 4 * gap > drawWidth - left - gap) captionRow = labelHeight;
+  }
+  const int bottom = labelHeight + captionRow + 2 * gap;
   const int plotWidth = drawWidth - left - gap;
   const int plotHeight = drawHeight - bottom - gap;
   if (plotWidth < 4 || plotHeight < 4) return;
   const Real px = (hi.x - lo.x) / (plotWidth - 1);
   const Real py = (hi.y - lo.y) / (plotHeight - 1);
   const Real x0 = lo.x - px * left, x1 = hi.x + px * gap;
-  const Real y0 = lo.y - py * (labelHeight + gap), y1 = hi.y + py * gap;
+  const Real y0 = lo.y - py * (labelHeight + captionRow + gap), y1 = hi.y + py * gap;
   SetView((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
   SetDataBox(lo, hi);
   dataBoxInUse = true;
@@ -390,8 +419,12 @@ bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
                       static_cast<std::int16_t>(DottedLine ? kPenStyleDot : 0)};
     const Point2 a{box.xmin, Points.Intercept + Points.Slope * box.xmin};
     const Point2 c{box.xmax, Points.Intercept + Points.Slope * box.xmax};
+    // The line stays inside the plot frame, off its lines: beyond it lie
+    // the labels.
+    const Real ux = unitsPerPixel.x, uy = unitsPerPixel.y;
     Point2 p = a, q = c;
-    if (ClipToWindow(p, q)) plotdraw::Line(*this, dc, p, q, pen);
+    if (ClipSegmentToRect(box.xmin + ux, box.xmax - ux, box.ymin + uy, box.ymax - uy, p, q, false))
+      plotdraw::Line(*this, dc, p, q, pen);
   }
   DrawAxesAndGrid(dc);
   const ColorRef pointColor = RoleColor(kRolePoints);
@@ -417,7 +450,8 @@ bool TPrPrWin::DrawPage(ui::DC& dc, bool frame) {
     plotdraw::Text(*this, dc, MessageText(LastCode), (b.left + b.right) / 2, (b.top + b.bottom) / 2,
                    0, 0, kFontSlot, text, &back);
   const ColorRef winBack = RoleColor(kRoleBackground);
-  plotdraw::Text(*this, dc, XCaption, (b.left + b.right) / 2, b.bottom + bullet, 0, -1, kFontSlot,
+  plotdraw::Text(*this, dc, XCaption, (b.left + b.right) / 2,
+                 b.bottom + bullet + plotdraw::OutputPixels(*this, captionRow), 0, -1, kFontSlot,
                  text, &winBack);
   plotdraw::Text(*this, dc, YCaption, b.left - bullet, (b.top + b.bottom) / 2, -1, 1, kFontSlot,
                  text, &winBack);

@@ -77,6 +77,9 @@ class TPrPrWin : public TBasWin {
   int labelWidth = 0;
   int labelHeight = 0;
   int gap = 0;
+  // The height of the x caption's own row under the end labels, 0 when it
+  // shares their row.
+  int captionRow = 0;
 
  protected:
   void Layout();

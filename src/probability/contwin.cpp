@@ -9,16 +9,17 @@
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
+#include "core/ticks.h"
+#include "core/window_slots.h"
 #include "datamatrix/matrix_records.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "core/window_slots.h"
+#include "graphics/plotdraw.h"
 #include "inference/examples.h"
 #include "inference/samples.h"
 #include "inference/table.h"
 #include "interp/regress.h"
-#include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
@@ -448,6 +449,14 @@ void TContWin::MeasureYLabels(int* margin, int* lineHeight) {
   }
   const ui::Font font = SlotFont(kTickLabelFontSlot);
   *margin = ui::GetTextExtent(font, sample).cx;
+  // The widest label beside the axis (no label reaches above the view's top,
+  // 1.1 times the peak), its offset from the axis and a pixel to spare, so
+  // that no stroke of a label is cut at the window's edge.
+  if (scaleFlags & kScaleY) {
+    const std::string widest =
+        FormatTickNumber(1.1L * PeakHeight, labelPlaces[1], yPi, piCharCode, suffixCharCode, false);
+    *margin = std::max(*margin, ui::GetTextExtent(font, widest).cx + (tickLength + 1) / 2 + 4 + 2);
+  }
   const int h = ui::GetTextExtent(font, "0").cy;
   *lineHeight = h + 2 * (h / 4);
 }

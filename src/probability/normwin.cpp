@@ -162,7 +162,7 @@ bool TNormWin::DrawXTickLabel(ui::DC& dc, Point2 p, bool onBorder, ColorRef text
   const Point2 anchor = p;
   ui::Rect box;
   const bool placed = PlaceText(dc, text, p, 0, v, box) && RectInsideDataBox(box);
-  if (placed) {
+  if (placed && !NoteTickLabelBox(box)) {
     const ColorRef* back = labelsOnTop ? background : nullptr;
     if (texExport) {
       std::string tex;

@@ -8,8 +8,8 @@
 #include "core/placement.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -187,12 +187,24 @@ void TThrowWin::LayoutItems(ui::DC& dc) {
     view = MakeThrowView(a, drawWidth, drawHeight);
     return;
   }
+  // The floor leaves a band free along the top, where the statistics hint
+  // stands clear of every rule; a page or a file keeps the band, scaled, so
+  // it shows the screen's floor.
   if (output && screenHalf_ > 0) {
-    view = MakeThrowView(screenHalf_, drawWidth, drawHeight);
+    const int band = std::min(plotdraw::OutputPixels(*this, hintBand_), drawHeight / 2);
+    view = MakeThrowView(screenHalf_, drawWidth, drawHeight - band);
+    view.centreY += band;
     return;
   }
-  LayoutThrowGrid(game.halfSide, drawWidth, drawHeight, LinesX, LinesY, view);
+  hintBand_ = std::min(plotdraw::RowHeight(*this, 0) + 2 * kHintPad, drawHeight / 2);
+  LayoutThrowGrid(game.halfSide, drawWidth, drawHeight - hintBand_, LinesX, LinesY, view);
+  view.centreY += hintBand_;
   screenHalf_ = std::min(view.halfWidth, view.halfHeight);
+}
+
+ui::Point TThrowWin::HintPlace(ui::DC& dc, ui::Size size) {
+  if (game.kind == simcore::kDarts) return TSimWin::HintPlace(dc, size);
+  return {kHintPad + 4, std::max(0, (hintBand_ - size.cy) / 2)};
 }
 
 ui::Point TThrowWin::ToPixel(Real x, Real y) const {

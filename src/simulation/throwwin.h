@@ -47,6 +47,7 @@ class TThrowWin : public TSimWin {
   std::vector<std::string> ColumnTitles() const override;
   void LayoutItems(ui::DC& dc) override;
   void DrawItems(ui::DC& dc) override;
+  ui::Point HintPlace(ui::DC& dc, ui::Size size) override;
   void EditParameters() override;
   void LoadSettings() override;
   void StoreSettings() override;
@@ -71,6 +72,10 @@ class TThrowWin : public TSimWin {
   void DrawThrow(ui::DC& dc, const simcore::Throw& t);
   // The half-size of the view the screen chose, kept for printing.
   Real screenHalf_ = 0;
+  // The floor of squares and rules leaves this many screen pixels free
+  // along the top for the statistics hint (0 for the darts).
+  static constexpr int kHintPad = 4;
+  int hintBand_ = 0;
 };
 
 class TDartWin : public TThrowWin {

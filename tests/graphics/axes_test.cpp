@@ -104,6 +104,9 @@ TEST(Axes, DecimalLabelsWithMinusSigns) {
 
 TEST(Axes, PiLabelsAndTheZeroLabel) {
   AxesFixture f;
+  // Wide enough that no label runs into the next; x from -4.8 to 4.8.
+  f.w.Resize(800, 300);
+  f.w->SetView(0, 0, 4.8L, 3.6L, true);
   f.w->scaleFlags = kScaleX;
   f.w->xPi = true;
   f.w->tickInterval.x = Pi / 4;
@@ -153,6 +156,8 @@ TEST(Axes, PiCTeXHasEveryPiLabelTheScreenHas) {
 
 TEST(Axes, LabelFrequencyAndSuffix) {
   AxesFixture f;
+  f.w.Resize(800, 300);  // room for every label
+  f.w->SetView(0, 0, 5, 3.75L, true);
   f.w->scaleFlags = kScaleX;
   f.w->labelPlaces = {12, 1};
   f.w->labelFrequency = {2, 1};
@@ -353,6 +358,49 @@ TEST(Axes, DegenerateViewsDrawHarmlessly) {
           << c.what << ": (" << s.a.x << "," << s.a.y << ")-(" << s.b.x << "," << s.b.y << ")";
     for (const RecordingDC::Text& t : dc.texts)
       EXPECT_TRUE(near(t.at)) << c.what << ": " << t.text << " at " << t.at.x << "," << t.at.y;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Labels that would run into their neighbours are left out, every k-th
+// kept counted from the origin, so those shown stand apart at an even step:
+// five-character labels 40 pixels apart along x, rows of 14-pixel labels
+// 10 pixels apart along y.
+TEST(Axes, TickLabelsThatWouldTouchAreLeftOut) {
+  struct Case {
+    const char* what;
+    bool xAxis;
+    Real cx, cy, interval;
+  };
+  for (const Case c : {Case{"x", true, 100, 0, 1}, Case{"y", false, 0, 0, 0.25L}}) {
+    SCOPED_TRACE(c.what);
+    AxesFixture f;
+    f.w->SetView(c.cx, c.cy, 5, 3.75L, true);
+    f.w->scaleFlags = c.xAxis ? kScaleX | kScaleOnBorder : kScaleY;
+    f.w->labelPlaces = {1, 2};
+    (c.xAxis ? f.w->tickInterval.x : f.w->tickInterval.y) = c.interval;
+    RecordingDC dc;
+    f.Draw(dc);
+    std::vector<ui::Rect> boxes;
+    std::vector<Real> values;
+    for (const auto& t : dc.texts) {
+      boxes.push_back({t.at.x, t.at.y, t.at.x + 8 * static_cast<int>(t.text.size()), t.at.y + 14});
+      values.push_back(std::stold(t.text));
+    }
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_GT(values[1] - values[0], c.interval * 1.5L);
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+      const ui::Rect &a = boxes[i - 1], &b = boxes[i];
+      const bool apart = c.xAxis ? b.left > a.right : (b.bottom <= a.top || a.bottom <= b.top);
+      EXPECT_TRUE(apart) << dc.texts[i - 1].text << " " << dc.texts[i].text;
+      // An even step (0 is left out for the other axis), wider than the
+      // interval.
+      const double k = static_cast<double>((values[i] - values[0]) / (values[1] - values[0]));
+      EXPECT_NEAR(k, std::round(k), 1e-9);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dc.h"
+#include "platform/font.h"
 
 // A drawing context that keeps what was drawn: segments with their pens and
 // texts with their positions. Text is 8 pixels a character and 14 high, so
@@ -17,6 +18,7 @@ class RecordingDC : public ui::DC {
     ui::Point at;
     std::string text;
     ui::BkMode mode;
+    ui::Size size{};  // as measured when it was written
   };
   struct Shape {
     std::string kind;
@@ -24,6 +26,10 @@ class RecordingDC : public ui::DC {
   };
 
   explicit RecordingDC(int horzRes = 1024) : horzRes_(horzRes) {}
+
+  // Measure texts in the fonts selected, as the windows' layouts measure
+  // them, instead of the fixed cells.
+  bool realFonts = false;
 
   ui::DeviceCaps GetDeviceCaps() const override {
     ui::DeviceCaps c;
@@ -56,10 +62,15 @@ class RecordingDC : public ui::DC {
   void SetPixel(int, int, ui::Color) override {}
   ui::Color GetPixel(int, int) const override { return ui::kBlack; }
   void TextOut(int x, int y, std::string_view text) override {
-    texts.push_back({{x, y}, std::string(text), State().bkMode});
+    texts.push_back({{x, y}, std::string(text), State().bkMode, GetTextExtent(text)});
   }
   ui::Size GetTextExtent(std::string_view text) const override {
+    if (realFonts) return ui::GetTextExtent(CurrentFont(), text);
     return {static_cast<int>(text.size()) * 8, 14};
+  }
+  // The box a text written at `at` takes (its top-left corner).
+  static ui::Rect Box(const Text& t) {
+    return {t.at.x, t.at.y, t.at.x + t.size.cx, t.at.y + t.size.cy};
   }
   void BitBlt(int, int, int, int, const ui::Bitmap&, int, int, ui::Rop) override {}
   void StretchBlt(int, int, int, int, const ui::Bitmap&, int, int, int, int, ui::Rop) override {}

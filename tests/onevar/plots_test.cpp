@@ -420,6 +420,38 @@ TEST(BoxWin, RowsPercentsAndLabels) {
   EXPECT_TRUE(Has(interval.TextStrings(), "8.0000"));
 }
 
+// In a low window every label stays inside the drawing: the five numbers
+// above the first box and below the last one inside the frame, the limits
+// of the view below it, with the grid on.
+TEST(BoxWin, LabelsStayInsideALowWindow) {
+  Win<TBoxWin> w(360, 290);
+  std::vector<BoxRecord> boxes;
+  for (int i = 0; i < 5; ++i) {
+    const Real a = i;
+    boxes.push_back({1 + a, 2 + a, 4 + a, 6 + a, 9 + a, 0.5L, 1 + a, 9 + a});
+  }
+  w->SetBoxes(boxes, {});
+  w->ShowGrid = true;
+  for (bool quantiles : {true, false}) {
+    SCOPED_TRACE(quantiles);
+    w->ShowQuantiles = quantiles;
+    RecordingDC dc;
+    dc.realFonts = true;
+    w->DrawPicture(dc);
+    ASSERT_GE(dc.texts.size(), 2u);
+    const PixelBox& b = w->dataBoxPixels;
+    for (const auto& t : dc.texts) {
+      const ui::Rect r = RecordingDC::Box(t);
+      EXPECT_GE(r.top, 0) << t.text;
+      EXPECT_LE(r.bottom, w->drawHeight) << t.text;
+      if (quantiles) {
+        EXPECT_GT(r.top, b.top) << t.text;
+        EXPECT_LT(r.bottom, b.bottom) << t.text;
+      }
+    }
+  }
+}
+
 TEST(BoxWin, CornersAndOddRecords) {
   Win<TBoxWin> w;
   const BoxRecord box{1, 2, 3, 4, 5, 0.5L, 1, 5};

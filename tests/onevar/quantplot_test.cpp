@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/typing_hooks.h"
 #include "datamatrix/datamatrix.h"
 #include "graphics/emf_dc.h"
+#include "graphics/recording_dc.h"
 #include "onevar/quantplotwin.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
@@ -27,6 +29,7 @@
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 
 namespace {
@@ -350,6 +353,98 @@ TEST(QuantilePlotData, EmptyPlotSaysWhy) {
     for (int x = b.left + 2; x < b.right - 2; ++x)
       if (ui::RedOf(layer->GetPixel(x, y)) < 100) ++dark;
   EXPECT_GT(dark, 20);
+}
+
+// --- Layout at small sizes, the line and the data windows' places ------------
+
+namespace {
+
+// Gives the plot a drawing area of exactly width x height pixels.
+void ResizeDrawing(TPrPrWin* p, int width, int height) {
+  p->MoveWindow(20, 20, width, height);
+  ui::ProcessPendingEvents();
+  const ui::Rect c = p->GetClientRect();
+  p->MoveWindow(20, 20, 2 * width - c.Width(), 2 * height - c.Height());
+  ui::ProcessPendingEvents();
+  p->RestoreLayout();
+}
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+// The least-squares line ends at the plot frame: an outlier tilts it far
+// below the lowest point at the left edge, where the labels are.
+TEST(QuantilePlotLayout, TheLineStaysInsideTheFrame) {
+  Plot q(false);
+  Plot::Fill(q.p->XDataWindow, Column(1, 10));
+  Plot::Fill(q.p->YDataWindow, "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n90\r\n");
+  ASSERT_FALSE(q.p->Points.X.empty());
+  q.p->RestoreLayout();
+  const WorldRect& box = q.p->dataBox;
+  ASSERT_LT(q.p->Points.Intercept + q.p->Points.Slope * box.xmin, box.ymin);
+  RecordingDC dc;
+  q.p->DrawPicture(dc);
+  const PixelBox& b = q.p->dataBoxPixels;
+  int slanted = 0;
+  for (const auto& s : dc.segments) {
+    slanted += s.a.x != s.b.x && s.a.y != s.b.y;
+    for (const ui::Point& e : {s.a, s.b}) {
+      EXPECT_GE(e.x, b.left);
+      EXPECT_LE(e.x, b.right);
+      EXPECT_GE(e.y, b.top);
+      EXPECT_LE(e.y, b.bottom) << e.x << "," << e.y;
+    }
+  }
+  EXPECT_GT(slanted, 0);
+}
+
+// At 360 x 270 the normal probability plot's long x caption would cover
+// both end labels of its row: it goes on a row of its own, and every text
+// stays inside the drawing and clear of the others. A wide drawing keeps
+// the one row.
+TEST(QuantilePlotLayout, TheXCaptionKeepsClearOfTheEndLabels) {
+  Plot q(true);
+  Plot::Fill(q.p->YDataWindow, "-12.5\r\n3\r\n4.25\r\n8\r\n9.5\r\n15\r\n");
+  for (const auto& [width, height, ownRow] : {std::tuple{360, 270, true}, {900, 500, false}}) {
+    SCOPED_TRACE(width);
+    ResizeDrawing(q.p, width, height);
+    RecordingDC dc;
+    dc.realFonts = true;
+    q.p->DrawPicture(dc);
+    EXPECT_EQ(q.p->captionRow > 0, ownRow);
+    ASSERT_GE(dc.texts.size(), 5u);
+    for (std::size_t i = 0; i < dc.texts.size(); ++i) {
+      const ui::Rect a = RecordingDC::Box(dc.texts[i]);
+      EXPECT_GE(a.left, 0) << dc.texts[i].text;
+      EXPECT_GE(a.top, 0) << dc.texts[i].text;
+      EXPECT_LE(a.right, q.p->drawWidth) << dc.texts[i].text;
+      EXPECT_LE(a.bottom, q.p->drawHeight) << dc.texts[i].text;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(Overlap(a, RecordingDC::Box(dc.texts[j])))
+            << dc.texts[i].text << " / " << dc.texts[j].text;
+    }
+  }
+}
+
+// The quantile-quantile plot's second data window opens below the first
+// one's whole frame, title bar and borders included.
+TEST(QuantilePlotData, TheDataWindowsShowBothTitleBars) {
+  const ui::FrameExtents frame{4, 26, 4, 4};
+  ui::OverrideFrameExtents(&frame);
+  for (int i = 0; i < 5; ++i) {
+    Plot q(false);
+    // Offscreen there is no frame: the rectangles are the frames' insides
+    // moved to where the frames' corners go.
+    const ui::Rect x = q.p->XDataWindow->GetWindowRect();
+    const ui::Rect y = q.p->YDataWindow->GetWindowRect();
+    EXPECT_GE(y.top, x.top + frame.top + x.Height() + frame.bottom)
+        << x.left << "," << x.top << " " << x.right << "," << x.bottom << " / " << y.left << ","
+        << y.top;
+  }
+  ui::OverrideFrameExtents(nullptr);
 }
 
 // --- The printed page and the metafile against the screen ---------------------

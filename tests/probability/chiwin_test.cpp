@@ -14,8 +14,9 @@
 
 #include "common/message_log.h"
 #include "cont_fixture.h"
-#include "framework/textwin.h"
 #include "core/window_slots.h"
+#include "framework/textwin.h"
+#include "graphics/recording_dc.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/resources.h"
@@ -96,6 +97,30 @@ TEST(ChiSWin, DegreesCaptionRangeAndTicks) {
   EXPECT_NEAR(w->ShadeLow, 5 + std::sqrt(10.0L) / 2, 1e-15L);
   EXPECT_NEAR(w->ShadeHigh, 5 + std::sqrt(10.0L), 1e-15L);
   EXPECT_TRUE(log.messages.empty());
+}
+
+// At 1000 degrees of freedom the y labels ("0.0088") are wider than the
+// places alone suggest: the axis stands far enough in that each label's box
+// keeps two pixels to spare at the window's left edge (a glyph's rounded
+// side reaches a pixel beyond its box), small window or large.
+TEST(ChiSWin, YLabelsKeepClearOfTheLeftEdge) {
+  Chi w;
+  for (const char* k : {"1000", "5"}) {
+    SetDegrees(w, k);
+    for (const auto& [width, height] : {std::pair{360, 270}, {700, 500}}) {
+      w->MoveWindow(0, 0, width, height);
+      ui::ProcessPendingEvents();
+      RecordingDC dc;
+      dc.realFonts = true;
+      w->DrawPicture(dc);
+      int labels = 0;
+      for (const auto& t : dc.texts) {
+        labels += t.text.find('.') != std::string::npos;
+        EXPECT_GE(RecordingDC::Box(t).left, 2) << k << " " << width << ": " << t.text;
+      }
+      EXPECT_GE(labels, 2) << k << " " << width;
+    }
+  }
 }
 
 TEST(ChiSWin, ParameterEntryRefusalsAndRepeats) {

@@ -15,8 +15,8 @@
 #include "cont_fixture.h"
 #include "core/mathconst.h"
 #include "core/numbers.h"
-#include "framework/textwin.h"
 #include "core/window_slots.h"
+#include "framework/textwin.h"
 #include "platform/app.h"
 #include "platform/font.h"
 #include "platform/metafile.h"
@@ -440,6 +440,32 @@ void ExpectLabelsClear(TNormWin& w, std::vector<std::string> yLabels) {
     for (const ui::Point& c : p.curve)
       EXPECT_FALSE(c.x >= l.box.left && c.x < l.box.right && c.y >= l.box.top && c.y < l.box.bottom)
           << l.text << " at " << c.x << "," << c.y;
+  }
+}
+
+// After a Z test at 100 the x labels ("99.0", "100.0", ...) stand one
+// standard deviation apart; in a narrow window every other one is left out
+// (the mean's kept) rather than run into its neighbours.
+TEST(NormWin, XLabelsAfterAZTestNeverRunTogether) {
+  MessageLog log;
+  Norm w;
+  w->DispatchCommand(kCmContCalcFirst);
+  w->ZTestDlg->SetItemText(211, "100");
+  w->ZTestDlg->SetItemText(212, "10");
+  w->ZTestDlg->SetItemText(213, "100");
+  w->ZTestDlg->ClickButton(kIdTestLeft);
+  ASSERT_EQ(w->Mean, 100);
+  for (const int width : {220, 480}) {
+    w->MoveWindow(0, 0, width, 300);
+    ui::ProcessPendingEvents();
+    const Picture p = Draw(*w.w);
+    std::vector<Picture::Label> x;
+    for (const Picture::Label& l : p.labels)
+      if (l.text.find(".0") != std::string::npos) x.push_back(l);
+    ASSERT_GE(x.size(), 3u) << width;
+    EXPECT_TRUE(std::any_of(x.begin(), x.end(), [](const auto& l) { return l.text == "100.0"; }));
+    for (std::size_t i = 1; i < x.size(); ++i)
+      EXPECT_GT(x[i].box.left, x[i - 1].box.right) << x[i - 1].text << x[i].text << " " << width;
   }
 }
 

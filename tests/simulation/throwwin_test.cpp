@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/mathconst.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
+#include "graphics/recording_dc.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
@@ -393,4 +395,41 @@ TEST(ThrowWindows, SizesAreKeptInTheSettingsAndCheckedWhenRead) {
     CloseByBox(b);
   }
   EXPECT_TRUE(hooks.messages.empty());
+}
+
+// After a run of many trials the statistics hint stands in a band of its
+// own above the floor: no rule and no line of the squares crosses its box,
+// and it lies inside the drawing, wide or tall.
+TEST(ThrowWindows, TheStatisticsHintLiesClearOfTheRules) {
+  TypingHooks hooks;
+  for (int kind : {1, 2, 3}) {
+    SCOPED_TRACE(kind);
+    auto w = Make(kind);
+    ManyAt(*w, hooks, 3, 50);
+    for (const auto& [width, height] : {std::pair{360, 270}, {300, 420}}) {
+      w->MoveWindow(10, 10, width, height);
+      ui::ProcessPendingEvents();
+      RecordingDC dc;
+      dc.realFonts = true;
+      w->DrawPicture(dc);
+      const std::string hint = w->Str(199);
+      const auto found = std::find_if(dc.texts.begin(), dc.texts.end(),
+                                      [&](const RecordingDC::Text& t) { return t.text == hint; });
+      ASSERT_NE(found, dc.texts.end());
+      const ui::Rect box = RecordingDC::Box(*found);
+      EXPECT_GE(box.left, 0);
+      EXPECT_GE(box.top, 0);
+      EXPECT_LE(box.bottom, w->drawHeight);
+      int rules = 0;
+      for (const RecordingDC::Segment& s : dc.segments) {
+        ++rules;
+        const bool apart = std::max(s.a.x, s.b.x) < box.left ||
+                           std::min(s.a.x, s.b.x) >= box.right ||
+                           std::max(s.a.y, s.b.y) < box.top || std::min(s.a.y, s.b.y) >= box.bottom;
+        EXPECT_TRUE(apart) << s.a.x << "," << s.a.y << " " << s.b.x << "," << s.b.y;
+      }
+      EXPECT_GT(rules, 2);
+    }
+    CloseByBox(w.release());
+  }
 }
