@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,15 +23,50 @@ namespace {
 int g_pollDepth = 0;
 std::vector<Window*> g_pollStack;
 std::map<Window*, std::deque<PolledKey>> g_keys;
-// Key presses of other windows during a poll: not this computation's to
-// take, so they are handed back to their widgets once the poll ends.
-std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> g_otherKeys;
 
-void ReleaseOtherKeys() {
-  auto held = std::move(g_otherKeys);
-  g_otherKeys.clear();
-  for (auto& [receiver, event] : held)
-    if (receiver) QCoreApplication::postEvent(receiver, event.release());
+// Input a poll holds back: mouse, wheel, other windows' keys, the close
+// boxes of dialogs. Each goes back to its widget, in the order it came,
+// once the computation has returned (a task never runs inside a poll, a
+// modal loop or a handler), so none is lost and none runs code of a window
+// whose computation is still on the stack.
+struct HeldEvent {
+  QPointer<QObject> receiver;
+  std::unique_ptr<QEvent> event;
+};
+// The last one held while it is still the newest task: mouse moves replace
+// it, as the window system keeps only the latest position of a pointer
+// that moves while nobody looks.
+std::weak_ptr<HeldEvent> g_lastHeld;
+
+void Deliver(HeldEvent& held) {
+  std::unique_ptr<QEvent> e = std::move(held.event);
+  if (!e || !held.receiver) return;
+  if (e->type() == QEvent::Close) {
+    // As the window system closes it: hidden when its close is accepted.
+    if (held.receiver->isWidgetType()) static_cast<QWidget*>(held.receiver.data())->close();
+    return;
+  }
+  QCoreApplication::sendEvent(held.receiver, e.get());
+}
+
+void HoldBack(QObject* receiver, const QEvent& e) {
+  if (e.type() == QEvent::MouseMove)
+    if (auto last = g_lastHeld.lock(); last && last->event &&
+                                       last->event->type() == QEvent::MouseMove &&
+                                       last->receiver == receiver) {
+      last->event.reset(e.clone());
+      return;
+    }
+  auto held = std::make_shared<HeldEvent>(HeldEvent{receiver, std::unique_ptr<QEvent>(e.clone())});
+  g_lastHeld = held;
+  PostTask([held] { Deliver(*held); });
+}
+
+// A task that is not a held event now stands between the last one held and
+// the next.
+void PostInOrder(std::function<void()> fn) {
+  g_lastHeld.reset();
+  PostTask(std::move(fn));
 }
 
 PolledKey MakeKey(const QKeyEvent* ke) {
@@ -63,13 +100,17 @@ bool IsHeldBackInput(QEvent::Type t) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
       return true;
     default:
       return false;
   }
+}
+
+bool IsDragInput(QEvent::Type t) {
+  return t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::DragLeave ||
+         t == QEvent::Drop;
 }
 
 class InputFilter : public QObject {
@@ -91,14 +132,33 @@ class InputFilter : public QObject {
         if ((target && target == g_pollStack.back()) || IsStopKey(*ke))
           g_keys[g_pollStack.back()].push_back(MakeKey(ke));
         else
-          g_otherKeys.emplace_back(o, ke->clone());
+          HoldBack(o, *e);
         return true;
       }
+      const bool windowHost = dynamic_cast<WindowHost*>(w) != nullptr;
       if (type == QEvent::Close) {
+        // A window's close box already waits for the computation (its
+        // host only posts the close), in order with what is held.
+        if (windowHost) {
+          g_lastHeld.reset();
+          return false;
+        }
         e->ignore();
+        HoldBack(o, *e);
         return true;
       }
-      return IsHeldBackInput(type);
+      if (IsDragInput(type)) {
+        // A window takes files dropped on it after the drop has returned;
+        // a drag's data dies with the drag, so other widgets refuse it.
+        if (windowHost) {
+          g_lastHeld.reset();
+          return false;
+        }
+        return true;
+      }
+      if (!IsHeldBackInput(type)) return false;
+      HoldBack(o, *e);
+      return true;
     }
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
     // A window's accelerators come before its focused control.
@@ -149,7 +209,6 @@ bool Window::PeekKey(PolledKey& key) {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   g_pollStack.pop_back();
   if (--g_pollDepth == 0) {
-    ReleaseOtherKeys();
     KeyPollEnded();
   }
   auto it = g_keys.find(this);
@@ -163,7 +222,7 @@ bool Window::PeekKey(PolledKey& key) {
     key.command = command;
     // The shortcut's command waits until the computation has returned.
     QPointer<QWidget> host = HostWidget(this);
-    PostTask([host, command] {
+    PostInOrder([host, command] {
       if (Window* win = host ? WindowOf(host) : nullptr) win->ExecuteMenuCommand(command);
     });
   }
@@ -190,7 +249,6 @@ bool Window::WaitPolled(int milliseconds) {
   }
   g_pollStack.pop_back();
   if (--g_pollDepth == 0) {
-    ReleaseOtherKeys();
     KeyPollEnded();
   }
   return keyWaiting();
