@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 #include <deque>
 #include <functional>
 #include <map>
@@ -49,15 +51,40 @@ void Deliver(HeldEvent& held) {
   QCoreApplication::sendEvent(held.receiver, e.get());
 }
 
+// A copy that keeps its own position: a pointer event shares its points
+// with the device, which the next event of the device overwrites.
+QEvent* CopyOf(const QEvent& e) {
+  switch (e.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      const auto& m = static_cast<const QMouseEvent&>(e);
+      auto* copy = new QMouseEvent(m.type(), m.position(), m.scenePosition(), m.globalPosition(),
+                                   m.button(), m.buttons(), m.modifiers(), m.pointingDevice());
+      copy->setTimestamp(m.timestamp());
+      return copy;
+    }
+    case QEvent::Wheel: {
+      const auto& w = static_cast<const QWheelEvent&>(e);
+      return new QWheelEvent(w.position(), w.globalPosition(), w.pixelDelta(), w.angleDelta(),
+                             w.buttons(), w.modifiers(), w.phase(), w.inverted(), w.source(),
+                             w.pointingDevice());
+    }
+    default:
+      return e.clone();
+  }
+}
+
 void HoldBack(QObject* receiver, const QEvent& e) {
   if (e.type() == QEvent::MouseMove)
     if (auto last = g_lastHeld.lock(); last && last->event &&
                                        last->event->type() == QEvent::MouseMove &&
                                        last->receiver == receiver) {
-      last->event.reset(e.clone());
+      last->event.reset(CopyOf(e));
       return;
     }
-  auto held = std::make_shared<HeldEvent>(HeldEvent{receiver, std::unique_ptr<QEvent>(e.clone())});
+  auto held = std::make_shared<HeldEvent>(HeldEvent{receiver, std::unique_ptr<QEvent>(CopyOf(e))});
   g_lastHeld = held;
   PostTask([held] { Deliver(*held); });
 }
@@ -96,16 +123,16 @@ bool IsHeldBackInput(QEvent::Type t) {
     case QEvent::Wheel:
     case QEvent::KeyRelease:
     case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
       return true;
     default:
       return false;
   }
+}
+
+bool IsTouchOrPen(QEvent::Type t) {
+  return t == QEvent::TouchBegin || t == QEvent::TouchUpdate || t == QEvent::TouchEnd ||
+         t == QEvent::TouchCancel || t == QEvent::TabletPress || t == QEvent::TabletMove ||
+         t == QEvent::TabletRelease;
 }
 
 bool IsDragInput(QEvent::Type t) {
@@ -154,6 +181,11 @@ class InputFilter : public QObject {
           g_lastHeld.reset();
           return false;
         }
+        return true;
+      }
+      if (IsTouchOrPen(type)) {
+        // Refused, so that it comes again as the mouse events it makes.
+        e->ignore();
         return true;
       }
       if (!IsHeldBackInput(type)) return false;
