@@ -39,6 +39,9 @@ struct HeldEvent {
 // it, as the window system keeps only the latest position of a pointer
 // that moves while nobody looks.
 std::weak_ptr<HeldEvent> g_lastHeld;
+// Held key presses: a window that polls later takes those typed into it,
+// as it would take them from the queue.
+std::vector<std::weak_ptr<HeldEvent>> g_heldKeys;
 
 void Deliver(HeldEvent& held) {
   std::unique_ptr<QEvent> e = std::move(held.event);
@@ -86,6 +89,7 @@ void HoldBack(QObject* receiver, const QEvent& e) {
     }
   auto held = std::make_shared<HeldEvent>(HeldEvent{receiver, std::unique_ptr<QEvent>(CopyOf(e))});
   g_lastHeld = held;
+  if (e.type() == QEvent::KeyPress) g_heldKeys.push_back(held);
   PostTask([held] { Deliver(*held); });
 }
 
@@ -106,6 +110,22 @@ PolledKey MakeKey(const QKeyEvent* ke) {
   if (m & Qt::ControlModifier) k.flags |= kMkControl;
   if (m & Qt::AltModifier) k.flags |= kMkAlt;
   return k;
+}
+
+void ClaimHeldKeys(Window* w) {
+  std::vector<std::weak_ptr<HeldEvent>> still;
+  for (const std::weak_ptr<HeldEvent>& weak : g_heldKeys) {
+    const std::shared_ptr<HeldEvent> held = weak.lock();
+    if (!held || !held->event || !held->receiver) continue;
+    if (held->receiver->isWidgetType() &&
+        WindowOf(static_cast<QWidget*>(held->receiver.data())) == w) {
+      g_keys[w].push_back(MakeKey(static_cast<const QKeyEvent*>(held->event.get())));
+      held->event.reset();
+    } else {
+      still.push_back(weak);
+    }
+  }
+  g_heldKeys = std::move(still);
 }
 
 // Q alone, as a user types it to stop a long computation.
@@ -236,6 +256,7 @@ void ForgetPolledKeys(Window* w) {
 
 bool Window::PeekKey(PolledKey& key) {
   InstallInputFilter();
+  ClaimHeldKeys(this);
   ++g_pollDepth;
   g_pollStack.push_back(this);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -267,6 +288,7 @@ bool Window::WaitPolled(int milliseconds) {
     auto it = g_keys.find(this);
     return it != g_keys.end() && !it->second.empty();
   };
+  ClaimHeldKeys(this);
   QElapsedTimer clock;
   clock.start();
   ++g_pollDepth;
