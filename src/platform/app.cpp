@@ -24,11 +24,14 @@ struct Queue {
 };
 Queue g_tasks{{}, false, true, false};
 Queue g_afterPoll{{}, false, false, false};
+// ProcessPendingEvents calls on the stack: one made by a handler is as deep
+// as a modal loop, with the handler's window still at work below it.
+int g_pendingDepth = 0;
 
 bool CanRun(const Queue& q) {
   if (InKeyPoll()) return false;
   // Application::Run's loop is level 1; a modal dialog or box runs a deeper one.
-  return !q.outermostOnly || QThread::currentThread()->loopLevel() <= 1;
+  return !q.outermostOnly || QThread::currentThread()->loopLevel() + g_pendingDepth <= 1;
 }
 
 void Drain(Queue& q);
@@ -89,8 +92,10 @@ void RunAfterPoll(std::function<void()> fn) {
 
 void ProcessPendingEvents() {
   EnsureQtApp();
+  ++g_pendingDepth;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  --g_pendingDepth;
 }
 
 struct Application::Impl {

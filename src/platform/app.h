@@ -38,7 +38,8 @@ std::vector<std::string> ProcessArgs(int argc, char** argv);
 // it to return.
 void PostTask(std::function<void()> fn);
 
-// Handles pending events once (tests and waits use it; windows never need it).
+// Handles pending events once (tests and waits use it). Called from inside
+// a handler it runs no task: the handler's window is still at work.
 void ProcessPendingEvents();
 
 }  // namespace ui

@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,15 +25,79 @@ namespace {
 int g_pollDepth = 0;
 std::vector<Window*> g_pollStack;
 std::map<Window*, std::deque<PolledKey>> g_keys;
-// Key presses of other windows during a poll: not this computation's to
-// take, so they are handed back to their widgets once the poll ends.
-std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> g_otherKeys;
 
-void ReleaseOtherKeys() {
-  auto held = std::move(g_otherKeys);
-  g_otherKeys.clear();
-  for (auto& [receiver, event] : held)
-    if (receiver) QCoreApplication::postEvent(receiver, event.release());
+// Input a poll holds back: mouse, wheel, other windows' keys, the close
+// boxes of dialogs. Each goes back to its widget, in the order it came,
+// once the computation has returned (a task never runs inside a poll, a
+// modal loop or a handler), so none is lost and none runs code of a window
+// whose computation is still on the stack.
+struct HeldEvent {
+  QPointer<QObject> receiver;
+  std::unique_ptr<QEvent> event;
+};
+// The last one held while it is still the newest task: mouse moves replace
+// it, as the window system keeps only the latest position of a pointer
+// that moves while nobody looks.
+std::weak_ptr<HeldEvent> g_lastHeld;
+// Held key presses: a window that polls later takes those typed into it,
+// as it would take them from the queue.
+std::vector<std::weak_ptr<HeldEvent>> g_heldKeys;
+
+void Deliver(HeldEvent& held) {
+  std::unique_ptr<QEvent> e = std::move(held.event);
+  if (!e || !held.receiver) return;
+  if (e->type() == QEvent::Close) {
+    // As the window system closes it: hidden when its close is accepted.
+    if (held.receiver->isWidgetType()) static_cast<QWidget*>(held.receiver.data())->close();
+    return;
+  }
+  QCoreApplication::sendEvent(held.receiver, e.get());
+}
+
+// A copy that keeps its own position: a pointer event shares its points
+// with the device, which the next event of the device overwrites.
+QEvent* CopyOf(const QEvent& e) {
+  switch (e.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      const auto& m = static_cast<const QMouseEvent&>(e);
+      auto* copy = new QMouseEvent(m.type(), m.position(), m.scenePosition(), m.globalPosition(),
+                                   m.button(), m.buttons(), m.modifiers(), m.pointingDevice());
+      copy->setTimestamp(m.timestamp());
+      return copy;
+    }
+    case QEvent::Wheel: {
+      const auto& w = static_cast<const QWheelEvent&>(e);
+      return new QWheelEvent(w.position(), w.globalPosition(), w.pixelDelta(), w.angleDelta(),
+                             w.buttons(), w.modifiers(), w.phase(), w.inverted(), w.source(),
+                             w.pointingDevice());
+    }
+    default:
+      return e.clone();
+  }
+}
+
+void HoldBack(QObject* receiver, const QEvent& e) {
+  if (e.type() == QEvent::MouseMove)
+    if (auto last = g_lastHeld.lock(); last && last->event &&
+                                       last->event->type() == QEvent::MouseMove &&
+                                       last->receiver == receiver) {
+      last->event.reset(CopyOf(e));
+      return;
+    }
+  auto held = std::make_shared<HeldEvent>(HeldEvent{receiver, std::unique_ptr<QEvent>(CopyOf(e))});
+  g_lastHeld = held;
+  if (e.type() == QEvent::KeyPress) g_heldKeys.push_back(held);
+  PostTask([held] { Deliver(*held); });
+}
+
+// A task that is not a held event now stands between the last one held and
+// the next.
+void PostInOrder(std::function<void()> fn) {
+  g_lastHeld.reset();
+  PostTask(std::move(fn));
 }
 
 PolledKey MakeKey(const QKeyEvent* ke) {
@@ -42,6 +110,22 @@ PolledKey MakeKey(const QKeyEvent* ke) {
   if (m & Qt::ControlModifier) k.flags |= kMkControl;
   if (m & Qt::AltModifier) k.flags |= kMkAlt;
   return k;
+}
+
+void ClaimHeldKeys(Window* w) {
+  std::vector<std::weak_ptr<HeldEvent>> still;
+  for (const std::weak_ptr<HeldEvent>& weak : g_heldKeys) {
+    const std::shared_ptr<HeldEvent> held = weak.lock();
+    if (!held || !held->event || !held->receiver) continue;
+    if (held->receiver->isWidgetType() &&
+        WindowOf(static_cast<QWidget*>(held->receiver.data())) == w) {
+      g_keys[w].push_back(MakeKey(static_cast<const QKeyEvent*>(held->event.get())));
+      held->event.reset();
+    } else {
+      still.push_back(weak);
+    }
+  }
+  g_heldKeys = std::move(still);
 }
 
 // Q alone, as a user types it to stop a long computation.
@@ -59,17 +143,21 @@ bool IsHeldBackInput(QEvent::Type t) {
     case QEvent::Wheel:
     case QEvent::KeyRelease:
     case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
       return true;
     default:
       return false;
   }
+}
+
+bool IsTouchOrPen(QEvent::Type t) {
+  return t == QEvent::TouchBegin || t == QEvent::TouchUpdate || t == QEvent::TouchEnd ||
+         t == QEvent::TouchCancel || t == QEvent::TabletPress || t == QEvent::TabletMove ||
+         t == QEvent::TabletRelease;
+}
+
+bool IsDragInput(QEvent::Type t) {
+  return t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::DragLeave ||
+         t == QEvent::Drop;
 }
 
 class InputFilter : public QObject {
@@ -91,14 +179,38 @@ class InputFilter : public QObject {
         if ((target && target == g_pollStack.back()) || IsStopKey(*ke))
           g_keys[g_pollStack.back()].push_back(MakeKey(ke));
         else
-          g_otherKeys.emplace_back(o, ke->clone());
+          HoldBack(o, *e);
         return true;
       }
+      const bool windowHost = dynamic_cast<WindowHost*>(w) != nullptr;
       if (type == QEvent::Close) {
+        // A window's close box already waits for the computation (its
+        // host only posts the close), in order with what is held.
+        if (windowHost) {
+          g_lastHeld.reset();
+          return false;
+        }
+        e->ignore();
+        HoldBack(o, *e);
+        return true;
+      }
+      if (IsDragInput(type)) {
+        // A window takes files dropped on it after the drop has returned;
+        // a drag's data dies with the drag, so other widgets refuse it.
+        if (windowHost) {
+          g_lastHeld.reset();
+          return false;
+        }
+        return true;
+      }
+      if (IsTouchOrPen(type)) {
+        // Refused, so that it comes again as the mouse events it makes.
         e->ignore();
         return true;
       }
-      return IsHeldBackInput(type);
+      if (!IsHeldBackInput(type)) return false;
+      HoldBack(o, *e);
+      return true;
     }
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
     // A window's accelerators come before its focused control.
@@ -144,12 +256,12 @@ void ForgetPolledKeys(Window* w) {
 
 bool Window::PeekKey(PolledKey& key) {
   InstallInputFilter();
+  ClaimHeldKeys(this);
   ++g_pollDepth;
   g_pollStack.push_back(this);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   g_pollStack.pop_back();
   if (--g_pollDepth == 0) {
-    ReleaseOtherKeys();
     KeyPollEnded();
   }
   auto it = g_keys.find(this);
@@ -163,7 +275,7 @@ bool Window::PeekKey(PolledKey& key) {
     key.command = command;
     // The shortcut's command waits until the computation has returned.
     QPointer<QWidget> host = HostWidget(this);
-    PostTask([host, command] {
+    PostInOrder([host, command] {
       if (Window* win = host ? WindowOf(host) : nullptr) win->ExecuteMenuCommand(command);
     });
   }
@@ -176,6 +288,7 @@ bool Window::WaitPolled(int milliseconds) {
     auto it = g_keys.find(this);
     return it != g_keys.end() && !it->second.empty();
   };
+  ClaimHeldKeys(this);
   QElapsedTimer clock;
   clock.start();
   ++g_pollDepth;
@@ -190,7 +303,6 @@ bool Window::WaitPolled(int milliseconds) {
   }
   g_pollStack.pop_back();
   if (--g_pollDepth == 0) {
-    ReleaseOtherKeys();
     KeyPollEnded();
   }
   return keyWaiting();

@@ -118,6 +118,10 @@ void SimulateCloseBox(Window* w) {
   QCoreApplication::sendEvent(host, &close);
 }
 
+void PostCloseBox(Window* w) {
+  if (QWidget* host = HostWidget(w)) QCoreApplication::postEvent(host, new QCloseEvent);
+}
+
 bool AnswerModal(ModalAnswer how, int id) {
   QWidget* box = QApplication::activeModalWidget();
   if (!box) return false;

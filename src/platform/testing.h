@@ -24,6 +24,10 @@ bool CancelStopKey();
 // A click on w's title-bar close box; the close runs once pending events are
 // handled (ProcessPendingEvents).
 void SimulateCloseBox(Window* w);
+// The same click as the window system reports it: queued, so that a
+// computation started before the queue is looked at meets it at its first
+// key poll.
+void PostCloseBox(Window* w);
 
 // The real modal box or dialog that is running now (a message box, or a
 // dialog's Execute), answered as a user answers it: kButton presses the

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <map>
 #include <memory>
-#include <set>
 
 #include "platform/app.h"
 #include "platform/bitmap.h"
@@ -22,7 +22,9 @@
 namespace ui {
 namespace {
 
-std::set<const Window*> g_live;
+// The live windows, each with the serial number it was made with.
+std::map<const Window*, std::uint64_t> g_live;
+std::uint64_t g_lastSerial = 0;
 
 // Qt hides "[*]" in window titles; doubling it shows it as typed.
 QString TitleText(std::string_view caption) {
@@ -37,9 +39,19 @@ bool IsLiveWindow(const Window* w) {
   return g_live.count(w) != 0;
 }
 
+WindowRef::WindowRef(Window* w) : window_(w) {
+  const auto it = g_live.find(w);
+  if (it != g_live.end()) serial_ = it->second;
+}
+
+Window* WindowRef::Get() const {
+  const auto it = g_live.find(window_);
+  return it != g_live.end() && it->second == serial_ ? window_ : nullptr;
+}
+
 std::vector<Window*> Window::Unowned() {
   std::vector<Window*> out;
-  for (const Window* w : g_live)
+  for (const auto& [w, serial] : g_live)
     if (!w->impl_->owner) out.push_back(const_cast<Window*>(w));
   return out;
 }
@@ -63,7 +75,7 @@ void Window::DetachDialog(Dialog* d) {
 Window::Window(Window* owner, std::string_view caption) : impl_(std::make_unique<Impl>()) {
   EnsureQtApp();
   InstallInputFilter();
-  g_live.insert(this);
+  g_live.emplace(this, ++g_lastSerial);
   impl_->owner = owner;
   impl_->caption = std::string(caption);
   if (owner) owner->impl_->owned.push_back(this);
@@ -296,10 +308,8 @@ bool Window::CloseWindow() {
   if (!CanClose()) return false;
   Destroy();
   if (impl_->autoDelete) {
-    const Window* self = this;
-    PostTask([self] {
-      if (g_live.count(self)) delete self;
-    });
+    const WindowRef self(this);
+    PostTask([self] { delete self.Get(); });
   }
   return true;
 }
@@ -376,11 +386,12 @@ void Window::UpdateWindow() {
   d.eraseAll = false;
   d.painting = true;
   QPointer<WindowHost> host = d.host;
+  const WindowRef self(this);
   {
     BitmapDC dc(*d.layer);
     Paint(dc, erase, Rect{0, 0, w, h});
   }
-  if (!g_live.count(this)) return;
+  if (!self.Get()) return;
   d.painting = false;
   if (host) host->GetCanvas()->update();
 }

@@ -222,4 +222,18 @@ class Window : public CommandTarget {
 // Command id of the Exit item.
 inline constexpr int kCmExit = 24310;
 
+// A handle that notices the end of its window: Get() is null once the
+// window has been deleted (a window closed by its own command or close box
+// deletes itself), even when a new window takes the same address.
+class WindowRef {
+ public:
+  WindowRef() = default;
+  explicit WindowRef(Window* w);
+  Window* Get() const;
+
+ private:
+  Window* window_ = nullptr;
+  std::uint64_t serial_ = 0;
+};
+
 }  // namespace ui

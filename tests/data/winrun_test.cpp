@@ -488,3 +488,34 @@ TEST(Winrun, DemonstrationDataIsReadWholeOrRefused) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// A command that closes the window (Close, Exit) closes it as the program
+// does and ends the run there: status 0, or 1 with a word when steps or
+// outputs were still asked for, and never a crash.
+TEST(Winrun, ACommandThatClosesTheWindowEndsTheRun) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-close-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/ints.txt") << "5 3 9\n1 7\n";
+  const std::string list = "intlist --open " + dir + "/ints.txt";
+  const struct {
+    std::string args;
+    const char* said;  // null: a clean run
+  } cases[] = {
+      {list + " --cmd 357", nullptr},
+      {"graph --cmd 24310", nullptr},
+      {list + " --cmd 357 --cmd 508", "the steps after its close not run"},
+      {"graph --cmd 24310 --out " + dir + "/x.png", "nothing written"},
+  };
+  for (const auto& c : cases) {
+    const std::string log = RunWinrun(c.args);
+    if (!c.said) {
+      EXPECT_EQ(log.find("exit status"), std::string::npos) << c.args << "\n" << log;
+    } else {
+      EXPECT_NE(log.find("exit status 256"), std::string::npos) << c.args << "\n" << log;
+      EXPECT_NE(log.find(c.said), std::string::npos) << c.args << "\n" << log;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/x.png"));
+  std::filesystem::remove_all(dir);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,6 +11,9 @@
 #include <QPainter>
 #include <QRegion>
 #include <QUrl>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/bitmap.h"
@@ -19,6 +23,7 @@
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"
+#include "platform/window_impl.h"
 
 namespace {
 
@@ -121,8 +126,8 @@ TEST(KeyPoll, TakesKeysHoldsBackInputAndDefersShortcuts) {
   };
   for (const Case& c : cases) ui::SimulateKeyPress(&w, c.vk, false, c.shift);
   QCoreApplication::postEvent(
-      w.Host(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      w.Host()->GetCanvas(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
   for (const Case& c : cases) {  // one key per call, in order
     ASSERT_TRUE(w.PeekKey(key)) << c.vk;
     EXPECT_EQ(key.vk, c.vk);
@@ -131,12 +136,14 @@ TEST(KeyPoll, TakesKeysHoldsBackInputAndDefersShortcuts) {
     EXPECT_EQ(key.command, c.accelerator ? 402 : 0) << c.vk;
   }
   EXPECT_FALSE(w.PeekKey(key));
-  // The shortcut's command has not run inside the computation ...
+  // Neither the shortcut's command nor the click has run inside the
+  // computation ...
   EXPECT_TRUE(w.log.empty());
-  ui::ProcessPendingEvents();
-  // ... but runs once it has returned; the click was held back for good.
-  EXPECT_EQ(w.log, (std::vector<int>{402}));
   EXPECT_EQ(w.clicks, 0);
+  ui::ProcessPendingEvents();
+  // ... both run once it has returned.
+  EXPECT_EQ(w.log, (std::vector<int>{402}));
+  EXPECT_EQ(w.clicks, 1);
 
   // Outside a poll the accelerator runs the command (and respects greying).
   ui::SimulateKeyPress(&w, ui::kVkF1);
@@ -200,6 +207,85 @@ TEST(KeyPoll, StopKeyPressedLaterReachesTheComputation) {
   ui::ProcessPendingEvents();
   EXPECT_FALSE(a.PeekKey(key));
   a.Destroy();
+}
+
+// A window that notes what reaches it, in one log shared with others.
+class LoggingWin : public TestWin {
+ public:
+  LoggingWin(std::vector<std::string>& log, std::string name)
+      : TestWin(nullptr, true), log_(log), name_(std::move(name)) {}
+  void EvLButtonDown(unsigned, ui::Point) override { log_.push_back(name_ + " click"); }
+  void EvMouseMove(unsigned, ui::Point p) override {
+    log_.push_back(name_ + " move " + std::to_string(p.x));
+  }
+  void EvKeyDown(int vk, unsigned) override { log_.push_back(name_ + " key " + char(vk)); }
+  void EvClose() override {
+    log_.push_back(name_ + " close");
+    TestWin::EvClose();
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+void PostMouse(ui::Window* w, QEvent::Type type, int x) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QCoreApplication::postEvent(
+      w->Host()->GetCanvas(),
+      new QMouseEvent(type, QPointF(x, 5), QPointF(x, 5), button, button, Qt::NoModifier));
+}
+
+// What a computation's polls hold back (clicks, moves, other windows' keys,
+// close boxes of windows and dialogs) is neither lost nor run inside it:
+// it reaches its windows in the order it came once the computation has
+// returned, even when the computation waits for events in between; the
+// computing window closes then, and input for it after its close is dropped.
+TEST(KeyPoll, HeldInputArrivesInOrderOnceTheComputationHasReturned) {
+  std::vector<std::string> log;
+  g_deleted = 0;
+  auto* a = new LoggingWin(log, "a");
+  auto* b = new LoggingWin(log, "b");
+  ASSERT_TRUE(a->Create());
+  ASSERT_TRUE(b->Create());
+  a->Show();
+  b->Show();
+  ui::Dialog box(b, "TIPS");
+  ASSERT_TRUE(box.Create());
+  box.Show();
+  ui::ProcessPendingEvents();
+  log.clear();
+
+  bool returned = false;
+  // Run from the message loop, as a menu command runs.
+  ui::PostTask([&] {
+    ui::PolledKey key;
+    PostMouse(a, QEvent::MouseMove, 1);
+    PostMouse(a, QEvent::MouseMove, 2);  // only the latest position counts
+    PostMouse(a, QEvent::MouseButtonPress, 3);
+    QCoreApplication::postEvent(b->Host()->GetCanvas(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w"));
+    QCoreApplication::postEvent(box.Host(), new QCloseEvent);
+    QCoreApplication::postEvent(b->Host(), new QCloseEvent);
+    QCoreApplication::postEvent(a->Host(), new QCloseEvent);
+    PostMouse(a, QEvent::MouseButtonPress, 4);
+    EXPECT_FALSE(a->PeekKey(key));
+    ui::ProcessPendingEvents();  // a wait inside the computation
+    EXPECT_FALSE(a->PeekKey(key));
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(a->IsCreated());
+    EXPECT_TRUE(box.IsVisible());
+    ui::SimulateKeyPress(a, 'Q');
+    EXPECT_TRUE(a->PeekKey(key));
+    returned = true;
+  });
+  ui::ProcessPendingEvents();
+  ui::ProcessPendingEvents();
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a move 2", "a click", "b key W", "b close", "a close"}));
+  EXPECT_FALSE(box.IsVisible());
+  EXPECT_EQ(g_deleted, 2);
 }
 
 TEST(WindowPaint, SystemPaintDrawsIntoTheLayerLaterNeverInsideAPoll) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cardgames/bjwin.h"
 #include "common/full_disk.h"
 #include "common/special_files.h"
 #include "core/cmdline.h"
@@ -31,6 +32,7 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
 #include "probability/twin.h"
 #include "probability/twin_dialogs.h"
 #include "shell/about_dlg.h"
@@ -496,4 +498,48 @@ TEST_F(FrameTest, ClosingAsksForAnEditedSampleOfADistributionWindow) {
   EXPECT_EQ(asked, 2);
   t->Destroy();
   delete t;
+}
+
+// Blackjack's close box and then the frame's, clicked while it plays 10^8
+// shoes, wait for the run: Q stops it, and then the window closes, and the
+// frame asks about its edited data window and closes too.
+TEST_F(FrameTest, CloseBoxesClickedDuringALongRunCloseOnceItStops) {
+  RecordingFrame& f = Start();
+  f.OpenUniWin("");
+  TFileMsgWin* data = nullptr;
+  for (TFileMsgWin* w : f.dataWindows) data = w ? w : data;
+  ASSERT_NE(data, nullptr);
+  data->modified = true;
+  auto* bj = new TJackWin(nullptr, "blackjack");
+  bj->readFlag = bj->writeFlag = false;
+  ASSERT_TRUE(bj->Create());
+  bj->Show();
+  ui::ProcessPendingEvents();
+  bj->ManyShoesCount = 100000000;
+  const ui::WindowRef game(bj);
+  int asked = 0;
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    ++asked;
+    d.ClickButton(kIdNoButton);
+  });
+
+  ui::PostCloseBox(bj);
+  ui::PostCloseBox(&f);
+  ui::PressStopKeyAfter(0.3);
+  bj->DispatchCommand(kCmShoeMany);
+  ASSERT_TRUE(ui::CancelStopKey());
+  EXPECT_NE(bj->GetCaption().find("aborted"), std::string::npos) << bj->GetCaption();
+  // Neither close has run inside the run ...
+  EXPECT_EQ(game.Get(), bj);
+  EXPECT_TRUE(bj->IsCreated());
+  EXPECT_TRUE(f.IsCreated());
+  EXPECT_EQ(asked, 0);
+  // ... both run once it has returned.
+  ui::ProcessPendingEvents();
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(game.Get(), nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(f.IsCreated());
+  delete frame_;
+  frame_ = nullptr;
 }

@@ -429,6 +429,7 @@ void FitDrawingArea(ui::Window& w, const Options& o) {
 // One --cmd, --rclick or --drag with its answers; false when it failed.
 bool RunStep(ui::Window& w, const Options& o, const Step& step) {
   bool ok = true;
+  const ui::WindowRef window(&w);  // a Close or Exit command deletes it
   ArmStopKey(o);
   const std::string where = step.kind == StepKind::kCommand
                                 ? "--cmd " + std::to_string(step.command)
@@ -477,7 +478,7 @@ bool RunStep(ui::Window& w, const Options& o, const Step& step) {
     }
     ui::ProcessPendingEvents();
   }
-  w.UpdateWindow();
+  if (window.Get()) w.UpdateWindow();
   EndStopKey(o, step.kind == StepKind::kCommand ? "--cmd " + std::to_string(step.command)
                 : step.kind == StepKind::kDrag  ? std::string("--drag")
                                                 : std::string("--rclick"));
@@ -541,8 +542,25 @@ int Run(ui::Application& app, const Options& o) {
     EndStopKey(o, "--open " + o.open);
   }
   ui::ProcessPendingEvents();
-  for (const Step& step : o.steps)
+  const ui::WindowRef window(w);
+  for (const Step& step : o.steps) {
+    if (!window.Get() || !w->IsCreated()) {
+      std::fprintf(stderr, "winrun: the window has closed; the steps after its close not run\n");
+      status = 1;
+      break;
+    }
     if (!RunStep(*w, o, step)) status = 1;
+  }
+  if (!window.Get() || !w->IsCreated()) {
+    // Closed by its own command, as the program closes it: nothing is left
+    // to write out.
+    if (!o.save.empty() || !o.texts.empty() || !o.out.empty() || !o.exports.empty()) {
+      std::fprintf(stderr, "winrun: the window has closed; nothing written\n");
+      status = 1;
+    }
+    if (window.Get()) delete w;
+    return status;
+  }
   if (o.show) {
     // The user answers the dialogs from now on.
     ui::Dialog::SetModalHook({});
