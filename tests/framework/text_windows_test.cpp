@@ -82,7 +82,10 @@ TEST(TextWindows, ReadsAFullBufferWithoutZeroAndCutsLongerFiles) {
       {std::string(64000, 'a'), 64000},
       {std::string(64100, 'b'), 64000},
       {std::string("ab\0cd", 5), 2},
-      {std::string("\xFF\xFE" "a\0b\0", 6), 2},  // UTF-16: its characters
+      {std::string("\xFF\xFE"
+                   "a\0b\0",
+                   6),
+       2},  // UTF-16: its characters
   };
   for (const Case& c : cases) {
     const std::string path = Home() + "in.txt";
