@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InputTextDecoder decoder;
   std::string pieces;
   bool fed = true;
-  for (std::size_t at = 0; at < size; at += chunk) fed = decoder.Feed(bytes.substr(at, chunk), pieces);
+  for (std::size_t at = 0; at < size; at += chunk)
+    fed = decoder.Feed(bytes.substr(at, chunk), pieces);
   fed = decoder.Finish(pieces) && fed;
   if (fed != ok || (ok && pieces != whole)) std::abort();
   return 0;

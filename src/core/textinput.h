@@ -30,9 +30,9 @@ class InputTextDecoder {
   void FeedUtf16(std::string_view bytes, std::string& out);
 
   Form form_ = Form::kUnknown;
-  std::string start_;  // the first byte, until the second shows the form
-  int oddByte_ = -1;   // the first byte of a UTF-16 unit split by a chunk end
-  char16_t high_ = 0;  // a high surrogate waiting for its low half
+  std::string start_;      // the first byte, until the second shows the form
+  int oddByte_ = -1;       // the first byte of a UTF-16 unit split by a chunk end
+  char16_t high_ = 0;      // a high surrogate waiting for its low half
   bool nulsHeld_ = false;  // NULs met and not yet followed by text
   bool nul_ = false;
 };
