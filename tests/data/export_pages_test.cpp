@@ -10,7 +10,7 @@
 
 #include "common/file_bytes.h"
 #include "common/message_log.h"
-#include "common/special_files.h"
+#include "common/nonregular_files.h"
 #include "data/tbaswin.h"
 #include "graphics/emf_dc.h"
 #include "graphics/tzelwinm.h"

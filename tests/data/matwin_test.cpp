@@ -17,7 +17,7 @@
 #include "common/fixed_pitch.h"
 #include "common/full_disk.h"
 #include "common/message_log.h"
-#include "common/special_files.h"
+#include "common/nonregular_files.h"
 #include "data/tmatwin.h"
 #include "export/sink.h"
 #include "framework/textwin.h"

@@ -12,7 +12,7 @@
 
 #include "common/file_bytes.h"
 #include "common/message_log.h"
-#include "common/special_files.h"
+#include "common/nonregular_files.h"
 #include "common/typing_hooks.h"
 #include "core/memguard.h"
 #include "core/window_slots.h"

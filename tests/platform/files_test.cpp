@@ -22,7 +22,7 @@
 
 #include "common/file_bytes.h"
 #include "common/full_disk.h"
-#include "common/special_files.h"
+#include "common/nonregular_files.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/savefile.h"

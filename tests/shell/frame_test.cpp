@@ -20,7 +20,7 @@
 
 #include "cardgames/bjwin.h"
 #include "common/full_disk.h"
-#include "common/special_files.h"
+#include "common/nonregular_files.h"
 #include "core/cmdline.h"
 #include "core/window_slots.h"
 #include "framework/dialogs.h"
