@@ -9,6 +9,7 @@
 
 #include "data/matrixfile.h"
 #include "interp/funclang.h"
+#include "matrix_round_trip.h"
 #include "onevar/onevar_file.h"
 #include "stop_after_budget.h"
 
@@ -22,15 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (DecodeMatrixFile(data, size, look, table, &sections) > 0) return 0;
   if (sections.placementsRead != 0 && sections.placementsRead != 3 && sections.placementsRead != 4)
     std::abort();
-  // The window always marks its texts and pictures as stored.
-  look.settings.ints[19] = kMatrixMarker;
-  const std::vector<std::uint8_t> once = EncodeMatrixFile(look, table, &sections);
-  DataMatrix again(lang, false);
-  MatrixFileLook lookAgain;
-  OneVarFileSections sectionsAgain;
-  polls = 0;
-  if (DecodeMatrixFile(once.data(), once.size(), lookAgain, again, &sectionsAgain) > 0)
-    std::abort();
-  if (EncodeMatrixFile(lookAgain, again, &sectionsAgain) != once) std::abort();
+  CheckMatrixRoundTrip(lang, polls, false, look, table, sections);
   return 0;
 }

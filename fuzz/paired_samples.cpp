@@ -13,10 +13,10 @@
 
 #include "platform/app.h"
 #include "platform/dialog.h"
-#include "platform/msgbox.h"
 #include "probability/contwin_dialogs.h"
 #include "probability/twin.h"
 #include "probability/twin_dialogs.h"
+#include "quiet_dialogs.h"
 
 namespace {
 
@@ -34,10 +34,7 @@ void CheckPairs(MsgCode code, const PairedData& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Nothing waits for a user: boxes and dialogs end at once.
-  ui::SetMessageBoxHook(
-      [](const std::string&, const std::string&, unsigned) { return static_cast<int>(ui::kIdOk); });
-  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.EndDialog(ui::kIdCancel); });
+  EndEveryDialogAtOnce();
   return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "data/matrixfile.h"
 #include "interp/funclang.h"
+#include "matrix_round_trip.h"
 #include "stop_after_budget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,15 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BivFileSections sections;
   sections.states[5].present = true;
   if (DecodeMatrixFile(data, size, look, table, &sections) > 0) return 0;
-  // The window always marks its texts and pictures as stored.
-  look.settings.ints[19] = kMatrixMarker;
-  const std::vector<std::uint8_t> once = EncodeMatrixFile(look, table, &sections);
-  DataMatrix again(lang, true);
-  MatrixFileLook lookAgain;
-  BivFileSections sectionsAgain;
-  polls = 0;
-  if (DecodeMatrixFile(once.data(), once.size(), lookAgain, again, &sectionsAgain) > 0)
-    std::abort();
-  if (EncodeMatrixFile(lookAgain, again, &sectionsAgain) != once) std::abort();
+  CheckMatrixRoundTrip(lang, polls, true, look, table, sections);
   return 0;
 }

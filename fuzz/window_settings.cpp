@@ -18,9 +18,8 @@
 #include "framework/tzelwin.h"
 #include "fuzz_bytes.h"
 #include "platform/app.h"
-#include "platform/dialog.h"
 #include "platform/files.h"
-#include "platform/msgbox.h"
+#include "quiet_dialogs.h"
 #include "settings/settingsfile.h"
 #include "shell/main_menu.h"
 
@@ -93,10 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
   });
-  // Nothing waits for a user: boxes and dialogs end at once.
-  ui::SetMessageBoxHook(
-      [](const std::string&, const std::string&, unsigned) { return static_cast<int>(ui::kIdOk); });
-  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.EndDialog(ui::kIdCancel); });
+  EndEveryDialogAtOnce();
   return 0;
 }
 

@@ -15,9 +15,8 @@
 #include "kinds.h"
 #include "options.h"
 #include "platform/app.h"
-#include "platform/dialog.h"
-#include "platform/msgbox.h"
 #include "platform/window.h"
+#include "quiet_dialogs.h"
 #include "univariate/plotinputs.h"
 
 namespace {
@@ -172,10 +171,7 @@ void KindData(std::uint8_t which, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Nothing waits for a user: boxes and dialogs end at once.
-  ui::SetMessageBoxHook(
-      [](const std::string&, const std::string&, unsigned) { return static_cast<int>(ui::kIdOk); });
-  ui::Dialog::SetModalHook([](ui::Dialog& d) { d.EndDialog(ui::kIdCancel); });
+  EndEveryDialogAtOnce();
   return 0;
 }
 
