@@ -4,17 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "common/utf16_bytes.h"
 
-std::string Utf16(std::u16string_view text, bool little) {
-  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-  for (const char16_t u : text) {
-    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-    out += little ? lo : hi;
-    out += little ? hi : lo;
-  }
-  return out;
-}
+namespace {
 
 // The decoder fed in pieces of every size gives what the whole text gives.
 void ExpectInPieces(const std::string& bytes, const std::string& want, bool ok) {
@@ -26,7 +18,9 @@ void ExpectInPieces(const std::string& bytes, const std::string& want, bool ok) 
       fed = d.Feed(std::string_view(bytes).substr(at, piece), out) && fed;
     fed = d.Finish(out) && fed;
     EXPECT_EQ(fed, ok) << "pieces of " << piece;
-    if (ok) EXPECT_EQ(out, want) << "pieces of " << piece;
+    if (ok) {
+      EXPECT_EQ(out, want) << "pieces of " << piece;
+    }
   }
 }
 
@@ -34,14 +28,14 @@ TEST(InputText, Utf16BecomesSingleByteText) {
   struct Case {
     std::string bytes, text;
   } const cases[] = {
-      {Utf16(u"x y\r\n1.5 \u00e9!", true), "x y\r\n1.5 \xe9!"},
-      {Utf16(u"x y\r\n1.5 \u00e9!", false), "x y\r\n1.5 \xe9!"},
+      {Utf16Bytes(u"x y\r\n1.5 \u00e9!", true), "x y\r\n1.5 \xe9!"},
+      {Utf16Bytes(u"x y\r\n1.5 \u00e9!", false), "x y\r\n1.5 \xe9!"},
       // Windows-1252's own high characters; others, broken pairs and a
       // last odd byte become '?'.
-      {Utf16(u"\u20ac\u2122 \u0416", true), "\x80\x99 ?"},
-      {Utf16(u"a\U0001F600b", true), "a?b"},
-      {Utf16(std::u16string{u'a', 0xD800, u'b', 0xDC00}, false), "a?b?"},
-      {Utf16(u"7", true) + "8", "7?"},
+      {Utf16Bytes(u"\u20ac\u2122 \u0416", true), "\x80\x99 ?"},
+      {Utf16Bytes(u"a\U0001F600b", true), "a?b"},
+      {Utf16Bytes(std::u16string{u'a', 0xD800, u'b', 0xDC00}, false), "a?b?"},
+      {Utf16Bytes(u"7", true) + "8", "7?"},
       {"\xFF\xFE", ""},
       // No mark: byte for byte, whatever the bytes are.
       {"\xFE\xFE 1\xE9", "\xFE\xFE 1\xE9"},
@@ -56,10 +50,10 @@ TEST(InputText, Utf16BecomesSingleByteText) {
 }
 
 TEST(InputText, ANulBeforeTheEndIsRefusedAndNulsAtTheEndDropped) {
-  for (const std::string& bytes :
-       {std::string("1 2\n3\0 4\n", 9), std::string("\0\0x", 3),
-        Utf16(std::u16string(u"1 2\n\0 4", 7), true), Utf16(std::u16string(u"\0\0?", 3), false),
-        Utf16(std::u16string(u"1\0", 2), true) + "7"}) {
+  for (const std::string& bytes : {std::string("1 2\n3\0 4\n", 9), std::string("\0\0x", 3),
+                                   Utf16Bytes(std::u16string(u"1 2\n\0 4", 7), true),
+                                   Utf16Bytes(std::u16string(u"\0\0?", 3), false),
+                                   Utf16Bytes(std::u16string(u"1\0", 2), true) + "7"}) {
     std::string text = bytes;
     EXPECT_FALSE(DecodeInputText(text));
     ExpectInPieces(bytes, "", false);
@@ -71,7 +65,7 @@ TEST(InputText, ANulBeforeTheEndIsRefusedAndNulsAtTheEndDropped) {
       {std::string("1 2\r\n\0", 6), "1 2\r\n"},
       {std::string("1 2\0\0\0", 6), "1 2"},
       {std::string(1, '\0'), ""},
-      {Utf16(std::u16string(u"\u00e9 2\0\0", 5), false), "\xe9 2"},
+      {Utf16Bytes(std::u16string(u"\u00e9 2\0\0", 5), false), "\xe9 2"},
   };
   for (const auto& c : ends) {
     std::string text = c.bytes;

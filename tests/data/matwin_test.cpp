@@ -18,6 +18,7 @@
 #include "common/full_disk.h"
 #include "common/message_log.h"
 #include "common/nonregular_files.h"
+#include "common/utf16_bytes.h"
 #include "data/tmatwin.h"
 #include "export/sink.h"
 #include "framework/textwin.h"
@@ -468,9 +469,8 @@ TEST(MatWin, TextInputAndPasteReplaceTheTableOrKeepItAndSayWhy) {
 
 // Text as other programs save it: UTF-16 with its byte-order mark is read
 // as its characters; a NUL byte with text after it, which would cut the
-// text short, is
-// refused in a file and on the clipboard, and so is a file larger than a
-// read may be, before it is read. A refusal keeps the table.
+// text short, is refused in a file and on the clipboard, and so is a file
+// larger than a read may be, before it is read. A refusal keeps the table.
 TEST(MatWin, TextInputReadsUtf16AndRefusesNulAndOversizedText) {
   Win w;
   w.Count();
@@ -478,16 +478,11 @@ TEST(MatWin, TextInputReadsUtf16AndRefusesNulAndOversizedText) {
   for (int r = 1; r <= 200; ++r)
     table +=
         std::to_string(r) + "\t" + std::to_string(2 * r) + ".5\t-" + std::to_string(r) + "\r\n";
-  auto utf16 = [](const std::string& text, bool little) {
-    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char c : text) out += little ? std::string{c, '\0'} : std::string{'\0', c};
-    return out;
-  };
   const std::string path = Home() + "unicode.txt";
   // UTF-16 in both orders, and a text window's file, which ends with a NUL.
   for (const int form : {0, 1, 2}) {
     const bool little = form == 0;
-    WriteBytes(path, form < 2 ? utf16(table, little) : table + std::string(1, '\0'));
+    WriteBytes(path, form < 2 ? Utf16Bytes(table, little) : table + std::string(1, '\0'));
     FileAnswer answer(path);
     MessageLog log;
     w->DispatchCommand(kCmMatTextInput);
@@ -502,7 +497,7 @@ TEST(MatWin, TextInputReadsUtf16AndRefusesNulAndOversizedText) {
   std::string nul = table;
   nul[100] = '\0';
   std::string big;  // a sparse file one byte beyond the limit
-  for (const std::string& text : {nul, utf16(nul, true), big}) {
+  for (const std::string& text : {nul, Utf16Bytes(nul, true), big}) {
     WriteBytes(path, text);
     if (text.empty()) std::filesystem::resize_file(path, kMaxMatrixFileBytes + 1);
     FileAnswer answer(path);

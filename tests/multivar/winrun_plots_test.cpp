@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/run_tool.h"
+#include "common/utf16_bytes.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ TEST(WinrunPlots, TwoDPlotWritesPredictionAndInterpolation) {
 TEST(WinrunPlots, ExponentsAndUtf16DataFitAsRFits) {
   TempDir dir("winrun-sci-");
   const std::string text = "1 2\n2 4.1\n1e-05 1\n3 5.9\n4 8.2\n";
-  std::string wide = "\xFF\xFE";
-  for (const char c : text) wide += std::string{c, '\0'};
+  const std::string wide = Utf16Bytes(text, true);
   std::ofstream(dir.path / "sci.txt", std::ios::binary) << text;
   std::ofstream(dir.path / "wide.txt", std::ios::binary) << wide;
   for (const char* name : {"sci.txt", "wide.txt"}) {

@@ -443,17 +443,23 @@ void ExpectLabelsClear(TNormWin& w, std::vector<std::string> yLabels) {
   }
 }
 
+// A left-tailed Z test of mean 100, sd 10 at 100, which re-centres the
+// curve at 100.
+static void ZTestAt100(Norm& w) {
+  w->DispatchCommand(kCmContCalcFirst);
+  w->ZTestDlg->SetItemText(211, "100");
+  w->ZTestDlg->SetItemText(212, "10");
+  w->ZTestDlg->SetItemText(213, "100");
+  w->ZTestDlg->ClickButton(kIdTestLeft);
+}
+
 // After a Z test at 100 the x labels ("99.0", "100.0", ...) stand one
 // standard deviation apart; in a narrow window every other one is left out
 // (the mean's kept) rather than run into its neighbours.
 TEST(NormWin, XLabelsAfterAZTestNeverRunTogether) {
   MessageLog log;
   Norm w;
-  w->DispatchCommand(kCmContCalcFirst);
-  w->ZTestDlg->SetItemText(211, "100");
-  w->ZTestDlg->SetItemText(212, "10");
-  w->ZTestDlg->SetItemText(213, "100");
-  w->ZTestDlg->ClickButton(kIdTestLeft);
+  ZTestAt100(w);
   ASSERT_EQ(w->Mean, 100);
   for (const int width : {220, 480}) {
     w->MoveWindow(0, 0, width, 300);
@@ -475,11 +481,7 @@ TEST(NormWin, YScaleStaysInTheViewAndOffTheCurves) {
     Norm w;
     ExpectLabelsClear(*w.w, {"0.2", "0.4"});
     // A test far from 0 re-centres the curve at 100: the y scale stays.
-    w->DispatchCommand(kCmContCalcFirst);
-    w->ZTestDlg->SetItemText(211, "100");
-    w->ZTestDlg->SetItemText(212, "10");
-    w->ZTestDlg->SetItemText(213, "100");
-    w->ZTestDlg->ClickButton(kIdTestLeft);
+    ZTestAt100(w);
     ASSERT_EQ(w->Mean, 100);
     ExpectLabelsClear(*w.w, {"0.2", "0.4"});
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/file_bytes.h"
+#include "common/utf16_bytes.h"
 #include "univariate/sortwin_core.h"
 
 namespace {
@@ -155,17 +156,6 @@ struct ReadCase {
   std::vector<std::string> items;
 };
 
-// The bytes of a text saved as UTF-16 with its byte-order mark.
-std::string Utf16(std::u16string_view text, bool little) {
-  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-  for (const char16_t u : text) {
-    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-    out += little ? lo : hi;
-    out += little ? hi : lo;
-  }
-  return out;
-}
-
 TEST(IntegerLists, ReaderTakesEveryTokenAcrossChunksAndChecksTheLast) {
   const std::string zeros(150000, '0');
   const std::string digits(150000, '9');
@@ -187,11 +177,11 @@ TEST(IntegerLists, ReaderTakesEveryTokenAcrossChunksAndChecksTheLast) {
       {kIntUnsigned32, "1 " + digits + " 2", ReadOutcome::kOutOfRange, {}},
       {kIntSigned64, "words only, no digits -", ReadOutcome::kEmpty, {}},
       // UTF-16 in either order, split anywhere by the chunks.
-      {kIntSigned32, Utf16(u"12 -7\r\n8", true), ReadOutcome::kDone, {"12", "-7", "8"}},
-      {kIntSigned32, Utf16(u"12 \u0663 -7", false), ReadOutcome::kDone, {"12", "-7"}},
+      {kIntSigned32, Utf16Bytes(u"12 -7\r\n8", true), ReadOutcome::kDone, {"12", "-7", "8"}},
+      {kIntSigned32, Utf16Bytes(u"12 \u0663 -7", false), ReadOutcome::kDone, {"12", "-7"}},
       // A NUL would end the text early: refused wherever it stands.
       {kIntSigned32, std::string("1 2\0 3", 7), ReadOutcome::kUnreadable, {}},
-      {kIntSigned32, Utf16(std::u16string(u"1 2\0 3", 7), true), ReadOutcome::kUnreadable, {}},
+      {kIntSigned32, Utf16Bytes(std::u16string(u"1 2\0 3", 7), true), ReadOutcome::kUnreadable, {}},
       {kIntSigned32, std::string("1 2\r\n\0", 6), ReadOutcome::kDone, {"1", "2"}},
   };
   for (const ReadCase& c : cases) {
