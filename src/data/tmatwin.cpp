@@ -694,6 +694,8 @@ bool TMatWin::WriteFile() {
 }
 
 MsgCode TMatWin::ReadFile() {
+  // A name longer than a path may be, or a damaged one, names no file.
+  if (!FileName().empty() && ui::NativePath(FileName()).empty()) return msg::CannotOpen;
   std::error_code ec;
   if (const auto size = std::filesystem::file_size(ui::NativePath(FileName()), ec);
       !ec && size > kMaxMatrixFileBytes)

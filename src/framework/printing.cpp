@@ -6,8 +6,8 @@
 #include "core/filenames.h"
 #include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "core/pathtext.h"
 #include "framework/dialogs.h"
-#include "settings/fontslots.h"
 #include "framework/optiondlgs.h"
 #include "framework/tzelwin.h"
 #include "platform/app.h"
@@ -17,6 +17,7 @@
 #include "platform/printer.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
+#include "settings/fontslots.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ void TZELWin::Print() {
   ui::Printer& printer = GetPrinter();
   const std::int16_t background = colorRoles[kBackgroundRole];
   colorRoles[kBackgroundRole] = 1;  // paper is white whatever the screen shows
-  std::string title = FileNamePart(FileName(), false);
+  // Cut as single-byte text, so no carried character is split.
+  std::string title = PathAsText(FileNamePart(FileName(), false));
   if (title.size() > kJobTitleChars) title.resize(kJobTitleChars);
   bool failed = false;
   if (printer.PrintDialog(this)) {

@@ -8,6 +8,7 @@
 #include "core/filenames.h"
 #include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "core/pathtext.h"
 #include "core/strings.h"
 #include "core/textinput.h"
 #include "framework/dialogs.h"
@@ -50,7 +51,7 @@ TPreTextWin::TPreTextWin(ui::Window* parent, std::string_view caption, std::stri
   fileData->filter = ui::LoadString(kStrTextFilter);
   fileData->defaultExt = "TXT";
   fileData->flags = ui::kOfnHideReadOnly | ui::kOfnFileMustExist;
-  fileData->fileName = std::string(fileName.substr(0, kNameChars - 1));
+  fileData->fileName = std::string(fileName);
   // A font chosen for reading, or margins for printing, are not part of the
   // text; the print format asks for the two offsets only.
   fontsMarkModified = false;
@@ -353,7 +354,7 @@ bool TPreTextWin::PrintText() {
   const std::size_t slot = static_cast<std::size_t>(fontSlot);
   ui::Font font = ToUiFont(fontSlots.logFont[slot]);
   font.height = -ui::MulDiv(std::abs(fontSlots.pointSize[slot]), caps.logPixelsY, 72);
-  const std::string title = FileNamePart(FileName(), false).substr(0, kJobTitleChars);
+  const std::string title = PathAsText(FileNamePart(FileName(), false)).substr(0, kJobTitleChars);
 
   if (buffer.empty()) return true;  // nothing to print
   ui::PrinterDC* dc = p.BeginDoc(title);

@@ -287,7 +287,9 @@ std::string TFileMsgWin::FileName() const {
 
 void TFileMsgWin::SetFileName(std::string_view name) {
   if (!fileData) fileData = std::make_unique<ui::FileDialogData>();
-  fileData->fileName.assign(name.substr(0, kNameChars - 1));
+  // Kept whole: a cut name would name another file. A name longer than a
+  // path may be is refused where a file is opened or saved.
+  fileData->fileName.assign(name);
 }
 
 void TFileMsgWin::CmSave() {

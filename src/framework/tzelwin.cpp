@@ -5,6 +5,7 @@
 #include "core/filenames.h"
 #include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "core/pathtext.h"
 #include "core/window_slots.h"
 #include "framework/dialogs.h"
 #include "framework/optiondlgs.h"
@@ -177,7 +178,7 @@ WindowSettingsFile TZELWin::MakeSettingsFile() const {
   a[0] = millisecondDelay;
   a[1] = kSeriesColorCount;
   for (int i = 0; i < kSeriesColorCount; ++i) a[2 + i] = seriesColors[static_cast<std::size_t>(i)];
-  file.rememberedName = names[0].substr(0, kRememberedNameSize - 1);
+  file.rememberedName = PathForField(names[0], kRememberedNameSize);
   return file;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/pathtext.h"
 #include "export/psformat.h"
 #include "export/xmlformat.h"
 #include "graphics/tzelwing.h"
@@ -53,7 +54,7 @@ void TZELWing::MakeEpsHeader(int pages) {
   // many pixels as the screen has.
   epsHeader += "%%HiResBoundingBox: 0 0 " + PsCoord(widthPt) + " " + PsCoord(heightPt) + crlf;
   epsHeader += "%%Creator: (" + PsCommentText(epsCreator) + ")" + crlf;
-  epsHeader += "%%Title: (" + PsCommentText(name) + ")" + crlf;
+  epsHeader += "%%Title: (" + PsCommentText(PathAsText(name)) + ")" + crlf;
   epsHeader += "%%CreationDate:(" + PsCommentText(ui::LongDate()) + ")" + crlf;
   epsHeader += "%%Pages: 1" + crlf;
   epsHeader += "%%EndComments" + crlf;

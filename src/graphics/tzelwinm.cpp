@@ -5,8 +5,9 @@
 
 #include "core/msgcodes.h"
 #include "core/numbers.h"
-#include "graphics/emf_dc.h"
+#include "core/pathtext.h"
 #include "framework/string_ids.h"
+#include "graphics/emf_dc.h"
 #include "graphics/exportdlgs.h"
 #include "graphics/picture_sink_dc.h"
 #include "platform/clipboard.h"
@@ -446,7 +447,8 @@ std::vector<std::uint8_t> TZELWinm::MakeMetafile() {
   const ui::Size pixels{client.Width() * scale, client.Height() * scale};
   std::string description = metafileName;
   description.push_back('\0');
-  description += FileName();
+  // The description is single-byte text: a name it cannot hold is left out.
+  description += PathForField(FileName(), FileName().size() + 1);
   emf::EmfDC dc(pixels, frame, description, caps);
 
   penMultiplier = static_cast<std::int16_t>(scale);

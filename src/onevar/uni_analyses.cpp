@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "core/filenames.h"
+#include "core/pathtext.h"
 #include "framework/string_ids.h"
 #include "inference/chisquare.h"
-#include "univariate/onevar_strings.h"
 #include "onevar/tuniwin.h"
 #include "platform/resources.h"
+#include "univariate/onevar_strings.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ namespace {
 void ShowAnova(TUniWin& w, std::vector<std::string> labels) {
   w.AnovaLabels = std::move(labels);
   const std::string text =
-      AnovaReportText(w.Anova, w.AnovaLabels, FileNamePart(w.FileName(), true), Load);
+      AnovaReportText(w.Anova, w.AnovaLabels, PathAsText(FileNamePart(w.FileName(), true)), Load);
   w.ShowAnovaReport(text);
   if (w.SeeBoxplots) w.ShowAnovaBoxplots();
   if (w.SeeIntervals) w.ShowAnovaIntervals();

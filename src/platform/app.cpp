@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "core/pathtext.h"
 #include "platform/draw_qt.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -137,7 +138,7 @@ Window* Application::MainWindow() const {
 std::vector<std::string> ProcessArgs(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
-    if (argv[i]) args.push_back(FromQString(QString::fromLocal8Bit(argv[i])));
+    if (argv[i]) args.push_back(PathFromUtf8(argv[i]));
   return args;
 }
 

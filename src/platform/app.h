@@ -30,7 +30,8 @@ class Application {
   std::unique_ptr<Impl> impl_;
 };
 
-// The program's arguments (without the program name) as Windows-1252 texts.
+// The program's arguments (without the program name) as system paths: the
+// file system's names kept whole (core/pathtext.h).
 std::vector<std::string> ProcessArgs(int argc, char** argv);
 
 // Runs fn later from the message loop, never inside a key poll or a modal

@@ -211,13 +211,13 @@ Bitmap Bitmap::Section(const Rect& r) const {
 bool Bitmap::Save(const std::string& path) const {
   if (IsNull()) return false;
   // Encoded in memory, then saved as every other file is.
-  const QString name = QString::fromStdString(path);
+  const QString name = ToQString(path);
   const QByteArray format = QFileInfo(name).suffix().toLatin1();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!impl_->image.save(&buffer, format.isEmpty() ? "PNG" : format.constData())) return false;
-  return WriteFileAtomic(Utf8ToCp1252(path), std::string_view(bytes.constData(), bytes.size()));
+  return WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()));
 }
 
 bool Bitmap::Load(const std::string& path) {

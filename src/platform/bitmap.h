@@ -44,7 +44,8 @@ class Bitmap {
   // A new bitmap holding the part r of this one (clipped).
   Bitmap Section(const Rect& r) const;
 
-  // Image files: the format follows the extension (.bmp, .png, .jpg).
+  // Image files: the format follows the extension (.bmp, .png, .jpg). Save
+  // takes a system path, Load the file system's name.
   bool Save(const std::string& path) const;
   bool Load(const std::string& path);
   // PNG bytes, for storing a bitmap inside other data.

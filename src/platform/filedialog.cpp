@@ -103,7 +103,7 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
   if (save && !data.defaultExt.empty() && QFileInfo(path).suffix().isEmpty())
     path += "." + ToQString(data.defaultExt);
   if (!save && (data.flags & kOfnFileMustExist) && !QFileInfo(path).isFile()) return false;
-  data.fileName = FromQString(path);
+  data.fileName = FromQPath(path);
   data.filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
   if (data.filterIndex < 1) data.filterIndex = 1;
   return true;

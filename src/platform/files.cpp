@@ -13,14 +13,16 @@
 #include <cstdlib>
 #include <ext/stdio_filebuf.h>
 
+#include "core/pathtext.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 
 namespace ui {
 namespace {
 
+// Empty for a path that names no file (NativePath), which Qt opens never.
 QString QtPath(std::string_view path) {
-  return ToQString(path);
+  return QString::fromStdString(NativePath(path));
 }
 
 // A descriptor of a regular file, or -1. The open does not wait (a named
@@ -29,6 +31,7 @@ QString QtPath(std::string_view path) {
 // the open; reads then block as usual.
 int OpenRegular(std::string_view path) {
   const std::string native = NativePath(path);
+  if (native.empty()) return -1;
   const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st {};
@@ -87,11 +90,11 @@ std::string WithSlash(std::string s) {
 
 std::string WindowsDir() {
   if (const char* home = std::getenv("MORVANTA_HOME"); home && *home)
-    return WithSlash(Utf8ToCp1252(home));
+    return WithSlash(PathFromUtf8(home));
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return WithSlash(Utf8ToCp1252(xdg)) + "morvanta/";
+    return WithSlash(PathFromUtf8(xdg)) + "morvanta/";
   if (const char* home = std::getenv("HOME"); home && *home)
-    return WithSlash(Utf8ToCp1252(home)) + ".config/morvanta/";
+    return WithSlash(PathFromUtf8(home)) + ".config/morvanta/";
   return "./";
 }
 
@@ -100,7 +103,9 @@ bool EnsureWindowsDir() {
 }
 
 std::string NativePath(std::string_view path) {
-  return Cp1252ToUtf8(path);
+  std::string native;
+  if (!PathToUtf8(path, native)) return {};
+  return native;
 }
 
 bool IsSaveTarget(std::string_view path) {
@@ -108,6 +113,7 @@ bool IsSaveTarget(std::string_view path) {
 }
 
 bool IsNativeSaveTarget(const std::string& native) {
+  if (native.empty()) return false;
   struct stat st {};
   if (::stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
   // Nothing there, or a link to nothing: a new file is made. Any other

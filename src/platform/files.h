@@ -19,8 +19,11 @@ class Window;
 std::string WindowsDir();
 bool EnsureWindowsDir();
 
-// A system path (Windows-1252) as the file system's name (UTF-8), for
-// std::fopen and std::fstream.
+// A system path (Windows-1252, characters the code page lacks carried as
+// core/pathtext.h says) as the file system's name (UTF-8), for std::fopen
+// and std::fstream. Empty for a path that names no file the program may
+// touch: one longer than kMaxPathChars characters (never cut to another
+// file's name) or a damaged name. Every reader and writer opens through it.
 std::string NativePath(std::string_view path);
 
 // Writes bytes to a temporary file beside path and renames it over path, so

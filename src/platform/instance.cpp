@@ -40,7 +40,7 @@ HandOver HandOverToRunningInstance(std::string_view text, int timeoutMs) {
   if (!socket.waitForConnected(std::min(timeoutMs, 1000))) return HandOver::kNoInstance;
   // From here on an instance is running: whatever happens, this one exits.
   const QDeadlineTimer deadline(timeoutMs);
-  const std::string message = EncodeHandOver(text.substr(0, kHandOverMaxChars));
+  const std::string message = EncodeHandOver(text);
   socket.write(message.data(), static_cast<qint64>(message.size()));
   while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;

@@ -8,9 +8,6 @@
 // gives its command line to the running instance and exits.
 namespace ui {
 
-// Longest command line handed over; longer texts are cut.
-inline constexpr std::size_t kHandOverMaxChars = 255;
-
 // The socket name, derived from the user and $MORVANTA_HOME so that programs
 // with different settings directories never meet.
 std::string InstanceServerName();
@@ -20,8 +17,8 @@ std::string InstanceServerName();
 // caller exits 0 in both cases).
 enum class HandOver { kNoInstance, kAnswered, kDeadlineExpired };
 
-// Second instance: when an instance is running, sends it text (cut to 255
-// characters) and waits until it has received it, at most timeoutMs.
+// Second instance: when an instance is running, sends it text (as
+// EncodeHandOver of core/cmdline.h says) and waits until it has received it, at most timeoutMs.
 HandOver HandOverToRunningInstance(std::string_view text, int timeoutMs = 3000);
 
 // First instance: listens for hand-overs while it lives. Each text reaches

@@ -55,7 +55,8 @@ Printer::~Printer() {
 void Printer::SetPdfOutput(const std::string& path) {
   if (Printing()) return;
   impl_->printer->setOutputFormat(QPrinter::PdfFormat);
-  impl_->pdfPath = path;
+  // A path the program cannot carry (NativePath) prints nowhere.
+  impl_->pdfPath = NativePath(path);
 }
 
 bool Printer::PrintsToPdf() const {

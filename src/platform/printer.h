@@ -29,7 +29,7 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Prints into a PDF file instead of a printer. The file appears when the
+  // Prints into a PDF file (a system path) instead of a printer. The file appears when the
   // document ends; an aborted or failed document leaves an old file as it was.
   void SetPdfOutput(const std::string& path);
   bool PrintsToPdf() const;

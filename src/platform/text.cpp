@@ -3,13 +3,25 @@
 #include <QList>
 #include <QString>
 
+#include "core/pathtext.h"
+
 namespace ui {
 
 QString ToQString(std::string_view cp1252) {
   QString s;
   s.reserve(static_cast<qsizetype>(cp1252.size()));
-  for (char c : cp1252)
-    s += QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c))));
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    const auto c = static_cast<unsigned char>(cp1252[i]);
+    std::size_t length = 0;
+    if (c == kPathMarker) {
+      if (const char32_t u = CarriedChar(cp1252, i, length)) {
+        s += QString::fromUcs4(&u, 1);
+        i += length - 1;
+        continue;
+      }
+    }
+    s += QChar(static_cast<char16_t>(Cp1252ToUnicode(c)));
+  }
   return s;
 }
 
@@ -18,6 +30,15 @@ std::string FromQString(const QString& text) {
   out.reserve(static_cast<std::size_t>(text.size()));
   for (char32_t u : text.toUcs4()) out += static_cast<char>(UnicodeToCp1252(u));
   return out;
+}
+
+std::string ToDisplayUtf8(std::string_view text) {
+  return ToQString(text).toStdString();
+}
+
+std::string FromQPath(const QString& path) {
+  const QByteArray utf8 = path.toUtf8();
+  return PathFromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace ui

@@ -15,7 +15,16 @@ using ::Cp1252ToUtf8;
 using ::UnicodeToCp1252;
 using ::Utf8ToCp1252;
 
+// A character a path carries behind the path marker (core/pathtext.h)
+// shows as itself.
 QString ToQString(std::string_view cp1252);
+// A character the code page lacks becomes '?'.
 std::string FromQString(const QString& text);
+// A path from Qt (a dialog, a dropped file) as a system path: every
+// character kept, the ones the code page lacks carried behind the marker.
+std::string FromQPath(const QString& path);
+// A system text (a path among them) as UTF-8 for a terminal, carried
+// characters shown as themselves.
+std::string ToDisplayUtf8(std::string_view text);
 
 }  // namespace ui

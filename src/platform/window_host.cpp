@@ -1,28 +1,29 @@
 // The Qt host of a window: its frame, activation and drops, and the
 // canvas that shows the picture and passes on mouse and keys.
-#include "platform/window.h"
+#include <QtGui/qguiapplication_platform.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLayout>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/window.h"
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
@@ -326,7 +327,7 @@ void WindowHost::dropEvent(QDropEvent* e) {
 void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls) {
   std::vector<std::string> paths;
   for (const QUrl& url : urls)
-    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+    if (url.isLocalFile()) paths.push_back(FromQPath(url.toLocalFile()));
   if (paths.empty()) return;
   QPointer<WindowHost> host = w->Host();
   // Opening files may show boxes: not inside the drop itself.

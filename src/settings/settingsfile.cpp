@@ -4,6 +4,7 @@
 
 #include "core/msgcodes.h"
 #include "core/numbers.h"
+#include "core/pathtext.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ std::vector<std::uint8_t> EncodeSettingsFile(const WindowSettingsFile& file) {
   EncodeSettingsHeader(w, file.head);
   WriteBlockSet(w, file.blocks.standard);
   WriteBlockSet(w, file.blocks.extra);
-  w.FixedText(std::string_view(file.rememberedName).substr(0, kRememberedNameSize - 1),
-              kRememberedNameSize);
+  // A name that does not fit is left out: cut, it would name another file.
+  w.FixedText(PathForField(file.rememberedName, kRememberedNameSize), kRememberedNameSize);
   return w.Data();
 }
 

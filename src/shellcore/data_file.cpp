@@ -6,9 +6,13 @@
 
 #include "core/codec.h"
 #include "core/msgcodes.h"
+#include "core/pathtext.h"
 #include "settings/settingsfile.h"
 
 DataFileCheck CheckDataFileName(std::string_view path) {
+  // Longer than a path may be, or a damaged name: refused whole, whatever
+  // it ends with, rather than taken for another name.
+  if (!IsHeldPath(path)) return DataFileCheck::kNotMatrixFile;
   const std::size_t dot = path.rfind('.');
   if (dot == std::string_view::npos || path.size() - dot != 4) return DataFileCheck::kIgnored;
   std::string ext;

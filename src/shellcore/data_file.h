@@ -15,7 +15,8 @@ enum class DataFileCheck {
 };
 
 // The extension test alone: kIgnored, kNotMatrixFile, or kOneVariable for
-// any ".fma" name (case ignored; only the last dot counts).
+// any ".fma" name (case ignored; only the last dot counts). A name longer
+// than a path may be, or a damaged one (core/pathtext.h), is kNotMatrixFile.
 DataFileCheck CheckDataFileName(std::string_view path);
 
 // The header test on an open matrix file: the 80-byte settings header (kind

@@ -6,6 +6,7 @@
 
 #include "core/cmdline.h"
 #include "core/filenames.h"
+#include "core/pathtext.h"
 
 TEST(Strings, PadLeftAndPadRightFillOrCut) {
   struct Case {
@@ -95,7 +96,7 @@ TEST(Strings, FixedArrayFormsCutAtTheirSize) {
   EXPECT_EQ(tiny[0], '\0');
 }
 
-TEST(Strings, JoinArgsJoinsWithBlanksAndCutsAt255) {
+TEST(Strings, JoinArgsJoinsWithBlanksAndNeverCuts) {
   const char* none[] = {"morvanta"};
   EXPECT_EQ(JoinArgs(1, none), "");
   const char* path[] = {"morvanta", "/home/ann/My", "data/heights.fma"};
@@ -103,13 +104,23 @@ TEST(Strings, JoinArgsJoinsWithBlanksAndCutsAt255) {
   const std::string a(200, 'a'), b(200, 'b');
   const char* longArgs[] = {"morvanta", a.c_str(), b.c_str(), "c"};
   const std::string joined = JoinArgs(4, longArgs);
-  EXPECT_EQ(joined, a + " " + b.substr(0, 54));
-  EXPECT_EQ(joined.size(), 255u);
+  EXPECT_EQ(joined, a + " " + b + " c");
 
   SetPendingCommandLine(std::string(300, 'p'));
-  EXPECT_EQ(PendingCommandLine().size(), 255u);
-  EXPECT_EQ(TakePendingCommandLine().size(), 255u);
+  EXPECT_EQ(PendingCommandLine().size(), 300u);
+  EXPECT_EQ(TakePendingCommandLine().size(), 300u);
   EXPECT_EQ(PendingCommandLine(), "");
+  // A hand-over carries a long path whole; a text past its capacity
+  // arrives as its first bytes, too long for any path.
+  std::string text;
+  ASSERT_TRUE(DecodeHandOver(EncodeHandOver(std::string(300, 'p')), &text));
+  EXPECT_EQ(text, std::string(300, 'p'));
+  const std::string huge = EncodeHandOver(std::string(5000, 'h'));
+  EXPECT_EQ(huge.size(), kHandOverMaxBytes);
+  EXPECT_FALSE(DecodeHandOver(huge.substr(0, 100), &text));
+  ASSERT_TRUE(DecodeHandOver(huge, &text));
+  EXPECT_EQ(text.size(), kHandOverMaxTextBytes);
+  EXPECT_FALSE(IsHeldPath(text));
 }
 
 TEST(FileNames, NamePartTakesEitherSeparator) {

@@ -519,3 +519,47 @@ TEST(Winrun, ACommandThatClosesTheWindowEndsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/x.png"));
   std::filesystem::remove_all(dir);
 }
+
+// winrun's path options take a name as the file dialog does: a name in any
+// script is the file written and read, under its own name; a name longer
+// than a path may be is refused (exit status 1), never cut to another.
+TEST(Winrun, PathOptionsKeepNamesWholeAndRefuseLongOnes) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-names-" + std::to_string(::getpid()));
+  const std::string greek =
+      dir + "/\xCE\x94\xCE\xB5\xCE\xB4\xCE\xBF\xCE\xBC\xCE\xAD\xCE\xBD\xCE\xB1";
+  std::filesystem::create_directories(greek);
+  std::ofstream(greek + "/\xD0\xB4.txt") << "1 2\n3 4\n5 6\n";      // д.txt
+  const std::string saved = dir + "/\xE6\x95\xB0\xE6\x8D\xAE.fma";  // 数据.fma
+  std::string log = RunWinrun("multivar --open '" + greek + "/\xD0\xB4.txt' --save '" + saved +
+                              "' --cmd 650 --file '" + greek + "/t\xCE\x94.tex'");
+  EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(saved)) << log;
+  EXPECT_TRUE(std::filesystem::exists(greek + "/t\xCE\x94.tex")) << log;
+  // Nothing else was written: no mangled name beside them.
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 3);
+  // Read back under its name.
+  log = RunWinrun("matrix --open '" + saved + "' --cmd 506 --texts " + dir + "/texts");
+  EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_NE(ReadFile(dir + "/texts/matrix.txt").find("5.000"), std::string::npos);
+
+  // 300 characters: refused, and the file its first 255 name is untouched.
+  const std::string stem = dir + "/" + std::string(300 - dir.size() - 5, 'n');
+  const std::string first255 = stem.substr(0, 255);
+  std::ofstream(first255) << "precious";
+  for (const char* kind : {"multivar", "intlist"}) {
+    log = RunWinrun(std::string(kind) + " --open '" + greek + "/\xD0\xB4.txt' --save " + stem +
+                    ".fma");
+    EXPECT_NE(log.find("cannot write " + stem + ".fma"), std::string::npos) << log;
+    EXPECT_NE(log.find("exit status"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(first255), "precious");
+    EXPECT_FALSE(std::filesystem::exists(stem + ".fma"));
+  }
+  log = RunWinrun("matrix --open " + stem + ".fma");
+  EXPECT_NE(log.find("cannot open file"), std::string::npos) << log;
+  EXPECT_NE(log.find("exit status"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
+}

@@ -122,8 +122,9 @@ TEST(MsgWinFile, CaptionFromFileName) {
   w->captionNameOnly = false;
   w->SetCaption(false, nullptr);
   EXPECT_EQ(w->GetCaption(), "C:\\data\\grades.fma");
-  // A name longer than the window's text is cut there.
+  // A long name is kept whole: cut, it would name another file (opening or
+  // saving refuses it).
   w->SetFileName(std::string(400, 'n'));
-  EXPECT_EQ(w->FileName().size(), kNameChars - 1);
+  EXPECT_EQ(w->FileName(), std::string(400, 'n'));
   delete w;
 }

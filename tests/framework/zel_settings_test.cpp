@@ -12,6 +12,7 @@
 #include "common/full_disk.h"
 #include "common/message_log.h"
 #include "core/numbers.h"
+#include "core/pathtext.h"
 #include "framework/tzelwin.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -269,11 +270,16 @@ TEST(ZelSettings, FullDiskKeepsTheOldSettingsFile) {
   setenv("MORVANTA_HOME", home.c_str(), 1);
 }
 
-TEST(ZelSettings, RememberedNameIsCutWithItsLastByteNul) {
+// The field holds 255 characters and a NUL. A longer name, or one with a
+// character the code page lacks, is left out: cut or mangled, it would name
+// another file.
+TEST(ZelSettings, RememberedNameThatDoesNotFitIsLeftOutNeverCut) {
   for (const std::size_t length :
-       {std::size_t{254}, std::size_t{255}, std::size_t{256}, std::size_t{300}}) {
+       {std::size_t{254}, std::size_t{255}, std::size_t{256}, std::size_t{300}, std::size_t{20}}) {
     std::string name(length, 'p');
     for (std::size_t i = 0; i < length; ++i) name[i] = static_cast<char>('A' + i % 26);
+    const bool foreign = length == 20;
+    if (foreign) name = PathFromUtf8("/data/\xCE\x94.fma");
     auto* w = new SettingsWin(false);
     ASSERT_TRUE(w->Create());
     w->names[0] = name;
@@ -281,7 +287,7 @@ TEST(ZelSettings, RememberedNameIsCutWithItsLastByteNul) {
     const std::string bytes = ReadHome("norm.ini");
     ASSERT_EQ(bytes.size(), kSettingsFileSize) << length;
     const std::string field = bytes.substr(kSettingsFileSize - kRememberedNameSize);
-    const std::size_t kept = std::min<std::size_t>(length, 255);
+    const std::size_t kept = length <= 255 && !foreign ? length : 0;
     EXPECT_EQ(field.substr(0, kept), name.substr(0, kept)) << length;
     EXPECT_EQ(field[255], '\0') << length;
     EXPECT_EQ(field.find_first_not_of('\0', kept), std::string::npos) << length;

@@ -20,6 +20,7 @@
 #include "common/file_bytes.h"
 #include "common/fixed_pitch.h"
 #include "common/message_log.h"
+#include "core/pathtext.h"
 #include "core/window_slots.h"
 #include "framework/textwin.h"
 #include "multivar/scatter_dialogs.h"
@@ -33,6 +34,7 @@
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -494,6 +496,79 @@ TEST(BivWin, SavingUnderANewNameRecaptionsThePlots) {
   b->DispatchCommand(58);
   EXPECT_EQ(b.Plot(0)->GetCaption(), "scatter plot#1 [renamed]");
   std::filesystem::remove(path);
+}
+
+// File > Save As with a name in characters the code page lacks writes
+// exactly that file (a file called "???.fma" stays as it was), captions the
+// window with the name, and the file opens again from a folder named in
+// Greek.
+TEST(BivWin, SaveAsAndOpenKeepNamesOutsideTheCodePage) {
+  const std::string name = "\xE6\x95\xB0\xE6\x8D\xAE\xCE\x94";  // 数据Δ
+  const std::string greek =
+      Home() + "\xCE\x94\xCE\xB5\xCE\xB4\xCE\xBF\xCE\xBC\xCE\xAD\xCE\xBD\xCE\xB1";
+  std::filesystem::create_directories(greek);
+  WriteBytes(TempPath("???.fma"), "precious");
+  const std::string bytes = [&] {
+    Biv b;
+    MessageLog log;
+    {
+      // The dialog's path, as it gives it for the typed name.
+      FileAnswer file(PathFromUtf8(Home() + name + ".fma"));
+      b->DispatchCommand(kCmSaveAs);
+    }
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(ui::ToDisplayUtf8(b->GetCaption()), name);
+    {
+      FileAnswer file(PathFromUtf8(greek + "/" + name + ".fma"));
+      b->DispatchCommand(kCmSaveAs);
+    }
+    EXPECT_TRUE(log.messages.empty());
+    return ReadBytes(Home() + name + ".fma");
+  }();
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(ReadBytes(greek + "/" + name + ".fma"), bytes);
+  EXPECT_EQ(ReadBytes(TempPath("???.fma")), "precious");
+
+  Biv c("other.fma");
+  c->Table().Assign(1, 1, {Real(9)}, {});
+  MessageLog log;
+  {
+    FileAnswer file(PathFromUtf8(greek + "/" + name + ".fma"));
+    c->DispatchCommand(kCmOpen);
+  }
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(c->Table().Rows(), 6);
+  EXPECT_EQ(ui::ToDisplayUtf8(c->GetCaption()), name);
+  std::filesystem::remove_all(greek);
+  std::filesystem::remove(Home() + name + ".fma");
+  std::filesystem::remove(TempPath("???.fma"));
+}
+
+// A name longer than a path may be is refused whole: Save As says "cannot
+// save file" and writes nothing, not even the file its first 255
+// characters name; Open says "cannot open file" and keeps the data.
+TEST(BivWin, ANameLongerThanAPathIsRefusedNeverCut) {
+  const std::string dir = Home();
+  const std::string longest = dir + std::string(kMaxPathChars - dir.size(), 'n');
+  WriteBytes(longest, "precious");
+  Biv b;
+  MessageLog log;
+  {
+    FileAnswer file(longest + ".fma");
+    b->DispatchCommand(kCmSaveAs);
+  }
+  EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::CannotSave)});
+  EXPECT_EQ(ReadBytes(longest), "precious");
+  EXPECT_EQ(ReadBytes(longest + ".fma"), "");
+  log.messages.clear();
+  b->SetFileName("data.fma");
+  {
+    FileAnswer file(longest + ".fma");
+    b->DispatchCommand(kCmOpen);
+  }
+  EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::CannotOpen)});
+  EXPECT_EQ(b->Table().Rows(), 6);
+  std::filesystem::remove(longest);
 }
 
 TEST(BivWin, CentroidTextAndCloseBoxesHideThePlot) {

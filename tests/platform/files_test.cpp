@@ -12,20 +12,25 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "common/file_bytes.h"
 #include "common/full_disk.h"
 #include "common/nonregular_files.h"
+#include "core/filenames.h"
+#include "core/pathtext.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/savefile.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -94,6 +99,136 @@ TEST(AtomicWrite, ReplacesWholeFilesAndLeavesNoTemporaries) {
   ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
   EXPECT_EQ(bytes, "x");
   EXPECT_FALSE(ui::ReadWholeFile(home + "/missing", bytes));
+}
+
+// The names a student's files may have reach the file system as they are,
+// whatever characters they hold: written, read and shown under their own
+// name, and split into folder, name and extension as any other.
+TEST(PathText, EveryNameReachesTheFileSystemAsItIs) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  struct Case {
+    const char* folder;  // made first when not empty
+    const char* name;
+    bool singleByte;  // the code page has every character
+  };
+  const Case cases[] = {
+      {"", "plain data.fma", true},
+      {"", "caf\xC3\xA9 na\xC3\xAFve \xE2\x82\xAC.fma", true},  // café naïve €
+      {"", "\xE6\x95\xB0\xE6\x8D\xAE\xCE\x94.fma", false},      // 数据Δ
+      {"", "\xF0\x9F\x98\x80 smile.txt", false},                // an emoji
+      {"\xCE\x94\xCE\xB5\xCE\xB4\xCE\xBF\xCE\xBC\xCE\xAD\xCE\xBD\xCE\xB1", "heights.fma",
+       false},                                                                 // Δεδομένα/
+      {"\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0", "\xD0\xB4.v1.fma", false},  // Папка/д.v1
+      {"", "\xC2\x81 marker byte.txt", false},  // U+0081, the marker's own value
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string native = dir + "/";
+    if (*c.folder) {
+      native += std::string(c.folder) + "/";
+      ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(native)));
+    }
+    native += c.name;
+    const std::string path = ui::FromQPath(QString::fromUtf8(native));
+    EXPECT_EQ(HoldsForeignChars(path), !c.singleByte);
+    if (c.singleByte) EXPECT_EQ(path, ui::Utf8ToCp1252(native));
+    EXPECT_EQ(ui::NativePath(path), native);
+    EXPECT_EQ(PathFromUtf8(native), path);
+    EXPECT_EQ(ui::ToQString(path), QString::fromUtf8(native));  // a caption shows the name
+    ASSERT_TRUE(ui::WriteFileAtomic(path, "bytes"));
+    std::string bytes;
+    ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "bytes");
+    EXPECT_TRUE(ui::FileExists(path));
+    struct stat st {};
+    EXPECT_EQ(::stat(native.c_str(), &st), 0);  // under its own name, nowhere else
+    const std::string stem(c.name, std::string_view(c.name).rfind('.'));
+    EXPECT_EQ(ui::ToQString(FileNamePart(path, true)), QString::fromUtf8(stem));
+  }
+  // The settings folder too may be named in any script.
+  EnvGuard g("MORVANTA_HOME");
+  const std::string home = dir + "/\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/conf";
+  setenv("MORVANTA_HOME", home.c_str(), 1);
+  ASSERT_TRUE(ui::WriteFileAtomic(ui::WindowsDir() + "a.ini", "x"));
+  EXPECT_EQ(::access((home + "/a.ini").c_str(), F_OK), 0);
+  // Every file of the folder was written under its name above.
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, static_cast<int>(std::size(cases)) + 1);
+}
+
+// A name the program cannot carry whole names no file: it is refused, and
+// no file named by a part of it, or with '?' in its place, is read or
+// written instead.
+TEST(PathText, LongAndDamagedNamesNameNoFile) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString() + "/";
+  const std::string fill(kMaxPathChars - dir.size(), 'n');
+  // At the limit a path works; one character more and it is refused, and
+  // the file its first 255 characters name stays as it was.
+  const std::string longest = dir + fill;
+  ASSERT_EQ(longest.size(), kMaxPathChars);
+  ASSERT_TRUE(ui::WriteFileAtomic(longest, "old"));
+  for (const std::string& refused :
+       {longest + ".fma", std::string("bad\xFF.fma"), std::string("cut\xE6\x95.fma")}) {
+    const std::string path = refused.front() == '/' ? refused : PathFromUtf8(dir + refused);
+    SCOPED_TRACE(path.size());
+    EXPECT_EQ(ui::NativePath(path), "");
+    EXPECT_FALSE(ui::WriteFileAtomic(path, "new"));
+    ui::SaveFile parts(path);
+    EXPECT_FALSE(parts.Ok());
+    std::string bytes;
+    EXPECT_FALSE(ui::ReadWholeFile(path, bytes));
+    EXPECT_EQ(ui::OpenRegularFile(path), nullptr);
+    EXPECT_FALSE(ui::FileExists(path));
+  }
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadWholeFile(longest, bytes));
+  EXPECT_EQ(bytes, "old");
+  // The damaged names' look-alikes are not touched either.
+  ASSERT_TRUE(ui::WriteFileAtomic(dir + "bad?.fma", "mine"));
+  EXPECT_FALSE(ui::ReadWholeFile(PathFromUtf8(dir + "bad\xFF.fma"), bytes));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
+  // The limit counts characters as the user sees them: 255 of them, three
+  // bytes each, in folders the file system takes.
+  std::string wide = dir;
+  const std::string delta = "\xCE\x94";
+  while (QString::fromUtf8(wide).size() + 60 < static_cast<qsizetype>(kMaxPathChars)) {
+    for (int i = 0; i < 50; ++i) wide += delta;
+    wide += "/";
+  }
+  ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(wide)));
+  wide +=
+      std::string(kMaxPathChars - static_cast<std::size_t>(QString::fromUtf8(wide).size()), 'w');
+  ASSERT_EQ(QString::fromUtf8(wide).size(), static_cast<qsizetype>(kMaxPathChars));
+  EXPECT_TRUE(ui::WriteFileAtomic(PathFromUtf8(wide), "x"));
+  EXPECT_FALSE(ui::WriteFileAtomic(PathFromUtf8(wide + "w"), "x"));
+}
+
+// The save dialog gives back the name typed into it whole, whatever its
+// characters; it used to put '?' for each the code page lacks.
+TEST(FileDialogs, SaveGivesTheTypedNameWhole) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString typed = QString::fromUtf8("\xE6\x95\xB0\xE6\x8D\xAE\xCE\x94.fma");  // 数据Δ
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (edit) edit->setText(typed);
+    dialog->accept();
+  });
+  ui::FileDialogData data;
+  data.fileName = ui::FromQPath(tmp.path() + "/old.fma");
+  data.filter = "Matrix files (*.FMA)|*.fma|All files (*.*)|*.*";
+  data.defaultExt = "fma";
+  ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
+  EXPECT_EQ(ui::NativePath(data.fileName), (tmp.path() + "/" + typed).toStdString());
+  EXPECT_EQ(ui::ToQString(FileNamePart(data.fileName, true)), typed.chopped(4));
 }
 
 TEST(Clock, LongDateFollowsTheSystemLocale) {

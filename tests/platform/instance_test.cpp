@@ -53,7 +53,7 @@ TEST(HandOver, SecondStartGivesItsCommandLineToTheRunningInstance) {
   ui::InstanceServer rival;  // a second listener never takes the name over
   EXPECT_FALSE(rival.Listen([](const std::string&) {}));
 
-  const std::string longName(300, 'x');
+  const std::string longName(300, 'x'), huge(3000, 'h');
   struct Case {
     QStringList args;
     std::string text;
@@ -62,7 +62,8 @@ TEST(HandOver, SecondStartGivesItsCommandLineToTheRunningInstance) {
       {{"/tmp/some folder", "data.fma"}, "/tmp/some folder data.fma"},  // joined by one blank
       {{}, ""},                                                         // no argument
       {{"a"}, "a"},
-      {{QString::fromStdString(longName)}, std::string(255, 'x')},  // cut, never overflowed
+      {{QString::fromStdString(longName)}, longName},  // whole: the frame refuses it
+      {{QString::fromStdString(huge)}, huge.substr(0, kHandOverMaxTextBytes)},  // never overflowed
   };
   for (const Case& c : cases) {
     got.clear();

@@ -212,16 +212,19 @@ TEST_F(HandOver, SecondStartGivesItsPathToTheFirstAndExits) {
   EXPECT_EQ(one.Wait(), 0);
   EXPECT_EQ(first.NextLine(), "received x");
   EXPECT_EQ(first.NextLine(), "raised");
-  // A command line longer than the hand-over holds arrives cut at 255.
-  Instance longer(home_, {std::string(300, 'y')});
-  EXPECT_EQ(longer.Wait(), 0);
-  EXPECT_EQ(first.NextLine(), "received " + std::string(255, 'y'));
-  EXPECT_EQ(first.NextLine(), "raised");
   Instance multi(home_, {kFixtures + "multi.FMA"});
   EXPECT_EQ(multi.Wait(), 0);
   EXPECT_EQ(first.NextLine(), "received " + kFixtures + "multi.FMA");
   EXPECT_EQ(first.NextLine(), "raised");
   EXPECT_EQ(first.NextLine(), "open-multi " + kFixtures + "multi.FMA");
+  // A name longer than a path may be arrives whole and is refused with
+  // "cannot open file", never cut to another name.
+  const std::string longer = home_ + "/" + std::string(300 - home_.size(), 'y') + ".fma";
+  Instance tooLong(home_, {longer});
+  EXPECT_EQ(tooLong.Wait(), 0);
+  EXPECT_EQ(first.NextLine(), "received " + longer);
+  EXPECT_EQ(first.NextLine(), "raised");
+  EXPECT_EQ(first.NextLine(), "message 11");
 }
 
 TEST_F(HandOver, SecondStartExitsAtOnceWhileTheFirstShowsItsMessage) {

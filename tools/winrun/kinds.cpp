@@ -37,6 +37,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "probability/contwin_dialogs.h"
 #include "probability/discrete.h"
 #include "probability/normwin.h"
@@ -231,7 +232,9 @@ bool OpenMatrix(ui::Window* window, const std::string& path) {
   } else {
     code = w->TakeTextFile(path);  // as File > Text input reads it
   }
-  if (code > 0) std::fprintf(stderr, "winrun: %s: %s\n", path.c_str(), MessageText(code).c_str());
+  if (code > 0)
+    std::fprintf(stderr, "winrun: %s: %s\n", ui::ToDisplayUtf8(path).c_str(),
+                 MessageText(code).c_str());
   return code <= 0;
 }
 
@@ -239,7 +242,7 @@ bool SaveMatrix(ui::Window* window, const std::string& path) {
   auto* w = static_cast<TMatWin*>(window);
   w->SetFileName(path);
   if (w->WriteFile()) return true;
-  std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+  std::fprintf(stderr, "winrun: cannot write %s\n", ui::ToDisplayUtf8(path).c_str());
   return false;
 }
 
@@ -254,7 +257,7 @@ bool WriteMatrixTexts(ui::Window* window, const std::string& folder) {
       name = name.substr(slash + 1);
     const std::string path = folder + "/" + name;
     if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
-      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "winrun: cannot write %s\n", ui::ToDisplayUtf8(path).c_str());
       ok = false;
     }
   }
@@ -269,7 +272,7 @@ bool WriteShownTexts(std::span<const NamedText> texts, const std::string& folder
     if (!text || !text->IsVisible()) continue;
     const std::string path = folder + "/" + name;
     if (!ui::WriteFileAtomic(path, text->ReadControlText())) {
-      std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "winrun: cannot write %s\n", ui::ToDisplayUtf8(path).c_str());
       ok = false;
     }
   }
@@ -296,7 +299,8 @@ bool WriteSimTexts(ui::Window* window, const std::string& folder) {
   bool ok = true;
   const auto write = [&](const std::string& name, const std::string& text) {
     if (!ui::WriteFileAtomic(folder + "/" + name, text)) {
-      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", ui::ToDisplayUtf8(folder).c_str(),
+                   ui::ToDisplayUtf8(name).c_str());
       ok = false;
     }
   };
@@ -314,7 +318,8 @@ bool WriteCaptionAnd(const ui::Window& w, const std::string& folder, const std::
   for (const auto& [file, text] :
        {std::pair<std::string, std::string>{"caption.txt", w.GetCaption() + "\r\n"}, {name, body}})
     if (!ui::WriteFileAtomic(folder + "/" + file, text)) {
-      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), file.c_str());
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", ui::ToDisplayUtf8(folder).c_str(),
+                   ui::ToDisplayUtf8(file).c_str());
       return false;
     }
   return true;
@@ -438,7 +443,7 @@ bool WriteBaccTexts(ui::Window* window, const std::string& folder) {
   const auto* w = static_cast<TBaccWin*>(window);
   const auto write = [&](const char* name, const std::string& text) {
     if (!ui::WriteFileAtomic(folder + "/" + name, text)) {
-      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name);
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", ui::ToDisplayUtf8(folder).c_str(), name);
       ok = false;
     }
   };
@@ -456,7 +461,7 @@ bool WriteJackTexts(ui::Window* window, const std::string& folder) {
   const auto* w = static_cast<TJackWin*>(window);
   const auto write = [&](const char* name, const std::string& text) {
     if (!ui::WriteFileAtomic(folder + "/" + name, text)) {
-      std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name);
+      std::fprintf(stderr, "winrun: cannot write %s/%s\n", ui::ToDisplayUtf8(folder).c_str(), name);
       ok = false;
     }
   };
@@ -473,7 +478,8 @@ bool WriteJackTexts(ui::Window* window, const std::string& folder) {
 // A text written as folder/name; false with the reason on stderr.
 bool WriteNamed(const std::string& folder, const std::string& name, const std::string& text) {
   if (ui::WriteFileAtomic(folder + "/" + name, text)) return true;
-  std::fprintf(stderr, "winrun: cannot write %s/%s\n", folder.c_str(), name.c_str());
+  std::fprintf(stderr, "winrun: cannot write %s/%s\n", ui::ToDisplayUtf8(folder).c_str(),
+               ui::ToDisplayUtf8(name).c_str());
   return false;
 }
 
@@ -537,7 +543,7 @@ bool OpenIntList(ui::Window* window, const std::string& spec) {
   auto* w = static_cast<TSortWin*>(window);
   w->OpenList(kind, path);
   if (w->ItemCount() > 0) return true;
-  std::fprintf(stderr, "winrun: %s: no list was read\n", path.c_str());
+  std::fprintf(stderr, "winrun: %s: no list was read\n", ui::ToDisplayUtf8(path).c_str());
   return false;
 }
 
@@ -545,7 +551,7 @@ bool SaveIntList(ui::Window* window, const std::string& path) {
   auto* w = static_cast<TSortWin*>(window);
   w->SetFileName(path);
   if (w->WriteFile()) return true;
-  std::fprintf(stderr, "winrun: cannot write %s\n", path.c_str());
+  std::fprintf(stderr, "winrun: cannot write %s\n", ui::ToDisplayUtf8(path).c_str());
   return false;
 }
 
@@ -776,7 +782,8 @@ bool WriteScatterTexts(ui::Window* window, const std::string& folder) {
     if (slot.rSquared <= 1) text += "R2 = " + FormatSci(slot.rSquared, 18, false) + "\r\n";
   }
   if (!ui::WriteFileAtomic(folder + "/functions.txt", text)) {
-    std::fprintf(stderr, "winrun: cannot write %s/functions.txt\n", folder.c_str());
+    std::fprintf(stderr, "winrun: cannot write %s/functions.txt\n",
+                 ui::ToDisplayUtf8(folder).c_str());
     ok = false;
   }
   return ok;

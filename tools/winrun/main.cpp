@@ -32,6 +32,11 @@
 
 namespace {
 
+// A path as the terminal shows it.
+std::string Shown(const std::string& path) {
+  return ui::ToDisplayUtf8(path);
+}
+
 // The usage on stdout for --help (status 0), else on stderr (status 2).
 int Usage(const char* why, bool help = false) {
   FILE* out = help ? stdout : stderr;
@@ -325,7 +330,7 @@ bool Export(ui::Window* w, const std::string& option, const std::string& file) {
   if (!handled)
     std::fprintf(stderr, "winrun: %s is not available\n", option.c_str());
   else if (!saved)
-    std::fprintf(stderr, "winrun: %s was not written\n", file.c_str());
+    std::fprintf(stderr, "winrun: %s was not written\n", Shown(file).c_str());
   return handled && saved;
 }
 
@@ -351,14 +356,14 @@ bool IsUtf8(const std::string& text) {
 // Puts the text of the file on the clipboard as another program would: a
 // UTF-8 file as its characters, any other as the program's single-byte text.
 bool FillClipboard(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(ui::NativePath(path), std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
-    std::fprintf(stderr, "winrun: %s: cannot read the file\n", path.c_str());
+    std::fprintf(stderr, "winrun: %s: cannot read the file\n", Shown(path).c_str());
     return false;
   }
   if (!(IsUtf8(text) ? ui::SetClipboardUtf8Text(text) : ui::SetClipboardText(text))) {
-    std::fprintf(stderr, "winrun: the clipboard did not take %s\n", path.c_str());
+    std::fprintf(stderr, "winrun: the clipboard did not take %s\n", Shown(path).c_str());
     return false;
   }
   return true;
@@ -385,7 +390,7 @@ ui::Window* OpenWindow(const Options& o, int& status) {
   }
   if (!o.data.empty()) {
     std::string text, error;
-    std::ifstream in(o.data, std::ios::binary);
+    std::ifstream in(ui::NativePath(o.data), std::ios::binary);
     if (!o.kind->load)
       error = std::string("the kind ") + o.kind->name + " draws no data";
     else if (!in)
@@ -395,7 +400,7 @@ ui::Window* OpenWindow(const Options& o, int& status) {
     if (error.empty() && !DecodeInputText(text)) error = "cannot understand (a NUL byte)";
     if (error.empty() && !o.kind->load(w, text, error) && error.empty()) error = "unreadable";
     if (!error.empty()) {
-      std::fprintf(stderr, "winrun: %s: %s\n", o.data.c_str(), error.c_str());
+      std::fprintf(stderr, "winrun: %s: %s\n", Shown(o.data).c_str(), error.c_str());
       w->Destroy();
       delete w;
       status = 2;
@@ -494,9 +499,13 @@ bool WriteOutputs(ui::Window& w, const Options& o) {
   if (!o.save.empty() && !o.kind->save(&w, o.save)) ok = false;
   if (!o.texts.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(o.texts, ec);
+    const std::string folder = ui::NativePath(o.texts);
+    if (folder.empty())
+      ec = std::make_error_code(std::errc::filename_too_long);
+    else
+      std::filesystem::create_directories(folder, ec);
     if (ec) {
-      std::fprintf(stderr, "winrun: cannot make the folder %s\n", o.texts.c_str());
+      std::fprintf(stderr, "winrun: cannot make the folder %s\n", Shown(o.texts).c_str());
       ok = false;
     } else if (!o.kind->writeTexts(&w, o.texts)) {
       ok = false;
@@ -507,7 +516,7 @@ bool WriteOutputs(ui::Window& w, const Options& o) {
     // that its layer does not hold.
     const ui::Bitmap picture = w.Snapshot();
     if (picture.IsNull() || !picture.Save(o.out)) {
-      std::fprintf(stderr, "winrun: cannot write %s\n", o.out.c_str());
+      std::fprintf(stderr, "winrun: cannot write %s\n", Shown(o.out).c_str());
       ok = false;
     }
   }
@@ -535,11 +544,11 @@ int Run(ui::Application& app, const Options& o) {
   }
   if (!o.open.empty()) {
     ArmStopKey(o);
-    ModalAnswers opening(kNoAnswers, "--open " + o.open, o.fileAnswer);
+    ModalAnswers opening(kNoAnswers, "--open " + Shown(o.open), o.fileAnswer);
     AnswersScope openScope(opening);
     if (!o.kind->open(w, o.open) || opening.failed()) status = 1;
     ui::ProcessPendingEvents();
-    EndStopKey(o, "--open " + o.open);
+    EndStopKey(o, "--open " + Shown(o.open));
   }
   ui::ProcessPendingEvents();
   const ui::WindowRef window(w);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/pathtext.h"
 #include "graphics/tzelwing.h"
 
 namespace {
@@ -12,6 +13,12 @@ constexpr ExportOption kExportOptions[] = {
     {"--export-tex", kCmExportTeX},      {"--export-bmp", kCmExportBmp},
     {"--export-emf", kCmExportMetafile},
 };
+
+// A path option as the program's file dialog gives a path: the file
+// system's name kept whole, whatever characters it holds.
+std::string PathArg(const char* arg) {
+  return PathFromUtf8(arg);
+}
 
 }  // namespace
 
@@ -60,26 +67,26 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.height = size[1];
       if (o.width < 1 || o.height < 1 || o.width > 8000 || o.height > 8000) return false;
     } else if (a == "--data" && hasValue) {
-      o.data = argv[++i];
+      o.data = PathArg(argv[++i]);
     } else if (FindExportOption(a) && hasValue) {
-      o.exports.emplace_back(a, argv[++i]);
+      o.exports.emplace_back(a, PathArg(argv[++i]));
     } else if (a == "--out" && hasValue) {
-      o.out = argv[++i];
+      o.out = PathArg(argv[++i]);
     } else if (a == "--file" && hasValue) {
-      o.fileAnswer = argv[++i];
+      o.fileAnswer = PathArg(argv[++i]);
     } else if (a == "--clipboard" && hasValue) {
-      o.clipboard = argv[++i];
+      o.clipboard = PathArg(argv[++i]);
     } else if (a == "--stop-after" && hasValue) {
       char* end = nullptr;
       const std::string v = argv[++i];
       o.stopAfter = std::strtod(v.c_str(), &end);
       if (v.empty() || *end || !(o.stopAfter >= 0 && o.stopAfter <= 86400)) return false;
     } else if (a == "--open" && hasValue && o.kind->open) {
-      o.open = argv[++i];
+      o.open = PathArg(argv[++i]);
     } else if (a == "--save" && hasValue && o.kind->save) {
-      o.save = argv[++i];
+      o.save = PathArg(argv[++i]);
     } else if (a == "--texts" && hasValue && o.kind->writeTexts) {
-      o.texts = argv[++i];
+      o.texts = PathArg(argv[++i]);
     } else if (a == "--cmd" && hasValue) {
       Step s;
       if (!ParseInt(argv[++i], s.command)) return false;

@@ -25,6 +25,7 @@ struct Step {
   std::vector<Action> actions;  // in the order given
 };
 
+// The paths are system paths (core/pathtext.h), as the file dialog gives.
 struct Options {
   const WinrunKind* kind = nullptr;
   int width = 400;

@@ -1,0 +1,133 @@
+#include "core/pathtext.h"
+
+#include <algorithm>
+
+#include "core/codepage.h"
+
+namespace {
+
+// The well-formed UTF-8 character at text[i] and its byte count; 0 when
+// there is none (a stray or cut sequence, an overlong form, a surrogate).
+char32_t Utf8CharAt(std::string_view text, std::size_t i, std::size_t& length) {
+  length = 0;
+  if (i >= text.size()) return 0;
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  std::size_t extra = 0;
+  char32_t u = 0;
+  if (c < 0x80) {
+    length = 1;
+    return c;
+  }
+  if ((c & 0xE0) == 0xC0) {
+    extra = 1, u = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2, u = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3, u = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - i <= extra) return 0;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const unsigned char d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (d & 0x3F);
+  }
+  static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (u < kMin[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
+  length = extra + 1;
+  return u;
+}
+
+// Whether a character travels behind the marker: the code page lacks it, or
+// it is the marker's own byte value. Every other character has exactly one
+// byte, so each name has exactly one system path.
+bool Carried(char32_t u) {
+  return u == kPathMarker || (UnicodeToCp1252(u) == '?' && u != '?');
+}
+
+}  // namespace
+
+char32_t CarriedChar(std::string_view path, std::size_t i, std::size_t& length) {
+  length = 0;
+  if (i >= path.size() || static_cast<unsigned char>(path[i]) != kPathMarker) return 0;
+  std::size_t n = 0;
+  const char32_t u = Utf8CharAt(path, i + 1, n);
+  if (n == 0 || !Carried(u)) return 0;
+  length = n + 1;
+  return u;
+}
+
+std::string PathFromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t n = 0;
+    const char32_t u = Utf8CharAt(utf8, i, n);
+    if (n == 0) {
+      out += static_cast<char>(kPathMarker);
+      out += utf8[i++];
+      continue;
+    }
+    if (Carried(u)) {
+      out += static_cast<char>(kPathMarker);
+      out.append(utf8.substr(i, n));
+    } else {
+      out += static_cast<char>(UnicodeToCp1252(u));
+    }
+    i += n;
+  }
+  return out;
+}
+
+bool PathToUtf8(std::string_view path, std::string& utf8) {
+  std::string out;
+  out.reserve(path.size());
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < path.size(); ++chars) {
+    if (chars >= kMaxPathChars) return false;
+    if (static_cast<unsigned char>(path[i]) == kPathMarker) {
+      std::size_t n = 0;
+      if (CarriedChar(path, i, n) == 0) return false;
+      out.append(path.substr(i + 1, n - 1));
+      i += n;
+    } else {
+      out += Cp1252ToUtf8(path.substr(i, 1));
+      ++i;
+    }
+  }
+  utf8 = std::move(out);
+  return true;
+}
+
+bool IsHeldPath(std::string_view path) {
+  std::string native;
+  return PathToUtf8(path, native);
+}
+
+bool HoldsForeignChars(std::string_view path) {
+  return path.find(static_cast<char>(kPathMarker)) != std::string_view::npos;
+}
+
+std::string PathAsText(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (std::size_t i = 0; i < path.size();) {
+    if (static_cast<unsigned char>(path[i]) != kPathMarker) {
+      out += path[i++];
+      continue;
+    }
+    std::size_t n = 0;
+    CarriedChar(path, i, n);
+    out += '?';
+    // A damaged marker stands for the one byte after it.
+    i += n ? n : std::min<std::size_t>(2, path.size() - i);
+  }
+  return out;
+}
+
+std::string PathForField(std::string_view path, std::size_t capacity) {
+  if (HoldsForeignChars(path) || path.size() >= capacity) return {};
+  return std::string(path);
+}

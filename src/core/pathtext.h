@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Paths inside the system are single-byte Windows-1252 texts, yet a file's
+// name may hold any character. A character the code page lacks is carried
+// in a path as the byte 0x81 (which the code page leaves unassigned)
+// followed by the character's UTF-8 bytes. None of those bytes is ASCII, so
+// splitting at '/', '\\', ':' and '.' and taking a name's extension stay
+// right, and the file system's name comes back exactly.
+
+inline constexpr unsigned char kPathMarker = 0x81;
+
+// The longest path (in characters, as the user sees them) the program
+// holds; a longer one is refused, never cut.
+inline constexpr std::size_t kMaxPathChars = 255;
+
+// A file system's name (UTF-8) as a system path. A byte that is no part of
+// well-formed UTF-8 is kept as the marker followed by that byte, which no
+// decoding takes: such a path names no file, rather than another one.
+std::string PathFromUtf8(std::string_view utf8);
+
+// The file system's name of a system path: false for a damaged marker (no
+// character the code page lacks after it) and for a path longer than
+// kMaxPathChars characters.
+bool PathToUtf8(std::string_view path, std::string& utf8);
+
+// PathToUtf8 takes it: no longer than kMaxPathChars, no damaged marker.
+bool IsHeldPath(std::string_view path);
+
+// The path carries a character the code page lacks (or a damaged name).
+bool HoldsForeignChars(std::string_view path);
+
+// The path as a single-byte text for a report or a picture's comment: each
+// carried character becomes '?'.
+std::string PathAsText(std::string_view path);
+
+// The path for a stored field of capacity bytes (the NUL included): the
+// path itself, or empty when it carries a foreign character or does not
+// fit, as a cut or mangled name would name another file.
+std::string PathForField(std::string_view path, std::size_t capacity);
+
+// The character a marker at path[i] carries, with its byte count (marker
+// included) in length; 0 when the marker is damaged.
+char32_t CarriedChar(std::string_view path, std::size_t i, std::size_t& length);
