@@ -66,8 +66,11 @@ std::string PathFromUtf8(std::string_view utf8) {
     std::size_t n = 0;
     const char32_t u = Utf8CharAt(utf8, i, n);
     if (n == 0) {
+      // 0xFF is no UTF-8 byte at all: the marker's own bytes (0x81 is a
+      // continuation byte) can never join a damaged one into a character.
       out += static_cast<char>(kPathMarker);
-      out += utf8[i++];
+      out += '\xFF';
+      ++i;
       continue;
     }
     if (Carried(u)) {

@@ -17,8 +17,8 @@ inline constexpr unsigned char kPathMarker = 0x81;
 inline constexpr std::size_t kMaxPathChars = 255;
 
 // A file system's name (UTF-8) as a system path. A byte that is no part of
-// well-formed UTF-8 is kept as the marker followed by that byte, which no
-// decoding takes: such a path names no file, rather than another one.
+// well-formed UTF-8 becomes the marker followed by 0xFF, which no decoding
+// takes: such a path names no file, rather than another one.
 std::string PathFromUtf8(std::string_view utf8);
 
 // The file system's name of a system path: false for a damaged marker (no

@@ -133,7 +133,9 @@ TEST(PathText, EveryNameReachesTheFileSystemAsItIs) {
     native += c.name;
     const std::string path = ui::FromQPath(QString::fromUtf8(native));
     EXPECT_EQ(HoldsForeignChars(path), !c.singleByte);
-    if (c.singleByte) EXPECT_EQ(path, ui::Utf8ToCp1252(native));
+    if (c.singleByte) {
+      EXPECT_EQ(path, ui::Utf8ToCp1252(native));
+    }
     EXPECT_EQ(ui::NativePath(path), native);
     EXPECT_EQ(PathFromUtf8(native), path);
     EXPECT_EQ(ui::ToQString(path), QString::fromUtf8(native));  // a caption shows the name
@@ -220,7 +222,7 @@ TEST(FileDialogs, SaveGivesTheTypedNameWhole) {
     if (!dialog) return;
     auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
     if (edit) edit->setText(typed);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
   });
   ui::FileDialogData data;
   data.fileName = ui::FromQPath(tmp.path() + "/old.fma");
