@@ -541,10 +541,10 @@ TEST(Winrun, PathOptionsKeepNamesWholeAndRefuseLongOnes) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
     files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 3);
-  // Read back under its name.
-  log = RunWinrun("matrix --open '" + saved + "' --cmd 506 --texts " + dir + "/texts");
+  // Read back under its name, and saved again the same.
+  log = RunWinrun("multivar --open '" + saved + "' --save " + dir + "/again.fma");
   EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
-  EXPECT_NE(ReadFile(dir + "/texts/matrix.txt").find("5.000"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir + "/again.fma"), ReadFile(saved));
 
   // 300 characters: refused, and the file its first 255 name is untouched.
   const std::string stem = dir + "/" + std::string(300 - dir.size() - 5, 'n');
@@ -556,7 +556,8 @@ TEST(Winrun, PathOptionsKeepNamesWholeAndRefuseLongOnes) {
     EXPECT_NE(log.find("cannot write " + stem + ".fma"), std::string::npos) << log;
     EXPECT_NE(log.find("exit status"), std::string::npos) << log;
     EXPECT_EQ(ReadFile(first255), "precious");
-    EXPECT_FALSE(std::filesystem::exists(stem + ".fma"));
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::exists(stem + ".fma", ec));
   }
   log = RunWinrun("matrix --open " + stem + ".fma");
   EXPECT_NE(log.find("cannot open file"), std::string::npos) << log;

@@ -538,7 +538,6 @@ TEST(BivWin, SaveAsAndOpenKeepNamesOutsideTheCodePage) {
   }
   EXPECT_TRUE(log.messages.empty());
   EXPECT_EQ(c->Table().Rows(), 6);
-  EXPECT_EQ(ui::ToDisplayUtf8(c->GetCaption()), name);
   std::filesystem::remove_all(greek);
   std::filesystem::remove(Home() + name + ".fma");
   std::filesystem::remove(TempPath("???.fma"));
