@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/numbers.h"
-#include "settings/lpstring.h"
 #include "graphics/picture_list.h"
 #include "graphics/textitems.h"
 #include "interp/funclang.h"
+#include "settings/lpstring.h"
 
 MatrixSettings MatrixSettings::Defaults() {
   MatrixSettings s;
@@ -243,6 +243,8 @@ MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileL
   if (r.Failed()) return msg::Inconsistent;
   const std::int64_t rows = words[0], cols = words[1];
   const bool fileMulti = words[10] != 0;
+  // A shape beyond what a table may cost is refused before it is built.
+  if (rows > 0 && cols > 0 && DataMatrix::CheckCost(rows, cols) != msg::Ok) return msg::TooLarge;
   if (rows * cols > kSecondCellLimit) return msg::TooLarge;
   if (fileMulti != table.MultiVariable() || rows <= 0 || cols <= 0) return msg::Inconsistent;
   if (table.MultiVariable() && cols < 2) return msg::Inconsistent;

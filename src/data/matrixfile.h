@@ -82,6 +82,7 @@ std::vector<std::uint8_t> EncodeMatrixFile(const MatrixFileLook& look, const Dat
 // the caller can see changed for it to keep: 8 for a header that cannot be
 // read, another kind or a version outside 1..11; 6 for the other
 // multi-variable flag, a file that ends early, or a count, index or text
-// that does not fit the table; 20 for more cells than the second limit.
+// that does not fit the table; 20 for more cells than the second limit or
+// a shape beyond the cost limit (DataMatrix::CheckCost).
 MsgCode DecodeMatrixFile(const std::uint8_t* data, std::size_t size, MatrixFileLook& look,
                          DataMatrix& table, MatrixFileSections* sections = nullptr);

@@ -686,6 +686,9 @@ bool TMatWin::WriteFile() {
   look.notebook = Notebook() ? Notebook()->ReadControlText() : std::string();
   look.settings = settings;
   const std::vector<std::uint8_t> bytes = EncodeMatrixFile(look, table_, this);
+  // A file the reader would refuse is not written: the table's cost leaves
+  // it room enough, but the plots' texts and pictures have no bound of their own.
+  if (bytes.size() > kMaxMatrixFileBytes) return false;
   if (!ui::WriteFileAtomic(
           FileName(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     return false;

@@ -145,7 +145,7 @@ void TMatWin::CmNewShape() {
 }
 
 void TMatWin::CmTranspose() {
-  table_.CmTranspose();
+  if (const MsgCode code = table_.CmTranspose()) return Report(code);
   DataChanged(false, true);
   UpdateValues();
 }

@@ -507,9 +507,15 @@ void DataMatrix::SortByColumn(int key) {
 
 // ------------------------------------------------------------ commands
 
+MsgCode DataMatrix::CheckCost(std::int64_t rows, std::int64_t cols) {
+  if (rows * cols > kSecondCellLimit || TableCost(rows, cols) > kTableCostLimit)
+    return msg::TooLarge;
+  return msg::Ok;
+}
+
 MsgCode DataMatrix::CheckCellCount(std::int64_t rows, std::int64_t cols) {
   const std::int64_t cells = rows * cols;
-  if (cells > kSecondCellLimit) return msg::TooLarge;
+  if (const MsgCode code = CheckCost(rows, cols)) return code;
   if (cells > kCellLimit) return msg::OutOfBounds;
   return msg::Ok;
 }
@@ -521,9 +527,8 @@ MsgCode DataMatrix::CheckShape(std::int64_t rows, std::int64_t cols) const {
 }
 
 MsgCode DataMatrix::CheckReadShape(std::int64_t rows, std::int64_t cols) const {
-  const std::int64_t cells = rows * cols;
-  if (cells > kSecondCellLimit || cells > kReadCellLimit) return msg::TooLarge;
-  if (maxCells < kCellLimit && cells > maxCells) return msg::OutOfBounds;
+  if (const MsgCode code = CheckCost(rows, cols)) return code;
+  if (maxCells < kCellLimit && rows * cols > maxCells) return msg::OutOfBounds;
   return msg::Ok;
 }
 
@@ -547,6 +552,8 @@ MsgCode DataMatrix::CmNewShape(int rows, int cols) {
   if (rows == rows_ && cols == cols_) return msg::Ok;
   if (rows <= 0 || cols <= 0) return msg::OutOfBounds;
   if (std::int64_t{rows} * cols != std::int64_t{rows_} * cols_) return msg::Inconsistent;
+  // The same cells in more columns cost more.
+  if (const MsgCode code = CheckCost(rows, cols)) return code;
   PushUndo(undo::Reshape, 0, 0);
   if (columnAutofeed) {
     std::vector<Real> order;
@@ -567,6 +574,7 @@ MsgCode DataMatrix::CmNewShape(int rows, int cols) {
 }
 
 MsgCode DataMatrix::CmTranspose() {
+  if (const MsgCode code = CheckCost(cols_, rows_)) return code;
   PushUndo(undo::Reshape, 0, 0);
   std::vector<Real> cells(cells_.size());
   for (int r = 0; r < rows_; ++r)

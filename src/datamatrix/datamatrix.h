@@ -38,16 +38,38 @@ inline constexpr std::int32_t ColumnCells = 13;
 // and the second limit, checked also by the file reader ("too large").
 inline constexpr std::int64_t kCellLimit = 1000000;
 inline constexpr std::int64_t kSecondCellLimit = 2147483647;
-// What a read may bring in. The second cell limit is far beyond memory
-// (2^31 cells of 16 bytes), so reads have a limit of their own: at most
-// kReadCellLimit cells (16 columns of a million rows; the table then takes
-// 256 MiB), and a file (matrix file or text) of at most
-// kMaxMatrixFileBytes, which a larger file is refused by before it is read.
-// That holds those cells of a matrix file, 10 bytes each, with room for
-// its records and settings, or a text of such a table; parsing a text
-// needs about twice its size and 16 bytes a number besides.
-inline constexpr std::int64_t kReadCellLimit = std::int64_t{1} << 24;
+// What a table may cost. The second cell limit is far beyond memory (2^31
+// cells of 16 bytes), and a column costs far more than a cell: its record
+// takes about 300 bytes of memory and up to kMaxColumnRecordBytes (306) of
+// a matrix file, where a cell takes 16 and 10. So a table is bound by its
+// cost, its cells plus kColumnCost for each column, at most kTableCostLimit
+// (16,777,216: 16 columns of a million rows, or one row of 508,400
+// columns): a read, a paste and every command that gives the table a new
+// shape are refused beyond it with "too large", before the table is built.
+// A matrix file of such a table takes at most 10 bytes a cost unit (160
+// MiB) besides its settings, plots and notebook, well within
+// kMaxMatrixFileBytes, the most a read takes in (a larger file, matrix file
+// or text, is refused before it is read), so every table that can be made
+// can be saved and opened again. Parsing a text needs about twice its size
+// and 16 bytes a number besides.
+inline constexpr std::int64_t kColumnCost = 32;
+inline constexpr std::int64_t kTableCostLimit = std::int64_t{1} << 24;
 inline constexpr std::size_t kMaxMatrixFileBytes = std::size_t{256} << 20;
+inline constexpr std::int64_t kCellFileBytes = 10;
+// Room in a file past its cells and records: the headers, 26 plot
+// inventories with their function slots, the notebook and the settings
+// (about 130 KB at most), with the plots' texts and pictures.
+inline constexpr std::int64_t kMatrixFileRoom =
+    static_cast<std::int64_t>(kMaxMatrixFileBytes) - kCellFileBytes * kTableCostLimit;
+static_assert(kMaxColumnRecordBytes <= kColumnCost * kCellFileBytes,
+              "a column's record in a file must cost no more than its cells' worth");
+static_assert(sizeof(ColumnRecord) <= kColumnCost * sizeof(Real),
+              "a column's record in memory must cost no more than its cells' worth");
+static_assert(kMatrixFileRoom >= std::int64_t{64} << 20, "a saved table must open again");
+// The cost of a table of that shape; shapes of 0 or less cost nothing.
+constexpr std::int64_t TableCost(std::int64_t rows, std::int64_t cols) {
+  return rows <= 0 || cols <= 0 ? 0 : rows * cols + kColumnCost * cols;
+}
 
 // How a new matrix is filled.
 struct FillParams {
@@ -187,14 +209,18 @@ class DataMatrix {
   void ReplaceFromText(int rows, int cols, std::vector<Real> cells,
                        std::vector<ColumnRecord> records);
 
-  // The limit check shared by row and column insertion.
+  // "too large" beyond the second cell limit or the cost limit: the bound
+  // of every shape the table may take.
+  static MsgCode CheckCost(std::int64_t rows, std::int64_t cols);
+  // That, and "out of bounds" beyond the dimension commands' cell limit:
+  // the check shared by row and column insertion.
   static MsgCode CheckCellCount(std::int64_t rows, std::int64_t cols);
   // The same, and "out of bounds" beyond this table's own cap maxCells:
   // every command that gives the table a new shape asks it first.
   MsgCode CheckShape(std::int64_t rows, std::int64_t cols) const;
   // A shape read from a file or a text, which the dimension commands' cell
   // limit does not bind: "too large" beyond the second limit or
-  // kReadCellLimit; "out of bounds" beyond a window's own smaller cap.
+  // kTableCostLimit; "out of bounds" beyond a window's own smaller cap.
   MsgCode CheckReadShape(std::int64_t rows, std::int64_t cols) const;
   // A window may hold fewer cells than the dimension commands allow (a
   // normal probability plot's sample); never above kCellLimit.

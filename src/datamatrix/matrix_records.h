@@ -32,6 +32,10 @@ enum class ColumnKind : std::int32_t {
   Decimals = 3,
   DecimalsSum = 4,
 };
+// The largest record a column takes in a matrix file: its heading, kind,
+// formula text, 27 source columns, 27 row offsets and first formula row.
+inline constexpr std::size_t kMaxColumnRecordBytes =
+    kHeadingSize + 4 + kFormulaTextSize + 2 * 4 * kLetterSlots + 4;
 
 struct ColumnRecord {
   std::string formulaText;  // at most 60 characters; empty: none

@@ -25,10 +25,10 @@ bool IsLetter(char c) {
 // the correctly rounded value that from_chars gives, at a fraction of its
 // cost. false (v untouched) for longer numbers.
 bool ReadShortNumber(std::string_view digits, Real& v) {
-  static constexpr Real kPowers[28] = {
-      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  static constexpr Real kPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                       1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                       1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
   std::uint64_t whole = 0;
   int significant = 0, after = 0;
   bool point = false;
@@ -130,15 +130,22 @@ MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariabl
   std::vector<Real> values;
   std::vector<int> perRow;
   {
-    // Room for every token at once: the list never moves as it grows.
+    // Room for every token at once, so the list never moves as it grows,
+    // when the shape the tokens give is within the cost limit. Tokens that
+    // do not evaluate make the true shape smaller; one beyond the limit is
+    // refused as it is read.
     std::size_t tokens = 0;
+    std::int64_t rowsSeen = 0, widest = 0;
     int countLines = 1, countInLine = 0;
     for (const char* q = buffer.c_str(); (q = FindNextNumber(q, countLines, countInLine));) {
       bool digit = false;
       q = SkipNumber(q, digit);
-      tokens += digit;
+      if (!digit) continue;
+      ++tokens;
+      if (countInLine++ == 0) ++rowsSeen;
+      widest = std::max<std::int64_t>(widest, countInLine);
     }
-    values.reserve(std::min<std::size_t>(tokens, static_cast<std::size_t>(kReadCellLimit)));
+    if (TableCost(rowsSeen, widest) <= kTableCostLimit) values.reserve(tokens);
   }
   int lines = 1, inLine = 0, cols = 0;
   const char* p = buffer.c_str();
@@ -148,20 +155,22 @@ MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariabl
     Real value = 0;
     if (digit &&
         EvaluateToken(std::string_view(p, static_cast<std::size_t>(end - p)), lang, value)) {
-      // More numbers than a read may hold: refused before the list grows
-      // without bound.
-      if (static_cast<std::int64_t>(values.size()) >= kReadCellLimit) return msg::TooLarge;
       if (inLine++ == 0) perRow.push_back(0);
+      cols = std::max(cols, inLine);
+      // Rows and columns only grow: a table that costs more than the limit
+      // is refused as soon as it does, before the list grows without bound
+      // (one line of millions of numbers is that many columns).
+      if (TableCost(static_cast<std::int64_t>(perRow.size()), cols) > kTableCostLimit)
+        return msg::TooLarge;
       ++perRow.back();
       values.push_back(value);
-      cols = std::max(cols, inLine);
     }
     p = end;
   }
   const int rows = static_cast<int>(perRow.size());
   if (rows <= 0 || cols <= 0 || values.empty()) return msg::Inconsistent;
   const std::int64_t cells = std::int64_t{rows} * cols;
-  if (cells > kSecondCellLimit || cells > kReadCellLimit) return msg::TooLarge;
+  if (DataMatrix::CheckCost(rows, cols) != msg::Ok) return msg::TooLarge;
 
   ParsedMatrix parsed;
   parsed.rows = rows;

@@ -79,8 +79,9 @@ void TBivWin::CmRegressionData() {
   std::string text;
   const MsgCode code =
       RegressionReport(response, explanatory.data(), static_cast<int>(explanatory.size()), text);
-  // A perfect fit still has its report; the message follows it.
-  if (code != msg::Ok && code != msg::NotEnoughVariation) {
+  // Any code, a perfect fit's too, is the message alone: the data window
+  // keeps what it showed.
+  if (code != msg::Ok) {
     ShowMsg(code);
     return;
   }
@@ -96,7 +97,6 @@ void TBivWin::CmRegressionData() {
   out->Show();
   out->hidden = false;
   out->ClearModified();
-  if (code != msg::Ok) ShowMsg(code);
 }
 
 void TBivWin::CeResiduals(ui::CommandEnabler& ce) {

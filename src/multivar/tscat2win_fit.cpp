@@ -509,7 +509,13 @@ void TScat2Win::CmPlotRegression() {
   const std::string name = Owner ? FileNamePart(Owner->PlotFileName(), captionNoExtension) : "";
   ShowText(RegressionWindow, ui::LoadString(kStrRegressionData) + " [" + name + "]",
            ui::LoadString(kStrRegression) + ".txt", text);
-  if (code > 0) ShowMsg(code);
+  if (code > 0) {
+    ShowMsg(code);
+    // The box gives the keyboard back to the window that had it when it
+    // came, the plot: the report was shown only just before and had not got
+    // it yet. It is what the user asked to see, so it comes to the front.
+    if (RegressionWindow) RegressionWindow->BringToTop();
+  }
 }
 
 // ------------------------------------------------------------ best-fit line game

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/emf_dc.h"
@@ -17,6 +19,7 @@
 #include "graphics/tzelwinm.h"
 #include "interp/funclang.h"
 #include "platform/screen.h"
+#include "settings/lpstring.h"
 
 namespace {
 
@@ -202,6 +205,12 @@ TEST(MatrixFile, RefusedFilesLeaveTheTableAsItWas) {
        msg::Inconsistent},
       {"cells beyond the second limit", [](auto& b) { PutI32(b, kMatrixHeaderAt, 1 << 30); },
        msg::TooLarge},
+      {"columns beyond the cost limit",
+       [](auto& b) {
+         PutI32(b, kMatrixHeaderAt, 1);
+         PutI32(b, kMatrixHeaderAt + 4, 600000);
+       },
+       msg::TooLarge},
       {"one-variable flag", [](auto& b) { PutI32(b, kMatrixHeaderAt + 40, 0); }, msg::Inconsistent},
       {"negative field width", [](auto& b) { PutI32(b, kMatrixHeaderAt + 16, -3); },
        msg::Inconsistent},
@@ -247,6 +256,60 @@ TEST(MatrixFile, RefusedFilesLeaveTheTableAsItWas) {
     EXPECT_EQ(f.table.Record(0).heading, "kept") << c.what;
     EXPECT_EQ(f.table.UndoDepth(), 1u) << c.what;
     EXPECT_EQ(f.look.notebook, "mine") << c.what;
+  }
+}
+
+// Every table that can be made can be saved and opened again. The bytes a
+// cell, a column and the rest take are measured on small files at their
+// largest (every column a formula column, a full notebook, every plot with
+// all its functions); the widest and the longest shapes the limit allows
+// then make files the reader takes in.
+TEST(MatrixFile, TheLargestTablesAllowedMakeFilesTheReaderTakes) {
+  FuncLang lang;
+  MatrixFileLook look;
+  look.notebook.assign(kMaxLpStringChars, 'n');
+  const auto fileSize = [&](int rows, int cols) {
+    DataMatrix t(lang, true);
+    t.Assign(rows, cols, std::vector<Real>(static_cast<std::size_t>(rows) * cols, 1), {});
+    t.SetDefaultHeadings();
+    for (int c = 0; c < cols; ++c) EXPECT_EQ(t.SetFormula(c, "2"), 0);
+    for (auto& p : t.plots) {
+      p = std::make_unique<ScatterInventory>();
+      p->Init();
+      p->functions.assign(kFunctionSlots, EvalContext{});
+      p->functionCount = kMaxFunctions;
+    }
+    return static_cast<std::int64_t>(EncodeMatrixFile(look, t).size());
+  };
+  const std::int64_t base = fileSize(1, 2);
+  const std::int64_t cell = (fileSize(3, 2) - base) / 4;
+  const std::int64_t column = fileSize(1, 3) - base - cell;
+  const std::int64_t rest = base - 2 * cell - 2 * column;
+  ASSERT_EQ(cell, 10);
+  ASSERT_EQ(column, 306);
+  Reader f;
+  // The most columns (or rows) a read accepts with the other count fixed.
+  const auto most = [&](auto shapeOf) {
+    std::int64_t lo = 1, hi = std::int64_t{1} << 31;
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo + 1) / 2;
+      const auto [rows, cols] = shapeOf(mid);
+      if (f.table.CheckReadShape(rows, cols) == msg::Ok)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    return lo;
+  };
+  for (const std::int64_t rows : {1, 2, 16, 1000, 100000}) {
+    const std::int64_t cols = most([rows](std::int64_t n) { return std::pair{rows, n}; });
+    EXPECT_LE(rest + rows * cols * cell + cols * column, std::int64_t{kMaxMatrixFileBytes})
+        << rows << " x " << cols;
+  }
+  for (const std::int64_t cols : {2, 16}) {
+    const std::int64_t rows = most([cols](std::int64_t n) { return std::pair{n, cols}; });
+    EXPECT_LE(rest + rows * cols * cell + cols * column, std::int64_t{kMaxMatrixFileBytes})
+        << rows << " x " << cols;
   }
 }
 

@@ -536,6 +536,34 @@ TEST(MatWin, TextInputReadsMillionsOfCells) {
   std::filesystem::remove(path);
 }
 
+// One line of numbers is a table of as many columns, each with its record:
+// a line one number past what a table may cost (508,400 columns on one
+// row) is refused with "too large" as it is read, and the old table kept.
+TEST(MatWin, ALineOfTooManyColumnsIsRefusedAndTheTableKept) {
+  Win w(true);
+  const std::vector<Real> before = CellsOf(*w.w);
+  const int cols = w->Table().Cols();
+  std::string line;
+  for (int c = 0; c < 508401; ++c) line += "1 ";
+  const std::string path = Home() + "oneline.txt";
+  WriteBytes(path, line);
+  {
+    FileAnswer answer(path);
+    MessageLog log;
+    w->DispatchCommand(kCmMatTextInput);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::TooLarge)});
+  }
+  ui::SetClipboardText(line);
+  {
+    MessageLog log;
+    w->DispatchCommand(kCmMatPaste);
+    EXPECT_EQ(log.messages, std::vector<std::string>{Message(msg::TooLarge)});
+  }
+  EXPECT_EQ(w->Table().Cols(), cols);
+  EXPECT_EQ(CellsOf(*w.w), before);
+  std::filesystem::remove(path);
+}
+
 // Text input and paste are bound by the memory a matrix file may take, not
 // by the dimension commands' million cells; such a table saves and opens.
 TEST(MatWin, PastedTablesMayPassAMillionCellsUpToWhatAFileHolds) {

@@ -52,9 +52,9 @@ TEST(ColumnRecords, DecimalsCorrelationAndIntegerChecks) {
     std::int32_t kept;
     const char* text;
     std::int32_t code;
-  } const typed[] = {{0, "58", 0},   {0, "1.5", 0},    {0, "1.1234567", 0}, {17, "58", 0},
-                     {3, "58", 3},   {3, "1.125", 4},  {1, "2.5", 2},       {2, "1.12345", 6},
-                     {4, "1.5", 4},  {1, "2", 1}};
+  } const typed[] = {{0, "58", 0},  {0, "1.5", 0},   {0, "1.1234567", 0}, {17, "58", 0},
+                     {3, "58", 3},  {3, "1.125", 4}, {1, "2.5", 2},       {2, "1.12345", 6},
+                     {4, "1.5", 4}, {1, "2", 1}};
   for (const auto& c : typed)
     EXPECT_EQ(TypedDecimalsCode(c.kept, c.text, 5), c.code) << c.kept << " " << c.text;
   const Real x[] = {1, 2, 3, 4, 5}, y[] = {2, 4, 5, 4, 5};
@@ -287,6 +287,48 @@ TEST(EditingCommands, RowsColumnsAndTheirLimits) {
   EXPECT_EQ(t.CmInsertRow(1), msg::OutOfBounds);
   EXPECT_EQ(t.CmInsertColumn(1), msg::OutOfBounds);
   EXPECT_EQ(DataMatrix::CheckCellCount(70000, 70000), msg::TooLarge);
+}
+
+// A column's record costs 32 cells' worth besides its cells: a table may
+// cost 2^24 = 16,777,216 such units. Every way a table gets a new shape is
+// refused with "too large" past it, and nothing changes.
+TEST(TableCost, EveryShapeTheTableCanTakeIsBound) {
+  struct Case {
+    std::int64_t rows, cols;
+    MsgCode code;
+  };
+  const Case cases[] = {{1000000, 16, msg::Ok},          // 16,000,000 + 512
+                        {1, 508400, msg::Ok},            // 33 x 508,400 = 16,777,200
+                        {1, 508401, msg::TooLarge},      // 16,777,233
+                        {2, 493447, msg::Ok},            // 34 x 493,447 = 16,777,198
+                        {2, 493448, msg::TooLarge},      // 16,777,232
+                        {16777184, 1, msg::Ok},          // 16,777,184 + 32
+                        {16777185, 1, msg::TooLarge},    //
+                        {16, 1000000, msg::TooLarge},    // the same cells, 32,000,000 + 16,000,000
+                        {1, 16777216, msg::TooLarge},    // one line of 2^24 numbers
+                        {70000, 70000, msg::TooLarge}};  // beyond the second limit too
+  FuncLang lang;
+  DataMatrix t(lang, true);
+  for (const Case& c : cases) {
+    EXPECT_EQ(DataMatrix::CheckCost(c.rows, c.cols), c.code) << c.rows << " x " << c.cols;
+    EXPECT_EQ(t.CheckReadShape(c.rows, c.cols), c.code) << c.rows << " x " << c.cols;
+  }
+  // Within the dimension commands' million cells, yet too costly.
+  EXPECT_EQ(DataMatrix::CheckCellCount(1, 600000), msg::TooLarge);
+  EXPECT_EQ(t.CmDimensions(1, 600000, FillParams{}), msg::TooLarge);
+  EXPECT_EQ(DataMatrix::CheckCellCount(1, 400000), msg::Ok);
+
+  // The same million cells in more columns: 2 x 500,000 costs 17,000,000.
+  Fill(t, 500000, 2, std::vector<Real>(1000000, 1));
+  t.At(499999, 1) = 7;
+  const std::size_t depth = t.UndoDepth();
+  EXPECT_EQ(t.CmTranspose(), msg::TooLarge);
+  EXPECT_EQ(t.CmNewShape(2, 500000), msg::TooLarge);
+  EXPECT_EQ(t.Rows(), 500000);
+  EXPECT_EQ(t.At(499999, 1), 7);
+  EXPECT_EQ(t.UndoDepth(), depth);
+  ASSERT_EQ(t.CmNewShape(4, 250000), msg::Ok);  // 9,000,000
+  EXPECT_EQ(t.Cols(), 250000);
 }
 
 TEST(EditingCommands, LastColumnRemovalIsUndoneAndRestrictionsFollowTheColumns) {

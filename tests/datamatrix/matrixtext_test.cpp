@@ -149,7 +149,9 @@ TEST(TextInput, ANumberWithAnExponentIsOneNumber) {
     EXPECT_EQ(m.cols, c.cols) << c.text;
     EXPECT_EQ(m.cells, c.cells) << c.text;
     EXPECT_EQ(m.headingsFound, !c.headings.empty()) << c.text;
-    if (!c.headings.empty()) EXPECT_EQ(Headings(m), c.headings) << c.text;
+    if (!c.headings.empty()) {
+      EXPECT_EQ(Headings(m), c.headings) << c.text;
+    }
   }
 }
 
@@ -171,6 +173,31 @@ TEST(TextInput, TextWithoutNumbersIsRefusedAndTheTableKept) {
   EXPECT_EQ(t.Record(2).heading, "data");
   ASSERT_TRUE(t.Undo());
   EXPECT_EQ(t.Cells(), (std::vector<Real>{5, 6}));
+}
+
+// One line of numbers is as many columns, each with its record: a line of
+// one number more than the cost limit allows (508,400 columns on one row)
+// is refused, as is a table whose rows make it cost too much.
+TEST(TextInput, ATableCostingMoreThanTheLimitIsRefused) {
+  FuncLang lang;
+  std::string line;
+  for (int c = 0; c < 508401; ++c) line += "1 ";
+  std::string twoLines = "1 2\n" + line.substr(0, 2 * 493448);
+  for (const std::string* text : {&line, &twoLines}) {
+    ParsedMatrix m;
+    m.rows = 99;
+    EXPECT_EQ(ParseMatrixText(*text, lang, true, m), msg::TooLarge);
+    EXPECT_EQ(m.rows, 99);
+    EXPECT_TRUE(m.records.empty());
+  }
+  // Words that are no numbers make no columns: a line of them with the
+  // numbers of a small table is read.
+  std::string words;
+  for (int c = 0; c < 600000; ++c) words += "1.2.3 ";
+  ParsedMatrix m;
+  ASSERT_EQ(ParseMatrixText(words + "\n1 2\n3 4\n", lang, true, m), 0);
+  EXPECT_EQ(m.rows, 2);
+  EXPECT_EQ(m.cols, 2);
 }
 
 TEST(TextReport, FieldsDecimalsAndTheRoomLimit) {

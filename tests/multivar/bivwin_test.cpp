@@ -707,17 +707,15 @@ TEST(BivWin, RegressionDialogRefusesAndSingularSystemsSaySo) {
   EXPECT_FALSE(b->DataWindow()->IsVisible());
   EXPECT_EQ(b->Table().Cols(), 3);
   {
-    // y = 2x exactly: a perfect fit shows its report without intervals or
-    // tests, then "not enough variation".
+    // y = 2x exactly: a perfect fit is "not enough variation" and nothing
+    // else, no report.
     Answers answers({{{{295, "1"}, {296, "-1"}, {296, "0"}}}});
     b->DispatchCommand(kCmRegressionData);
     EXPECT_EQ(answers.messages, std::vector<std::string>{Message(msg::NotEnoughVariation)});
   }
-  ASSERT_TRUE(b->DataWindow()->IsVisible());
-  const std::string text = b->DataWindow()->ReadControlText();
-  EXPECT_NEAR(Lines(text, "standard error:")[0][0], 0, 1e-12) << text;
-  EXPECT_NEAR(Lines(text, "coeff of determination:")[0][0], 1, 1e-12);
-  EXPECT_EQ(text.find("prob("), std::string::npos) << text;
+  EXPECT_FALSE(b->DataWindow()->IsVisible());
+  EXPECT_EQ(b->DataWindow()->ReadControlText().find("coefficients"), std::string::npos);
+  EXPECT_EQ(b->Table().Cols(), 3);
 }
 
 TEST(BivWin, ResidualColumnMatchesRAndUndoes) {

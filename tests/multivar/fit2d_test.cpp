@@ -440,11 +440,20 @@ TEST(Fit2d, APerfectLineShowsItsReportThenTheMessageAndEndsThePrediction) {
   ui::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
     if (messages.empty()) reportFirst = t.p->RegressionWindow && t.p->RegressionWindow->IsVisible();
     messages.push_back(text);
+    // As the box does on a desktop: when it goes, the keyboard goes back to
+    // the window that had it when it came, the plot (the report, shown just
+    // before, had not got it yet).
+    t.p->SetActive();
+    ui::ProcessPendingEvents();
     return static_cast<int>(ui::kIdOk);
   });
   t.p->ExecuteMenuCommand(kCmPlotRegression);
   ASSERT_NE(t.p->RegressionWindow, nullptr);
   EXPECT_TRUE(reportFirst);
+  // The report the user asked for is in front once the message is answered.
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(t.p->RegressionWindow->IsActive());
+  EXPECT_FALSE(t.p->IsActive());
   const std::string text = t.p->RegressionWindow->ReadControlText();
   // The number after a label (from a position on).
   const auto value = [&](const std::string& label, std::size_t from = 0) {

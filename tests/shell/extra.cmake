@@ -6,7 +6,9 @@ target_compile_definitions(test_shell PRIVATE MORVANTA_PROGRAM="$<TARGET_FILE:mo
 # Xvfb itself and skips when Xvfb is not installed.
 file(GLOB x11_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/shell/x11/*.cpp)
 add_executable(test_shell_x11 ${x11_tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
-morvanta_use(test_shell_x11 shell)
+# The multi-variable window's plot and its report are tried here with a
+# real window manager: its headers need the folders it lists.
+morvanta_use(test_shell_x11 shell multivar)
 # The activation test and the wait for the window manager at start talk to
 # the X server through its own connection.
 find_library(MORVANTA_TEST_XCB xcb REQUIRED)

@@ -1,31 +1,34 @@
 // What only a real X display shows: the middle-click paste of the primary
 // selection, modal boxes over the window that asked for them, minimised
 // windows brought back, and the tips dialog active at start.
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "core/window_slots.h"
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
-#include "core/window_slots.h"
+#include "multivar/tbivwin.h"
+#include "multivar/tscat2win.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -33,10 +36,10 @@
 #include "platform/resources.h"
 #include "platform/win_qt.h"
 #include "shell/frame.h"
-#include "shellcore/frame_settings.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
 #include "shell/x11/xserver.h"
+#include "shellcore/frame_settings.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ xcb_atom_t XAtom(const char* name) {
   xcb_connection_t* c = XConnection();
   xcb_intern_atom_reply_t* r =
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
-  const xcb_atom_t atom = r ? r->atom : XCB_ATOM_NONE;
+  const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
   free(r);
   return atom;
 }
@@ -85,8 +88,7 @@ xcb_atom_t XAtom(const char* name) {
 bool HasWmState(QWidget* w, xcb_atom_t state) {
   xcb_connection_t* c = XConnection();
   xcb_get_property_reply_t* r = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, w->winId(), XAtom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
-      nullptr);
+      c, xcb_get_property(c, 0, w->winId(), XAtom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
   bool has = false;
   if (r) {
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
@@ -225,11 +227,12 @@ TEST_F(XFrameTest, BoxesBelongToTheVisibleWindowThatAskedForThem) {
   ASSERT_NE(f.Tips(), nullptr);
   QWidget* tips = f.Tips()->Host();
   ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == tips; }));
-  WithModalBox([&] { f.OpenDataFile(path); }, [&](QWidget* box) {
-    EXPECT_EQ(box->parentWidget(), frameHost);
-    ASSERT_NE(box->windowHandle(), nullptr);
-    EXPECT_EQ(box->windowHandle()->transientParent(), tips->windowHandle());
-  });
+  WithModalBox([&] { f.OpenDataFile(path); },
+               [&](QWidget* box) {
+                 EXPECT_EQ(box->parentWidget(), frameHost);
+                 ASSERT_NE(box->windowHandle(), nullptr);
+                 EXPECT_EQ(box->windowHandle()->transientParent(), tips->windowHandle());
+               });
   WithModalBox(kCmAbout, ownedByFrame);
 }
 
@@ -398,5 +401,80 @@ TEST(XDisplay, AfterAMessageBoxTheKeyboardGoesBackToTheFieldThatHadIt) {
   }
   plot->Destroy();
   delete plot;
+  ui::ProcessPendingEvents();
+}
+
+namespace {
+
+// Where the window manager stacks w among the program's windows (higher is
+// nearer the top), -1 when it does not list it.
+int StackPosition(QWidget* w) {
+  xcb_connection_t* c = XConnection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, XAtom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024),
+      nullptr);
+  int at = -1;
+  if (r) {
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
+      if (ids[i] == static_cast<xcb_window_t>(w->winId())) at = i;
+  }
+  free(r);
+  return at;
+}
+
+}  // namespace
+
+// The 2-D plot's regression report of a perfect line comes with "not enough
+// variation": once the message is answered the report, shown just before
+// it, is in front of the plot and has the keyboard.
+TEST(XDisplay, APerfectFitsReportIsInFrontOnceItsMessageIsAnswered) {
+  REQUIRE_X_DISPLAY();
+  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+  auto* data = new TBivWin(nullptr, "fit.fma");
+  data->readFlag = false;
+  data->writeFlag = false;
+  data->Create();
+  data->SetPlacement({50, 50, 450, 350, false, false});
+  data->Show();
+  data->Table().Assign(6, 2, {1, 3, 2, 5, 3, 7, 4, 9, 5, 11, 6, 13}, {});  // y = 1 + 2x
+  data->Table().SetDefaultHeadings();
+  data->DataChanged(true, true);
+  data->modified = false;
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.GetItem(295)->SetSelIndex(0);
+    d.GetItem(296)->SetSelIndex(1);
+    d.ClickButton(1);
+  });
+  data->DispatchCommand(kCmScatter2First);
+  ui::Dialog::SetModalHook({});
+  TScat2Win* plot = data->PlotWindows[0];
+  ASSERT_NE(plot, nullptr);
+  QWidget* plotHost = HostWidget(plot);
+  ASSERT_TRUE(WaitFor([&] { return plotHost->isActiveWindow(); }));
+  std::string message;
+  QTimer::singleShot(0, [&message] {
+    WaitFor([] {
+      QWidget* box = QApplication::activeModalWidget();
+      return box && QApplication::activeWindow() == box;
+    });
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      message = box->text().toStdString();
+      box->close();
+    }
+  });
+  plot->ExecuteMenuCommand(kCmPlotRegression);
+  EXPECT_EQ(message, "not enough variation");
+  ASSERT_NE(plot->RegressionWindow, nullptr);
+  QWidget* report = HostWidget(plot->RegressionWindow);
+  EXPECT_TRUE(WaitFor(
+      [&] { return report->isActiveWindow() && StackPosition(report) > StackPosition(plotHost); }));
+  // Settled there, not taken back by the plot afterwards.
+  WaitFor([] { return false; }, 500);
+  EXPECT_TRUE(report->isActiveWindow());
+  EXPECT_GT(StackPosition(report), StackPosition(plotHost));
+  data->Destroy();
+  delete data;
   ui::ProcessPendingEvents();
 }
