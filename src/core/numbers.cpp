@@ -85,6 +85,67 @@ std::string FormatSci(Real x, int decimals, bool timesTen) {
   return s;
 }
 
+namespace {
+
+// Significant digits an 80-bit real holds faithfully.
+constexpr int kFaithfulDigits = 18;
+
+std::string TrimmedLeft(std::string s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+}  // namespace
+
+std::string FormatInField(Real x, int width, int decimals, bool scientific, bool timesTen) {
+  const int w = std::clamp(width, 1, kMaxFormatWidth);
+  const int d = ClampDecimals(decimals);
+  // -0 is 0: FormatFixed drops its sign already, the exponent form would not.
+  if (x == 0) x = 0;
+  const std::string usual = scientific ? FormatSci(x, d, timesTen) : FormatFixed(x, w, d);
+  if (static_cast<int>(usual.size()) <= w) return usual;
+  // A text that fits once its blanks are gone, padded back to the field.
+  const auto fitted = [w](const std::string& text, std::string& out) {
+    std::string t = TrimmedLeft(text);
+    if (static_cast<int>(t.size()) > w) return false;
+    out = std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+    return true;
+  };
+  std::string out;
+  if (fitted(usual, out)) return out;
+  if (!scientific)
+    for (int k = d - 1; k >= 0; --k)
+      if (fitted(FormatFixed(x, w, k), out)) return out;
+  const int most = scientific ? d - 1 : std::min(w, kFaithfulDigits - 1);
+  for (int k = most; k >= 0; --k)
+    if (fitted(FormatSci(x, k, timesTen), out)) return out;
+  return std::string(static_cast<std::size_t>(w), '#');
+}
+
+std::string FormatTimesPower(Real x, int decimals) {
+  if (x == 0) x = 0;
+  std::string s = TrimmedLeft(FormatSci(x, decimals, true));
+  const std::size_t power = s.find('^');
+  if (power == std::string::npos) return s;
+  // The language reads a minus before a power, not a plus, and an
+  // exponent of digits alone.
+  if (s[power + 1] == '+') s.erase(power + 1, 1);
+  std::size_t digit = power + 1 + (s[power + 1] == '-' ? 1 : 0);
+  while (digit + 1 < s.size() && s[digit] == '0') s.erase(digit, 1);
+  return s;
+}
+
+int ShortestSciDecimals(Real x) {
+  // 21 significant digits read back every 80-bit real.
+  constexpr int kMost = 20;
+  if (!std::isfinite(x)) return kMost;
+  for (int k = 0; k < kMost; ++k) {
+    Real back = 0;
+    if (ParseReal(back, Print("%.*LE", k, x)) && back == x) return k;
+  }
+  return kMost;
+}
+
 bool ParseReal(Real& out, std::string_view text) {
   out = 0;
   std::size_t i = 0;

@@ -17,6 +17,23 @@ std::string FormatFixed(Real x, int width, int decimals);
 // x as printf's "%<decimals + 3>.<decimals>LE"; with timesTen the first "E"
 // becomes "*10^" ("1.50*10^+03").
 std::string FormatSci(Real x, int decimals, bool timesTen);
+// x as it shows in a table's field of width characters (at least 1): never
+// longer than the field, and never reading as another number. The usual
+// text (FormatFixed with width and decimals, or FormatSci when scientific)
+// when it fits; else, in fixed notation, fewer decimals down to none; else
+// the exponent form (with "*10^" when timesTen) with as many digits as fit,
+// at most 18 significant ones; else the field filled with '#'. Zero shows
+// no sign in either notation. The fallbacks are padded to the width with
+// leading blanks.
+std::string FormatInField(Real x, int width, int decimals, bool scientific, bool timesTen);
+// x as an expression of the function language: the mantissa with decimals
+// places, "*10^" and the exponent without a plus sign or leading zeros
+// ("-1.5*10^300", "2*10^-7"); no leading blanks. Infinities and NaN as
+// FormatSci has them.
+std::string FormatTimesPower(Real x, int decimals);
+// The fewest decimals (0 to 20) with which the exponent form of x reads
+// back as x; 20 for infinities and NaN.
+int ShortestSciDecimals(Real x);
 // The longest prefix of text that reads as a decimal number (leading white space,
 // sign, digits, point, exponent); out = 0 and false when none does. Hex
 // forms, "inf" and "nan" are not numbers here. Beyond the range of Real the

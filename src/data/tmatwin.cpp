@@ -299,12 +299,19 @@ int TMatWin::ShownDecimals(int column) const {
   return d < 0 || d > numberFormat.decimals ? numberFormat.decimals : d;
 }
 
-std::string TMatWin::CellText(int row, int column) const {
+std::string TMatWin::CellText(ui::DC& dc, int row, int column) const {
   const Real v = table_.At(row, column);
   if (std::isnan(v)) return std::string();  // undefined: shown empty
   const int d = ShownDecimals(column);
-  std::string text = numberFormat.scientific ? FormatSci(v, d, numberFormat.timesTen)
-                                             : FormatFixed(v, numberFormat.width, d);
+  // The field counts characters; a wide font may still not hold them in the
+  // cell, which keeps one digit's room to its left-hand neighbour.
+  const int room = grid_.cellWidth - dc.GetTextExtent("8").cx;
+  std::string text;
+  for (int width = numberFormat.width;; --width) {
+    text = FormatInField(v, width, d, numberFormat.scientific, numberFormat.timesTen);
+    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
+    if (width <= 1 || dc.GetTextExtent(std::string_view(text).substr(first)).cx <= room) break;
+  }
   if (minusOn) std::replace(text.begin(), text.end(), '-', static_cast<char>(minusCharCode));
   return text;
 }
@@ -376,7 +383,7 @@ void TMatWin::DrawGrid(ui::DC& dc) {
       const int r = grid_.firstRow + j;
       if (r >= table_.Rows()) break;
       const int y = j * grid_.cellHeight + grid_.origin.y;
-      put(x, y, CellText(r, c), CellColor(r, c));
+      put(x, y, CellText(dc, r, c), CellColor(r, c));
       if (i == 0) put(grid_.rowMargin, y, " " + std::to_string(r + 1), border);
     }
   }
@@ -574,16 +581,28 @@ ui::Point TMatWin::EditorPosition(int row, int column) const {
   return {x, y};
 }
 
+std::string TMatWin::EditorText(Real v, int decimals) {
+  std::string fixed = FormatFixed(v, 0, decimals);
+  TrimLeadingBlanks(fixed);
+  const std::size_t sign = !fixed.empty() && fixed[0] == '-' ? 1 : 0;
+  if (fixed.size() - sign <= static_cast<std::size_t>(FuncLang::kMaxNumberLength) ||
+      !std::isfinite(v))
+    return fixed;
+  // Longer than a number the language reads (and maybe than the editor
+  // holds): the fewest digits that still name the value.
+  return FormatTimesPower(v, ShortestSciDecimals(v));
+}
+
 MsgCode TMatWin::EditCell(int row, int column) {
   if (editorOpen_) return msg::CannotEdit;
   std::string text;
+  std::string shown;
   if (row < 0) {
     text = table_.Record(column).heading;
   } else {
     const Real v = table_.At(row, column);
-    text =
-        std::isnan(v) ? std::string() : FormatFixed(v, numberFormat.width, ShownDecimals(column));
-    TrimLeadingBlanks(text);
+    text = std::isnan(v) ? std::string() : EditorText(v, ShownDecimals(column));
+    shown = text;
   }
   const int heightCode = std::clamp(4 * (grid_.cellHeight / 6), 12, 24);
   const int w2 = grid_.cellWidth / 2;
@@ -607,6 +626,12 @@ MsgCode TMatWin::EditCell(int row, int column) {
   if (row >= 0) {
     Real value = 0;
     code = EvalText(text, value);
+    // A value beyond what the language reads (from a file, or computed)
+    // stays as it is when its text comes back untouched.
+    if (code != 0 && text == shown) {
+      code = 0;
+      value = table_.At(row, column);
+    }
     if (code != 0) {
       autofeedActive_ = false;
       RepaintPicture();

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "datamatrix/datamatrix.h"
 #include "data/matrixfile.h"
-#include "datamatrix/matrixtext.h"
 #include "data/tbaswin.h"
+#include "datamatrix/datamatrix.h"
+#include "datamatrix/matrixtext.h"
 #include "framework/dialogs.h"
 #include "platform/color.h"
 
@@ -180,8 +180,13 @@ class TMatWin : public TBasWin, public MatrixFileSections, private RecalcWatch {
   // A cell of the visible block (row -1: its heading), in client pixels;
   // the editor lies over it, right-aligned with it.
   ui::Rect CellRect(int row, int column) const;
-  // The text a cell shows in the grid and in the editor.
-  std::string CellText(int row, int column) const;
+  // The text a cell shows in the grid, in the font selected into dc: in a
+  // form that fits the field and the cell (never another number).
+  std::string CellText(ui::DC& dc, int row, int column) const;
+  // What the cell editor shows for v with decimals places: the value whole,
+  // in fixed notation while the language reads it as one number, else in
+  // the power-of-ten form.
+  std::string EditorText(Real v, int decimals);
   // The decimals a column shows: its own, or the window's when it has none
   // or more than the window's.
   int ShownDecimals(int column) const;

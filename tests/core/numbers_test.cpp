@@ -53,6 +53,91 @@ TEST(Numbers, FormatSciAndTimesTen) {
   }
 }
 
+// Expected texts written out by hand: 1E+10 has eleven digits before the
+// point, so a field of 10 holds it only in the exponent form.
+TEST(Numbers, FormatInFieldNeverShowsAnotherNumber) {
+  const Real inf = std::numeric_limits<Real>::infinity();
+  struct Case {
+    Real x;
+    int width, decimals;
+    bool scientific, timesTen;
+    const char* text;
+  } cases[] = {
+      // Fixed, as the one-variable table starts: the usual text when it fits.
+      {0.5L, 10, 4, false, false, "    0.5000"},
+      {-0.0L, 10, 4, false, false, "    0.0000"},
+      {1e-10L, 10, 4, false, false, "    0.0000"},
+      {-9999.9999L, 10, 4, false, false, "-9999.9999"},
+      {-99999.9999L, 10, 4, false, false, "-100000.00"},  // rounds up as it loses places
+      // Fewer decimals first.
+      {123456.789L, 10, 4, false, false, "123456.789"},
+      {-1234567.5L, 10, 4, false, false, "-1234567.5"},
+      {1234567890.25L, 10, 4, false, false, "1234567890"},
+      // Then the exponent form with as many digits as fit.
+      {1e10L, 10, 4, false, false, "1.0000E+10"},
+      {-1e10L, 10, 4, false, false, "-1.000E+10"},
+      {12345678901.0L, 10, 4, false, false, "1.2346E+10"},
+      {9999999999.6L, 10, 4, false, false, "1.0000E+10"},
+      {1e10L, 10, 0, false, false, "1.0000E+10"},
+      {1e12L, 10, 4, false, true, "1.0*10^+12"},
+      {1e-300L, 10, 4, false, false, "    0.0000"},
+      // The narrowest field the dialog allows (decimals + 2).
+      {1.5L, 6, 4, false, false, "1.5000"},
+      {-12.5L, 6, 4, false, false, "-12.50"},
+      {123456, 6, 4, false, false, "123456"},
+      {1234567, 6, 4, false, false, " 1E+06"},
+      {1e10L, 6, 4, false, false, " 1E+10"},
+      {-1e100L, 6, 4, false, false, "######"},
+      {1e10L, 2, 0, false, false, "##"},
+      {1e10L, 0, 0, false, false, "#"},
+      // Infinities read as themselves or not at all.
+      {inf, 10, 4, false, false, "       inf"},
+      {-inf, 10, 4, false, false, "      -inf"},
+      {inf, 2, 0, false, false, "##"},
+      // Scientific: fewer mantissa digits, zero without a sign.
+      {1e10L, 13, 4, true, false, "1.0000E+10"},
+      {-1e10L, 10, 4, true, false, "-1.000E+10"},
+      {-0.0L, 13, 4, true, false, "0.0000E+00"},
+      {1e4000L, 13, 4, true, false, "1.0000E+4000"},
+      {-1e100L, 13, 4, true, true, "-1.00*10^+100"},
+      {-1e4000L, 6, 4, true, false, "######"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatInField(c.x, c.width, c.decimals, c.scientific, c.timesTen), c.text)
+        << c.width << " " << c.decimals;
+}
+
+TEST(Numbers, FormatTimesPowerAsTheLanguageReadsIt) {
+  struct Case {
+    Real x;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {1e300L, 0, "1*10^300"},   {-1.5e300L, 1, "-1.5*10^300"},
+      {2e-7L, 0, "2*10^-7"},     {1234.5L, 2, "1.23*10^3"},
+      {5, 0, "5*10^0"},          {-0.0L, 2, "0.00*10^0"},
+      {1e4000L, 0, "1*10^4000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatTimesPower(c.x, c.decimals), c.text);
+}
+
+TEST(Numbers, ShortestSciDecimalsReadBackTheValue) {
+  EXPECT_EQ(ShortestSciDecimals(1e300L), 0);
+  EXPECT_EQ(ShortestSciDecimals(-1.5e60L), 1);
+  EXPECT_EQ(ShortestSciDecimals(0.1L), 0);
+  EXPECT_EQ(ShortestSciDecimals(0), 0);
+  // 2/3 needs all the digits an 80-bit real holds, and no more.
+  const Real twoThirds = 2.0L / 3;
+  const int k = ShortestSciDecimals(twoThirds);
+  Real back = 0;
+  ASSERT_TRUE(ParseReal(back, FormatSci(twoThirds, k, false)));
+  EXPECT_EQ(back, twoThirds);
+  ASSERT_TRUE(ParseReal(back, FormatSci(twoThirds, k - 1, false)));
+  EXPECT_NE(back, twoThirds);
+  EXPECT_GE(k, 17);
+  EXPECT_LE(k, 20);
+}
+
 TEST(Numbers, ParseRealReadsTheLongestDecimalPrefix) {
   const Real inf = std::numeric_limits<Real>::infinity();
   struct Case {

@@ -19,6 +19,7 @@
 #include "common/message_log.h"
 #include "common/nonregular_files.h"
 #include "common/utf16_bytes.h"
+#include "core/strings.h"
 #include "data/tmatwin.h"
 #include "export/sink.h"
 #include "framework/textwin.h"
@@ -814,6 +815,112 @@ TEST(MatWin, EpsAndSvgPagesDrawTheGridThroughTheExportPrimitives) {
         << t;
   // Nothing else: the scroll bars and counts are not part of a 2 x 2 table.
   EXPECT_EQ(sink.eps.size(), 10u);
+}
+
+// The texts the grid draws, through the EPS primitives.
+std::vector<std::string> DrawnTexts(TMatWin& w) {
+  TextSink sink;
+  ui::Bitmap bitmap(640, 420);
+  ui::BitmapDC dc(bitmap);
+  w.exportSink = &sink;
+  w.epsExport = true;
+  w.DrawEpsPage(dc, 0);
+  w.epsExport = false;
+  w.exportSink = nullptr;
+  std::vector<std::string> texts;
+  for (auto& [p, text] : sink.eps) {
+    TrimLeadingBlanks(text);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The screen picture of the grid.
+ui::Bitmap Screen(TMatWin& w) {
+  const ui::Rect client = w.GetClientRect();
+  ui::Bitmap bitmap(client.Width(), client.Height());
+  ui::BitmapDC dc(bitmap);
+  dc.FillRect(client, ui::Brush::SolidOf(ui::kWhite));
+  w.DrawPicture(dc);
+  return bitmap;
+}
+
+// Pixels of a and b that differ in x < right, y in [top, bottom).
+int Differences(const ui::Bitmap& a, const ui::Bitmap& b, int right, int top, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < right; ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+  return n;
+}
+
+// 10^10 has eleven digits before the point: in the one-variable table's
+// field of 10 with 4 decimals it shows in the exponent form, inside its
+// cell, and its editor holds every digit.
+TEST(MatWin, ANumberWiderThanItsFieldShowsAsItselfInsideItsCell) {
+  Win w(false, 3, 4);
+  ASSERT_EQ(w->numberFormat.width, 10);
+  ASSERT_EQ(w->numberFormat.decimals, 4);
+  w->Table().Assign(3, 4, std::vector<Real>(12, 0), {});
+  w->Table().SetDefaultHeadings();
+  w->DataChanged(true, true);
+  const ui::Bitmap zeros = Screen(*w.w);
+  {
+    Dialogs typed({{{{211, "10^10"}}}});
+    w->EvLButtonDown(0, CellPoint(*w.w, 0, 1));
+  }
+  ASSERT_EQ(w->Table().At(0, 1), 1e10L);
+  const GridGeometry g = w->Grid();
+  const int rowTop = g.origin.y;
+  const int rowBottom = g.origin.y + g.cellHeight;
+  // Nothing of it reaches its left-hand neighbour nor the row numbers.
+  EXPECT_EQ(Differences(zeros, Screen(*w.w), g.origin.x + g.cellWidth, rowTop, rowBottom), 0);
+  const auto drawn = DrawnTexts(*w.w);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "1.0000E+10"), 1);
+  for (const std::string& t : drawn) EXPECT_EQ(t.find("0000000"), std::string::npos) << t;
+
+  // In the first column, against the row numbers; then as its negative,
+  // in scientific notation with "*10^" in a field as narrow as it goes.
+  w->Table().At(0, 0) = -1e10L;
+  w->DataChanged(true, false);
+  EXPECT_EQ(Differences(zeros, Screen(*w.w), g.origin.x, rowTop, rowBottom), 0);
+  auto texts = DrawnTexts(*w.w);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "-1.000E+10"), 1);
+  w->numberFormat.scientific = true;
+  w->numberFormat.timesTen = true;
+  w->numberFormat.width = 13;
+  w->Table().At(0, 0) = -1e100L;
+  w->DataChanged(true, true);
+  texts = DrawnTexts(*w.w);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "-1.00*10^+100"), 1);
+  w->numberFormat.scientific = w->numberFormat.timesTen = false;
+  w->numberFormat.width = 10;
+  w->DataChanged(true, true);
+
+  // The editor shows the value whole, and OK on it keeps it without a
+  // message, also for numbers beyond what the language reads (from a file):
+  // 10^60's digits are more than it takes as one number, 10^300's more than
+  // the editor holds.
+  const struct {
+    Real v;
+    const char* shown;
+  } edits[] = {{1e10L, "10000000000.0000"},
+               {1e20L, "100000000000000000000.0000"},
+               {-1.5e60L, "-1.5*10^60"},
+               {1e300L, "1*10^300"}};
+  for (const auto& e : edits) {
+    w->Table().At(0, 1) = e.v;
+    std::string shown;
+    ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+      shown = d.GetItemText(211);
+      d.ClickButton(1);
+    });
+    MessageLog log;
+    w->EvLButtonDown(0, CellPoint(*w.w, 0, 1));
+    ui::Dialog::SetModalHook({});
+    EXPECT_EQ(shown, e.shown);
+    EXPECT_EQ(w->Table().At(0, 1), e.v) << shown;
+    EXPECT_TRUE(log.messages.empty()) << shown;
+  }
 }
 
 TEST(MatWin, EpsAndSvgFilesNameTheDataTable) {
