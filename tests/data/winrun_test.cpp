@@ -529,7 +529,7 @@ namespace {
 // instead of hanging); the exit status and both output streams.
 int RunWinrunLimited(const std::string& args, std::string& out) {
   const std::string cmd =
-      "timeout -k 5 60 " + std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
+      "timeout -k 5 30 " + std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
   out.clear();
   int status = -1;
   if (FILE* p = popen(cmd.c_str(), "r")) {

@@ -178,6 +178,8 @@ TEST(DrawPrint, PdfIgnoresWhatLiesBesideIt) {
   ::close(reader);
   struct stat st {};
   EXPECT_TRUE(::lstat(part.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  // (A reader of a pipe put in the document's place would wait for ever.)
+  ASSERT_TRUE(std::filesystem::is_regular_file(pdf));
   EXPECT_EQ(PdfPages(pdf), 1);
 
   // A link of that name: neither it nor the file it names is touched.
