@@ -21,6 +21,11 @@ void InputTextDecoder::AfterNuls(std::string& out) {
   out += '\0';
 }
 
+void InputTextDecoder::Broken(std::string& out) {
+  AfterNuls(out);
+  out += '?';
+}
+
 void InputTextDecoder::FeedBytes(std::string_view bytes, std::string& out) {
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -66,57 +71,94 @@ void InputTextDecoder::FeedUtf16(std::string_view bytes, std::string& out) {
         Append(0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00), out);
         continue;
       }
-      AfterNuls(out);
-      out += '?';  // a high half without its low half
+      Broken(out);  // a high half without its low half
     }
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       high_ = unit;
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      AfterNuls(out);
-      out += '?';  // a low half alone
+      Broken(out);  // a low half alone
     } else {
       Append(unit, out);
     }
   }
 }
 
+void InputTextDecoder::FeedUtf8(std::string_view bytes, std::string& out) {
+  for (const char c : bytes) {
+    const unsigned b = static_cast<unsigned char>(c);
+    if (more_ > 0) {
+      if ((b & 0xC0) == 0x80) {
+        code_ = (code_ << 6) | (b & 0x3F);
+        if (--more_ == 0) {
+          // Overlong forms and surrogate halves are no characters.
+          if (code_ < least_ || (code_ >= 0xD800 && code_ <= 0xDFFF) || code_ > 0x10FFFF)
+            Broken(out);
+          else
+            Append(code_, out);
+        }
+        continue;
+      }
+      more_ = 0;
+      Broken(out);  // a sequence cut short; this byte starts afresh
+    }
+    if (b < 0x80) {
+      Append(b, out);
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      code_ = b & 0x1F, more_ = 1, least_ = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      code_ = b & 0x0F, more_ = 2, least_ = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      code_ = b & 0x07, more_ = 3, least_ = 0x10000;
+    } else {
+      Broken(out);
+    }
+  }
+}
+
 bool InputTextDecoder::Feed(std::string_view bytes, std::string& out) {
-  if (form_ == Form::kUnknown) {
-    // The first two bytes tell the form, however the chunks split them.
-    const std::size_t take = std::min(bytes.size(), 2 - start_.size());
-    start_.append(bytes.substr(0, take));
-    bytes.remove_prefix(take);
-    if (start_.size() < 2) return !nul_;
-    form_ = start_ == "\xFF\xFE" ? Form::kLittle : start_ == "\xFE\xFF" ? Form::kBig : Form::kBytes;
-    if (form_ == Form::kBytes) FeedBytes(start_, out);
-    start_.clear();
+  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  while (form_ == Form::kUnknown && !bytes.empty()) {
+    // The first bytes tell the form, however the chunks split them: two for
+    // a UTF-16 mark, three for the UTF-8 one.
+    start_ += bytes.front();
+    bytes.remove_prefix(1);
+    if (start_ == kUtf8Mark) {
+      form_ = Form::kUtf8;
+    } else if (start_.size() == 2 && (start_ == "\xFF\xFE" || start_ == "\xFE\xFF")) {
+      form_ = start_ == "\xFF\xFE" ? Form::kLittle : Form::kBig;
+    } else if (start_.size() >= 2 && !kUtf8Mark.starts_with(start_)) {
+      form_ = Form::kBytes;
+      FeedBytes(start_, out);
+    }
+    if (form_ != Form::kUnknown) start_.clear();
   }
   if (form_ == Form::kBytes)
     FeedBytes(bytes, out);
-  else
+  else if (form_ == Form::kUtf8)
+    FeedUtf8(bytes, out);
+  else if (form_ != Form::kUnknown)
     FeedUtf16(bytes, out);
   return !nul_;
 }
 
 bool InputTextDecoder::Finish(std::string& out) {
   if (form_ == Form::kUnknown) {
-    form_ = Form::kBytes;  // a text of one byte
+    form_ = Form::kBytes;  // a text shorter than any mark
     FeedBytes(start_, out);
     start_.clear();
   }
-  if (oddByte_ >= 0 || high_ != 0) {
-    AfterNuls(out);
-    out += '?';
-  }
+  if (oddByte_ >= 0 || high_ != 0 || more_ > 0) Broken(out);
   oddByte_ = -1;
   high_ = 0;
+  more_ = 0;
   nulsHeld_ = false;  // NULs that end the text are no part of it
   return !nul_;
 }
 
 bool DecodeInputText(std::string& text, TextOrigin origin) {
   if (origin == TextOrigin::kClipboard || text.size() < 2 ||
-      !(text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
+      !(text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+        text.starts_with("\xEF\xBB\xBF"))) {
     const std::size_t nul = text.find('\0');
     if (nul == std::string::npos) return true;
     if (text.find_first_not_of('\0', nul) != std::string::npos) return false;

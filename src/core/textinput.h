@@ -4,10 +4,11 @@
 
 // Text read from a file or the clipboard becomes the program's single-byte
 // Windows-1252 text here, for every reader alike. A text that starts with a
-// UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) is read as
-// its characters, each converted as other Unicode input is ('?' for one
-// Windows-1252 lacks, and for a broken pair or a last odd byte); any other
-// text is taken byte for byte. NULs at the very end are dropped (the
+// byte-order mark, of UTF-16 (FF FE little-endian, FE FF big-endian) or of
+// UTF-8 (EF BB BF), is read as its characters after the mark, each
+// converted as other Unicode input is ('?' for one Windows-1252 lacks, and
+// for a broken pair, a last odd byte or a malformed UTF-8 sequence); any
+// other text is taken byte for byte. NULs at the very end are dropped (the
 // program's text windows end their files with one); a text that, so
 // converted, holds a NUL with text after it is refused: the readers scan
 // NUL-terminated texts, and would keep only the part before it.
@@ -23,16 +24,21 @@ class InputTextDecoder {
   bool Refused() const { return nul_; }
 
  private:
-  enum class Form { kUnknown, kBytes, kLittle, kBig };
+  enum class Form { kUnknown, kBytes, kLittle, kBig, kUtf8 };
   void Append(char32_t u, std::string& out);
   void AfterNuls(std::string& out);
   void FeedBytes(std::string_view bytes, std::string& out);
   void FeedUtf16(std::string_view bytes, std::string& out);
+  void FeedUtf8(std::string_view bytes, std::string& out);
+  void Broken(std::string& out);
 
   Form form_ = Form::kUnknown;
-  std::string start_;      // the first byte, until the second shows the form
+  std::string start_;      // the first bytes, until they show the form
   int oddByte_ = -1;       // the first byte of a UTF-16 unit split by a chunk end
   char16_t high_ = 0;      // a high surrogate waiting for its low half
+  char32_t code_ = 0;      // a UTF-8 character's bits so far
+  int more_ = 0;           // the continuation bytes it still needs
+  char32_t least_ = 0;     // the least character of its length
   bool nulsHeld_ = false;  // NULs met and not yet followed by text
   bool nul_ = false;
 };

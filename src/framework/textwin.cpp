@@ -345,6 +345,12 @@ void TPreTextWin::CmPrinterSetup() {
   SelectPrinter(GetPrinter());
 }
 
+void TPreTextWin::CmPrint() {
+  // A print to a file that could not be written must not pass for a print.
+  const ui::Printer& p = GetPrinter();
+  if (!PrintText() && p.PrintsToPdf()) ShowMsg(msg::CannotSave);
+}
+
 bool TPreTextWin::PrintText() {
   ui::Printer& p = GetPrinter();
   ReadControlText();

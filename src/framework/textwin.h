@@ -178,7 +178,7 @@ class TPreTextWin : public TFontWin {
   // Sets the slot's font on the control (text untouched).
   void SetControlFont();
 
-  void CmPrint() { PrintText(); }
+  void CmPrint();
   void CmPrinterSetup();
   void CmTextCopy();
   void CmTextCutCmd() { CmCut(); }

@@ -122,19 +122,22 @@ bool IsNativeSaveTarget(const std::string& native) {
 }
 
 struct SaveFile::Impl {
-  explicit Impl(const QString& p) : file(p) {}
+  explicit Impl(const std::string& native)
+      : file(QFile::decodeName(QByteArray::fromStdString(native))), path(native) {}
   QSaveFile file;
-  std::string path;
+  std::string path;  // in the file system's form
   bool ok = false;
   bool done = false;
 };
 
-SaveFile::SaveFile(std::string_view path) : impl_(std::make_unique<Impl>(QtPath(path))) {
-  impl_->path.assign(path);
-  if (path.starts_with(WindowsDir())) EnsureWindowsDir();
+SaveFile::SaveFile(std::string_view path) : SaveFile(Native{NativePath(path)}) {}
+
+SaveFile::SaveFile(const Native& native) : impl_(std::make_unique<Impl>(native.path)) {
+  if (!native.path.empty() && native.path.starts_with(NativePath(WindowsDir()))) EnsureWindowsDir();
   // QSaveFile writes an unnamed file beside the target (it follows links)
   // and links it in over the target only on commit.
-  impl_->ok = IsSaveTarget(path) && impl_->file.open(QIODevice::WriteOnly);
+  impl_->ok = !native.path.empty() && IsNativeSaveTarget(native.path) &&
+              impl_->file.open(QIODevice::WriteOnly);
 }
 
 SaveFile::~SaveFile() {
@@ -159,7 +162,7 @@ bool SaveFile::Commit() {
   // so a failed write never replaces the old file with a short one. The
   // target is looked at again, as it may have been replaced meanwhile.
   const bool ok = impl_->ok && impl_->file.flush() && impl_->file.error() == QFileDevice::NoError &&
-                  ::fsync(impl_->file.handle()) == 0 && IsSaveTarget(impl_->path);
+                  ::fsync(impl_->file.handle()) == 0 && IsNativeSaveTarget(impl_->path);
   if (!ok) {
     Cancel();
     return false;

@@ -1,11 +1,13 @@
 #include "platform/printer.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIODevice>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
-#include <filesystem>
 
 #include "platform/draw_qt.h"
 #include "platform/savefile.h"
@@ -24,6 +26,31 @@ QWidget* DialogParent(Window* owner) {
   QWidget* host = owner ? HostWidget(owner) : nullptr;
   return host ? host : QApplication::activeWindow();
 }
+
+// The PDF writer's output: every byte goes straight to the save, and the
+// first write that fails is remembered (the PDF engine itself ignores
+// failed writes).
+class SaveDevice : public QIODevice {
+ public:
+  explicit SaveDevice(SaveFile& save) : save_(save) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+  bool Failed() const { return failed_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (failed_ || !save_.Write(std::string_view(data, static_cast<std::size_t>(size)))) {
+      failed_ = true;
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  SaveFile& save_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 PrinterDC::PrinterDC(std::unique_ptr<Engine> engine) : PainterDC(std::move(engine)) {}
@@ -31,10 +58,14 @@ PrinterDC::~PrinterDC() = default;
 
 struct Printer::Impl {
   std::unique_ptr<QPrinter> printer;
-  // A PDF document is written under a temporary name and renamed when it
-  // is complete, so an aborted or failed job leaves any old file as it was.
-  std::string pdfPath;
-  std::string pdfTemp;
+  // A PDF document goes through the one save routine: drawn by a PDF writer
+  // with the printer's page and resolution into an unnamed file, which takes
+  // the file's place only once the document is complete, so an aborted or
+  // failed job leaves any old file as it was.
+  std::string pdfPath;  // in the file system's form
+  std::unique_ptr<SaveFile> save;
+  std::unique_ptr<SaveDevice> device;
+  std::unique_ptr<QPdfWriter> pdf;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<PrinterDC> dc;
 };
@@ -59,6 +90,10 @@ void Printer::SetPdfOutput(const std::string& path) {
   impl_->pdfPath = NativePath(path);
 }
 
+const std::string& Printer::PdfOutput() const {
+  return impl_->pdfPath;
+}
+
 bool Printer::PrintsToPdf() const {
   return impl_->printer->outputFormat() == QPrinter::PdfFormat;
 }
@@ -81,8 +116,7 @@ bool Printer::Installed() {
 namespace {
 
 // The platform's print dialog on the printer. "Print to file" names its
-// file on the printer: the document goes there (through a temporary name,
-// as every PDF does).
+// file on the printer: the document is saved there as every PDF is.
 bool RunPrintDialog(QPrinter& printer, Window* owner, const QString& title, std::string& pdfPath) {
   QPrintDialog dialog(&printer, DialogParent(owner));
   if (!title.isEmpty()) dialog.setWindowTitle(title);
@@ -92,7 +126,7 @@ bool RunPrintDialog(QPrinter& printer, Window* owner, const QString& title, std:
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     const QString name = printer.outputFileName();
     if (name.isEmpty()) return false;
-    pdfPath = name.toStdString();
+    pdfPath = QFile::encodeName(name).toStdString();
   }
   return true;
 }
@@ -136,16 +170,24 @@ DeviceCaps Printer::GetDeviceCaps() const {
 PrinterDC* Printer::BeginDoc(const std::string& title) {
   if (Printing()) return nullptr;
   QPrinter& p = *impl_->printer;
+  p.setDocName(FromCp1252(title));
+  QPaintDevice* target = &p;
   if (p.outputFormat() == QPrinter::PdfFormat) {
     // A device or a named pipe is never replaced by the document.
-    if (impl_->pdfPath.empty() || !IsNativeSaveTarget(impl_->pdfPath)) return nullptr;
-    impl_->pdfTemp = impl_->pdfPath + ".part";
-    p.setOutputFileName(QString::fromStdString(impl_->pdfTemp));
+    auto save = std::make_unique<SaveFile>(SaveFile::Native{impl_->pdfPath});
+    if (!save->Ok()) return nullptr;
+    impl_->save = std::move(save);
+    impl_->device = std::make_unique<SaveDevice>(*impl_->save);
+    impl_->pdf = std::make_unique<QPdfWriter>(impl_->device.get());
+    impl_->pdf->setResolution(p.resolution());
+    impl_->pdf->setPageLayout(p.pageLayout());
+    impl_->pdf->setTitle(p.docName());
+    impl_->pdf->setCreator(p.creator());
+    target = impl_->pdf.get();
   }
-  p.setDocName(FromCp1252(title));
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(&p)) {
-    RemoveTemp();
+  if (!painter->begin(target)) {
+    DropPdf();
     return nullptr;
   }
   impl_->painter = std::move(painter);
@@ -162,6 +204,7 @@ bool Printer::NewPage() {
   while (impl_->dc->RestoreDC(-1)) {
   }
   impl_->dc->ClearClip();
+  if (impl_->pdf) return impl_->pdf->newPage() && !impl_->device->Failed();
   return impl_->printer->newPage();
 }
 
@@ -170,12 +213,10 @@ bool Printer::EndDoc() {
   impl_->dc.reset();
   bool ok = impl_->painter->end();
   impl_->painter.reset();
-  if (!impl_->pdfTemp.empty()) {
-    std::error_code error;
-    ok = ok && IsNativeSaveTarget(impl_->pdfPath);
-    if (ok) std::filesystem::rename(impl_->pdfTemp, impl_->pdfPath, error);
-    ok = ok && !error;
-    RemoveTemp();
+  if (impl_->save) {
+    // The PDF writer has written its last bytes at the painter's end.
+    ok = ok && !impl_->device->Failed() && impl_->save->Commit();
+    DropPdf();
   }
   return ok;
 }
@@ -183,17 +224,19 @@ bool Printer::EndDoc() {
 void Printer::AbortDoc() {
   if (!Printing()) return;
   impl_->dc.reset();
-  impl_->printer->abort();
+  // The unnamed file goes first, so that what the painter's end still
+  // writes is dropped at once.
+  if (impl_->save) impl_->save->Cancel();
+  if (!impl_->pdf) impl_->printer->abort();
   impl_->painter->end();
   impl_->painter.reset();
-  RemoveTemp();
+  DropPdf();
 }
 
-void Printer::RemoveTemp() {
-  if (impl_->pdfTemp.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove(impl_->pdfTemp, ignored);
-  impl_->pdfTemp.clear();
+void Printer::DropPdf() {
+  impl_->pdf.reset();
+  impl_->device.reset();
+  impl_->save.reset();  // cancels a save not committed
 }
 
 bool Printer::Printing() const {

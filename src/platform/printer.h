@@ -29,10 +29,15 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Prints into a PDF file (a system path) instead of a printer. The file appears when the
-  // document ends; an aborted or failed document leaves an old file as it was.
+  // Prints into a PDF file (a system path) instead of a printer. The file is
+  // saved as every file is, when the document ends; an aborted or failed
+  // document leaves an old file as it was, and a path that is there but no
+  // regular file (a device, a named pipe), or that the program cannot carry,
+  // is refused.
   void SetPdfOutput(const std::string& path);
   bool PrintsToPdf() const;
+  // The PDF file set or chosen in the print dialog; empty when none.
+  const std::string& PdfOutput() const;
   std::string PrinterName() const;
 
   // Whether the system has a printer installed (the tests' dialog hook
@@ -61,7 +66,7 @@ class Printer {
   struct Impl;
 
  private:
-  void RemoveTemp();
+  void DropPdf();
   std::unique_ptr<Impl> impl_;
 };
 

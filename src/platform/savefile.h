@@ -26,6 +26,11 @@ bool IsNativeSaveTarget(const std::string& native);
 class SaveFile {
  public:
   explicit SaveFile(std::string_view path);
+  // A path already in the file system's form (the print dialog's file).
+  struct Native {
+    std::string path;
+  };
+  explicit SaveFile(const Native& native);
   ~SaveFile();
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;

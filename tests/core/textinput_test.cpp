@@ -37,6 +37,18 @@ TEST(InputText, Utf16BecomesSingleByteText) {
       {Utf16Bytes(std::u16string{u'a', 0xD800, u'b', 0xDC00}, false), "a?b?"},
       {Utf16Bytes(u"7", true) + "8", "7?"},
       {"\xFF\xFE", ""},
+      // UTF-8 after its mark; a sequence cut short, an overlong form and a
+      // character Windows-1252 lacks become '?'.
+      {"\xEF\xBB\xBF"
+       "1 \xC3\xA9\xE2\x82\xAC",
+       "1 \xE9\x80"},
+      {"\xEF\xBB\xBF"
+       "a\xC3(\xE0\x80\x80"
+       "b\xF0\x9F\x98\x80\xC3",
+       "a?(?b??"},
+      {"\xEF\xBB\xBF", ""},
+      {"\xEF\xBB", "\xEF\xBB"},
+      {"\xEF\xBBx\xC3\xA9", "\xEF\xBBx\xC3\xA9"},
       // No mark: byte for byte, whatever the bytes are.
       {"\xFE\xFE 1\xE9", "\xFE\xFE 1\xE9"},
       {"1", "1"},
@@ -53,7 +65,10 @@ TEST(InputText, ANulBeforeTheEndIsRefusedAndNulsAtTheEndDropped) {
   for (const std::string& bytes : {std::string("1 2\n3\0 4\n", 9), std::string("\0\0x", 3),
                                    Utf16Bytes(std::u16string(u"1 2\n\0 4", 7), true),
                                    Utf16Bytes(std::u16string(u"\0\0?", 3), false),
-                                   Utf16Bytes(std::u16string(u"1\0", 2), true) + "7"}) {
+                                   Utf16Bytes(std::u16string(u"1\0", 2), true) + "7",
+                                   std::string("\xEF\xBB\xBF"
+                                               "1\0 2",
+                                               7)}) {
     std::string text = bytes;
     EXPECT_FALSE(DecodeInputText(text));
     ExpectInPieces(bytes, "", false);
@@ -66,6 +81,10 @@ TEST(InputText, ANulBeforeTheEndIsRefusedAndNulsAtTheEndDropped) {
       {std::string("1 2\0\0\0", 6), "1 2"},
       {std::string(1, '\0'), ""},
       {Utf16Bytes(std::u16string(u"\u00e9 2\0\0", 5), false), "\xe9 2"},
+      {std::string("\xEF\xBB\xBF"
+                   "\xC3\xA9\0\0",
+                   7),
+       "\xe9"},
   };
   for (const auto& c : ends) {
     std::string text = c.bytes;

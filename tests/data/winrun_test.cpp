@@ -1,6 +1,9 @@
 // winrun from outside, as its README shows it: a graph window with axes,
 // ticks in multiples of pi and a polar grid, drawn offscreen into a PNG.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -562,5 +565,91 @@ TEST(Winrun, PathOptionsKeepNamesWholeAndRefuseLongOnes) {
   log = RunWinrun("matrix --open " + stem + ".fma");
   EXPECT_NE(log.find("cannot open file"), std::string::npos) << log;
   EXPECT_NE(log.find("exit status"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Runs winrun under a time limit (a run that waits on a named pipe fails
+// instead of hanging); the exit status and both output streams.
+int RunWinrunLimited(const std::string& args, std::string& out) {
+  const std::string cmd =
+      "timeout -k 5 30 " + std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
+  out.clear();
+  int status = -1;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int raw = pclose(p);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  return status;
+}
+
+}  // namespace
+
+// --data and --clipboard read their files as --open does: a regular file
+// of at most 256 MiB, through the program's text decoder; anything else
+// ends the run with status 2 and the reason.
+TEST(Winrun, DataAndClipboardFilesReadAsOpenReadsThem) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-files-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder");
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  { std::ofstream(dir + "/big", std::ios::binary) << "1\n"; }
+  std::filesystem::resize_file(dir + "/big", (std::uintmax_t{256} << 20) + 1);
+  struct Case {
+    const char* file;
+    const char* says;
+  } const cases[] = {
+      {"pipe", "not a regular file"},
+      {"folder", "a folder, not a file"},
+      {"big", "too large (more than 256 MiB)"},
+  };
+  for (const Case& c : cases)
+    for (const std::string option : {"boxplot --data ", "matrix --clipboard "}) {
+      std::string out;
+      const std::string path = dir + "/" + c.file;
+      EXPECT_EQ(RunWinrunLimited(option + path, out), 2) << option << c.file << "\n" << out;
+      EXPECT_NE(out.find("winrun: " + path + ": " + c.says), std::string::npos) << out;
+    }
+
+  // A UTF-8 file with its byte-order mark draws what the plain file draws.
+  std::ofstream(dir + "/plain.txt", std::ios::binary) << "1 4\n2 5\n3 9\n";
+  std::ofstream(dir + "/marked.txt", std::ios::binary) << "\xEF\xBB\xBF"
+                                                          "1 4\n2 5\n3 9\n";
+  for (const char* name : {"plain", "marked"}) {
+    std::string out;
+    EXPECT_EQ(
+        RunWinrunLimited(
+            "boxplot --data " + dir + "/" + name + ".txt --out " + dir + "/" + name + ".png", out),
+        0)
+        << out;
+  }
+  EXPECT_FALSE(ReadFile(dir + "/plain.png").empty());
+  EXPECT_TRUE(ReadFile(dir + "/plain.png") == ReadFile(dir + "/marked.png"));
+  std::filesystem::remove_all(dir);
+}
+
+// Printing to a PDF file (the print dialog answered with --file) saves as
+// every writer does: what lies beside the file under a temporary's name is
+// left alone, and a file that cannot be written says so and fails the run.
+TEST(Winrun, PrintToAPdfFileSavesAsEveryWriter) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-print-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string pdf = dir + "/out.pdf";
+  ASSERT_EQ(::mkfifo((pdf + ".part").c_str(), 0600), 0);
+  std::string out;
+  EXPECT_EQ(RunWinrunLimited("normal --cmd 303 --file " + pdf, out), 0) << out;
+  EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+  EXPECT_TRUE(std::filesystem::is_fifo(pdf + ".part"));
+
+  ASSERT_EQ(::mkfifo((dir + "/pipe.pdf").c_str(), 0600), 0);
+  EXPECT_EQ(RunWinrunLimited("normal --cmd 303 --file " + dir + "/pipe.pdf", out), 1) << out;
+  EXPECT_NE(out.find("message: cannot save file"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::is_fifo(dir + "/pipe.pdf"));
   std::filesystem::remove_all(dir);
 }

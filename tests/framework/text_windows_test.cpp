@@ -2,6 +2,7 @@
 // opened again, search, minus signs, the notebook's limit, printing to PDF
 // (pages counted by a real PDF reader) and the help texts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -311,6 +312,15 @@ TEST(TextWindows, PrintsPagesToPdf) {
   const int pages = PdfPages(pdf);
   EXPECT_GE(pages, (400 + maxLines - 1) / maxLines);
   EXPECT_LE(pages, 400 / 20);
+
+  // A file that cannot be written is no print: the user is told.
+  MessageLog log;
+  const std::string pipe = Home() + "pipe.pdf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  w->GetPrinter().SetPdfOutput(pipe);
+  w->DispatchCommand(kCmTextPrint);
+  EXPECT_EQ(log.messages, std::vector<std::string>{"cannot save file"});
+  std::remove(pipe.c_str());
 }
 
 TEST(TextWindows, HelpTextsLoad) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/run_tool.h"
+#include "common/utf16_bytes.h"
 
 namespace {
 
@@ -55,17 +56,68 @@ TEST(Distcalc, AnOverlongLineIsAnErrorLineAndIsNotHeld) {
   const Result r = RunTool(DISTCALC, "'" + dir + "/zeros'", "");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "0.5000000000000000000\n0.5000000000000000000\n");
-  EXPECT_EQ(r.err, "error: " + dir + "/zeros:2: line longer than 4096 bytes\n");
+  // The run of NULs with text after it is read as the program reads it.
+  EXPECT_EQ(r.err, "error: " + dir + "/zeros:2: cannot understand (a NUL byte)\n");
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 128L << 10) << "kB at most of any tool run so far";
   std::filesystem::remove_all(dir);
 
-  // Lines up to the length are read as before.
+  // Lines up to the length are read as before; one byte more is too long,
+  // as is a line of a million, and the lines after them run.
   const std::string padded = "normal-tail 0" + std::string(4096 - 13, ' ');
   const Result edge = RunTool(DISTCALC, "", padded + "\n" + padded);
   EXPECT_EQ(edge.status, 0) << edge.err;
   EXPECT_EQ(edge.out, "0.5000000000000000000\n0.5000000000000000000\n");
+  const Result over = RunTool(DISTCALC, "",
+                              padded + " \nnormal-tail 0\n" + std::string(1000000, 'x') +
+                                  "\nnormal-tail 0\n" + std::string(5000, 'y'));
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.out, "0.5000000000000000000\n0.5000000000000000000\n");
+  EXPECT_EQ(over.err,
+            "error: stdin:1: line longer than 4096 bytes\n"
+            "error: stdin:3: line longer than 4096 bytes\n"
+            "error: stdin:5: line longer than 4096 bytes\n");
+}
+
+TEST(Distcalc, ALineWithANulInsideIsAnErrorLine) {
+  for (const std::string& line :
+       {std::string("normal-tail 1\0"
+                    "2",
+                    15),
+        std::string("normal-tail 0.5\0junk", 20), std::string("normal-tail 1\0", 14)}) {
+    const Result r = RunTool(DISTCALC, "", line + "\nnormal-tail 0\n");
+    EXPECT_EQ(r.status, 1) << line;
+    EXPECT_EQ(r.out, "0.5000000000000000000\n") << line;
+    EXPECT_EQ(r.err, "error: stdin:1: cannot understand (a NUL byte)\n") << line;
+  }
+}
+
+// A text saved as UTF-16 or UTF-8 with its byte-order mark, or padded with
+// NULs at its end, gives what the plain text gives, from standard input and
+// from a file alike.
+TEST(Distcalc, MarkedAndPaddedTextsReadAsThePlainText) {
+  const std::string plain =
+      "normal-tail 1\r\n# note\r\nt-tail 5 2.5\r\nbinomial-table 3 0.4\r\nchisq-tail 0 1\r\n";
+  const Result want = RunTool(DISTCALC, "", plain);
+  ASSERT_EQ(want.status, 1);  // the last line is an error line
+  ASSERT_NE(want.out.find("0.1586552539314570514"), std::string::npos) << want.out;
+  char pattern[] = "/tmp/morvanta-marked-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string file = std::string(pattern) + "/in.txt";
+  for (const std::string& bytes :
+       {Utf16Bytes(plain, true), Utf16Bytes(plain, false), "\xEF\xBB\xBF" + plain,
+        plain + std::string(3, '\0'), Utf16Bytes(plain + std::string(2, '\0'), true)}) {
+    const Result r = RunTool(DISTCALC, "", bytes);
+    EXPECT_EQ(r.status, want.status) << r.err;
+    EXPECT_EQ(r.out, want.out);
+    EXPECT_EQ(r.err, want.err);
+    std::ofstream(file, std::ios::binary) << bytes;
+    const Result f = RunTool(DISTCALC, "'" + file + "'", "");
+    EXPECT_EQ(f.out, want.out);
+    EXPECT_EQ(f.status, want.status);
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 TEST(Distcalc, AFolderOrAMissingFileIsAnError) {

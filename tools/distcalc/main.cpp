@@ -3,20 +3,21 @@
 // significant digits, one a line. Blank lines and lines starting with '#'
 // are skipped; a line that cannot be read prints "error: ..." to standard
 // error, and the exit status is then 1. See tools/README.md for the verbs.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/textinput.h"
 #include "exact/tables.h"
 #include "interp/distrib.h"
 #include "interp/regress.h"
@@ -261,44 +262,97 @@ bool RunTable(const std::string& line, const TableVerb& v, std::string* text, st
 // No request comes near this length: a longer line is an error line, read
 // on to its end without being kept (a file of NUL bytes or /dev/zero is
 // one endless line).
-constexpr std::streamsize kMaxLine = 4096;
+constexpr std::size_t kMaxLine = 4096;
 
-// The next line without its line feed; false at the end. tooLong is set
-// (and line empty) for a line longer than kMaxLine, whose error is the
-// caller's to print before it is skipped by SkipLine.
-bool NextLine(std::istream& in, std::vector<char>& buf, std::string& line, bool& tooLong) {
-  tooLong = false;
-  line.clear();
-  in.getline(buf.data(), kMaxLine + 1);
-  const std::streamsize got = in.gcount();
-  if (in.bad()) return false;
-  if (in.fail() && !in.eof() && got == kMaxLine) {
-    in.clear();
-    tooLong = true;
-    return true;
+// The lines of a file descriptor, read as the program reads text (through
+// the decoder: a UTF-16 or UTF-8 text after its byte-order mark as its
+// characters, NULs at the end dropped). Reads take what has arrived, so
+// lines typed one by one are answered one by one.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  // The next line without its line feed; false at the end or after a read
+  // error. tooLong is set (and line empty) for a line longer than kMaxLine,
+  // which is read on to its end without being kept.
+  bool Next(std::string& line, bool& tooLong) {
+    tooLong = false;
+    for (;;) {
+      const std::size_t feed = pending_.find('\n', scanned_);
+      if (feed != std::string::npos) {
+        if (skipping_ || feed > kMaxLine) {
+          tooLong = true;
+          line.clear();
+        } else {
+          line.assign(pending_, 0, feed);
+        }
+        skipping_ = false;
+        pending_.erase(0, feed + 1);
+        scanned_ = 0;
+        return true;
+      }
+      if (pending_.size() > kMaxLine) {
+        // Too long already: only its end is still looked for.
+        skipping_ = true;
+        pending_.clear();
+      }
+      scanned_ = pending_.size();
+      if (ended_) {
+        if (pending_.empty() && !skipping_) return false;
+        tooLong = skipping_;
+        line = tooLong ? std::string() : pending_;
+        skipping_ = false;
+        pending_.clear();
+        scanned_ = 0;
+        return true;
+      }
+      Fill();
+    }
   }
-  if (got == 0 && in.fail()) return false;
-  // A line ended by its line feed counts it in gcount; the last line of a
-  // file may end without one.
-  const bool fed = !in.eof();
-  line.assign(buf.data(), static_cast<std::size_t>(got - (fed ? 1 : 0)));
-  if (in.eof()) in.clear(std::ios::eofbit);
-  return true;
-}
+  bool Failed() const { return failed_; }
 
-bool RunStream(std::istream& in, const std::string& source) {
+ private:
+  void Fill() {
+    char chunk[1 << 16];
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) {
+      failed_ = n < 0;
+      ended_ = true;
+      decoder_.Finish(pending_);
+      return;
+    }
+    decoder_.Feed(std::string_view(chunk, static_cast<std::size_t>(n)), pending_);
+  }
+
+  int fd_;
+  InputTextDecoder decoder_;
+  std::string pending_;  // decoded text not yet taken as lines
+  std::size_t scanned_ = 0;
+  bool skipping_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+bool RunStream(int fd, const std::string& source) {
   bool ok = true;
+  LineReader in(fd);
   std::string line;
-  std::vector<char> buf(static_cast<std::size_t>(kMaxLine) + 1);
   bool tooLong = false;
-  for (int number = 1; NextLine(in, buf, line, tooLong); ++number) {
+  const auto fail = [&](int number, const std::string& error) {
+    std::fprintf(stderr, "error: %s:%d: %s\n", source.c_str(), number, error.c_str());
+    std::fflush(stderr);
+    ok = false;
+  };
+  for (int number = 1; in.Next(line, tooLong); ++number) {
     if (tooLong) {
-      std::fprintf(stderr, "error: %s:%d: line longer than %ld bytes\n", source.c_str(), number,
-                   static_cast<long>(kMaxLine));
-      std::fflush(stderr);
-      ok = false;
-      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-      if (in.eof() && !in.bad()) in.clear(std::ios::eofbit);
+      fail(number, "line longer than " + std::to_string(kMaxLine) + " bytes");
+      continue;
+    }
+    // A NUL inside a line would end the words read from it early: the
+    // program refuses such a text, and here the line is an error line.
+    if (line.find('\0') != std::string::npos) {
+      fail(number, "cannot understand (a NUL byte)");
       continue;
     }
     const size_t start = line.find_first_not_of(" \t\r");
@@ -306,21 +360,18 @@ bool RunStream(std::istream& in, const std::string& source) {
     Real result = 0;
     std::string error, text;
     if (const TableVerb* tv = FindTableVerb(line.substr(start))) {
-      if (RunTable(line.substr(start), *tv, &text, &error)) {
+      if (RunTable(line.substr(start), *tv, &text, &error))
         std::fputs(text.c_str(), stdout);
-      } else {
-        std::fprintf(stderr, "error: %s:%d: %s\n", source.c_str(), number, error.c_str());
-        ok = false;
-      }
+      else
+        fail(number, error);
     } else if (Run(line.substr(start), &result, &error)) {
       std::printf("%#.19Lg\n", result);
     } else {
-      std::fprintf(stderr, "error: %s:%d: %s\n", source.c_str(), number, error.c_str());
-      ok = false;
+      fail(number, error);
     }
   }
   std::fflush(stdout);
-  if (in.bad()) {
+  if (in.Failed()) {
     std::fprintf(stderr, "error: %s: read error\n", source.c_str());
     ok = false;
   }
@@ -331,7 +382,7 @@ bool RunStream(std::istream& in, const std::string& source) {
 
 int main(int argc, char** argv) {
   bool ok = true;
-  if (argc < 2) return RunStream(std::cin, "stdin") ? 0 : 1;
+  if (argc < 2) return RunStream(STDIN_FILENO, "stdin") ? 0 : 1;
   for (int i = 1; i < argc; ++i) {
     // A folder opens as a stream that reads as empty: refused by name.
     std::error_code ec;
@@ -340,13 +391,14 @@ int main(int argc, char** argv) {
       ok = false;
       continue;
     }
-    std::ifstream in(argv[i]);
-    if (!in) {
+    const int fd = ::open(argv[i], O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
       std::fprintf(stderr, "error: cannot open %s\n", argv[i]);
       ok = false;
       continue;
     }
-    ok = RunStream(in, argv[i]) && ok;
+    ok = RunStream(fd, argv[i]) && ok;
+    ::close(fd);
   }
   return ok ? 0 : 1;
 }

@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/msgcodes.h"
 #include "core/textinput.h"
+#include "datamatrix/datamatrix.h"
 #include "framework/dialogs.h"
+#include "framework/tfilemsgwin.h"
 #include "graphics/tzelwing.h"
 #include "kinds.h"
 #include "options.h"
@@ -240,12 +241,19 @@ class ModalAnswers {
     ++opened_;
     if (!file_.empty()) {
       printer.SetPdfOutput(file_);
+      printed_ = true;
       return true;
     }
     std::fprintf(stderr, "winrun: %s opened the print dialog; no --file answers it\n",
                  where_.c_str());
     failed_ = true;
     return false;
+  }
+
+  // A message box of the step: the program's "cannot save file" after a
+  // print to --file fails the step, as a failed export does.
+  void Noted(const std::string& text) {
+    if (printed_ && text == MessageText(msg::CannotSave)) failed_ = true;
   }
 
   int opened() const { return opened_; }
@@ -261,6 +269,7 @@ class ModalAnswers {
   std::string file_;
   std::size_t next_ = 0;
   int opened_ = 0;
+  bool printed_ = false;
   bool failed_ = false;
 };
 
@@ -285,6 +294,7 @@ class AnswersScope {
 // answered with their first button (OK, or "yes" for a question).
 int AnswerMessageBox(const std::string& text, const std::string&, unsigned flags) {
   std::fprintf(stderr, "message: %s\n", text.c_str());
+  if (g_answers) g_answers->Noted(text);
   const unsigned buttons = flags & 0xF;
   return buttons == ui::kMbYesNo || buttons == ui::kMbYesNoCancel ? ui::kIdYes : ui::kIdOk;
 }
@@ -353,16 +363,48 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-// Puts the text of the file on the clipboard as another program would: a
-// UTF-8 file as its characters, any other as the program's single-byte text.
-bool FillClipboard(const std::string& path) {
-  std::ifstream in(ui::NativePath(path), std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    std::fprintf(stderr, "winrun: %s: cannot read the file\n", Shown(path).c_str());
+// The bytes of a --data or --clipboard file, read as --open reads a text
+// file: a regular file only (a named pipe would wait for a writer, a
+// folder holds no text) of at most the data table's size; false with the
+// reason.
+bool ReadOptionFile(const std::string& path, std::string& bytes, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(ui::NativePath(path), ec);
+  if (fs::exists(st) && !fs::is_regular_file(st)) {
+    error = fs::is_directory(st) ? "a folder, not a file" : "not a regular file";
     return false;
   }
-  if (!(IsUtf8(text) ? ui::SetClipboardUtf8Text(text) : ui::SetClipboardText(text))) {
+  const auto size = fs::file_size(ui::NativePath(path), ec);
+  if (!ec && size > kMaxMatrixFileBytes) {
+    error = "too large (more than 256 MiB)";
+    return false;
+  }
+  try {
+    if (!ui::ReadWholeFile(path, bytes, kMaxMatrixFileBytes)) {
+      error = "cannot read the file";
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory";
+    return false;
+  }
+  return true;
+}
+
+// Puts the text of the file on the clipboard as another program would: a
+// UTF-8 file as its characters (a byte-order mark in front included), any
+// other as the program reads a text file (a UTF-16 one after its mark as
+// its characters). A NUL stays in the text, for Paste to judge.
+bool FillClipboard(const std::string& path) {
+  std::string text, error;
+  if (!ReadOptionFile(path, text, error)) {
+    std::fprintf(stderr, "winrun: %s: %s\n", Shown(path).c_str(), error.c_str());
+    return false;
+  }
+  const bool utf8 = IsUtf8(text);
+  if (!utf8) DecodeInputText(text);
+  if (!(utf8 ? ui::SetClipboardUtf8Text(text) : ui::SetClipboardText(text))) {
     std::fprintf(stderr, "winrun: the clipboard did not take %s\n", Shown(path).c_str());
     return false;
   }
@@ -390,13 +432,10 @@ ui::Window* OpenWindow(const Options& o, int& status) {
   }
   if (!o.data.empty()) {
     std::string text, error;
-    std::ifstream in(ui::NativePath(o.data), std::ios::binary);
     if (!o.kind->load)
       error = std::string("the kind ") + o.kind->name + " draws no data";
-    else if (!in)
-      error = "cannot read the file";
     else
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      ReadOptionFile(o.data, text, error);
     if (error.empty() && !DecodeInputText(text)) error = "cannot understand (a NUL byte)";
     if (error.empty() && !o.kind->load(w, text, error) && error.empty()) error = "unreadable";
     if (!error.empty()) {
