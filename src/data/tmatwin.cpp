@@ -43,6 +43,19 @@ class CellEditorDlg : public TEditDlg {
   // cell is in screen pixels.
   void SetupWindow() override {
     TEditDlg::SetupWindow();
+    // A value longer than the cell is shown whole: the line grows to the
+    // left, as far as the screen's left edge, so no part of it scrolls out
+    // of sight and the visible digits never read as another number.
+    if (ui::Control* edit = GetItem(kIdFirstEdit)) {
+      const ui::Rect e = edit->GetRect();
+      const ui::Rect d = GetWindowRect();
+      const int need = edit->WidthForText(GetItemText(kIdFirstEdit));
+      const int grow = std::min(need - e.Width(), cell_.right - d.Width());
+      if (grow > 0) {
+        SetClientSize(d.Width() + grow, d.Height());
+        edit->MoveWindow(e.left, e.top, e.Width() + grow, e.Height());
+      }
+    }
     const ui::Rect r = GetWindowRect();
     SetPosition({std::max(0, cell_.right - r.Width()),
                  std::max(0, cell_.top + (cell_.Height() - r.Height()) / 2)});

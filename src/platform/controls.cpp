@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -204,8 +205,7 @@ QWidget* MakeLineEdit(QWidget* parent, const ControlTemplate& t, const ControlEv
 
 QWidget* MakeEdit(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
   if (!t.Has("MULTILINE")) return MakeLineEdit(parent, t, events);
-  if (!t.Has("CENTER"))
-    return MakeTextEditor<PlainEdit>(parent, t, events, [](PlainEdit*) {});
+  if (!t.Has("CENTER")) return MakeTextEditor<PlainEdit>(parent, t, events, [](PlainEdit*) {});
   // Only the rich text editor centres lines.
   return MakeTextEditor<RichEdit>(parent, t, events, [](RichEdit* e) {
     e->setAcceptRichText(false);
@@ -421,6 +421,52 @@ void Control::SetFocus() {
 
 void Control::MoveWindow(int x, int y, int width, int height) {
   widget_->setGeometry(x, y, std::max(0, width), std::max(0, height));
+}
+
+Rect Control::GetRect() const {
+  const QRect r = widget_->geometry();
+  return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+int Control::WidthForText(std::string_view text) const {
+  auto* e = qobject_cast<QLineEdit*>(widget_);
+  if (!e) return widget_->width();
+  // As the line edit sizes itself for its text: the text, its two-pixel
+  // side margins, the cursor, the text and contents margins and the frame.
+  const QFontMetrics fm(e->font());
+  const QMargins tm = e->textMargins();
+  const QMargins cm = e->contentsMargins();
+  const int inner = fm.horizontalAdvance(ToQString(text)) + 2 * 2 + 1 + tm.left() + tm.right() +
+                    cm.left() + cm.right();
+  QStyleOptionFrame opt;
+  opt.initFrom(e);
+  opt.rect = e->rect();
+  opt.lineWidth =
+      e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+  opt.midLineWidth = 0;
+  opt.state |= QStyle::State_Sunken;
+  return e->style()
+      ->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(inner, e->height()), e)
+      .width();
+}
+
+bool Control::ShowsWholeText() const {
+  auto* e = qobject_cast<QLineEdit*>(widget_);
+  if (!e) return true;
+  // The edit scrolls its text when it draws it; draw it, then ask which
+  // characters lie at its two ends with the caret at either end.
+  const int keep = e->cursorPosition();
+  const QRect inside = e->contentsRect();
+  const int y = inside.center().y();
+  bool whole = true;
+  for (const int at : {0, static_cast<int>(e->text().size())}) {
+    e->setCursorPosition(at);
+    (void)e->grab();
+    whole = whole && e->cursorPositionAt(QPoint(inside.left() + 1, y)) == 0 &&
+            e->cursorPositionAt(QPoint(inside.right() - 1, y)) == e->text().size();
+  }
+  e->setCursorPosition(keep);
+  return whole;
 }
 
 int Control::GetFirstVisibleLine() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/resources.h"
+#include "platform/types.h"
 
 class QWidget;
 
@@ -55,6 +56,7 @@ class Control {
   void SetFocus();
   // Pixels in the owner's drawing area.
   void MoveWindow(int x, int y, int width, int height);
+  Rect GetRect() const;  // in the owner's drawing area
   void SetFont(std::string_view face, int pointSize, bool bold = false, bool italic = false);
 
   // Edits and rich edits.
@@ -67,6 +69,10 @@ class Control {
   // Multi-line edits: the line shown at the top, and scrolling a line there.
   int GetFirstVisibleLine() const;
   void ScrollToLine(int line);
+  // One-line edits: the width that shows text whole, frame and margins
+  // included; and whether the edit, as drawn now, shows all of its text.
+  int WidthForText(std::string_view text) const;
+  bool ShowsWholeText() const;
 
   // Buttons, check boxes, radio buttons.
   void SetCheck(int state);

@@ -360,6 +360,10 @@ Rect Dialog::GetWindowRect() const {
   return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+void Dialog::SetClientSize(int width, int height) {
+  if (impl_->host) impl_->host->setFixedSize(std::max(1, width), std::max(1, height));
+}
+
 Control* Dialog::GetItem(int id) {
   const auto it = impl_->controls.find(id);
   return it == impl_->controls.end() ? nullptr : it->second.get();

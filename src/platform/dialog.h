@@ -62,6 +62,8 @@ class Dialog : public CommandTarget {
   Point GetPosition() const;  // screen left and top
   void SetPosition(Point p);
   Rect GetWindowRect() const;
+  // The dialog's drawing area, in pixels (its controls keep their places).
+  void SetClientSize(int width, int height);
 
   // Handlers.
   virtual void SetupWindow() {}

@@ -910,14 +910,18 @@ TEST(MatWin, ANumberWiderThanItsFieldShowsAsItselfInsideItsCell) {
   for (const auto& e : edits) {
     w->Table().At(0, 1) = e.v;
     std::string shown;
+    bool whole = false;
     ui::Dialog::SetModalHook([&](ui::Dialog& d) {
       shown = d.GetItemText(211);
+      whole = d.GetItem(211)->ShowsWholeText();
       d.ClickButton(1);
     });
     MessageLog log;
     w->EvLButtonDown(0, CellPoint(*w.w, 0, 1));
     ui::Dialog::SetModalHook({});
     EXPECT_EQ(shown, e.shown);
+    // The editor line grows over the cells to its left to show it all.
+    EXPECT_TRUE(whole) << shown;
     EXPECT_EQ(w->Table().At(0, 1), e.v) << shown;
     EXPECT_TRUE(log.messages.empty()) << shown;
   }
