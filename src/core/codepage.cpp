@@ -48,43 +48,46 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+char32_t Utf8CharAt(std::string_view text, std::size_t i, std::size_t& length) {
+  length = 0;
+  if (i >= text.size()) return 0;
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  std::size_t extra = 0;
+  char32_t u = 0;
+  if (c < 0x80) {
+    length = 1;
+    return c;
+  }
+  if ((c & 0xE0) == 0xC0) {
+    extra = 1, u = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2, u = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3, u = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - i <= extra) return 0;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const unsigned char d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (d & 0x3F);
+  }
+  static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (u < kMin[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
+  length = extra + 1;
+  return u;
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t u = 0;
-    if (c < 0x80) {
-      u = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, u = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, u = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, u = c & 0x07;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    bool ok = i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      u = (u << 6) | (d & 0x3F);
-    }
-    // Overlong forms and surrogates are malformed too.
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (ok && (u < kMin[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))) ok = false;
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += static_cast<char>(UnicodeToCp1252(u));
-    i += extra + 1;
+    std::size_t n = 0;
+    const char32_t u = Utf8CharAt(text, i, n);
+    out += n == 0 ? '?' : static_cast<char>(UnicodeToCp1252(u));
+    i += n == 0 ? 1 : n;
   }
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ char32_t Cp1252ToUnicode(unsigned char c);
 unsigned char UnicodeToCp1252(char32_t u);
 
 std::string Cp1252ToUtf8(std::string_view text);
+// The well-formed UTF-8 character at text[i] and its byte count; 0 when
+// there is none (a stray or cut sequence, an overlong form, a surrogate).
+char32_t Utf8CharAt(std::string_view text, std::size_t i, std::size_t& length);
 // Malformed UTF-8 sequences become '?'.
 std::string Utf8ToCp1252(std::string_view text);

@@ -6,39 +6,6 @@
 
 namespace {
 
-// The well-formed UTF-8 character at text[i] and its byte count; 0 when
-// there is none (a stray or cut sequence, an overlong form, a surrogate).
-char32_t Utf8CharAt(std::string_view text, std::size_t i, std::size_t& length) {
-  length = 0;
-  if (i >= text.size()) return 0;
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  std::size_t extra = 0;
-  char32_t u = 0;
-  if (c < 0x80) {
-    length = 1;
-    return c;
-  }
-  if ((c & 0xE0) == 0xC0) {
-    extra = 1, u = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    extra = 2, u = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    extra = 3, u = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - i <= extra) return 0;
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const unsigned char d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    u = (u << 6) | (d & 0x3F);
-  }
-  static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-  if (u < kMin[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
-  length = extra + 1;
-  return u;
-}
-
 // Whether a character travels behind the marker: the code page lacks it, or
 // it is the marker's own byte value. Every other character has exactly one
 // byte, so each name has exactly one system path.

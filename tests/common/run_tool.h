@@ -42,17 +42,28 @@ inline ToolResult RunTool(const std::string& program, const std::string& args,
   return r;
 }
 
-// Runs winrun of this build with args, both output streams together; a
-// failed run ends the text with "exit status N".
-inline std::string RunWinrun(const std::string& args) {
-  const std::string cmd = std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
-  std::string out;
+// Runs winrun of this build with args, both output streams together in
+// out; its exit status, or -1 when it did not exit. With a time limit a run
+// that waits for ever (on a named pipe) is ended and fails instead of hanging.
+inline int RunWinrunStatus(const std::string& args, std::string& out, int seconds = 0) {
+  const std::string limit =
+      seconds > 0 ? "timeout -k 5 " + std::to_string(seconds) + " " : std::string();
+  const std::string cmd = limit + std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
+  out.clear();
+  int raw = -1;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[512];
     while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    if (status != 0) out += "\nexit status " + std::to_string(status);
+    raw = pclose(p);
   }
+  return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The same as one text; a failed run ends it with "exit status N".
+inline std::string RunWinrun(const std::string& args) {
+  std::string out;
+  const int status = RunWinrunStatus(args, out);
+  if (status != 0) out += "\nexit status " + std::to_string(status);
   return out;
 }
 

@@ -21,6 +21,7 @@
 namespace {
 
 using testing_tools::RunWinrun;
+using testing_tools::RunWinrunStatus;
 
 // Whether some pixel within r of (x, y) has colour c.
 bool Near(const ui::Bitmap& b, double x, double y, ui::Color c, int r = 1) {
@@ -515,7 +516,7 @@ TEST(Winrun, ACommandThatClosesTheWindowEndsTheRun) {
     if (!c.said) {
       EXPECT_EQ(log.find("exit status"), std::string::npos) << c.args << "\n" << log;
     } else {
-      EXPECT_NE(log.find("exit status 256"), std::string::npos) << c.args << "\n" << log;
+      EXPECT_TRUE(log.ends_with("\nexit status 1")) << c.args << "\n" << log;
       EXPECT_NE(log.find(c.said), std::string::npos) << c.args << "\n" << log;
     }
   }
@@ -568,26 +569,6 @@ TEST(Winrun, PathOptionsKeepNamesWholeAndRefuseLongOnes) {
   std::filesystem::remove_all(dir);
 }
 
-namespace {
-
-// Runs winrun under a time limit (a run that waits on a named pipe fails
-// instead of hanging); the exit status and both output streams.
-int RunWinrunLimited(const std::string& args, std::string& out) {
-  const std::string cmd =
-      "timeout -k 5 30 " + std::string(MORVANTA_BINARY_DIR) + "/winrun " + args + " 2>&1";
-  out.clear();
-  int status = -1;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int raw = pclose(p);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  return status;
-}
-
-}  // namespace
-
 // --data and --clipboard read their files as --open does: a regular file
 // of at most 256 MiB, through the program's text decoder; anything else
 // ends the run with status 2 and the reason.
@@ -611,7 +592,7 @@ TEST(Winrun, DataAndClipboardFilesReadAsOpenReadsThem) {
     for (const std::string option : {"boxplot --data ", "matrix --clipboard "}) {
       std::string out;
       const std::string path = dir + "/" + c.file;
-      EXPECT_EQ(RunWinrunLimited(option + path, out), 2) << option << c.file << "\n" << out;
+      EXPECT_EQ(RunWinrunStatus(option + path, out), 2) << option << c.file << "\n" << out;
       EXPECT_NE(out.find("winrun: " + path + ": " + c.says), std::string::npos) << out;
     }
 
@@ -622,7 +603,7 @@ TEST(Winrun, DataAndClipboardFilesReadAsOpenReadsThem) {
   for (const char* name : {"plain", "marked"}) {
     std::string out;
     EXPECT_EQ(
-        RunWinrunLimited(
+        RunWinrunStatus(
             "boxplot --data " + dir + "/" + name + ".txt --out " + dir + "/" + name + ".png", out),
         0)
         << out;
@@ -643,12 +624,12 @@ TEST(Winrun, PrintToAPdfFileSavesAsEveryWriter) {
   const std::string pdf = dir + "/out.pdf";
   ASSERT_EQ(::mkfifo((pdf + ".part").c_str(), 0600), 0);
   std::string out;
-  EXPECT_EQ(RunWinrunLimited("normal --cmd 303 --file " + pdf, out), 0) << out;
+  EXPECT_EQ(RunWinrunStatus("normal --cmd 303 --file " + pdf, out), 0) << out;
   EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
   EXPECT_TRUE(std::filesystem::is_fifo(pdf + ".part"));
 
   ASSERT_EQ(::mkfifo((dir + "/pipe.pdf").c_str(), 0600), 0);
-  EXPECT_EQ(RunWinrunLimited("normal --cmd 303 --file " + dir + "/pipe.pdf", out), 1) << out;
+  EXPECT_EQ(RunWinrunStatus("normal --cmd 303 --file " + dir + "/pipe.pdf", out), 1) << out;
   EXPECT_NE(out.find("message: cannot save file"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::is_fifo(dir + "/pipe.pdf"));
   std::filesystem::remove_all(dir);
