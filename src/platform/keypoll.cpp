@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -83,6 +86,27 @@ QWidget* KeyTarget(QWidget* typedInto) {
   return top == typedInto->window() ? typedInto : top;
 }
 
+// A menu letter (Alt and a letter) typed into a window that no longer has
+// the keyboard: the window's shortcuts answer only in the active window, so
+// the letter opens the menu of the window's menu bar itself. True when it did.
+bool OpenMenuOfLetter(QWidget* top, const QKeyEvent& ke) {
+  if ((ke.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) !=
+          Qt::AltModifier ||
+      top == QApplication::activeWindow())
+    return false;
+  auto* main = qobject_cast<QMainWindow*>(top);
+  QMenuBar* bar = main ? main->menuBar() : nullptr;
+  if (!bar || !bar->isVisible()) return false;
+  const QKeySequence typed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(ke.key())));
+  for (QAction* action : bar->actions())
+    if (action->isVisible() && action->isEnabled() && action->menu() &&
+        QKeySequence::mnemonic(action->text()) == typed) {
+      bar->setActiveAction(action);
+      return true;
+    }
+  return false;
+}
+
 void Deliver(HeldEvent& held) {
   Unqueue(held);
   std::unique_ptr<QEvent> e = std::move(held.event);
@@ -93,8 +117,12 @@ void Deliver(HeldEvent& held) {
     // A new event, not a replayed one: the application takes it as a key
     // the program sends, through the window's shortcuts and menu letters
     // first, as the user's key would have gone.
+    QWidget* target = KeyTarget(static_cast<QWidget*>(held.receiver.data()));
+    if (type == QEvent::KeyPress && !QApplication::activePopupWidget() &&
+        OpenMenuOfLetter(target->window(), ke))
+      return;
     QKeyEvent key(type, ke.key(), ke.modifiers(), ke.text(), ke.isAutoRepeat(), ke.count());
-    QCoreApplication::sendEvent(KeyTarget(static_cast<QWidget*>(held.receiver.data())), &key);
+    QCoreApplication::sendEvent(target, &key);
     return;
   }
   if (held.receiver->isWidgetType()) {

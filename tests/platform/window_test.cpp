@@ -406,34 +406,41 @@ TEST(KeyPoll, KeysLeftWhenTheComputationReturnsAreTheWindowsOwn) {
 }
 
 // Keys typed into another window during a computation go through its menu
-// letters once handed back: Alt+W opens its Window menu, 1 picks the item.
+// letters once handed back: Alt+W opens its Window menu, 1 picks the item,
+// whether that window still has the keyboard then or the busy one has.
 TEST(KeyPoll, MenuLettersTypedIntoAnotherWindowWorkOnceHandedBack) {
-  TestWin busy, other;
-  ASSERT_TRUE(busy.Create());
-  ASSERT_TRUE(other.Create());
-  ASSERT_TRUE(other.SetMenu("STATMENU"));
-  busy.Show();
-  other.Show();
-  other.Host()->activateWindow();
-  ui::ProcessPendingEvents();
-  ASSERT_EQ(QApplication::activeWindow(), other.Host());
+  for (bool busyActiveAfter : {false, true}) {
+    TestWin busy, other;
+    ASSERT_TRUE(busy.Create());
+    ASSERT_TRUE(other.Create());
+    ASSERT_TRUE(other.SetMenu("STATMENU"));
+    busy.Show();
+    other.Show();
+    other.Host()->activateWindow();
+    PumpUntil([&] { return QApplication::activeWindow() == other.Host(); });
+    ASSERT_EQ(QApplication::activeWindow(), other.Host());
 
-  bool stopped = false;
-  ui::PostTask([&] {
-    ui::SimulateKeyPress(&other, 'W', false, false, true);
-    ui::SimulateKeyPress(&other, '1');
-    ui::SimulateKeyPress(&busy, 'Q');
-    ui::PolledKey key;
-    while (!busy.PeekKey(key)) {
-    }
-    EXPECT_TRUE(other.log.empty());
-    stopped = true;
-  });
-  PumpUntil([&] { return stopped && !other.log.empty(); });
-  EXPECT_EQ(other.log, (std::vector<int>{402}));
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  busy.Destroy();
-  other.Destroy();
+    bool stopped = false;
+    ui::PostTask([&] {
+      ui::SimulateKeyPress(&other, 'W', false, false, true);
+      ui::SimulateKeyPress(&other, '1');
+      ui::SimulateKeyPress(&busy, 'Q');
+      ui::PolledKey key;
+      while (!busy.PeekKey(key)) {
+      }
+      EXPECT_TRUE(other.log.empty());
+      if (busyActiveAfter) {
+        QApplication::setActiveWindow(busy.Host());  // the user clicked it to type Q
+        ASSERT_EQ(QApplication::activeWindow(), busy.Host());
+      }
+      stopped = true;
+    });
+    PumpUntil([&] { return stopped && !other.log.empty(); });
+    EXPECT_EQ(other.log, (std::vector<int>{402})) << busyActiveAfter;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    busy.Destroy();
+    other.Destroy();
+  }
 }
 
 // While a window's menu is open, its keys are the menu's: a shortcut of the
