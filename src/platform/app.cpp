@@ -17,8 +17,14 @@ Application* g_app = nullptr;
 
 // Work that waits for a quiet moment: tasks wait for the outermost loop and
 // no key poll; after-poll work waits only for the poll to end.
+struct Item {
+  std::function<void()> fn;
+  // Input held back for a computation: it may also go inside a modal loop
+  // that work done after the computation opened.
+  bool heldInput = false;
+};
 struct Queue {
-  std::deque<std::function<void()>> items;
+  std::deque<Item> items;
   bool scheduled = false;
   bool outermostOnly = false;
   bool waitingForPoll = false;
@@ -28,11 +34,23 @@ Queue g_afterPoll{{}, false, false, false};
 // ProcessPendingEvents calls on the stack: one made by a handler is as deep
 // as a modal loop, with the handler's window still at work below it.
 int g_pendingDepth = 0;
+// Tasks running now that began at the outermost level, and g_pendingDepth
+// when the first of them began.
+int g_taskDepth = 0;
+int g_taskPendingDepth = 0;
 
-bool CanRun(const Queue& q) {
-  if (InKeyPoll()) return false;
+bool AtOutermostLevel() {
   // Application::Run's loop is level 1; a modal dialog or box runs a deeper one.
-  return !q.outermostOnly || QThread::currentThread()->loopLevel() + g_pendingDepth <= 1;
+  return QThread::currentThread()->loopLevel() + g_pendingDepth <= 1;
+}
+
+bool CanRun(const Queue& q, const Item& item) {
+  if (InKeyPoll()) return false;
+  if (!q.outermostOnly || AtOutermostLevel()) return true;
+  // A modal loop that a task opened (a replayed click opens a cell editor,
+  // a close asks about unsaved data) takes the input typed after it, as a
+  // dialog takes keys typed ahead; not one a handler waits in.
+  return item.heldInput && g_taskDepth > 0 && g_pendingDepth == g_taskPendingDepth;
 }
 
 void Drain(Queue& q);
@@ -52,20 +70,29 @@ void Drain(Queue& q) {
       q.waitingForPoll = true;  // KeyPollEnded schedules it again
       return;
     }
-    if (!CanRun(q)) {
+    if (!CanRun(q, q.items.front())) {
       // Inside a modal loop: look again a little later.
       Schedule(q, 10);
       return;
     }
-    std::function<void()> fn = std::move(q.items.front());
+    Item item = std::move(q.items.front());
     q.items.pop_front();
-    fn();
+    if (!q.outermostOnly) {
+      item.fn();
+      continue;
+    }
+    // The rest goes on from a modal loop the task may open.
+    if (!q.items.empty()) Schedule(q, 0);
+    if (g_taskDepth == 0) g_taskPendingDepth = g_pendingDepth;
+    ++g_taskDepth;
+    item.fn();
+    --g_taskDepth;
   }
 }
 
-void Enqueue(Queue& q, std::function<void()> fn) {
+void Enqueue(Queue& q, Item item) {
   EnsureQtApp();
-  q.items.push_back(std::move(fn));
+  q.items.push_back(std::move(item));
   Schedule(q, 0);
 }
 
@@ -84,11 +111,15 @@ void KeyPollEnded() {
 }
 
 void PostTask(std::function<void()> fn) {
-  Enqueue(g_tasks, std::move(fn));
+  Enqueue(g_tasks, {std::move(fn), false});
+}
+
+void PostHeldInput(std::function<void()> deliver) {
+  Enqueue(g_tasks, {std::move(deliver), true});
 }
 
 void RunAfterPoll(std::function<void()> fn) {
-  Enqueue(g_afterPoll, std::move(fn));
+  Enqueue(g_afterPoll, {std::move(fn), false});
 }
 
 void ProcessPendingEvents() {

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -24,17 +27,22 @@ namespace {
 
 int g_pollDepth = 0;
 std::vector<Window*> g_pollStack;
-std::map<Window*, std::deque<PolledKey>> g_keys;
 
 // Input a poll holds back: mouse, wheel, other windows' keys, the close
 // boxes of dialogs. Each goes back to its widget, in the order it came,
-// once the computation has returned (a task never runs inside a poll, a
-// modal loop or a handler), so none is lost and none runs code of a window
-// whose computation is still on the stack.
+// once the computation has returned (held input never goes inside a poll
+// or a handler), so none is lost and none runs code of a window whose
+// computation is still on the stack.
 struct HeldEvent {
   QPointer<QObject> receiver;
   std::unique_ptr<QEvent> event;
+  // The window whose key queue holds this key press, if any: a key a
+  // computation has not taken when it returns is the window's ordinary key
+  // then, in its place among the input held, never a later computation's.
+  Window* queuedFor = nullptr;
 };
+// Key presses for each computing window, oldest first.
+std::map<Window*, std::deque<std::shared_ptr<HeldEvent>>> g_keys;
 // The last one held while it is still the newest task: mouse moves replace
 // it, as the window system keeps only the latest position of a pointer
 // that moves while nobody looks.
@@ -43,10 +51,88 @@ std::weak_ptr<HeldEvent> g_lastHeld;
 // as it would take them from the queue.
 std::vector<std::weak_ptr<HeldEvent>> g_heldKeys;
 
+void Unqueue(HeldEvent& held) {
+  if (!held.queuedFor) return;
+  auto it = g_keys.find(held.queuedFor);
+  held.queuedFor = nullptr;
+  if (it == g_keys.end()) return;
+  std::deque<std::shared_ptr<HeldEvent>>& keys = it->second;
+  for (auto k = keys.begin(); k != keys.end(); ++k)
+    if (k->get() == &held) {
+      keys.erase(k);
+      break;
+    }
+  if (keys.empty()) g_keys.erase(it);
+}
+
+// Whether top is the window w or one of the windows it owns.
+bool IsWithin(QWidget* top, const QWidget* w) {
+  for (; top; top = top->parentWidget() ? top->parentWidget()->window() : nullptr)
+    if (top == w) return true;
+  return false;
+}
+
+// Where a key typed ahead goes now, as the window system sends a key: to
+// an open popup menu, else to the modal dialog that blocks its window, else
+// to the control of its window that has the keyboard (a click handed back
+// before it may have moved it there).
+QWidget* KeyTarget(QWidget* typedInto) {
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return popup->focusWidget() ? popup->focusWidget() : popup;
+  QWidget* top = typedInto->window();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && !IsWithin(top, modal))
+    top = modal;
+  if (QWidget* focus = top->focusWidget()) return focus;
+  return top == typedInto->window() ? typedInto : top;
+}
+
+// A menu letter (Alt and a letter) typed into a window that no longer has
+// the keyboard: the window's shortcuts answer only in the active window, so
+// the letter opens the menu of the window's menu bar itself. True when it did.
+bool OpenMenuOfLetter(QWidget* top, const QKeyEvent& ke) {
+  if ((ke.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) !=
+          Qt::AltModifier ||
+      top == QApplication::activeWindow())
+    return false;
+  auto* main = qobject_cast<QMainWindow*>(top);
+  QMenuBar* bar = main ? main->menuBar() : nullptr;
+  if (!bar || !bar->isVisible()) return false;
+  const QKeySequence typed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(ke.key())));
+  for (QAction* action : bar->actions())
+    if (action->isVisible() && action->isEnabled() && action->menu() &&
+        QKeySequence::mnemonic(action->text()) == typed) {
+      bar->setActiveAction(action);
+      return true;
+    }
+  return false;
+}
+
 void Deliver(HeldEvent& held) {
+  Unqueue(held);
   std::unique_ptr<QEvent> e = std::move(held.event);
   if (!e || !held.receiver) return;
-  if (e->type() == QEvent::Close) {
+  const QEvent::Type type = e->type();
+  if (held.receiver->isWidgetType() && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
+    const auto& ke = static_cast<const QKeyEvent&>(*e);
+    // A new event, not a replayed one: the application takes it as a key
+    // the program sends, through the window's shortcuts and menu letters
+    // first, as the user's key would have gone.
+    QWidget* target = KeyTarget(static_cast<QWidget*>(held.receiver.data()));
+    if (type == QEvent::KeyPress && !QApplication::activePopupWidget() &&
+        OpenMenuOfLetter(target->window(), ke))
+      return;
+    QKeyEvent key(type, ke.key(), ke.modifiers(), ke.text(), ke.isAutoRepeat(), ke.count());
+    QCoreApplication::sendEvent(target, &key);
+    return;
+  }
+  if (held.receiver->isWidgetType()) {
+    // A modal dialog opened since (by input handed back before this) blocks
+    // the other windows: their input is dropped, as the window system drops
+    // input to a blocked window.
+    QWidget* top = static_cast<QWidget*>(held.receiver.data())->window();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !IsWithin(top, modal)) return;
+  }
+  if (type == QEvent::Close) {
     // As the window system closes it: hidden when its close is accepted.
     if (held.receiver->isWidgetType()) static_cast<QWidget*>(held.receiver.data())->close();
     return;
@@ -79,7 +165,9 @@ QEvent* CopyOf(const QEvent& e) {
   }
 }
 
-void HoldBack(QObject* receiver, const QEvent& e) {
+// Holds e back; a key press queued for a computing window when forWindow
+// is set.
+void HoldBack(QObject* receiver, const QEvent& e, Window* forWindow = nullptr) {
   if (e.type() == QEvent::MouseMove)
     if (auto last = g_lastHeld.lock(); last && last->event &&
                                        last->event->type() == QEvent::MouseMove &&
@@ -87,10 +175,14 @@ void HoldBack(QObject* receiver, const QEvent& e) {
       last->event.reset(CopyOf(e));
       return;
     }
-  auto held = std::make_shared<HeldEvent>(HeldEvent{receiver, std::unique_ptr<QEvent>(CopyOf(e))});
+  auto held = std::make_shared<HeldEvent>(
+      HeldEvent{receiver, std::unique_ptr<QEvent>(CopyOf(e)), forWindow});
   g_lastHeld = held;
-  if (e.type() == QEvent::KeyPress) g_heldKeys.push_back(held);
-  PostTask([held] { Deliver(*held); });
+  if (forWindow)
+    g_keys[forWindow].push_back(held);
+  else if (e.type() == QEvent::KeyPress)
+    g_heldKeys.push_back(held);
+  PostHeldInput([held] { Deliver(*held); });
 }
 
 // A task that is not a held event now stands between the last one held and
@@ -112,15 +204,25 @@ PolledKey MakeKey(const QKeyEvent* ke) {
   return k;
 }
 
+// The window whose key a key press on w is: a popup menu's keys are those
+// of the window it belongs to.
+Window* KeyOwner(QWidget* w) {
+  QWidget* top = w->window();
+  while (top->windowType() == Qt::Popup && top->parentWidget()) top = top->parentWidget()->window();
+  return WindowOf(top);
+}
+
 void ClaimHeldKeys(Window* w) {
   std::vector<std::weak_ptr<HeldEvent>> still;
   for (const std::weak_ptr<HeldEvent>& weak : g_heldKeys) {
     const std::shared_ptr<HeldEvent> held = weak.lock();
-    if (!held || !held->event || !held->receiver) continue;
+    if (!held || !held->event || !held->receiver || held->queuedFor) continue;
     if (held->receiver->isWidgetType() &&
-        WindowOf(static_cast<QWidget*>(held->receiver.data())) == w) {
-      g_keys[w].push_back(MakeKey(static_cast<const QKeyEvent*>(held->event.get())));
-      held->event.reset();
+        KeyOwner(static_cast<QWidget*>(held->receiver.data())) == w) {
+      // Its place among the input held stays: not taken, it is handed back
+      // there.
+      held->queuedFor = w;
+      g_keys[w].push_back(held);
     } else {
       still.push_back(weak);
     }
@@ -172,12 +274,12 @@ class InputFilter : public QObject {
         return true;
       }
       if (type == QEvent::KeyPress) {
-        Window* target = WindowOf(w);
+        Window* target = KeyOwner(w);
         auto* ke = static_cast<QKeyEvent*>(e);
         // The stop key stops the computation whichever window of the
         // program has the keyboard (a tips box, a dialog, another window).
         if ((target && target == g_pollStack.back()) || IsStopKey(*ke))
-          g_keys[g_pollStack.back()].push_back(MakeKey(ke));
+          HoldBack(o, *e, g_pollStack.back());
         else
           HoldBack(o, *e);
         return true;
@@ -213,6 +315,8 @@ class InputFilter : public QObject {
       return true;
     }
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    // While a menu is open its keys are the menu's.
+    if (QApplication::activePopupWidget()) return false;
     // A window's accelerators come before its focused control.
     Window* target = WindowOf(w);
     if (!target) return false;
@@ -251,7 +355,13 @@ Window* PollingWindow() {
 }
 
 void ForgetPolledKeys(Window* w) {
-  g_keys.erase(w);
+  auto it = g_keys.find(w);
+  if (it == g_keys.end()) return;
+  for (const std::shared_ptr<HeldEvent>& held : it->second) {
+    held->queuedFor = nullptr;
+    held->event.reset();
+  }
+  g_keys.erase(it);
 }
 
 bool Window::PeekKey(PolledKey& key) {
@@ -266,8 +376,12 @@ bool Window::PeekKey(PolledKey& key) {
   }
   auto it = g_keys.find(this);
   if (it == g_keys.end() || it->second.empty()) return false;
-  key = it->second.front();
+  const std::shared_ptr<HeldEvent> taken = it->second.front();
   it->second.pop_front();
+  if (it->second.empty()) g_keys.erase(it);
+  taken->queuedFor = nullptr;
+  key = MakeKey(static_cast<const QKeyEvent*>(taken->event.get()));
+  taken->event.reset();  // the computation has it: nothing to hand back
   int command = 0;
   if (HasAccelerator(key.vk, key.flags & kMkControl, key.flags & kMkShift, key.flags & kMkAlt,
                      &command)) {

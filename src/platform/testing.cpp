@@ -1,11 +1,12 @@
 #include "platform/testing.h"
 
-#include <QCloseEvent>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/win_qt.h"
+#include "platform/window_impl.h"
 
 namespace ui {
 namespace {
@@ -118,6 +120,18 @@ void SimulateCloseBox(Window* w) {
   QCoreApplication::sendEvent(host, &close);
 }
 
+void PostClick(Window* w, int x, int y) {
+  QWidget* canvas = HostWidget(w) ? w->Host()->GetCanvas() : nullptr;
+  if (!canvas) return;
+  const QPointF local(x, y);
+  const QPointF global = canvas->mapToGlobal(local);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(
+        canvas, new QMouseEvent(type, local, local, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+}
+
 void PostCloseBox(Window* w) {
   if (QWidget* host = HostWidget(w)) QCoreApplication::postEvent(host, new QCloseEvent);
 }
@@ -136,8 +150,7 @@ bool AnswerModal(ModalAnswer how, int id) {
       return true;
     case ModalAnswer::kLetter: {
       QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (id - 'a'), Qt::NoModifier,
-                      QString(QChar(id)));
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (id - 'a'), Qt::NoModifier, QString(QChar(id)));
       QCoreApplication::sendEvent(target, &press);
       return true;
     }
@@ -161,6 +174,12 @@ bool AnswerModal(ModalAnswer how, int id) {
     return true;
   }
   return false;
+}
+
+void AnswerModalAfter(double seconds, ModalAnswer how, int id) {
+  EnsureQtApp();
+  const double ms = std::clamp(seconds * 1000.0, 0.0, 2.0e9);
+  QTimer::singleShot(static_cast<int>(ms), qApp, [how, id] { AnswerModal(how, id); });
 }
 
 void AnswerNextModal(ModalAnswer how, int id) {

@@ -12,6 +12,10 @@ class Window;
 // Backspace, Tab; no text for arrows, F-keys and the like.
 void SimulateKeyPress(Window* w, int vk, bool ctrl = false, bool shift = false, bool alt = false);
 
+// A left click at (x, y) of w's drawing area, pressed and released, queued
+// as the window system queues it.
+void PostClick(Window* w, int x, int y);
+
 // The stop key Q pressed as a user presses it, `seconds` from now (or at
 // the first key poll of a long computation after that): on the widget that
 // has the keyboard, else the active window, else the computing window. A
@@ -36,6 +40,9 @@ void PostCloseBox(Window* w);
 // kLetter types the letter given as id (a key alone, as a user types it).
 enum class ModalAnswer { kButton, kEscape, kCloseBox, kLetter };
 bool AnswerModal(ModalAnswer how, int id = 0);
+// Answers the modal box or dialog that runs `seconds` from now, if one
+// does: a guard for a test that would otherwise wait in it for ever.
+void AnswerModalAfter(double seconds, ModalAnswer how, int id = 0);
 // Answers the next modal box that opens, from inside its own loop; one that
 // does not open within a few seconds is not waited for any longer.
 void AnswerNextModal(ModalAnswer how, int id = 0);

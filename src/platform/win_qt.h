@@ -35,6 +35,9 @@ void ForgetPolledKeys(Window* w);
 void RunAfterPoll(std::function<void()> fn);
 // Called when the outermost key poll returns.
 void KeyPollEnded();
+// A task that hands held-back input on: in order with PostTask's tasks, and
+// also inside a modal loop opened by a task that ran before it.
+void PostHeldInput(std::function<void()> deliver);
 
 // The Qt side of a control, shared by dialogs and windows.
 struct ControlEvents {

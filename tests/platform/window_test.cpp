@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <string>
 #include <utility>
@@ -286,6 +289,188 @@ TEST(KeyPoll, HeldInputArrivesInOrderOnceTheComputationHasReturned) {
             (std::vector<std::string>{"a move 2", "a click", "b key W", "b close", "a close"}));
   EXPECT_FALSE(box.IsVisible());
   EXPECT_EQ(g_deleted, 2);
+}
+
+// A one-line editor over a cell, as a click on a data window opens it.
+class LineEditor : public ui::Dialog {
+ public:
+  LineEditor(ui::Window* parent, std::string& text) : Dialog(parent, "EDIT60X12"), text_(text) {}
+  void SetupWindow() override {
+    SetItemText(211, text_);
+    SetFocusItem(211);
+  }
+  void CmOk() override {
+    text_ = GetItemText(211);
+    Dialog::CmOk();
+  }
+
+ private:
+  std::string& text_;
+};
+
+// Handles events until done() holds or a few seconds have passed (a task
+// may wait for a retry of the queue a few milliseconds away).
+template <class Done>
+void PumpUntil(Done done, int milliseconds = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < milliseconds) ui::ProcessPendingEvents();
+  ui::ProcessPendingEvents();
+}
+
+// Ends a modal loop the test would otherwise wait in for ever.
+void CancelModalAfterSeconds(int seconds) {
+  QTimer::singleShot(seconds * 1000, qApp, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+}
+
+// Keys typed ahead while a computation runs go where the keyboard is when
+// they are handed back: a click handed back before them opened an editor,
+// so they are the editor's, and Enter stores what they typed.
+TEST(KeyPoll, KeysTypedAheadGoToTheEditorAHeldClickOpened) {
+  std::string cell = "4.5";
+  class Table : public TestWin {
+   public:
+    explicit Table(std::string& cell) : cell_(cell) {}
+    void EvLButtonDown(unsigned, ui::Point) override {
+      LineEditor editor(this, cell_);
+      editor.Execute();
+    }
+
+   private:
+    std::string& cell_;
+  } table(cell);
+  TestWin busy;
+  ASSERT_TRUE(table.Create());
+  ASSERT_TRUE(busy.Create());
+  table.Show();
+  busy.Show();
+  ui::ProcessPendingEvents();
+
+  bool stopped = false;
+  ui::PostTask([&] {
+    PostMouse(&table, QEvent::MouseButtonPress, 5);
+    PostMouse(&table, QEvent::MouseButtonRelease, 5);
+    for (int vk : {int{'1'}, int{'2'}, int{'3'}, int{ui::kVkReturn}})
+      ui::SimulateKeyPress(&table, vk);
+    ui::SimulateKeyPress(&busy, 'Q');
+    ui::PolledKey key;
+    while (!busy.PeekKey(key)) {
+    }
+    stopped = true;
+  });
+  CancelModalAfterSeconds(5);
+  PumpUntil([&] { return stopped && !QApplication::activeModalWidget(); });
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(cell, "123");
+  table.Destroy();
+  busy.Destroy();
+}
+
+// The keys a computation has not taken when it returns are its window's
+// ordinary keys then, in their place among the input held: a second Q
+// reaches the window and does not stop the next computation; a second
+// shortcut runs its command a second time.
+TEST(KeyPoll, KeysLeftWhenTheComputationReturnsAreTheWindowsOwn) {
+  std::vector<std::string> log;
+  auto* a = new LoggingWin(log, "a");
+  ASSERT_TRUE(a->Create());
+  ASSERT_TRUE(a->SetMenu("STATMENU"));
+  ASSERT_TRUE(a->LoadAccelerators("STATMENU"));
+  a->Show();
+  ui::ProcessPendingEvents();
+  log.clear();
+
+  const auto run = [&](std::vector<int> vks) {
+    bool stopped = false, ran = false;
+    ui::PostTask([&, vks] {
+      for (int vk : vks) ui::SimulateKeyPress(a, vk);
+      PostMouse(a, QEvent::MouseButtonPress, 7);
+      ui::PolledKey key;
+      stopped = a->PeekKey(key);
+      ran = true;
+    });
+    PumpUntil([&] { return ran; });
+    return stopped;
+  };
+  EXPECT_TRUE(run({'Q', 'Q'}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a key Q", "a click"}));
+  EXPECT_FALSE(run({}));  // nothing left for the next one
+  log.clear();
+  EXPECT_TRUE(run({ui::kVkF1, ui::kVkF1}));
+  EXPECT_EQ(a->log, (std::vector<int>{402, 402}));
+  EXPECT_FALSE(run({}));
+  a->Destroy();
+}
+
+// Keys typed into another window during a computation go through its menu
+// letters once handed back: Alt+W opens its Window menu, 1 picks the item,
+// whether that window still has the keyboard then or the busy one has.
+TEST(KeyPoll, MenuLettersTypedIntoAnotherWindowWorkOnceHandedBack) {
+  for (bool busyActiveAfter : {false, true}) {
+    TestWin busy, other;
+    ASSERT_TRUE(busy.Create());
+    ASSERT_TRUE(other.Create());
+    ASSERT_TRUE(other.SetMenu("STATMENU"));
+    busy.Show();
+    other.Show();
+    other.Host()->activateWindow();
+    PumpUntil([&] { return QApplication::activeWindow() == other.Host(); });
+    ASSERT_EQ(QApplication::activeWindow(), other.Host());
+
+    bool stopped = false;
+    ui::PostTask([&] {
+      ui::SimulateKeyPress(&other, 'W', false, false, true);
+      ui::SimulateKeyPress(&other, '1');
+      ui::SimulateKeyPress(&busy, 'Q');
+      ui::PolledKey key;
+      while (!busy.PeekKey(key)) {
+      }
+      EXPECT_TRUE(other.log.empty());
+      if (busyActiveAfter) {
+        QApplication::setActiveWindow(busy.Host());  // the user clicked it to type Q
+        ASSERT_EQ(QApplication::activeWindow(), busy.Host());
+      }
+      stopped = true;
+    });
+    PumpUntil([&] { return stopped && !other.log.empty(); });
+    EXPECT_EQ(other.log, (std::vector<int>{402})) << busyActiveAfter;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    busy.Destroy();
+    other.Destroy();
+  }
+}
+
+// While a window's menu is open, its keys are the menu's: a shortcut of the
+// window does nothing then, and Escape closes the menu.
+TEST(KeyPoll, ShortcutsDoNothingUnderAnOpenMenu) {
+  TestWin w;
+  ASSERT_TRUE(w.Create());
+  ASSERT_TRUE(w.SetMenu("STATMENU"));
+  ASSERT_TRUE(w.LoadAccelerators("STATMENU"));
+  w.Show();
+  w.Host()->activateWindow();
+  ui::ProcessPendingEvents();
+  QKeyEvent alt(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier);
+  QCoreApplication::sendEvent(w.Host()->GetCanvas(), &alt);
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr);
+  for (QObject* receiver : {static_cast<QObject*>(menu), static_cast<QObject*>(w.Host())}) {
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &f1);
+  }
+  PumpUntil([&] { return !w.log.empty(); }, 300);
+  EXPECT_TRUE(w.log.empty());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(menu, &escape);
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  ui::SimulateKeyPress(&w, ui::kVkF1);
+  PumpUntil([&] { return !w.log.empty(); });
+  EXPECT_EQ(w.log, (std::vector<int>{402}));
+  w.Destroy();
 }
 
 TEST(WindowPaint, SystemPaintDrawsIntoTheLayerLaterNeverInsideAPoll) {

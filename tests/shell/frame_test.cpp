@@ -23,6 +23,7 @@
 #include "common/nonregular_files.h"
 #include "core/cmdline.h"
 #include "core/window_slots.h"
+#include "data/tmatwin.h"
 #include "framework/dialogs.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
@@ -542,4 +543,41 @@ TEST_F(FrameTest, CloseBoxesClickedDuringALongRunCloseOnceItStops) {
   EXPECT_FALSE(f.IsCreated());
   delete frame_;
   frame_ = nullptr;
+}
+
+// A cell of the one-variable data window clicked and typed into while
+// blackjack plays 10^8 shoes: once Q has stopped the run, the click opens
+// the cell's editor and the keys typed after it are the editor's, so the
+// cell ends with them.
+TEST_F(FrameTest, KeysTypedIntoACellClickedDuringALongRunEndInTheCell) {
+  RecordingFrame& f = Start();
+  f.OpenUniWin("");
+  TMatWin* data = nullptr;
+  for (TFileMsgWin* w : f.dataWindows) data = w ? dynamic_cast<TMatWin*>(w) : data;
+  ASSERT_NE(data, nullptr);
+  auto* bj = new TJackWin(nullptr, "blackjack");
+  bj->readFlag = bj->writeFlag = false;
+  bj->SetAutoDelete(false);
+  ASSERT_TRUE(bj->Create());
+  bj->Show();
+  ui::ProcessPendingEvents();
+  bj->ManyShoesCount = 100000000;
+
+  const ui::Rect cell = data->CellRect(0, 0);
+  ui::PostClick(data, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  for (int vk : {int{'1'}, int{'2'}, int{'3'}, int{ui::kVkReturn}}) ui::SimulateKeyPress(data, vk);
+  ui::PressStopKeyAfter(0.3);
+  bj->DispatchCommand(kCmShoeMany);
+  ASSERT_TRUE(ui::CancelStopKey());
+  EXPECT_FALSE(data->CellEditorOpen());
+  ui::AnswerModalAfter(5, ui::ModalAnswer::kEscape);  // rather than wait for ever
+  const auto start = std::chrono::steady_clock::now();
+  while (data->Table().At(0, 0) != 123 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(6))
+    ui::ProcessPendingEvents();
+  EXPECT_FALSE(data->CellEditorOpen());
+  EXPECT_EQ(data->Table().At(0, 0), 123);
+  data->modified = false;
+  bj->Destroy();
+  delete bj;
 }
