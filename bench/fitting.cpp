@@ -78,7 +78,6 @@ BENCHMARK(BM_RefitThreeCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefitOneCurve)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePassLineSums)->Unit(benchmark::kMillisecond);
 
-
 // Stats > Correlations of 10 columns × 10^5 rows (the table as the data
 // window holds it, row-major in extended reals), beside a plain two-pass
 // correlation in double of the same values held by column: the means, then
@@ -98,8 +97,8 @@ struct Table {
       const double common = z(gen);
       for (int c = 0; c < kCorrelationColumns; ++c) {
         const double v = c * 10 + 0.3 * c * common + z(gen);
-        cells[size_t{i} * kCorrelationColumns + c] = v;
-        byColumn[size_t{c} * kRows + i] = v;
+        cells[static_cast<size_t>(i) * kCorrelationColumns + c] = v;
+        byColumn[static_cast<size_t>(c) * kRows + i] = v;
       }
     }
   }
@@ -122,17 +121,17 @@ void BM_PlainTwoPassCorrelation(benchmark::State& s) {
   const Table& t = CorrelationTable();
   constexpr int c = kCorrelationColumns;
   for (auto _ : s) {
-    std::vector<double> mean(c), m(size_t{c} * c);
+    std::vector<double> mean(c), m(static_cast<size_t>(c) * c);
     for (int k = 0; k < c; ++k) {
-      const double* x = t.byColumn.data() + size_t{k} * kRows;
+      const double* x = t.byColumn.data() + static_cast<size_t>(k) * kRows;
       double sum = 0;
       for (int i = 0; i < kRows; ++i) sum += x[i];
       mean[k] = sum / kRows;
     }
     for (int a = 0; a < c; ++a)
       for (int b = a; b < c; ++b) {
-        const double* x = t.byColumn.data() + size_t{a} * kRows;
-        const double* y = t.byColumn.data() + size_t{b} * kRows;
+        const double* x = t.byColumn.data() + static_cast<size_t>(a) * kRows;
+        const double* y = t.byColumn.data() + static_cast<size_t>(b) * kRows;
         double sxy = 0, sxx = 0, syy = 0;
         for (int i = 0; i < kRows; ++i) {
           const double dx = x[i] - mean[a], dy = y[i] - mean[b];
@@ -140,7 +139,8 @@ void BM_PlainTwoPassCorrelation(benchmark::State& s) {
           sxx += dx * dx;
           syy += dy * dy;
         }
-        m[size_t{a} * c + b] = m[size_t{b} * c + a] = sxy / std::sqrt(sxx * syy);
+        m[static_cast<size_t>(a) * c + b] = m[static_cast<size_t>(b) * c + a] =
+            sxy / std::sqrt(sxx * syy);
       }
     benchmark::DoNotOptimize(m.data());
   }
