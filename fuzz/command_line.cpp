@@ -1,8 +1,9 @@
 // The command line and the hand-over message of a second start: any
-// arguments join into at most 255 characters that cross the hand-over
-// unchanged, any bytes a stranger sends to the program's socket read as a
-// text of at most 255 characters or as "more to come", and whatever arrives
-// is checked as a file name without harm.
+// arguments join uncut and cross the hand-over unchanged up to its limit
+// (beyond it, as its first bytes, which name no file the program opens), any
+// bytes a stranger sends to the program's socket read as a text within that
+// limit or as "more to come", and whatever arrives is checked as a file name
+// without harm.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,12 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   const std::string joined = JoinArgs(static_cast<int>(argv.size()), argv.data());
-  if (joined.size() > kCommandLineMaxChars) std::abort();
   std::string text;
-  if (!DecodeHandOver(EncodeHandOver(joined), &text) || text != joined) std::abort();
+  if (!DecodeHandOver(EncodeHandOver(joined), &text) ||
+      text != std::string_view(joined).substr(0, kHandOverMaxTextBytes))
+    std::abort();
   // Raw bytes on the socket.
   if (DecodeHandOver(bytes, &text)) {
-    if (text.size() > kCommandLineMaxChars || bytes.substr(4, text.size()) != text) std::abort();
+    if (text.size() > kHandOverMaxTextBytes || bytes.substr(4, text.size()) != text) std::abort();
     CheckDataFileName(text);
   } else if (size >= kHandOverMaxBytes) {
     std::abort();  // a full message was there to read
