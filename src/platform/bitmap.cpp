@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/draw_qt.h"
+#include "platform/files.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 
@@ -222,7 +223,7 @@ bool Bitmap::Save(const std::string& path) const {
 
 bool Bitmap::Load(const std::string& path) {
   QImage loaded;
-  if (!loaded.load(QString::fromStdString(path))) return false;
+  if (!loaded.load(QString::fromStdString(NativePath(path)))) return false;
   impl_->image = loaded.convertToFormat(QImage::Format_RGB32);
   return true;
 }

@@ -227,7 +227,7 @@ bool Dialog::Build() {
   };
   const QPoint size = px(t.cx, t.cy);
   h->setFixedSize(std::max(1, size.x()), std::max(1, size.y()));
-  h->setWindowTitle(ToQString(t.caption));
+  h->setWindowTitle(ToQDisplay(t.caption));
   // Template coordinates are relative to the owner's drawing area.
   QPoint origin(0, 0);
   if (owner) origin = owner->mapToGlobal(QPoint(0, 0));
@@ -337,7 +337,7 @@ void Dialog::CmCancel() {
 
 void Dialog::SetCaption(std::string_view caption) {
   impl_->tmpl.caption = std::string(caption);
-  if (impl_->host) impl_->host->setWindowTitle(ToQString(caption));
+  if (impl_->host) impl_->host->setWindowTitle(ToQDisplay(caption));
 }
 
 std::string Dialog::GetCaption() const {

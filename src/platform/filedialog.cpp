@@ -70,11 +70,11 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
   EnsureQtApp();
   const QStringList filters = QtFilters(data.filter);
   QString selected = filters.value(std::max(0, data.filterIndex - 1));
-  QString dir = ToQString(data.initialDir);
+  QString dir = ToQDisplay(data.initialDir);
   if (!data.fileName.empty()) {
-    const QFileInfo info(ToQString(data.fileName));
-    dir = info.isAbsolute() || dir.isEmpty() ? ToQString(data.fileName)
-                                             : dir + "/" + ToQString(data.fileName);
+    const QFileInfo info(ToQDisplay(data.fileName));
+    dir = info.isAbsolute() || dir.isEmpty() ? ToQDisplay(data.fileName)
+                                             : dir + "/" + ToQDisplay(data.fileName);
   }
   // Qt's own dialog, so that its file list uses the provider above; a
   // platform dialog would list the folder with its own type guessing.

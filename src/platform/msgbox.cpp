@@ -154,8 +154,8 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   // Made on the heap: see DeleteOnceFocusMovedOn.
   const QPointer<QMessageBox> made = new QMessageBox(BoxOwnerWidget(owner));
   QMessageBox& box = *made;
-  box.setWindowTitle(ToQString(caption));
-  box.setText(ToQString(text));
+  box.setWindowTitle(ToQDisplay(caption));
+  box.setText(ToQDisplay(text));
   box.setTextFormat(Qt::PlainText);
   switch (flags & 0xF0) {
     case kMbIconStop:

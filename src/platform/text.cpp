@@ -10,11 +10,19 @@ namespace ui {
 QString ToQString(std::string_view cp1252) {
   QString s;
   s.reserve(static_cast<qsizetype>(cp1252.size()));
-  for (std::size_t i = 0; i < cp1252.size(); ++i) {
-    const auto c = static_cast<unsigned char>(cp1252[i]);
+  for (const char c : cp1252)
+    s += QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c))));
+  return s;
+}
+
+QString ToQDisplay(std::string_view text) {
+  QString s;
+  s.reserve(static_cast<qsizetype>(text.size()));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
     if (c == kPathMarker) {
-      if (const char32_t u = CarriedChar(cp1252, i, length)) {
+      if (const char32_t u = CarriedChar(text, i, length)) {
         s += QString::fromUcs4(&u, 1);
         i += length - 1;
         continue;
@@ -33,7 +41,7 @@ std::string FromQString(const QString& text) {
 }
 
 std::string ToDisplayUtf8(std::string_view text) {
-  return ToQString(text).toStdString();
+  return ToQDisplay(text).toStdString();
 }
 
 std::string FromQPath(const QString& path) {

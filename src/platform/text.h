@@ -15,11 +15,15 @@ using ::Cp1252ToUtf8;
 using ::UnicodeToCp1252;
 using ::Utf8ToCp1252;
 
-// A character a path carries behind the path marker (core/pathtext.h)
-// shows as itself.
+// Each byte as its character, so that FromQString gives every text back
+// byte for byte (an edit's text, read back, is what was put in it).
 QString ToQString(std::string_view cp1252);
 // A character the code page lacks becomes '?'.
 std::string FromQString(const QString& text);
+// For what is only shown, never read back (captions, message boxes, the
+// name a file dialog proposes): a character a path carries behind the
+// path marker (core/pathtext.h) shows as itself.
+QString ToQDisplay(std::string_view text);
 // A path from Qt (a dialog, a dropped file) as a system path: every
 // character kept, the ones the code page lacks carried behind the marker.
 std::string FromQPath(const QString& path);

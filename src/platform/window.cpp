@@ -28,7 +28,7 @@ std::uint64_t g_lastSerial = 0;
 
 // Qt hides "[*]" in window titles; doubling it shows it as typed.
 QString TitleText(std::string_view caption) {
-  QString t = ToQString(caption);
+  QString t = ToQDisplay(caption);
   t.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   return t;
 }

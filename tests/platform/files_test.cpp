@@ -138,7 +138,7 @@ TEST(PathText, EveryNameReachesTheFileSystemAsItIs) {
     }
     EXPECT_EQ(ui::NativePath(path), native);
     EXPECT_EQ(PathFromUtf8(native), path);
-    EXPECT_EQ(ui::ToQString(path), QString::fromUtf8(native));  // a caption shows the name
+    EXPECT_EQ(ui::ToQDisplay(path), QString::fromUtf8(native));  // a caption shows the name
     ASSERT_TRUE(ui::WriteFileAtomic(path, "bytes"));
     std::string bytes;
     ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
@@ -147,7 +147,7 @@ TEST(PathText, EveryNameReachesTheFileSystemAsItIs) {
     struct stat st {};
     EXPECT_EQ(::stat(native.c_str(), &st), 0);  // under its own name, nowhere else
     const std::string stem(c.name, std::string_view(c.name).rfind('.'));
-    EXPECT_EQ(ui::ToQString(FileNamePart(path, true)), QString::fromUtf8(stem));
+    EXPECT_EQ(ui::ToQDisplay(FileNamePart(path, true)), QString::fromUtf8(stem));
   }
   // The settings folder too may be named in any script.
   EnvGuard g("MORVANTA_HOME");
@@ -230,7 +230,7 @@ TEST(FileDialogs, SaveGivesTheTypedNameWhole) {
   data.defaultExt = "fma";
   ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
   EXPECT_EQ(ui::NativePath(data.fileName), (tmp.path() + "/" + typed).toStdString());
-  EXPECT_EQ(ui::ToQString(FileNamePart(data.fileName, true)), typed.chopped(4));
+  EXPECT_EQ(ui::ToQDisplay(FileNamePart(data.fileName, true)), typed.chopped(4));
 }
 
 TEST(Clock, LongDateFollowsTheSystemLocale) {

@@ -11,6 +11,12 @@ TEST(Cp1252, EveryByteRoundTripsThroughUtf8AndQt) {
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(ui::Utf8ToCp1252(ui::Cp1252ToUtf8(all)), all);
   EXPECT_EQ(ui::FromQString(ui::ToQString(all)), all);
+  // A text read from a file may hold the bytes a path uses to carry a
+  // character (0x81 and UTF-8): put into an edit and read back, it is the
+  // same text; only captions and messages show the carried character.
+  const std::string carried = "a\x81\xE6\x95\xB0.fma";
+  EXPECT_EQ(ui::FromQString(ui::ToQString(carried)), carried);
+  EXPECT_EQ(ui::ToQDisplay(carried), QString::fromUtf8("a\xE6\x95\xB0.fma"));
 }
 
 // Reference code points from the published Windows-1252 table.
