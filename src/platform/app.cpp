@@ -28,9 +28,12 @@ struct Queue {
   bool scheduled = false;
   bool outermostOnly = false;
   bool waitingForPoll = false;
+  // The delay of the timer scheduled last: new work does not wait behind
+  // a later look that a modal loop asked for.
+  int scheduledDelay = 0;
 };
-Queue g_tasks{{}, false, true, false};
-Queue g_afterPoll{{}, false, false, false};
+Queue g_tasks{{}, false, true, false, 0};
+Queue g_afterPoll{{}, false, false, false, 0};
 // ProcessPendingEvents calls on the stack: one made by a handler is as deep
 // as a modal loop, with the handler's window still at work below it.
 int g_pendingDepth = 0;
@@ -56,8 +59,9 @@ bool CanRun(const Queue& q, const Item& item) {
 void Drain(Queue& q);
 
 void Schedule(Queue& q, int delayMs) {
-  if (q.scheduled) return;
+  if (q.scheduled && q.scheduledDelay <= delayMs) return;
   q.scheduled = true;
+  q.scheduledDelay = delayMs;
   QTimer::singleShot(delayMs, qApp, [&q] {
     q.scheduled = false;
     Drain(q);
