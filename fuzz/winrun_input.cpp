@@ -4,6 +4,7 @@
 // An accepted command line formatted back reads to the same options; the
 // columns read from a text print and read back to the same numbers; a kind
 // that takes the text draws it.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
+#include "core/pathtext.h"
 #include "kinds.h"
 #include "options.h"
 #include "platform/app.h"
@@ -45,11 +48,32 @@ bool Parse(std::vector<std::string> words, Options& o) {
 }
 
 // The options as a command line that asks for them.
+// The argument that gives a path option's value: the inverse of reading an
+// argument as a file system's name (a damaged byte was carried as the
+// marker and 0xFF, which any damaged byte gives again).
+std::string PathArgument(const std::string& path) {
+  std::string arg;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    std::size_t length = 0;
+    if (c == kPathMarker && i + 1 < path.size() && path[i + 1] == '\xFF') {
+      arg += '\xFF';
+      ++i;
+    } else if (c == kPathMarker && CarriedChar(path, i, length) != 0) {
+      arg.append(path, i + 1, length - 1);
+      i += length - 1;
+    } else {
+      arg += Cp1252ToUtf8(path.substr(i, 1));
+    }
+  }
+  return arg;
+}
+
 std::vector<std::string> Format(const Options& o) {
   std::vector<std::string> a{o.kind->name, "--size",
                              std::to_string(o.width) + "x" + std::to_string(o.height)};
   const auto add = [&a](const char* option, const std::string& value) {
-    if (!value.empty()) a.insert(a.end(), {option, value});
+    if (!value.empty()) a.insert(a.end(), {option, PathArgument(value)});
   };
   add("--data", o.data);
   add("--out", o.out);
@@ -79,7 +103,7 @@ std::vector<std::string> Format(const Options& o) {
       else
         a.insert(a.end(), {"--set", std::to_string(act.id) + "=" + act.value});
   }
-  for (const auto& [option, file] : o.exports) a.insert(a.end(), {option, file});
+  for (const auto& [option, file] : o.exports) a.insert(a.end(), {option, PathArgument(file)});
   return a;
 }
 
@@ -139,7 +163,18 @@ void Columns(const std::string& text) {
   }
   std::vector<std::vector<Real>> again;
   Check(ReadNumberColumns(printed, again, error));
-  Check(again == columns || columns.empty());
+  // Each column comes back as a start of itself. All of it when no column is
+  // longer than one to its left: a column that began after one to its left
+  // had ended has no rows of its own that print it in place.
+  Check(again.size() <= columns.size());
+  bool narrowing = true;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0 && columns[c].size() > columns[c - 1].size()) narrowing = false;
+    if (c < again.size())
+      Check(again[c].size() <= columns[c].size() &&
+            std::equal(again[c].begin(), again[c].end(), columns[c].begin()));
+  }
+  Check(!narrowing || again == columns || columns.empty());
 }
 
 // The kinds that draw --data, made and fed as winrun makes and feeds them.
