@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -28,11 +29,10 @@ namespace {
 int g_pollDepth = 0;
 std::vector<Window*> g_pollStack;
 
-// Input a poll holds back: mouse, wheel, other windows' keys, the close
-// boxes of dialogs. Each goes back to its widget, in the order it came,
-// once the computation has returned (held input never goes inside a poll
-// or a handler), so none is lost and none runs code of a window whose
-// computation is still on the stack.
+// Input a poll holds back: mouse, wheel, other windows' keys, close boxes.
+// Each is a piece of input that goes back to its widget in its turn, once
+// the computation has returned (handback.cpp has the rule), so none is lost
+// and none runs code of a window whose computation is still on the stack.
 struct HeldEvent {
   QPointer<QObject> receiver;
   std::unique_ptr<QEvent> event;
@@ -40,12 +40,15 @@ struct HeldEvent {
   // computation has not taken when it returns is the window's ordinary key
   // then, in its place among the input held, never a later computation's.
   Window* queuedFor = nullptr;
+  std::uint64_t seq = 0;  // its place in the queue of work
+  // A shortcut the computation took: its command runs in the key's place.
+  std::function<void()> command;
 };
 // Key presses for each computing window, oldest first.
 std::map<Window*, std::deque<std::shared_ptr<HeldEvent>>> g_keys;
-// The last one held while it is still the newest task: mouse moves replace
-// it, as the window system keeps only the latest position of a pointer
-// that moves while nobody looks.
+// The last one held: while it is still the newest work queued, mouse moves
+// replace it, as the window system keeps only the latest position of a
+// pointer that moves while nobody looks.
 std::weak_ptr<HeldEvent> g_lastHeld;
 // Held key presses: a window that polls later takes those typed into it,
 // as it would take them from the queue.
@@ -71,6 +74,15 @@ bool IsWithin(QWidget* top, const QWidget* w) {
     if (top == w) return true;
   return false;
 }
+
+}  // namespace
+
+bool BlockedByModal(const QWidget* w) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return w && modal && !IsWithin(w->window(), modal);
+}
+
+namespace {
 
 // Where a key typed ahead goes now, as the window system sends a key: to
 // an open popup menu, else to the modal dialog that blocks its window, else
@@ -107,10 +119,27 @@ bool OpenMenuOfLetter(QWidget* top, const QKeyEvent& ke) {
   return false;
 }
 
+// Whether the window or dialog that input was aimed at is still there: a
+// host waiting for its deferred delete outlives the object it hosted.
+bool StillThere(QObject* receiver) {
+  if (!receiver) return false;
+  if (!receiver->isWidgetType()) return true;
+  QWidget* top = static_cast<QWidget*>(receiver)->window();
+  while (top->windowType() == Qt::Popup && top->parentWidget()) top = top->parentWidget()->window();
+  if (auto* host = dynamic_cast<WindowHost*>(top)) return host->SystemWindow() != nullptr;
+  if (auto* host = dynamic_cast<DialogHost*>(top)) return host->HostedDialog() != nullptr;
+  return true;
+}
+
 void Deliver(HeldEvent& held) {
   Unqueue(held);
+  if (held.command) {
+    std::function<void()> command = std::move(held.command);
+    command();
+    return;
+  }
   std::unique_ptr<QEvent> e = std::move(held.event);
-  if (!e || !held.receiver) return;
+  if (!e || !StillThere(held.receiver)) return;
   const QEvent::Type type = e->type();
   if (held.receiver->isWidgetType() && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
     const auto& ke = static_cast<const QKeyEvent&>(*e);
@@ -129,11 +158,11 @@ void Deliver(HeldEvent& held) {
     // A modal dialog opened since (by input handed back before this) blocks
     // the other windows: their input is dropped, as the window system drops
     // input to a blocked window.
-    QWidget* top = static_cast<QWidget*>(held.receiver.data())->window();
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && !IsWithin(top, modal)) return;
+    if (BlockedByModal(static_cast<QWidget*>(held.receiver.data()))) return;
   }
   if (type == QEvent::Close) {
-    // As the window system closes it: hidden when its close is accepted.
+    // As the window system closes it: a window's close runs right after
+    // (PostCommand), a dialog's is its Escape.
     if (held.receiver->isWidgetType()) static_cast<QWidget*>(held.receiver.data())->close();
     return;
   }
@@ -171,25 +200,31 @@ void HoldBack(QObject* receiver, const QEvent& e, Window* forWindow = nullptr) {
   if (e.type() == QEvent::MouseMove)
     if (auto last = g_lastHeld.lock(); last && last->event &&
                                        last->event->type() == QEvent::MouseMove &&
-                                       last->receiver == receiver) {
+                                       last->receiver == receiver && IsNewestWork(last->seq)) {
       last->event.reset(CopyOf(e));
       return;
     }
-  auto held = std::make_shared<HeldEvent>(
-      HeldEvent{receiver, std::unique_ptr<QEvent>(CopyOf(e)), forWindow});
+  auto held = std::make_shared<HeldEvent>();
+  held->receiver = receiver;
+  held->event.reset(CopyOf(e));
+  held->queuedFor = forWindow;
   g_lastHeld = held;
   if (forWindow)
     g_keys[forWindow].push_back(held);
   else if (e.type() == QEvent::KeyPress)
     g_heldKeys.push_back(held);
-  PostHeldInput([held] { Deliver(*held); });
+  held->seq = PostHeldInput([held] { Deliver(*held); });
 }
 
-// A task that is not a held event now stands between the last one held and
-// the next.
-void PostInOrder(std::function<void()> fn) {
-  g_lastHeld.reset();
-  PostTask(std::move(fn));
+// A window's menu command, run as long as the window is still there and
+// no modal dialog opened since blocks it (the window system gives a
+// blocked window no input).
+std::function<void()> MenuCommand(Window* w, int command) {
+  QPointer<QWidget> host = HostWidget(w);
+  return [host, command] {
+    if (Window* win = host ? WindowOf(host) : nullptr; win && !BlockedByModal(host))
+      win->ExecuteMenuCommand(command);
+  };
 }
 
 PolledKey MakeKey(const QKeyEvent* ke) {
@@ -284,26 +319,16 @@ class InputFilter : public QObject {
           HoldBack(o, *e);
         return true;
       }
-      const bool windowHost = dynamic_cast<WindowHost*>(w) != nullptr;
       if (type == QEvent::Close) {
-        // A window's close box already waits for the computation (its
-        // host only posts the close), in order with what is held.
-        if (windowHost) {
-          g_lastHeld.reset();
-          return false;
-        }
         e->ignore();
         HoldBack(o, *e);
         return true;
       }
       if (IsDragInput(type)) {
-        // A window takes files dropped on it after the drop has returned;
-        // a drag's data dies with the drag, so other widgets refuse it.
-        if (windowHost) {
-          g_lastHeld.reset();
-          return false;
-        }
-        return true;
+        // A window takes files dropped on it after the drop has returned
+        // (its host posts them as a command); a drag's data dies with the
+        // drag, so other widgets refuse it.
+        return dynamic_cast<WindowHost*>(w) == nullptr;
       }
       if (IsTouchOrPen(type)) {
         // Refused, so that it comes again as the mouse events it makes.
@@ -326,12 +351,7 @@ class InputFilter : public QObject {
                                 &command))
       return false;
     e->accept();
-    if (type == QEvent::KeyPress) {
-      QPointer<QWidget> host = HostWidget(target);
-      PostTask([host, command] {
-        if (Window* win = host ? WindowOf(host) : nullptr) win->ExecuteMenuCommand(command);
-      });
-    }
+    if (type == QEvent::KeyPress) PostCommand(MenuCommand(target, command));
     return true;
   }
 };
@@ -381,17 +401,15 @@ bool Window::PeekKey(PolledKey& key) {
   if (it->second.empty()) g_keys.erase(it);
   taken->queuedFor = nullptr;
   key = MakeKey(static_cast<const QKeyEvent*>(taken->event.get()));
-  taken->event.reset();  // the computation has it: nothing to hand back
+  taken->event.reset();  // the computation has it: no key to hand back
   int command = 0;
   if (HasAccelerator(key.vk, key.flags & kMkControl, key.flags & kMkShift, key.flags & kMkAlt,
                      &command)) {
     key.accelerator = true;
     key.command = command;
-    // The shortcut's command waits until the computation has returned.
-    QPointer<QWidget> host = HostWidget(this);
-    PostInOrder([host, command] {
-      if (Window* win = host ? WindowOf(host) : nullptr) win->ExecuteMenuCommand(command);
-    });
+    // The shortcut's command waits until the computation has returned, and
+    // runs in the key's place among the input held.
+    taken->command = MenuCommand(this, command);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QUrl>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -31,13 +32,22 @@ bool InKeyPoll();
 Window* PollingWindow();
 void InstallInputFilter();
 void ForgetPolledKeys(Window* w);
-// Events that must not run inside a poll (paints, tasks) ask for a retry.
+// The queue of work that waits for its moment, and its rule: handback.cpp.
+// Paints: whenever no key poll runs.
 void RunAfterPoll(std::function<void()> fn);
 // Called when the outermost key poll returns.
 void KeyPollEnded();
-// A task that hands held-back input on: in order with PostTask's tasks, and
-// also inside a modal loop opened by a task that ran before it.
-void PostHeldInput(std::function<void()> deliver);
+// A piece of input held back by a poll, to hand on in its turn; returns its
+// place in the queue.
+std::uint64_t PostHeldInput(std::function<void()> deliver);
+// Whether the piece at that place is still the newest work queued.
+bool IsNewestWork(std::uint64_t seq);
+// A command that input triggers (a menu item, a shortcut, a close box, a
+// drop): run right after the piece of input being handed on, else queued
+// as a piece of its own.
+void PostCommand(std::function<void()> fn);
+// Whether a modal dialog or box that is not w's own blocks w's window.
+bool BlockedByModal(const QWidget* w);
 
 // The Qt side of a control, shared by dialogs and windows.
 struct ControlEvents {

@@ -1,28 +1,29 @@
 // The Qt host of a window: its frame, activation and drops, and the
 // canvas that shows the picture and passes on mouse and keys.
-#include "platform/window.h"
+#include <QtGui/qguiapplication_platform.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLayout>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/window.h"
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
@@ -249,10 +250,11 @@ std::uint32_t WindowHost::BackgroundColor() const {
 
 void WindowHost::closeEvent(QCloseEvent* e) {
   e->ignore();
-  // The system's close runs from the message loop, not inside Qt's close.
+  // The system's close runs as the command of a close box, not inside Qt's
+  // close.
   QPointer<WindowHost> self(this);
-  PostTask([self] {
-    if (self && self->window_) self->window_->EvClose();
+  PostCommand([self] {
+    if (self && self->window_ && !BlockedByModal(self)) self->window_->EvClose();
   });
 }
 
@@ -330,7 +332,7 @@ void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls) {
   if (paths.empty()) return;
   QPointer<WindowHost> host = w->Host();
   // Opening files may show boxes: not inside the drop itself.
-  PostTask([host, paths] {
+  PostCommand([host, paths] {
     if (Window* win = host ? host->SystemWindow() : nullptr) win->EvDropFiles(paths);
   });
 }

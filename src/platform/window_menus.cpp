@@ -1,6 +1,4 @@
 // A window's menu bar and accelerators, and the commands they run.
-#include "platform/window.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +9,7 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
+#include "platform/window.h"
 #include "platform/window_impl.h"
 
 namespace ui {
@@ -28,13 +27,11 @@ QAction* AddCommandAction(Window* w, QPointer<WindowHost> host, QWidget* into, i
   QAction* a = new QAction(ToQString(text), into);
   a->setData(id);
   QObject::connect(a, &QAction::triggered, a, [w, host, id] {
-    // Runs after the menu has closed, like the system's command message.
-    QMetaObject::invokeMethod(
-        host,
-        [w, host, id] {
-          if (host && host->SystemWindow() == w) w->ExecuteMenuCommand(id);
-        },
-        Qt::QueuedConnection);
+    // Runs once the menu's own handling is over, like the system's command
+    // message, and never inside a key poll.
+    PostCommand([w, host, id] {
+      if (host && host->SystemWindow() == w) w->ExecuteMenuCommand(id);
+    });
   });
   into->addAction(a);
   return a;

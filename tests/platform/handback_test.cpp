@@ -1,0 +1,275 @@
+// Input held back while a computation runs, handed back once it returns:
+// one piece at a time, each to its end, never inside a key poll.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/keys.h"
+#include "platform/resources.h"
+#include "platform/testing.h"
+#include "platform/win_qt.h"
+#include "platform/window.h"
+#include "platform/window_impl.h"
+
+namespace {
+
+constexpr int kF2 = ui::kVkF1 + 1;
+
+using Log = std::vector<std::string>;
+
+// What reaches the windows, and whether it reached them inside a key poll.
+void Note(Log& log, const std::string& what) {
+  log.push_back(ui::InKeyPoll() ? "IN A POLL: " + what : what);
+}
+
+// A one-line editor, as a data table's cell editor or an input dialog.
+class LineEditor : public ui::Dialog {
+ public:
+  LineEditor(ui::Window* parent, std::string& text) : Dialog(parent, "EDIT60X12"), text_(text) {}
+  void SetupWindow() override {
+    SetItemText(211, text_);
+    SetFocusItem(211);
+  }
+  void CmOk() override {
+    text_ = GetItemText(211);
+    Dialog::CmOk();
+  }
+
+ private:
+  std::string& text_;
+};
+
+// A window with the main menu and its shortcuts: Window > 1-var data (F1)
+// opens an input dialog, Window > Multi-var data (F2) runs a computation
+// that polls keys, Window > Use defaults only notes itself; a click opens
+// a cell editor.
+class HandWin : public ui::Window {
+ public:
+  HandWin(Log& log, std::string name) : Window(nullptr, "test"), log_(log), name_(std::move(name)) {
+    SetAutoDelete(false);
+  }
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map() {
+    static const ui::MessageMap<HandWin> map(&ui::Window::Map(), {
+                                                                     {402, &HandWin::CmDialog},
+                                                                     {403, &HandWin::CmRun},
+                                                                     {49, &HandWin::CmUse},
+                                                                 });
+    return map;
+  }
+  bool Open() {
+    if (!Create() || !SetMenu("STATMENU") || !LoadAccelerators("STATMENU")) return false;
+    Show();
+    return true;
+  }
+  void CmDialog() {
+    Note(log_, name_ + " dialog");
+    std::string text;
+    LineEditor(this, text).Execute();
+    Note(log_, name_ + " dialog " + text);
+  }
+  // Polls until Q or a shortcut stops it, or a few hundred polls; the
+  // first run posts, before its first poll, what the user types meanwhile.
+  void CmRun() {
+    Note(log_, name_ + " run");
+    if (during) std::exchange(during, nullptr)();
+    ui::PolledKey key;
+    for (int polls = 0; polls < 300; ++polls)
+      if (PeekKey(key) && (key.ch == 'q' || key.accelerator)) break;
+    Note(log_, name_ + " run end");
+    if (ownBox) {
+      std::string text = "box";
+      LineEditor(this, text).Execute();
+      Note(log_, name_ + " " + text);
+    }
+  }
+  void CmUse() { Note(log_, name_ + " use"); }
+  void EvLButtonDown(unsigned, ui::Point) override {
+    std::string text;
+    LineEditor(this, text).Execute();
+    Note(log_, name_ + " cell " + text);
+  }
+  void EvKeyDown(int vk, unsigned) override { Note(log_, name_ + " key " + std::to_string(vk)); }
+  void EvControlNotify(int id, int) override {
+    Note(log_, name_ + " notify " + std::to_string(id));
+  }
+  void EvClose() override {
+    Note(log_, name_ + " close");
+    Window::EvClose();
+  }
+
+  std::function<void()> during;
+  bool ownBox = false;
+
+ private:
+  Log& log_;
+  std::string name_;
+};
+
+void PostMouse(ui::Window* w, QEvent::Type type) {
+  QCoreApplication::postEvent(w->Host()->GetCanvas(),
+                              new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                              Qt::LeftButton, Qt::NoModifier));
+}
+
+void Type(ui::Window* w, const std::vector<int>& vks) {
+  for (int vk : vks) ui::SimulateKeyPress(w, vk);
+}
+
+// Handles events until done() holds or a few seconds have passed.
+template <class Done>
+void PumpUntil(Done done, int milliseconds = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < milliseconds) ui::ProcessPendingEvents();
+  ui::ProcessPendingEvents();
+}
+
+struct Row {
+  const char* what;
+  // Posts what the user types and clicks while a's first run computes.
+  std::function<void(HandWin& a, HandWin& b)> during;
+  Log expected;
+  bool ownBox = false;
+};
+
+// Each row: F2 in window a starts a run; while it runs the user types and
+// clicks as the row says; once everything handed back has run, the log
+// says what reached each window, in order, and none of it inside a poll.
+TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
+  const int kReturn = ui::kVkReturn;
+  const Row rows[] = {
+      {"a menu command handed back, then a run: the command runs first, not in the run",
+       [](HandWin& a, HandWin& b) {
+         ui::SimulateKeyPress(&b, 'W', false, false, true);
+         Type(&b, {'U'});
+         Type(&a, {kF2});
+       },
+       {"a run", "a run end", "b use", "a run", "a run end"}},
+      {"a command opens a dialog: the keys typed after it are the dialog's",
+       [](HandWin& a, HandWin& b) {
+         ui::SimulateKeyPress(&b, 'W', false, false, true);
+         Type(&b, {'1', '4', '2', kReturn});
+         Type(&a, {kF2});
+       },
+       {"a run", "a run end", "b dialog", "b dialog 42", "a run", "a run end"}},
+      {"a shortcut taken by the run while another window's dialog is open does nothing",
+       [](HandWin& a, HandWin& b) {
+         ui::SimulateKeyPress(&b, 'W', false, false, true);
+         Type(&b, {'1'});
+         Type(&a, {kF2});
+         Type(&b, {'4', '2', kReturn});
+       },
+       {"a run", "a run end", "b dialog", "b dialog 42"}},
+      {"click, close box, keys: the cell editor gets the keys, the close is dropped",
+       [](HandWin& a, HandWin& b) {
+         PostMouse(&b, QEvent::MouseButtonPress);
+         PostMouse(&b, QEvent::MouseButtonRelease);
+         ui::PostCloseBox(&b);
+         Type(&b, {'7', '7', '7', kReturn});
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "b cell 777"}},
+      {"a shortcut, then keys: its dialog gets the keys",
+       [](HandWin& a, HandWin& b) {
+         Type(&b, {ui::kVkF1, '5', kReturn});
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "b dialog", "b dialog 5"}},
+      {"the run's own box is not answered by keys typed into another window",
+       [](HandWin& a, HandWin& b) {
+         Type(&b, {'4', kReturn});
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "a box", "b key 52", "b key 13"},
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Log log;
+    HandWin a(log, "a"), b(log, "b");
+    ASSERT_TRUE(a.Open());
+    ASSERT_TRUE(b.Open());
+    ui::ProcessPendingEvents();
+    a.during = [&] { row.during(a, b); };
+    a.ownBox = row.ownBox;
+    // The run's box stays up for as long as the user leaves it; 300 ms on,
+    // the user answers it.
+    bool boxStayed = false;
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      boxStayed = log == Log{"a run", "a run end"} && QApplication::activeModalWidget();
+      ui::AnswerModal(ui::ModalAnswer::kButton, 1);
+    });
+    if (row.ownBox) user.start(300);
+    Type(&a, {kF2});
+    QTimer guard;  // a row that leaves a dialog up fails rather than waits
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
+    guard.start(5000);
+    PumpUntil(
+        [&] { return log.size() >= row.expected.size() && !QApplication::activeModalWidget(); });
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(log, row.expected);
+    if (row.ownBox) {
+      EXPECT_TRUE(boxStayed);
+    }
+    EXPECT_TRUE(b.IsCreated());
+    a.Destroy();
+    b.Destroy();
+    ui::ProcessPendingEvents();
+  }
+}
+
+// Input for a window that is closed and destroyed while the computation
+// runs goes with it: keys into its text control, a click, its close box.
+TEST(HandBack, InputForAWindowGoneMeanwhileIsDropped) {
+  Log log;
+  HandWin a(log, "a");
+  auto* c = new HandWin(log, "c");
+  ASSERT_TRUE(a.Open());
+  ASSERT_TRUE(c->Open());
+  ui::ControlTemplate t;
+  t.kind = ui::ControlKind::kRichEdit;
+  t.id = 30;
+  t.cx = 50;
+  t.cy = 40;
+  ui::Control* edit = c->CreateControl(t);
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  ui::ProcessPendingEvents();
+  log.clear();
+  a.during = [&] {
+    for (Qt::Key k : {Qt::Key_X, Qt::Key_Y})
+      QCoreApplication::postEvent(edit->Widget(), new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier,
+                                                                QString(QChar(k).toLower())));
+    PostMouse(c, QEvent::MouseButtonPress);
+    ui::PostCloseBox(c);
+    Type(&a, {'Q'});
+    // The first poll holds them; the window then goes before they are
+    // handed back, its host still waiting to be deleted.
+    ui::PolledKey key;
+    a.PeekKey(key);
+    c->Destroy();
+    delete c;
+  };
+  Type(&a, {kF2});
+  PumpUntil([&] { return log.size() >= 2; });
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(log, (Log{"a run", "a run end"}));
+  a.Destroy();
+}
+
+}  // namespace
