@@ -53,7 +53,7 @@ DialogHost::DialogHost(Dialog* dialog, QWidget* parent) : QDialog(parent), dialo
 }
 
 void DialogHost::reject() {
-  if (dialog_) dialog_->DispatchCommand(2);
+  if (dialog_ && !(dialog_->IsModal() && dialog_->HasEnded())) dialog_->DispatchCommand(2);
 }
 
 void DialogHost::keyPressEvent(QKeyEvent* event) {
@@ -96,6 +96,9 @@ struct Dialog::Impl {
   DialogTemplate tmpl;
   bool valid = false;
   QPointer<DialogHost> host;
+  // Lives from Build to Destroy: the controls' handlers hold it weakly, since
+  // a hidden host and its pending clicks outlive the dialog's run.
+  std::shared_ptr<int> life;
   std::map<int, std::unique_ptr<Control>> controls;
   std::vector<std::unique_ptr<Control>> anonymous;
   std::unique_ptr<RadioGrouper> radios;
@@ -126,6 +129,7 @@ Dialog::Dialog(Window* parent, const DialogTemplate& tmpl) : impl_(std::make_uni
 }
 
 Dialog::~Dialog() {
+  impl_->life.reset();
   if (impl_->parent && IsLiveWindow(impl_->parent)) impl_->parent->DetachDialog(this);
   impl_->controls.clear();
   impl_->anonymous.clear();
@@ -234,15 +238,19 @@ bool Dialog::Build() {
   h->move(origin + px(t.x, t.y));
   m.radios = std::make_unique<RadioGrouper>(h);
   ControlEvents ev;
-  QPointer<DialogHost> guard = h;
-  ev.command = [&d, guard](int id) {
-    if (guard) d.DispatchCommand(id);
+  m.life = std::make_shared<int>();
+  const std::weak_ptr<int> life = m.life;
+  ev.command = [&d, life](int id) {
+    // Once a modal run's result is chosen, a button pressed since (a key
+    // typed after the answer, an animated click still pending) is not a
+    // second answer.
+    if (!life.expired() && !(d.IsModal() && d.HasEnded())) d.DispatchCommand(id);
   };
-  ev.notify = [&d, guard](int id, int code) {
-    if (guard) d.EvControlNotify(id, code);
+  ev.notify = [&d, life](int id, int code) {
+    if (!life.expired()) d.EvControlNotify(id, code);
   };
-  ev.scroll = [&d, guard](int id, int code, int pos) {
-    if (guard) d.EvScroll(id, code, pos);
+  ev.scroll = [&d, life](int id, int code, int pos) {
+    if (!life.expired()) d.EvScroll(id, code, pos);
   };
   bool focused = false;
   for (const ControlTemplate& c : t.controls) {
@@ -320,6 +328,7 @@ void Dialog::Destroy() {
   if (!impl_->host) return;
   DialogHost* h = impl_->host;
   impl_->host = nullptr;
+  impl_->life.reset();
   impl_->controls.clear();
   impl_->anonymous.clear();
   h->Detach();

@@ -86,6 +86,7 @@ Window::Window(Window* owner, std::string_view caption) : impl_(std::make_unique
 }
 
 Window::~Window() {
+  impl_->life.reset();
   g_live.erase(this);
   ForgetPolledKeys(this);
   // Owned windows go with their owner.
@@ -333,6 +334,7 @@ void Window::Destroy() {
     if (impl_->host) impl_->host->killTimer(qt);
   impl_->timerOfQt.clear();
   impl_->qtOfTimer.clear();
+  impl_->life.reset();
   impl_->controls.clear();
   impl_->created = false;
   if (impl_->host) {
@@ -441,15 +443,15 @@ void Window::DragAcceptFiles(bool accept) {
 Control* Window::CreateControl(const ControlTemplate& t) {
   if (!impl_->host) return nullptr;
   ControlEvents ev;
-  QPointer<WindowHost> host = impl_->host;
-  ev.command = [this, host](int id) {
-    if (host) DispatchCommand(id);
+  const std::weak_ptr<int> life = impl_->life;
+  ev.command = [this, life](int id) {
+    if (!life.expired()) DispatchCommand(id);
   };
-  ev.notify = [this, host](int id, int code) {
-    if (host) EvControlNotify(id, code);
+  ev.notify = [this, life](int id, int code) {
+    if (!life.expired()) EvControlNotify(id, code);
   };
-  ev.scroll = [this, host](int id, int code, int pos) {
-    if (host) EvScroll(id, code, pos);
+  ev.scroll = [this, life](int id, int code, int pos) {
+    if (!life.expired()) EvScroll(id, code, pos);
   };
   auto c =
       MakeControl(impl_->host->GetCanvas(), t, QRect(t.x, t.y, t.cx, t.cy), ev, *impl_->radios);

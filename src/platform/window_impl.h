@@ -59,6 +59,10 @@ struct Window::Impl {
   bool created = false;
   bool autoDelete = true;
   bool destroyed = false;
+  // Lives while the window does and its controls are its own: their
+  // handlers hold it weakly, since a control outlives both with its host
+  // awaiting its deferred delete.
+  std::shared_ptr<int> life = std::make_shared<int>();
 
   // Off-screen layer and the deferred system paint.
   std::unique_ptr<Bitmap> layer;

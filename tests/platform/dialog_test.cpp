@@ -4,10 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
 
 #include "platform/app.h"
+#include "platform/testing.h"
 #include "platform/win_qt.h"
 #include "platform/window.h"
 
@@ -257,6 +262,78 @@ TEST(DialogModeless, LivesUntilItsWindowIsDestroyed) {
   delete w;
 }
 
+// The program's yes/no/cancel question, counting the answers that reach it.
+class QuestionDlg : public ui::Dialog {
+ public:
+  explicit QuestionDlg(int& answers) : Dialog(nullptr, "YNCMBOX"), answers_(answers) {}
+  const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
+  static const ui::MessageMapBase& Map() {
+    static const ui::MessageMap<QuestionDlg> map(
+        &ui::Dialog::Map(), {{88, &QuestionDlg::CmYes}, {89, &QuestionDlg::CmNo}});
+    return map;
+  }
+  void CmYes() { Answer(6); }
+  void CmNo() { Answer(7); }
+  void CmCancel() override { Answer(2); }
+  void SetupWindow() override {
+    if (setup) setup(*this);
+  }
+  std::function<void(QuestionDlg&)> setup;
+
+ private:
+  void Answer(int id) {
+    ++answers_;
+    EndDialog(id);
+  }
+  int& answers_;
+};
+
+QPointer<QAbstractButton> ButtonOf(ui::Dialog& d, int id) {
+  return qobject_cast<QAbstractButton*>(d.GetItem(id)->Widget());
+}
+
+// "no" pressed by its shortcut clicks a moment later (an animated click);
+// "yes" typed meanwhile answers at once and goes on to another modal dialog,
+// in whose loop the hidden box, awaiting its deferred delete, still has the
+// click pending. A press after the answer is no second answer, and reaches
+// no box that has gone.
+TEST(DialogModal, APressAfterTheAnswerIsNoSecondAnswer) {
+  struct Case {
+    bool animated;  // "no" clicks later; else at once after "yes"
+    bool boxLives;  // the box object outlives its run
+  };
+  for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+    int answers = 0, first = 0, next = 0;
+    std::unique_ptr<QuestionDlg> kept;
+    ui::EnsureQtApp();
+    QEventLoop program;  // the box's deferred delete waits for this loop
+    QTimer::singleShot(0, &program, [&] {
+      {
+        auto box = std::make_unique<QuestionDlg>(answers);
+        box->setup = [&c](QuestionDlg& d) {
+          const QPointer<QAbstractButton> yes = ButtonOf(d, 88), no = ButtonOf(d, 89);
+          ASSERT_TRUE(yes && no);
+          QTimer::singleShot(0, yes, [&c, yes, no] {
+            if (c.animated) no->animateClick();
+            yes->click();
+            if (!c.animated && no) no->click();
+          });
+        };
+        first = box->Execute();
+        if (c.boxLives) kept = std::move(box);
+      }
+      ui::AnswerModalAfter(0.4, ui::ModalAnswer::kButton, 1);
+      ui::Dialog after(nullptr, Sample());
+      next = after.Execute();
+      program.quit();
+    });
+    program.exec();
+    EXPECT_EQ(first, 6) << c.animated << c.boxLives;
+    EXPECT_EQ(answers, 1) << c.animated << c.boxLives;
+    EXPECT_EQ(next, 1) << c.animated << c.boxLives;
+  }
+}
+
 // Answers from outside go to the modeless dialog shown or brought forward
 // last, whichever window owns it; hidden and modal ones are not it.
 TEST(DialogModeless, NewestShownIsTheOneShownOrActivatedLast) {
@@ -315,6 +392,59 @@ TEST(WindowControls, LiveInTheDrawingAreaAndReportToTheWindow) {
   EXPECT_EQ(c->GetFirstVisibleLine(), 50);
   w.Destroy();
   EXPECT_EQ(w.GetControl(30), nullptr);
+}
+
+// A control's widget outlives its window while the hidden host awaits its
+// deferred delete: a key sent to it then (held input handed back after a
+// computation) or a click reaches no handler, whether the window object was
+// destroyed only or deleted as well.
+TEST(WindowControls, InputAfterTheWindowEndedReachesNoHandler) {
+  class Host : public ui::Window {
+   public:
+    explicit Host(int& calls) : Window(nullptr, "host"), calls_(calls) { SetAutoDelete(false); }
+    void EvControlNotify(int, int) override { ++calls_; }
+
+   protected:
+    bool UnhandledCommand(int) override { return ++calls_, true; }
+
+   private:
+    int& calls_;
+  };
+  enum class End { kDestroy, kDestroyThenDelete, kDelete };
+  for (const End end : {End::kDestroy, End::kDestroyThenDelete, End::kDelete}) {
+    int calls = 0;
+    auto* w = new Host(calls);
+    ASSERT_TRUE(w->Create());
+    std::vector<QPointer<QWidget>> widgets;
+    for (const ControlKind kind :
+         {ControlKind::kRichEdit, ControlKind::kEdit, ControlKind::kButton})
+      widgets.push_back(
+          w->CreateControl(C(kind, 30 + static_cast<int>(widgets.size()), 0, 0, 50, 20, ""))
+              ->Widget());
+    w->Show();
+    ui::ProcessPendingEvents();
+    const auto press = [&widgets] {
+      for (const QPointer<QWidget>& widget : widgets) {
+        ASSERT_TRUE(widget);
+        if (auto* b = qobject_cast<QAbstractButton*>(widget.data())) {
+          b->click();
+        } else {
+          QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+          QApplication::sendEvent(widget, &key);
+        }
+      }
+    };
+    press();
+    EXPECT_GE(calls, 3);  // the window hears its live controls
+    calls = 0;
+    if (end != End::kDelete) w->Destroy();
+    if (end != End::kDestroy) delete w;
+    press();
+    EXPECT_EQ(calls, 0) << static_cast<int>(end);
+    if (end == End::kDestroy) delete w;
+    ui::ProcessPendingEvents();
+    for (const QPointer<QWidget>& widget : widgets) EXPECT_FALSE(widget);
+  }
 }
 
 }  // namespace

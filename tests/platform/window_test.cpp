@@ -403,6 +403,7 @@ TEST(KeyPoll, KeysLeftWhenTheComputationReturnsAreTheWindowsOwn) {
   EXPECT_EQ(a->log, (std::vector<int>{402, 402}));
   EXPECT_FALSE(run({}));
   a->Destroy();
+  delete a;
 }
 
 // Keys typed into another window during a computation go through its menu
