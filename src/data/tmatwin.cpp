@@ -44,21 +44,23 @@ class CellEditorDlg : public TEditDlg {
   void SetupWindow() override {
     TEditDlg::SetupWindow();
     // A value longer than the cell is shown whole: the line grows to the
-    // left, as far as the screen's left edge, so no part of it scrolls out
-    // of sight and the visible digits never read as another number.
+    // left, over the cells beside it, so no part of it scrolls out of sight
+    // and the visible digits never read as another number. Where the
+    // screen's left edge stops it, it stands there and reaches further right.
+    const int screenWidth = ui::GetScreenMetrics().width;
     if (ui::Control* edit = GetItem(kIdFirstEdit)) {
       const ui::Rect e = edit->GetRect();
       const ui::Rect d = GetWindowRect();
       const int need = edit->WidthForText(GetItemText(kIdFirstEdit));
-      const int grow = std::min(need - e.Width(), cell_.right - d.Width());
+      const int grow = std::min(need - e.Width(), screenWidth - d.Width());
       if (grow > 0) {
         SetClientSize(d.Width() + grow, d.Height());
         edit->MoveWindow(e.left, e.top, e.Width() + grow, e.Height());
       }
     }
     const ui::Rect r = GetWindowRect();
-    SetPosition({std::max(0, cell_.right - r.Width()),
-                 std::max(0, cell_.top + (cell_.Height() - r.Height()) / 2)});
+    const int left = std::max(0, std::min(cell_.right, screenWidth) - r.Width());
+    SetPosition({left, std::max(0, cell_.top + (cell_.Height() - r.Height()) / 2)});
   }
 
  private:
@@ -609,13 +611,11 @@ std::string TMatWin::EditorText(Real v, int decimals) {
 MsgCode TMatWin::EditCell(int row, int column) {
   if (editorOpen_) return msg::CannotEdit;
   std::string text;
-  std::string shown;
   if (row < 0) {
     text = table_.Record(column).heading;
   } else {
     const Real v = table_.At(row, column);
     text = std::isnan(v) ? std::string() : EditorText(v, ShownDecimals(column));
-    shown = text;
   }
   const int heightCode = std::clamp(4 * (grid_.cellHeight / 6), 12, 24);
   const int w2 = grid_.cellWidth / 2;
@@ -628,6 +628,7 @@ MsgCode TMatWin::EditCell(int row, int column) {
   const ui::Font font = SlotFont(kGridFontSlot);
   editorOpen_ = true;
   CellEditorDlg dlg(this, &text, &position, &font, templateName, cell);
+  const std::string opened = text;
   const int answer = dlg.Execute();
   editorOpen_ = false;
   if (answer != ui::kIdOk) {
@@ -635,16 +636,19 @@ MsgCode TMatWin::EditCell(int row, int column) {
     RepaintPicture();
     return -1;
   }
+  // The text it opened with is the value cut to the column's decimals (or a
+  // short form of one beyond what the language reads): OK on it untouched
+  // leaves the cell, its column and the modified mark as they were, so that
+  // passing through cells, as autofeed does, never rounds the data.
+  if (text == opened) {
+    AdvanceCell(row, column);
+    RepaintPicture();
+    return 0;
+  }
   MsgCode code = 0;
   if (row >= 0) {
     Real value = 0;
     code = EvalText(text, value);
-    // A value beyond what the language reads (from a file, or computed)
-    // stays as it is when its text comes back untouched.
-    if (code != 0 && text == shown) {
-      code = 0;
-      value = table_.At(row, column);
-    }
     if (code != 0) {
       autofeedActive_ = false;
       RepaintPicture();

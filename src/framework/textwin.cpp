@@ -346,8 +346,14 @@ void TPreTextWin::CmPrinterSetup() {
 }
 
 void TPreTextWin::CmPrint() {
-  // A print to a file that could not be written must not pass for a print.
   const ui::Printer& p = GetPrinter();
+  // The text prints without a dialog: with no printer and no PDF file
+  // chosen there is nowhere for it to go, and no file was involved.
+  if (!p.HasOutput()) {
+    SayNoPrinter();
+    return;
+  }
+  // A print to a file that could not be written must not pass for a print.
   if (!PrintText() && p.PrintsToPdf()) ShowMsg(msg::CannotSave);
 }
 

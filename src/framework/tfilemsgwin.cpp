@@ -261,10 +261,14 @@ void TFileMsgWin::SelectPrinter(ui::Printer& printer) {
   // Without a printer there is nothing to choose: say so rather than show
   // nothing at all.
   if (!ui::Printer::Installed()) {
-    ui::MessageBox(this, ui::LoadString(kStrNoPrinter), MessageCaption(nullptr), ui::kMbOk);
+    SayNoPrinter();
     return;
   }
   printer.SetupDialog(this);
+}
+
+void TFileMsgWin::SayNoPrinter() {
+  ui::MessageBox(this, ui::LoadString(kStrNoPrinter), MessageCaption(nullptr), ui::kMbOk);
 }
 
 void TFileMsgWin::ShowRunStatus(int kind, int a, int b) {

@@ -145,6 +145,8 @@ class TFileMsgWin : public ui::Window {
   // Select printer: the platform's printer dialog on printer, or a message
   // that no printer is installed.
   void SelectPrinter(ui::Printer& printer);
+  // The message that no printer is installed.
+  void SayNoPrinter();
   // Replaces the caption by a status prompt (RunStatusText).
   void ShowRunStatus(int kind, int a = 0, int b = 0);
   // The poll of long computations: takes at most one key press of this

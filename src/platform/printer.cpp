@@ -62,7 +62,8 @@ struct Printer::Impl {
   // with the printer's page and resolution into an unnamed file, which takes
   // the file's place only once the document is complete, so an aborted or
   // failed job leaves any old file as it was.
-  std::string pdfPath;  // in the file system's form
+  std::string pdfPath;     // in the file system's form
+  bool pdfChosen = false;  // a PDF file was set or chosen (pdfPath may be none)
   std::unique_ptr<SaveFile> save;
   std::unique_ptr<SaveDevice> device;
   std::unique_ptr<QPdfWriter> pdf;
@@ -88,6 +89,11 @@ void Printer::SetPdfOutput(const std::string& path) {
   impl_->printer->setOutputFormat(QPrinter::PdfFormat);
   // A path the program cannot carry (NativePath) prints nowhere.
   impl_->pdfPath = NativePath(path);
+  impl_->pdfChosen = true;
+}
+
+bool Printer::HasOutput() const {
+  return !PrintsToPdf() || impl_->pdfChosen;
 }
 
 const std::string& Printer::PdfOutput() const {
@@ -135,15 +141,20 @@ bool RunPrintDialog(QPrinter& printer, Window* owner, const QString& title, std:
 
 bool Printer::PrintDialog(Window* owner) {
   if (Hook()) return Hook()(*this);
-  return RunPrintDialog(*impl_->printer, owner, QString(), impl_->pdfPath);
+  if (!RunPrintDialog(*impl_->printer, owner, QString(), impl_->pdfPath)) return false;
+  if (PrintsToPdf()) impl_->pdfChosen = true;
+  return true;
 }
 
 // The page set-up dialog of Qt works on system printers only: the choice
 // of printer (with its paper and properties) is the print dialog's.
 bool Printer::SetupDialog(Window* owner) {
   if (Hook()) return Hook()(*this);
-  return RunPrintDialog(*impl_->printer, owner,
-                        QApplication::translate("Printer", "Select printer"), impl_->pdfPath);
+  if (!RunPrintDialog(*impl_->printer, owner, QApplication::translate("Printer", "Select printer"),
+                      impl_->pdfPath))
+    return false;
+  if (PrintsToPdf()) impl_->pdfChosen = true;
+  return true;
 }
 
 DeviceCaps Printer::GetDeviceCaps() const {

@@ -39,6 +39,9 @@ class Printer {
   // The PDF file set or chosen in the print dialog; empty when none.
   const std::string& PdfOutput() const;
   std::string PrinterName() const;
+  // Whether a print has somewhere to go: a system printer, or a PDF file
+  // set or chosen in a dialog. Without a printer there is none at first.
+  bool HasOutput() const;
 
   // Whether the system has a printer installed (the tests' dialog hook
   // stands for one).

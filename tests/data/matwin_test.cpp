@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -242,6 +243,130 @@ TEST(MatWin, AutofeedRunsDownTheColumnsAfterEachPaintUntilCancel) {
   EXPECT_EQ(e.templates.size(), 3u);
   EXPECT_EQ(w->Table().At(2, 3), -3);
   EXPECT_FALSE(w->AutofeedActive());
+}
+
+// The editor opens with the value cut to the column's decimals: OK on that
+// text untouched keeps every bit of the value, the column's decimals, the
+// modified mark and the undo stack, as a pass of autofeed over the cells
+// does; a changed text is evaluated.
+namespace {
+bool SameBits(Real a, Real b) {
+  return std::memcmp(&a, &b, 10) == 0;  // the 80-bit value a file stores
+}
+}  // namespace
+
+TEST(MatWin, OkOnAnUntouchedCellKeepsItsValueExactly) {
+  struct Case {
+    Real value;
+    int decimalsCode;  // of the column; 0 is the window's 4
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0.123456L, 0, "0.1235"},    {1.8364484862091051921L, 0, "1.8364"},
+      {0.00001234L, 0, "0.0000"},  {-2.71828182845904523536L, 3, "-2.72"},
+      {-1.5e60L, 3, "-1.5*10^60"},  // beyond what the language reads
+      {std::nanl(""), 2, ""},       // undefined: an empty editor
+  };
+  for (const Case& c : cases) {
+    Win w;
+    w->Table().At(1, 2) = c.value;
+    w->Table().Record(2).SetDecimalsCode(c.decimalsCode);
+    w->modified = false;
+    std::string shown;
+    ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+      shown = d.GetItemText(211);
+      d.ClickButton(1);
+    });
+    MessageLog log;
+    w->EvLButtonDown(0, CellPoint(*w.w, 1, 2));
+    ui::Dialog::SetModalHook({});
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(SameBits(w->Table().At(1, 2), c.value)) << c.shown;
+    EXPECT_EQ(w->Table().Record(2).DecimalsCode(), c.decimalsCode) << c.shown;
+    EXPECT_FALSE(w->modified) << c.shown;
+    EXPECT_FALSE(w->Table().CanUndo()) << c.shown;
+    EXPECT_TRUE(log.messages.empty()) << c.shown;
+  }
+
+  // A typed 0.123456 shows as 0.1235, also in its editor, and stays itself.
+  Win w;
+  {
+    Dialogs typed({{{{211, "0.123456"}}}});
+    w->EvLButtonDown(0, CellPoint(*w.w, 0, 0));
+  }
+  const Real typed = w->Table().At(0, 0);
+  EXPECT_EQ(typed, 0.123456L);
+  EXPECT_EQ(w->ShownDecimals(0), 4);
+  w->modified = false;
+  {
+    Dialogs untouched({Dialogs::Answer{}});
+    w->EvLButtonDown(0, CellPoint(*w.w, 0, 0));
+  }
+  EXPECT_TRUE(SameBits(w->Table().At(0, 0), typed));
+  EXPECT_FALSE(w->modified);
+
+  // The heading alike.
+  {
+    Dialogs heading({Dialogs::Answer{}});
+    w->EvLButtonDown(0, CellPoint(*w.w, -1, 1));
+  }
+  EXPECT_EQ(w->Table().Record(1).heading, "data");
+  EXPECT_FALSE(w->modified);
+}
+
+TEST(MatWin, AutofeedThroughUntouchedCellsRoundsNothing) {
+  Win w(false, 4, 3);
+  const std::vector<Real> start = {1.8364484862091051921L,
+                                   0.00001234L,
+                                   -7.123456789L,
+                                   0.123456L,
+                                   1e10L / 3,
+                                   2.5L,
+                                   1.0L / 3,
+                                   -0.000049999L,
+                                   12345.678901234L,
+                                   0.99995L,
+                                   -1e-300L,
+                                   6.02214076e23L};
+  w->Table().Assign(4, 3, start, {});
+  w->Table().SetDefaultHeadings();
+  w->DataChanged(true, true);
+  w->modified = false;
+  // Down the first column and on into the second, then Esc.
+  std::vector<Dialogs::Answer> answers(6);
+  answers.push_back({{}, 2});
+  Dialogs d(answers);
+  w->EvRButtonDown(0, CellPoint(*w.w, 0, 0));
+  for (int i = 0; i < 4 && w->AutofeedActive(); ++i) Settle(w.w);
+  ASSERT_EQ(d.templates.size(), 7u);
+  EXPECT_FALSE(w->AutofeedActive());
+  const std::vector<Real> now = CellsOf(*w.w);
+  ASSERT_EQ(now.size(), start.size());
+  for (std::size_t i = 0; i < start.size(); ++i) EXPECT_TRUE(SameBits(now[i], start[i])) << i;
+  for (const ColumnRecord& r : w->Table().Records()) EXPECT_EQ(r.DecimalsCode(), 0);
+  EXPECT_FALSE(w->modified);
+  EXPECT_FALSE(w->Table().CanUndo());
+}
+
+TEST(MatWin, AChangedEditorTextIsEvaluated) {
+  Win w;
+  w->Table().At(1, 2) = 1.8364484862091051921L;
+  w->Table().Record(2).SetDecimalsCode(2);  // shows "1.8"
+  w->modified = false;
+  struct Case {
+    const char* typed;
+    Real value;
+    int code;
+  };
+  for (const Case& c : {Case{"1.83", 1.83L, 3}, Case{"1.8 ", 1.8L, 3}, Case{"2.5+1", 3.5L, 4}}) {
+    Dialogs d({{{{211, c.typed}}}});
+    w->EvLButtonDown(0, CellPoint(*w.w, 1, 2));
+    EXPECT_EQ(w->Table().At(1, 2), c.value) << c.typed;
+    EXPECT_EQ(w->Table().Record(2).DecimalsCode(), c.code) << c.typed;
+    EXPECT_TRUE(w->modified) << c.typed;
+  }
+  w->DispatchCommand(kCmMatUndo);
+  EXPECT_EQ(w->Table().At(1, 2), 1.8L);
 }
 
 TEST(MatWin, EditingCommandsByIdWithTheirDialogs) {
@@ -924,6 +1049,46 @@ TEST(MatWin, ANumberWiderThanItsFieldShowsAsItselfInsideItsCell) {
     EXPECT_TRUE(whole) << shown;
     EXPECT_EQ(w->Table().At(0, 1), e.v) << shown;
     EXPECT_TRUE(log.messages.empty()) << shown;
+  }
+}
+
+// Wherever the cell lies, its editor shows the whole text: over the cells to
+// its left, and where the screen's left edge stops it, further right.
+TEST(MatWin, TheEditorOfAWideValueShowsItWholeAtTheScreensLeftEdge) {
+  Win w(false, 3, 4);
+  w->Table().Assign(3, 4, std::vector<Real>(12, 1e10L), {});
+  w->Table().SetDefaultHeadings();
+  w->DataChanged(true, true);
+  const GridGeometry g = w->Grid();
+  for (const int windowX : {0, 400}) {
+    w->MoveWindow(windowX, 0, 640, 420);
+    Settle(w.w);
+    for (const int column : {0, 1}) {
+      const ui::Point cellRight =
+          w->ClientToScreen({g.origin.x + (column + 1) * g.cellWidth, g.origin.y});
+      std::string shown;
+      bool whole = false;
+      ui::Rect editor;
+      ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+        shown = d.GetItemText(211);
+        whole = d.GetItem(211)->ShowsWholeText();
+        editor = d.GetWindowRect();
+        d.ClickButton(2);
+      });
+      w->EvLButtonDown(0, CellPoint(*w.w, 0, column));
+      ui::Dialog::SetModalHook({});
+      const std::string where = std::to_string(windowX) + "," + std::to_string(column);
+      EXPECT_EQ(shown, "10000000000.0000") << where;
+      EXPECT_TRUE(whole) << where;
+      EXPECT_GE(editor.left, 0) << where;
+      // Its right edge on the cell's where there is room to its left, else
+      // beyond it.
+      if (cellRight.x >= editor.Width())
+        EXPECT_EQ(editor.right, cellRight.x) << where;
+      else
+        EXPECT_EQ(editor.left, 0) << where;
+      EXPECT_GE(editor.right, cellRight.x) << where;
+    }
   }
 }
 

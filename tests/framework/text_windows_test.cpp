@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -321,6 +322,36 @@ TEST(TextWindows, PrintsPagesToPdf) {
   w->DispatchCommand(kCmTextPrint);
   EXPECT_EQ(log.messages, std::vector<std::string>{"cannot save file"});
   std::remove(pipe.c_str());
+}
+
+// The text prints without a dialog: with no printer and no PDF file chosen
+// Print says so, as Select printer does, and writes nothing (here, in a
+// folder of its own as the working one).
+TEST(TextWindows, PrintWithoutAPrinterSaysSoAndWritesNothing) {
+  if (ui::Printer::Installed()) GTEST_SKIP() << "a printer is installed here";
+  namespace fs = std::filesystem;
+  const fs::path previous = fs::current_path();
+  std::string folder = Home() + "noprinterXXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  fs::current_path(folder);
+  TextWin w(nullptr, "w", "", "one\r\ntwo", 4);
+  {
+    MessageLog log;
+    w->DispatchCommand(kCmTextPrint);
+    w->DispatchCommand(kCmTextPrinterSetup);
+    EXPECT_EQ(log.messages,
+              (std::vector<std::string>{"no printer is installed", "no printer is installed"}));
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  // A PDF file named for it still takes the print.
+  const std::string pdf = folder + "/chosen.pdf";
+  w->GetPrinter().SetPdfOutput(pdf);
+  MessageLog log;
+  w->DispatchCommand(kCmTextPrint);
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(PdfPages(pdf), 1);
+  fs::current_path(previous);
+  fs::remove_all(folder);
 }
 
 TEST(TextWindows, HelpTextsLoad) {
