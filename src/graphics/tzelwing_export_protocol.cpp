@@ -184,11 +184,13 @@ bool TZELWing::AskExportName(std::string& baseName, int filterId, const char* de
   d.flags = ui::kOfnHideReadOnly;
   if (!ui::GetSaveFileName(this, d) || d.fileName.empty()) return false;
   std::string path = d.fileName;
+  if (path.back() == '/') return false;  // a folder, no file's name
   // The extension is cut only at the end of the name: a folder named
   // "x.eps" stays whole. One typed in capitals is taken as the lower-case
   // one, and a name without it is completed, so the export always writes.
+  // The name left may be empty: ".eps" is a hidden file, as every other
+  // writer takes such a name.
   if (EndsWithNoCase(path, ext)) path.resize(path.size() - ext.size());
-  if (path.empty() || path.back() == '/') return false;
   baseName = path;
   return true;
 }

@@ -121,6 +121,19 @@ bool IsNativeSaveTarget(const std::string& native) {
   return errno == ENOENT;
 }
 
+namespace {
+
+// The file that replaces native takes its mode. QSaveFile copies the mode
+// as the running user may use the file, so a read-only file saved over by
+// root (who may write anything) would become writable.
+bool KeepMode(int fd, const std::string& native) {
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) return errno == ENOENT;  // a new file
+  return ::fchmod(fd, st.st_mode & 07777 & ~mode_t{S_ISUID | S_ISGID}) == 0;
+}
+
+}  // namespace
+
 struct SaveFile::Impl {
   explicit Impl(const std::string& native)
       : file(QFile::decodeName(QByteArray::fromStdString(native))), path(native) {}
@@ -162,6 +175,7 @@ bool SaveFile::Commit() {
   // so a failed write never replaces the old file with a short one. The
   // target is looked at again, as it may have been replaced meanwhile.
   const bool ok = impl_->ok && impl_->file.flush() && impl_->file.error() == QFileDevice::NoError &&
+                  KeepMode(impl_->file.handle(), impl_->path) &&
                   ::fsync(impl_->file.handle()) == 0 && IsNativeSaveTarget(impl_->path);
   if (!ok) {
     Cancel();

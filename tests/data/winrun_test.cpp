@@ -1,6 +1,7 @@
 // winrun from outside, as its README shows it: a graph window with axes,
 // ticks in multiples of pi and a polar grid, drawn offscreen into a PNG.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -633,4 +634,147 @@ TEST(Winrun, PrintToAPdfFileSavesAsEveryWriter) {
   EXPECT_NE(out.find("message: cannot save file"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::is_fifo(dir + "/pipe.pdf"));
   std::filesystem::remove_all(dir);
+}
+
+// The plot kinds read --data as the data windows read a text: numbers
+// whose table (their lines with a number by the widest of them) would cost
+// more than the data table may are "too large", status 2, refused as the
+// reading passes the limit. Cost = rows * columns + 32 * columns, at most
+// 2^24: one line of 508,400 numbers is the widest table, and a first line
+// of 100 numbers leaves room for 167,740 rows.
+TEST(Winrun, DataPastTheTableLimitIsTooLarge) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-limit-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto write = [&](const std::string& name, const std::string& firstLine, long lines) {
+    std::ofstream out(dir + "/" + name, std::ios::binary);
+    out << firstLine;
+    const std::string one = "1\n";
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += one;
+    for (; lines >= 4096; lines -= 4096) out << block;
+    for (; lines > 0; --lines) out << one;
+    return dir + "/" + name;
+  };
+  std::string wide;
+  for (int i = 0; i < 508400; ++i) wide += i % 2 ? "1 " : "2 ";
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += std::to_string(i) + " ";
+  const std::string wideAt = write("wide-at", wide + "\n", 0);
+  const std::string widePast = write("wide-past", wide + "3\n", 0);
+  const std::string tallAt = write("tall-at", hundred + "\n", 167739);
+  const std::string tallPast = write("tall-past", hundred + "\n", 167740);
+  // A line of 100 numbers after the rows: its width counts for all of them.
+  const std::string lateWide = write("late-wide", "", 167740);
+  std::ofstream(lateWide, std::ios::binary | std::ios::app) << hundred << "\n";
+  for (const char* kind : {"histogram", "boxplot", "timeplot", "piechart"}) {
+    for (const std::string& past : {widePast, tallPast, lateWide}) {
+      std::string out;
+      EXPECT_EQ(RunWinrunStatus(std::string(kind) + " --data " + past, out), 2) << kind << past;
+      EXPECT_NE(out.find("winrun: " + past + ": too large\n"), std::string::npos) << kind << out;
+    }
+    std::string out;
+    EXPECT_EQ(RunWinrunStatus(std::string(kind) + " --data " + tallAt, out), 0) << kind << out;
+  }
+  std::string out;
+  EXPECT_EQ(RunWinrunStatus("boxplot --data " + wideAt, out), 0) << out;
+
+  // One value past the one-variable window's limit: 2^24 - 32 + 1 lines of
+  // one number, refused without the memory of a table of them drawn.
+  const std::string column = write("column", "", (std::int64_t{1} << 24) - 32 + 1);
+  EXPECT_EQ(RunWinrunStatus("histogram --data " + column, out), 2) << out;
+  EXPECT_NE(out.find("winrun: " + column + ": too large\n"), std::string::npos) << out;
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 1L << 20) << "kB at most of any winrun run so far";
+  std::filesystem::remove_all(dir);
+}
+
+// A file step (a file dialog --file answers, a print to it) that fails
+// says so and ends the run with status 1, reading and writing alike.
+TEST(Winrun, AFailedFileStepEndsWithStatusOne) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-filestep-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/good.txt") << "1\n2\n3\n";
+  ASSERT_EQ(::mkfifo((dir + "/pipe.tex").c_str(), 0600), 0);
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  } const cases[] = {
+      {"onevar --cmd 505 --file " + dir + "/good.txt", 0, nullptr},
+      {"onevar --cmd 505 --file " + dir + "/missing.txt", 1, "message: cannot open file"},
+      {"onevar --cmd 505 --file '" + dir + "/raw\x81.txt'", 1, "message: cannot open file"},
+      {"onevar --cmd 505 --file " + dir, 1, "message: cannot open file"},
+      {"matrix --cmd 650 --file " + dir + "/t.tex", 0, nullptr},
+      {"matrix --cmd 650 --file " + dir + "/no/such/t.tex", 1, "message: cannot save file"},
+      {"matrix --cmd 650 --file '" + dir + "/raw\x81.tex'", 1, "message: cannot save file"},
+      {"matrix --cmd 650 --file " + dir + "/pipe.tex", 1, "message: cannot save file"},
+      {"normal --cmd 303 --file " + dir + "/no/such/p.pdf", 1, "message: cannot save file"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(RunWinrunStatus(c.args, out, 60), c.status) << c.args << "\n" << out;
+    if (c.says) {
+      EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir + "/t.tex"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir + "/pipe.tex"));
+  std::filesystem::remove_all(dir);
+}
+
+// A name with a byte that is no UTF-8 is shown with U+FFFD in its place,
+// never as the name of another file: "raw" U+0081 "ÿ.txt" exists beside it.
+TEST(Winrun, ADamagedNameShowsAsNoOtherFilesName) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-damaged-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string other = dir + "/raw\xC2\x81\xC3\xBF.txt";
+  std::ofstream(other) << "1 2\n3 4\n";
+  std::string out;
+  EXPECT_EQ(RunWinrunStatus("matrix --open '" + dir + "/raw\x81.txt'", out), 1) << out;
+  EXPECT_NE(out.find(dir + "/raw\xEF\xBF\xBD.txt: cannot open file"), std::string::npos) << out;
+  EXPECT_EQ(out.find(other), std::string::npos) << out;
+  EXPECT_EQ(RunWinrunStatus("boxplot --data '" + dir + "/raw\x81.txt'", out), 2) << out;
+  EXPECT_NE(out.find(dir + "/raw\xEF\xBF\xBD.txt: "), std::string::npos) << out;
+  EXPECT_EQ(RunWinrunStatus("graph --export-svg '" + dir + "/raw\x81.svg'", out), 1) << out;
+  EXPECT_NE(out.find(dir + "/raw\xEF\xBF\xBD.svg was not written"), std::string::npos) << out;
+  // The valid name is read, and shown as itself.
+  EXPECT_EQ(RunWinrunStatus("matrix --open '" + other + "'", out), 0) << out;
+  std::filesystem::remove_all(dir);
+}
+
+// A name whose base is empty (".fma", ".eps") is a hidden file here: every
+// writer writes it under that name.
+TEST(Winrun, EveryWriterWritesAHiddenFileOfAnEmptyBaseName) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-hidden-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  struct Case {
+    const char* args;
+    const char* name;
+  } const cases[] = {
+      {"matrix --save", ".fma"},      {"graph --out", ".png"},
+      {"graph --export-eps", ".eps"}, {"graph --export-svg", ".svg"},
+      {"graph --export-tex", ".tex"}, {"graph --export-bmp", ".bmp"},
+      {"graph --export-emf", ".emf"}, {"matrix --cmd 650 --file", ".tex"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(dir);
+    std::string out;
+    EXPECT_EQ(RunWinrunStatus(std::string(c.args) + " " + dir + "/" + c.name, out), 0)
+        << c.args << "\n"
+        << out;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.name}) << c.args;
+    EXPECT_GT(std::filesystem::file_size(dir + "/" + c.name), 0u) << c.args;
+    std::filesystem::remove_all(dir);
+  }
 }

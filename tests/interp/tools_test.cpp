@@ -80,6 +80,42 @@ TEST(Distcalc, AnOverlongLineIsAnErrorLineAndIsNotHeld) {
             "error: stdin:5: line longer than 4096 bytes\n");
 }
 
+TEST(Distcalc, ALinesEndIsNotPartOfItsLength) {
+  // 4096 bytes are read whatever ends them (LF, CR LF, the input's end,
+  // each at a chunk edge or not); 4097 are too long under every end.
+  const std::string line = "normal-tail 0" + std::string(4096 - 13, ' ');
+  const std::string half = "0.5000000000000000000\n";
+  struct Case {
+    std::string input;
+    int status;
+    std::string out, err;
+  };
+  // Comment lines that put the CR of the next line last in a 64 KiB read.
+  std::string comments;
+  for (int i = 0; i < 14; ++i) comments += "#" + std::string(4094, ' ') + "\n";
+  comments += "#" + std::string(4093, ' ') + "\n";
+  const std::string tooLong = "error: stdin:1: line longer than 4096 bytes\n";
+  const Case cases[] = {
+      {line + "\n" + line + "\n", 0, half + half, ""},
+      {line + "\r\n" + line + "\r\n", 0, half + half, ""},
+      {line + "\r\n" + line, 0, half + half, ""},
+      {line + "\r\n" + line + "\r", 0, half + half, ""},
+      {comments + line + "\r\n", 0, half, ""},
+      {line + " \nnormal-tail 0\n", 1, half, tooLong},
+      {line + " \r\nnormal-tail 0\r\n", 1, half, tooLong},
+      {line + "\r\r\nnormal-tail 0\n", 1, half, tooLong},
+      {line + " ", 1, "", tooLong},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(DISTCALC, "", c.input);
+    const std::string name = "input of " + std::to_string(c.input.size()) + " bytes ending " +
+                             std::to_string(c.input.back());
+    EXPECT_EQ(r.status, c.status) << name;
+    EXPECT_EQ(r.out, c.out) << name;
+    EXPECT_EQ(r.err, c.err) << name;
+  }
+}
+
 TEST(Distcalc, ALineWithANulInsideIsAnErrorLine) {
   for (const std::string& line :
        {std::string("normal-tail 1\0"

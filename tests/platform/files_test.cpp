@@ -101,6 +101,43 @@ TEST(AtomicWrite, ReplacesWholeFilesAndLeavesNoTemporaries) {
   EXPECT_FALSE(ui::ReadWholeFile(home + "/missing", bytes));
 }
 
+// A save keeps the mode of the file it replaces, whoever runs it: root may
+// write a read-only file, which stays read-only; anyone else is refused it
+// and the file stays as it was. A link is saved through, and its target
+// keeps its mode.
+TEST(AtomicWrite, KeepsTheModeOfTheFileReplaced) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  const mode_t mask = ::umask(022);
+  const mode_t modes[] = {0444, 0400, 0600, 0640, 0666, 0755, 0704};
+  for (const mode_t mode : modes) {
+    const std::string path = dir + "/f" + std::to_string(mode);
+    ASSERT_TRUE(ui::WriteFileAtomic(path, "old"));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    const bool writable = ::geteuid() == 0 || (mode & S_IWUSR);
+    EXPECT_EQ(ui::WriteFileAtomic(path, "new"), writable) << std::oct << mode;
+    std::string bytes;
+    ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, writable ? "new" : "old") << std::oct << mode;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+  const std::string target = dir + "/f" + std::to_string(0640);
+  const std::string link = dir + "/link";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_TRUE(ui::WriteFileAtomic(link, "through"));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, mode_t{0640});
+  // A new file takes the usual mode.
+  ASSERT_TRUE(ui::WriteFileAtomic(dir + "/new", "x"));
+  ASSERT_EQ(::stat((dir + "/new").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, mode_t{0644});
+  ::umask(mask);
+}
+
 // The names a student's files may have reach the file system as they are,
 // whatever characters they hold: written, read and shown under their own
 // name, and split into folder, name and extension as any other.

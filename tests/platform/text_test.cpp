@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/pathtext.h"
+
 namespace {
 
 TEST(Cp1252, EveryByteRoundTripsThroughUtf8AndQt) {
@@ -17,6 +19,24 @@ TEST(Cp1252, EveryByteRoundTripsThroughUtf8AndQt) {
   const std::string carried = "a\x81\xE6\x95\xB0.fma";
   EXPECT_EQ(ui::FromQString(ui::ToQString(carried)), carried);
   EXPECT_EQ(ui::ToQDisplay(carried), QString::fromUtf8("a\xE6\x95\xB0.fma"));
+}
+
+// A name holding a byte that is no UTF-8 shows with U+FFFD in its place,
+// never as the name of another file that exists: "raw" U+0081 "ÿ.txt" is
+// a valid name whose system path once showed the same.
+TEST(Cp1252, ADamagedNameShowsAsNoOtherFilesName) {
+  const std::string valid = "raw\xC2\x81\xC3\xBF.txt";
+  const char* damaged[] = {"raw\x81.txt", "raw\xFF.txt", "raw\xC3.txt", "\x81", "raw\xE6\x95"};
+  for (const char* name : damaged) {
+    const std::string path = PathFromUtf8(name);
+    const QString shown = ui::ToQDisplay(path);
+    EXPECT_TRUE(shown.contains(QChar(0xFFFD))) << name;
+    EXPECT_NE(shown, QString::fromUtf8(valid)) << name;
+    EXPECT_NE(shown, ui::ToQDisplay(PathFromUtf8(valid))) << name;
+    EXPECT_EQ(QString::fromUtf8(ui::ToDisplayUtf8(path)), shown) << name;
+  }
+  EXPECT_EQ(ui::ToQDisplay(PathFromUtf8("raw\x81.txt")), QString::fromUtf8("raw\uFFFD.txt"));
+  EXPECT_EQ(ui::ToQDisplay(PathFromUtf8(valid)), QString::fromUtf8(valid));
 }
 
 // Reference code points from the published Windows-1252 table.

@@ -272,26 +272,29 @@ class LineReader {
  public:
   explicit LineReader(int fd) : fd_(fd) {}
 
-  // The next line without its line feed; false at the end or after a read
-  // error. tooLong is set (and line empty) for a line longer than kMaxLine,
-  // which is read on to its end without being kept.
+  // The next line without its end (LF or CR LF); false at the end or after
+  // a read error. tooLong is set (and line empty) for a line longer than
+  // kMaxLine, its end not counted, which is read on to its end without
+  // being kept.
   bool Next(std::string& line, bool& tooLong) {
     tooLong = false;
     for (;;) {
       const std::size_t feed = pending_.find('\n', scanned_);
       if (feed != std::string::npos) {
-        if (skipping_ || feed > kMaxLine) {
+        const std::size_t length = WithoutCr(feed);
+        if (skipping_ || length > kMaxLine) {
           tooLong = true;
           line.clear();
         } else {
-          line.assign(pending_, 0, feed);
+          line.assign(pending_, 0, length);
         }
         skipping_ = false;
         pending_.erase(0, feed + 1);
         scanned_ = 0;
         return true;
       }
-      if (pending_.size() > kMaxLine) {
+      // A CR one past the length may still be the start of a CR LF end.
+      if (WithoutCr(pending_.size()) > kMaxLine) {
         // Too long already: only its end is still looked for.
         skipping_ = true;
         pending_.clear();
@@ -300,7 +303,7 @@ class LineReader {
       if (ended_) {
         if (pending_.empty() && !skipping_) return false;
         tooLong = skipping_;
-        line = tooLong ? std::string() : pending_;
+        line = tooLong ? std::string() : pending_.substr(0, WithoutCr(pending_.size()));
         skipping_ = false;
         pending_.clear();
         scanned_ = 0;
@@ -312,6 +315,11 @@ class LineReader {
   bool Failed() const { return failed_; }
 
  private:
+  // The length of the first n pending bytes less a CR that ends them.
+  std::size_t WithoutCr(std::size_t n) const {
+    return n > 0 && pending_[n - 1] == '\r' ? n - 1 : n;
+  }
+
   void Fill() {
     char chunk[1 << 16];
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);

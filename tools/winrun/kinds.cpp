@@ -105,20 +105,33 @@ class GraphView : public TBasWin {
 };
 
 // The one-variable plot layers, fed from columns of numbers through the
-// statistics engine as the one-variable data window feeds them.
-bool ReadColumns(const std::string& text, std::vector<std::vector<Real>>& columns,
-                 std::string& error) {
-  if (!ReadNumberColumns(text, columns, error)) return false;
-  if (columns.empty()) {
-    error = "the data hold no number";
-    return false;
-  }
-  return true;
+// statistics engine as the one-variable data window feeds them. Each
+// loader below takes the columns read from --data; FromText reads them
+// from a whole text first.
+using Columns = std::vector<std::vector<Real>>;
+using ColumnsLoader = bool (*)(ui::Window*, Columns&, std::string&);
+
+bool HasColumns(const Columns& columns, std::string& error) {
+  if (columns.empty()) error = "the data hold no number";
+  return !columns.empty();
 }
 
-bool FirstColumn(const std::string& text, ColumnPictures& out, std::string& error) {
-  std::vector<std::vector<Real>> columns;
-  if (!ReadColumns(text, columns, error)) return false;
+bool ReadColumns(const std::string& text, Columns& columns, std::string& error) {
+  return ReadNumberColumns(text, columns, error) && HasColumns(columns, error);
+}
+
+template <ColumnsLoader F>
+bool FromColumns(ui::Window* w, Columns& columns, std::string& error) {
+  return HasColumns(columns, error) && F(w, columns, error);
+}
+
+template <ColumnsLoader F>
+bool FromText(ui::Window* w, const std::string& text, std::string& error) {
+  Columns columns;
+  return ReadColumns(text, columns, error) && F(w, columns, error);
+}
+
+bool FirstColumn(const Columns& columns, ColumnPictures& out, std::string& error) {
   const MsgCode code = ComputeColumnPictures(columns[0], 0, {}, out);
   if (code != 0 && code != msg::NotEnoughVariation && code != msg::LeavesOutPoints) {
     error = "the statistics failed with message " + std::to_string(code);
@@ -168,25 +181,21 @@ class HistogramView : public THistWindow {
   std::unique_ptr<TNumGrpDlg> groups_;
 };
 
-bool LoadHistogram(ui::Window* w, const std::string& text, std::string& error) {
+bool LoadHistogram(ui::Window* w, Columns& columns, std::string& error) {
   ColumnPictures p;
-  if (!FirstColumn(text, p, error)) return false;
-  std::vector<std::vector<Real>> columns;
-  ReadNumberColumns(text, columns, error);
-  static_cast<HistogramView*>(w)->SetColumn(columns[0]);
+  if (!FirstColumn(columns, p, error)) return false;
+  static_cast<HistogramView*>(w)->SetColumn(std::move(columns[0]));
   return true;
 }
 
-bool LoadPie(ui::Window* w, const std::string& text, std::string& error) {
+bool LoadPie(ui::Window* w, Columns& columns, std::string& error) {
   ColumnPictures p;
-  if (!FirstColumn(text, p, error)) return false;
+  if (!FirstColumn(columns, p, error)) return false;
   static_cast<TPieWin*>(w)->SetCounts(p.Frequencies.Counts, p.Stats.Stats.Count);
   return true;
 }
 
-bool LoadBoxes(ui::Window* w, const std::string& text, std::string& error) {
-  std::vector<std::vector<Real>> columns;
-  if (!ReadColumns(text, columns, error)) return false;
+bool LoadBoxes(ui::Window* w, Columns& columns, std::string& error) {
   std::vector<BoxRecord> boxes;
   std::vector<std::vector<Real>> outliers;
   for (std::size_t c = 0; c < columns.size() && c < kMaxBoxes; ++c) {
@@ -204,8 +213,8 @@ bool LoadBoxes(ui::Window* w, const std::string& text, std::string& error) {
   return true;
 }
 
-bool LoadSeries(ui::Window* w, const std::string& text, std::string& error) {
-  if (!ReadColumns(text, seriesColumns, error)) return false;
+bool LoadSeries(ui::Window* w, Columns& columns, std::string&) {
+  seriesColumns = std::move(columns);
   std::vector<TimeSeries> series;
   for (std::size_t c = 0; c < seriesColumns.size() && c < kMaxSeries; ++c)
     series.push_back({"x" + std::to_string(c + 1), seriesColumns[c]});
@@ -574,9 +583,7 @@ bool WriteDiscreteTexts(ui::Window* window, const std::string& folder) {
 // The analysis of variance of the columns of --data (each column a group,
 // as the balanced analysis takes them): the group boxes, or the groups'
 // intervals, as the data window shows them; the report goes to stdout.
-bool LoadAnova(ui::Window* w, const std::string& text, std::string& error) {
-  std::vector<std::vector<Real>> columns;
-  if (!ReadColumns(text, columns, error)) return false;
+bool LoadAnova(ui::Window* w, Columns& columns, std::string& error) {
   std::size_t rows = columns[0].size();
   for (const auto& c : columns) rows = std::min(rows, c.size());
   std::vector<Real> cells;
@@ -639,9 +646,7 @@ bool FillDataWindow(TUniWinX* d, const std::vector<Real>& values) {
   return ok;
 }
 
-bool LoadQuantilePlot(ui::Window* w, const std::string& text, std::string& error) {
-  std::vector<std::vector<Real>> columns;
-  if (!ReadColumns(text, columns, error)) return false;
+bool LoadQuantilePlot(ui::Window* w, Columns& columns, std::string& error) {
   auto* plot = static_cast<TPrPrWin*>(w);
   // The normal plot draws column 1, the quantile-quantile plot column 2
   // against column 1.
@@ -713,7 +718,7 @@ ui::Window* MakeScatter2() {
 }
 
 bool LoadScatter2(ui::Window* window, const std::string& text, std::string& error) {
-  std::vector<std::vector<Real>> columns;
+  Columns columns;
   if (!ReadColumns(text, columns, error)) return false;
   if (columns.size() < 2) {
     error = "a scatter plot needs two columns";
@@ -840,7 +845,7 @@ ui::Window* MakeScatter3() {
 }
 
 bool LoadScatter3(ui::Window* window, const std::string& text, std::string& error) {
-  std::vector<std::vector<Real>> columns;
+  Columns columns;
   if (!ReadColumns(text, columns, error)) return false;
   if (columns.size() < 3) {
     error = "a 3-D scatter plot needs three columns";
@@ -911,27 +916,32 @@ const WinrunKind kKinds[] = {
     {"histogram",
      "histogram of the first column of --data: labels, cumulative view, normal and "
      "polygon overlays (Edit menu), number of groups (531)",
-     &Make<HistogramView>, nullptr, nullptr, nullptr, &LoadHistogram},
+     &Make<HistogramView>, nullptr, nullptr, nullptr, &FromText<&LoadHistogram>, 0,
+     &FromColumns<&LoadHistogram>},
     {"boxplot", "box plot, one box per column of --data (up to 10)", &Make<TBoxWin>, nullptr,
-     nullptr, nullptr, &LoadBoxes},
+     nullptr, nullptr, &FromText<&LoadBoxes>, 0, &FromColumns<&LoadBoxes>},
     {"timeplot", "time plot, one series per column of --data (up to 8)", &Make<TTimWin>, nullptr,
-     nullptr, nullptr, &LoadSeries},
+     nullptr, nullptr, &FromText<&LoadSeries>, 0, &FromColumns<&LoadSeries>},
     {"piechart", "pie chart of the classes of the first column of --data", &Make<TPieWin>, nullptr,
-     nullptr, nullptr, &LoadPie},
+     nullptr, nullptr, &FromText<&LoadPie>, 0, &FromColumns<&LoadPie>},
     {"anova",
      "box plots of the groups of a one-way analysis of variance, one group per column of "
      "--data; the report goes to stdout",
-     &Make<AnovaBoxes>, nullptr, nullptr, nullptr, &LoadAnova},
+     &Make<AnovaBoxes>, nullptr, nullptr, nullptr, &FromText<&LoadAnova>, 0,
+     &FromColumns<&LoadAnova>},
     {"anovaintervals",
      "confidence intervals of the group means of a one-way analysis of variance, one group "
      "per column of --data; the report goes to stdout",
-     &Make<AnovaIntervals>, nullptr, nullptr, nullptr, &LoadAnova},
+     &Make<AnovaIntervals>, nullptr, nullptr, nullptr, &FromText<&LoadAnova>, 0,
+     &FromColumns<&LoadAnova>},
     {"qqplot",
      "quantile-quantile plot: the quantiles of column 2 of --data against those of column 1, "
      "with its two data windows",
-     nullptr, nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmQuantileQuantile},
+     nullptr, nullptr, nullptr, nullptr, &FromText<&LoadQuantilePlot>, kCmQuantileQuantile,
+     &FromColumns<&LoadQuantilePlot>},
     {"normalplot", "normal probability plot of column 1 of --data, with its data window", nullptr,
-     nullptr, nullptr, nullptr, &LoadQuantilePlot, kCmProbabilityPlot},
+     nullptr, nullptr, nullptr, &FromText<&LoadQuantilePlot>, kCmProbabilityPlot,
+     &FromColumns<&LoadQuantilePlot>},
     {"binomial",
      "discrete: binomial distribution (623 parameters: p, n); --texts writes table.txt (620)",
      nullptr, nullptr, nullptr, &WriteDiscreteTexts, nullptr, 404},

@@ -1,6 +1,9 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
+
+#include "core/real.h"
 
 namespace ui {
 class Window;
@@ -27,6 +30,11 @@ struct WinrunKind {
   // not give what the window draws. Null for kinds without data.
   bool (*load)(ui::Window* w, const std::string& text, std::string& error) = nullptr;
   int menuCommand = 0;
+  // Kinds drawn from columns of numbers alone: the same from the columns,
+  // so that winrun reads --data as it comes (univariate/plotinputs.h)
+  // rather than whole. load then reads a text into columns and calls it.
+  bool (*loadColumns)(ui::Window* w, std::vector<std::vector<Real>>& columns,
+                      std::string& error) = nullptr;
 };
 
 // The kinds of the table, then one "menuN" kind for each row of the main

@@ -30,6 +30,7 @@
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "univariate/plotinputs.h"
 
 namespace {
 
@@ -178,8 +179,11 @@ class ModalAnswers {
 
   void operator()(ui::Dialog& d) {
     ++opened_;
-    if (dynamic_cast<TMsgDlg*>(&d))
-      std::fprintf(stderr, "message: %s\n", d.GetItemText(kIdFirstLabel).c_str());
+    if (dynamic_cast<TMsgDlg*>(&d)) {
+      const std::string text = d.GetItemText(kIdFirstLabel);
+      std::fprintf(stderr, "message: %s\n", text.c_str());
+      Noted(text);
+    }
     while (next_ < actions_.size() && !d.HasEnded()) {
       const Action& a = actions_[next_];
       if (!d.GetItem(a.id)) break;  // for a later dialog
@@ -225,6 +229,7 @@ class ModalAnswers {
     ++opened_;
     if (!file_.empty()) {
       data.fileName = file_;
+      filed_ = true;
       return true;
     }
     // The filter's first name says which file the dialog asks for.
@@ -250,10 +255,13 @@ class ModalAnswers {
     return false;
   }
 
-  // A message box of the step: the program's "cannot save file" after a
-  // print to --file fails the step, as a failed export does.
+  // A message box of the step: the program's "cannot open file" or "cannot
+  // save file" once --file answered a file or print dialog fails the step,
+  // as a failed export does.
   void Noted(const std::string& text) {
-    if (printed_ && text == MessageText(msg::CannotSave)) failed_ = true;
+    if ((printed_ || filed_) &&
+        (text == MessageText(msg::CannotSave) || text == MessageText(msg::CannotOpen)))
+      failed_ = true;
   }
 
   int opened() const { return opened_; }
@@ -270,6 +278,7 @@ class ModalAnswers {
   std::size_t next_ = 0;
   int opened_ = 0;
   bool printed_ = false;
+  bool filed_ = false;  // --file answered a file dialog
   bool failed_ = false;
 };
 
@@ -363,11 +372,11 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-// The bytes of a --data or --clipboard file, read as --open reads a text
+// Whether a --data or --clipboard file may be read as --open reads a text
 // file: a regular file only (a named pipe would wait for a writer, a
 // folder holds no text) of at most the data table's size; false with the
 // reason.
-bool ReadOptionFile(const std::string& path, std::string& bytes, std::string& error) {
+bool MayReadOptionFile(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status st = fs::status(ui::NativePath(path), ec);
@@ -380,6 +389,12 @@ bool ReadOptionFile(const std::string& path, std::string& bytes, std::string& er
     error = "too large (more than 256 MiB)";
     return false;
   }
+  return true;
+}
+
+// The bytes of such a file; false with the reason.
+bool ReadOptionFile(const std::string& path, std::string& bytes, std::string& error) {
+  if (!MayReadOptionFile(path, error)) return false;
   try {
     if (!ui::ReadWholeFile(path, bytes, kMaxMatrixFileBytes)) {
       error = "cannot read the file";
@@ -390,6 +405,59 @@ bool ReadOptionFile(const std::string& path, std::string& bytes, std::string& er
     return false;
   }
   return true;
+}
+
+// The columns of numbers of a --data file, read as they come through the
+// program's text decoder: a table too large for the data windows is
+// refused as soon as its numbers pass the limit, and the file is never
+// held whole. False with the reason.
+bool ReadDataColumns(const std::string& path, std::vector<std::vector<Real>>& columns,
+                     std::string& error) {
+  if (!MayReadOptionFile(path, error)) return false;
+  std::FILE* f = ui::OpenRegularFile(path);
+  if (!f) {
+    error = "cannot read the file";
+    return false;
+  }
+  bool ok = true;
+  try {
+    InputTextDecoder decoder;
+    NumberColumnsReader reader(columns);
+    std::string text;
+    std::size_t total = 0;
+    static char chunk[1 << 16];
+    for (;;) {
+      const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+      total += n;
+      if (total > kMaxMatrixFileBytes) {  // grown since it was looked at
+        error = "too large (more than 256 MiB)";
+        ok = false;
+        break;
+      }
+      text.clear();
+      if (n == 0) {
+        if (std::ferror(f)) {
+          error = "cannot read the file";
+          ok = false;
+        } else if (!decoder.Finish(text) || !reader.Feed(text) || !reader.Finish()) {
+          error = decoder.Refused() ? "cannot understand (a NUL byte)" : reader.Error();
+          ok = false;
+        }
+        break;
+      }
+      if (!decoder.Feed(std::string_view(chunk, n), text) || !reader.Feed(text)) {
+        error = decoder.Refused() ? "cannot understand (a NUL byte)" : reader.Error();
+        ok = false;
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory";
+    ok = false;
+  }
+  std::fclose(f);
+  if (!ok) columns.clear();
+  return ok;
 }
 
 // Puts the text of the file on the clipboard as another program would: a
@@ -432,12 +500,18 @@ ui::Window* OpenWindow(const Options& o, int& status) {
   }
   if (!o.data.empty()) {
     std::string text, error;
-    if (!o.kind->load)
+    if (!o.kind->load) {
       error = std::string("the kind ") + o.kind->name + " draws no data";
-    else
+    } else if (o.kind->loadColumns) {
+      std::vector<std::vector<Real>> columns;
+      if (ReadDataColumns(o.data, columns, error) && !o.kind->loadColumns(w, columns, error) &&
+          error.empty())
+        error = "unreadable";
+    } else {
       ReadOptionFile(o.data, text, error);
-    if (error.empty() && !DecodeInputText(text)) error = "cannot understand (a NUL byte)";
-    if (error.empty() && !o.kind->load(w, text, error) && error.empty()) error = "unreadable";
+      if (error.empty() && !DecodeInputText(text)) error = "cannot understand (a NUL byte)";
+      if (error.empty() && !o.kind->load(w, text, error) && error.empty()) error = "unreadable";
+    }
     if (!error.empty()) {
       std::fprintf(stderr, "winrun: %s: %s\n", Shown(o.data).c_str(), error.c_str());
       w->Destroy();
