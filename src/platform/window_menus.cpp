@@ -74,7 +74,9 @@ bool Window::SetMenu(std::string_view name) {
             }
           }
         }
-        QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
+        const std::weak_ptr<int> life = impl_->life;
+        QObject::connect(m, &QMenu::aboutToShow, m, [this, m, life] {
+          if (life.expired()) return;
           for (QAction* a : m->actions())
             if (!a->isSeparator() && !a->menu()) {
               const int id = a->data().toInt();

@@ -20,12 +20,16 @@
 #include "common/typing_hooks.h"
 #include "framework/optiondlgs.h"
 #include "framework/textwin.h"
+#include "platform/app.h"
+#include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -243,6 +247,34 @@ TEST(TextWindows, NotebookTakesNoMoreThanItsLengthField) {
   note->RefreshCaption();
   EXPECT_EQ(note->GetCaption(), "notebook [data]");
   EXPECT_TRUE(note->CanClose());
+}
+
+// Typed into a notebook while another window computes: abc, Ctrl+V, def.
+// Handed back once the computation has returned, the paste comes between
+// them, as it would have come had they been typed then.
+TEST(TextWindows, APasteTypedDuringAComputationComesInItsPlace) {
+  Hooks hooks;
+  TextWin owner(nullptr, "data.fma", "", "", 4);
+  Open<TNoteWin> note(owner.w, "notebook", "", "", 4);
+  note->Show();
+  note->Edit()->SetFocus();
+  struct Busy : ui::Window {
+    Busy() : Window(nullptr, "busy") { SetAutoDelete(false); }
+  };
+  Open<Busy> busy;
+  busy->Show();
+  ui::ProcessPendingEvents();
+  ASSERT_TRUE(ui::SetClipboardText("XYZ"));
+  for (int vk : {'A', 'B', 'C'}) ui::SimulateKeyPress(note.w, vk);
+  ui::SimulateKeyPress(note.w, 'V', true);
+  for (int vk : {'D', 'E', 'F'}) ui::SimulateKeyPress(note.w, vk);
+  ui::SimulateKeyPress(busy.w, 'Q');
+  ui::PolledKey key;
+  for (int polls = 0; polls < 1000 && !busy->PeekKey(key);) ++polls;
+  EXPECT_EQ(key.ch, 'q');
+  EXPECT_EQ(note->Edit()->GetText(), "");  // nothing of it inside the computation
+  for (int i = 0; i < 100 && note->Edit()->GetText().size() < 9; ++i) ui::ProcessPendingEvents();
+  EXPECT_EQ(note->Edit()->GetText(), "abcXYZdef");
 }
 
 TEST(TextWindows, AFullTextRefusesWhatIsTypedAndKeepsItsEnd) {

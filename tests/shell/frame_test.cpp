@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cardgames/baccwin.h"
 #include "cardgames/bjwin.h"
 #include "common/full_disk.h"
 #include "common/nonregular_files.h"
@@ -548,7 +549,8 @@ TEST_F(FrameTest, CloseBoxesClickedDuringALongRunCloseOnceItStops) {
 // A cell of the one-variable data window clicked and typed into while
 // blackjack plays 10^8 shoes: once Q has stopped the run, the click opens
 // the cell's editor and the keys typed after it are the editor's, so the
-// cell ends with them.
+// cell ends with them; the window's close box clicked between the two is
+// dropped, as the window system drops input to a window a dialog blocks.
 TEST_F(FrameTest, KeysTypedIntoACellClickedDuringALongRunEndInTheCell) {
   RecordingFrame& f = Start();
   f.OpenUniWin("");
@@ -565,6 +567,7 @@ TEST_F(FrameTest, KeysTypedIntoACellClickedDuringALongRunEndInTheCell) {
 
   const ui::Rect cell = data->CellRect(0, 0);
   ui::PostClick(data, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  ui::PostCloseBox(data);
   for (int vk : {int{'1'}, int{'2'}, int{'3'}, int{ui::kVkReturn}}) ui::SimulateKeyPress(data, vk);
   ui::PressStopKeyAfter(0.3);
   bj->DispatchCommand(kCmShoeMany);
@@ -577,7 +580,50 @@ TEST_F(FrameTest, KeysTypedIntoACellClickedDuringALongRunEndInTheCell) {
     ui::ProcessPendingEvents();
   EXPECT_FALSE(data->CellEditorOpen());
   EXPECT_EQ(data->Table().At(0, 0), 123);
+  EXPECT_TRUE(data->IsCreated());
+  EXPECT_TRUE(messages.empty());
   data->modified = false;
   bj->Destroy();
   delete bj;
+}
+
+// Typed into baccarat while blackjack plays 10^8 shoes: Alt+D, U (Do >
+// Number of shoes), then blackjack's own Many shoes key, which stops the
+// run. Once the run has returned, baccarat's dialog comes up outside any
+// computation and takes the keyboard; blackjack's Many, typed after the
+// menu, finds blackjack blocked by that dialog and does not run.
+TEST_F(FrameTest, AMenuDialogHandedBackAfterARunOpensOutsideAnyRun) {
+  Start();
+  auto* bj = new TJackWin(nullptr, "blackjack");
+  auto* bacc = new TBaccWin(nullptr, "baccarat");
+  for (TShoeWin* w : {static_cast<TShoeWin*>(bj), static_cast<TShoeWin*>(bacc)}) {
+    w->readFlag = w->writeFlag = false;
+    w->SetAutoDelete(false);
+    ASSERT_TRUE(w->Create());
+    w->Show();
+  }
+  ui::ProcessPendingEvents();
+  bj->ManyShoesCount = 100000000;
+  const long long baccShoes = bacc->ManyShoesCount;
+
+  ui::SimulateKeyPress(bacc, 'D', false, false, true);
+  ui::SimulateKeyPress(bacc, 'U');
+  ui::SimulateKeyPress(bj, ui::kVkF1 + 10);  // F11: Many shoes
+  ui::PressStopKeyAfter(3);                  // a guard: F11 stops it first
+  bj->DispatchCommand(kCmShoeMany);
+  EXPECT_FALSE(ui::CancelStopKey());
+  // The dialog comes up and takes Escape, as a user's dialog does; no run
+  // holds its keys.
+  ui::AnswerNextModal(ui::ModalAnswer::kEscape);
+  ui::PressStopKeyAfter(1);  // would stop a Many of blackjack, were one run
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500))
+    ui::ProcessPendingEvents();
+  EXPECT_FALSE(ui::CancelStopKey());
+  EXPECT_FALSE(ui::AnswerModal(ui::ModalAnswer::kEscape));  // none is left open
+  EXPECT_EQ(bacc->ManyShoesCount, baccShoes);
+  for (TShoeWin* w : {static_cast<TShoeWin*>(bj), static_cast<TShoeWin*>(bacc)}) {
+    w->Destroy();
+    delete w;
+  }
 }
