@@ -21,6 +21,15 @@
 
 namespace {
 
+// An empty folder of this test process's own under the temporary folder.
+std::string FreshDir(const std::string& prefix) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 using testing_tools::RunWinrun;
 using testing_tools::RunWinrunStatus;
 
@@ -618,10 +627,7 @@ TEST(Winrun, DataAndClipboardFilesReadAsOpenReadsThem) {
 // every writer does: what lies beside the file under a temporary's name is
 // left alone, and a file that cannot be written says so and fails the run.
 TEST(Winrun, PrintToAPdfFileSavesAsEveryWriter) {
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("winrun-print-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = FreshDir("winrun-print-");
   const std::string pdf = dir + "/out.pdf";
   ASSERT_EQ(::mkfifo((pdf + ".part").c_str(), 0600), 0);
   std::string out;
@@ -643,10 +649,7 @@ TEST(Winrun, PrintToAPdfFileSavesAsEveryWriter) {
 // 2^24: one line of 508,400 numbers is the widest table, and a first line
 // of 100 numbers leaves room for 167,740 rows.
 TEST(Winrun, DataPastTheTableLimitIsTooLarge) {
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("winrun-limit-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = FreshDir("winrun-limit-");
   const auto write = [&](const std::string& name, const std::string& firstLine, long lines) {
     std::ofstream out(dir + "/" + name, std::ios::binary);
     out << firstLine;
@@ -694,10 +697,7 @@ TEST(Winrun, DataPastTheTableLimitIsTooLarge) {
 // A file step (a file dialog --file answers, a print to it) that fails
 // says so and ends the run with status 1, reading and writing alike.
 TEST(Winrun, AFailedFileStepEndsWithStatusOne) {
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("winrun-filestep-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = FreshDir("winrun-filestep-");
   std::ofstream(dir + "/good.txt") << "1\n2\n3\n";
   ASSERT_EQ(::mkfifo((dir + "/pipe.tex").c_str(), 0600), 0);
   struct Case {
@@ -730,10 +730,7 @@ TEST(Winrun, AFailedFileStepEndsWithStatusOne) {
 // A name with a byte that is no UTF-8 is shown with U+FFFD in its place,
 // never as the name of another file: "raw" U+0081 "ÿ.txt" exists beside it.
 TEST(Winrun, ADamagedNameShowsAsNoOtherFilesName) {
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("winrun-damaged-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = FreshDir("winrun-damaged-");
   const std::string other = dir + "/raw\xC2\x81\xC3\xBF.txt";
   std::ofstream(other) << "1 2\n3 4\n";
   std::string out;

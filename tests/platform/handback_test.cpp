@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/line_editor.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -32,23 +33,6 @@ using Log = std::vector<std::string>;
 void Note(Log& log, const std::string& what) {
   log.push_back(ui::InKeyPoll() ? "IN A POLL: " + what : what);
 }
-
-// A one-line editor, as a data table's cell editor or an input dialog.
-class LineEditor : public ui::Dialog {
- public:
-  LineEditor(ui::Window* parent, std::string& text) : Dialog(parent, "EDIT60X12"), text_(text) {}
-  void SetupWindow() override {
-    SetItemText(211, text_);
-    SetFocusItem(211);
-  }
-  void CmOk() override {
-    text_ = GetItemText(211);
-    Dialog::CmOk();
-  }
-
- private:
-  std::string& text_;
-};
 
 // A window with the main menu and its shortcuts: Window > 1-var data (F1)
 // opens an input dialog, Window > Multi-var data (F2) runs a computation
@@ -125,15 +109,6 @@ void PostMouse(ui::Window* w, QEvent::Type type) {
 
 void Type(ui::Window* w, const std::vector<int>& vks) {
   for (int vk : vks) ui::SimulateKeyPress(w, vk);
-}
-
-// Handles events until done() holds or a few seconds have passed.
-template <class Done>
-void PumpUntil(Done done, int milliseconds = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < milliseconds) ui::ProcessPendingEvents();
-  ui::ProcessPendingEvents();
 }
 
 struct Row {

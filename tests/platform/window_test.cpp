@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/line_editor.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -289,33 +290,6 @@ TEST(KeyPoll, HeldInputArrivesInOrderOnceTheComputationHasReturned) {
             (std::vector<std::string>{"a move 2", "a click", "b key W", "b close", "a close"}));
   EXPECT_FALSE(box.IsVisible());
   EXPECT_EQ(g_deleted, 2);
-}
-
-// A one-line editor over a cell, as a click on a data window opens it.
-class LineEditor : public ui::Dialog {
- public:
-  LineEditor(ui::Window* parent, std::string& text) : Dialog(parent, "EDIT60X12"), text_(text) {}
-  void SetupWindow() override {
-    SetItemText(211, text_);
-    SetFocusItem(211);
-  }
-  void CmOk() override {
-    text_ = GetItemText(211);
-    Dialog::CmOk();
-  }
-
- private:
-  std::string& text_;
-};
-
-// Handles events until done() holds or a few seconds have passed (a task
-// may wait for a retry of the queue a few milliseconds away).
-template <class Done>
-void PumpUntil(Done done, int milliseconds = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < milliseconds) ui::ProcessPendingEvents();
-  ui::ProcessPendingEvents();
 }
 
 // Ends a modal loop the test would otherwise wait in for ever.

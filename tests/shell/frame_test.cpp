@@ -97,6 +97,21 @@ class FrameTest : public ::testing::Test {
     ui::ProcessPendingEvents();
     return *frame_;
   }
+  // A card game's window, shown, its files neither read nor written; the
+  // test deletes it.
+  template <class W>
+  W* OpenGame(const char* title) {
+    auto* w = new W(nullptr, title);
+    w->readFlag = w->writeFlag = false;
+    w->SetAutoDelete(false);
+    if (!w->Create()) {
+      delete w;
+      return nullptr;
+    }
+    w->Show();
+    ui::ProcessPendingEvents();
+    return w;
+  }
   // Closes the frame as the Exit command does.
   bool Close() {
     const bool closed = frame_->CloseWindow();
@@ -557,12 +572,8 @@ TEST_F(FrameTest, KeysTypedIntoACellClickedDuringALongRunEndInTheCell) {
   TMatWin* data = nullptr;
   for (TFileMsgWin* w : f.dataWindows) data = w ? dynamic_cast<TMatWin*>(w) : data;
   ASSERT_NE(data, nullptr);
-  auto* bj = new TJackWin(nullptr, "blackjack");
-  bj->readFlag = bj->writeFlag = false;
-  bj->SetAutoDelete(false);
-  ASSERT_TRUE(bj->Create());
-  bj->Show();
-  ui::ProcessPendingEvents();
+  TJackWin* bj = OpenGame<TJackWin>("blackjack");
+  ASSERT_NE(bj, nullptr);
   bj->ManyShoesCount = 100000000;
 
   const ui::Rect cell = data->CellRect(0, 0);
@@ -594,15 +605,9 @@ TEST_F(FrameTest, KeysTypedIntoACellClickedDuringALongRunEndInTheCell) {
 // menu, finds blackjack blocked by that dialog and does not run.
 TEST_F(FrameTest, AMenuDialogHandedBackAfterARunOpensOutsideAnyRun) {
   Start();
-  auto* bj = new TJackWin(nullptr, "blackjack");
-  auto* bacc = new TBaccWin(nullptr, "baccarat");
-  for (TShoeWin* w : {static_cast<TShoeWin*>(bj), static_cast<TShoeWin*>(bacc)}) {
-    w->readFlag = w->writeFlag = false;
-    w->SetAutoDelete(false);
-    ASSERT_TRUE(w->Create());
-    w->Show();
-  }
-  ui::ProcessPendingEvents();
+  TJackWin* bj = OpenGame<TJackWin>("blackjack");
+  TBaccWin* bacc = OpenGame<TBaccWin>("baccarat");
+  ASSERT_TRUE(bj && bacc);
   bj->ManyShoesCount = 100000000;
   const long long baccShoes = bacc->ManyShoesCount;
 
