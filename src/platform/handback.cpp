@@ -182,7 +182,10 @@ std::uint64_t PostHeldInput(std::function<void()> deliver) {
 }
 
 bool IsNewestWork(std::uint64_t seq) {
-  return !g_queue.empty() && g_queue.back().seq == seq;
+  // Paints stand between no two pieces of input.
+  for (auto it = g_queue.rbegin(); it != g_queue.rend(); ++it)
+    if (it->kind != Kind::kPaint) return it->seq == seq;
+  return false;
 }
 
 void PostCommand(std::function<void()> fn) {

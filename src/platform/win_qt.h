@@ -40,7 +40,8 @@ void KeyPollEnded();
 // A piece of input held back by a poll, to hand on in its turn; returns its
 // place in the queue.
 std::uint64_t PostHeldInput(std::function<void()> deliver);
-// Whether the piece at that place is still the newest work queued.
+// Whether the piece at that place is still the newest work queued but for
+// paints.
 bool IsNewestWork(std::uint64_t seq);
 // A command that input triggers (a menu item, a shortcut, a close box, a
 // drop): run right after the piece of input being handed on, else queued
