@@ -25,7 +25,8 @@
 // 4. A wait inside a handler (ProcessPendingEvents) runs none: the
 //    handler's window is still at work.
 // 5. A piece whose window has gone since is dropped (the piece itself
-//    checks, keypoll.cpp).
+//    checks, keypoll.cpp); a key waits, briefly, for a dialog just opened
+//    to become the active window (its ready()).
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +46,7 @@ struct Work {
   Kind kind;
   std::function<void()> fn;
   std::uint64_t seq;
+  std::function<bool()> ready;  // a piece that must wait for its target
 };
 
 // A piece of input being carried out, outermost first.
@@ -81,9 +83,10 @@ bool MayRunHere(const Work& w) {
     case Kind::kTask:
       return g_running.empty() && AtOutermostLevel();
     case Kind::kInput:
-      if (g_running.empty()) return AtOutermostLevel();
+      if (g_running.empty()) return AtOutermostLevel() && (!w.ready || w.ready());
       const Running& r = g_running.back();
-      return LoopLevel() > r.loopLevel && g_pendingDepth == r.pendingDepth && w.seq < r.start;
+      return LoopLevel() > r.loopLevel && g_pendingDepth == r.pendingDepth && w.seq < r.start &&
+             (!w.ready || w.ready());
   }
   return false;
 }
@@ -154,9 +157,9 @@ void Drain() {
   }
 }
 
-void Enqueue(Kind kind, std::function<void()> fn) {
+void Enqueue(Kind kind, std::function<void()> fn, std::function<bool()> ready = nullptr) {
   EnsureQtApp();
-  g_queue.push_back(Work{kind, std::move(fn), g_nextSeq++});
+  g_queue.push_back(Work{kind, std::move(fn), g_nextSeq++, std::move(ready)});
   Schedule(0);
 }
 
@@ -176,8 +179,8 @@ void RunAfterPoll(std::function<void()> fn) {
   Enqueue(Kind::kPaint, std::move(fn));
 }
 
-std::uint64_t PostHeldInput(std::function<void()> deliver) {
-  Enqueue(Kind::kInput, std::move(deliver));
+std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready) {
+  Enqueue(Kind::kInput, std::move(deliver), std::move(ready));
   return g_nextSeq - 1;
 }
 

@@ -169,6 +169,26 @@ void Deliver(HeldEvent& held) {
   QCoreApplication::sendEvent(held.receiver, e.get());
 }
 
+// Whether a held key may go now. A dialog that input handed back before it
+// opened takes the keyboard once the window system has made it the active
+// window; until then Qt's own dialogs (the file dialog) do not yet treat
+// their fields as the user's, so the key waits for that, half a second at
+// most for each dialog, as a key typed after the dialog came up would.
+bool ReadyFor(const HeldEvent& held) {
+  if (!held.event || held.command) return true;
+  const QEvent::Type type = held.event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return true;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal->isActiveWindow() || QApplication::activePopupWidget()) return true;
+  static QPointer<QWidget> waitedFor;
+  static QElapsedTimer since;
+  if (waitedFor != modal) {
+    waitedFor = modal;
+    since.start();
+  }
+  return since.elapsed() >= 500;
+}
+
 // A copy that keeps its own position: a pointer event shares its points
 // with the device, which the next event of the device overwrites.
 QEvent* CopyOf(const QEvent& e) {
@@ -213,7 +233,7 @@ void HoldBack(QObject* receiver, const QEvent& e, Window* forWindow = nullptr) {
     g_keys[forWindow].push_back(held);
   else if (e.type() == QEvent::KeyPress)
     g_heldKeys.push_back(held);
-  held->seq = PostHeldInput([held] { Deliver(*held); });
+  held->seq = PostHeldInput([held] { Deliver(*held); }, [held] { return ReadyFor(*held); });
 }
 
 // A window's menu command, run as long as the window is still there and

@@ -37,9 +37,9 @@ void ForgetPolledKeys(Window* w);
 void RunAfterPoll(std::function<void()> fn);
 // Called when the outermost key poll returns.
 void KeyPollEnded();
-// A piece of input held back by a poll, to hand on in its turn; returns its
-// place in the queue.
-std::uint64_t PostHeldInput(std::function<void()> deliver);
+// A piece of input held back by a poll, to hand on in its turn once ready()
+// holds; returns its place in the queue.
+std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready);
 // Whether the piece at that place is still the newest work queued but for
 // paints.
 bool IsNewestWork(std::uint64_t seq);

@@ -6,16 +6,20 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/line_editor.h"
+#include "core/filenames.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
@@ -49,6 +53,7 @@ class HandWin : public ui::Window {
                                                                      {402, &HandWin::CmDialog},
                                                                      {403, &HandWin::CmRun},
                                                                      {49, &HandWin::CmUse},
+                                                                     {447, &HandWin::CmFile},
                                                                  });
     return map;
   }
@@ -79,6 +84,15 @@ class HandWin : public ui::Window {
     }
   }
   void CmUse() { Note(log_, name_ + " use"); }
+  // The system's Open dialog on the folder `folder`.
+  void CmFile() {
+    ui::FileDialogData data;
+    data.initialDir = folder;
+    data.filter = "All files (*.*)|*.*";
+    const bool chosen = ui::GetOpenFileName(this, data);
+    Note(log_, name_ + " open " + (chosen ? FileNamePart(data.fileName, false) : "none"));
+  }
+  std::string folder;
   void EvLButtonDown(unsigned, ui::Point) override {
     std::string text;
     LineEditor(this, text).Execute();
@@ -156,6 +170,13 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
          Type(&a, {'Q'});
        },
        {"a run", "a run end", "b cell 777"}},
+      {"a menu command opens the Open dialog: the name and Return typed after it open that file",
+       [](HandWin& a, HandWin& b) {
+         ui::SimulateKeyPress(&b, 'W', false, false, true);
+         Type(&b, {'I', 'A', 'B', '1', kReturn});
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "b open ab1"}},
       {"a shortcut, then keys: its dialog gets the keys",
        [](HandWin& a, HandWin& b) {
          Type(&b, {ui::kVkF1, '5', kReturn});
@@ -170,6 +191,9 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
        {"a run", "a run end", "a box", "b key 52", "b key 13"},
        true},
   };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  std::ofstream(folder.filePath("ab1").toStdString()) << "1\n";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Log log;
@@ -179,6 +203,7 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
     ui::ProcessPendingEvents();
     a.during = [&] { row.during(a, b); };
     a.ownBox = row.ownBox;
+    b.folder = folder.path().toStdString();
     // The run's box stays up for as long as the user leaves it; 300 ms on,
     // the user answers it.
     bool boxStayed = false;
