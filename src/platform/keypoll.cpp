@@ -236,9 +236,8 @@ void HoldBack(QObject* receiver, const QEvent& e, Window* forWindow = nullptr) {
   held->seq = PostHeldInput([held] { Deliver(*held); }, [held] { return ReadyFor(*held); });
 }
 
-// A window's menu command, run as long as the window is still there and
-// no modal dialog opened since blocks it (the window system gives a
-// blocked window no input).
+}  // namespace
+
 std::function<void()> MenuCommand(Window* w, int command) {
   QPointer<QWidget> host = HostWidget(w);
   return [host, command] {
@@ -246,6 +245,8 @@ std::function<void()> MenuCommand(Window* w, int command) {
       win->ExecuteMenuCommand(command);
   };
 }
+
+namespace {
 
 PolledKey MakeKey(const QKeyEvent* ke) {
   PolledKey k;

@@ -47,6 +47,10 @@ bool IsNewestWork(std::uint64_t seq);
 // drop): run right after the piece of input being handed on, else queued
 // as a piece of its own.
 void PostCommand(std::function<void()> fn);
+// A window's menu command, to post: it runs as long as the window is still
+// there and no modal dialog opened since blocks it (the window system gives
+// a blocked window no input).
+std::function<void()> MenuCommand(Window* w, int command);
 // Whether a modal dialog or box that is not w's own blocks w's window.
 bool BlockedByModal(const QWidget* w);
 

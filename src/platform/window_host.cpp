@@ -1,29 +1,28 @@
 // The Qt host of a window: its frame, activation and drops, and the
 // canvas that shows the picture and passes on mouse and keys.
-#include <QtGui/qguiapplication_platform.h>
+#include "platform/window.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLayout>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QRegion>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
-
-#include "platform/window.h"
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif

@@ -1,4 +1,6 @@
 // A window's menu bar and accelerators, and the commands they run.
+#include "platform/window.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,7 +11,6 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
-#include "platform/window.h"
 #include "platform/window_impl.h"
 
 namespace ui {
@@ -29,9 +30,7 @@ QAction* AddCommandAction(Window* w, QPointer<WindowHost> host, QWidget* into, i
   QObject::connect(a, &QAction::triggered, a, [w, host, id] {
     // Runs once the menu's own handling is over, like the system's command
     // message, and never inside a key poll.
-    PostCommand([w, host, id] {
-      if (host && host->SystemWindow() == w) w->ExecuteMenuCommand(id);
-    });
+    if (host && host->SystemWindow() == w) PostCommand(MenuCommand(w, id));
   });
   into->addAction(a);
   return a;
