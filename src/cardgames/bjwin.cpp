@@ -523,7 +523,7 @@ std::vector<std::string> TJackWin::ShoeLines() const {
                 "] : " + std::to_string(-sum));
   out.emplace_back();
   for (int s = 0; s < t.Rules().players; ++s)
-    out.push_back("P" + std::to_string(s + 1) + " : " +
+    out.push_back(std::string(1, 'P').append(std::to_string(s + 1)) + " : " +
                   shoe.roundList[static_cast<std::size_t>(s)]);
   out.push_back(Str(cards::kStrDealer) + " : " + shoe.dealerTotalCodes);
   return out;

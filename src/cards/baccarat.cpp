@@ -564,7 +564,7 @@ void CountRunsAndIntervals(BaccaratShoe& s) {
     // end no player or banker run.
     const std::array<bool, 3> ends = {side == 1, side == 0, side != 2};
     for (std::size_t k = 0; k < 3; ++k) {
-      r.counts[k][run[k]] += ends[k] & (run[k] > 0);
+      r.counts[k][run[k]] += static_cast<int>(ends[k]) & static_cast<int>(run[k] > 0);
       run[k] = (run[k] + (side == k)) * !ends[k];
       longestRun[k] = std::max(longestRun[k], run[k]);
     }

@@ -43,7 +43,10 @@ std::string FormatPiMultiple(Real x, int limit, int piChar, bool tex) {
   } else {
     s += static_cast<char>(static_cast<unsigned char>(piChar));
   }
-  if (q > 1) s += "/" + std::to_string(q);
+  if (q > 1) {
+    s += '/';
+    s += std::to_string(q);
+  }
   return s;
 }
 

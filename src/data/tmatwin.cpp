@@ -34,7 +34,7 @@ constexpr int kCellEditChars = 257;
 constexpr int kGridFontSlot = 0;
 
 // The in-place editor, laid over the cell: its right edge on the cell's
-// right edge (numbers stand right-aligned), centred on the cell's height.
+// right edge (numbers stand right-aligned), its top on the cell's top.
 class CellEditorDlg : public TEditDlg {
  public:
   CellEditorDlg(ui::Window* parent, std::string* text, ui::Point* position, const ui::Font* font,
@@ -52,15 +52,19 @@ class CellEditorDlg : public TEditDlg {
       const ui::Rect e = edit->GetRect();
       const ui::Rect d = GetWindowRect();
       const int need = edit->WidthForText(GetItemText(kIdFirstEdit));
-      const int grow = std::min(need - e.Width(), screenWidth - d.Width());
-      if (grow > 0) {
-        SetClientSize(d.Width() + grow, d.Height());
-        edit->MoveWindow(e.left, e.top, e.Width() + grow, e.Height());
+      const int grow = std::max(0, std::min(need - e.Width(), screenWidth - d.Width()));
+      // The tallest template is shorter than a cell in a large font: the
+      // line then takes the cell's height, so it covers the old value (the
+      // cell's text stands at its top) and shows its own text uncut.
+      const int taller = std::max(0, cell_.Height() - d.Height());
+      if (grow > 0 || taller > 0) {
+        SetClientSize(d.Width() + grow, d.Height() + taller);
+        edit->MoveWindow(e.left, e.top, e.Width() + grow, e.Height() + taller);
       }
     }
     const ui::Rect r = GetWindowRect();
     const int left = std::max(0, std::min(cell_.right, screenWidth) - r.Width());
-    SetPosition({left, std::max(0, cell_.top + (cell_.Height() - r.Height()) / 2)});
+    SetPosition({left, std::max(0, cell_.top)});
   }
 
  private:
@@ -399,17 +403,19 @@ void TMatWin::DrawGrid(ui::DC& dc) {
       if (r >= table_.Rows()) break;
       const int y = j * grid_.cellHeight + grid_.origin.y;
       put(x, y, CellText(dc, r, c), CellColor(r, c));
-      if (i == 0) put(grid_.rowMargin, y, " " + std::to_string(r + 1), border);
+      if (i == 0)
+        put(grid_.rowMargin, y, std::string(1, ' ').append(std::to_string(r + 1)), border);
     }
   }
   if (grid_.visibleColumns < table_.Cols())
     put(client.Width() - grid_.barThickness - grid_.gap, bottom,
-        "/" + std::to_string(table_.Cols()), border);
+        std::string(1, '/').append(std::to_string(table_.Cols())), border);
   if (grid_.visibleRows < table_.Rows()) {
     dc.SetTextAlign(ui::HAlign::Left, ui::VAlign::Top);
     dc.SetTextColor(border);
-    PutText(dc, ox + grid_.gap, oy + bottom, "/" + std::to_string(table_.Rows()), border,
-            kGridFontSlot, 1, -1, background, false);
+    PutText(dc, ox + grid_.gap, oy + bottom,
+            std::string(1, '/').append(std::to_string(table_.Rows())), border, kGridFontSlot, 1, -1,
+            background, false);
   }
   dc.SelectFont(oldFont);
   grid_ = saved;

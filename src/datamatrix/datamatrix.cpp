@@ -47,7 +47,10 @@ void DataMatrix::TakeTable(DataMatrix& other) {
 
 std::string DataMatrix::DefaultHeading(int c, const char* base) const {
   std::string heading = base ? base : (multiVariable_ ? "vbl" : "data");
-  if (multiVariable_) heading += " " + std::to_string(c + 1);
+  if (multiVariable_) {
+    heading += ' ';
+    heading += std::to_string(c + 1);
+  }
   return heading;
 }
 

@@ -79,13 +79,14 @@ bool Accented(unsigned char c, std::string& out) {
   const std::size_t i = c - 0xC0u;
   if (kBase[i] == '_' || kAccent[i] == '_') return false;
   const char base = kBase[i];
-  std::string letter(1, base);
-  // Dotless i under an accent, as TeX sets it.
-  if (base == 'i') letter = "\\i";
   out += '\\';
   out += kAccent[i];
   out += '{';
-  out += letter;
+  // Dotless i under an accent, as TeX sets it.
+  if (base == 'i')
+    out += "\\i";
+  else
+    out += base;
   out += '}';
   return true;
 }

@@ -49,7 +49,11 @@ std::string Px(int width) {
 // one-pixel line is one reader's row, not two half-covered ones.
 std::string At(int v, int width) {
   if (width % 2 == 0) return Num(v);
-  return v >= 0 ? Num(v) + ".5" : "-" + Num(-static_cast<long long>(v) - 1) + ".5";
+  if (v >= 0) return Num(v) + ".5";
+  std::string s(1, '-');
+  s += Num(-static_cast<long long>(v) - 1);
+  s += ".5";
+  return s;
 }
 
 // How an open line ends. The screen inks the pixels at both ends of a

@@ -281,7 +281,7 @@ std::string FormatEquation(int type, int degree, const Coefficients& c, int deci
       t = num(c[0]) + "x^" + num(c[1]);
       break;
     case kExponential:
-      t = "(" + num(c[0]) + ")" + num(c[1]) + "^x";
+      t = std::string(1, '(').append(num(c[0])) + ")" + num(c[1]) + "^x";
       break;
     case kLogarithmic:
       t = num(c[0]) + " + (" + num(c[1]) + ")ln(x)";

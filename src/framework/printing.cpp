@@ -215,7 +215,13 @@ void TZELWin::CmImageSize() {
   std::string heightText = FormatFixed(client.Height() * 2.54L / screen.dpiY, 4, 1);
   TInp2Dlg dlg(this, ui::LoadString(kStrSizeOfDrawing), "TWOINPUT", ui::LoadString(kStrWidth),
                ui::LoadString(kStrHeight), &widthText, &heightText, kSizeTextChars);
+  const std::string openedWidth = widthText;
+  const std::string openedHeight = heightText;
   if (dlg.Execute() != ui::kIdOk) return;
+  // The size it opened with is the window's own, whatever the bounds on a
+  // typed size say (a window may be wider than 27 cm): OK on it untouched
+  // leaves the window as it is, with no message.
+  if (widthText == openedWidth && heightText == openedHeight) return;
   int width = 0;
   int height = 0;
   const int code = ParseImageSize(widthText, heightText, limits, width, height);

@@ -48,7 +48,10 @@ std::string RunStatusText(int kind, int a, int b) {
     case 11:
       if (a >= 0) {
         text += std::to_string(a);
-        if (b > 1) text += "/" + std::to_string(b);
+        if (b > 1) {
+          text += '/';
+          text += std::to_string(b);
+        }
       }
       break;
     case 12:

@@ -151,7 +151,9 @@ std::string AnovaReportText(const AnovaRecord& record, const std::vector<std::st
   auto fixed = [](Real x, int decimals) { return FormatFixed(x, 5, decimals); };
   // A column right-aligned in its width, and at least one blank from the
   // column before it however long its number.
-  auto column = [](const std::string& text, int width) { return " " + WidenLeft(text, width - 1); };
+  auto column = [](const std::string& text, int width) {
+    return std::string(1, ' ').append(WidenLeft(text, width - 1));
+  };
 
   const int64_t dfw = record.N - record.K;
   std::string out = strings(kStrAnova) + " [" + fileName + "]" + kEol + kEol;

@@ -45,8 +45,10 @@ TTimWin::TTimWin(ui::Window* parent, std::string_view title) : TBasWin(parent, t
   helpNames[5] = "BTNS2HELP";
   windowFileKind = kTimeWindowFileKind;
   helpNames[1] = "timew.ini";
-  axisNames[0] = "t";
-  axisNames[1] = "x";
+  // As characters: GCC 12 at -O3 wrongly warns (-Wrestrict) on a one-letter
+  // literal assigned here.
+  axisNames[0] = 't';
+  axisNames[1] = 'x';
   timePlotLabels = true;
   colorRoles[kRoleBackground] = kWindowBackgroundEntry;
   colorRoles[kRoleInterior] = kFrameBackgroundEntry;

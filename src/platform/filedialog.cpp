@@ -1,8 +1,11 @@
 #include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStringList>
+#include <QStyle>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -17,11 +20,36 @@ FileDialogHook g_hook;
 // for each listed file, which reads the file's first bytes on the program's
 // only thread: a file that blocks on read (a kernel log under /proc, a
 // named pipe, a stalled network share) froze the program for good.
+// The icons are the style's own: the base provider asks the icon theme, and
+// with none installed the side bar showed no icons and Qt complained of a
+// null pixmap on standard error each time the dialog opened.
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
  public:
-  QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+  QIcon icon(IconType type) const override {
+    switch (type) {
+      case Computer:
+        return Standard(QStyle::SP_ComputerIcon);
+      case Desktop:
+        return Standard(QStyle::SP_DesktopIcon);
+      case Trashcan:
+        return Standard(QStyle::SP_TrashIcon);
+      case Network:
+        return Standard(QStyle::SP_DriveNetIcon);
+      case Drive:
+        return Standard(QStyle::SP_DriveHDIcon);
+      case Folder:
+        return Standard(QStyle::SP_DirIcon);
+      case File:
+        break;
+    }
+    return Standard(QStyle::SP_FileIcon);
+  }
   QIcon icon(const QFileInfo& info) const override {
-    return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    const QString path = info.absoluteFilePath();
+    if (path.isEmpty() || QDir(path).isRoot()) return icon(Drive);
+    if (info.isDir())
+      return Standard(info.isSymLink() ? QStyle::SP_DirLinkIcon : QStyle::SP_DirIcon);
+    return Standard(info.isSymLink() ? QStyle::SP_FileLinkIcon : QStyle::SP_FileIcon);
   }
   QString type(const QFileInfo& info) const override {
     if (info.isDir()) return QStringLiteral("Folder");
@@ -32,6 +60,9 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
   }
 
  private:
+  static QIcon Standard(QStyle::StandardPixmap which) {
+    return QApplication::style()->standardIcon(which);
+  }
   QMimeDatabase mimes_;
 };
 

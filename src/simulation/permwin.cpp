@@ -166,7 +166,8 @@ std::string TPermWin::Transcript() const {
       inRow = 0;
     }
     // A fixed point is marked.
-    std::string number = (it.b ? "*" : "") + std::to_string(it.a);
+    std::string number = it.b ? "*" : "";
+    number += std::to_string(it.a);
     if (number.size() < width) number.insert(0, width - number.size(), ' ');
     text += number;
     ++inRow;

@@ -433,7 +433,7 @@ void TSimWin::CmNumerals() {
 
 std::string TSimWin::StatMenuText(int number, int nameId, const std::string& text, bool withX,
                                   int i) const {
-  return "&" + std::to_string(number) + ". " + Str(nameId) + " " +
+  return std::string(1, '&').append(std::to_string(number)) + ". " + Str(nameId) + " " +
          (text.empty() ? simcore::FormatBound(engine.statParam[static_cast<std::size_t>(i)],
                                               engine.statBound[static_cast<std::size_t>(i)], withX)
                        : text) +

@@ -136,7 +136,10 @@ MsgCode TSimWin::ShowStatistics() {
   const simcore::FrequencyTable table = simcore::BuildFrequencyTable(engine.histogram, scale);
   if (table.rows.empty()) return msg::NotEnoughGroups;
   std::string name = Str(KindNameId) + "(" + StatName() + ")";
-  if (engine.trialMode > 0) name += "_" + Str(kStrWait);
+  if (engine.trialMode > 0) {
+    name += '_';
+    name += Str(kStrWait);
+  }
   const bool integer = scale.divisor == 1;
   // The column heading is the statistic's own name: whose it is (a seat,
   // the dealer) stands in the window's caption, and a longer heading would

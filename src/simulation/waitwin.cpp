@@ -395,7 +395,8 @@ std::string TRecsWin::ItemLabel(const simcore::Item& it) const {
   const auto i = static_cast<std::size_t>(it.a);
   if (it.kind != simcore::kItemUniform || i >= game.shownValues.size()) return {};
   // A record is marked.
-  return (it.b ? "*" : "") + Trim(FormatFixed(game.shownValues[i], 0, numberFormat.decimals));
+  std::string text = it.b ? "*" : "";
+  return text.append(Trim(FormatFixed(game.shownValues[i], 0, numberFormat.decimals)));
 }
 
 void TRecsWin::EditParameters() {

@@ -40,7 +40,7 @@ std::string Text(T v) {
 }
 
 std::string Text128(__int128 v) {
-  if (v < 0) return "-" + Text128(-v);
+  if (v < 0) return std::string(1, '-').append(Text128(-v));
   std::string s;
   do {
     s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));

@@ -357,6 +357,12 @@ LabelCorners ChooseLabelCorners(const View3& v) {
 }
 
 std::string CornerLabelText(Point3 p) {
-  return "(" + FormatFixed(p.x, 4, 2) + "," + FormatFixed(p.y, 4, 2) + "," +
-         FormatFixed(p.z, 4, 2) + ")";
+  std::string s(1, '(');
+  s += FormatFixed(p.x, 4, 2);
+  s += ',';
+  s += FormatFixed(p.y, 4, 2);
+  s += ',';
+  s += FormatFixed(p.z, 4, 2);
+  s += ')';
+  return s;
 }

@@ -30,7 +30,9 @@
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/fontdialog.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 
 namespace {
@@ -1089,6 +1091,39 @@ TEST(MatWin, TheEditorOfAWideValueShowsItWholeAtTheScreensLeftEdge) {
         EXPECT_EQ(editor.left, 0) << where;
       EXPECT_GE(editor.right, cellRight.x) << where;
     }
+  }
+}
+
+// The editor stands on the cell's top, where the cell's text is drawn, and
+// is at least the cell's height: at a large font it used to be centred on
+// the taller cell, and the top of the old value showed above it.
+TEST(MatWin, TheEditorCoversTheCellsTextAtEveryFontSize) {
+  Win w(false, 3, 2);
+  w.Count();
+  const int dpiY = ui::GetScreenMetrics().dpiY;
+  for (const int points : {8, 10, 14, 20, 28, 40}) {
+    ui::SetFontDialogHook([&](ui::FontChoice& io) {
+      io.pointSizeTenths = points * 10;
+      io.font.height = FontHeightForPoints(points, dpiY);
+      return true;
+    });
+    w->DispatchCommand(kCmFontFirst);  // Misc > Font
+    ui::SetFontDialogHook({});
+    Settle(w.w);
+    const GridGeometry g = w->Grid();
+    const ui::Point cellTop = w->ClientToScreen({g.origin.x, g.origin.y});
+    ui::Rect editor, line;
+    ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+      editor = d.GetWindowRect();
+      line = d.GetItem(211)->GetRect();
+      d.ClickButton(2);
+    });
+    w->EvLButtonDown(0, CellPoint(*w.w, 0, 0));
+    ui::Dialog::SetModalHook({});
+    SCOPED_TRACE(std::to_string(points) + " points, cell height " + std::to_string(g.cellHeight));
+    EXPECT_EQ(editor.top, cellTop.y);
+    EXPECT_GE(editor.Height(), g.cellHeight);
+    EXPECT_GE(line.Height(), g.cellHeight);
   }
 }
 

@@ -10,11 +10,13 @@
 #include "common/message_log.h"
 #include "common/pdf_pages.h"
 #include "framework/tzelwin.h"
+#include "platform/app.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -196,6 +198,33 @@ TEST(ZelPrint, ImageSizeSetsTheClientArea) {
   w->DispatchCommand(kCmImageSize);
   EXPECT_EQ(hooks.messages, std::vector<std::string>{"out of bounds"});
   EXPECT_EQ(w->GetClientRect().Width(), 640);
+}
+
+// A window wider than a typed size may be (27 cm): OK on the size the
+// dialog opened with changes nothing and says nothing, while a typed width
+// past the bounds is still refused.
+TEST(ZelPrint, ImageSizeTakesTheSizeItOpenedWith) {
+  PrintHooks hooks(ui::WindowsDir() + "unused.pdf");
+  Win w;
+  w->MoveWindow(30, 40, 1100, 400);
+  ui::ProcessPendingEvents();
+  const ui::Rect before = w->GetWindowRect();
+  ASSERT_GT(w->GetClientRect().Width() * 2.54 / ui::GetScreenMetrics().dpiX, 27.05);
+  std::string shown;
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    shown = d.GetItemText(211);
+    d.ClickButton(1);
+  });
+  w->DispatchCommand(kCmImageSize);
+  EXPECT_TRUE(hooks.messages.empty()) << shown;
+  EXPECT_EQ(w->GetWindowRect(), before);
+  ui::Dialog::SetModalHook([&](ui::Dialog& d) {
+    d.SetItemText(211, "27.1");
+    d.ClickButton(1);
+  });
+  w->DispatchCommand(kCmImageSize);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"out of bounds"});
+  EXPECT_EQ(w->GetWindowRect(), before);
 }
 
 // Select printer: where no printer is installed it says so (Qt's page set-up

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/file_bytes.h"
 #include "common/full_disk.h"
@@ -268,6 +270,75 @@ TEST(FileDialogs, SaveGivesTheTypedNameWhole) {
   ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
   EXPECT_EQ(ui::NativePath(data.fileName), (tmp.path() + "/" + typed).toStdString());
   EXPECT_EQ(ui::ToQDisplay(FileNamePart(data.fileName, true)), typed.chopped(4));
+}
+
+// The dialogs show the style's icons in their side bar and file list, and
+// Qt says nothing on the way: with no icon theme installed the side bar
+// had no icons and Qt wrote "QPixmap::scaleWidth: Pixmap is a null pixmap"
+// to standard error each time a dialog opened.
+namespace {
+std::vector<std::string> g_qtMessages;
+void KeepQtMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  g_qtMessages.push_back(text.toStdString());
+}
+}  // namespace
+
+TEST(FileDialogs, ShowTheStylesIconsAndSayNothing) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  ASSERT_TRUE(ui::WriteFileAtomic(dir + "/data.fma", "x"));
+  ASSERT_EQ(::mkdir((dir + "/folder").c_str(), 0700), 0);
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    int sideBarRows = -1, sideBarIcons = 0, listRows = -1, listIcons = 0;
+    g_qtMessages.clear();
+    const QtMessageHandler before = qInstallMessageHandler(KeepQtMessage);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->grab();  // paints the side bar and the list, icons included
+      if (auto* side = dialog->findChild<QAbstractItemView*>("sidebar")) {
+        sideBarRows = side->model()->rowCount();
+        for (int r = 0; r < sideBarRows; ++r)
+          sideBarIcons +=
+              !side->model()->index(r, 0).data(Qt::DecorationRole).value<QIcon>().isNull();
+      }
+      if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+        const QModelIndex root = model->index(QString::fromStdString(dir));
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+          if (model->rowCount(root) >= 2) wait.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(60000, &wait, &QEventLoop::quit);  // a guard, never the measure
+        if (model->rowCount(root) < 2) wait.exec();
+        listRows = model->rowCount(root);
+        for (int r = 0; r < listRows; ++r)
+          listIcons += !model->index(r, 0, root).data(Qt::DecorationRole).value<QIcon>().isNull();
+      }
+      dialog->grab();
+      dialog->reject();
+    });
+    ui::FileDialogData data;
+    data.fileName = dir + "/data.fma";
+    data.filter = "Matrix files (*.FMA)|*.fma|All files (*.*)|*.*";
+    EXPECT_FALSE(save ? ui::GetSaveFileName(nullptr, data) : ui::GetOpenFileName(nullptr, data));
+    qInstallMessageHandler(before);
+    EXPECT_GE(sideBarRows, 1);
+    EXPECT_EQ(sideBarIcons, sideBarRows);
+    EXPECT_EQ(listRows, 2);
+    EXPECT_EQ(listIcons, listRows);
+    // The offscreen platform's notes and the test run's missing runtime
+    // folder are no part of the dialog.
+    std::vector<std::string> said;
+    for (const std::string& m : g_qtMessages)
+      if (m.find("This plugin does not support") == std::string::npos &&
+          m.find("XDG_RUNTIME_DIR") == std::string::npos)
+        said.push_back(m);
+    EXPECT_EQ(said, std::vector<std::string>{});
+  }
 }
 
 TEST(Clock, LongDateFollowsTheSystemLocale) {
