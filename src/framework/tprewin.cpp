@@ -87,7 +87,14 @@ bool TPreWin::CheckResize() {
   const bool changed = drawWidth != oldWidth || drawHeight != oldHeight;
   const bool forced = forceRedraw;
   forceRedraw = false;
-  if (sizeRemembered && drawWidth > 100 && drawHeight > 100 && (forced || changed)) modified = true;
+  // Only a size the user gave, after one the window was drawn at, is a
+  // change to save: a first paint or a forced redraw would make every
+  // chart just looked at ask to be saved.
+  const bool resized =
+      checkedWidth_ > 0 && (drawWidth != checkedWidth_ || drawHeight != checkedHeight_);
+  checkedWidth_ = drawWidth;
+  checkedHeight_ = drawHeight;
+  if (sizeRemembered && drawWidth > 100 && drawHeight > 100 && resized) modified = true;
   return forced || changed;
 }
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "settings/palette.h"
 #include "framework/tfontwin.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "settings/palette.h"
 
 // The third window layer: the window's own palette and colour roles, grey
 // levels for black-and-white printers, the drawing rectangle with its clip,
@@ -90,4 +90,11 @@ class TPreWin : public TFontWin {
   std::int32_t currentLayer = 0;
   bool forceRedraw = true;
   bool sizeRemembered = false;  // a real size change marks the window modified
+
+ private:
+  // The client size at the last size check (0 before the first): printing
+  // and metafiles borrow the drawing size, the first paint and a forced
+  // redraw change nothing the user did.
+  std::int32_t checkedWidth_ = 0;
+  std::int32_t checkedHeight_ = 0;
 };

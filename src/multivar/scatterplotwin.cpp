@@ -5,17 +5,18 @@
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "datamatrix/datamatrix.h"
-#include "multivar/scatter_dialogs.h"
 #include "graphics/plotdraw.h"
+#include "multivar/scatter_dialogs.h"
 
-TScatterPlotWin::TScatterPlotWin(ui::Window* parent, ScatterOwner* owner,
-                                 std::string_view caption, ScatterInventory* inventory, int letter,
-                                 int dimensions)
+TScatterPlotWin::TScatterPlotWin(ui::Window* parent, ScatterOwner* owner, std::string_view caption,
+                                 ScatterInventory* inventory, int letter, int dimensions)
     : TPlotPageWin(parent, caption),
       Owner(owner),
       Inventory(inventory),
       Letter(letter),
       dimensions_(dimensions) {
+  // The plot's size travels in its data window's file.
+  sizeRemembered = true;
   if (owner) bulletSize = static_cast<std::int16_t>(std::clamp(owner->PlotBulletSize(), 1, 256));
 }
 

@@ -63,6 +63,7 @@ TPrPrWin::TPrPrWin(ui::Window* parent, std::string_view title, bool normal,
     : TBasWin(parent, title), NormalMode(normal), NameCounter(nameCounter) {
   windowFileKind = kQuantileWindowFileKind;
   epsCreator = svgTitle = "Morvanta quantile plot";
+  sizeRemembered = true;
   helpNames[0] = "QUANTHELP";
   helpNames[1] = "qqwin.ini";
   helpNames[2] = "PROBFILEHELP";

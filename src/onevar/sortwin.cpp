@@ -238,7 +238,7 @@ void TSortWin::OpenList(int kind, const std::string& path) {
   sectionSize = SectionSizeFor(kind);
   listPath = path;
   SetFileName(path);
-  searchText.clear();
+  lastSearch.clear();
   firstShown = 0;
   ShowSection();
 }
@@ -265,7 +265,7 @@ void TSortWin::CmItem() {
 }
 
 void TSortWin::Search() {
-  std::string typed = searchText;
+  std::string typed = lastSearch;
   if (InputOne(kStrInput, kStrSearchFor, typed, kSearchTextSize) != ui::kIdOk) return;
   std::int64_t s = 0;
   std::uint64_t u = 0;
@@ -273,21 +273,21 @@ void TSortWin::Search() {
     ShowMsg(code);
     return;
   }
-  searchText = typed;
+  lastSearch = typed;
   RunSearch();
 }
 
 void TSortWin::SearchNext() {
-  if (searchText.empty()) return;
+  if (lastSearch.empty()) return;
   RunSearch();
 }
 
 void TSortWin::RunSearch() {
   std::int64_t s = 0;
   std::uint64_t u = 0;
-  if (ParseSearchValue(list.kind, searchText, s, u) != 0) return;
+  if (ParseSearchValue(list.kind, lastSearch, s, u) != 0) return;
   if (countAll) {
-    ui::Window::SetCaption(ui::LoadString(kStrItems) + " = " + searchText + " : " +
+    ui::Window::SetCaption(ui::LoadString(kStrItems) + " = " + lastSearch + " : " +
                            std::to_string(CountItems(list, s, u)) + "  [" + ShortName() + "]");
     return;
   }

@@ -56,7 +56,8 @@ class TSortWin : public TTextWin {
   int lastShown = 0;
   bool sortUpwards = true;
   bool countAll = false;
-  std::string searchText;
+  // The search text is the text window's lastSearch: Next (352) is enabled
+  // by it.
 
  private:
   void CmOpenKind(int id);

@@ -10,14 +10,15 @@
 #include "core/numbers.h"
 #include "core/placement.h"
 #include "core/random.h"
-#include "framework/dialogs.h"
-#include "settings/palette.h"
-#include "framework/textwin.h"
 #include "core/window_slots.h"
+#include "framework/dialogs.h"
+#include "framework/textwin.h"
 #include "onevar/tuniwin.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
+#include "settings/palette.h"
+#include "settings/settingsfile.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void TakeRole(TBasWin& w, int role, const TBasWin& from, int fromRole) {
 THistWin::THistWin(TUniWin* owner, std::string_view title)
     : THistWindow(owner, title), owner_(owner) {
   closeHides = true;
+  sizeRemembered = true;  // its size travels in the owner's file
 }
 
 void THistWin::CopyOwnerSettings() {
@@ -160,6 +162,7 @@ void THistWin::PropagateBulletSize() {
 
 TBoxxWin::TBoxxWin(TUniWin* owner, std::string_view title) : TBoxWin(owner, title), owner_(owner) {
   closeHides = true;
+  sizeRemembered = true;  // its size travels in the owner's file
 }
 
 void TBoxxWin::CopyOwnerSettings() {
@@ -196,17 +199,22 @@ void TBoxxWin::Hide() {
 }
 
 void TBoxxWin::FormatChanged() {
-  if (!analysisWindow) {
-    owner_->SetDisplayEntry(kEntryBoxDecimals, numberFormat.decimals);
-    modified = true;
-  }
+  owner_->SetDisplayEntry(kEntryBoxDecimals, numberFormat.decimals);
+  MarkSettingChanged();
   TBoxWin::FormatChanged();
 }
 
 void TBoxxWin::PropagateBulletSize() {
-  if (analysisWindow) return;
   owner_->SetDisplayEntry(kEntryOutlierSize, bulletSize);
+  MarkSettingChanged();
+}
+
+void TBoxxWin::MarkSettingChanged() {
   modified = true;
+  // The owner asks about the modified marks of its data displays only: the
+  // analysis windows' choice lives in the owner's entries, so the owner
+  // itself has changed, or closing it would lose the choice unasked.
+  if (analysisWindow) owner_->modified = true;
 }
 
 TIntervalWin::TIntervalWin(TUniWin* owner, std::string_view title) : TBoxxWin(owner, title) {
@@ -217,6 +225,11 @@ TIntervalWin::TIntervalWin(TUniWin* owner, std::string_view title) : TBoxxWin(ow
   BoxPercentEnabled = false;
   ShowBoxPercent = false;
   analysisWindow = true;
+  // The intervals' own identity: the interval menu (no quantiles or
+  // outliers to set; print format, printer, help and close), kind and file.
+  windowFileKind = KindNumber(WindowFileKind::IntervalWin);
+  menuName = "CONFMENU";
+  helpNames[1] = "conf.ini";
   epsCreator = svgTitle = "Morvanta confidence intervals";
   helpNames[0] = "MEANINTHELP";
   printSpecs = owner->printSpecs;
@@ -224,6 +237,7 @@ TIntervalWin::TIntervalWin(TUniWin* owner, std::string_view title) : TBoxxWin(ow
 
 TTimeWin::TTimeWin(TUniWin* owner, std::string_view title) : TTimWin(owner, title), owner_(owner) {
   closeHides = true;
+  sizeRemembered = true;  // its size travels in the owner's file
 }
 
 void TTimeWin::CopyOwnerSettings() {
@@ -286,6 +300,7 @@ void TTimeWin::ToggleConnect() {
 
 TPieeWin::TPieeWin(TUniWin* owner, std::string_view title) : TPieWin(owner, title), owner_(owner) {
   closeHides = true;
+  sizeRemembered = true;  // its size travels in the owner's file
 }
 
 void TPieeWin::CopyOwnerSettings() {
@@ -690,10 +705,11 @@ void TUniWin::StoreDisplayWindowSettings() {
     CopyFontSlot(h, kFrameTextFontSlot, *this, kFrameTextFontSlot);
     GraphBackgrounds[kBackgroundHist] = h.colorRoles[kRoleBackground];
   }
+  // The outlier size and decimals of the box plots (entries 14 and 16) are
+  // shared by the data's and the analysis's box plots and written when
+  // either changes them, never here, for the same reason.
   if (BoxWindow) {
     TBoxxWin& b = *BoxWindow;
-    e[kEntryOutlierSize] = b.bulletSize;
-    e[kEntryBoxDecimals] = b.numberFormat.decimals;
     TakeRole(*this, kOwnerRoleBoxOutline, b, kRoleBoxOutline);
     TakeRole(*this, kOwnerRoleBoxBackground, b, kRoleBoxBackground);
     TakeRole(*this, kOwnerRoleBoxGrid, b, kRoleGridlines);

@@ -87,12 +87,16 @@ class TBoxxWin : public TBoxWin {
   void FormatChanged() override;
   void PropagateBulletSize() override;
   bool CanClose() override { return !modified; }
-  // The windows of an analysis of variance keep their own decimals and
-  // outlier size: their changes do not reach the data's box plot.
+  // The box plot and intervals of an analysis of variance: shown with 3
+  // decimals and their own label font; their Format and Outlier size
+  // choices go to the owner's entries as the data's box plot's do.
   bool analysisWindow = false;
 
  protected:
   TUniWin* owner_;
+
+ private:
+  void MarkSettingChanged();
 };
 
 class TIntervalWin : public TBoxxWin {

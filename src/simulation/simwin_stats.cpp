@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/numbers.h"
+#include "core/window_slots.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "core/window_slots.h"
 #include "onevar/tuniwin.h"
 #include "simulation/simwin.h"
 
@@ -101,8 +101,14 @@ bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& tabl
     WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
     win->windowSlot = slot;
     win->readFlag = false;
+    // The table reports what the run counted: no cell takes an edit.
+    win->readOnly = true;
     win->Create();
   }
+  // Whole values and counts show without decimals; a statistic scaled to
+  // fractions (a mean, a median of an even count, half-step gains) keeps
+  // them, or its values would show rounded.
+  win->wholeNumbers = integerValues;
   std::string text;
   for (const auto& [value, freq] : table.rows)
     text += (integerValues ? std::to_string(RoundToInt(value)) : FormatFixed(value, 1, 4)) + " " +

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/file_bytes.h"
 #include "common/typing_hooks.h"
 #include "graphics/emf_dc.h"
-#include "settings/settingsfile.h"
 #include "graphics/textdlg.h"
 #include "onevar/tuniwin.h"
 #include "onevar/uni_displays.h"
@@ -19,6 +19,7 @@
 #include "platform/dialog.h"
 #include "platform/screen.h"
 #include "platform/testing.h"
+#include "settings/settingsfile.h"
 
 namespace {
 
@@ -344,4 +345,108 @@ TEST(DisplaySettings, SettingsFilesKeepButtonModesGridAndBoxFlags) {
     for (std::size_t i = 0; i < f.entries.size(); ++i)
       EXPECT_EQ(file.blocks.standard.ints[1][i], f.entries[i]) << f.name << " " << i;
   }
+}
+
+// A chart given a new size makes its data window ask to save, and the size
+// travels in the data's file; showing or repainting a chart is no change.
+TEST(DisplaySettings, AResizedChartMakesItsDataAskAndKeepsTheSize) {
+  const struct {
+    const char* name;
+    int command;
+    TBasWin* (*window)(TUniWin&);
+  } cases[] = {
+      {"histogram", kCmHistogram, [](TUniWin& o) -> TBasWin* { return o.HistWindow; }},
+      {"box plot", kCmBoxplot, [](TUniWin& o) -> TBasWin* { return o.BoxWindow; }},
+      {"time plot", kCmTimeplot, [](TUniWin& o) -> TBasWin* { return o.TimeWindow; }},
+      {"pie chart", kCmPieChart, [](TUniWin& o) -> TBasWin* { return o.PieWindow; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Home() + "resized.fma";
+    WindowPlacement was;
+    {
+      Uni u;
+      TUniWin& o = *u.w;
+      u.Run(c.command);
+      TBasWin* w = c.window(o);
+      ASSERT_NE(w, nullptr);
+      w->PlaceWindow(40, 40, 300, 240, 0);  // on any screen the test has
+      w->UpdateWindow();
+      ui::ProcessPendingEvents();
+      o.ClearModified();
+      std::vector<std::string> questions;
+      ui::Dialog::SetModalHook([&questions](ui::Dialog& d) {
+        questions.push_back(d.GetItemText(kIdQuestionText));
+        d.ClickButton(ui::kIdCancel);
+      });
+      w->RepaintPicture();
+      w->UpdateWindow();
+      u.Run(c.command);  // shown again
+      w->UpdateWindow();
+      EXPECT_TRUE(o.QuerySave());
+      EXPECT_TRUE(questions.empty());
+
+      w->GetPlacement(was);
+      w->PlaceWindow(was.x, was.y, was.width + 60, was.height + 40, 0);
+      w->UpdateWindow();
+      ui::ProcessPendingEvents();
+      EXPECT_FALSE(o.QuerySave());
+      EXPECT_EQ(questions, std::vector<std::string>{"save changes to settings?"});
+      ui::Dialog::SetModalHook({});
+      u.hooks.fileAnswer = file;
+      ASSERT_TRUE(o.Save());
+    }
+    Uni v;
+    TUniWin& o = *v.w;
+    v.Run(c.command);  // a chart at its default size, then the file
+    o.SetFileName(file);
+    ASSERT_LE(o.LoadFile(), 0);
+    v.Run(c.command);
+    WindowPlacement p;
+    c.window(o)->GetPlacement(p);
+    EXPECT_EQ(p.width, was.width + 60);
+    EXPECT_EQ(p.height, was.height + 40);
+    std::remove(file.c_str());
+  }
+}
+
+// The analysis of variance's box plot hands its Format and Outlier size
+// choices to its owner as the data's box plot does: the owner asks to save
+// them, the data's box plot shows them next, and hiding that one does not
+// put its old values back.
+TEST(DisplaySettings, AnovaBoxPlotChoicesGoBackToTheOwner) {
+  Uni u;
+  TUniWin& o = *u.w;
+  ASSERT_EQ(o.TakeText("1 2 3\r\n2 3 5\r\n3 5 6\r\n4 4 8\r\n"), 0);
+  u.Run(kCmBoxplot);
+  ASSERT_NE(o.BoxWindow, nullptr);
+  EXPECT_EQ(o.BoxWindow->numberFormat.decimals, 2);
+  u.Run(kCmSeeBoxplots);
+  u.Run(kCmAnovaBalanced);
+  ASSERT_NE(o.AnovaBoxWindow, nullptr);
+  ASSERT_TRUE(o.AnovaBoxWindow->IsVisible());
+  o.ClearModified();
+
+  u.Typed(o.AnovaBoxWindow, kCmDecimalPlaces, "5");
+  EXPECT_EQ(o.settings.ints[kEntryBoxDecimals], 5);
+  EXPECT_TRUE(o.AnovaBoxWindow->modified);
+  u.Typed(o.AnovaBoxWindow, kCmBulletSizeCommand, "7");
+  EXPECT_EQ(o.settings.ints[kEntryOutlierSize], 7);
+
+  ui::SimulateCloseBox(o.BoxWindow);
+  ui::ProcessPendingEvents();
+  EXPECT_EQ(o.settings.ints[kEntryBoxDecimals], 5);
+  EXPECT_EQ(o.settings.ints[kEntryOutlierSize], 7);
+  u.Run(kCmBoxplot);
+  EXPECT_EQ(o.BoxWindow->numberFormat.decimals, 5);
+  EXPECT_EQ(o.BoxWindow->bulletSize, 7);
+
+  std::vector<std::string> questions;
+  ui::Dialog::SetModalHook([&questions](ui::Dialog& d) {
+    questions.push_back(d.GetItemText(kIdQuestionText));
+    d.ClickButton(ui::kIdCancel);
+  });
+  EXPECT_FALSE(o.QuerySave());
+  EXPECT_EQ(questions, std::vector<std::string>{"save changes to settings?"});
+  ui::Dialog::SetModalHook({});
 }

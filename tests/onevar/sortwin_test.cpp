@@ -157,13 +157,16 @@ TEST(SortWindow, LowMemoryAndWhatIsNoFileKeepTheList) {
 TEST(SortWindow, FindsNextAndCountsAll) {
   SortWindow s;
   s.Open(kIntSigned32, "sevens.txt", "7 5 7");
+  // Through the menu, as F1 and F3 reach them: Next waits for a search
+  // text and then goes on from the item found.
+  EXPECT_FALSE(s.w->ExecuteMenuCommand(kCmTextNext));
   s.hooks.Type("7");
-  s.w->DispatchCommand(kCmTextSearch);
+  ASSERT_TRUE(s.w->ExecuteMenuCommand(kCmTextSearch));
   EXPECT_EQ(s.w->firstShown, 2);
-  s.w->DispatchCommand(kCmTextNext);
+  ASSERT_TRUE(s.w->ExecuteMenuCommand(kCmTextNext));
   EXPECT_EQ(s.w->firstShown, 0);
   s.w->DispatchCommand(kCmSortFindAll);
-  s.w->DispatchCommand(kCmTextNext);
+  ASSERT_TRUE(s.w->ExecuteMenuCommand(kCmTextNext));
   EXPECT_EQ(s.w->GetCaption(), "items = 7 : 2  [sevens.txt]");
   EXPECT_EQ(s.w->firstShown, 0);
 
@@ -171,7 +174,7 @@ TEST(SortWindow, FindsNextAndCountsAll) {
   s.w->DispatchCommand(kCmTextSearch);
   ASSERT_EQ(s.hooks.messages.size(), 1u);
   EXPECT_EQ(s.hooks.messages[0], ui::LoadString(417));
-  EXPECT_EQ(s.w->searchText, "7");
+  EXPECT_EQ(s.w->lastSearch, "7");
 
   s.w->DispatchCommand(kCmSortFindAll);
   s.hooks.Type("4");

@@ -85,6 +85,23 @@ TEST(WinrunIntList, SortStatsSaveAndPicture) {
   std::filesystem::remove_all(dir);
 }
 
+// Find (353) then Next (352) from outside, as F1 and F3 reach them: the
+// section starts at item 3, then at item 1.
+TEST(WinrunIntList, FindThenNext) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-next-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/d.txt") << "7 5 7\n";
+  const std::string open = "intlist --open " + dir + "/d.txt:s32 --cmd 353 --set 211=7 --click 1";
+  std::string log = RunWinrun(open + " --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_EQ(Read(dir + "/section.txt"), "7\r\n");
+  log = RunWinrun(open + " --cmd 352 --texts " + dir);
+  ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+  EXPECT_EQ(Read(dir + "/section.txt"), "7\r\n5\r\n7\r\n");
+  std::filesystem::remove_all(dir);
+}
+
 // A list save killed midway (here by the file-size limit, whose signal ends
 // the program as a kill does) leaves no file of its own in the folder.
 TEST(WinrunIntList, SaveKilledMidwayLeavesNoTemporaryFile) {
