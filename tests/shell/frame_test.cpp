@@ -386,6 +386,9 @@ TEST_F(FrameTest, CommandLineFileOpensAtTheFirstPaint) {
 TEST_F(FrameTest, TipsStepAndRememberWhetherToShowAtStart) {
   RecordingFrame& f = Start();
   TTipsDlg& tips = *f.Tips();
+  // Shown at start above the frame, with the keyboard.
+  EXPECT_TRUE(ui::ShownAboveItsOwner(tips, f));
+  EXPECT_NE(ui::KeyboardItemOf(tips), 0);
   const int stride = tips.Cycle().stride;
   const int first = tips.Cycle().current;
   EXPECT_EQ(tips.GetItemText(kTipTextId), ui::LoadString(first));
