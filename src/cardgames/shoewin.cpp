@@ -125,12 +125,15 @@ TShoeWin::ReportStart TShoeWin::StartReport(int n) {
 
 bool TShoeWin::ReportStopped(int k, int n) {
   if (n <= 1 || k >= n) return false;
-  ui::Window::SetCaption(cards::ProgressText(k, n));
+  ShowRunCaption(cards::ProgressText(k, n));
   return PollKey() != 0;
 }
 
 void TShoeWin::EndReport(int n) {
-  if (n > 1) SetCaption(false, nullptr);
+  if (n > 1) {
+    EndRunCaption();
+    SetCaption(false, nullptr);
+  }
   NewSeed();
 }
 

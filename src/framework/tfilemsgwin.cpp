@@ -5,6 +5,7 @@
 #include "core/filenames.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
+#include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
@@ -276,6 +277,24 @@ void TFileMsgWin::SayNoPrinter() {
 
 void TFileMsgWin::ShowRunStatus(int kind, int a, int b) {
   SetCaption(RunStatusText(kind, a, b));
+}
+
+void TFileMsgWin::ShowRunCaption(std::string_view text) {
+  const std::int64_t now = ui::MonotonicNanoseconds();
+  if (runCaptionShown_ && now - runCaptionShownNs_ < kRunCaptionPeriodNs) {
+    runCaptionHeld_.assign(text);
+    return;
+  }
+  runCaptionShown_ = true;
+  runCaptionShownNs_ = now;
+  runCaptionHeld_.clear();
+  SetCaption(text);
+}
+
+void TFileMsgWin::EndRunCaption() {
+  if (!runCaptionHeld_.empty()) SetCaption(runCaptionHeld_);
+  runCaptionHeld_.clear();
+  runCaptionShown_ = false;
 }
 
 int TFileMsgWin::PollKey() {

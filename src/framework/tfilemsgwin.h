@@ -149,6 +149,12 @@ class TFileMsgWin : public ui::Window {
   void SayNoPrinter();
   // Replaces the caption by a status prompt (RunStatusText).
   void ShowRunStatus(int kind, int a = 0, int b = 0);
+  // A long run's progress in the caption: each new caption goes to the
+  // window system at most every kRunCaptionPeriodNs of the platform clock
+  // (the first at once); one given sooner is held, and EndRunCaption shows
+  // the last one held, so that the run's final count is seen.
+  void ShowRunCaption(std::string_view text);
+  void EndRunCaption();
   // The poll of long computations: takes at most one key press of this
   // window; 0 when none. A shortcut gives 81 and its command runs after the
   // computation has returned.
@@ -228,6 +234,11 @@ class TFileMsgWin : public ui::Window {
   NumberFormat numberFormat;
   bool asking = false;
 
+ private:
+  std::int64_t runCaptionShownNs_ = 0;
+  bool runCaptionShown_ = false;  // since the run began
+  std::string runCaptionHeld_;
+
  protected:
   // Menu command handlers and enablers of the layer.
   void CmSave();
@@ -245,6 +256,10 @@ class TFileMsgWin : public ui::Window {
 };
 
 // Command ids of the layer.
+// At most twenty run captions a second: a window manager redraws the title
+// bar and the task bar for each one.
+inline constexpr std::int64_t kRunCaptionPeriodNs = 50'000'000;
+
 inline constexpr int kCmSave = 57;
 inline constexpr int kCmSaveAs = 58;
 inline constexpr int kCmOpen = 59;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -16,6 +17,7 @@ struct Override {
   std::int64_t seconds;
 };
 std::optional<Override> g_override;
+std::function<std::int64_t()> g_monotonic;
 
 constexpr const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                   "Thursday", "Friday", "Saturday"};
@@ -75,6 +77,17 @@ void SetClockOverride(const LocalTime& t, std::int64_t calendarSeconds) {
 
 void ClearClockOverride() {
   g_override.reset();
+}
+
+std::int64_t MonotonicNanoseconds() {
+  if (g_monotonic) return g_monotonic();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SetMonotonicClock(std::function<std::int64_t()> now) {
+  g_monotonic = std::move(now);
 }
 
 }  // namespace ui

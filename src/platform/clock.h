@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The clock. Tests fix it with SetClockOverride.
@@ -27,5 +28,11 @@ std::string LongDate(const LocalTime& t);
 // Fixes the clock until ClearClockOverride.
 void SetClockOverride(const LocalTime& t, std::int64_t calendarSeconds);
 void ClearClockOverride();
+
+// A clock that only goes forward, in nanoseconds from an arbitrary start:
+// for pacing what is shown during long work. Tests give their own (a fixed
+// or stepped one); an empty function restores the system's.
+std::int64_t MonotonicNanoseconds();
+void SetMonotonicClock(std::function<std::int64_t()> now);
 
 }  // namespace ui

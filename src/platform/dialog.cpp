@@ -272,6 +272,7 @@ bool Dialog::Build() {
 
 void Dialog::Show() {
   if (!impl_->host) return;
+  if (impl_->parent && impl_->parent->HoldDialogUntilShown(this)) return;
   impl_->shownStamp = ++g_shownStamps;
   ShowUnminimized(impl_->host);
   ActivateWindow(impl_->host, true);

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/dialog.h"
@@ -194,6 +195,27 @@ void AnswerNextModal(ModalAnswer how, int id) {
     AnswerModal(how, id);
   });
   timer->start(10);
+}
+
+int KeyboardItemOf(Dialog& d) {
+  QWidget* host = d.Host();
+  if (!host || QApplication::activeWindow() != host) return 0;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return 0;
+  for (const ControlTemplate& c : d.Template().controls) {
+    Control* control = d.GetItem(c.id);
+    QWidget* w = control ? control->Widget() : nullptr;
+    if (w && (w == focus || w->isAncestorOf(focus))) return c.id;
+  }
+  return 0;
+}
+
+bool ShownAboveItsOwner(Dialog& d, Window& w) {
+  QWidget* host = d.Host();
+  QWidget* owner = HostWidget(&w);
+  if (!host || !owner || !host->isVisible() || !owner->isVisible()) return false;
+  return host->windowHandle() && owner->windowHandle() &&
+         host->windowHandle()->transientParent() == owner->windowHandle();
 }
 
 }  // namespace ui

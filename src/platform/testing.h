@@ -6,6 +6,7 @@
 namespace ui {
 
 class Window;
+class Dialog;
 
 // A key press on w with the text it types on a US keyboard: letters (upper
 // case with Shift, control codes with Ctrl), digits, space, Enter, Escape,
@@ -24,6 +25,13 @@ void PressStopKeyAfter(double seconds);
 // Drops a press not yet made; true when the key was pressed since the
 // last PressStopKeyAfter.
 bool CancelStopKey();
+
+// The id of the control of d that has the keyboard, when d is the active
+// window; 0 otherwise.
+int KeyboardItemOf(Dialog& d);
+// d is on the screen as a window w owns, which the window system keeps
+// above w (both shown).
+bool ShownAboveItsOwner(Dialog& d, Window& w);
 
 // A click on w's title-bar close box; the close runs once pending events are
 // handled (ProcessPendingEvents).

@@ -68,6 +68,16 @@ const std::vector<Dialog*>& Window::Dialogs() const {
 void Window::DetachDialog(Dialog* d) {
   auto& v = impl_->dialogs;
   v.erase(std::remove(v.begin(), v.end(), d), v.end());
+  auto& held = impl_->heldDialogs;
+  held.erase(std::remove(held.begin(), held.end(), d), held.end());
+}
+
+bool Window::HoldDialogUntilShown(Dialog* d) {
+  if (!impl_->settingUp || !d) return false;
+  if (std::find(impl_->heldDialogs.begin(), impl_->heldDialogs.end(), d) ==
+      impl_->heldDialogs.end())
+    impl_->heldDialogs.push_back(d);
+  return true;
 }
 
 // ---- window ----
@@ -124,7 +134,11 @@ bool Window::Create() {
   const QSize s = impl_->host->GetCanvas()->size();
   impl_->layer =
       std::make_unique<Bitmap>(std::max(1, s.width()), std::max(1, s.height()), impl_->background);
+  // A dialog shown by SetupWindow would come before its window: the window
+  // would then open over it and take the keyboard.
+  impl_->settingUp = true;
   SetupWindow();
+  impl_->settingUp = false;
   Invalidate(true);
   return true;
 }
@@ -147,7 +161,15 @@ WindowHost* Window::Host() const {
 
 void Window::SetCaption(std::string_view caption) {
   impl_->caption = std::string(caption);
-  if (impl_->host) impl_->host->setWindowTitle(TitleText(caption));
+  if (!impl_->host) return;
+  const QString title = TitleText(caption);
+  if (title == impl_->host->windowTitle()) return;
+  ++impl_->captionChanges;
+  impl_->host->setWindowTitle(title);
+}
+
+long long Window::CaptionChanges() const {
+  return impl_->captionChanges;
 }
 
 std::string Window::GetCaption() const {
@@ -213,6 +235,12 @@ void Window::Show() {
   if (!impl_->host) return;
   ShowUnminimized(impl_->host);
   ActivateWindow(impl_->host, true);
+  // The dialogs its set-up showed come now, owned by the window on the
+  // screen and so above it; the last one takes the keyboard.
+  std::vector<Dialog*> held;
+  held.swap(impl_->heldDialogs);
+  for (Dialog* d : held)
+    if (d->IsCreated()) d->Show();
 }
 
 void Window::Hide() {

@@ -79,6 +79,9 @@ class Window : public CommandTarget {
   // Caption (Windows-1252).
   void SetCaption(std::string_view caption);
   std::string GetCaption() const;
+  // How many times a changed caption went to the window system (tests and
+  // benchmarks count what a window manager has to follow).
+  long long CaptionChanges() const;
 
   // Placement and state.
   Placement GetPlacement() const;
@@ -212,6 +215,9 @@ class Window : public CommandTarget {
   void DetachDialog(class Dialog* d);
   // The modeless dialogs attached now, oldest first (harnesses answer them).
   const std::vector<class Dialog*>& Dialogs() const;
+  // A dialog shown while this window is being set up (before it is on the
+  // screen) is held and shown by Show, above the window: true when held.
+  bool HoldDialogUntilShown(class Dialog* d);
 
  private:
   struct Impl;

@@ -55,8 +55,11 @@ struct Window::Impl {
   Window* owner = nullptr;
   std::vector<Window*> owned;
   std::string caption;
+  long long captionChanges = 0;
   QPointer<WindowHost> host;
   bool created = false;
+  bool settingUp = false;  // inside SetupWindow, not yet shown
+  std::vector<Dialog*> heldDialogs;
   bool autoDelete = true;
   bool destroyed = false;
   // Lives while the window does and its controls are its own: their

@@ -5,10 +5,10 @@
 
 #include "core/numbers.h"
 #include "core/random.h"
+#include "core/window_slots.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "framework/textwin.h"
-#include "core/window_slots.h"
 #include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/dc.h"
@@ -51,7 +51,7 @@ class TSimWin::Host : public simcore::ThrottledHost {
       w_.animationRunning_ = false;  // a key ends the animation, the trial goes on
   }
   void Progress(long long done) override {
-    w_.SetCaption(std::to_string(done) + " " + w_.Str(kStrTrialsDone));
+    w_.ShowRunCaption(std::to_string(done) + " " + w_.Str(kStrTrialsDone));
   }
 
  protected:
@@ -210,6 +210,7 @@ void TSimWin::ExecuteRun() {
   Host host(*this);
   bool completed = false;
   const int code = engine.RunTrials(host, completed);
+  EndRunCaption();
   animationRunning_ = false;
   NewSeed();
   Completed = completed;

@@ -12,6 +12,7 @@
 #include "framework/textwin.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/testing.h"
@@ -422,5 +423,32 @@ TEST(JackWin, GainTableStepsByTheCommonStepOfThePayoffs) {
   ASSERT_NE(w->StatWindow, nullptr);
   EXPECT_EQ(w->StatWindow->Table().Record(0).heading, "gain");
   EXPECT_EQ(w->StatWindow->FileName(), "blackjack(gain [player 1]).fma");
+  Close(w);
+}
+
+// A report of many shoes shows its progress in the caption, paced as a
+// simulation's count is: with the clock standing still only the first
+// shoe's and, when the report ends, the last one's reach the window system.
+TEST(JackWin, ManyShoesShowTheirProgressPaced) {
+  TypingHooks hooks;
+  auto* w = Open();
+  const std::string path = (std::filesystem::temp_directory_path() / "bjwin_paced.txt").string();
+  hooks.fileAnswer = path;
+  w->TableShoesCount = 6;
+  std::vector<std::string> seen;
+  ui::SetMonotonicClock([&] {
+    seen.push_back(w->GetCaption());
+    return std::int64_t{0};
+  });
+  const long long before = w->CaptionChanges();
+  w->DispatchCommand(kCmTableMany);
+  ui::SetMonotonicClock(nullptr);
+  // Looked at after each shoe but the last: the first progress stays up.
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen.back(), "progress: 16%");
+  // Press any key, 16%, 83% at the end, the window's own caption.
+  EXPECT_EQ(w->CaptionChanges() - before, 4);
+  EXPECT_EQ(w->GetCaption().find("progress"), std::string::npos);
+  std::filesystem::remove(path);
   Close(w);
 }

@@ -84,6 +84,16 @@ TEST(CIntWindow, TestsAddAndClearThroughTheDialog) {
   EXPECT_EQ(hooks.messages[0], "out of bounds");
 }
 
+// Its set-up shows the dialog; the window comes on the screen after that,
+// yet the dialog stands above it with the keyboard in its first field.
+TEST(CIntWindow, TheDialogOpensAboveItsWindowWithTheKeyboard) {
+  auto w = Open();
+  ASSERT_NE(w->Dialog, nullptr);
+  EXPECT_TRUE(w->Dialog->IsVisible());
+  EXPECT_TRUE(ui::ShownAboveItsOwner(*w->Dialog, *w));
+  EXPECT_EQ(ui::KeyboardItemOf(*w->Dialog), kIdCIntLevel);
+}
+
 TEST(CIntWindow, RefusedInputsChangeNothing) {
   TypingHooks hooks;
   auto w = Open();

@@ -9,11 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -312,30 +313,47 @@ TEST_F(FrameTest, NamedPipesAndFoldersAreRefusedWithoutOpeningThem) {
   const std::string folder = home_ + "/folder.fma";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   fs::create_directories(folder);
-  // A writer keeps probing the pipe without waiting: its open succeeds only
-  // while a reader has the pipe open (and frees a reader stuck in its open,
-  // so that a faulty program fails here instead of hanging).
-  std::atomic<bool> done{false};
-  std::atomic<bool> readerSeen{false};
-  std::thread writer([&] {
-    while (!done) {
-      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        readerSeen = true;
-        close(fd);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
   const std::string incompatible = ui::LoadString(408);
-  for (const std::string& path : {fifo, folder}) {
+  // Opens path as the student would; an open that waits for a writer would
+  // never return, so a guard frees it (a writer's open does) and the test
+  // fails instead of hanging. The guard waits only for a faulty program.
+  const auto refuse = [&](const std::string& path) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool returned = false, freed = false;
+    std::thread guard([&] {
+      std::unique_lock lock(m);
+      if (cv.wait_for(lock, std::chrono::seconds(30), [&] { return returned; })) return;
+      freed = true;
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    });
     messages.clear();
     f.OpenDataFile(path);
+    {
+      std::lock_guard lock(m);
+      returned = true;
+    }
+    cv.notify_one();
+    guard.join();
+    EXPECT_FALSE(freed) << path << ": the program waited for a writer";
     EXPECT_EQ(messages, std::vector<std::string>{incompatible}) << path;
-  }
-  done = true;
-  writer.join();
-  EXPECT_FALSE(readerSeen) << "the program opened the pipe";
+  };
+  // No writer at all: refused at once.
+  refuse(fifo);
+  refuse(folder);
+  // Bytes a writer left in the pipe are still there afterwards: nothing was
+  // read. Opened for both ends, the pipe holds them without a reader.
+  const int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  const std::string bytes = "1 2 3\n4 5 6\n";
+  ASSERT_EQ(write(held, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  refuse(fifo);
+  char back[64];
+  const ssize_t got = read(held, back, sizeof back);
+  close(held);
+  EXPECT_EQ(std::string(back, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), bytes)
+      << "the program read from the pipe";
   EXPECT_TRUE(f.opened.empty());
 }
 
@@ -368,6 +386,9 @@ TEST_F(FrameTest, CommandLineFileOpensAtTheFirstPaint) {
 TEST_F(FrameTest, TipsStepAndRememberWhetherToShowAtStart) {
   RecordingFrame& f = Start();
   TTipsDlg& tips = *f.Tips();
+  // Shown at start above the frame, with the keyboard.
+  EXPECT_TRUE(ui::ShownAboveItsOwner(tips, f));
+  EXPECT_NE(ui::KeyboardItemOf(tips), 0);
   const int stride = tips.Cycle().stride;
   const int first = tips.Cycle().current;
   EXPECT_EQ(tips.GetItemText(kTipTextId), ui::LoadString(first));

@@ -10,6 +10,7 @@
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/testing.h"
 #include "simulation/games.h"
@@ -45,6 +46,61 @@ void OkToAll() {
 }
 
 }  // namespace
+
+// A dice window that notes the caption a run leaves up when it ends (the
+// window then puts up its own).
+class DiceWin : public TChooseWin {
+ public:
+  DiceWin(ui::Window* parent, std::string_view title) : TChooseWin(parent, title, false) {}
+  void SetCaption(bool saving, const char* suffix) override {
+    atEnd.push_back(GetCaption());
+    TChooseWin::SetCaption(saving, suffix);
+  }
+  using TChooseWin::SetCaption;
+  std::vector<std::string> atEnd;
+};
+
+// A run's count goes to the caption every 2000 trials, but to the window
+// system at most every 50 ms of the clock; the final count is shown when
+// the run ends. The clock here is read once per count: it stands still, or
+// moves 1 ms per 2000 trials (so a million trials last half a second).
+TEST(SimWindow, ARunShowsItsCountAtMostTwentyTimesASecondAndTheLastOne) {
+  struct Case {
+    const char* name;
+    std::int64_t step;
+    std::size_t counts;  // distinct counts seen during the run
+  };
+  for (const Case& c : {Case{"still clock", 0, 1}, Case{"1 ms per count", 1'000'000, 10}}) {
+    auto* w = Open<DiceWin>();
+    w->game.manyCount = 1'000'000;
+    std::int64_t now = 0;
+    std::vector<std::string> seen;
+    // Each look at the clock comes with a count: the caption shown then is
+    // the newest the window system was given.
+    ui::SetMonotonicClock([&] {
+      if (seen.empty() || seen.back() != w->GetCaption()) seen.push_back(w->GetCaption());
+      return now += c.step;
+    });
+    const long long before = w->CaptionChanges();
+    w->DispatchCommand(kCmSimMany);
+    ui::SetMonotonicClock(nullptr);
+    ASSERT_EQ(w->game.summaryRows.size(), 1u) << c.name;
+    // The first look sees "press any key"; then the counts shown.
+    ASSERT_FALSE(seen.empty());
+    seen.erase(seen.begin());
+    EXPECT_EQ(seen.size(), c.counts) << c.name;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      // Shown at once, then each 50 looks (50 ms) later: 2000, 102000, ...
+      const long long count = 2000 + static_cast<long long>(i) * (c.step ? 100000 : 0);
+      EXPECT_EQ(seen[i], std::to_string(count) + " trials done") << c.name;
+    }
+    ASSERT_FALSE(w->atEnd.empty());
+    EXPECT_EQ(w->atEnd.back(), "1000000 trials done") << c.name;
+    // Press any key, the counts, the final count and the result.
+    EXPECT_EQ(w->CaptionChanges() - before, static_cast<long long>(c.counts) + 3) << c.name;
+    Close(w);
+  }
+}
 
 // A run happens in the command; painting, resizing and exporting draw what
 // it recorded and never run it again (no new summary row, same items).
