@@ -103,6 +103,8 @@ void TakeRole(TBasWin& w, int role, const TBasWin& from, int fromRole) {
 THistWin::THistWin(TUniWin* owner, std::string_view title)
     : THistWindow(owner, title), owner_(owner) {
   closeHides = true;
+  // Its y is a count: the Coordinates read-out shows it whole.
+  integerY = true;
 }
 
 void THistWin::CopyOwnerSettings() {
