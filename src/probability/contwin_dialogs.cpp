@@ -520,9 +520,7 @@ bool TContGridDlg::ApplyGrid(MsgCode* refused) {
   // The places with the at sign are the layers' other label form (10..19).
   if (atXPlaces) xPlaces += 10;
   if (atYPlaces) yPlaces += 10;
-  const auto placesOk = [](int p, bool at) {
-    return at ? p >= 10 && p <= 19 : p >= 0 && p <= 9;
-  };
+  const auto placesOk = [](int p, bool at) { return at ? p >= 10 && p <= 19 : p >= 0 && p <= 9; };
   const auto intervalOk = [](Real v) { return v > TinyTolerance && std::isfinite(v); };
   const auto frequencyOk = [](int f) { return f >= 1 && f <= 98; };
   bool changed = false;

@@ -189,10 +189,10 @@ TEST(DiscreteTables, WalksStopAtTheCutAndWideTablesKeepTheMode) {
     int low;
     Real first;
   };
-  for (const Low& c : {Low{28.999L, 0, 2.5462105852811738e-13L}, Low{29, 1, 7.3766303773930764e-12L},
-                       Low{29.0000001L, 1, 7.3766296651667295e-12L},
-                       Low{30, 1, 2.8072868906520524e-12L}, Low{40, 4, 4.5315778723110283e-13L},
-                       Low{100, 37, 2.7028063867203379e-13L}}) {
+  for (const Low& c :
+       {Low{28.999L, 0, 2.5462105852811738e-13L}, Low{29, 1, 7.3766303773930764e-12L},
+        Low{29.0000001L, 1, 7.3766296651667295e-12L}, Low{30, 1, 2.8072868906520524e-12L},
+        Low{40, 4, 4.5315778723110283e-13L}, Low{100, 37, 2.7028063867203379e-13L}}) {
     ASSERT_EQ(PoissonTable(c.lambda, t), 0);
     EXPECT_EQ(t.tableLow, c.low) << static_cast<double>(c.lambda);
     EXPECT_NEAR(t.At(t.tableLow), c.first, 1e-14L * c.first) << static_cast<double>(c.lambda);

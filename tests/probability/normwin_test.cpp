@@ -334,8 +334,7 @@ TEST(NormWin, GridDialogPassesOverOutOfRangeValuesAndAlignsTheGreekScale) {
   };
   int places = 3;
   for (const Bad& b : {Bad{211, "0.2"}, Bad{211, "98"}, Bad{212, "0"}, Bad{215, "-1"},
-                       Bad{214, "0"}, Bad{217, "99"}, Bad{214, "2.5"},
-                       Bad{216, "10"}}) {
+                       Bad{214, "0"}, Bad{217, "99"}, Bad{214, "2.5"}, Bad{216, "10"}}) {
     g->Fill();
     g->SetItemText(b.id, b.text);
     g->SetItemText(213, std::to_string(places));

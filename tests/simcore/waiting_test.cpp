@@ -123,13 +123,12 @@ TEST(Waiting, ParametersAreCheckedInOrder) {
     long long atoms;
     int code;
   };
-  for (const Decay& c :
-       {Decay{0.5, 0, 6}, Decay{0.5, 1000001, 17}, Decay{0, 10, 14}, Decay{1, 10, 17},
-        Decay{0.5, 1000000, 0},
-        // p near 1 with a million atoms: taken; the run says when a decay
-        // time passes what the histogram holds.
-        Decay{0.9999, 1000000, 0}, Decay{0.9999999, 1000000, 0}, Decay{1 - 1e-12, 10, 0},
-        Decay{0.999, 1000000, 0}}) {
+  for (const Decay& c : {Decay{0.5, 0, 6}, Decay{0.5, 1000001, 17}, Decay{0, 10, 14},
+                         Decay{1, 10, 17}, Decay{0.5, 1000000, 0},
+                         // p near 1 with a million atoms: taken; the run says when a decay
+                         // time passes what the histogram holds.
+                         Decay{0.9999, 1000000, 0}, Decay{0.9999999, 1000000, 0},
+                         Decay{1 - 1e-12, 10, 0}, Decay{0.999, 1000000, 0}}) {
     DecayGame d;
     EXPECT_EQ(d.SetParameters(static_cast<Real>(c.p), c.atoms), c.code) << c.p << " " << c.atoms;
     if (c.code) {
