@@ -110,11 +110,13 @@ void TBasWin::Repaint(ui::DC& dc) {
   PaintCached(dc);
   DrawTextDragOutline(dc);
   if (!coordText_.empty()) {
-    // The coordinate read-out lies over the picture until the button is up.
+    // The coordinate read-out lies over the picture until the button is up:
+    // its text in the window's back mode, opaque on the white of a fresh
+    // device context, so that it reads on any picture and background.
     const ui::Font old = dc.SelectFont(SlotFont(kCoordinateFontSlot));
     dc.SetBkMode(static_cast<ui::BkMode>(BackMode));
-    dc.SetTextColor(ui::Color(RoleColor(coordinateRole)));
-    dc.SetBkColor(ui::Color(RoleColor(kRoleBackground)));
+    dc.SetTextColor(ui::Color(PaletteColor(coordinateRole)));
+    dc.SetBkColor(ui::kWhite);
     dc.SetTextAlign(ui::HAlign::Left, ui::VAlign::Top);
     dc.TextOut(coordPos_.x, coordPos_.y, coordText_);
     dc.SelectFont(old);

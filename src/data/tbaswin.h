@@ -203,6 +203,9 @@ class TBasWin : public TFuncWin {
   Real ConfidenceLevel = 0.95L;
   std::int16_t PenSize = 1;
   std::int16_t CurvePenWidth = 1;
+  // The colour of the coordinate read-out's text: a palette entry, 0 black.
+  // (Read as a colour role, 0 would be the background itself, and the
+  // read-out could not be seen on it.)
   std::int16_t coordinateRole = 0;
   std::array<std::int16_t, 4> GraphBackgrounds{34, 19, 19, 19};
   std::int32_t OwnerCode = -1;

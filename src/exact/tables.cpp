@@ -294,11 +294,15 @@ MsgCode PoissonTable(Real lambda, DiscreteTable& out) {
     const int m = static_cast<int>(std::floor(lambda));
     const Real pm = PoissonProbability(m, lambda);
     Values down{pm}, up{pm};
+    // The lower end is decided on the logarithm, as ln P(0) = -lambda is
+    // exact: at lambda = 29 the table starts at 1, where the log first
+    // rises above -29, though P(0) itself rounds either way of e^-29.
+    const Real logLambda = std::log(lambda);
+    const auto logP = [&](int i) { return -lambda + i * logLambda - std::lgamma(i + 1.0L); };
     int k = m;
     while (k > 0 && static_cast<int>(down.size()) <= kMaxTableSpan) {
-      const Real next = down.back() * k / lambda;
-      if (!(lambda < 29) && !(next > cut)) break;
-      down.push_back(next);
+      if (!(lambda < 29) && !(logP(k - 1) > -29)) break;
+      down.push_back(down.back() * k / lambda);
       --k;
     }
     const int low = k;

@@ -39,15 +39,15 @@ XRange NormalXRange(Real mean, Real sd, int decimals) {
   return {mean - w, mean + w};
 }
 
-Real StudentSpread(Real nu) {
-  return nu > 2 ? std::sqrt(nu / (nu - 2)) : 1;
+Real StudentSpread(Real nu, Real previous) {
+  return nu > 2 ? std::sqrt(nu / (nu - 2)) : previous;
 }
 
-XRange StudentXRange(Real nu, Real C, int decimals) {
+XRange StudentXRange(Real nu, Real C, int decimals, Real spread) {
   const Real a = (2 * std::log(C) + 2 * (decimals + 1) * std::log(10.0L)) / (nu + 1);
   // exp(a) - 1 without losing a small a.
   const Real e = std::sqrt(nu * std::expm1(std::max(a, Real(0))));
-  const Real w = e * StudentSpread(nu);
+  const Real w = e * spread;
   return {-w, w};
 }
 

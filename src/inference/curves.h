@@ -45,12 +45,12 @@ struct XRange {
 XRange NormalXRange(Real mean, Real sd, int decimals);
 
 // The spread a t window multiplies its x range by: the standard deviation
-// √(ν/(ν - 2)) for ν > 2, and 1 for ν <= 2, where the distribution has none
-// (so the range never depends on the window's history).
-Real StudentSpread(Real nu);
+// √(ν/(ν - 2)) for ν > 2; for ν <= 2, where the distribution has none, the
+// window keeps the spread it had (`previous`, 1 in a new window).
+Real StudentSpread(Real nu, Real previous);
 // Student t with ν degrees of freedom and density constant C: ± the point
-// where the density falls to 10^-(decimals + 1), times StudentSpread(ν).
-XRange StudentXRange(Real nu, Real C, int decimals);
+// where the density falls to 10^-(decimals + 1), times the window's spread.
+XRange StudentXRange(Real nu, Real C, int decimals, Real spread);
 
 // Chi-square with k >= 1 degrees of freedom and log constant K: [10^-decimals
 // (k = 1) or 0, 23.5] for k <= 2; else from the mode outward by factors of

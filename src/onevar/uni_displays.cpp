@@ -105,6 +105,8 @@ THistWin::THistWin(TUniWin* owner, std::string_view title)
     : THistWindow(owner, title), owner_(owner) {
   closeHides = true;
   sizeRemembered = true;  // its size travels in the owner's file
+  // Its y is a count: the Coordinates read-out shows it whole.
+  integerY = true;
 }
 
 void THistWin::CopyOwnerSettings() {

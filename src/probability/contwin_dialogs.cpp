@@ -430,14 +430,16 @@ constexpr int kIdYInterval = 215;
 constexpr int kIdYPlaces = 216;
 constexpr int kIdYFrequency = 217;
 
-// A whole number, with an optional trailing '@'.
+// A whole number, with an optional trailing '@'; false for a text that is
+// no number. A number that is not whole, or is huge, reads as -1, which no
+// field takes.
 bool ReadInt(std::string text, int* value, bool* at) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   *at = !text.empty() && text.back() == '@';
   if (*at) text.pop_back();
   Real v = 0;
-  if (!ParseReal(v, text) || v != std::floor(v) || std::fabs(v) > 1e6L) return false;
-  *value = static_cast<int>(v);
+  if (!ParseReal(v, text)) return false;
+  *value = v == std::floor(v) && std::fabs(v) <= 1e6L ? static_cast<int>(v) : -1;
   return true;
 }
 }  // namespace
@@ -494,8 +496,9 @@ void TContGridDlg::ShowIntervals() {
 bool TContGridDlg::ApplyGrid(MsgCode* refused) {
   TContWin& w = *window_;
   *refused = msg::Ok;
-  // Every field is read and checked first: one out of its range changes
-  // nothing at all.
+  // Every field is read first: a text that is no number changes nothing
+  // and says so. A number outside its field's range is passed over without
+  // a word, and the other fields still apply.
   Real xInterval = 0, yInterval = 0, length = 0;
   const auto real = [&](int id, Real* out) {
     const MsgCode c = w.EvalText(GetItemText(id), *out);
@@ -517,16 +520,9 @@ bool TContGridDlg::ApplyGrid(MsgCode* refused) {
   // The places with the at sign are the layers' other label form (10..19).
   if (atXPlaces) xPlaces += 10;
   if (atYPlaces) yPlaces += 10;
-  const bool placesOk = [&] {
-    const auto ok = [](int p, bool at) { return at ? p >= 10 && p <= 19 : p >= 0 && p <= 9; };
-    return ok(xPlaces, atXPlaces) && ok(yPlaces, atYPlaces);
-  }();
-  if (!(xInterval > TinyTolerance) || !(yInterval > TinyTolerance) || !std::isfinite(xInterval) ||
-      !std::isfinite(yInterval) || xFreq < 1 || xFreq > 98 || yFreq < 1 || yFreq > 98 ||
-      !(length > 0.2L && length < 98) || !placesOk) {
-    *refused = msg::OutOfBounds;
-    return false;
-  }
+  const auto placesOk = [](int p, bool at) { return at ? p >= 10 && p <= 19 : p >= 0 && p <= 9; };
+  const auto intervalOk = [](Real v) { return v > TinyTolerance && std::isfinite(v); };
+  const auto frequencyOk = [](int f) { return f >= 1 && f <= 98; };
   bool changed = false;
   const int mode = !IsDlgButtonChecked(kIdTicks) ? 0 : IsDlgButtonChecked(kIdBothAxes) ? 2 : 1;
   const int before = !w.ticksOn ? 0 : w.yTicksOn ? 2 : 1;
@@ -534,11 +530,11 @@ bool TContGridDlg::ApplyGrid(MsgCode* refused) {
   changed = changed || modeChanged;
   w.ticksOn = mode != 0;
   w.yTicksOn = mode == 2;
-  if (std::fabs(xInterval - w.tickInterval.x) > TinyTolerance) {
+  if (intervalOk(xInterval) && std::fabs(xInterval - w.tickInterval.x) > TinyTolerance) {
     w.tickInterval.x = xInterval;
     changed = changed || w.ticksOn;
   }
-  if (std::fabs(yInterval - w.tickInterval.y) > TinyTolerance) {
+  if (intervalOk(yInterval) && std::fabs(yInterval - w.tickInterval.y) > TinyTolerance) {
     w.tickInterval.y = yInterval;
     changed = changed || w.ticksOn;
   }
@@ -553,25 +549,26 @@ bool TContGridDlg::ApplyGrid(MsgCode* refused) {
     w.GreekScale = greek;
     changed = changed || (w.scaleFlags & kScaleX);
   }
-  if (xFreq != w.labelFrequency[0]) {
+  if (frequencyOk(xFreq) && xFreq != w.labelFrequency[0]) {
     w.labelFrequency[0] = static_cast<std::int16_t>(xFreq);
     changed = changed || (w.ticksOn && (w.scaleFlags & kScaleX));
   }
-  if (yFreq != w.labelFrequency[1]) {
+  if (frequencyOk(yFreq) && yFreq != w.labelFrequency[1]) {
     w.labelFrequency[1] = static_cast<std::int16_t>(yFreq);
     changed = changed || (w.ticksOn && (w.scaleFlags & kScaleY));
   }
-  const int pixels = RoundToInt(length * 0.01L * ScreenWidth);
-  if (pixels != w.tickLength) {
+  const bool lengthOk = length > 0.2L && length < 98;
+  const int pixels = lengthOk ? RoundToInt(length * 0.01L * ScreenWidth) : 0;
+  if (lengthOk && pixels != w.tickLength) {
     w.tickLength = static_cast<std::int16_t>(std::clamp(pixels, 1, 2000));
     w.UpdateTickSizes();
     changed = changed || w.ticksOn;
   }
-  if (xPlaces != w.labelPlaces[0]) {
+  if (placesOk(xPlaces, atXPlaces) && xPlaces != w.labelPlaces[0]) {
     w.labelPlaces[0] = static_cast<std::int16_t>(xPlaces);
     changed = changed || (w.scaleFlags & kScaleX);
   }
-  if (yPlaces != w.labelPlaces[1]) {
+  if (placesOk(yPlaces, atYPlaces) && yPlaces != w.labelPlaces[1]) {
     w.labelPlaces[1] = static_cast<std::int16_t>(yPlaces);
     changed = changed || (w.scaleFlags & kScaleY);
   }

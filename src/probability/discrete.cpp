@@ -57,6 +57,8 @@ TPreProbWin::TPreProbWin(ui::Window* parent, std::string_view title) : THisWin(p
   captionNameOnly = false;
   Probabilities.assign(exact::kMaxTableSpan + 1, 0);
   BottomDecimals = 0;
+  // Help and notebook show their tables and formulas in a fixed-pitch face.
+  textFontSlot = 6;
 }
 
 TPreProbWin::~TPreProbWin() = default;

@@ -180,8 +180,8 @@ void TStudWin::ApplyParameters() {
   CaptionText = name + " [" + degrees + ",x]";
   SetFileName(CaptionText);
   // The spread the x range is measured in: none exists for ν <= 2, where
-  // the range then depends on ν alone.
-  StdDev = StudentSpread(nu);
+  // the window keeps the one it had.
+  StdDev = StudentSpread(nu, StdDev);
   DensityConstant = StudentConstant(nu);
   PeakHeight = DensityConstant;
   TickStep();
@@ -202,7 +202,7 @@ void TStudWin::SetCurve(const CurveSpec& curve) {
 }
 
 void TStudWin::ComputeXRange() {
-  SetXRange(StudentXRange(TDegrees, DensityConstant, numberFormat.decimals));
+  SetXRange(StudentXRange(TDegrees, DensityConstant, numberFormat.decimals, StdDev));
 }
 
 void TStudWin::LayoutCurve() {

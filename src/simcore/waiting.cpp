@@ -67,34 +67,13 @@ DecayGame::DecayGame() {
   SetStatRange();
 }
 
-Real DecayGame::ExpectedGenerations(Real p, long long n) {
-  // u < p for u = (2k + 1) / 2000000, k = 0..999999.
-  const Real k = std::ceil((2000000 * p - 1) / 2);
-  const Real q = std::clamp<Real>(k, 0, 1000000) / 1000000;
-  if (q >= 1) return INFINITY;
-  // E[G] = sum over g >= 0 of P(G > g) = 1 - (1 - q^g)^n.
-  Real sum = 0, qg = 1;
-  for (long long g = 0; g < 100000000LL; ++g) {
-    const Real term = -std::expm1(static_cast<Real>(n) * std::log1p(-qg));
-    if (g > 0 && term < 1e-12L) break;
-    sum += g == 0 ? 1 : term;
-    if (sum > 10 * kMaxStatValue) break;
-    qg *= q;
-  }
-  return sum;
-}
-
-int DecayGame::CheckBeforeRun() const {
-  if (const int code = TrialEngine::CheckBeforeRun()) return code;
-  return ExpectedGenerations(survival, atoms) > kMaxStatValue ? kCodeStatisticTooLarge : 0;
-}
-
 int DecayGame::SetParameters(Real p, long long n) {
   if (n <= 0) return kCodeInconsistent;
   if (n > 1000000) return kCodeOutOfBounds;
   if (!(p >= kTiny)) return 14;
   if (p + kTiny > 1) return kCodeOutOfBounds;
-  if (ExpectedGenerations(p, n) > kMaxStatValue) return kCodeStatisticTooLarge;
+  // A sample that lives past the histogram's last value is taken: its run
+  // stops with 110 when it records that value, and Q stops it before.
   survival = p;
   atoms = static_cast<int>(n);
   return 0;

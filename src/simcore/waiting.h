@@ -53,15 +53,9 @@ class DecayGame : public TrialEngine {
   bool DoTrial(RunHost& host) override;
   bool AddSummaryRow() override;
   void SetStatRange() override { SetRange(1, kMaxStatValue); }
-  // A sample whose expected decay time the histogram cannot hold (p near
-  // 1 with many atoms) would run for ages and never be recorded: 110.
-  int CheckBeforeRun() const override;
   // p already evaluated: 0; 6 atoms <= 0; 17 atoms above 1000000; 14 p
-  // below 1e-13; 17 p + 1e-13 > 1; 110 as CheckBeforeRun.
+  // below 1e-13; 17 p + 1e-13 > 1.
   int SetParameters(Real p, long long atoms);
-  // The expected generations until a sample of n decays with survival p,
-  // as the generator draws it (RandomReal takes 10^6 values).
-  static Real ExpectedGenerations(Real p, long long n);
 
   int atoms = 48;
   Real survival = 5.0L / 6.0L;

@@ -79,6 +79,8 @@ TSimWin::TSimWin(ui::Window* parent, std::string_view title, simcore::TrialEngin
   helpNames[2] = "SIMFILEHELP";
   helpNames[6] = "BTNS3HELP";
   captionNoExtension = false;
+  // Help and notebook in the fixed-pitch face of the result tables.
+  textFontSlot = 6;
   millisecondDelay = 1000;
   for (int c = 0; c < 20; ++c) ColumnTitleIds[static_cast<std::size_t>(c)] = 255 + c;
   ColumnIsInteger[1] = ColumnIsInteger[2] = ColumnIsInteger[3] = true;

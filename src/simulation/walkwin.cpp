@@ -52,9 +52,10 @@ std::string Trim(std::string s) {
 }
 
 // A typed whole number 1..98.
+// A whole number; false for a text that is none.
 bool ReadFrequency(const std::string& text, int& out) {
   int v = 0, sign = 0;
-  if (simcore::ParseBound(text, v, sign, 1, 98, 0) != 0) return false;
+  if (simcore::ParseBound(text, v, sign, -1000000, 1000000, 0) != 0) return false;
   out = v;
   return true;
 }
@@ -104,21 +105,26 @@ MsgCode TWalkGridDlg::ApplyGrid() {
   int xFreq = 0, yFreq = 0;
   if (!ReadFrequency(GetItemText(kIdXFrequency), xFreq) ||
       !ReadFrequency(GetItemText(kIdYFrequency), yFreq))
-    return msg::OutOfBounds;
-  // A tick interval finer than the screen can show would only make the
-  // layer widen it again; a huge one leaves the axes bare.
+    return msg::CannotUnderstand;
+  // A text that is no number changes nothing and says so; a number outside
+  // its field's range is passed over without a word, and the other fields
+  // still apply. A tick interval finer than the screen can show would only
+  // make the layer widen it again; a huge one leaves the axes bare.
   const auto intervalOk = [](Real v) { return std::isfinite(v) && v > TinyTolerance && v < 1e9L; };
-  if (!intervalOk(xInterval) || !intervalOk(yInterval) || !(length > 0.2L && length < 98))
-    return msg::OutOfBounds;
+  const auto frequencyOk = [](int f) { return f >= 1 && f <= 98; };
   w.ticksOn = IsDlgButtonChecked(kIdTicks) != 0;
-  w.tickInterval = {xInterval, yInterval};
-  w.labelFrequency = {static_cast<std::int16_t>(xFreq), static_cast<std::int16_t>(yFreq)};
+  if (intervalOk(xInterval)) w.tickInterval.x = xInterval;
+  if (intervalOk(yInterval)) w.tickInterval.y = yInterval;
+  if (frequencyOk(xFreq)) w.labelFrequency[0] = static_cast<std::int16_t>(xFreq);
+  if (frequencyOk(yFreq)) w.labelFrequency[1] = static_cast<std::int16_t>(yFreq);
   const int scale = (IsDlgButtonChecked(kIdXLabels) ? kScaleX : 0) |
                     (IsDlgButtonChecked(kIdYLabels) ? kScaleY : 0);
   w.scaleFlags = static_cast<std::int16_t>((w.scaleFlags & ~(kScaleX | kScaleY)) | scale);
-  w.tickLength =
-      static_cast<std::int16_t>(std::clamp(RoundToInt(length * 0.01L * screenWidth_), 1, 2000));
-  w.UpdateTickSizes();
+  if (length > 0.2L && length < 98) {
+    w.tickLength =
+        static_cast<std::int16_t>(std::clamp(RoundToInt(length * 0.01L * screenWidth_), 1, 2000));
+    w.UpdateTickSizes();
+  }
   return msg::Ok;
 }
 

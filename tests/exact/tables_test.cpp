@@ -182,6 +182,21 @@ TEST(DiscreteTables, WalksStopAtTheCutAndWideTablesKeepTheMode) {
   EXPECT_LE(std::log(t.At(t.tableLow) * t.tableLow / 100), -29);  // the value below it
   EXPECT_LT(std::log(t.p.back()), -29);
   EXPECT_GT(std::log(t.p[t.p.size() - 2]), -29);
+  // At and near 29: the first i with ln P(i) above -29, where ln P(0) =
+  // -lambda exactly (mpmath: tests/fixtures/exact/poisson_low_end_ref.py).
+  struct Low {
+    Real lambda;
+    int low;
+    Real first;
+  };
+  for (const Low& c :
+       {Low{28.999L, 0, 2.5462105852811738e-13L}, Low{29, 1, 7.3766303773930764e-12L},
+        Low{29.0000001L, 1, 7.3766296651667295e-12L}, Low{30, 1, 2.8072868906520524e-12L},
+        Low{40, 4, 4.5315778723110283e-13L}, Low{100, 37, 2.7028063867203379e-13L}}) {
+    ASSERT_EQ(PoissonTable(c.lambda, t), 0);
+    EXPECT_EQ(t.tableLow, c.low) << static_cast<double>(c.lambda);
+    EXPECT_NEAR(t.At(t.tableLow), c.first, 1e-14L * c.first) << static_cast<double>(c.lambda);
+  }
   for (const auto& [name, code] : std::vector<std::pair<std::string, MsgCode>>{
            {"success", WaitingTable(kRthSuccess, 3, 0.4L, t)}}) {
     ASSERT_EQ(code, 0);

@@ -143,10 +143,13 @@ TEST(Curves, XRanges) {
   XRange wide = NormalXRange(0, 3e11L, 5);
   EXPECT_GE(wide.high, 3e11L);
   // ν = 1: the point where the Cauchy density falls to 1e-6, spread 1.
-  XRange t1 = StudentXRange(1, StudentConstant(1), 5);
+  XRange t1 = StudentXRange(1, StudentConstant(1), 5, 1);
   EXPECT_NEAR(static_cast<double>(1 / (Pi * (1 + t1.high * t1.high))), 1e-6, 1e-12);
-  EXPECT_EQ(StudentSpread(2), 1);
-  EXPECT_NEAR(static_cast<double>(StudentSpread(2.5L)), std::sqrt(5.0), 1e-15);
+  EXPECT_EQ(StudentXRange(1, StudentConstant(1), 5, 2).high, 2 * t1.high);
+  // ν <= 2 has no standard deviation: the window keeps the spread it had.
+  EXPECT_EQ(StudentSpread(2, 1), 1);
+  EXPECT_EQ(StudentSpread(1, 3), 3);
+  EXPECT_NEAR(static_cast<double>(StudentSpread(2.5L, 1)), std::sqrt(5.0), 1e-15);
   XRange c1 = ChiSqXRange(1, ChiSqLogConstant(1), 5);
   EXPECT_NEAR(static_cast<double>(c1.low), 1e-5, 1e-20);
   EXPECT_EQ(c1.high, 23.5L);

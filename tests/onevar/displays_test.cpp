@@ -15,6 +15,7 @@
 #include "onevar/uni_displays.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
+#include "platform/font.h"
 #include "platform/testing.h"
 
 namespace {
@@ -140,6 +141,50 @@ TEST(UniDisplays, TextPlacedOnTheHistogramLiesWhereClicked) {
   EXPECT_EQ(h.FindTextAt({click.x + 2, click.y + 2}, h.texts), 0);
   ui::SimulateCloseBox(&h);
   ui::ProcessPendingEvents();
+}
+
+// Holding the left button in the histogram or the time plot (Coordinates,
+// the default mode) shows the point's coordinates readably: black text on
+// an opaque white box, with the histogram's count as a whole number. The
+// button's release takes it away.
+TEST(UniDisplays, CoordinatesReadOutIsReadableAndTheHistogramCountsWhole) {
+  Uni u;
+  u.Numbers("1.5 20\r\n3.25 50\r\n8 130\r\n21 340\r\n");
+  ASSERT_TRUE(u.Run(kCmHistogram).empty());
+  ASSERT_TRUE(u.Run(kCmTimeplot).empty());
+  struct Case {
+    TBasWin* w;
+    bool wholeY;
+  };
+  for (const Case& c : {Case{u.w->HistWindow, true}, Case{u.w->TimeWindow, false}}) {
+    TBasWin& w = *c.w;
+    SCOPED_TRACE(w.GetCaption());
+    w.MoveWindow(10, 10, 500, 400);
+    w.Invalidate(false);
+    w.UpdateWindow();
+    const ui::Point p{(w.dataBoxPixels.left + w.dataBoxPixels.right) / 2,
+                      (w.dataBoxPixels.top + w.dataBoxPixels.bottom) / 2 - 17};
+    w.EvLButtonDown(ui::kMkLButton, p);
+    w.UpdateWindow();
+    const std::string text = w.CoordinateReadout();
+    ASSERT_EQ(text.front(), '(') << text;
+    const std::string y = text.substr(text.find(',') + 1);
+    EXPECT_EQ(y.find('.') == std::string::npos, c.wholeY) << text;
+    // The read-out's box, right of the pointer: dark text on white.
+    const ui::Size size = ui::GetTextExtent(w.SlotFont(kCoordinateFontSlot), text);
+    int dark = 0, white = 0;
+    for (int j = p.y; j < p.y + size.cy; ++j)
+      for (int i = p.x + 12; i < p.x + 12 + size.cx; ++i) {
+        const ui::Color colour = w.Layer()->GetPixel(i, j);
+        dark += ui::RedOf(colour) + ui::GreenOf(colour) + ui::BlueOf(colour) < 200;
+        white += colour == ui::kWhite;
+      }
+    EXPECT_GT(dark, size.cy) << "the text";
+    EXPECT_GT(white, size.cx * size.cy / 2) << "its opaque box";
+    w.EvLButtonUp(0, p);
+    w.UpdateWindow();
+    EXPECT_EQ(w.CoordinateReadout(), "");
+  }
 }
 
 // A cell edit refreshes the open reports and pictures where they stand; the

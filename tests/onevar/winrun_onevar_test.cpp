@@ -123,3 +123,28 @@ TEST(WinrunIntList, SaveKilledMidwayLeavesNoTemporaryFile) {
   EXPECT_EQ(names, std::vector<std::string>{"list.txt"});
   std::filesystem::remove_all(dir);
 }
+
+// --press holds the left button where a user holds it: the histogram's
+// read-out shows its count whole, the time plot's y with decimals, and the
+// picture is taken with the button held.
+TEST(WinrunPlots, PressShowsTheCoordinatesReadOut) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("winrun-press-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/d.txt") << "1.5 2\n2 3\n2.5 1\n3 4\n3 2\n7 5\n";
+  for (const auto& [kind, wholeY] : {std::pair<std::string, bool>{"histogram", true},
+                                     std::pair<std::string, bool>{"timeplot", false}}) {
+    std::string out;
+    ASSERT_EQ(testing_tools::RunWinrunStatus(
+                  kind + " --data " + dir + "/d.txt --press 200,150 --out " + dir + "/p.png", out),
+              0)
+        << out;
+    const std::size_t at = out.find("coordinates: (");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    const std::string y = line.substr(line.find(',') + 1);
+    EXPECT_EQ(y.find('.') == std::string::npos, wholeY) << line;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/p.png"));
+  }
+  std::filesystem::remove_all(dir);
+}

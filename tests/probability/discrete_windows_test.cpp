@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/companion_fonts.h"
 #include "common/typing_hooks.h"
 #include "core/numbers.h"
 #include "platform/app.h"
@@ -579,7 +580,8 @@ TEST(DiscreteWindows, OwnedWindowsCloseWithTheOwner) {
 }
 
 // Every help item of every window finds its text: the window's, the
-// distribution's (Edit > Distribution) and the menus'.
+// distribution's (Edit > Distribution) and the menus'; the help shows it in
+// the font of slot 6.
 TEST(DiscreteWindows, EveryHelpItemHasItsText) {
   TypingHooks hooks;
   const std::vector<std::function<TPreProbWin*()>> makers = {
@@ -599,6 +601,8 @@ TEST(DiscreteWindows, EveryHelpItemHasItsText) {
       ASSERT_NE(w->HelpWindow(), nullptr);
       EXPECT_GT(w->HelpWindow()->Text().size(), 100U) << command;
     }
+    // Help and notebook in the fixed-pitch Courier New 10 of slot 6.
+    ExpectCompanionsUseSlot(*w, 6, w->Title);
     EXPECT_TRUE(hooks.messages.empty());
     w->Destroy();
   }

@@ -313,7 +313,7 @@ TEST(NormWin, OwnerClosesWhileItsSampleIsEdited) {
   w.Close();
 }
 
-TEST(NormWin, GridDialogRefusesOutOfRangeValuesAndAlignsTheGreekScale) {
+TEST(NormWin, GridDialogPassesOverOutOfRangeValuesAndAlignsTheGreekScale) {
   MessageLog log;
   Norm w;
   Answer({{211, "3"}, {212, "2"}});
@@ -322,11 +322,40 @@ TEST(NormWin, GridDialogRefusesOutOfRangeValuesAndAlignsTheGreekScale) {
   w->DispatchCommand(320);
   TContGridDlg* g = w->GridDlg.get();
   ASSERT_NE(g, nullptr);
+  // A value outside its range is passed over without a message; the valid
+  // field beside it (places 3, then 4, 3, ...) still applies.
   const auto length = w->tickLength;
-  g->SetItemText(211, "0.2");
-  g->ClickButton(kIdApply);
+  const auto interval = w->tickInterval;
+  const auto frequency = w->labelFrequency;
+  const int yPlaces = w->labelPlaces[1];
+  struct Bad {
+    int id;
+    const char* text;
+  };
+  int places = 3;
+  for (const Bad& b : {Bad{211, "0.2"}, Bad{211, "98"}, Bad{212, "0"}, Bad{215, "-1"},
+                       Bad{214, "0"}, Bad{217, "99"}, Bad{214, "2.5"}, Bad{216, "10"}}) {
+    g->Fill();
+    g->SetItemText(b.id, b.text);
+    g->SetItemText(213, std::to_string(places));
+    g->ClickButton(kIdApply);
+    EXPECT_EQ(w->labelPlaces[0], places) << b.id << " " << b.text;
+    places = 7 - places;  // 3, 4, 3, ...
+  }
   EXPECT_EQ(w->tickLength, length);
-  EXPECT_EQ(log.messages, std::vector<std::string>{Msg(17)});
+  EXPECT_EQ(w->tickInterval.x, interval.x);
+  EXPECT_EQ(w->tickInterval.y, interval.y);
+  EXPECT_EQ(w->labelFrequency, frequency);
+  EXPECT_EQ(w->labelPlaces[1], yPlaces);
+  EXPECT_EQ(g->GetItemText(216), std::to_string(yPlaces)) << "ShowPlaces shows what it kept";
+  EXPECT_TRUE(log.messages.empty()) << log.messages[0];
+  // A text that is no number is said and changes nothing.
+  g->SetItemText(212, "((");
+  g->SetItemText(213, "1");
+  g->ClickButton(kIdApply);
+  EXPECT_EQ(w->labelPlaces[0], 7 - places);
+  EXPECT_EQ(log.messages.size(), 1u);
+  g->Fill();
   g->SetItemText(211, "1");
   g->CheckDlgButton(277, 1);
   g->ClickButton(kIdApply);

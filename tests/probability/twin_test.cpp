@@ -54,15 +54,26 @@ TEST(StudWin, CaptionShowsWholeDegreesAsAnInteger) {
   EXPECT_EQ(w->CaptionText, "Student [30,x]");
 }
 
-TEST(StudWin, XRangeAndViewFollowTheDegreesAloneEvenWithoutASpread) {
+TEST(StudWin, XRangeKeepsTheLastSpreadWhereTheDegreesHaveNone) {
   Stud w;
   const Real c1 = 1 / 3.14159265358979323846L;  // the Cauchy density at 0
-  // ν = 1 after a window that had ν = 5: no spread exists, so the range is
-  // that of a window opened at ν = 1.
+  // ν = 1 after ν = 5: ν <= 2 has no standard deviation, so the window keeps
+  // the one it had, √(5/3), and measures the range in it.
   SetDegrees(w, "5");
   SetDegrees(w, "1");
-  EXPECT_NEAR(w->XRangeHigh, Edge(1, c1, 5), 1e-6);
-  EXPECT_NEAR(w->XRangeLow, -Edge(1, c1, 5), 1e-6);
+  EXPECT_NEAR(w->StdDev, std::sqrt(5.0L / 3), 1e-15);
+  EXPECT_NEAR(w->XRangeHigh, Edge(1, c1, 5) * std::sqrt(5.0L / 3), 1e-6);
+  EXPECT_NEAR(w->XRangeLow, -Edge(1, c1, 5) * std::sqrt(5.0L / 3), 1e-6);
+  // ν = 3, then 1: x = 10^9 is clamped to the range's end, 564.18870 × √3
+  // (mpmath: tests/fixtures/probability/student_range_ref.py).
+  SetDegrees(w, "3");
+  SetDegrees(w, "1");
+  w->DispatchCommand(kCmStudProbabilities);
+  ASSERT_NE(w->CalcDlg, nullptr);
+  w->CalcDlg->SetItemText(211, "10^9");
+  w->CalcDlg->ClickButton(kIdCalcProbability);
+  EXPECT_NEAR(w->ShadeLow, 977.20348881457234L, 1e-9);
+  EXPECT_EQ(w->ShadeLow, w->XRangeHigh);
   EXPECT_EQ(TStudWin::ViewHalfWidth(1), 10);
   // ν = 2.5: the range is scaled by the standard deviation √5.
   SetDegrees(w, "2.5");

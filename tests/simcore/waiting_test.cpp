@@ -123,12 +123,12 @@ TEST(Waiting, ParametersAreCheckedInOrder) {
     long long atoms;
     int code;
   };
-  for (const Decay& c :
-       {Decay{0.5, 0, 6}, Decay{0.5, 1000001, 17}, Decay{0, 10, 14}, Decay{1, 10, 17},
-        Decay{0.5, 1000000, 0},
-        // p near 1 with a million atoms: the decay time
-        // could never be counted
-        Decay{0.9999999, 1000000, 110}, Decay{1 - 1e-12, 10, 110}, Decay{0.999, 1000000, 0}}) {
+  for (const Decay& c : {Decay{0.5, 0, 6}, Decay{0.5, 1000001, 17}, Decay{0, 10, 14},
+                         Decay{1, 10, 17}, Decay{0.5, 1000000, 0},
+                         // p near 1 with a million atoms: taken; the run says when a decay
+                         // time passes what the histogram holds.
+                         Decay{0.9999, 1000000, 0}, Decay{0.9999999, 1000000, 0},
+                         Decay{1 - 1e-12, 10, 0}, Decay{0.999, 1000000, 0}}) {
     DecayGame d;
     EXPECT_EQ(d.SetParameters(static_cast<Real>(c.p), c.atoms), c.code) << c.p << " " << c.atoms;
     if (c.code) {
@@ -140,8 +140,26 @@ TEST(Waiting, ParametersAreCheckedInOrder) {
     EXPECT_EQ(CompleteSetGame().SetParameters(n), 17);
   }
   EXPECT_EQ(RecordsGame().SetParameters(0), 17);
-  // Expected generations: 1 for a single atom that never survives much.
-  EXPECT_NEAR(static_cast<double>(DecayGame::ExpectedGenerations(0.5L, 1)), 2, 1e-9);
+}
+
+// A decay time past the histogram's last value (90000) stops the run with
+// 110 at that trial, which is not counted; it never runs on without end.
+// p = 1 - 1e-12 is above every value RandomReal draws: no atom ever decays.
+TEST(Waiting, ADecayTimePastTheLimitStopsTheRunWith110) {
+  DecayGame d;
+  ASSERT_EQ(d.SetParameters(1 - 1e-12L, 10), 0);
+  for (long long trials : {1LL, 5LL}) {
+    bool completed = true;
+    EXPECT_EQ(RunAt(d, 7, trials), kCodeStatisticTooLarge) << trials;
+    EXPECT_EQ(RunAt(d, 7, trials, &completed), kCodeStatisticTooLarge);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(d.trialsRecorded, 0);
+    EXPECT_EQ(d.trialValue, kMaxStatValue + 1);
+  }
+  // A sample that does decay in time still runs after it.
+  ASSERT_EQ(d.SetParameters(0.5L, 10), 0);
+  EXPECT_EQ(RunAt(d, 7, 100), 0);
+  EXPECT_EQ(d.trialsRecorded, 100);
 }
 
 TEST(Waiting, SummaryRowsCarryTheParameters) {

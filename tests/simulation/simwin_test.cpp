@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/companion_fonts.h"
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
@@ -269,6 +270,9 @@ TEST(SimWindow, EveryWindowRunsOneAndManyAndClosesByItsCloseBox) {
     w->DispatchCommand(kCmSimMany);
     EXPECT_EQ(w->engine.summaryRows.size(), 1u) << w->ResultCaption;
     EXPECT_EQ(w->ResultCaption.find("aborted"), std::string::npos) << w->ResultCaption;
+    // Help and notebook in the fixed-pitch Courier New 10 of slot 6.
+    ASSERT_TRUE(w->ExecuteMenuCommand(kCmHelpFirst));
+    ExpectCompanionsUseSlot(*w, 6, w->ResultCaption);
     ui::SimulateCloseBox(w.get());
     ui::ProcessPendingEvents();
     EXPECT_FALSE(w->IsCreated()) << w->ResultCaption;

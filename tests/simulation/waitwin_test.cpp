@@ -102,8 +102,7 @@ TEST(WaitWindows, RefusedParametersChangeNothing) {
   auto* decay = OpenWin<TBDecWin>();
   for (const Case& c : {Case{{"1/", "48"}, nullptr}, Case{{"0.5", "0"}, "inconsistent data"},
                         Case{{"0.5", "1000001"}, "out of bounds"},
-                        Case{{"0", "48"}, "positive value?"}, Case{{"1", "48"}, "out of bounds"},
-                        Case{{"0.99999", "1000000"}, "statistic exceeds max dim = 90000"}}) {
+                        Case{{"0", "48"}, "positive value?"}, Case{{"1", "48"}, "out of bounds"}}) {
     hooks.messages.clear();
     answer(c.fields);
     decay->DispatchCommand(kCmEditParameters);
@@ -113,6 +112,22 @@ TEST(WaitWindows, RefusedParametersChangeNothing) {
     }
     EXPECT_EQ(decay->game.atoms, 48);
     EXPECT_EQ(decay->game.survival, 5.0L / 6.0L);
+  }
+  // A sample that may outlive the histogram is taken; a run says so when a
+  // decay time passes 90000 (no atom ever decays at 1 - 10^-12) and stops.
+  hooks.messages.clear();
+  answer({"0.9999", "1000000"});
+  decay->DispatchCommand(kCmEditParameters);
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_EQ(decay->game.atoms, 1000000);
+  answer({"1-10^(-12)", "10"});
+  decay->DispatchCommand(kCmEditParameters);
+  ui::Dialog::SetModalHook({});
+  for (int command : {kCmSimOne, kCmSimMany}) {
+    hooks.messages.clear();
+    decay->DispatchCommand(command);
+    EXPECT_EQ(hooks.messages, std::vector<std::string>{"statistic exceeds max dim = 90000"});
+    EXPECT_EQ(decay->game.trialsRecorded, 0);
   }
   decay->Destroy();
   delete decay;

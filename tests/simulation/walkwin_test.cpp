@@ -272,8 +272,9 @@ TEST(WalkWindow, ViewsDrawOnlyTheVisibleStepsOfTheSameWalk) {
 }
 
 // The tick dialog sets the intervals and frequencies; a value out of its
-// range is refused with a message and changes nothing.
-TEST(WalkWindow, TickDialogAppliesOrRefusesWhole) {
+// range is passed over without a message while the other fields apply, and
+// a text that is no number is said and changes nothing.
+TEST(WalkWindow, TickDialogPassesOverValuesOutOfRange) {
   TypingHooks hooks;
   auto* w = OpenWalk();
   w->DispatchCommand(kCmGridDialog);
@@ -292,21 +293,33 @@ TEST(WalkWindow, TickDialogAppliesOrRefusesWhole) {
   EXPECT_EQ(w->tickInterval.x, 25);
   EXPECT_EQ(w->tickInterval.y, 2);
   EXPECT_EQ(w->labelFrequency[1], 3);
+  const auto length = w->tickLength;
+  int freq = 4;
   for (const auto& [id, text] : {std::pair<int, const char*>{212, "0"},
                                  {215, "-1"},
                                  {214, "0"},
-                                 {217, "99"},
                                  {211, "500"},
-                                 {212, "abc"}}) {
-    hooks.messages.clear();
+                                 {211, "0.2"}}) {
     d.Fill();
-    d.SetItemText(215, "7");
+    d.SetItemText(217, std::to_string(freq).c_str());
     d.SetItemText(id, text);
     d.ClickButton(91);
-    EXPECT_EQ(hooks.messages.size(), 1u) << id << " " << text;
+    EXPECT_TRUE(hooks.messages.empty()) << id << " " << text;
     EXPECT_EQ(w->tickInterval.x, 25) << id;
     EXPECT_EQ(w->tickInterval.y, 2) << id;
-    EXPECT_EQ(w->labelFrequency[1], 3) << id;
+    EXPECT_EQ(w->tickLength, length) << id;
+    EXPECT_EQ(w->labelFrequency[1], freq) << id << " " << text;
+    freq = 7 - freq;  // 4, 3, 4, ...
+  }
+  freq = 7 - freq;
+  for (const char* text : {"((", "2+"}) {
+    hooks.messages.clear();
+    d.Fill();
+    d.SetItemText(217, "9");
+    d.SetItemText(212, text);
+    d.ClickButton(91);
+    EXPECT_EQ(hooks.messages.size(), 1u) << text;
+    EXPECT_EQ(w->labelFrequency[1], freq) << text;
   }
   d.ClickButton(2);
   EXPECT_FALSE(d.IsVisible());

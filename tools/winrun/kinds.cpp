@@ -147,7 +147,10 @@ std::vector<std::vector<Real>> seriesColumns;
 // (command 531, as in the data window) regroups it.
 class HistogramView : public THistWindow {
  public:
-  using THistWindow::THistWindow;
+  // As a data window's histogram: its y is a count, read out whole.
+  HistogramView(ui::Window* parent, std::string_view title) : THistWindow(parent, title) {
+    integerY = true;
+  }
   const ui::MessageMapBase& GetMessageMap() const override { return Map(); }
   static const ui::MessageMapBase& Map() {
     static const ui::MessageMap<HistogramView> map(&THistWindow::Map(),

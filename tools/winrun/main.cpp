@@ -11,6 +11,7 @@
 
 #include "core/msgcodes.h"
 #include "core/textinput.h"
+#include "data/tbaswin.h"
 #include "datamatrix/datamatrix.h"
 #include "framework/dialogs.h"
 #include "framework/tfilemsgwin.h"
@@ -47,7 +48,7 @@ int Usage(const char* why, bool help = false) {
                "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
                "              [--open FILE] [--save FILE] [--texts FOLDER] [--file PATH]\n"
                "              [--clipboard FILE] [--stop-after S]\n"
-               "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1\n"
+               "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1 | --press X,Y\n"
                "               [--set ID=VALUE]... [--click ID]...]...\n"
                "              [--export-eps|--export-svg|--export-tex|--export-bmp|\n"
                "               --export-emf FILE]...\n"
@@ -544,15 +545,27 @@ void FitDrawingArea(ui::Window& w, const Options& o) {
   ui::ProcessPendingEvents();
 }
 
-// One --cmd, --rclick or --drag with its answers; false when it failed.
+// The option a step came from, as messages name it.
+std::string StepName(const Step& step) {
+  switch (step.kind) {
+    case StepKind::kCommand:
+      return "--cmd " + std::to_string(step.command);
+    case StepKind::kDrag:
+      return "--drag";
+    case StepKind::kPress:
+      return "--press";
+    default:
+      return "--rclick";
+  }
+}
+
+// One --cmd, --rclick, --drag or --press with its answers; false when it
+// failed.
 bool RunStep(ui::Window& w, const Options& o, const Step& step) {
   bool ok = true;
   const ui::WindowRef window(&w);  // a Close or Exit command deletes it
   ArmStopKey(o);
-  const std::string where = step.kind == StepKind::kCommand
-                                ? "--cmd " + std::to_string(step.command)
-                            : step.kind == StepKind::kDrag ? std::string("--drag")
-                                                           : std::string("--rclick");
+  const std::string where = StepName(step);
   ModalAnswers modal(step.actions, where, o.fileAnswer);
   std::optional<AnswersScope> scope(std::in_place, modal);
   const ui::Point p0{step.points[0], step.points[1]};
@@ -560,6 +573,13 @@ bool RunStep(ui::Window& w, const Options& o, const Step& step) {
   if (step.kind == StepKind::kRightClick) {
     w.EvRButtonDown(ui::kMkRButton, p0);
     w.EvRButtonUp(0, p0);
+  } else if (step.kind == StepKind::kPress) {
+    // Held until the run ends, so that the picture shows what a held
+    // button shows: in Coordinates mode, the read-out, also printed here.
+    w.EvLButtonDown(ui::kMkLButton, p0);
+    if (const auto* graph = dynamic_cast<const TBasWin*>(&w);
+        graph && !graph->CoordinateReadout().empty())
+      std::printf("coordinates: %s\n", graph->CoordinateReadout().c_str());
   } else if (step.kind == StepKind::kDrag) {
     w.EvLButtonDown(ui::kMkLButton, p0);
     w.EvMouseMove(ui::kMkLButton, p1);
@@ -597,9 +617,7 @@ bool RunStep(ui::Window& w, const Options& o, const Step& step) {
     ui::ProcessPendingEvents();
   }
   if (window.Get()) w.UpdateWindow();
-  EndStopKey(o, step.kind == StepKind::kCommand ? "--cmd " + std::to_string(step.command)
-                : step.kind == StepKind::kDrag  ? std::string("--drag")
-                                                : std::string("--rclick"));
+  EndStopKey(o, where);
   return ok && !later.failed();
 }
 

@@ -96,6 +96,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       s.kind = StepKind::kRightClick;
       if (!ParseIntList(argv[++i], ',', s.points, 2)) return false;
       o.steps.push_back(s);
+    } else if (a == "--press" && hasValue) {
+      Step s;
+      s.kind = StepKind::kPress;
+      if (!ParseIntList(argv[++i], ',', s.points, 2)) return false;
+      o.steps.push_back(s);
     } else if (a == "--drag" && hasValue) {
       Step s;
       s.kind = StepKind::kDrag;

@@ -7,9 +7,10 @@
 
 #include "kinds.h"
 
-// What a step does: a menu command, a right click or a drag with the left
-// button, each followed by the answers to the dialog it opens.
-enum class StepKind { kCommand, kRightClick, kDrag };
+// What a step does: a menu command, a right click, a drag with the left
+// button, or the left button pressed and held (through the outputs), each
+// followed by the answers to the dialog it opens.
+enum class StepKind { kCommand, kRightClick, kDrag, kPress };
 
 // One answer: a control set to a value, or a button pressed (isClick).
 struct Action {
