@@ -40,15 +40,21 @@ bool NumberColumnsReader::Feed(std::string_view text) {
   return scanner_.Feed(text);
 }
 
+void NumberColumnsReader::EndRow() {
+  // A short row is filled with zeros, as the data window fills it.
+  for (std::size_t c = col_; c < columns_.size(); ++c) columns_[c].push_back(0);
+}
+
 bool NumberColumnsReader::Finish() {
-  return scanner_.Finish();
+  if (!scanner_.Finish()) return false;
+  if (rows_ > 0) EndRow();
+  col_ = columns_.size();
+  return true;
 }
 
 bool NumberColumnsReader::Number(Real value, bool firstInRow) {
   if (firstInRow) {
-    // The row before ends the columns it lacks.
-    if (rows_ > 0)
-      for (std::size_t c = col_; c < columns_.size(); ++c) ended_[c] = true;
+    if (rows_ > 0) EndRow();
     col_ = 0;
   }
   // The shape only grows: refused at the number that passes the limit,
@@ -61,11 +67,10 @@ bool NumberColumnsReader::Number(Real value, bool firstInRow) {
   }
   rows_ = rows;
   widest_ = widest;
-  if (col_ >= columns_.size()) {
-    columns_.emplace_back();
-    ended_.push_back(false);
-  }
-  if (!ended_[col_]) columns_[col_].push_back(value);
+  // A new column holds zeros in the rows before it.
+  if (col_ >= columns_.size())
+    columns_.emplace_back(static_cast<std::size_t>(rows_ - 1), Real{0});
+  columns_[col_].push_back(value);
   ++col_;
   return true;
 }

@@ -27,10 +27,11 @@ MsgCode ComputeColumnPictures(const std::vector<Real>& values, int groups,
                               const OrderMethods& methods, ColumnPictures& out);
 
 // Columns of numbers from text, read as the data windows read a text (the
-// numbers of MatrixTextScanner, by rows: the lines with a number). Where a
-// data window pads a short row with zeros, the row here ends the columns it
-// lacks. False with "too large" for numbers the data table could not hold:
-// their rows and widest row cost more than DataMatrix::CheckCost allows.
+// numbers of MatrixTextScanner, by rows: the lines with a number), each
+// column the data window's column: a short row is filled with zeros, so
+// every column is as long as the table. False with "too large" for numbers
+// the data table could not hold: their rows and widest row cost more than
+// DataMatrix::CheckCost allows.
 bool ReadNumberColumns(const std::string& text, std::vector<std::vector<Real>>& columns,
                        std::string& error);
 
@@ -46,15 +47,16 @@ class NumberColumnsReader final : MatrixTextScanner::Sink {
   NumberColumnsReader& operator=(const NumberColumnsReader&) = delete;
   // False once the text is refused (the reason in Error()).
   bool Feed(std::string_view text);
-  // Ends the text: takes a last number that nothing followed.
+  // Ends the text: takes a last number that nothing followed, and fills
+  // the last row.
   bool Finish();
   const std::string& Error() const { return error_; }
 
  private:
   bool Number(Real value, bool firstInRow) override;
+  void EndRow();
 
   std::vector<std::vector<Real>>& columns_;
-  std::vector<bool> ended_;
   std::string error_;
   // The language of a fresh window, which evaluates each token.
   std::unique_ptr<FuncLang> lang_;

@@ -31,20 +31,13 @@ bool ReadInPieces(const std::string& text, std::size_t n, Columns& columns, std:
   return false;
 }
 
-// The columns of rows: a short row ends the columns it lacks.
+// The columns of the table the rows make: a short row filled with zeros.
 Columns ColumnsOf(const Rows& rows) {
-  Columns columns;
-  std::vector<bool> ended;
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c >= columns.size()) {
-        columns.emplace_back();
-        ended.push_back(false);
-      }
-      if (!ended[c]) columns[c].push_back(row[c]);
-    }
-    for (std::size_t c = row.size(); c < columns.size(); ++c) ended[c] = true;
-  }
+  std::size_t cols = 0;
+  for (const auto& row : rows) cols = std::max(cols, row.size());
+  Columns columns(cols);
+  for (const auto& row : rows)
+    for (std::size_t c = 0; c < cols; ++c) columns[c].push_back(c < row.size() ? row[c] : 0);
   return columns;
 }
 
