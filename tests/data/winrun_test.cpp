@@ -723,6 +723,33 @@ TEST(Winrun, AFailedFileStepEndsWithStatusOne) {
   std::filesystem::remove_all(dir);
 }
 
+// A failed --open ends the run at once with status 1: no step runs and
+// nothing is written, as the window still holds the table it had before,
+// which files written now would pass off as the file's.
+TEST(Winrun, AFailedOpenRunsNoStepAndWritesNothing) {
+  const std::string dir = FreshDir("winrun-failedopen-");
+  std::ofstream(dir + "/damaged.fma", std::ios::binary) << "not a matrix file\x01\x02";
+  std::ofstream(dir + "/good.txt") << "1\n2\n3\n";
+  const std::string outputs =
+      " --cmd 506 --save " + dir + "/s.fma --out " + dir + "/p.png --texts " + dir + "/t";
+  for (const std::string& open :
+       {"matrix --open " + dir + "/missing.fma", "matrix --open " + dir + "/damaged.fma",
+        "onevar --open " + dir + "/missing.fma", "onevar --open " + dir + "/missing.txt",
+        "multivar --open " + dir + "/damaged.fma", "intlist --open " + dir + "/missing.txt"}) {
+    std::string out;
+    EXPECT_EQ(RunWinrunStatus(open + outputs, out, 60), 1) << open << "\n" << out;
+    EXPECT_NE(out.find("failed; no step run and nothing written"), std::string::npos) << out;
+    for (const char* name : {"/s.fma", "/p.png", "/t"})
+      EXPECT_FALSE(std::filesystem::exists(dir + name)) << open << ": " << name;
+  }
+  // A good file still runs the steps and writes the outputs.
+  std::string out;
+  EXPECT_EQ(RunWinrunStatus("onevar --open " + dir + "/good.txt" + outputs, out, 60), 0) << out;
+  for (const char* name : {"/s.fma", "/p.png", "/t"})
+    EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+  std::filesystem::remove_all(dir);
+}
+
 // A name with a byte that is no UTF-8 is shown with U+FFFD in its place,
 // never as the name of another file: "raw" U+0081 "ÿ.txt" exists beside it.
 TEST(Winrun, ADamagedNameShowsAsNoOtherFilesName) {

@@ -659,9 +659,18 @@ int Run(ui::Application& app, const Options& o) {
     ArmStopKey(o);
     ModalAnswers opening(kNoAnswers, "--open " + Shown(o.open), o.fileAnswer);
     AnswersScope openScope(opening);
-    if (!o.kind->open(w, o.open) || opening.failed()) status = 1;
+    const bool opened = o.kind->open(w, o.open) && !opening.failed();
     ui::ProcessPendingEvents();
     EndStopKey(o, "--open " + Shown(o.open));
+    if (!opened) {
+      // The window holds what it had before, not the file: a step or an
+      // output would make files that look like the file's.
+      std::fprintf(stderr, "winrun: --open %s failed; no step run and nothing written\n",
+                   Shown(o.open).c_str());
+      w->Destroy();
+      delete w;
+      return 1;
+    }
   }
   ui::ProcessPendingEvents();
   const ui::WindowRef window(w);
