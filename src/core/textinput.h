@@ -22,6 +22,10 @@ class InputTextDecoder {
   // Ends the text: appends what a last incomplete character leaves.
   bool Finish(std::string& out);
   bool Refused() const { return nul_; }
+  // The NULs of the run fed last that no text has followed yet: held back,
+  // as NULs that end a text are no part of it, and not yet in the output
+  // (a reader of lines counts them, as /dev/zero is one endless run).
+  unsigned long long HeldNuls() const { return nulsHeld_ ? heldNuls_ : 0; }
 
  private:
   enum class Form { kUnknown, kBytes, kLittle, kBig, kUtf8 };
@@ -40,6 +44,7 @@ class InputTextDecoder {
   int more_ = 0;           // the continuation bytes it still needs
   char32_t least_ = 0;     // the least character of its length
   bool nulsHeld_ = false;  // NULs met and not yet followed by text
+  unsigned long long heldNuls_ = 0;  // how many
   bool nul_ = false;
 };
 

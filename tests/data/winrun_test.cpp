@@ -750,6 +750,21 @@ TEST(Winrun, AFailedOpenRunsNoStepAndWritesNothing) {
   std::filesystem::remove_all(dir);
 }
 
+// A reason that quotes a word or a line of a --data file shows a byte that
+// is no UTF-8 as U+FFFD, as a name's is shown, never the byte itself.
+TEST(Winrun, AQuotedWordShowsADamagedByteAsTheReplacementCharacter) {
+  const std::string dir = FreshDir("winrun-quoted-");
+  std::ofstream(dir + "/points.txt", std::ios::binary) << "1 2\n3 \x81\n";
+  std::ofstream(dir + "/ci.txt", std::ios::binary) << "0.95 20 100 \x81x\n";
+  std::string out;
+  EXPECT_EQ(RunWinrunStatus("lsqdemo --data " + dir + "/points.txt", out), 2) << out;
+  EXPECT_NE(out.find("each line needs two numbers: 3 \xEF\xBF\xBD\n"), std::string::npos) << out;
+  EXPECT_EQ(RunWinrunStatus("cidemo --data " + dir + "/ci.txt", out), 2) << out;
+  EXPECT_NE(out.find("the seed \"\xEF\xBF\xBDx\" is no whole number"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x81'), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
 // A name with a byte that is no UTF-8 is shown with U+FFFD in its place,
 // never as the name of another file: "raw" U+0081 "ÿ.txt" exists beside it.
 TEST(Winrun, ADamagedNameShowsAsNoOtherFilesName) {
