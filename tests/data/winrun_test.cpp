@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/comma_locale.h"
 #include "common/run_tool.h"
 #include "data/tbaswin.h"
 #include "platform/bitmap.h"
@@ -747,6 +748,31 @@ TEST(Winrun, AFailedOpenRunsNoStepAndWritesNothing) {
   EXPECT_EQ(RunWinrunStatus("onevar --open " + dir + "/good.txt" + outputs, out, 60), 0) << out;
   for (const char* name : {"/s.fma", "/p.png", "/t"})
     EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+  std::filesystem::remove_all(dir);
+}
+
+// The toolkit takes its locale from the environment; winrun reads its
+// arguments and the demonstrations' --data with a point under any locale,
+// so a comma-decimal one changes nothing.
+TEST(Winrun, ACommaDecimalLocaleReadsNumbersAlike) {
+  if (testing_tools::CommaLocaleDir().empty())
+    GTEST_SKIP() << "no de_DE.UTF-8 could be made with localedef";
+  const std::string dir = FreshDir("winrun-locale-");
+  std::ofstream(dir + "/pts.txt") << "1 2.1\n2 3.9\n3 6.2\n4 7.8\nhandles 0 0 8 16.5\n";
+  const std::string args = "lsqdemo --data " + dir + "/pts.txt --stop-after 0.5 --texts ";
+  std::string out;
+  ASSERT_EQ(RunWinrunStatus(args + dir + "/c", out), 0) << out;
+  ::setenv("LOCPATH", testing_tools::CommaLocaleDir().c_str(), 1);
+  ::setenv("LC_ALL", testing_tools::kCommaLocale, 1);
+  const int status = RunWinrunStatus(args + dir + "/de", out);
+  const int fontStatus = RunWinrunStatus(
+      "graph --cmd 60 --set 211=Arial --set 212=10.5 --click 1 --out " + dir + "/f.png", out);
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LOCPATH");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(fontStatus, 0) << out;
+  EXPECT_EQ(ReadFile(dir + "/de/texts.txt"), ReadFile(dir + "/c/texts.txt"));
+  EXPECT_NE(ReadFile(dir + "/c/texts.txt").find("y = 2.0"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

@@ -138,9 +138,8 @@ bool SetFontControl(ui::FontChoice& c, const Action& a) {
       return true;
     }
     case kFontSize: {
-      char* end = nullptr;
-      const double points = std::strtod(a.value.c_str(), &end);
-      if (a.value.empty() || *end || !(points >= 1 && points <= 1638)) return false;
+      double points = 0;
+      if (!ParseDecimal(a.value, points) || !(points >= 1 && points <= 1638)) return false;
       c.pointSizeTenths = static_cast<int>(std::lround(points * 10));
       c.font.height = -ui::MulDiv(c.pointSizeTenths, ui::GetScreenMetrics().dpiY, 720);
       return true;
