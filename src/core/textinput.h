@@ -37,13 +37,13 @@ class InputTextDecoder {
   void Broken(std::string& out);
 
   Form form_ = Form::kUnknown;
-  std::string start_;      // the first bytes, until they show the form
-  int oddByte_ = -1;       // the first byte of a UTF-16 unit split by a chunk end
-  char16_t high_ = 0;      // a high surrogate waiting for its low half
-  char32_t code_ = 0;      // a UTF-8 character's bits so far
-  int more_ = 0;           // the continuation bytes it still needs
-  char32_t least_ = 0;     // the least character of its length
-  bool nulsHeld_ = false;  // NULs met and not yet followed by text
+  std::string start_;                // the first bytes, until they show the form
+  int oddByte_ = -1;                 // the first byte of a UTF-16 unit split by a chunk end
+  char16_t high_ = 0;                // a high surrogate waiting for its low half
+  char32_t code_ = 0;                // a UTF-8 character's bits so far
+  int more_ = 0;                     // the continuation bytes it still needs
+  char32_t least_ = 0;               // the least character of its length
+  bool nulsHeld_ = false;            // NULs met and not yet followed by text
   unsigned long long heldNuls_ = 0;  // how many
   bool nul_ = false;
 };

@@ -64,8 +64,8 @@ class MatrixTextScanner {
   State state_ = State::kBetween;
   std::string held_;        // the token so far, up to kMaxToken + 1 characters
   std::size_t length_ = 0;  // its length, held or not
-  bool digit_ = false;          // a digit before any exponent
-  bool plain_ = false;          // a leading minus, digits and at most one point so far
+  bool digit_ = false;      // a digit before any exponent
+  bool plain_ = false;      // a leading minus, digits and at most one point so far
   bool point_ = false;
   char mark_ = 'e', sign_ = 0;  // an exponent's letter and sign, until a digit confirms it
   bool firstInRow_ = true;
@@ -74,10 +74,10 @@ class MatrixTextScanner {
 };
 
 // Reads numbers by lines, the scanner's numbers: lines without a number
-// make no row; short lines are padded with zeros. Headings come from a first line holding a letter (an
-// exponent's 'e' is none); otherwise the defaults of the table's kind.
-// Returns 0, or 6 when the text holds no number, or the dimension limit's
-// code when the table would be too big; out is then untouched.
+// make no row; short lines are padded with zeros. Headings come from a first line holding a letter
+// (an exponent's 'e' is none); otherwise the defaults of the table's kind. Returns 0, or 6 when the
+// text holds no number, or the dimension limit's code when the table would be too big; out is then
+// untouched.
 MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariable,
                         ParsedMatrix& out);
 

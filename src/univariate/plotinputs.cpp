@@ -68,8 +68,7 @@ bool NumberColumnsReader::Number(Real value, bool firstInRow) {
   rows_ = rows;
   widest_ = widest;
   // A new column holds zeros in the rows before it.
-  if (col_ >= columns_.size())
-    columns_.emplace_back(static_cast<std::size_t>(rows_ - 1), Real{0});
+  if (col_ >= columns_.size()) columns_.emplace_back(static_cast<std::size_t>(rows_ - 1), Real{0});
   columns_[col_].push_back(value);
   ++col_;
   return true;

@@ -1,10 +1,10 @@
 // distcalc and evalexpr run as programs: what they print, and their exit
 // status, for good lines and for every kind of bad input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,7 +155,8 @@ TEST(Distcalc, ALineTooLongIsSaidWhenItsByteArrives) {
   ::close(zero.in);
   const std::string said = "error: /dev/zero:1: line longer than 4096 bytes\n";
   EXPECT_EQ(WaitForError(zero.err, said), said);
-  std::string statusText = testing_tools::ReadAllOf("/proc/" + std::to_string(zero.pid) + "/status");
+  std::string statusText =
+      testing_tools::ReadAllOf("/proc/" + std::to_string(zero.pid) + "/status");
   const std::size_t rss = statusText.find("VmRSS:");
   ASSERT_NE(rss, std::string::npos);
   EXPECT_LT(std::stol(statusText.substr(rss + 6)), 64L << 10) << "kB resident";

@@ -746,8 +746,7 @@ TEST(PlotWinrun, DataIsReadAsTheDataWindowReadsItUnderAnyLocale) {
       {"0x1p4 1\n2 2\n3 3\n", "0 1 4 1\n2 2 0 0\n3 3 0 0\n"},
       {"inf 1\nnan 2\n3 3\n", "1 0\n2 0\n3 3\n"},
       {"1,5 2\n2 2\n3 3\n", "1 5 2\n2 2 0\n3 3 0\n"},
-      {"1234567890123456789012345678901234567890.12345678901 7\n8 9\n1 2\n",
-       "7 0\n8 9\n1 2\n"},
+      {"1234567890123456789012345678901234567890.12345678901 7\n8 9\n1 2\n", "7 0\n8 9\n1 2\n"},
       {"#" + std::string(5000, 'q') + "\n1 2\n3 4\n5 7\n", "1 2\n3 4\n5 7\n"},
   };
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun anova --data ";
@@ -763,8 +762,8 @@ TEST(PlotWinrun, DataIsReadAsTheDataWindowReadsItUnderAnyLocale) {
   };
   std::vector<std::string> locales = {""};
   if (!testing_tools::CommaLocaleDir().empty())
-    locales.push_back("LOCPATH='" + testing_tools::CommaLocaleDir() + "' LC_ALL=" +
-                      testing_tools::kCommaLocale + " ");
+    locales.push_back("LOCPATH='" + testing_tools::CommaLocaleDir() +
+                      "' LC_ALL=" + testing_tools::kCommaLocale + " ");
   else
     ADD_FAILURE() << "no comma-decimal locale could be made with localedef";
   int n = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/msgcodes.h"
 #include "core/textinput.h"
 #include "datamatrix/datamatrix.h"
@@ -17,7 +18,6 @@
 #include "graphics/tzelwing.h"
 #include "kinds.h"
 #include "options.h"
-#include "core/codepage.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
