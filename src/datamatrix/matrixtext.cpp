@@ -124,9 +124,51 @@ bool EvaluateToken(std::string_view token, FuncLang& lang, Real& value) {
 static_assert(MatrixTextScanner::kMaxToken == FuncLang::kTextBuffer);
 
 bool MatrixTextScanner::Feed(std::string_view text) {
-  for (const char c : text) {
-    if (ended_ || stopped_) break;
-    Step(c);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && !ended_ && !stopped_) {
+    if (state_ != State::kBetween) {
+      Step(*p++);
+      continue;
+    }
+    // Between tokens most of a text is read here: separators skipped, and a
+    // token that ends within the piece, with no exponent after it, read in
+    // place. Any other goes through Step a character at a time.
+    const char c = *p;
+    if (c == '\n') {
+      firstInRow_ = true;  // a line without a number makes no row
+      ++p;
+      continue;
+    }
+    if (c == '\0') {
+      ended_ = true;
+      break;
+    }
+    if (!(c == '-' || c == '.' || (c >= '0' && c <= '9'))) {
+      ++p;
+      continue;
+    }
+    bool digit = false, plain = true, point = false;
+    const char* q = p;
+    for (; q < end; ++q) {
+      const char d = *q;
+      if (d >= '0' && d <= '9') {
+        digit = true;
+      } else if (d == '.') {
+        plain = plain && !point;
+        point = true;
+      } else if (d == '-') {
+        plain = plain && q == p;
+      } else {
+        break;
+      }
+    }
+    if (q == end || ((*q == 'e' || *q == 'E') && digit && plain)) {
+      Step(*p++);
+      continue;
+    }
+    if (digit) Take(std::string_view(p, static_cast<std::size_t>(q - p)));
+    p = q;
   }
   return !stopped_;
 }
@@ -239,8 +281,12 @@ void MatrixTextScanner::DropExponent(char c) {
 
 void MatrixTextScanner::EndToken() {
   state_ = State::kBetween;
+  if (digit_) Take(std::string_view(held_).substr(0, length_));
+}
+
+void MatrixTextScanner::Take(std::string_view token) {
   Real value = 0;
-  if (!digit_ || length_ >= kMaxToken || !EvaluateToken(held_, lang_, value)) return;
+  if (token.size() >= kMaxToken || !EvaluateToken(token, lang_, value)) return;
   const bool first = firstInRow_;
   firstInRow_ = false;
   if (!sink_.Number(value, first)) stopped_ = true;

@@ -57,6 +57,7 @@ class MatrixTextScanner {
   void Start(char c);
   void Hold(char c);
   void EndToken();
+  void Take(std::string_view token);  // a token with a digit
   void DropExponent(char c);
 
   FuncLang& lang_;
