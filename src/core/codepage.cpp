@@ -48,6 +48,23 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string ShownUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t length = 0;
+    Utf8CharAt(bytes, i, length);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(bytes.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
 char32_t Utf8CharAt(std::string_view text, std::size_t i, std::size_t& length) {
   length = 0;
   if (i >= text.size()) return 0;

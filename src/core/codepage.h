@@ -18,3 +18,7 @@ std::string Cp1252ToUtf8(std::string_view text);
 char32_t Utf8CharAt(std::string_view text, std::size_t i, std::size_t& length);
 // Malformed UTF-8 sequences become '?'.
 std::string Utf8ToCp1252(std::string_view text);
+// Bytes from outside (a word of an input line, a name on a command line)
+// quoted in a message for a terminal: well-formed UTF-8 kept, every other
+// byte U+FFFD, so that no message writes a byte that is not UTF-8.
+std::string ShownUtf8(std::string_view bytes);

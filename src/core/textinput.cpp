@@ -6,7 +6,9 @@
 
 void InputTextDecoder::Append(char32_t u, std::string& out) {
   if (u == 0) {
+    if (!nulsHeld_) heldNuls_ = 0;
     nulsHeld_ = true;
+    ++heldNuls_;
     return;
   }
   AfterNuls(out);
@@ -30,8 +32,13 @@ void InputTextDecoder::FeedBytes(std::string_view bytes, std::string& out) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     if (nulsHeld_) {
+      const std::size_t from = at;
       at = bytes.find_first_not_of('\0', at);
-      if (at == std::string_view::npos) return;  // still only NULs
+      if (at == std::string_view::npos) {  // still only NULs
+        heldNuls_ += bytes.size() - from;
+        return;
+      }
+      heldNuls_ += at - from;
       AfterNuls(out);
     }
     const std::size_t nul = bytes.find('\0', at);
@@ -42,6 +49,7 @@ void InputTextDecoder::FeedBytes(std::string_view bytes, std::string& out) {
     out.append(bytes.substr(at, nul - at));
     nulsHeld_ = true;
     at = std::min(bytes.find_first_not_of('\0', nul), bytes.size());
+    heldNuls_ = at - nul;
   }
 }
 

@@ -22,6 +22,10 @@ class InputTextDecoder {
   // Ends the text: appends what a last incomplete character leaves.
   bool Finish(std::string& out);
   bool Refused() const { return nul_; }
+  // The NULs of the run fed last that no text has followed yet: held back,
+  // as NULs that end a text are no part of it, and not yet in the output
+  // (a reader of lines counts them, as /dev/zero is one endless run).
+  unsigned long long HeldNuls() const { return nulsHeld_ ? heldNuls_ : 0; }
 
  private:
   enum class Form { kUnknown, kBytes, kLittle, kBig, kUtf8 };
@@ -33,13 +37,14 @@ class InputTextDecoder {
   void Broken(std::string& out);
 
   Form form_ = Form::kUnknown;
-  std::string start_;      // the first bytes, until they show the form
-  int oddByte_ = -1;       // the first byte of a UTF-16 unit split by a chunk end
-  char16_t high_ = 0;      // a high surrogate waiting for its low half
-  char32_t code_ = 0;      // a UTF-8 character's bits so far
-  int more_ = 0;           // the continuation bytes it still needs
-  char32_t least_ = 0;     // the least character of its length
-  bool nulsHeld_ = false;  // NULs met and not yet followed by text
+  std::string start_;                // the first bytes, until they show the form
+  int oddByte_ = -1;                 // the first byte of a UTF-16 unit split by a chunk end
+  char16_t high_ = 0;                // a high surrogate waiting for its low half
+  char32_t code_ = 0;                // a UTF-8 character's bits so far
+  int more_ = 0;                     // the continuation bytes it still needs
+  char32_t least_ = 0;               // the least character of its length
+  bool nulsHeld_ = false;            // NULs met and not yet followed by text
+  unsigned long long heldNuls_ = 0;  // how many
   bool nul_ = false;
 };
 

@@ -121,6 +121,177 @@ bool EvaluateToken(std::string_view token, FuncLang& lang, Real& value) {
 
 }  // namespace
 
+static_assert(MatrixTextScanner::kMaxToken == FuncLang::kTextBuffer);
+
+bool MatrixTextScanner::Feed(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && !ended_ && !stopped_) {
+    if (state_ != State::kBetween) {
+      Step(*p++);
+      continue;
+    }
+    // Between tokens most of a text is read here: separators skipped, and a
+    // token that ends within the piece, with no exponent after it, read in
+    // place. Any other goes through Step a character at a time.
+    const char c = *p;
+    if (c == '\n') {
+      firstInRow_ = true;  // a line without a number makes no row
+      ++p;
+      continue;
+    }
+    if (c == '\0') {
+      ended_ = true;
+      break;
+    }
+    if (!(c == '-' || c == '.' || (c >= '0' && c <= '9'))) {
+      ++p;
+      continue;
+    }
+    bool digit = false, plain = true, point = false;
+    const char* q = p;
+    for (; q < end; ++q) {
+      const char d = *q;
+      if (d >= '0' && d <= '9') {
+        digit = true;
+      } else if (d == '.') {
+        plain = plain && !point;
+        point = true;
+      } else if (d == '-') {
+        plain = plain && q == p;
+      } else {
+        break;
+      }
+    }
+    if (q == end || ((*q == 'e' || *q == 'E') && digit && plain)) {
+      Step(*p++);
+      continue;
+    }
+    if (digit) Take(std::string_view(p, static_cast<std::size_t>(q - p)));
+    p = q;
+  }
+  return !stopped_;
+}
+
+bool MatrixTextScanner::Finish() {
+  if (!ended_ && !stopped_) {
+    if (state_ == State::kExpMark || state_ == State::kExpSign)
+      DropExponent('\0');
+    else if (state_ != State::kBetween)
+      EndToken();
+  }
+  ended_ = true;
+  return !stopped_;
+}
+
+void MatrixTextScanner::Start(char c) {
+  held_.clear();
+  length_ = 0;
+  digit_ = false;
+  plain_ = true;
+  point_ = false;
+  state_ = State::kToken;
+  Hold(c);
+}
+
+void MatrixTextScanner::Hold(char c) {
+  // A token past the limit is skipped, so only its length counts; one
+  // character more is held, as a dropped exponent mark may bring the
+  // length back under it.
+  if (held_.size() <= kMaxToken) held_ += c;
+  ++length_;
+  if (state_ != State::kToken) return;
+  if (c >= '0' && c <= '9') {
+    digit_ = true;
+  } else if (c == '.') {
+    plain_ = plain_ && !point_;
+    point_ = true;
+  } else if (length_ > 1) {  // a minus after the first character
+    plain_ = false;
+  }
+}
+
+void MatrixTextScanner::Step(char c) {
+  const bool digit = c >= '0' && c <= '9';
+  switch (state_) {
+    case State::kBetween:
+      if (digit || c == '-' || c == '.')
+        Start(c);
+      else if (c == '\n')
+        firstInRow_ = true;  // a line without a number makes no row
+      else if (c == '\0')
+        ended_ = true;
+      return;
+    case State::kToken:
+      if (digit || c == '-' || c == '.') {
+        Hold(c);
+      } else if ((c == 'e' || c == 'E') && digit_ && plain_) {
+        // A plain number followed at once by an exponent is one number, as
+        // other programs write them; the mark waits for a digit.
+        mark_ = c;
+        sign_ = 0;
+        state_ = State::kExpMark;
+        Hold(c);
+      } else {
+        EndToken();
+        Step(c);
+      }
+      return;
+    case State::kExpMark:
+      if (c == '+' || c == '-') {
+        sign_ = c;
+        state_ = State::kExpSign;
+        Hold(c);
+      } else if (digit) {
+        state_ = State::kExpDigits;
+        Hold(c);
+      } else {
+        DropExponent(c);
+      }
+      return;
+    case State::kExpSign:
+      if (digit) {
+        state_ = State::kExpDigits;
+        Hold(c);
+      } else {
+        DropExponent(c);
+      }
+      return;
+    case State::kExpDigits:
+      if (digit) {
+        Hold(c);
+      } else {
+        EndToken();
+        Step(c);
+      }
+      return;
+  }
+}
+
+void MatrixTextScanner::DropExponent(char c) {
+  // No digit followed: the number ends before its mark, which is a letter
+  // between tokens, and its sign is read again (a minus may start one).
+  const std::size_t drop = sign_ ? 2 : 1;
+  length_ -= drop;
+  if (held_.size() > length_) held_.resize(length_);
+  EndToken();
+  if (sign_) Step(sign_);
+  if (c != '\0') Step(c);
+}
+
+void MatrixTextScanner::EndToken() {
+  state_ = State::kBetween;
+  if (digit_) Take(std::string_view(held_).substr(0, length_));
+}
+
+void MatrixTextScanner::Take(std::string_view token) {
+  Real value = 0;
+  if (token.size() >= kMaxToken || !EvaluateToken(token, lang_, value)) return;
+  const bool first = firstInRow_;
+  firstInRow_ = false;
+  if (!sink_.Number(value, first)) stopped_ = true;
+}
+
 MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariable,
                         ParsedMatrix& out) {
   // The scanners walk a NUL-terminated text; an embedded NUL ends it.
@@ -147,26 +318,33 @@ MsgCode ParseMatrixText(std::string_view text, FuncLang& lang, bool multiVariabl
     }
     if (TableCost(rowsSeen, widest) <= kTableCostLimit) values.reserve(tokens);
   }
-  int lines = 1, inLine = 0, cols = 0;
-  const char* p = buffer.c_str();
-  while ((p = FindNextNumber(p, lines, inLine)) != nullptr) {
-    bool digit = false;
-    const char* end = SkipNumber(p, digit);
-    Real value = 0;
-    if (digit &&
-        EvaluateToken(std::string_view(p, static_cast<std::size_t>(end - p)), lang, value)) {
-      if (inLine++ == 0) perRow.push_back(0);
-      cols = std::max(cols, inLine);
+  // The numbers as every reader of data texts takes them.
+  struct Table final : MatrixTextScanner::Sink {
+    std::vector<Real>& values;
+    std::vector<int>& perRow;
+    int cols = 0;
+    bool tooLarge = false;
+    Table(std::vector<Real>& v, std::vector<int>& p) : values(v), perRow(p) {}
+    bool Number(Real value, bool firstInRow) override {
+      if (firstInRow) perRow.push_back(0);
+      cols = std::max(cols, perRow.back() + 1);
       // Rows and columns only grow: a table that costs more than the limit
       // is refused as soon as it does, before the list grows without bound
       // (one line of millions of numbers is that many columns).
-      if (TableCost(static_cast<std::int64_t>(perRow.size()), cols) > kTableCostLimit)
-        return msg::TooLarge;
+      if (TableCost(static_cast<std::int64_t>(perRow.size()), cols) > kTableCostLimit) {
+        tooLarge = true;
+        return false;
+      }
       ++perRow.back();
       values.push_back(value);
+      return true;
     }
-    p = end;
-  }
+  } table(values, perRow);
+  MatrixTextScanner scanner(lang, table);
+  scanner.Feed(buffer);
+  scanner.Finish();
+  if (table.tooLarge) return msg::TooLarge;
+  const int cols = table.cols;
   const int rows = static_cast<int>(perRow.size());
   if (rows <= 0 || cols <= 0 || values.empty()) return msg::Inconsistent;
   const std::int64_t cells = std::int64_t{rows} * cols;

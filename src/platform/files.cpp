@@ -123,12 +123,26 @@ bool IsNativeSaveTarget(const std::string& native) {
 
 namespace {
 
-// The file that replaces native takes its mode. QSaveFile copies the mode
-// as the running user may use the file, so a read-only file saved over by
-// root (who may write anything) would become writable.
-bool KeepMode(int fd, const std::string& native) {
+// The file that replaces native takes its owner, group and mode. QSaveFile
+// copies the mode as the running user may use the file, so a read-only
+// file saved over by root (who may write anything) would become writable;
+// and its new file is the running user's, so root's save would hand
+// another user's file to root. The owner and group are given first, as a
+// change of owner may clear mode bits.
+bool KeepOwnerAndMode(int fd, const std::string& native) {
   struct stat st {};
   if (::stat(native.c_str(), &st) != 0) return errno == ENOENT;  // a new file
+  struct stat mine {};
+  if (::fstat(fd, &mine) != 0) return false;
+  if ((mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
+      ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    // Only root gives a file away; any other user saves it as their own
+    // (with a group of theirs if they may), as every editor does.
+    if (errno != EPERM) return false;
+    if (mine.st_gid != st.st_gid && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0 &&
+        errno != EPERM)
+      return false;
+  }
   return ::fchmod(fd, st.st_mode & 07777 & ~mode_t{S_ISUID | S_ISGID}) == 0;
 }
 
@@ -175,7 +189,7 @@ bool SaveFile::Commit() {
   // so a failed write never replaces the old file with a short one. The
   // target is looked at again, as it may have been replaced meanwhile.
   const bool ok = impl_->ok && impl_->file.flush() && impl_->file.error() == QFileDevice::NoError &&
-                  KeepMode(impl_->file.handle(), impl_->path) &&
+                  KeepOwnerAndMode(impl_->file.handle(), impl_->path) &&
                   ::fsync(impl_->file.handle()) == 0 && IsNativeSaveTarget(impl_->path);
   if (!ok) {
     Cancel();

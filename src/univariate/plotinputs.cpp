@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "core/numbers.h"
 #include "datamatrix/datamatrix.h"
+#include "interp/funclang.h"
 
 MsgCode ComputeColumnPictures(const std::vector<Real>& values, int groups,
                               const OrderMethods& methods, ColumnPictures& out) {
@@ -31,87 +30,46 @@ bool ReadNumberColumns(const std::string& text, std::vector<std::vector<Real>>& 
 }
 
 NumberColumnsReader::NumberColumnsReader(std::vector<std::vector<Real>>& columns)
-    : columns_(columns) {
+    : columns_(columns), lang_(std::make_unique<FuncLang>()), scanner_(*lang_, *this) {
   columns_.clear();
 }
 
-namespace {
-
-// The separators of the words of a line: the blanks a stream skips
-// (" \t\v\f\r") and commas and semicolons.
-bool IsSeparator(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == ',' || c == ';';
-}
-
-}  // namespace
+NumberColumnsReader::~NumberColumnsReader() = default;
 
 bool NumberColumnsReader::Feed(std::string_view text) {
-  for (const char c : text) {
-    if (refused_) return false;
-    if (c == '\n') {
-      if (!EndWord()) return false;
-      EndLine();
-    } else if (comment_) {
-      continue;
-    } else if (IsSeparator(c)) {
-      if (!EndWord()) return false;
-    } else if (word_.size() >= kMaxWord) {
-      error_ = "line " + std::to_string(line_) + ": \"" + word_.substr(0, 40) +
-               "\" is longer than " + std::to_string(kMaxWord) + " bytes";
-      refused_ = true;
-    } else {
-      word_ += c;
-    }
-  }
-  return !refused_;
+  return scanner_.Feed(text);
+}
+
+void NumberColumnsReader::EndRow() {
+  // A short row is filled with zeros, as the data window fills it.
+  for (std::size_t c = col_; c < columns_.size(); ++c) columns_[c].push_back(0);
 }
 
 bool NumberColumnsReader::Finish() {
-  if (refused_ || !EndWord()) return false;
-  EndLine();
+  if (!scanner_.Finish()) return false;
+  if (rows_ > 0) EndRow();
+  col_ = columns_.size();
   return true;
 }
 
-bool NumberColumnsReader::EndWord() {
-  if (word_.empty()) return true;
-  if (col_ == 0 && word_[0] == '#') {
-    comment_ = true;
-    word_.clear();
-    return true;
+bool NumberColumnsReader::Number(Real value, bool firstInRow) {
+  if (firstInRow) {
+    if (rows_ > 0) EndRow();
+    col_ = 0;
   }
-  char* end = nullptr;
-  const Real v = std::strtold(word_.c_str(), &end);
-  if (end != word_.c_str() + word_.size() || !std::isfinite(v)) {
-    error_ = "line " + std::to_string(line_) + ": \"" + word_.substr(0, 40) + "\" is not a number";
-    refused_ = true;
-    return false;
-  }
-  word_.clear();
   // The shape only grows: refused at the number that passes the limit,
   // before a column grows beyond it.
-  const long long rows = rows_ + (col_ == 0 ? 1 : 0);
+  const long long rows = rows_ + (firstInRow ? 1 : 0);
   const std::size_t widest = std::max(widest_, col_ + 1);
   if (DataMatrix::CheckCost(rows, static_cast<std::int64_t>(widest)) != msg::Ok) {
     error_ = "too large";
-    refused_ = true;
     return false;
   }
   rows_ = rows;
   widest_ = widest;
-  if (col_ >= columns_.size()) {
-    columns_.emplace_back();
-    ended_.push_back(false);
-  }
-  if (!ended_[col_]) columns_[col_].push_back(v);
+  // A new column holds zeros in the rows before it.
+  if (col_ >= columns_.size()) columns_.emplace_back(static_cast<std::size_t>(rows_ - 1), Real{0});
+  columns_[col_].push_back(value);
   ++col_;
   return true;
-}
-
-void NumberColumnsReader::EndLine() {
-  // A blank or comment line ends no column.
-  if (col_ > 0)
-    for (std::size_t c = col_; c < columns_.size(); ++c) ended_[c] = true;
-  col_ = 0;
-  comment_ = false;
-  ++line_;
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/comma_locale.h"
 #include "common/run_tool.h"
 #include "data/tbaswin.h"
 #include "platform/bitmap.h"
@@ -720,6 +721,73 @@ TEST(Winrun, AFailedFileStepEndsWithStatusOne) {
   }
   EXPECT_TRUE(std::filesystem::exists(dir + "/t.tex"));
   EXPECT_TRUE(std::filesystem::is_fifo(dir + "/pipe.tex"));
+  std::filesystem::remove_all(dir);
+}
+
+// A failed --open ends the run at once with status 1: no step runs and
+// nothing is written, as the window still holds the table it had before,
+// which files written now would pass off as the file's.
+TEST(Winrun, AFailedOpenRunsNoStepAndWritesNothing) {
+  const std::string dir = FreshDir("winrun-failedopen-");
+  std::ofstream(dir + "/damaged.fma", std::ios::binary) << "not a matrix file\x01\x02";
+  std::ofstream(dir + "/good.txt") << "1\n2\n3\n";
+  const std::string outputs =
+      " --cmd 506 --save " + dir + "/s.fma --out " + dir + "/p.png --texts " + dir + "/t";
+  for (const std::string& open :
+       {"matrix --open " + dir + "/missing.fma", "matrix --open " + dir + "/damaged.fma",
+        "onevar --open " + dir + "/missing.fma", "onevar --open " + dir + "/missing.txt",
+        "multivar --open " + dir + "/damaged.fma", "intlist --open " + dir + "/missing.txt"}) {
+    std::string out;
+    EXPECT_EQ(RunWinrunStatus(open + outputs, out, 60), 1) << open << "\n" << out;
+    EXPECT_NE(out.find("failed; no step run and nothing written"), std::string::npos) << out;
+    for (const char* name : {"/s.fma", "/p.png", "/t"})
+      EXPECT_FALSE(std::filesystem::exists(dir + name)) << open << ": " << name;
+  }
+  // A good file still runs the steps and writes the outputs.
+  std::string out;
+  EXPECT_EQ(RunWinrunStatus("onevar --open " + dir + "/good.txt" + outputs, out, 60), 0) << out;
+  for (const char* name : {"/s.fma", "/p.png", "/t"})
+    EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+  std::filesystem::remove_all(dir);
+}
+
+// The toolkit takes its locale from the environment; winrun reads its
+// arguments and the demonstrations' --data with a point under any locale,
+// so a comma-decimal one changes nothing.
+TEST(Winrun, ACommaDecimalLocaleReadsNumbersAlike) {
+  if (testing_tools::CommaLocaleDir().empty())
+    GTEST_SKIP() << "no de_DE.UTF-8 could be made with localedef";
+  const std::string dir = FreshDir("winrun-locale-");
+  std::ofstream(dir + "/pts.txt") << "1 2.1\n2 3.9\n3 6.2\n4 7.8\nhandles 0 0 8 16.5\n";
+  const std::string args = "lsqdemo --data " + dir + "/pts.txt --stop-after 0.5 --texts ";
+  std::string out;
+  ASSERT_EQ(RunWinrunStatus(args + dir + "/c", out), 0) << out;
+  ::setenv("LOCPATH", testing_tools::CommaLocaleDir().c_str(), 1);
+  ::setenv("LC_ALL", testing_tools::kCommaLocale, 1);
+  const int status = RunWinrunStatus(args + dir + "/de", out);
+  const int fontStatus = RunWinrunStatus(
+      "graph --cmd 60 --set 211=Arial --set 212=10.5 --click 1 --out " + dir + "/f.png", out);
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LOCPATH");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(fontStatus, 0) << out;
+  EXPECT_EQ(ReadFile(dir + "/de/texts.txt"), ReadFile(dir + "/c/texts.txt"));
+  EXPECT_NE(ReadFile(dir + "/c/texts.txt").find("y = 2.0"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// A reason that quotes a word or a line of a --data file shows a byte that
+// is no UTF-8 as U+FFFD, as a name's is shown, never the byte itself.
+TEST(Winrun, AQuotedWordShowsADamagedByteAsTheReplacementCharacter) {
+  const std::string dir = FreshDir("winrun-quoted-");
+  std::ofstream(dir + "/points.txt", std::ios::binary) << "1 2\n3 \x81\n";
+  std::ofstream(dir + "/ci.txt", std::ios::binary) << "0.95 20 100 \x81x\n";
+  std::string out;
+  EXPECT_EQ(RunWinrunStatus("lsqdemo --data " + dir + "/points.txt", out), 2) << out;
+  EXPECT_NE(out.find("each line needs two numbers: 3 \xEF\xBF\xBD\n"), std::string::npos) << out;
+  EXPECT_EQ(RunWinrunStatus("cidemo --data " + dir + "/ci.txt", out), 2) << out;
+  EXPECT_NE(out.find("the seed \"\xEF\xBF\xBDx\" is no whole number"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x81'), std::string::npos) << out;
   std::filesystem::remove_all(dir);
 }
 

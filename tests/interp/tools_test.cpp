@@ -1,11 +1,14 @@
 // distcalc and evalexpr run as programs: what they print, and their exit
 // status, for good lines and for every kind of bad input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,8 +59,8 @@ TEST(Distcalc, AnOverlongLineIsAnErrorLineAndIsNotHeld) {
   const Result r = RunTool(DISTCALC, "'" + dir + "/zeros'", "");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "0.5000000000000000000\n0.5000000000000000000\n");
-  // The run of NULs with text after it is read as the program reads it.
-  EXPECT_EQ(r.err, "error: " + dir + "/zeros:2: cannot understand (a NUL byte)\n");
+  // The run of NULs is a line too long as soon as it passes the length.
+  EXPECT_EQ(r.err, "error: " + dir + "/zeros:2: line longer than 4096 bytes\n");
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 128L << 10) << "kB at most of any tool run so far";
@@ -78,6 +81,112 @@ TEST(Distcalc, AnOverlongLineIsAnErrorLineAndIsNotHeld) {
             "error: stdin:1: line longer than 4096 bytes\n"
             "error: stdin:3: line longer than 4096 bytes\n"
             "error: stdin:5: line longer than 4096 bytes\n");
+}
+
+// distcalc started with its standard input and error as pipes of ours.
+struct Child {
+  pid_t pid = -1;
+  int in = -1, err = -1;
+};
+
+Child StartDistcalc(const std::string& file) {
+  int in[2], err[2];
+  Child c;
+  if (::pipe(in) != 0 || ::pipe(err) != 0) return c;
+  c.pid = ::fork();
+  if (c.pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(err[1], 2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::close(in[1]);
+    ::close(err[0]);
+    if (file.empty())
+      ::execl(DISTCALC, DISTCALC, static_cast<char*>(nullptr));
+    else
+      ::execl(DISTCALC, DISTCALC, file.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(err[1]);
+  c.in = in[1];
+  c.err = err[0];
+  return c;
+}
+
+// What the child writes on its standard error until it holds want, or 60
+// seconds pass (a bound for a loaded machine, not a measure of speed).
+std::string WaitForError(int fd, const std::string& want) {
+  std::string got;
+  for (int waited = 0; got.find(want) == std::string::npos && waited < 600; ++waited) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// A line too long is said when its 4097th byte arrives: the writer of the
+// pipe has not ended the line, and /dev/zero never ends it; what follows
+// the line's end still runs.
+TEST(Distcalc, ALineTooLongIsSaidWhenItsByteArrives) {
+  const std::string message = "error: stdin:2: line longer than 4096 bytes\n";
+  Child c = StartDistcalc("");
+  ASSERT_GT(c.pid, 0);
+  const std::string start = "normal-tail 0\n" + std::string(5000, 'x');
+  ASSERT_EQ(::write(c.in, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+  EXPECT_EQ(WaitForError(c.err, message), message) << "with the line still open";
+  const std::string rest = std::string(3000, 'y') + "\nnormal-tail x\n";
+  ASSERT_EQ(::write(c.in, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  ::close(c.in);
+  EXPECT_EQ(WaitForError(c.err, "stdin:3:"),
+            "error: stdin:3: cannot read argument 1 'x' (a finite number)\n");
+  int status = 0;
+  ASSERT_EQ(::waitpid(c.pid, &status, 0), c.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  ::close(c.err);
+
+  // /dev/zero: said at once, in little memory; then ended here.
+  Child zero = StartDistcalc("/dev/zero");
+  ASSERT_GT(zero.pid, 0);
+  ::close(zero.in);
+  const std::string said = "error: /dev/zero:1: line longer than 4096 bytes\n";
+  EXPECT_EQ(WaitForError(zero.err, said), said);
+  std::string statusText =
+      testing_tools::ReadAllOf("/proc/" + std::to_string(zero.pid) + "/status");
+  const std::size_t rss = statusText.find("VmRSS:");
+  ASSERT_NE(rss, std::string::npos);
+  EXPECT_LT(std::stol(statusText.substr(rss + 6)), 64L << 10) << "kB resident";
+  ::kill(zero.pid, SIGKILL);
+  ::waitpid(zero.pid, &status, 0);
+  ::close(zero.err);
+}
+
+// A byte that is not UTF-8, in a word of a line or in a file's name, shows
+// as U+FFFD in the message; UTF-8 shows as itself.
+TEST(Distcalc, MessagesShowAByteThatIsNoUtf8AsTheReplacementCharacter) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  Result r = RunTool(DISTCALC, "", "normal-tail \x81\nnormal-tail \xC3\xA9\n\x81verb 1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error: stdin:1: cannot read argument 1 '" + fffd +
+                       "' (a finite number)\n"
+                       "error: stdin:2: cannot read argument 1 '\xC3\xA9' (a finite number)\n"
+                       "error: stdin:3: unknown verb '" +
+                       fffd + "verb'\n");
+  char pattern[] = "/tmp/morvanta-distcalc-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  std::ofstream(dir + "/g\x81.txt") << "normal-tail x\n";
+  std::filesystem::create_directory(dir + "/d\x81");
+  r = RunTool(DISTCALC, "'" + dir + "/f\x81.txt' '" + dir + "/g\x81.txt' '" + dir + "/d\x81'", "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error: cannot open " + dir + "/f" + fffd + ".txt\nerror: " + dir + "/g" + fffd +
+                       ".txt:1: cannot read argument 1 'x' (a finite number)\nerror: " + dir +
+                       "/d" + fffd + " is a folder\n");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Distcalc, ALinesEndIsNotPartOfItsLength) {

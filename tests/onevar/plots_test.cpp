@@ -18,6 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "common/comma_locale.h"
 #include "common/message_log.h"
 #include "common/shown_window.h"
 #include "graphics/recording_dc.h"
@@ -702,7 +703,7 @@ TEST(PlotWinrun, KindsDrawFilesOfNumbers) {
     data << "# two columns\n";
     for (int i = 0; i < 40; ++i) data << (i * 7 % 13) + 0.5 * i << ", " << (i % 5) * 1.5 << "\n";
     std::ofstream bad(dir / "bad.txt");
-    bad << "1 2\n3 x4\n";
+    bad << "no number\nin these lines\n";
   }
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
   int status = 0;
@@ -725,8 +726,61 @@ TEST(PlotWinrun, KindsDrawFilesOfNumbers) {
             std::string::npos);
   const std::string log =
       RunCommand(winrun + "histogram --data " + (dir / "bad.txt").string(), status);
-  EXPECT_NE(log.find("line 2: \"x4\" is not a number"), std::string::npos) << log;
+  EXPECT_NE(log.find(": the data hold no number"), std::string::npos) << log;
   EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::filesystem::remove_all(dir);
+}
+
+// --data gives the plot kinds the table the data window reads from the same
+// text (the data window's own scanner), under any locale: each text of the
+// table draws the ANOVA that the plain numbers of that table draw.
+TEST(PlotWinrun, DataIsReadAsTheDataWindowReadsItUnderAnyLocale) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("plots-locale-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const struct Case {
+    std::string text, table;
+  } cases[] = {
+      {"1.5 9\n2.25 8\n3 7\n", "1.5 9\n2.25 8\n3 7\n"},
+      {"0x10 1\n2 2\n3 3\n", "0 10 1\n2 2 0\n3 3 0\n"},
+      {"0x1p4 1\n2 2\n3 3\n", "0 1 4 1\n2 2 0 0\n3 3 0 0\n"},
+      {"inf 1\nnan 2\n3 3\n", "1 0\n2 0\n3 3\n"},
+      {"1,5 2\n2 2\n3 3\n", "1 5 2\n2 2 0\n3 3 0\n"},
+      {"1234567890123456789012345678901234567890.12345678901 7\n8 9\n1 2\n", "7 0\n8 9\n1 2\n"},
+      {"#" + std::string(5000, 'q') + "\n1 2\n3 4\n5 7\n", "1 2\n3 4\n5 7\n"},
+  };
+  const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun anova --data ";
+  const auto report = [](const std::string& command, const std::string& env, int& status) {
+    std::string out;
+    status = -1;
+    if (FILE* p = popen((env + command + " 2>/dev/null").c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) out += buf;
+      status = pclose(p);
+    }
+    return out;
+  };
+  std::vector<std::string> locales = {""};
+  if (!testing_tools::CommaLocaleDir().empty())
+    locales.push_back("LOCPATH='" + testing_tools::CommaLocaleDir() +
+                      "' LC_ALL=" + testing_tools::kCommaLocale + " ");
+  else
+    ADD_FAILURE() << "no comma-decimal locale could be made with localedef";
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string text = (dir / ("text" + std::to_string(n) + ".txt")).string();
+    const std::string table = (dir / ("table" + std::to_string(n++) + ".txt")).string();
+    std::ofstream(text, std::ios::binary) << c.text;
+    std::ofstream(table, std::ios::binary) << c.table;
+    int status = 0;
+    const std::string expected = report(winrun + table, "", status);
+    ASSERT_EQ(status, 0) << c.table;
+    ASSERT_NE(expected.find("analysis of variance"), std::string::npos) << expected;
+    for (const std::string& env : locales) {
+      EXPECT_EQ(report(winrun + text, env, status), expected) << env << c.text.substr(0, 60);
+      EXPECT_EQ(status, 0) << env << c.text.substr(0, 60);
+    }
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -140,6 +140,45 @@ TEST(AtomicWrite, KeepsTheModeOfTheFileReplaced) {
   ::umask(mask);
 }
 
+// A save as root keeps the owner and group of the file it replaces, as it
+// keeps its mode: another user's file stays theirs, through a link too.
+TEST(AtomicWrite, KeepsTheOwnerOfTheFileReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  struct Case {
+    uid_t uid;
+    gid_t gid;
+  } const cases[] = {{1234, 1234}, {0, 1234}, {1234, 0}};
+  for (const Case& c : cases) {
+    const std::string path = dir + "/f" + std::to_string(c.uid) + "-" + std::to_string(c.gid);
+    ASSERT_TRUE(ui::WriteFileAtomic(path, "old"));
+    ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_TRUE(ui::WriteFileAtomic(path, "new")) << path;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.uid) << path;
+    EXPECT_EQ(st.st_gid, c.gid) << path;
+    EXPECT_EQ(st.st_mode & 07777, mode_t{0640}) << path;
+    std::string bytes;
+    ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "new");
+  }
+  const std::string target = dir + "/f1234-1234";
+  const std::string link = dir + "/link";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_TRUE(ui::WriteFileAtomic(link, "through"));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_TRUE(st.st_uid == 1234 && st.st_gid == 1234);
+  // A new file is root's.
+  ASSERT_TRUE(ui::WriteFileAtomic(dir + "/new", "x"));
+  ASSERT_EQ(::stat((dir + "/new").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_uid == 0 && st.st_gid == ::getegid());
+}
+
 // The names a student's files may have reach the file system as they are,
 // whatever characters they hold: written, read and shown under their own
 // name, and split into folder, name and extension as any other.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/numbers.h"
 #include "core/textinput.h"
 #include "exact/tables.h"
@@ -274,37 +275,42 @@ class LineReader {
 
   // The next line without its end (LF or CR LF); false at the end or after
   // a read error. tooLong is set (and line empty) for a line longer than
-  // kMaxLine, its end not counted, which is read on to its end without
-  // being kept.
+  // kMaxLine, its end not counted, as soon as a read brings its byte past
+  // the length, its end or not: the rest of it is then read past without
+  // being kept, and the next call gives the line after it.
   bool Next(std::string& line, bool& tooLong) {
     tooLong = false;
+    line.clear();
     for (;;) {
       const std::size_t feed = pending_.find('\n', scanned_);
       if (feed != std::string::npos) {
+        const bool skipped = skipping_;
         const std::size_t length = WithoutCr(feed);
-        if (skipping_ || length > kMaxLine) {
-          tooLong = true;
-          line.clear();
-        } else {
-          line.assign(pending_, 0, length);
-        }
         skipping_ = false;
+        if (!skipped) {
+          tooLong = length > kMaxLine;
+          if (!tooLong) line.assign(pending_, 0, length);
+        }
         pending_.erase(0, feed + 1);
         scanned_ = 0;
+        if (skipped) continue;  // the end of a line already reported
         return true;
       }
-      // A CR one past the length may still be the start of a CR LF end.
-      if (WithoutCr(pending_.size()) > kMaxLine) {
-        // Too long already: only its end is still looked for.
+      scanned_ = pending_.size();
+      if (skipping_) {
+        pending_.clear();
+        scanned_ = 0;
+      } else if (LineLength() > kMaxLine) {
+        // Said now, whether or not its end ever comes (/dev/zero).
         skipping_ = true;
         pending_.clear();
+        scanned_ = 0;
+        tooLong = true;
+        return true;
       }
-      scanned_ = pending_.size();
       if (ended_) {
-        if (pending_.empty() && !skipping_) return false;
-        tooLong = skipping_;
-        line = tooLong ? std::string() : pending_.substr(0, WithoutCr(pending_.size()));
-        skipping_ = false;
+        if (pending_.empty()) return false;  // a line already reported ends the text too
+        line = pending_.substr(0, WithoutCr(pending_.size()));
         pending_.clear();
         scanned_ = 0;
         return true;
@@ -315,6 +321,13 @@ class LineReader {
   bool Failed() const { return failed_; }
 
  private:
+  // The length of the line read so far: its text, and the NULs the decoder
+  // holds back after it (a CR before them ends no line).
+  unsigned long long LineLength() const {
+    const unsigned long long held = decoder_.HeldNuls();
+    return held > 0 ? pending_.size() + held : WithoutCr(pending_.size());
+  }
+
   // The length of the first n pending bytes less a CR that ends them.
   std::size_t WithoutCr(std::size_t n) const {
     return n > 0 && pending_[n - 1] == '\r' ? n - 1 : n;
@@ -348,7 +361,7 @@ bool RunStream(int fd, const std::string& source) {
   std::string line;
   bool tooLong = false;
   const auto fail = [&](int number, const std::string& error) {
-    std::fprintf(stderr, "error: %s:%d: %s\n", source.c_str(), number, error.c_str());
+    std::fprintf(stderr, "error: %s:%d: %s\n", source.c_str(), number, ShownUtf8(error).c_str());
     std::fflush(stderr);
     ok = false;
   };
@@ -395,17 +408,17 @@ int main(int argc, char** argv) {
     // A folder opens as a stream that reads as empty: refused by name.
     std::error_code ec;
     if (std::filesystem::is_directory(argv[i], ec)) {
-      std::fprintf(stderr, "error: %s is a folder\n", argv[i]);
+      std::fprintf(stderr, "error: %s is a folder\n", ShownUtf8(argv[i]).c_str());
       ok = false;
       continue;
     }
     const int fd = ::open(argv[i], O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      std::fprintf(stderr, "error: cannot open %s\n", argv[i]);
+      std::fprintf(stderr, "error: cannot open %s\n", ShownUtf8(argv[i]).c_str());
       ok = false;
       continue;
     }
-    ok = RunStream(fd, argv[i]) && ok;
+    ok = RunStream(fd, ShownUtf8(argv[i])) && ok;
     ::close(fd);
   }
   return ok ? 0 : 1;

@@ -34,6 +34,7 @@
 #include "onevar/sortwin.h"
 #include "onevar/timwin.h"
 #include "onevar/tuniwin.h"
+#include "options.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -388,9 +389,8 @@ bool WriteCIntTexts(ui::Window* window, const std::string& folder) {
 bool ReadFiniteNumbers(std::istringstream& words, std::vector<double>& out) {
   std::string word;
   while (words >> word) {
-    char* end = nullptr;
-    const double v = std::strtod(word.c_str(), &end);
-    if (end == word.c_str() || *end || !std::isfinite(v)) return false;
+    double v = 0;
+    if (!ParseDecimal(word, v)) return false;
     out.push_back(v);
   }
   return true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/msgcodes.h"
 #include "core/textinput.h"
 #include "data/tbaswin.h"
@@ -138,9 +139,8 @@ bool SetFontControl(ui::FontChoice& c, const Action& a) {
       return true;
     }
     case kFontSize: {
-      char* end = nullptr;
-      const double points = std::strtod(a.value.c_str(), &end);
-      if (a.value.empty() || *end || !(points >= 1 && points <= 1638)) return false;
+      double points = 0;
+      if (!ParseDecimal(a.value, points) || !(points >= 1 && points <= 1638)) return false;
       c.pointSizeTenths = static_cast<int>(std::lround(points * 10));
       c.font.height = -ui::MulDiv(c.pointSizeTenths, ui::GetScreenMetrics().dpiY, 720);
       return true;
@@ -182,7 +182,7 @@ class ModalAnswers {
     ++opened_;
     if (dynamic_cast<TMsgDlg*>(&d)) {
       const std::string text = d.GetItemText(kIdFirstLabel);
-      std::fprintf(stderr, "message: %s\n", text.c_str());
+      std::fprintf(stderr, "message: %s\n", Shown(text).c_str());
       Noted(text);
     }
     while (next_ < actions_.size() && !d.HasEnded()) {
@@ -217,7 +217,8 @@ class ModalAnswers {
       if (a.isClick && a.id == ui::kIdCancel) return false;
       if (a.isClick) break;
       if (!SetFontControl(answered, a)) {
-        std::fprintf(stderr, "winrun: the font dialog did not take %d=%s\n", a.id, a.value.c_str());
+        std::fprintf(stderr, "winrun: the font dialog did not take %d=%s\n", a.id,
+                     ShownUtf8(a.value).c_str());
         failed_ = true;
         return false;
       }
@@ -303,7 +304,7 @@ class AnswersScope {
 // Message boxes would wait for a user: they are written out instead and
 // answered with their first button (OK, or "yes" for a question).
 int AnswerMessageBox(const std::string& text, const std::string&, unsigned flags) {
-  std::fprintf(stderr, "message: %s\n", text.c_str());
+  std::fprintf(stderr, "message: %s\n", Shown(text).c_str());
   if (g_answers) g_answers->Noted(text);
   const unsigned buttons = flags & 0xF;
   return buttons == ui::kMbYesNo || buttons == ui::kMbYesNoCancel ? ui::kIdYes : ui::kIdOk;
@@ -339,7 +340,7 @@ bool Export(ui::Window* w, const std::string& option, const std::string& file) {
   ui::SetMessageBoxHook([&saved](const std::string& text, const std::string& caption, unsigned) {
     // The result box of a written file is captioned "success".
     if (caption == ui::LoadString(kStrExportDone)) saved = true;
-    std::fprintf(stderr, "message: %s\n", text.c_str());
+    std::fprintf(stderr, "message: %s\n", Shown(text).c_str());
     return static_cast<int>(ui::kIdOk);
   });
   const bool allowed = g->overwriteAllowed;
@@ -514,7 +515,8 @@ ui::Window* OpenWindow(const Options& o, int& status) {
       if (error.empty() && !o.kind->load(w, text, error) && error.empty()) error = "unreadable";
     }
     if (!error.empty()) {
-      std::fprintf(stderr, "winrun: %s: %s\n", Shown(o.data).c_str(), error.c_str());
+      // The reason may quote a word of the file: shown as UTF-8.
+      std::fprintf(stderr, "winrun: %s: %s\n", Shown(o.data).c_str(), ShownUtf8(error).c_str());
       w->Destroy();
       delete w;
       status = 2;
@@ -677,9 +679,18 @@ int Run(ui::Application& app, const Options& o) {
     ArmStopKey(o);
     ModalAnswers opening(kNoAnswers, "--open " + Shown(o.open), o.fileAnswer);
     AnswersScope openScope(opening);
-    if (!o.kind->open(w, o.open) || opening.failed()) status = 1;
+    const bool opened = o.kind->open(w, o.open) && !opening.failed();
     ui::ProcessPendingEvents();
     EndStopKey(o, "--open " + Shown(o.open));
+    if (!opened) {
+      // The window holds what it had before, not the file: a step or an
+      // output would make files that look like the file's.
+      std::fprintf(stderr, "winrun: --open %s failed; no step run and nothing written\n",
+                   Shown(o.open).c_str());
+      w->Destroy();
+      delete w;
+      return 1;
+    }
   }
   ui::ProcessPendingEvents();
   const ui::WindowRef window(w);

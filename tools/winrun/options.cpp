@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +35,20 @@ bool ParseInt(const std::string& s, int& out) {
   const long v = std::strtol(s.c_str(), &end, 10);
   if (s.empty() || *end || v < -1000000 || v > 1000000) return false;
   out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseDecimal(const std::string& s, double& out) {
+  std::string_view t(s);
+  if (t.starts_with('+')) {
+    t.remove_prefix(1);
+    if (t.starts_with('-')) return false;
+  }
+  if (t.empty()) return false;
+  double v = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
+  out = v;
   return true;
 }
 
@@ -77,10 +93,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--clipboard" && hasValue) {
       o.clipboard = PathArg(argv[++i]);
     } else if (a == "--stop-after" && hasValue) {
-      char* end = nullptr;
-      const std::string v = argv[++i];
-      o.stopAfter = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || !(o.stopAfter >= 0 && o.stopAfter <= 86400)) return false;
+      if (!ParseDecimal(argv[++i], o.stopAfter) || !(o.stopAfter >= 0 && o.stopAfter <= 86400))
+        return false;
     } else if (a == "--open" && hasValue && o.kind->open) {
       o.open = PathArg(argv[++i]);
     } else if (a == "--save" && hasValue && o.kind->save) {

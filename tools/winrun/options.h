@@ -57,6 +57,10 @@ inline constexpr int kCmExportMetafile = 370;
 const ExportOption* FindExportOption(const std::string& a);
 // A whole decimal number in -10^6..10^6.
 bool ParseInt(const std::string& s, int& out);
+// A finite decimal number ("2.5", "-1e3", "+4"), the whole text, read with
+// a point whatever the locale (the toolkit takes the locale from the
+// environment, and a comma-decimal one would stop strtod at the point).
+bool ParseDecimal(const std::string& s, double& out);
 // The arguments after the program's name; false when they cannot be read
 // (an unknown kind or option, a missing or unreadable value).
 bool ParseArgs(int argc, char** argv, Options& o);
