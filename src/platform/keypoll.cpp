@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -43,6 +44,9 @@ struct HeldEvent {
   std::uint64_t seq = 0;  // its place in the queue of work
   // A shortcut the computation took: its command runs in the key's place.
   std::function<void()> command;
+  // A key typed after the answer into a box that stood over no window: it
+  // goes to a dialog that comes next, or nowhere.
+  bool toNextDialogOnly = false;
 };
 // Key presses for each computing window, oldest first.
 std::map<Window*, std::deque<std::shared_ptr<HeldEvent>>> g_keys;
@@ -119,6 +123,27 @@ bool OpenMenuOfLetter(QWidget* top, const QKeyEvent& ke) {
   return false;
 }
 
+// The window a piece of input was typed into: a popup menu's input is
+// that of the window it belongs to.
+QObject* TopOf(QObject* receiver) {
+  if (!receiver || !receiver->isWidgetType()) return nullptr;
+  QWidget* top = static_cast<QWidget*>(receiver)->window();
+  while (top->windowType() == Qt::Popup && top->parentWidget()) top = top->parentWidget()->window();
+  return top;
+}
+
+// The last click handed back: when the user made it, and when it went.
+struct LastClick {
+  bool any = false;
+  quint64 stamp = 0;
+  QElapsedTimer delivered;
+};
+LastClick g_lastClick;
+
+bool IsPress(QEvent::Type t) {
+  return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+}
+
 // Whether the window or dialog that input was aimed at is still there: a
 // host waiting for its deferred delete outlives the object it hosted.
 bool StillThere(QObject* receiver) {
@@ -139,6 +164,11 @@ void Deliver(HeldEvent& held) {
     return;
   }
   std::unique_ptr<QEvent> e = std::move(held.event);
+  if (e && held.toNextDialogOnly) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+      QCoreApplication::sendEvent(modal->focusWidget() ? modal->focusWidget() : modal, e.get());
+    return;
+  }
   if (!e || !StillThere(held.receiver)) return;
   const QEvent::Type type = e->type();
   if (held.receiver->isWidgetType() && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
@@ -160,6 +190,11 @@ void Deliver(HeldEvent& held) {
     // input to a blocked window.
     if (BlockedByModal(static_cast<QWidget*>(held.receiver.data()))) return;
   }
+  if (IsPress(type)) {
+    g_lastClick.any = true;
+    g_lastClick.stamp = static_cast<const QMouseEvent&>(*e).timestamp();
+    g_lastClick.delivered.start();
+  }
   if (type == QEvent::Close) {
     // As the window system closes it: a window's close runs right after
     // (PostCommand), a dialog's is its Escape.
@@ -174,9 +209,24 @@ void Deliver(HeldEvent& held) {
 // window; until then Qt's own dialogs (the file dialog) do not yet treat
 // their fields as the user's, so the key waits for that, half a second at
 // most for each dialog, as a key typed after the dialog came up would.
+//
+// A click joins the one handed back before it into a double or triple
+// click only when it did so as the user made it: the widgets count clicks
+// by the time they arrive, so one the user made later than the double-click
+// time after the last waits until that time has passed since the last was
+// handed back.
 bool ReadyFor(const HeldEvent& held) {
   if (!held.event || held.command) return true;
   const QEvent::Type type = held.event->type();
+  if (IsPress(type) && g_lastClick.any) {
+    const quint64 stamp = static_cast<const QMouseEvent&>(*held.event).timestamp();
+    const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
+    // A little more, so that the widgets' own timers have run out first.
+    constexpr qint64 kMargin = 30;
+    const bool joined = stamp >= g_lastClick.stamp && stamp - g_lastClick.stamp <= interval;
+    if (!joined && g_lastClick.delivered.elapsed() <= static_cast<qint64>(interval) + kMargin)
+      return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return true;
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal || modal->isActiveWindow() || QApplication::activePopupWidget()) return true;
@@ -233,7 +283,46 @@ void HoldBack(QObject* receiver, const QEvent& e, Window* forWindow = nullptr) {
     g_keys[forWindow].push_back(held);
   else if (e.type() == QEvent::KeyPress)
     g_heldKeys.push_back(held);
-  held->seq = PostHeldInput([held] { Deliver(*held); }, [held] { return ReadyFor(*held); });
+  held->seq = PostHeldInput([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
+                            TopOf(receiver));
+}
+
+// A modal dialog whose answer is given (it is hidden, its run returning):
+// a key that still reaches it was typed after the answer.
+bool IsAnsweredModal(QWidget* top) {
+  auto* dialog = qobject_cast<QDialog*>(top);
+  return dialog && dialog->windowModality() != Qt::NonModal && !dialog->isVisible();
+}
+
+// Set on a dialog while ExecModal runs it.
+constexpr char kInModalRun[] = "morvantaInModalRun";
+
+// Holds a key typed into an answered modal dialog for what the answer
+// brings: the dialog that comes next, else the window the dialog stood over.
+void HoldAfterAnswer(QWidget* dialog, const QKeyEvent& e) {
+  QWidget* below = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  auto held = std::make_shared<HeldEvent>();
+  held->receiver = below;
+  held->toNextDialogOnly = below == nullptr;
+  held->event.reset(CopyOf(e));
+  held->seq = PostKeyAfterAnswer([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
+                                 below, dialog->property(kInModalRun).toBool() ? dialog : nullptr);
+}
+
+// Alt and a letter that a button of a dialog underlines: pressed now, by
+// the same path as the letter alone (PressMnemonic), never by the toolkit's
+// animated click, which lands later than a key typed right after it.
+bool DialogLetter(QWidget* w, QKeyEvent* e) {
+  if (!(e->modifiers() & Qt::AltModifier)) return false;
+  QWidget* top = w->window();
+  if (!qobject_cast<QDialog*>(top) || !top->isVisible()) return false;
+  const bool firstLetter = qobject_cast<QMessageBox*>(top) != nullptr;
+  if (e->type() == QEvent::ShortcutOverride) {
+    if (!MnemonicButton(top, *e, firstLetter)) return false;
+    e->accept();  // the key press comes, not the toolkit's shortcut
+    return true;
+  }
+  return PressMnemonic(top, *e, firstLetter);
 }
 
 }  // namespace
@@ -363,6 +452,12 @@ class InputFilter : public QObject {
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
     // While a menu is open its keys are the menu's.
     if (QApplication::activePopupWidget()) return false;
+    if (IsAnsweredModal(w->window())) {
+      if (type == QEvent::KeyPress) HoldAfterAnswer(w->window(), *static_cast<QKeyEvent*>(e));
+      e->accept();
+      return true;
+    }
+    if (DialogLetter(w, static_cast<QKeyEvent*>(e))) return true;
     // A window's accelerators come before its focused control.
     Window* target = WindowOf(w);
     if (!target) return false;
@@ -385,6 +480,17 @@ void InstallInputFilter() {
   EnsureQtApp();
   filter = new InputFilter;
   qApp->installEventFilter(filter);
+}
+
+int ExecModal(QDialog& dialog) {
+  const QPointer<QDialog> d(&dialog);
+  dialog.setProperty(kInModalRun, true);
+  const int result = dialog.exec();
+  if (d) {
+    d->setProperty(kInModalRun, false);
+    ModalRunEnded(d);
+  }
+  return result;
 }
 
 bool InKeyPoll() {
