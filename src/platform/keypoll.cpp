@@ -1,3 +1,4 @@
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -21,6 +23,10 @@
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 // The key poll of long computations and the accelerators of system windows,
 // both through one application-wide event filter.
@@ -325,6 +331,135 @@ bool DialogLetter(QWidget* w, QKeyEvent* e) {
   return PressMnemonic(top, *e, firstLetter);
 }
 
+#if QT_CONFIG(xcb)
+// Keys the window system sends to a window that a modal dialog blocks are
+// dropped by the toolkit before any handler sees them. Right after an
+// answer that brings another dialog (Alt+Y, then Save As), the keyboard is
+// still in the answered box or back in the window below while the next
+// dialog is already up: a key typed at once would be lost. Such a key goes
+// to that dialog, in its turn.
+class StrayKeys : public QAbstractNativeEventFilter {
+ public:
+  explicit StrayKeys(xcb_connection_t* c) : connection_(c) {}
+  static void Install() {
+    static StrayKeys* keys = nullptr;
+    if (keys || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (xcb_connection_t* c = XConnection()) {
+      keys = new StrayKeys(c);  // lives as long as the program
+      qApp->installNativeEventFilter(keys);
+    }
+  }
+  // A modal run returned: for a moment, keys stray.
+  static void AnswerGiven() { since().start(); }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    if (!since().isValid() || since().elapsed() > kStrayMs || g_pollDepth > 0) return false;
+    QWindow* modal = QGuiApplication::modalWindow();
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!modal || !dialog || QApplication::activePopupWidget()) return false;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    QWindow* to = QGuiApplication::focusWindow();
+    if (!to) to = WindowOfId(key->event);
+    if (!to || to == modal || modal->isAncestorOf(to) || to->transientParent() == modal)
+      return false;
+    QKeyEvent* typed = Translate(*key);
+    if (!typed) return false;
+    auto held = std::make_shared<HeldEvent>();
+    held->receiver = dialog;
+    held->event.reset(typed);
+    held->seq = PostKeyAfterAnswer([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
+                                   dialog, nullptr);
+    return true;
+  }
+
+ private:
+  static constexpr qint64 kStrayMs = 1000;
+  static QElapsedTimer& since() {
+    static QElapsedTimer t;
+    return t;
+  }
+
+  static QWindow* WindowOfId(xcb_window_t id) {
+    for (QWindow* w : QGuiApplication::allWindows())
+      if (w->handle() && w->winId() == id) return w;
+    return nullptr;
+  }
+
+  // The plain keys a user types at a dialog (letters, digits, signs, space,
+  // Return, Escape, Tab, Backspace), with Shift or Alt; others are left.
+  QKeyEvent* Translate(const xcb_key_press_event_t& key) {
+    constexpr std::uint16_t kShift = 1, kControl = 4, kAlt = 8;
+    if (key.state & kControl) return nullptr;
+    const std::uint32_t sym = Keysym(key.detail, key.state & kShift);
+    Qt::KeyboardModifiers mods;
+    if (key.state & kShift) mods |= Qt::ShiftModifier;
+    if (key.state & kAlt) mods |= Qt::AltModifier;
+    int qtKey = 0;
+    QString text;
+    if (sym >= 0x20 && sym <= 0x7e) {
+      const QChar c(static_cast<char16_t>(sym));
+      qtKey = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : static_cast<int>(sym);
+      text = c;
+    } else {
+      switch (sym) {
+        case 0xff0d:
+          qtKey = Qt::Key_Return;
+          text = QStringLiteral("\r");
+          break;
+        case 0xff8d:
+          qtKey = Qt::Key_Enter;
+          text = QStringLiteral("\r");
+          break;
+        case 0xff1b:
+          qtKey = Qt::Key_Escape;
+          text = QString(QChar(27));
+          break;
+        case 0xff09:
+          qtKey = Qt::Key_Tab;
+          text = QStringLiteral("\t");
+          break;
+        case 0xff08:
+          qtKey = Qt::Key_Backspace;
+          text = QString(QChar(8));
+          break;
+        default:
+          return nullptr;
+      }
+    }
+    return new QKeyEvent(QEvent::KeyPress, qtKey, mods, text);
+  }
+
+  // The key's symbol, from the server's keyboard map read once.
+  std::uint32_t Keysym(xcb_keycode_t code, bool shifted) {
+    if (map_.empty()) {
+      const xcb_setup_t* setup = xcb_get_setup(connection_);
+      first_ = setup->min_keycode;
+      const int count = setup->max_keycode - setup->min_keycode + 1;
+      xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+          connection_, xcb_get_keyboard_mapping(connection_, first_, count), nullptr);
+      if (!reply) return 0;
+      per_ = reply->keysyms_per_keycode;
+      const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+      map_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+      free(reply);
+    }
+    const std::size_t at = static_cast<std::size_t>(code - first_) * per_;
+    if (code < first_ || per_ == 0 || at + per_ > map_.size()) return 0;
+    const std::uint32_t plain = map_[at];
+    const std::uint32_t upper = per_ > 1 ? map_[at + 1] : 0;
+    return shifted && upper ? upper : plain;
+  }
+
+  xcb_connection_t* connection_;
+  std::vector<std::uint32_t> map_;
+  xcb_keycode_t first_ = 0;
+  std::size_t per_ = 0;
+};
+#endif
+
 }  // namespace
 
 std::function<void()> MenuCommand(Window* w, int command) {
@@ -480,6 +615,9 @@ void InstallInputFilter() {
   EnsureQtApp();
   filter = new InputFilter;
   qApp->installEventFilter(filter);
+#if QT_CONFIG(xcb)
+  StrayKeys::Install();
+#endif
 }
 
 int ExecModal(QDialog& dialog) {
@@ -490,6 +628,9 @@ int ExecModal(QDialog& dialog) {
     d->setProperty(kInModalRun, false);
     ModalRunEnded(d);
   }
+#if QT_CONFIG(xcb)
+  StrayKeys::AnswerGiven();
+#endif
   return result;
 }
 
