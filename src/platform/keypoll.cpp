@@ -95,9 +95,11 @@ bool BlockedByModal(const QWidget* w) {
 namespace {
 
 // Where a key typed ahead goes now, as the window system sends a key: to
-// an open popup menu, else to the modal dialog that blocks its window, else
-// to the control of its window that has the keyboard (a click handed back
-// before it may have moved it there).
+// an open popup menu, else to the modal dialog up now, else to the control
+// of its window that has the keyboard (a click handed back before it may
+// have moved it there). A modal dialog is up only when the queue's rule
+// (handback.cpp) lets the key go while it is: that window's own earlier
+// input opened it, or the key came after an answer.
 QWidget* KeyTarget(QWidget* typedInto) {
   if (QWidget* popup = QApplication::activePopupWidget())
     return popup->focusWidget() ? popup->focusWidget() : popup;
