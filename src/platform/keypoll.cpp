@@ -193,9 +193,10 @@ void Deliver(HeldEvent& held) {
     return;
   }
   if (held.receiver->isWidgetType()) {
-    // A modal dialog opened since (by input handed back before this) blocks
-    // the other windows: their input is dropped, as the window system drops
-    // input to a blocked window.
+    // A modal dialog that this window's input handed back before opened
+    // blocks it: a click or close box on it is dropped, as the window system
+    // drops input to a blocked window. (Other windows' input waits for the
+    // dialog to end: handback.cpp.)
     if (BlockedByModal(static_cast<QWidget*>(held.receiver.data()))) return;
   }
   if (IsPress(type)) {
