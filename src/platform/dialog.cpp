@@ -61,33 +61,51 @@ void DialogHost::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool PressMnemonic(QWidget* root, const QKeyEvent& key, bool firstLetter) {
-  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const QString typed = key.text().toLower();
-  if (typed.size() != 1 || !typed[0].isLetterOrNumber()) return false;
-  // Letters typed into a field or a list are theirs.
-  QWidget* focus = root->focusWidget();
-  if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-      qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
-      qobject_cast<QAbstractItemView*>(focus))
-    return false;
-  if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->isEditable()) return false;
+QAbstractButton* MnemonicButton(QWidget* root, const QKeyEvent& key, bool firstLetter) {
+  const Qt::KeyboardModifiers mods = key.modifiers();
+  if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
+  const bool alt = mods & Qt::AltModifier;
+  QString typed = key.text().toLower();
+  if (alt) {
+    // With Alt the key's text may be empty or another character: the key
+    // itself names the letter.
+    const int k = key.key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+      typed = QChar('a' + (k - Qt::Key_A));
+    else if (k >= Qt::Key_0 && k <= Qt::Key_9)
+      typed = QChar('0' + (k - Qt::Key_0));
+  }
+  if (typed.size() != 1 || !typed[0].isLetterOrNumber()) return nullptr;
+  if (!alt) {
+    // Letters typed alone into a field or a list are theirs.
+    QWidget* focus = root->focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+        qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+        qobject_cast<QAbstractItemView*>(focus))
+      return nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->isEditable()) return nullptr;
+  }
   QAbstractButton* first = nullptr;
   for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
     if (!b->isVisible() || !b->isEnabled()) continue;
     const QString text = b->text().toLower();
     const qsizetype amp = text.indexOf('&');
     if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != '&') {
-      if (text[amp + 1] == typed[0]) {
-        b->click();
-        return true;
-      }
+      if (text[amp + 1] == typed[0]) return b;
     } else if (firstLetter && !first && !text.isEmpty() && text[0] == typed[0]) {
       first = b;
     }
   }
-  if (!first) return false;
-  first->click();
+  return first;
+}
+
+bool PressMnemonic(QWidget* root, const QKeyEvent& key, bool firstLetter) {
+  QAbstractButton* b = MnemonicButton(root, key, firstLetter);
+  if (!b) return false;
+  // Pressed now, not animated: the key that comes next goes to whatever
+  // this press brings, never to this dialog as a second answer.
+  if (key.modifiers() & Qt::AltModifier) b->setFocus(Qt::ShortcutFocusReason);
+  b->click();
   return true;
 }
 
@@ -199,7 +217,7 @@ int Dialog::Execute() {
   } else if (!impl_->ended && impl_->host) {
     impl_->running = true;
     impl_->host->setWindowModality(Qt::ApplicationModal);
-    impl_->host->exec();
+    ExecModal(*impl_->host);
     impl_->running = false;
   }
   const int result = impl_->ended ? impl_->result : 2;

@@ -125,7 +125,7 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
   if (!selected.isEmpty()) dialog.selectNameFilter(selected);
   if (!name.isEmpty()) dialog.selectFile(name);
   QString f;
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+  if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     f = dialog.selectedFiles().first();
     selected = dialog.selectedNameFilter();
   }

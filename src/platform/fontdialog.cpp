@@ -148,7 +148,7 @@ bool ChooseFontDialog(Window* owner, FontChoice& choice) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons, 4, 0, 1, 3);
   families->setFocus();
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
 
   // What the user left alone stays exactly as it was.
   const QFont chosen = current();

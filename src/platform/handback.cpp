@@ -17,19 +17,32 @@
 // 2. They go one at a time in the order they came, each to its end: a
 //    command that a piece triggers runs right after the piece, before the
 //    next piece (PostCommand).
-// 3. A piece runs at the outermost loop, or inside a modal loop that a
-//    running piece opened (a click opened a cell editor, a command opened a
-//    dialog) when it was already waiting as that piece began: input held
-//    while that piece computed waits for the piece to end, so a box the
-//    computation raises is never answered by keys typed into another window.
+// 3. A piece reaches the window it was typed into. It runs at the
+//    outermost loop, or inside a modal loop that a running piece for the
+//    same window opened (Ctrl+O into a data window: the name typed into
+//    that window next is the Open dialog's), when it was already waiting
+//    as that piece began. A dialog that another window's input opened, or
+//    the computation, or the user with no input held, never takes it: it
+//    waits until that dialog has ended and then reaches its own window, so
+//    a question is never answered by keys typed into another window. Input
+//    of the dialog's own window goes on meanwhile; each window's input
+//    keeps its order.
 // 4. A wait inside a handler (ProcessPendingEvents) runs none: the
 //    handler's window is still at work.
 // 5. A piece whose window has gone since is dropped (the piece itself
-//    checks, keypoll.cpp); a key waits, briefly, for a dialog just opened
-//    to become the active window (its ready()).
+//    checks, keypoll.cpp); a piece that must wait for its moment (a key for
+//    a dialog just opened until it is the active window, a click that the
+//    user made apart from an earlier one until the earlier one can no more
+//    join it) holds back all input after it.
+// 6. A key that reached a modal dialog after its answer (a second key typed
+//    at once) is the next thing's: once the dialog's run has returned it
+//    goes to the dialog that the answer brings (Save As, the next
+//    question), else to the window below.
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -43,10 +56,20 @@ namespace {
 enum class Kind { kPaint, kTask, kInput };
 
 struct Work {
-  Kind kind;
+  Kind kind = Kind::kInput;
   std::function<void()> fn;
-  std::uint64_t seq;
+  std::uint64_t seq = 0;
   std::function<bool()> ready;  // a piece that must wait for its target
+  // The window the piece was typed into; none for commands posted by
+  // the program (they go wherever a piece may).
+  bool owned = false;
+  QPointer<QObject> owner;
+  // A key after an answer: the loop level at which the answered dialog was
+  // run, the handler waits then, and the dialog until its run returns.
+  int afterLevel = 0;
+  int afterPending = 0;
+  bool released = true;
+  QPointer<QObject> answered;
 };
 
 // A piece of input being carried out, outermost first.
@@ -54,6 +77,8 @@ struct Running {
   std::uint64_t start;  // pieces queued before it have smaller numbers
   int loopLevel;
   int pendingDepth;
+  bool owned;
+  QPointer<QObject> owner;
   std::deque<std::function<void()>> then;  // commands it triggered
 };
 
@@ -76,19 +101,46 @@ bool AtOutermostLevel() {
   return LoopLevel() + g_pendingDepth <= 1;
 }
 
-bool MayRunHere(const Work& w) {
+enum class Verdict { kRun, kSkip, kBlock };
+
+// Whether a piece for that window may go inside a dialog that a piece
+// for r's window opened.
+bool SameWindow(const Work& w, const Running& r) {
+  if (!w.owned || !r.owned || !w.owner || !r.owner) return true;
+  return w.owner == r.owner;
+}
+
+// kSkip: the piece waits for a dialog to end, and input after it may go
+// meanwhile; kBlock: it and all input after it wait.
+Verdict InputVerdict(const Work& w) {
+  const auto ifReady = [&w] { return !w.ready || w.ready() ? Verdict::kRun : Verdict::kBlock; };
+  if (w.afterLevel > 0 && LoopLevel() >= w.afterLevel) {
+    if (!w.released && w.answered) return Verdict::kBlock;
+    if (g_pendingDepth != w.afterPending) return Verdict::kBlock;
+    return ifReady();
+  }
+  if (g_running.empty()) {
+    if (AtOutermostLevel()) return ifReady();
+    // A dialog no piece opened, or a handler waiting.
+    return g_pendingDepth > 0 ? Verdict::kBlock : Verdict::kSkip;
+  }
+  const Running& r = g_running.back();
+  if (LoopLevel() <= r.loopLevel || g_pendingDepth != r.pendingDepth || w.seq >= r.start)
+    return Verdict::kBlock;
+  if (!SameWindow(w, r)) return Verdict::kSkip;
+  return ifReady();
+}
+
+Verdict MayRunHere(const Work& w) {
   switch (w.kind) {
     case Kind::kPaint:
-      return true;
+      return Verdict::kRun;
     case Kind::kTask:
-      return g_running.empty() && AtOutermostLevel();
+      return g_running.empty() && AtOutermostLevel() ? Verdict::kRun : Verdict::kBlock;
     case Kind::kInput:
-      if (g_running.empty()) return AtOutermostLevel() && (!w.ready || w.ready());
-      const Running& r = g_running.back();
-      return LoopLevel() > r.loopLevel && g_pendingDepth == r.pendingDepth && w.seq < r.start &&
-             (!w.ready || w.ready());
+      return InputVerdict(w);
   }
-  return false;
+  return Verdict::kBlock;
 }
 
 void Drain();
@@ -104,7 +156,7 @@ void Schedule(int delayMs) {
 }
 
 void RunPiece(Work w) {
-  g_running.push_back(Running{g_nextSeq, LoopLevel(), g_pendingDepth, {}});
+  g_running.push_back(Running{g_nextSeq, LoopLevel(), g_pendingDepth, w.owned, w.owner, {}});
   const std::size_t me = g_running.size() - 1;
   w.fn();
   while (!g_running[me].then.empty()) {
@@ -121,12 +173,13 @@ bool TakeNext(Work& out) {
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
     bool& blocked = it->kind == Kind::kTask ? taskBlocked : inputBlocked;
     if (it->kind != Kind::kPaint && blocked) continue;
-    if (MayRunHere(*it)) {
+    const Verdict v = MayRunHere(*it);
+    if (v == Verdict::kRun) {
       out = std::move(*it);
       g_queue.erase(it);
       return true;
     }
-    blocked = true;
+    if (v == Verdict::kBlock) blocked = true;
   }
   return false;
 }
@@ -157,10 +210,19 @@ void Drain() {
   }
 }
 
-void Enqueue(Kind kind, std::function<void()> fn, std::function<bool()> ready = nullptr) {
+std::uint64_t Enqueue(Work w) {
   EnsureQtApp();
-  g_queue.push_back(Work{kind, std::move(fn), g_nextSeq++, std::move(ready)});
+  w.seq = g_nextSeq++;
+  g_queue.push_back(std::move(w));
   Schedule(0);
+  return g_queue.back().seq;
+}
+
+void Enqueue(Kind kind, std::function<void()> fn) {
+  Work w;
+  w.kind = kind;
+  w.fn = std::move(fn);
+  Enqueue(std::move(w));
 }
 
 }  // namespace
@@ -179,9 +241,37 @@ void RunAfterPoll(std::function<void()> fn) {
   Enqueue(Kind::kPaint, std::move(fn));
 }
 
-std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready) {
-  Enqueue(Kind::kInput, std::move(deliver), std::move(ready));
-  return g_nextSeq - 1;
+std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready,
+                            QObject* owner) {
+  Work w;
+  w.kind = Kind::kInput;
+  w.fn = std::move(deliver);
+  w.ready = std::move(ready);
+  w.owned = owner != nullptr;
+  w.owner = owner;
+  return Enqueue(std::move(w));
+}
+
+std::uint64_t PostKeyAfterAnswer(std::function<void()> deliver, std::function<bool()> ready,
+                                 QObject* owner, QObject* dialog) {
+  Work w;
+  w.kind = Kind::kInput;
+  w.fn = std::move(deliver);
+  w.ready = std::move(ready);
+  w.owned = owner != nullptr;
+  w.owner = owner;
+  // Typed inside the answered dialog's loop: what comes next runs at the
+  // level of its caller or deeper.
+  w.afterLevel = std::max(1, LoopLevel() - 1);
+  w.afterPending = g_pendingDepth;
+  w.released = false;
+  w.answered = dialog;
+  return Enqueue(std::move(w));
+}
+
+void ModalRunEnded(QObject* dialog) {
+  for (Work& w : g_queue)
+    if (!w.released && w.answered == dialog) w.released = true;
 }
 
 bool IsNewestWork(std::uint64_t seq) {

@@ -1,13 +1,16 @@
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -20,6 +23,10 @@
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 // The key poll of long computations and the accelerators of system windows,
 // both through one application-wide event filter.
@@ -43,6 +50,9 @@ struct HeldEvent {
   std::uint64_t seq = 0;  // its place in the queue of work
   // A shortcut the computation took: its command runs in the key's place.
   std::function<void()> command;
+  // A key typed after the answer into a box that stood over no window: it
+  // goes to a dialog that comes next, or nowhere.
+  bool toNextDialogOnly = false;
 };
 // Key presses for each computing window, oldest first.
 std::map<Window*, std::deque<std::shared_ptr<HeldEvent>>> g_keys;
@@ -85,9 +95,11 @@ bool BlockedByModal(const QWidget* w) {
 namespace {
 
 // Where a key typed ahead goes now, as the window system sends a key: to
-// an open popup menu, else to the modal dialog that blocks its window, else
-// to the control of its window that has the keyboard (a click handed back
-// before it may have moved it there).
+// an open popup menu, else to the modal dialog up now, else to the control
+// of its window that has the keyboard (a click handed back before it may
+// have moved it there). A modal dialog is up only when the queue's rule
+// (handback.cpp) lets the key go while it is: that window's own earlier
+// input opened it, or the key came after an answer.
 QWidget* KeyTarget(QWidget* typedInto) {
   if (QWidget* popup = QApplication::activePopupWidget())
     return popup->focusWidget() ? popup->focusWidget() : popup;
@@ -119,6 +131,27 @@ bool OpenMenuOfLetter(QWidget* top, const QKeyEvent& ke) {
   return false;
 }
 
+// The window a piece of input was typed into: a popup menu's input is
+// that of the window it belongs to.
+QObject* TopOf(QObject* receiver) {
+  if (!receiver || !receiver->isWidgetType()) return nullptr;
+  QWidget* top = static_cast<QWidget*>(receiver)->window();
+  while (top->windowType() == Qt::Popup && top->parentWidget()) top = top->parentWidget()->window();
+  return top;
+}
+
+// The last click handed back: when the user made it, and when it went.
+struct LastClick {
+  bool any = false;
+  quint64 stamp = 0;
+  QElapsedTimer delivered;
+};
+LastClick g_lastClick;
+
+bool IsPress(QEvent::Type t) {
+  return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+}
+
 // Whether the window or dialog that input was aimed at is still there: a
 // host waiting for its deferred delete outlives the object it hosted.
 bool StillThere(QObject* receiver) {
@@ -139,6 +172,11 @@ void Deliver(HeldEvent& held) {
     return;
   }
   std::unique_ptr<QEvent> e = std::move(held.event);
+  if (e && held.toNextDialogOnly) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+      QCoreApplication::sendEvent(modal->focusWidget() ? modal->focusWidget() : modal, e.get());
+    return;
+  }
   if (!e || !StillThere(held.receiver)) return;
   const QEvent::Type type = e->type();
   if (held.receiver->isWidgetType() && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
@@ -155,10 +193,16 @@ void Deliver(HeldEvent& held) {
     return;
   }
   if (held.receiver->isWidgetType()) {
-    // A modal dialog opened since (by input handed back before this) blocks
-    // the other windows: their input is dropped, as the window system drops
-    // input to a blocked window.
+    // A modal dialog that this window's input handed back before opened
+    // blocks it: a click or close box on it is dropped, as the window system
+    // drops input to a blocked window. (Other windows' input waits for the
+    // dialog to end: handback.cpp.)
     if (BlockedByModal(static_cast<QWidget*>(held.receiver.data()))) return;
+  }
+  if (IsPress(type)) {
+    g_lastClick.any = true;
+    g_lastClick.stamp = static_cast<const QMouseEvent&>(*e).timestamp();
+    g_lastClick.delivered.start();
   }
   if (type == QEvent::Close) {
     // As the window system closes it: a window's close runs right after
@@ -174,9 +218,24 @@ void Deliver(HeldEvent& held) {
 // window; until then Qt's own dialogs (the file dialog) do not yet treat
 // their fields as the user's, so the key waits for that, half a second at
 // most for each dialog, as a key typed after the dialog came up would.
+//
+// A click joins the one handed back before it into a double or triple
+// click only when it did so as the user made it: the widgets count clicks
+// by the time they arrive, so one the user made later than the double-click
+// time after the last waits until that time has passed since the last was
+// handed back.
 bool ReadyFor(const HeldEvent& held) {
   if (!held.event || held.command) return true;
   const QEvent::Type type = held.event->type();
+  if (IsPress(type) && g_lastClick.any) {
+    const quint64 stamp = static_cast<const QMouseEvent&>(*held.event).timestamp();
+    const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
+    // A little more, so that the widgets' own timers have run out first.
+    constexpr qint64 kMargin = 30;
+    const bool joined = stamp >= g_lastClick.stamp && stamp - g_lastClick.stamp <= interval;
+    if (!joined && g_lastClick.delivered.elapsed() <= static_cast<qint64>(interval) + kMargin)
+      return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return true;
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal || modal->isActiveWindow() || QApplication::activePopupWidget()) return true;
@@ -233,8 +292,176 @@ void HoldBack(QObject* receiver, const QEvent& e, Window* forWindow = nullptr) {
     g_keys[forWindow].push_back(held);
   else if (e.type() == QEvent::KeyPress)
     g_heldKeys.push_back(held);
-  held->seq = PostHeldInput([held] { Deliver(*held); }, [held] { return ReadyFor(*held); });
+  held->seq = PostHeldInput([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
+                            TopOf(receiver));
 }
+
+// A modal dialog whose answer is given (it is hidden, its run returning):
+// a key that still reaches it was typed after the answer.
+bool IsAnsweredModal(QWidget* top) {
+  auto* dialog = qobject_cast<QDialog*>(top);
+  return dialog && dialog->windowModality() != Qt::NonModal && !dialog->isVisible();
+}
+
+// Set on a dialog while ExecModal runs it.
+constexpr char kInModalRun[] = "morvantaInModalRun";
+
+// Holds a key typed into an answered modal dialog for what the answer
+// brings: the dialog that comes next, else the window the dialog stood over.
+void HoldAfterAnswer(QWidget* dialog, const QKeyEvent& e) {
+  QWidget* below = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  auto held = std::make_shared<HeldEvent>();
+  held->receiver = below;
+  held->toNextDialogOnly = below == nullptr;
+  held->event.reset(CopyOf(e));
+  held->seq = PostKeyAfterAnswer([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
+                                 below, dialog->property(kInModalRun).toBool() ? dialog : nullptr);
+}
+
+// Alt and a letter that a button of a dialog underlines: pressed now, by
+// the same path as the letter alone (PressMnemonic), never by the toolkit's
+// animated click, which lands later than a key typed right after it.
+bool DialogLetter(QWidget* w, QKeyEvent* e) {
+  if (!(e->modifiers() & Qt::AltModifier)) return false;
+  QWidget* top = w->window();
+  if (!qobject_cast<QDialog*>(top) || !top->isVisible()) return false;
+  const bool firstLetter = qobject_cast<QMessageBox*>(top) != nullptr;
+  if (e->type() == QEvent::ShortcutOverride) {
+    if (!MnemonicButton(top, *e, firstLetter)) return false;
+    e->accept();  // the key press comes, not the toolkit's shortcut
+    return true;
+  }
+  return PressMnemonic(top, *e, firstLetter);
+}
+
+#if QT_CONFIG(xcb)
+// Keys the window system sends to a window that a modal dialog blocks are
+// dropped by the toolkit before any handler sees them. Right after an
+// answer that brings another dialog (Alt+Y, then Save As), the keyboard is
+// still in the answered box or back in the window below while the next
+// dialog is already up: a key typed at once would be lost. Such a key goes
+// to that dialog, in its turn.
+class StrayKeys : public QAbstractNativeEventFilter {
+ public:
+  explicit StrayKeys(xcb_connection_t* c) : connection_(c) {}
+  static void Install() {
+    static StrayKeys* keys = nullptr;
+    if (keys || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (xcb_connection_t* c = XConnection()) {
+      keys = new StrayKeys(c);  // lives as long as the program
+      qApp->installNativeEventFilter(keys);
+    }
+  }
+  // A modal run returned: for a moment, keys stray.
+  static void AnswerGiven() { since().start(); }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    if (!since().isValid() || since().elapsed() > kStrayMs || g_pollDepth > 0) return false;
+    QWindow* modal = QGuiApplication::modalWindow();
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!modal || !dialog || QApplication::activePopupWidget()) return false;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    QWindow* to = QGuiApplication::focusWindow();
+    if (!to) to = WindowOfId(key->event);
+    if (!to || to == modal || modal->isAncestorOf(to) || to->transientParent() == modal)
+      return false;
+    QKeyEvent* typed = Translate(*key);
+    if (!typed) return false;
+    auto held = std::make_shared<HeldEvent>();
+    held->receiver = dialog;
+    held->event.reset(typed);
+    held->seq = PostKeyAfterAnswer([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
+                                   dialog, nullptr);
+    return true;
+  }
+
+ private:
+  static constexpr qint64 kStrayMs = 1000;
+  static QElapsedTimer& since() {
+    static QElapsedTimer t;
+    return t;
+  }
+
+  static QWindow* WindowOfId(xcb_window_t id) {
+    for (QWindow* w : QGuiApplication::allWindows())
+      if (w->handle() && w->winId() == id) return w;
+    return nullptr;
+  }
+
+  // The plain keys a user types at a dialog (letters, digits, signs, space,
+  // Return, Escape, Tab, Backspace), with Shift or Alt; others are left.
+  QKeyEvent* Translate(const xcb_key_press_event_t& key) {
+    constexpr std::uint16_t kShift = 1, kControl = 4, kAlt = 8;
+    if (key.state & kControl) return nullptr;
+    const std::uint32_t sym = Keysym(key.detail, key.state & kShift);
+    Qt::KeyboardModifiers mods;
+    if (key.state & kShift) mods |= Qt::ShiftModifier;
+    if (key.state & kAlt) mods |= Qt::AltModifier;
+    int qtKey = 0;
+    QString text;
+    if (sym >= 0x20 && sym <= 0x7e) {
+      const QChar c(static_cast<char16_t>(sym));
+      qtKey = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : static_cast<int>(sym);
+      text = c;
+    } else {
+      switch (sym) {
+        case 0xff0d:
+          qtKey = Qt::Key_Return;
+          text = QStringLiteral("\r");
+          break;
+        case 0xff8d:
+          qtKey = Qt::Key_Enter;
+          text = QStringLiteral("\r");
+          break;
+        case 0xff1b:
+          qtKey = Qt::Key_Escape;
+          text = QString(QChar(27));
+          break;
+        case 0xff09:
+          qtKey = Qt::Key_Tab;
+          text = QStringLiteral("\t");
+          break;
+        case 0xff08:
+          qtKey = Qt::Key_Backspace;
+          text = QString(QChar(8));
+          break;
+        default:
+          return nullptr;
+      }
+    }
+    return new QKeyEvent(QEvent::KeyPress, qtKey, mods, text);
+  }
+
+  // The key's symbol, from the server's keyboard map read once.
+  std::uint32_t Keysym(xcb_keycode_t code, bool shifted) {
+    if (map_.empty()) {
+      const xcb_setup_t* setup = xcb_get_setup(connection_);
+      first_ = setup->min_keycode;
+      const int count = setup->max_keycode - setup->min_keycode + 1;
+      xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+          connection_, xcb_get_keyboard_mapping(connection_, first_, count), nullptr);
+      if (!reply) return 0;
+      per_ = reply->keysyms_per_keycode;
+      const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+      map_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+      free(reply);
+    }
+    const std::size_t at = static_cast<std::size_t>(code - first_) * per_;
+    if (code < first_ || per_ == 0 || at + per_ > map_.size()) return 0;
+    const std::uint32_t plain = map_[at];
+    const std::uint32_t upper = per_ > 1 ? map_[at + 1] : 0;
+    return shifted && upper ? upper : plain;
+  }
+
+  xcb_connection_t* connection_;
+  std::vector<std::uint32_t> map_;
+  xcb_keycode_t first_ = 0;
+  std::size_t per_ = 0;
+};
+#endif
 
 }  // namespace
 
@@ -363,6 +590,12 @@ class InputFilter : public QObject {
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
     // While a menu is open its keys are the menu's.
     if (QApplication::activePopupWidget()) return false;
+    if (IsAnsweredModal(w->window())) {
+      if (type == QEvent::KeyPress) HoldAfterAnswer(w->window(), *static_cast<QKeyEvent*>(e));
+      e->accept();
+      return true;
+    }
+    if (DialogLetter(w, static_cast<QKeyEvent*>(e))) return true;
     // A window's accelerators come before its focused control.
     Window* target = WindowOf(w);
     if (!target) return false;
@@ -385,6 +618,23 @@ void InstallInputFilter() {
   EnsureQtApp();
   filter = new InputFilter;
   qApp->installEventFilter(filter);
+#if QT_CONFIG(xcb)
+  StrayKeys::Install();
+#endif
+}
+
+int ExecModal(QDialog& dialog) {
+  const QPointer<QDialog> d(&dialog);
+  dialog.setProperty(kInModalRun, true);
+  const int result = dialog.exec();
+  if (d) {
+    d->setProperty(kInModalRun, false);
+    ModalRunEnded(d);
+  }
+#if QT_CONFIG(xcb)
+  StrayKeys::AnswerGiven();
+#endif
+  return result;
 }
 
 bool InKeyPoll() {

@@ -128,7 +128,7 @@ bool RunPrintDialog(QPrinter& printer, Window* owner, const QString& title, std:
   if (!title.isEmpty()) dialog.setWindowTitle(title);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setMinMax(0, 0);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     const QString name = printer.outputFileName();
     if (name.isEmpty()) return false;

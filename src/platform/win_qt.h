@@ -17,6 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 
+class QAbstractButton;
 class QKeyEvent;
 struct xcb_connection_t;
 
@@ -38,8 +39,19 @@ void RunAfterPoll(std::function<void()> fn);
 // Called when the outermost key poll returns.
 void KeyPollEnded();
 // A piece of input held back by a poll, to hand on in its turn once ready()
-// holds; returns its place in the queue.
-std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready);
+// holds; returns its place in the queue. owner is the window it was typed
+// into (a dialog opened by another window's input does not take it).
+std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready,
+                            QObject* owner);
+// A key that reached a modal dialog after its answer: it goes to what the
+// answer brings (a dialog that comes next, else owner's window), once the
+// dialog's own modal run has returned (ModalRunEnded).
+std::uint64_t PostKeyAfterAnswer(std::function<void()> deliver, std::function<bool()> ready,
+                                 QObject* owner, QObject* dialog);
+void ModalRunEnded(QObject* dialog);
+// Runs a modal dialog: every modal run of the program goes through here, so
+// that a key typed after its answer finds what comes next.
+int ExecModal(QDialog& dialog);
 // Whether the piece at that place is still the newest work queued but for
 // paints.
 bool IsNewestWork(std::uint64_t seq);
@@ -127,10 +139,12 @@ class DialogHost : public QDialog {
   Dialog* dialog_;
 };
 
-// A letter typed alone (no Ctrl, Alt or Meta) while no text field has the
-// focus presses the button under root that underlines it, as dialogs do on
-// the desktop; with firstLetter, a button without an underlined letter
-// answers to its first one. True when a button was pressed.
+// A letter typed alone while no text field has the focus, or with Alt
+// anywhere in the dialog (no Ctrl or Meta), presses at once the button under
+// root that underlines it, as dialogs do on the desktop; with firstLetter, a
+// button without an underlined letter answers to its first one. True when a
+// button was pressed. MnemonicButton is the button it would press.
+QAbstractButton* MnemonicButton(QWidget* root, const QKeyEvent& key, bool firstLetter);
 bool PressMnemonic(QWidget* root, const QKeyEvent& key, bool firstLetter);
 
 // Hands the local files among urls to w's EvDropFiles once the drop is over.

@@ -2,6 +2,7 @@
 // one piece at a time, each to its end, never inside a key poll.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"
@@ -100,15 +102,41 @@ class HandWin : public ui::Window {
   }
   void EvKeyDown(int vk, unsigned) override { Note(log_, name_ + " key " + std::to_string(vk)); }
   void EvControlNotify(int id, int) override {
+    if (edit && id == edit->Id()) return;  // the text field's changes: its text says them
     Note(log_, name_ + " notify " + std::to_string(id));
   }
+  // With ask, the close box asks "save changes?" first: yes opens a Save As
+  // field, cancel keeps the window.
   void EvClose() override {
     Note(log_, name_ + " close");
+    if (ask) {
+      const int id =
+          ui::MessageBox(this, "save changes to noname1?", "careful", ui::kMbYesNoCancel);
+      Note(log_, name_ + (id == ui::kIdYes ? " yes" : id == ui::kIdNo ? " no" : " cancel"));
+      if (id != ui::kIdYes && id != ui::kIdNo) return;
+      if (id == ui::kIdYes) {
+        std::string name;
+        LineEditor(this, name).Execute();
+        Note(log_, name_ + " save as " + name);
+      }
+    }
     Window::EvClose();
   }
 
   std::function<void()> during;
   bool ownBox = false;
+  bool ask = false;
+  ui::Control* edit = nullptr;  // a text field, when a row makes one
+  // Makes the text field and gives it the keyboard.
+  void MakeEdit() {
+    ui::ControlTemplate t;
+    t.kind = ui::ControlKind::kRichEdit;
+    t.id = 30;
+    t.cx = 300;
+    t.cy = 120;
+    edit = CreateControl(t);
+    if (edit) edit->SetFocus();
+  }
 
  private:
   Log& log_;
@@ -125,12 +153,48 @@ void Type(ui::Window* w, const std::vector<int>& vks) {
   for (int vk : vks) ui::SimulateKeyPress(w, vk);
 }
 
+void Alt(ui::Window* w, int vk) {
+  ui::SimulateKeyPress(w, vk, false, false, true);
+}
+
+// Text typed into a text field.
+void TypeInto(ui::Control* edit, const std::string& text) {
+  for (char c : text)
+    QCoreApplication::postEvent(
+        edit->Widget(),
+        new QKeyEvent(QEvent::KeyPress, c == ' ' ? Qt::Key_Space : Qt::Key_A + (c - 'a'),
+                      Qt::NoModifier, QString(QChar(c))));
+}
+
+// A click on a text field at (x, y), the user's clock at ms: the window
+// system sends a double click after a second press within the double-click
+// time, as it did when the user made them.
+void ClickInto(ui::Control* edit, QPointF at, ulong ms, bool dbl = false) {
+  QWidget* view = static_cast<QAbstractScrollArea*>(edit->Widget())->viewport();
+  const auto post = [&](QEvent::Type type, ulong when, Qt::MouseButtons held) {
+    auto* e =
+        new QMouseEvent(type, at, view->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    e->setTimestamp(when);
+    QCoreApplication::postEvent(view, e);
+  };
+  post(QEvent::MouseButtonPress, ms, Qt::LeftButton);
+  if (dbl) post(QEvent::MouseButtonDblClick, ms, Qt::LeftButton);
+  post(QEvent::MouseButtonRelease, ms + 10, Qt::NoButton);
+}
+
 struct Row {
   const char* what;
   // Posts what the user types and clicks while a's first run computes.
   std::function<void(HandWin& a, HandWin& b)> during;
   Log expected;
-  bool ownBox = false;
+  bool ownBox = false;  // a's run ends with a box of its own
+  bool ask = false;     // b's close box asks "save changes?"
+  bool bCloses = false;
+  // The box that stays up until the user answers it 300 ms on, with this
+  // button, and what has reached the windows by then.
+  int userAnswer = 0;
+  Log beforeUser = {};
+  bool edit = false;  // b has a text field, whose text the log ends with
 };
 
 // Each row: F2 in window a starts a run; while it runs the user types and
@@ -153,14 +217,14 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
          Type(&a, {kF2});
        },
        {"a run", "a run end", "b dialog", "b dialog 42", "a run", "a run end"}},
-      {"a shortcut taken by the run while another window's dialog is open does nothing",
+      {"a shortcut taken by the run waits for the dialog another window's keys opened, then runs",
        [](HandWin& a, HandWin& b) {
          ui::SimulateKeyPress(&b, 'W', false, false, true);
          Type(&b, {'1'});
          Type(&a, {kF2});
          Type(&b, {'4', '2', kReturn});
        },
-       {"a run", "a run end", "b dialog", "b dialog 42"}},
+       {"a run", "a run end", "b dialog", "b dialog 42", "a run", "a run end"}},
       {"click, close box, keys: the cell editor gets the keys, the close is dropped",
        [](HandWin& a, HandWin& b) {
          PostMouse(&b, QEvent::MouseButtonPress);
@@ -189,6 +253,72 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
          Type(&a, {'Q'});
        },
        {"a run", "a run end", "a box", "b key 52", "b key 13"},
+       true,
+       false,
+       false,
+       1,
+       {"a run", "a run end"}},
+      // Alt and a letter, then a letter, as typed 0 or 40 ms apart: the first
+      // is the answer, the second goes to what the answer brings.
+      {"the close box's question, Alt+N then y: no, and the window closes",
+       [](HandWin& a, HandWin& b) {
+         ui::PostCloseBox(&b);
+         Alt(&b, 'N');
+         Type(&b, {'Y'});
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "b close", "b no"},
+       false,
+       true,
+       true},
+      {"the close box's question, Alt+Y then n: yes, and Save As takes the n",
+       [](HandWin& a, HandWin& b) {
+         ui::PostCloseBox(&b);
+         Alt(&b, 'Y');
+         Type(&b, {'N', kReturn});
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "b close", "b yes", "b save as n"},
+       false,
+       true,
+       true},
+      {"the close box's question, Alt+C then y: cancel, and the window takes the y",
+       [](HandWin& a, HandWin& b) {
+         ui::PostCloseBox(&b);
+         Alt(&b, 'C');
+         Type(&b, {'Y'});
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "b close", "b cancel", "b key 89"},
+       false,
+       true},
+      {"keys typed into a after b's close box wait for b's question, which stays unanswered",
+       [](HandWin& a, HandWin& b) {
+         ui::PostCloseBox(&b);
+         Type(&a, {'Q', 'N', 'O'});  // the run takes the Q
+       },
+       {"a run", "a run end", "b close", "b cancel", "a key 78", "a key 79"},
+       false,
+       true,
+       false,
+       ui::kIdCancel,
+       {"a run", "a run end", "b close"}},
+      {"a double click, then a click 1.5 s later: a word selected, then a single click",
+       [](HandWin& a, HandWin& b) {
+         TypeInto(b.edit, "one two");
+         ClickInto(b.edit, {250, 80}, 1000);
+         ClickInto(b.edit, {250, 80}, 1100, true);
+         TypeInto(b.edit, "x");
+         ClickInto(b.edit, {250, 80}, 2600);
+         TypeInto(b.edit, "y");
+         Type(&a, {'Q'});
+       },
+       {"a run", "a run end", "b text one xy"},
+       false,
+       false,
+       false,
+       0,
+       {},
        true},
   };
   QTemporaryDir folder;
@@ -203,17 +333,22 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
     ui::ProcessPendingEvents();
     a.during = [&] { row.during(a, b); };
     a.ownBox = row.ownBox;
+    b.ask = row.ask;
+    if (row.edit) {
+      b.MakeEdit();
+      ASSERT_NE(b.edit, nullptr);
+    }
     b.folder = folder.path().toStdString();
-    // The run's box stays up for as long as the user leaves it; 300 ms on,
-    // the user answers it.
+    // A box stays up for as long as the user leaves it; 300 ms on, the
+    // user answers it.
     bool boxStayed = false;
     QTimer user;
     user.setSingleShot(true);
     QObject::connect(&user, &QTimer::timeout, [&] {
-      boxStayed = log == Log{"a run", "a run end"} && QApplication::activeModalWidget();
-      ui::AnswerModal(ui::ModalAnswer::kButton, 1);
+      boxStayed = log == row.beforeUser && QApplication::activeModalWidget();
+      ui::AnswerModal(ui::ModalAnswer::kButton, row.userAnswer);
     });
-    if (row.ownBox) user.start(300);
+    if (row.userAnswer) user.start(300);
     Type(&a, {kF2});
     QTimer guard;  // a row that leaves a dialog up fails rather than waits
     guard.setSingleShot(true);
@@ -222,11 +357,16 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
     PumpUntil(
         [&] { return log.size() >= row.expected.size() && !QApplication::activeModalWidget(); });
     PumpUntil([] { return false; }, 50);
+    if (row.edit) {
+      // Handed back clicks may wait for the double-click time to pass.
+      PumpUntil([&] { return b.edit->GetText().find('y') != std::string::npos; }, 2000);
+      Note(log, "b text " + b.edit->GetText());
+    }
     EXPECT_EQ(log, row.expected);
-    if (row.ownBox) {
+    if (row.userAnswer) {
       EXPECT_TRUE(boxStayed);
     }
-    EXPECT_TRUE(b.IsCreated());
+    EXPECT_EQ(b.IsCreated(), !row.bCloses);
     a.Destroy();
     b.Destroy();
     ui::ProcessPendingEvents();

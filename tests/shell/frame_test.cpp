@@ -623,7 +623,8 @@ TEST_F(FrameTest, KeysTypedIntoACellClickedDuringALongRunEndInTheCell) {
 // Number of shoes), then blackjack's own Many shoes key, which stops the
 // run. Once the run has returned, baccarat's dialog comes up outside any
 // computation and takes the keyboard; blackjack's Many, typed after the
-// menu, finds blackjack blocked by that dialog and does not run.
+// menu into blackjack, is not that dialog's: it waits until the dialog has
+// ended and then runs in blackjack.
 TEST_F(FrameTest, AMenuDialogHandedBackAfterARunOpensOutsideAnyRun) {
   Start();
   TJackWin* bj = OpenGame<TJackWin>("blackjack");
@@ -641,11 +642,11 @@ TEST_F(FrameTest, AMenuDialogHandedBackAfterARunOpensOutsideAnyRun) {
   // The dialog comes up and takes Escape, as a user's dialog does; no run
   // holds its keys.
   ui::AnswerNextModal(ui::ModalAnswer::kEscape);
-  ui::PressStopKeyAfter(1);  // would stop a Many of blackjack, were one run
+  ui::PressStopKeyAfter(1);  // stops blackjack's Many once it runs
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500))
     ui::ProcessPendingEvents();
-  EXPECT_FALSE(ui::CancelStopKey());
+  EXPECT_TRUE(ui::CancelStopKey());
   EXPECT_FALSE(ui::AnswerModal(ui::ModalAnswer::kEscape));  // none is left open
   EXPECT_EQ(bacc->ManyShoesCount, baccShoes);
   for (TShoeWin* w : {static_cast<TShoeWin*>(bj), static_cast<TShoeWin*>(bacc)}) {

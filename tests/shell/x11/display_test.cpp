@@ -34,6 +34,7 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
 #include "platform/win_qt.h"
 #include "shell/frame.h"
 #include "shell/main_menu.h"
@@ -474,6 +475,81 @@ TEST(XDisplay, APerfectFitsReportIsInFrontOnceItsMessageIsAnswered) {
   WaitFor([] { return false; }, 500);
   EXPECT_TRUE(report->isActiveWindow());
   EXPECT_GT(StackPosition(report), StackPosition(plotHost));
+  data->Destroy();
+  delete data;
+  ui::ProcessPendingEvents();
+}
+
+namespace {
+
+// The key code that types sym on the server's keyboard, 0 when none does.
+xcb_keycode_t KeyCodeOf(xcb_keysym_t sym) {
+  xcb_connection_t* c = XConnection();
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+  xcb_keycode_t code = 0;
+  if (r) {
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+    for (int i = 0; i < count && !code; ++i)
+      if (syms[i * r->keysyms_per_keycode] == sym) code = setup->min_keycode + i;
+  }
+  free(r);
+  return code;
+}
+
+// A key typed as the server sends it to the window to, with Alt when alt.
+void ServerKey(xcb_window_t to, xcb_keysym_t sym, bool alt) {
+  xcb_connection_t* c = XConnection();
+  xcb_key_press_event_t e{};
+  e.detail = KeyCodeOf(sym);
+  e.time = XCB_CURRENT_TIME;
+  e.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  e.event = to;
+  e.same_screen = 1;
+  e.state = alt ? XCB_MOD_MASK_1 : 0;
+  e.response_type = XCB_KEY_PRESS;
+  xcb_send_event(c, 0, to, XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&e));
+  e.response_type = XCB_KEY_RELEASE;
+  xcb_send_event(c, 0, to, XCB_EVENT_MASK_KEY_RELEASE, reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+}
+
+}  // namespace
+
+// Alt+Y answers "save changes?" and Save As (here a second question) comes
+// up; the n typed right after goes, by the server, to the window below,
+// which the new box already blocks: the toolkit would drop it. It answers
+// the question that came next.
+TEST(XDisplay, AKeyTypedRightAfterAnAnswerGoesToTheQuestionThatComesNext) {
+  REQUIRE_X_DISPLAY();
+  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+  auto* data = new ui::Window(nullptr, "noname1");
+  data->SetAutoDelete(false);
+  data->Create();
+  data->SetPlacement({100, 100, 500, 400, false, false});
+  data->Show();
+  ASSERT_TRUE(WaitFor([&] { return HostWidget(data)->isActiveWindow(); }));
+  const auto below = static_cast<xcb_window_t>(HostWidget(data)->winId());
+  QTimer::singleShot(0, [] {
+    WaitFor([] {
+      QWidget* box = QApplication::activeModalWidget();
+      return box && QApplication::activeWindow() == box;
+    });
+    if (QWidget* box = QApplication::activeModalWidget())
+      ServerKey(static_cast<xcb_window_t>(box->winId()), 'y', true);
+  });
+  EXPECT_EQ(ui::MessageBox(data, "save changes to noname1?", "careful!", ui::kMbYesNoCancel),
+            ui::kIdYes);
+  // Typed while the next box is coming up.
+  QTimer::singleShot(0, [below] { ServerKey(below, 'n', false); });
+  QTimer guard;  // the n lost leaves the question open
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
+  guard.start(5000);
+  EXPECT_EQ(ui::MessageBox(data, "overwrite existing file?", "careful!", ui::kMbYesNoCancel),
+            ui::kIdNo);
   data->Destroy();
   delete data;
   ui::ProcessPendingEvents();
