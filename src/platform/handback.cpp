@@ -241,25 +241,24 @@ void RunAfterPoll(std::function<void()> fn) {
   Enqueue(Kind::kPaint, std::move(fn));
 }
 
-std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready,
-                            QObject* owner) {
+static Work HeldPiece(std::function<void()> deliver, std::function<bool()> ready, QObject* owner) {
   Work w;
   w.kind = Kind::kInput;
   w.fn = std::move(deliver);
   w.ready = std::move(ready);
   w.owned = owner != nullptr;
   w.owner = owner;
-  return Enqueue(std::move(w));
+  return w;
+}
+
+std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()> ready,
+                            QObject* owner) {
+  return Enqueue(HeldPiece(std::move(deliver), std::move(ready), owner));
 }
 
 std::uint64_t PostKeyAfterAnswer(std::function<void()> deliver, std::function<bool()> ready,
                                  QObject* owner, QObject* dialog) {
-  Work w;
-  w.kind = Kind::kInput;
-  w.fn = std::move(deliver);
-  w.ready = std::move(ready);
-  w.owned = owner != nullptr;
-  w.owner = owner;
+  Work w = HeldPiece(std::move(deliver), std::move(ready), owner);
   // Typed inside the answered dialog's loop: what comes next runs at the
   // level of its caller or deeper.
   w.afterLevel = std::max(1, LoopLevel() - 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_window.h"
 #include "common/typing_hooks.h"
 #include "core/random.h"
 #include "framework/textwin.h"
@@ -19,13 +20,7 @@
 namespace {
 
 TBaccWin* Open() {
-  auto* w = new TBaccWin(nullptr, "baccarat");
-  w->SetAutoDelete(false);
-  w->readFlag = w->writeFlag = false;
-  w->Create();
-  w->Show();
-  ui::ProcessPendingEvents();
-  return w;
+  return OpenShown<TBaccWin>("baccarat");
 }
 
 void Close(TBaccWin* w) {
@@ -571,9 +566,11 @@ TEST(BaccWin, TypedCountsTooLargeAreOutOfBounds) {
   TBaccWin* w = Open();
   const std::string large = "out of bounds", positive = "positive value?";
   const std::pair<const char*, std::string> cases[] = {
-      {"1e308", large},       {"99999999999999999999", large}, {"2147483648", large},
-      {"1e99999", large},     {"0", positive},                 {"-1e308", positive},
-      {"abc", positive},      {"2.5", positive},               {"1e-5", positive}};
+      {"1e308", large},      {"99999999999999999999", large},
+      {"2147483648", large}, {"1e99999", large},
+      {"0", positive},       {"-1e308", positive},
+      {"abc", positive},     {"2.5", positive},
+      {"1e-5", positive}};
   for (const int command : {kCmShoeNumber, kCmSimNumber}) {
     const long long shoes = w->ManyShoesCount, trials = w->engine.manyCount;
     for (const auto& [typed, message] : cases) {

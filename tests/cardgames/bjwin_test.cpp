@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_window.h"
 #include "common/typing_hooks.h"
 #include "core/random.h"
 #include "framework/textwin.h"
@@ -20,13 +21,7 @@
 namespace {
 
 TJackWin* Open() {
-  auto* w = new TJackWin(nullptr, "blackjack");
-  w->SetAutoDelete(false);
-  w->readFlag = w->writeFlag = false;
-  w->Create();
-  w->Show();
-  ui::ProcessPendingEvents();
-  return w;
+  return OpenShown<TJackWin>("blackjack");
 }
 
 void Close(TJackWin* w) {

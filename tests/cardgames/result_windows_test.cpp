@@ -11,6 +11,7 @@
 #include "cardgames/baccwin.h"
 #include "cardgames/bjwin.h"
 #include "cardgames/shoewin.h"
+#include "common/shown_window.h"
 #include "common/typing_hooks.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
@@ -21,13 +22,7 @@ namespace {
 
 template <typename W, typename... A>
 W* Open(A... args) {
-  auto* w = new W(nullptr, "sim", args...);
-  w->SetAutoDelete(false);
-  w->readFlag = w->writeFlag = false;
-  w->Create();
-  w->Show();
-  ui::ProcessPendingEvents();
-  return w;
+  return OpenShown<W>("sim", args...);
 }
 
 ui::Point CellPoint(const TMatWin& w, int row, int column) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/shown_window.h"
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
@@ -19,13 +20,7 @@
 namespace {
 
 TPermWin* OpenPerm() {
-  auto* w = new TPermWin(nullptr, "perm");
-  w->SetAutoDelete(false);
-  w->readFlag = w->writeFlag = false;
-  w->Create();
-  w->Show();
-  ui::ProcessPendingEvents();
-  return w;
+  return OpenShown<TPermWin>("perm");
 }
 
 // Many runs of `trials` at a seed, through the window's commands.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_window.h"
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
 #include "platform/app.h"
@@ -16,13 +17,7 @@
 namespace {
 
 TRuinWin* OpenRuin() {
-  auto* w = new TRuinWin(nullptr, "ruin");
-  w->SetAutoDelete(false);
-  w->readFlag = w->writeFlag = false;
-  w->Create();
-  w->Show();
-  ui::ProcessPendingEvents();
-  return w;
+  return OpenShown<TRuinWin>("ruin");
 }
 
 // Answers the parameter dialog: p, stake, opponent's stake, win, loss.

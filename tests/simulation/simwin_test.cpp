@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/companion_fonts.h"
+#include "common/shown_window.h"
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
@@ -20,13 +21,7 @@ namespace {
 
 template <typename W, typename... A>
 W* Open(A... args) {
-  auto* w = new W(nullptr, "sim", args...);
-  w->SetAutoDelete(false);
-  w->readFlag = w->writeFlag = false;
-  w->Create();
-  w->Show();
-  ui::ProcessPendingEvents();
-  return w;
+  return OpenShown<W>("sim", args...);
 }
 
 template <typename W>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_window.h"
 #include "common/typing_hooks.h"
 #include "framework/dialogs.h"
 #include "platform/app.h"
@@ -20,13 +21,7 @@ namespace {
 
 template <typename W>
 W* OpenWin() {
-  auto* w = new W(nullptr, "wait");
-  w->SetAutoDelete(false);
-  w->readFlag = w->writeFlag = false;
-  w->Create();
-  w->Show();
-  ui::ProcessPendingEvents();
-  return w;
+  return OpenShown<W>("wait");
 }
 
 // One shows the trial's steps; Many at a seed gives what the core alone
