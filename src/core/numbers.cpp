@@ -97,29 +97,49 @@ std::string TrimmedLeft(std::string s) {
 
 }  // namespace
 
-std::string FormatInField(Real x, int width, int decimals, bool scientific, bool timesTen) {
+std::string FormatInRoom(Real x, int width, int decimals, bool scientific, bool timesTen,
+                         const std::function<bool(std::string_view)>& fits) {
   const int w = std::clamp(width, 1, kMaxFormatWidth);
   const int d = ClampDecimals(decimals);
   // -0 is 0: FormatFixed drops its sign already, the exponent form would not.
   if (x == 0) x = 0;
   const std::string usual = scientific ? FormatSci(x, d, timesTen) : FormatFixed(x, w, d);
-  if (static_cast<int>(usual.size()) <= w) return usual;
-  // A text that fits once its blanks are gone, padded back to the field.
-  const auto fitted = [w](const std::string& text, std::string& out) {
+  if (fits(usual)) return usual;
+  // A text with room once its blanks are gone, padded back to the field
+  // where the blanks have room too.
+  const auto fitted = [&](const std::string& text, std::string& out) {
     std::string t = TrimmedLeft(text);
-    if (static_cast<int>(t.size()) > w) return false;
-    out = std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+    if (!fits(t)) return false;
+    if (static_cast<int>(t.size()) < w) {
+      std::string padded = std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+      if (fits(padded)) t = std::move(padded);
+    }
+    out = std::move(t);
     return true;
   };
   std::string out;
   if (fitted(usual, out)) return out;
-  if (!scientific)
-    for (int k = d - 1; k >= 0; --k)
+  // Each decimal fewer makes the text no longer, so when the whole part
+  // has no room no fixed text has.
+  if (!scientific && d > 0 && fitted(FormatFixed(x, w, 0), out)) {
+    const std::string whole = out;
+    for (int k = d - 1; k > 0; --k)
       if (fitted(FormatFixed(x, w, k), out)) return out;
-  const int most = scientific ? d - 1 : std::min(w, kFaithfulDigits - 1);
+    return whole;
+  }
+  const int most = scientific ? d - 1 : kFaithfulDigits - 1;
   for (int k = most; k >= 0; --k)
     if (fitted(FormatSci(x, k, timesTen), out)) return out;
-  return std::string(static_cast<std::size_t>(w), '#');
+  for (int n = w; n > 1; --n)
+    if (fits(std::string(static_cast<std::size_t>(n), '#')))
+      return std::string(static_cast<std::size_t>(n), '#');
+  return "#";
+}
+
+std::string FormatInField(Real x, int width, int decimals, bool scientific, bool timesTen) {
+  const std::size_t w = static_cast<std::size_t>(std::clamp(width, 1, kMaxFormatWidth));
+  return FormatInRoom(x, width, decimals, scientific, timesTen,
+                      [w](std::string_view text) { return text.size() <= w; });
 }
 
 std::string FormatTimesPower(Real x, int decimals) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,14 +18,18 @@ std::string FormatFixed(Real x, int width, int decimals);
 // x as printf's "%<decimals + 3>.<decimals>LE"; with timesTen the first "E"
 // becomes "*10^" ("1.50*10^+03").
 std::string FormatSci(Real x, int decimals, bool timesTen);
-// x as it shows in a table's field of width characters (at least 1): never
-// longer than the field, and never reading as another number. The usual
-// text (FormatFixed with width and decimals, or FormatSci when scientific)
-// when it fits; else, in fixed notation, fewer decimals down to none; else
-// the exponent form (with "*10^" when timesTen) with as many digits as fit,
-// at most 18 significant ones; else the field filled with '#'. Zero shows
-// no sign in either notation. The fallbacks are padded to the width with
-// leading blanks.
+// x as it shows in a table's cell, where fits tells whether a text has room
+// in it (leading blanks included). The usual text (FormatFixed with width
+// and decimals, or FormatSci when scientific) when it fits; else, in fixed
+// notation, fewer decimals down to none; the exponent form (with "*10^"
+// when timesTen) only when the whole part has no room, with as many digits
+// as fit, at most 18 significant ones; else '#', as many as fit up to width
+// (at least one). No text read as another number. Zero shows no sign in
+// either notation. A fallback is padded with leading blanks to width
+// characters where that still fits. width is taken as at least 1.
+std::string FormatInRoom(Real x, int width, int decimals, bool scientific, bool timesTen,
+                         const std::function<bool(std::string_view)>& fits);
+// FormatInRoom in a field of width characters: never longer than the field.
 std::string FormatInField(Real x, int width, int decimals, bool scientific, bool timesTen);
 // x as an expression of the function language: the mantissa with decimals
 // places, "*10^" and the exponent without a plus sign or leading zeros

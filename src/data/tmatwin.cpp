@@ -322,15 +322,13 @@ std::string TMatWin::CellText(ui::DC& dc, int row, int column) const {
   const Real v = table_.At(row, column);
   if (std::isnan(v)) return std::string();  // undefined: shown empty
   const int d = ShownDecimals(column);
-  // The field counts characters; a wide font may still not hold them in the
-  // cell, which keeps one digit's room to its left-hand neighbour.
-  const int room = grid_.cellWidth - dc.GetTextExtent("8").cx;
-  std::string text;
-  for (int width = numberFormat.width;; --width) {
-    text = FormatInField(v, width, d, numberFormat.scientific, numberFormat.timesTen);
-    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
-    if (width <= 1 || dc.GetTextExtent(std::string_view(text).substr(first)).cx <= room) break;
-  }
+  // The text takes the cell's room as the font draws it, not the field's
+  // count of characters: a whole number shows whole wherever its digits
+  // have room, though they are more than the field width.
+  const int room = grid_.textRoom;
+  std::string text =
+      FormatInRoom(v, numberFormat.width, d, numberFormat.scientific, numberFormat.timesTen,
+                   [&](std::string_view t) { return dc.GetTextExtent(t).cx <= room; });
   if (minusOn) std::replace(text.begin(), text.end(), '-', static_cast<char>(minusCharCode));
   return text;
 }
@@ -340,6 +338,8 @@ GridGeometry TMatWin::MeasureGrid(ui::DC& dc, int width, int height, int barThic
   const ui::Font old = dc.SelectFont(SlotFont(kGridFontSlot));
   const int digits = numberFormat.width > 5 ? numberFormat.width + 2 : 8;
   g.cellWidth = std::max(1, dc.GetTextExtent(std::string(digits, '8')).cx);
+  // A cell's text keeps one digit's room to its left-hand neighbour.
+  g.textRoom = dc.GetTextExtent(std::string(static_cast<std::size_t>(digits - 1), '8')).cx;
   const int h = std::max(1, dc.GetTextExtent("8").cy);
   g.cellHeight = h + 2 * (h / 4);
   g.rowMargin = dc.GetTextExtent(std::to_string(table_.Rows()) + "/").cx;

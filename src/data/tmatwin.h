@@ -57,6 +57,7 @@ inline constexpr int kRoleHighlight = 11;
 struct GridGeometry {
   int cellWidth = 80;
   int cellHeight = 20;
+  int textRoom = 70;     // the width a cell's text may take: all but a digit's
   int rowMargin = 0;     // room for the row count and "/"
   int columnMargin = 0;  // room for the column count and "/"
   int gap = 4;

@@ -107,6 +107,48 @@ TEST(Numbers, FormatInFieldNeverShowsAnotherNumber) {
         << c.width << " " << c.decimals;
 }
 
+// A cell's room in pixels of a face whose point, minus and blank are
+// narrower than a digit: digits 10, '.' 4, '-' 6, ' ' 5, 'E' 12, others
+// 10. Expected texts worked out by hand from these widths.
+TEST(Numbers, FormatInRoomFillsTheCellDecimalsFirst) {
+  const auto width = [](std::string_view text) {
+    int n = 0;
+    for (const char c : text) n += c == '.' ? 4 : c == '-' ? 6 : c == ' ' ? 5 : c == 'E' ? 12 : 10;
+    return n;
+  };
+  struct Case {
+    Real x;
+    int width, decimals;
+    bool scientific;
+    int room;
+    const char* text;
+  } cases[] = {
+      // Whole numbers with more digits than the field counts characters.
+      {11000000, 7, 0, false, 80, "11000000"},
+      {12345678901.0L, 10, 4, false, 110, "12345678901"},
+      {-1234567, 7, 2, false, 80, "-1234567"},
+      // The narrow point leaves room for more decimals than the field has.
+      {123456.789L, 10, 4, false, 110, "123456.7890"},
+      {123456789.375L, 10, 4, false, 110, "123456789.4"},
+      // The usual text with its blanks when they fit; without them else.
+      {0.5L, 10, 4, false, 110, "    0.5000"},
+      {0.5L, 10, 4, false, 60, "0.5000"},
+      {-0.0L, 10, 4, false, 110, "    0.0000"},
+      // The exponent form only when the whole part has no room.
+      {-12345678901.0L, 10, 4, false, 110, "-1.2346E+10"},
+      {999999999.6L, 7, 0, false, 90, "1.000E+09"},
+      {1e10L, 10, 4, true, 60, "1E+10"},
+      // Nothing fits: '#', as many as fit, at least one.
+      {-1e100L, 10, 4, false, 30, "###"},
+      {-1e100L, 10, 4, false, 5, "#"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatInRoom(c.x, c.width, c.decimals, c.scientific, false,
+                           [&](std::string_view t) { return width(t) <= c.room; }),
+              c.text)
+        << c.width << " " << c.decimals << " " << c.room;
+}
+
 TEST(Numbers, FormatTimesPowerAsTheLanguageReadsIt) {
   struct Case {
     Real x;

@@ -981,8 +981,9 @@ int Differences(const ui::Bitmap& a, const ui::Bitmap& b, int right, int top, in
 }
 
 // 10^10 has eleven digits before the point: in the one-variable table's
-// field of 10 with 4 decimals it shows in the exponent form, inside its
-// cell, and its editor holds every digit.
+// field of 10 with 4 decimals it shows whole without its decimals, inside
+// its cell (which has room for eleven digits), its negative in the exponent
+// form, and its editor holds every digit.
 TEST(MatWin, ANumberWiderThanItsFieldShowsAsItselfInsideItsCell) {
   Win w(false, 3, 4);
   ASSERT_EQ(w->numberFormat.width, 10);
@@ -1002,23 +1003,31 @@ TEST(MatWin, ANumberWiderThanItsFieldShowsAsItselfInsideItsCell) {
   // Nothing of it reaches its left-hand neighbour nor the row numbers.
   EXPECT_EQ(Differences(zeros, Screen(*w.w), g.origin.x + g.cellWidth, rowTop, rowBottom), 0);
   const auto drawn = DrawnTexts(*w.w);
-  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "1.0000E+10"), 1);
-  for (const std::string& t : drawn) EXPECT_EQ(t.find("0000000"), std::string::npos) << t;
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "10000000000"), 1);
 
   // In the first column, against the row numbers; then as its negative,
   // in scientific notation with "*10^" in a field as narrow as it goes.
   w->Table().At(0, 0) = -1e10L;
   w->DataChanged(true, false);
   EXPECT_EQ(Differences(zeros, Screen(*w.w), g.origin.x, rowTop, rowBottom), 0);
+  // How many of its digits fit depends on the face's widths of the sign,
+  // the point and the exponent's letters.
+  const auto exponentForm = [](const std::vector<std::string>& texts, const char* power) {
+    return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) {
+      return t.rfind("-1.0", 0) == 0 && t.size() > std::strlen(power) &&
+             t.compare(t.size() - std::strlen(power), std::string::npos, power) == 0;
+    });
+  };
   auto texts = DrawnTexts(*w.w);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "-1.000E+10"), 1);
+  EXPECT_EQ(exponentForm(texts, "E+10"), 1);
   w->numberFormat.scientific = true;
   w->numberFormat.timesTen = true;
   w->numberFormat.width = 13;
   w->Table().At(0, 0) = -1e100L;
   w->DataChanged(true, true);
   texts = DrawnTexts(*w.w);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "-1.00*10^+100"), 1);
+  EXPECT_EQ(exponentForm(texts, "*10^+100"), 1);
+  EXPECT_EQ(Differences(zeros, Screen(*w.w), g.origin.x, rowTop, rowBottom), 0);
   w->numberFormat.scientific = w->numberFormat.timesTen = false;
   w->numberFormat.width = 10;
   w->DataChanged(true, true);
@@ -1051,6 +1060,59 @@ TEST(MatWin, ANumberWiderThanItsFieldShowsAsItselfInsideItsCell) {
     EXPECT_TRUE(whole) << shown;
     EXPECT_EQ(w->Table().At(0, 1), e.v) << shown;
     EXPECT_TRUE(log.messages.empty()) << shown;
+  }
+}
+
+// A whole number shows whole wherever its cell has room for its digits,
+// though they are more than the field's width counts: a simulation's count
+// of eight digits in its statistics window's field of 7 (a cell of nine
+// digits, one kept free beside its neighbour), eleven digits in the
+// one-variable table's field of 10; decimals give way before the exponent
+// form. The same texts at a small and a large font, each inside its cell.
+TEST(MatWin, AWholeNumberShowsWholeWhereItsCellHoldsIt) {
+  struct Row {
+    int width, decimals;
+    bool whole;
+    Real v;
+    const char* shown;
+  } rows[] = {
+      {7, 2, true, 11000000, "11000000"},   {7, 2, true, 16667015, "16667015"},
+      {7, 2, false, -1234567, "-1234567"},  {10, 4, false, 12345678901.0L, "12345678901"},
+      {10, 4, false, 1e10L, "10000000000"}, {10, 4, false, 123456789.375L, "123456789.4"},
+  };
+  Win w(false, 3, 4);
+  const int dpiY = ui::GetScreenMetrics().dpiY;
+  int smallCell = 0;
+  for (const int points : {8, 20}) {
+    ui::SetFontDialogHook([&](ui::FontChoice& io) {
+      io.pointSizeTenths = points * 10;
+      io.font.height = FontHeightForPoints(points, dpiY);
+      return true;
+    });
+    w->DispatchCommand(kCmFontFirst);  // Misc > Font
+    ui::SetFontDialogHook({});
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::to_string(points) + " points, " + row.shown);
+      w->numberFormat.width = row.width;
+      w->numberFormat.decimals = row.decimals;
+      w->wholeNumbers = row.whole;
+      w->Table().Assign(3, 4, std::vector<Real>(12, 0), {});
+      w->Table().SetDefaultHeadings();
+      w->DataChanged(true, true);
+      Settle(w.w);
+      const ui::Bitmap zeros = Screen(*w.w);
+      w->Table().At(0, 1) = row.v;
+      w->DataChanged(false, false);
+      const auto drawn = DrawnTexts(*w.w);
+      EXPECT_EQ(std::count(drawn.begin(), drawn.end(), row.shown), 1);
+      // Nothing of it reaches its left-hand neighbour nor the row numbers.
+      const GridGeometry g = w->Grid();
+      EXPECT_EQ(Differences(zeros, Screen(*w.w), g.origin.x + g.cellWidth, g.origin.y,
+                            g.origin.y + g.cellHeight),
+                0);
+      if (points == 8 && row.width == 7) smallCell = g.cellWidth;
+      if (points == 20 && row.width == 7) EXPECT_GT(g.cellWidth, smallCell * 2);
+    }
   }
 }
 
