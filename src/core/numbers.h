@@ -24,9 +24,9 @@ std::string FormatSci(Real x, int decimals, bool timesTen);
 // notation, fewer decimals down to none; the exponent form (with "*10^"
 // when timesTen) only when the whole part has no room, with as many digits
 // as fit, at most 18 significant ones; else '#', as many as fit up to width
-// (at least one). No text read as another number. Zero shows no sign in
-// either notation. A fallback is padded with leading blanks to width
-// characters where that still fits. width is taken as at least 1.
+// (at least one). Never a text that reads as another number. Zero shows
+// no sign in either notation. A fallback is padded with leading blanks to
+// width characters where that still fits. width is taken as at least 1.
 std::string FormatInRoom(Real x, int width, int decimals, bool scientific, bool timesTen,
                          const std::function<bool(std::string_view)>& fits);
 // FormatInRoom in a field of width characters: never longer than the field.

@@ -325,12 +325,15 @@ std::string TMatWin::CellText(ui::DC& dc, int row, int column) const {
   // The text takes the cell's room as the font draws it, not the field's
   // count of characters: a whole number shows whole wherever its digits
   // have room, though they are more than the field width.
+  const auto drawn = [this](std::string_view t) {
+    std::string s(t);
+    if (minusOn) std::replace(s.begin(), s.end(), '-', static_cast<char>(minusCharCode));
+    return s;
+  };
   const int room = grid_.textRoom;
-  std::string text =
+  return drawn(
       FormatInRoom(v, numberFormat.width, d, numberFormat.scientific, numberFormat.timesTen,
-                   [&](std::string_view t) { return dc.GetTextExtent(t).cx <= room; });
-  if (minusOn) std::replace(text.begin(), text.end(), '-', static_cast<char>(minusCharCode));
-  return text;
+                   [&](std::string_view t) { return dc.GetTextExtent(drawn(t)).cx <= room; }));
 }
 
 GridGeometry TMatWin::MeasureGrid(ui::DC& dc, int width, int height, int barThickness) const {
