@@ -119,17 +119,33 @@ std::string FormatInRoom(Real x, int width, int decimals, bool scientific, bool 
   };
   std::string out;
   if (fitted(usual, out)) return out;
-  // Each decimal fewer makes the text no longer, so when the whole part
-  // has no room no fixed text has.
-  if (!scientific && d > 0 && fitted(FormatFixed(x, w, 0), out)) {
-    const std::string whole = out;
-    for (int k = d - 1; k > 0; --k)
-      if (fitted(FormatFixed(x, w, k), out)) return out;
-    return whole;
+  // The most digits in [lo, hi] that have room, by halves: a digit more
+  // never makes the text shorter (a carry that adds one in front takes the
+  // place of the one dropped behind), so a long row of decimals costs a few
+  // measurements, not one per decimal.
+  const auto most = [&](int lo, int hi, const auto& make) {
+    bool any = false;
+    while (lo <= hi) {
+      const int mid = lo + (hi - lo) / 2;
+      std::string t;
+      if (fitted(make(mid), t)) {
+        out = std::move(t);
+        any = true;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    return any;
+  };
+  const auto fixed = [&](int k) { return FormatFixed(x, w, k); };
+  // When the whole part has no room, no fixed text has.
+  if (!scientific && d > 0 && fitted(fixed(0), out)) {
+    most(1, d - 1, fixed);
+    return out;
   }
-  const int most = scientific ? d - 1 : kFaithfulDigits - 1;
-  for (int k = most; k >= 0; --k)
-    if (fitted(FormatSci(x, k, timesTen), out)) return out;
+  const auto exponent = [&](int k) { return FormatSci(x, k, timesTen); };
+  if (most(0, scientific ? d - 1 : kFaithfulDigits - 1, exponent)) return out;
   for (int n = w; n > 1; --n)
     if (fits(std::string(static_cast<std::size_t>(n), '#')))
       return std::string(static_cast<std::size_t>(n), '#');

@@ -130,6 +130,8 @@ TEST(Numbers, FormatInRoomFillsTheCellDecimalsFirst) {
       // The narrow point leaves room for more decimals than the field has.
       {123456.789L, 10, 4, false, 110, "123456.7890"},
       {123456789.375L, 10, 4, false, 110, "123456789.4"},
+      {123456.5L, 17, 15, false, 110, "123456.5000"},
+      {-0.03125L, 102, 100, false, 110, "-0.031250000"},
       // The usual text with its blanks when they fit; without them else.
       {0.5L, 10, 4, false, 110, "    0.5000"},
       {0.5L, 10, 4, false, 60, "0.5000"},
