@@ -933,7 +933,8 @@ TEST(PlotWinrun, EachColumnIsTheSampleItsNumbersMakeAsInR) {
     RunCommand(winrun + "boxplot" + data + " --export-svg " + svg, status);
     EXPECT_EQ(status, 0);
     SvgPicture boxes = ReadSvg(svg);
-    std::erase_if(boxes.texts, [](const std::string& t) { return t.find('%') != std::string::npos; });
+    std::erase_if(boxes.texts,
+                  [](const std::string& t) { return t.find('%') != std::string::npos; });
     ASSERT_EQ(boxes.texts.size(), static_cast<std::size_t>(5 * columns));
     for (int k = 1; k <= columns; ++k)
       for (int i = 0; i < 5; ++i)
