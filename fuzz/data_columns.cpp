@@ -1,8 +1,10 @@
 // winrun's --data reader over any bytes: read whole, and fed in random
 // pieces through the text decoder (the pieces split anywhere, a UTF-16
 // character or a CR LF among them), it gives the same columns or the same
-// refusal; and what it takes is the table the data window's text input
-// makes of the same text, a short row filled with zeros.
+// refusal; and what it takes is what the data window's text input makes of
+// the same text: row by row, the row's numbers start the table's row and
+// zeros fill the rest, and each column holds the numbers of the rows that
+// reach it, in order (the table's zeros are no part of a column).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -100,13 +102,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(code == msg::Ok);
   Check(table.cols == static_cast<int>(whole.columns.size()));
-  for (int c = 0; c < table.cols; ++c) {
-    const auto& column = whole.columns[static_cast<std::size_t>(c)];
-    Check(column.size() == static_cast<std::size_t>(table.rows));
-    for (int r = 0; r < table.rows; ++r)
-      Check(column[static_cast<std::size_t>(r)] ==
-            table.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(table.cols) +
-                        static_cast<std::size_t>(c)]);
-  }
+  // How many numbers each row holds, by the scanner every reader uses.
+  struct RowLengths final : MatrixTextScanner::Sink {
+    std::vector<std::size_t> lengths;
+    bool Number(Real, bool firstInRow) override {
+      if (firstInRow) lengths.push_back(0);
+      ++lengths.back();
+      return true;
+    }
+  } rows;
+  FuncLang rowLang;
+  MatrixTextScanner scanner(rowLang, rows);
+  scanner.Feed(text);
+  scanner.Finish();
+  Check(rows.lengths.size() == static_cast<std::size_t>(table.rows));
+  std::vector<std::size_t> taken(whole.columns.size(), 0);
+  for (int r = 0; r < table.rows; ++r)
+    for (int c = 0; c < table.cols; ++c) {
+      const Real cell =
+          table.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(table.cols) +
+                      static_cast<std::size_t>(c)];
+      const std::size_t k = static_cast<std::size_t>(c);
+      if (k >= rows.lengths[static_cast<std::size_t>(r)]) {
+        Check(cell == 0);
+        continue;
+      }
+      Check(taken[k] < whole.columns[k].size() && whole.columns[k][taken[k]++] == cell);
+    }
+  for (std::size_t k = 0; k < taken.size(); ++k) Check(taken[k] == whole.columns[k].size());
   return 0;
 }

@@ -163,18 +163,11 @@ void Columns(const std::string& text) {
   }
   std::vector<std::vector<Real>> again;
   Check(ReadNumberColumns(printed, again, error));
-  // Each column comes back as a start of itself. All of it when no column is
-  // longer than one to its left: a column that began after one to its left
-  // had ended has no rows of its own that print it in place.
-  Check(again.size() <= columns.size());
-  bool narrowing = true;
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (c > 0 && columns[c].size() > columns[c - 1].size()) narrowing = false;
-    if (c < again.size())
-      Check(again[c].size() <= columns[c].size() &&
-            std::equal(again[c].begin(), again[c].end(), columns[c].begin()));
-  }
-  Check(!narrowing || again == columns || columns.empty());
+  // Every row with a k-th number has a (k-1)-th, so no column is longer than
+  // one to its left, and the columns printed side by side come back whole.
+  for (std::size_t c = 1; c < columns.size(); ++c)
+    Check(columns[c].size() <= columns[c - 1].size());
+  Check(again == columns);
 }
 
 // The kinds that draw --data, made and fed as winrun makes and feeds them.

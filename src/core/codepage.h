@@ -13,6 +13,8 @@ char32_t Cp1252ToUnicode(unsigned char c);
 unsigned char UnicodeToCp1252(char32_t u);
 
 std::string Cp1252ToUtf8(std::string_view text);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t u);
 // The well-formed UTF-8 character at text[i] and its byte count; 0 when
 // there is none (a stray or cut sequence, an overlong form, a surrogate).
 char32_t Utf8CharAt(std::string_view text, std::size_t i, std::size_t& length);

@@ -12,7 +12,10 @@ void InputTextDecoder::Append(char32_t u, std::string& out) {
     return;
   }
   AfterNuls(out);
-  out += static_cast<char>(UnicodeToCp1252(u));
+  if (output_ == Output::kUtf8)
+    AppendUtf8(out, u);
+  else
+    out += static_cast<char>(UnicodeToCp1252(u));
 }
 
 void InputTextDecoder::AfterNuls(std::string& out) {
@@ -25,7 +28,7 @@ void InputTextDecoder::AfterNuls(std::string& out) {
 
 void InputTextDecoder::Broken(std::string& out) {
   AfterNuls(out);
-  out += '?';
+  out += output_ == Output::kUtf8 ? "\xEF\xBF\xBD" : "?";
 }
 
 void InputTextDecoder::FeedBytes(std::string_view bytes, std::string& out) {

@@ -16,6 +16,13 @@
 // Converts a text that may arrive in pieces (a file read in chunks).
 class InputTextDecoder {
  public:
+  // What a text with a mark becomes: the program's text, or UTF-8 for a
+  // tool that quotes its input on a terminal, so that a text with a mark
+  // reads as the same text without it does (a malformed sequence U+FFFD,
+  // as a terminal shows a byte that is not UTF-8). A text without a mark is
+  // taken byte for byte either way.
+  enum class Output { kProgramText, kUtf8 };
+  explicit InputTextDecoder(Output output = Output::kProgramText) : output_(output) {}
   // Appends the converted bytes to out; false once a NUL with text after
   // it has been met (the text is then refused, whatever follows).
   bool Feed(std::string_view bytes, std::string& out);
@@ -36,6 +43,7 @@ class InputTextDecoder {
   void FeedUtf8(std::string_view bytes, std::string& out);
   void Broken(std::string& out);
 
+  Output output_;
   Form form_ = Form::kUnknown;
   std::string start_;                // the first bytes, until they show the form
   int oddByte_ = -1;                 // the first byte of a UTF-16 unit split by a chunk end

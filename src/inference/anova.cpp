@@ -80,10 +80,22 @@ MsgCode ComputeAnovaBalanced(const CellArray& cells, const OrderMethods& methods
   std::vector<std::vector<Real>> groups(cells.cols);
   for (int c = 0; c < cells.cols; ++c)
     for (int row = 0; row < cells.rows; ++row) groups[c].push_back(cells.At(row, c));
+  return ComputeAnovaSamples(groups, methods, record);
+}
+
+MsgCode ComputeAnovaSamples(const std::vector<std::vector<Real>>& samples,
+                            const OrderMethods& methods, AnovaRecord& record) {
+  if (samples.size() < 2) return msg::NotEnoughData;
+  if (samples.size() > static_cast<std::size_t>(kMaxAnovaGroups)) return msg::TooManyGroups;
+  MsgCode warning = msg::Ok;
+  for (const auto& s : samples) {
+    if (s.size() < 2) return msg::NotEnoughData;
+    if (s.size() < 5) warning = msg::RuleOfFive;
+  }
   AnovaRecord r;
-  const MsgCode code = Analyse(groups, methods, false, r);
+  const MsgCode code = Analyse(samples, methods, false, r);
   if (code != msg::Ok) return code;
-  r.Warning = cells.rows < 5 ? msg::RuleOfFive : msg::Ok;
+  r.Warning = warning;
   record = std::move(r);
   return msg::Ok;
 }

@@ -51,6 +51,13 @@ struct AnovaRecord {
 // exactly two columns the window shows msg::OnlyTwoGroups first.
 MsgCode ComputeAnovaBalanced(const CellArray& cells, const OrderMethods& methods,
                              AnovaRecord& record);
+// Samples of their own sizes, one group each (columns of a text whose short
+// rows leave cells empty): as the balanced form, each box's middle line the
+// median; msg::NotEnoughData below 2 groups or for a group with fewer than 2
+// values, msg::TooManyGroups beyond 10, msg::NotEnoughVariation when no group
+// varies. Warning msg::RuleOfFive when a group has fewer than 5 values.
+MsgCode ComputeAnovaSamples(const std::vector<std::vector<Real>>& samples,
+                            const OrderMethods& methods, AnovaRecord& record);
 // Unbalanced: msg::NotEnoughData below 2 columns or for a group 1..k with
 // fewer than 2 values, msg::CannotUnderstand for a group number that is not
 // whole, msg::OutOfBounds outside 1..10, msg::NothingToDo for fewer than 2

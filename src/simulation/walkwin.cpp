@@ -51,8 +51,8 @@ std::string Trim(std::string s) {
   return s.substr(a, b - a + 1);
 }
 
-// A typed whole number 1..98.
-// A whole number; false for a text that is none.
+// A typed whole number; false for a text that is none. Its range (1..98)
+// is the caller's: a number outside it is passed over.
 bool ReadFrequency(const std::string& text, int& out) {
   int v = 0, sign = 0;
   if (simcore::ParseBound(text, v, sign, -1000000, 1000000, 0) != 0) return false;

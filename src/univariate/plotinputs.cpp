@@ -40,23 +40,12 @@ bool NumberColumnsReader::Feed(std::string_view text) {
   return scanner_.Feed(text);
 }
 
-void NumberColumnsReader::EndRow() {
-  // A short row is filled with zeros, as the data window fills it.
-  for (std::size_t c = col_; c < columns_.size(); ++c) columns_[c].push_back(0);
-}
-
 bool NumberColumnsReader::Finish() {
-  if (!scanner_.Finish()) return false;
-  if (rows_ > 0) EndRow();
-  col_ = columns_.size();
-  return true;
+  return scanner_.Finish();
 }
 
 bool NumberColumnsReader::Number(Real value, bool firstInRow) {
-  if (firstInRow) {
-    if (rows_ > 0) EndRow();
-    col_ = 0;
-  }
+  if (firstInRow) col_ = 0;
   // The shape only grows: refused at the number that passes the limit,
   // before a column grows beyond it.
   const long long rows = rows_ + (firstInRow ? 1 : 0);
@@ -67,8 +56,7 @@ bool NumberColumnsReader::Number(Real value, bool firstInRow) {
   }
   rows_ = rows;
   widest_ = widest;
-  // A new column holds zeros in the rows before it.
-  if (col_ >= columns_.size()) columns_.emplace_back(static_cast<std::size_t>(rows_ - 1), Real{0});
+  if (col_ >= columns_.size()) columns_.emplace_back();
   columns_[col_].push_back(value);
   ++col_;
   return true;

@@ -28,8 +28,10 @@ MsgCode ComputeColumnPictures(const std::vector<Real>& values, int groups,
 
 // Columns of numbers from text, read as the data windows read a text (the
 // numbers of MatrixTextScanner, by rows: the lines with a number), each
-// column the data window's column: a short row is filled with zeros, so
-// every column is as long as the table. False with "too large" for numbers
+// column a sample: the k-th numbers of the rows that have one, in their
+// order. A cell a short row leaves empty is missing, not 0 (the data
+// window's table fills it with 0, but the plots and analyses take each
+// column as a sample of its own size). False with "too large" for numbers
 // the data table could not hold: their rows and widest row cost more than
 // DataMatrix::CheckCost allows.
 bool ReadNumberColumns(const std::string& text, std::vector<std::vector<Real>>& columns,
@@ -47,14 +49,12 @@ class NumberColumnsReader final : MatrixTextScanner::Sink {
   NumberColumnsReader& operator=(const NumberColumnsReader&) = delete;
   // False once the text is refused (the reason in Error()).
   bool Feed(std::string_view text);
-  // Ends the text: takes a last number that nothing followed, and fills
-  // the last row.
+  // Ends the text: takes a last number that nothing followed.
   bool Finish();
   const std::string& Error() const { return error_; }
 
  private:
   bool Number(Real value, bool firstInRow) override;
-  void EndRow();
 
   std::vector<std::vector<Real>>& columns_;
   std::string error_;

@@ -10,8 +10,8 @@
 #include "inference/anova.h"
 #include "inference/chisquare.h"
 #include "univariate/displaycounts.h"
-#include "univariate/quantplot.h"
 #include "univariate/onevar_fixture.h"
+#include "univariate/quantplot.h"
 
 namespace {
 
@@ -362,7 +362,34 @@ TEST(Anova, AgreesWithLmConfintAndPairwiseT) {
     }
     const std::string report = AnovaReportText(r, {}, "sample", Load);
     EXPECT_EQ(report.find(Load(880)) != std::string::npos, r.P < 0.05L) << c.name;
+    // The groups as samples of their own sizes (winrun's --data columns).
+    std::vector<std::vector<Real>> samples(static_cast<std::size_t>(c.k));
+    for (std::size_t i = 0; i < c.y.size(); ++i)
+      samples[c.balanced ? i / (c.y.size() / c.k) : static_cast<std::size_t>(c.g[i]) - 1].push_back(
+          c.y[i]);
+    AnovaRecord s;
+    ASSERT_EQ(ComputeAnovaSamples(samples, {}, s), msg::Ok) << c.name;
+    EXPECT_TRUE(Near(s.MSB, c.want[0], 1e-11L)) << c.name;
+    EXPECT_TRUE(Near(s.MSW, c.want[1], 1e-11L)) << c.name;
+    EXPECT_TRUE(NearP(s.P, c.want[3])) << c.name;
+    for (int i = 0; i < c.k; ++i)
+      EXPECT_TRUE(Near(s.Groups[i].Low, c.intervals[2 * i], 1e-11L)) << c.name << " " << i;
   }
+}
+
+// Samples of their own sizes: each needs 2 values, at most 10 groups.
+TEST(Anova, SamplesFailures) {
+  AnovaRecord r;
+  EXPECT_EQ(ComputeAnovaSamples({{1, 2, 3}}, {}, r), msg::NotEnoughData);
+  EXPECT_EQ(ComputeAnovaSamples({{1, 2, 3, 4, 5}, {10}}, {}, r), msg::NotEnoughData);
+  EXPECT_EQ(ComputeAnovaSamples(std::vector<std::vector<Real>>(11, {1, 2}), {}, r),
+            msg::TooManyGroups);
+  EXPECT_EQ(ComputeAnovaSamples({{5, 5, 5}, {6, 6}}, {}, r), msg::NotEnoughVariation);
+  ASSERT_EQ(ComputeAnovaSamples({{1, 2, 3, 4, 5}, {10, 11, 12, 13, 14, 15}}, {}, r), msg::Ok);
+  EXPECT_EQ(r.Warning, msg::Ok);
+  ASSERT_EQ(ComputeAnovaSamples({{1, 2, 3, 4, 5}, {10, 11, 12}}, {}, r), msg::Ok);
+  EXPECT_EQ(r.Warning, msg::RuleOfFive);
+  EXPECT_EQ(r.Boxes[1].Median, 11);
 }
 
 TEST(Anova, BoxesAndWarnings) {

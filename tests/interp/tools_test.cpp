@@ -265,6 +265,27 @@ TEST(Distcalc, MarkedAndPaddedTextsReadAsThePlainText) {
   std::filesystem::remove_all(pattern);
 }
 
+// A message quotes a word of a marked text as it quotes the same word of the
+// plain UTF-8 text: a byte that is not UTF-8 (or a broken UTF-16 pair) as
+// U+FFFD, a character as itself.
+TEST(Distcalc, MessagesQuoteAMarkedTextAsThePlainText) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::string plain = "normal-tail \x81\nnormal-tail \xC3\xA9\nnormal-tail\nt-tail 1\n";
+  const Result want = RunTool(DISTCALC, "", plain);
+  EXPECT_EQ(want.err, "error: stdin:1: cannot read argument 1 '" + fffd +
+                          "' (a finite number)\n"
+                          "error: stdin:2: cannot read argument 1 '\xC3\xA9' (a finite number)\n"
+                          "error: stdin:3: normal-tail takes 1 argument\n"
+                          "error: stdin:4: t-tail takes 2 arguments\n");
+  const std::u16string wide = u"normal-tail \xDC00\nnormal-tail \u00E9\nnormal-tail\nt-tail 1\n";
+  for (const std::string& bytes :
+       {"\xEF\xBB\xBF" + plain, Utf16Bytes(wide, true), Utf16Bytes(wide, false)}) {
+    const Result r = RunTool(DISTCALC, "", bytes);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, want.err);
+  }
+}
+
 TEST(Distcalc, AFolderOrAMissingFileIsAnError) {
   const std::string dir = std::filesystem::temp_directory_path();
   for (const std::string& arg : {dir, dir + "/no-such-morvanta-file"}) {

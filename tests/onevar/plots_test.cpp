@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -731,9 +732,10 @@ TEST(PlotWinrun, KindsDrawFilesOfNumbers) {
   std::filesystem::remove_all(dir);
 }
 
-// --data gives the plot kinds the table the data window reads from the same
-// text (the data window's own scanner), under any locale: each text of the
-// table draws the ANOVA that the plain numbers of that table draw.
+// --data gives the plot kinds the numbers the data window reads from the
+// same text (the data window's own scanner), by the same rows, under any
+// locale: each text of the table draws the ANOVA that the plain numbers of
+// those rows draw.
 TEST(PlotWinrun, DataIsReadAsTheDataWindowReadsItUnderAnyLocale) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("plots-locale-" + std::to_string(::getpid()));
@@ -742,11 +744,11 @@ TEST(PlotWinrun, DataIsReadAsTheDataWindowReadsItUnderAnyLocale) {
     std::string text, table;
   } cases[] = {
       {"1.5 9\n2.25 8\n3 7\n", "1.5 9\n2.25 8\n3 7\n"},
-      {"0x10 1\n2 2\n3 3\n", "0 10 1\n2 2 0\n3 3 0\n"},
-      {"0x1p4 1\n2 2\n3 3\n", "0 1 4 1\n2 2 0 0\n3 3 0 0\n"},
-      {"inf 1\nnan 2\n3 3\n", "1 0\n2 0\n3 3\n"},
-      {"1,5 2\n2 2\n3 3\n", "1 5 2\n2 2 0\n3 3 0\n"},
-      {"1234567890123456789012345678901234567890.12345678901 7\n8 9\n1 2\n", "7 0\n8 9\n1 2\n"},
+      {"0x10 1\n2 2 5\n3 3\n", "0 10 1\n2 2 5\n3 3\n"},
+      {"0x1p4 1\n2 2 5 6\n3 3\n", "0 1 4 1\n2 2 5 6\n3 3\n"},
+      {"inf 1\nnan 2\n3 3\n4 5\n", "1\n2\n3 3\n4 5\n"},
+      {"1,5 2\n2 2\n3 3 4\n", "1 5 2\n2 2\n3 3 4\n"},
+      {"1234567890123456789012345678901234567890.12345678901 7\n8 9\n1 2\n", "7\n8 9\n1 2\n"},
       {"#" + std::string(5000, 'q') + "\n1 2\n3 4\n5 7\n", "1 2\n3 4\n5 7\n"},
   };
   const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun anova --data ";
@@ -779,6 +781,221 @@ TEST(PlotWinrun, DataIsReadAsTheDataWindowReadsItUnderAnyLocale) {
     for (const std::string& env : locales) {
       EXPECT_EQ(report(winrun + text, env, status), expected) << env << c.text.substr(0, 60);
       EXPECT_EQ(status, 0) << env << c.text.substr(0, 60);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The texts of an SVG file in order, and the centres of its markers (the
+// small shapes of one fill each) by fill, the fills in the order first drawn.
+struct SvgPicture {
+  std::vector<std::string> texts;
+  std::vector<std::pair<std::string, std::vector<Point2>>> markers;
+  std::vector<Point2>& Markers(const std::string& fill) {
+    for (auto& [f, points] : markers)
+      if (f == fill) return points;
+    return markers.emplace_back(fill, std::vector<Point2>()).second;
+  }
+  Real frameTop = 0, frameBottom = 0;  // the plot area
+};
+
+SvgPicture ReadSvg(const std::string& path) {
+  SvgPicture svg;
+  std::ifstream in(path);
+  const auto attr = [](const std::string& line, const std::string& name) {
+    const std::size_t at = line.find(" " + name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + name.size() + 3;
+    return line.substr(from, line.find('"', from) - from);
+  };
+  const auto num = [&](const std::string& line, const std::string& name) {
+    return std::strtold(attr(line, name).c_str(), nullptr);
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("<text")) {
+      std::string t = line.substr(line.find('>') + 1);
+      t = t.substr(0, t.find("</text>"));
+      t.erase(0, t.find_first_not_of(' '));
+      t.erase(t.find_last_not_of(' ') + 1);
+      svg.texts.push_back(t);
+      continue;
+    }
+    const std::string fill = attr(line, "fill");
+    if (line.starts_with("<rect") && fill == "#ffffde") {
+      svg.frameTop = num(line, "y");
+      svg.frameBottom = svg.frameTop + num(line, "height");
+    } else if (line.starts_with("<rect") && num(line, "width") == 6) {
+      svg.Markers(fill).push_back({num(line, "x") + 3, num(line, "y") + 3});
+    } else if (line.starts_with("<ellipse")) {
+      svg.Markers(fill).push_back({num(line, "cx"), num(line, "cy")});
+    } else if (line.starts_with("<polygon") && attr(line, "stroke") == fill) {
+      std::istringstream points(attr(line, "points"));
+      Real lo = 1e9, hi = -1e9, x = 0, y = 0;
+      for (char comma; points >> x >> comma >> y;) lo = std::min(lo, y), hi = std::max(hi, y);
+      svg.Markers(fill).push_back({x, (lo + hi) / 2});
+    }
+  }
+  return svg;
+}
+
+std::string StandardOutput(const std::string& cmd, int& status) {
+  std::string out;
+  status = -1;
+  if (FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    status = pclose(p);
+  }
+  return out;
+}
+
+// A number printed with d decimals agrees with R's when it is R's rounded.
+void ExpectPrinted(const std::string& printed, Real r, const std::string& what) {
+  const std::size_t point = printed.find('.');
+  const int d = point == std::string::npos ? 0 : static_cast<int>(printed.size() - point - 1);
+  const Real v = std::strtold(printed.c_str(), nullptr);
+  EXPECT_LE(std::fabs(v - r), 0.5L * std::pow(10.0L, -d) + 1e-12L * std::fabs(r))
+      << what << ": " << printed << " against R's " << static_cast<double>(r);
+}
+
+}  // namespace
+
+// The kinds that take each column of --data as a sample take the numbers a
+// column holds, however many: a short row leaves its cells missing, not 0.
+// The analysis of variance, box plot, time plot and quantile-quantile plot
+// of texts whose rows differ in length agree with R's (read.table with
+// fill, each column without its NAs: tests/fixtures/onevar/ragged, made by
+// make_refs.R beside them); the kinds that draw column 1 draw what column 1
+// alone draws.
+TEST(PlotWinrun, EachColumnIsTheSampleItsNumbersMakeAsInR) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("plots-ragged-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fixtures = FixturePath("ragged/");
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> refs;
+  std::vector<std::string> cases;
+  {
+    std::ifstream in(fixtures + "refs.txt");
+    for (std::string line; std::getline(in, line);) {
+      const std::vector<std::string> parts = Split(line);
+      const std::vector<std::string> head = Words(parts[0]);
+      if (refs.find(head[0]) == refs.end()) cases.push_back(head[0]);
+      std::string key = head[1] + (head.size() > 2 ? " " + head[2] : "");
+      for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::vector<std::string> w = Words(parts[i]);
+        auto& values = refs[head[0]][key + "#" + std::to_string(i)];
+        values.insert(values.end(), w.begin(), w.end());
+      }
+    }
+  }
+  ASSERT_EQ(cases.size(), 5u);
+  const std::string winrun = std::string(MORVANTA_BINARY_DIR) + "/winrun ";
+  for (const std::string& name : cases) {
+    SCOPED_TRACE(name);
+    auto& ref = refs[name];
+    const std::string data = " --data " + fixtures + name + ".txt";
+    int columns = 0;
+    while (ref.count("col " + std::to_string(columns + 1) + "#1")) ++columns;
+    const auto column = [&](int k) {
+      std::vector<Real> v;
+      for (const std::string& w : ref["col " + std::to_string(k) + "#1"]) v.push_back(ReadReal(w));
+      return v;
+    };
+    int status = 0;
+
+    // The analysis of variance: each group's size, mean and standard
+    // deviation, the pooled one, F and P.
+    const std::string report = StandardOutput(winrun + "anova" + data, status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_EQ(StandardOutput(winrun + "anovaintervals" + data, status), report);
+    std::istringstream lines(report);
+    int groups = 0;
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> w = Words(line);
+      if (w.size() >= 4 && w[0] == "x" + std::to_string(groups + 1)) {
+        const std::size_t g = static_cast<std::size_t>(groups++);
+        EXPECT_EQ(w[1], ref["anova#1"].at(g)) << line;
+        ExpectPrinted(w[2], ReadReal(ref["anova#2"].at(g)), line);
+        ExpectPrinted(w[3], ReadReal(ref["anova#3"].at(g)), line);
+      } else if (w.size() == 6 && w[0] == "factor") {
+        ExpectPrinted(w[4], ReadReal(ref["anova#4"].at(1)), "F");
+        ExpectPrinted(w[5], ReadReal(ref["anova#4"].at(2)), "P");
+      } else if (line.starts_with("std dev [pooled] = ")) {
+        ExpectPrinted(w.back(), ReadReal(ref["anova#4"].at(0)), line);
+      }
+    }
+    EXPECT_EQ(groups, columns) << report;
+
+    // The box plot: min, median, max and the quartiles of each column.
+    const std::string svg = (dir / "p.svg").string();
+    RunCommand(winrun + "boxplot" + data + " --export-svg " + svg, status);
+    EXPECT_EQ(status, 0);
+    SvgPicture boxes = ReadSvg(svg);
+    std::erase_if(boxes.texts,
+                  [](const std::string& t) { return t.find('%') != std::string::npos; });
+    ASSERT_EQ(boxes.texts.size(), static_cast<std::size_t>(5 * columns));
+    for (int k = 1; k <= columns; ++k)
+      for (int i = 0; i < 5; ++i)
+        ExpectPrinted(
+            boxes.texts[static_cast<std::size_t>(5 * (k - 1) + i)],
+            ReadReal(ref["box " + std::to_string(k) + "#1"].at(static_cast<std::size_t>(i))),
+            "box " + std::to_string(k));
+
+    // The time plot: one marker per number of each column (the legend's
+    // below the plot area), at its value.
+    RunCommand(winrun + "timeplot" + data + " --export-svg " + svg, status);
+    EXPECT_EQ(status, 0);
+    const SvgPicture time = ReadSvg(svg);
+    ASSERT_EQ(time.markers.size(), static_cast<std::size_t>(columns));
+    // Each value at its pixel height: one straight line through all of them.
+    std::vector<std::pair<Real, Real>> heights;  // value, pixel y
+    for (int k = 1; k <= columns; ++k) {
+      std::vector<Point2> inside;
+      for (const Point2& p : time.markers[static_cast<std::size_t>(k - 1)].second)
+        if (p.y < time.frameBottom) inside.push_back(p);
+      const std::vector<Real> values = column(k);
+      ASSERT_EQ(inside.size(), values.size()) << "series " << k;
+      for (std::size_t i = 0; i < values.size(); ++i) heights.push_back({values[i], inside[i].y});
+    }
+    Real mv = 0, my = 0, svv = 0, svy = 0;
+    for (const auto& [v, y] : heights) mv += v, my += y;
+    mv /= heights.size(), my /= heights.size();
+    for (const auto& [v, y] : heights) svv += (v - mv) * (v - mv), svy += (v - mv) * (y - my);
+    const Real slope = svy / svv;
+    EXPECT_LT(slope, 0);
+    for (const auto& [v, y] : heights)
+      EXPECT_LE(std::fabs(my + slope * (v - mv) - y), 1) << "the marker of " << (double)v;
+
+    // The quantile-quantile plot: column 2's quantiles against column 1's,
+    // their correlation.
+    RunCommand(winrun + "qqplot" + data + " --cmd 563 --export-svg " + svg, status);
+    EXPECT_EQ(status, 0);
+    const SvgPicture qq = ReadSvg(svg);
+    ASSERT_FALSE(qq.texts.empty());
+    ASSERT_NE(qq.texts[0].find(" = "), std::string::npos) << qq.texts[0];
+    ExpectPrinted(qq.texts[0].substr(qq.texts[0].find(" = ") + 3), ReadReal(ref["qq#1"].at(1)),
+                  "r");
+
+    // Column 1 holds a number of every row: the histogram, the pie chart
+    // and the normal plot draw it as they draw it alone.
+    const std::string first = (dir / "first.txt").string();
+    {
+      std::ofstream out(first);
+      for (const Real v : column(1)) out << FormatSci(v, 18, false) << "\n";
+    }
+    for (const char* kind : {"histogram", "piechart", "normalplot"}) {
+      const std::string other = (dir / "q.svg").string();
+      RunCommand(winrun + kind + data + " --export-svg " + svg, status);
+      EXPECT_EQ(status, 0) << kind;
+      RunCommand(winrun + kind + " --data " + first + " --export-svg " + other, status);
+      EXPECT_EQ(status, 0) << kind;
+      std::ifstream a(svg), b(other);
+      const std::string sa((std::istreambuf_iterator<char>(a)), {});
+      const std::string sb((std::istreambuf_iterator<char>(b)), {});
+      EXPECT_EQ(sa, sb) << kind;
+      EXPECT_NE(sa.find("<svg"), std::string::npos) << kind;
     }
   }
   std::filesystem::remove_all(dir);

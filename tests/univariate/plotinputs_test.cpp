@@ -31,19 +31,22 @@ bool ReadInPieces(const std::string& text, std::size_t n, Columns& columns, std:
   return false;
 }
 
-// The columns of the table the rows make: a short row filled with zeros.
+// The columns the rows make: column k the k-th numbers of the rows that
+// have one, a short row's missing cells left out.
 Columns ColumnsOf(const Rows& rows) {
-  std::size_t cols = 0;
-  for (const auto& row : rows) cols = std::max(cols, row.size());
-  Columns columns(cols);
+  Columns columns;
   for (const auto& row : rows)
-    for (std::size_t c = 0; c < cols; ++c) columns[c].push_back(c < row.size() ? row[c] : 0);
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c == columns.size()) columns.emplace_back();
+      columns[c].push_back(row[c]);
+    }
   return columns;
 }
 
 // The texts of the data windows' reading: each read by the window's text
 // input (its table: rows padded with zeros) and by the --data reader, whole
-// and in pieces, gives the same rows.
+// and in pieces, gives the same rows; the reader's columns keep only the
+// numbers of each (the table's padding is no number of the text).
 void ExpectBothReadTheSame() {
   const std::string letters(5000, 'q');
   const std::string longNumber = "1234567890123456789012345678901234567890.12345678901";
@@ -64,6 +67,7 @@ void ExpectBothReadTheSame() {
       {"1e-05 2.5E3 1e 7e-x 1e99999 -4E+2\n", {{1e-5L, 2500, 1, 7, -400}}},
       {"12e+3 4e-\n5e", {{12000, 4}, {5}}},
       {"1 2\n3\n4 5\n", {{1, 2}, {3}, {4, 5}}},
+      {"7\n8\n9 30 40\n", {{7}, {8}, {9, 30, 40}}},
       {"x1 x2\r\n5\t6", {{1, 2}, {5, 6}}},
       {"1 2\n\n\r\n3;4\n\n", {{1, 2}, {3, 4}}},
       {"-- . , heading\n7,8\n", {{7, 8}}},

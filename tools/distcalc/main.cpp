@@ -25,6 +25,11 @@
 
 namespace {
 
+// "1 argument", "2 arguments".
+std::string Arguments(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " argument" : " arguments");
+}
+
 // A finite number: "nan", "inf" and numbers beyond the extended range
 // (1e999999) are not read as values.
 bool ToReal(const std::string& s, Real* out) {
@@ -89,7 +94,7 @@ bool Run(const std::string& line, Real* result, std::string* error) {
   }
   const std::string kinds = v->args;
   if (words.size() != kinds.size()) {
-    *error = verb + " takes " + std::to_string(kinds.size()) + " arguments";
+    *error = verb + " takes " + Arguments(kinds.size());
     return false;
   }
   Real r[3] = {0, 0, 0};
@@ -204,7 +209,7 @@ bool RunTable(const std::string& line, const TableVerb& v, std::string* text, st
     a.push_back(x);
   }
   if (static_cast<int>(a.size()) != v.args) {
-    *error = verb + " takes " + std::to_string(v.args) + " arguments";
+    *error = verb + " takes " + Arguments(static_cast<std::size_t>(v.args));
     return false;
   }
   using namespace exact;
@@ -267,8 +272,10 @@ constexpr std::size_t kMaxLine = 4096;
 
 // The lines of a file descriptor, read as the program reads text (through
 // the decoder: a UTF-16 or UTF-8 text after its byte-order mark as its
-// characters, NULs at the end dropped). Reads take what has arrived, so
-// lines typed one by one are answered one by one.
+// characters, NULs at the end dropped). The characters stay UTF-8, so a
+// message quotes a word with a mark as it quotes the same word without.
+// Reads take what has arrived, so lines typed one by one are answered one
+// by one.
 class LineReader {
  public:
   explicit LineReader(int fd) : fd_(fd) {}
@@ -347,7 +354,7 @@ class LineReader {
   }
 
   int fd_;
-  InputTextDecoder decoder_;
+  InputTextDecoder decoder_{InputTextDecoder::Output::kUtf8};
   std::string pending_;  // decoded text not yet taken as lines
   std::size_t scanned_ = 0;
   bool skipping_ = false;

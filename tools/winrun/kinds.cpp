@@ -584,18 +584,11 @@ bool WriteDiscreteTexts(ui::Window* window, const std::string& folder) {
 }
 
 // The analysis of variance of the columns of --data (each column a group,
-// as the balanced analysis takes them): the group boxes, or the groups'
+// of the size its numbers make): the group boxes, or the groups'
 // intervals, as the data window shows them; the report goes to stdout.
 bool LoadAnova(ui::Window* w, Columns& columns, std::string& error) {
-  std::size_t rows = columns[0].size();
-  for (const auto& c : columns) rows = std::min(rows, c.size());
-  std::vector<Real> cells;
-  for (std::size_t r = 0; r < rows; ++r)
-    for (const auto& c : columns) cells.push_back(c[r]);
   AnovaRecord record;
-  const MsgCode code = ComputeAnovaBalanced(
-      CellArray::RowMajor(cells.data(), static_cast<int>(rows), static_cast<int>(columns.size())),
-      {}, record);
+  const MsgCode code = ComputeAnovaSamples(columns, {}, record);
   if (code > 0) {
     error = "the analysis failed: " + ui::LoadString(400 + code);
     return false;
