@@ -401,6 +401,19 @@ TEST(DisplaySettings, AResizedChartMakesItsDataAskAndKeepsTheSize) {
       ui::SimulateUserResize(w, client.Width() + 60, client.Height() + 40);
       Painted(w);
       EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{"save changes to settings?"});
+      // A size typed in Image size is the user's too.
+      ui::Dialog::SetModalHook([](ui::Dialog& d) {
+        d.SetItemText(211, "330@");
+        d.SetItemText(212, "250@");
+        d.ClickButton(ui::kIdOk);
+      });
+      w->DispatchCommand(kCmImageSize);
+      ui::Dialog::SetModalHook({});
+      Painted(w);
+      EXPECT_EQ(w->GetClientRect().Width(), 330);
+      EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{"save changes to settings?"});
+      ui::SimulateUserResize(w, client.Width() + 60, client.Height() + 40);
+      Painted(w);
       u.hooks.fileAnswer = file;
       ASSERT_TRUE(o.Save());
     }
