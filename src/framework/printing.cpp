@@ -242,6 +242,9 @@ void TZELWin::CmImageSize() {
   }
   const ui::Placement now = ui::Window::GetPlacement();
   ::SetPlacement(placement, now.x, now.y, now.width, now.height, 0);
+  // The program placed the window, but at a size the user typed: a change
+  // as a dragged one is.
+  if (sizeRemembered && width > 100 && height > 100) modified = true;
 }
 
 void TZELWin::CmBitmapToClipboard() {

@@ -88,10 +88,12 @@ bool TPreWin::CheckResize() {
   const bool forced = forceRedraw;
   forceRedraw = false;
   // Only a size the user gave, after one the window was drawn at, is a
-  // change to save: a first paint or a forced redraw would make every
+  // change to save: a first paint, a forced redraw, or a size the program
+  // placed the window at (a file's, a default place) would make every
   // chart just looked at ask to be saved.
-  const bool resized =
-      checkedWidth_ > 0 && (drawWidth != checkedWidth_ || drawHeight != checkedHeight_);
+  const bool resized = checkedWidth_ > 0 &&
+                       (drawWidth != checkedWidth_ || drawHeight != checkedHeight_) &&
+                       !AtPlacedSize();
   checkedWidth_ = drawWidth;
   checkedHeight_ = drawHeight;
   if (sizeRemembered && drawWidth > 100 && drawHeight > 100 && resized) modified = true;

@@ -53,7 +53,8 @@ class TPreWin : public TFontWin {
   // Drawing rectangle = client area (height at least 1) at the origin.
   void SetDrawRect();
   // Whether the drawing size changed since the last check (or a redraw is
-  // forced); marks the window modified for windows that remember their size.
+  // forced); a size the user gave (not the program's placement) marks the
+  // window modified for windows that remember their size.
   bool CheckResize();
   ui::Rect MakeClipRegion() const;
   // New layers 0..top of the drawing size, the highest cleared to the

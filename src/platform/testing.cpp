@@ -114,6 +114,15 @@ bool CancelStopKey() {
   return pressed;
 }
 
+void SimulateUserResize(Window* w, int width, int height) {
+  QWidget* host = HostWidget(w);
+  if (!host) return;
+  // The frame grows by what the drawing area lacks (menu bar and borders
+  // stay as they are).
+  const QSize canvas = w->Host()->GetCanvas()->size();
+  host->resize(host->width() + width - canvas.width(), host->height() + height - canvas.height());
+}
+
 void SimulateCloseBox(Window* w) {
   QWidget* host = HostWidget(w);
   if (!host) return;

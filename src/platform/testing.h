@@ -33,6 +33,10 @@ int KeyboardItemOf(Dialog& d);
 // above w (both shown).
 bool ShownAboveItsOwner(Dialog& d, Window& w);
 
+// w's frame dragged by the user to a client width and height: the window
+// system resizes it, not the program's placement.
+void SimulateUserResize(Window* w, int width, int height);
+
 // A click on w's title-bar close box; the close runs once pending events are
 // handled (ProcessPendingEvents).
 void SimulateCloseBox(Window* w);

@@ -196,6 +196,8 @@ void Window::SetPlacement(const Placement& p) {
   if (!h) return;
   const bool visible = h->isVisible();
   if (visible && (h->isMaximized() || h->isMinimized())) h->showNormal();
+  impl_->placedFrom = h->size();
+  impl_->placedSize = QSize(std::max(1, p.width), std::max(1, p.height));
   h->move(p.x, p.y);
   h->resize(std::max(1, p.width), std::max(1, p.height));
   h->SetNormalRect(QRect(p.x, p.y, std::max(1, p.width), std::max(1, p.height)));
@@ -207,10 +209,21 @@ void Window::SetPlacement(const Placement& p) {
 
 void Window::MoveWindow(int x, int y, int width, int height) {
   if (!impl_->host) return;
+  impl_->placedFrom = impl_->host->size();
+  impl_->placedSize = QSize(std::max(1, width), std::max(1, height));
   impl_->host->move(x, y);
   impl_->host->resize(std::max(1, width), std::max(1, height));
   if (!(impl_->host->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
     impl_->host->SetNormalRect(QRect(x, y, std::max(1, width), std::max(1, height)));
+}
+
+bool Window::AtPlacedSize() const {
+  // Compared by value, not by who sent the last resize: the window system
+  // may apply a placement late, in a resize of its own (see
+  // WindowHost::resizeEvent).
+  const WindowHost* h = impl_->host;
+  return h && impl_->placedSize.isValid() && h->size() == impl_->placedSize &&
+         !(h->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
 Rect Window::GetWindowRect() const {

@@ -87,6 +87,10 @@ class Window : public CommandTarget {
   Placement GetPlacement() const;
   void SetPlacement(const Placement& p);
   void MoveWindow(int x, int y, int width, int height);
+  // Whether the window, not maximised or minimised, has the size that
+  // SetPlacement or MoveWindow last gave it: a size the program chose (a
+  // file's, a default place), not one the user dragged it to.
+  bool AtPlacedSize() const;
   Rect GetWindowRect() const;  // the frame in screen pixels
   Rect GetClientRect() const;  // (0, 0, width, height) of the drawing area
   // A point of the drawing area in screen pixels (dialogs laid over it).

@@ -300,6 +300,15 @@ void WindowHost::moveEvent(QMoveEvent* e) {
 void WindowHost::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   NoteNormalRect();
+  // A size neither the program's placement nor the one it replaced (which
+  // the window system may report once more before it applies the new one)
+  // is the user's: the placement no longer describes the window.
+  if (window_) {
+    Window::Impl& impl = *window_->impl_;
+    if (impl.placedSize.isValid() && size() != impl.placedSize && size() != impl.placedFrom &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+      impl.placedSize = QSize();
+  }
 }
 
 void WindowHost::timerEvent(QTimerEvent* e) {

@@ -59,6 +59,10 @@ struct Window::Impl {
   QPointer<WindowHost> host;
   bool created = false;
   bool settingUp = false;  // inside SetupWindow, not yet shown
+  // The size the program last gave the window (invalid: none, or the user
+  // resized it since), and the size it had then.
+  QSize placedSize;
+  QSize placedFrom;
   std::vector<Dialog*> heldDialogs;
   bool autoDelete = true;
   bool destroyed = false;

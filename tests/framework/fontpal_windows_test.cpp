@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/fontdialog.h"
 #include "platform/msgbox.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -113,8 +114,12 @@ TEST(FontpalPreWin, PaletteAndRolesStartFromDefaults) {
   EXPECT_EQ(w->RoleColor(0), MakeColorRef(255, 0, 0));
 }
 
+// A window that remembers its size is changed only by a size the user
+// gives: its first check is forced, and sizes the program places it at are
+// redrawn but no change.
 TEST(FontpalPreWin, SizeCheckForcesTheFirstRedrawAndRemembersRealChanges) {
   auto w = MakeProbe();
+  w->sizeRemembered = true;
   w->Show();
   w->MoveWindow(10, 10, 300, 200);
   ui::ProcessPendingEvents();
@@ -127,8 +132,28 @@ TEST(FontpalPreWin, SizeCheckForcesTheFirstRedrawAndRemembersRealChanges) {
   EXPECT_EQ(w->drawStepX, w->drawWidth / 8);
   EXPECT_EQ(w->clipRegion, (ui::Rect{0, 0, w->drawWidth, w->drawHeight}));
 
-  w->sizeRemembered = true;
-  w->MoveWindow(10, 10, 320, 220);
+  w->MoveWindow(10, 10, 330, 230);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(w->CheckResize());
+  EXPECT_FALSE(w->modified);
+
+  ui::SimulateUserResize(w.get(), 320, 220);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(w->CheckResize());
+  EXPECT_TRUE(w->modified);
+  // Back at the size the program gave, after the user's: still the user's.
+  w->modified = false;
+  w->MoveWindow(10, 10, 330, 230);
+  const ui::Rect placed = w->GetClientRect();
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(w->CheckResize());
+  EXPECT_FALSE(w->modified);
+  ui::SimulateUserResize(w.get(), 250, 180);
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(w->CheckResize());
+  EXPECT_TRUE(w->modified);
+  w->modified = false;
+  ui::SimulateUserResize(w.get(), placed.Width(), placed.Height());
   ui::ProcessPendingEvents();
   EXPECT_TRUE(w->CheckResize());
   EXPECT_TRUE(w->modified);

@@ -331,6 +331,50 @@ TEST(BivWin, FileWithPlotsGoesBackByteForByteAndRebuildsItsWindows) {
   std::filesystem::remove(again);
 }
 
+// Only making a plot is a change of the data: a plot the file holds,
+// shown from the Stats menu and left alone, asks nothing when its data
+// window closes, the first time and when shown again.
+TEST(BivWin, ASavedPlotOnlyShownAsksNothing) {
+  const std::string path = TempPath("shown-plots.fma");
+  {
+    Biv b("shown-plots.fma");
+    b.MakePlot(0, {1, 2});
+    Answers answers({{{{295, "0"}, {296, "1"}, {297, "2"}}}});
+    b->DispatchCommand(kCmScatter3First);
+    b->SetFileName(path);
+    ASSERT_TRUE(b->WriteFile());
+  }
+  const struct {
+    const char* name;
+    std::vector<int> commands;
+  } cases[] = {
+      {"2D plots > A", {kCmScatter2First}},
+      {"3D plots > A", {kCmScatter3First}},
+      {"both, each twice",
+       {kCmScatter2First, kCmScatter3First, kCmScatter2First, kCmScatter3First}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Biv d("other.fma");
+    d->SetFileName(path);
+    ASSERT_LE(d->LoadFile(), 0);
+    Biv::Settle();
+    for (int command : c.commands) {
+      Answers none({});
+      d->DispatchCommand(command);
+      Biv::Settle();
+      EXPECT_EQ(none.templates, std::vector<std::string>{});  // no column dialog
+      const TBasWin* shown =
+          command == kCmScatter2First ? static_cast<TBasWin*>(d.Plot(0)) : d->Plot3Windows[0];
+      ASSERT_TRUE(shown && shown->IsVisible());
+    }
+    Answers answers({{{}, 2}});
+    EXPECT_TRUE(d->CanClose());
+    EXPECT_EQ(answers.templates, std::vector<std::string>{});
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(BivWin, DamagedPlotSectionsLeaveTheWindowAsItWas) {
   const std::string path = TempPath("damaged.fma");
   {

@@ -141,3 +141,23 @@ TEST(WinrunPlots, ThreeDPlotWritesResidualsAndInterpolation) {
   ASSERT_NE(last.find("z = "), std::string::npos) << last;
   EXPECT_NEAR(std::stod(last.substr(last.find("z = ") + 4)), 10.621308724832209, 1e-4) << last;
 }
+
+// A file's plot A shown from Stats > 2D plots or 3D plots and left alone is
+// no change: Exit asks nothing. (The file was saved by the program after a
+// user resized both plots on a display.)
+TEST(WinrunPlots, ASavedPlotOnlyShownAsksNothingOnExit) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("winrun-shown-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "plots.fma").string();
+  for (const char* command : {"801", "831"}) {
+    SCOPED_TRACE(command);
+    std::filesystem::copy_file(std::string(MORVANTA_FIXTURES) + "/data/multi_plot_a_2d_3d.fma",
+                               file, std::filesystem::copy_options::overwrite_existing);
+    const std::string log =
+        RunWinrun("multivar --open " + file + " --cmd " + command + " --cmd 24310");
+    EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+    EXPECT_EQ(log.find("save changes"), std::string::npos) << log;
+  }
+  std::filesystem::remove_all(dir);
+}

@@ -347,20 +347,43 @@ TEST(DisplaySettings, SettingsFilesKeepButtonModesGridAndBoxFlags) {
   }
 }
 
-// A chart given a new size makes its data window ask to save, and the size
-// travels in the data's file; showing or repainting a chart is no change.
+// The four charts of the data window, each with the command that shows it.
+struct Chart {
+  const char* name;
+  int command;
+  TBasWin* (*window)(TUniWin&);
+};
+const Chart kCharts[] = {
+    {"histogram", kCmHistogram, [](TUniWin& o) -> TBasWin* { return o.HistWindow; }},
+    {"box plot", kCmBoxplot, [](TUniWin& o) -> TBasWin* { return o.BoxWindow; }},
+    {"time plot", kCmTimeplot, [](TUniWin& o) -> TBasWin* { return o.TimeWindow; }},
+    {"pie chart", kCmPieChart, [](TUniWin& o) -> TBasWin* { return o.PieWindow; }},
+};
+
+// The questions the data window asks before it closes, each cancelled;
+// the window is left unmodified for what comes next.
+std::vector<std::string> CloseQuestions(TUniWin& o) {
+  std::vector<std::string> questions;
+  ui::Dialog::SetModalHook([&questions](ui::Dialog& d) {
+    questions.push_back(d.GetItemText(kIdQuestionText));
+    d.ClickButton(ui::kIdCancel);
+  });
+  o.QuerySave();
+  ui::Dialog::SetModalHook({});
+  o.ClearModified();
+  return questions;
+}
+
+void Painted(TBasWin* w) {
+  w->UpdateWindow();
+  ui::ProcessPendingEvents();
+  w->UpdateWindow();
+}
+
+// A chart given a new size by the user makes its data window ask to save,
+// and the size travels in the data's file.
 TEST(DisplaySettings, AResizedChartMakesItsDataAskAndKeepsTheSize) {
-  const struct {
-    const char* name;
-    int command;
-    TBasWin* (*window)(TUniWin&);
-  } cases[] = {
-      {"histogram", kCmHistogram, [](TUniWin& o) -> TBasWin* { return o.HistWindow; }},
-      {"box plot", kCmBoxplot, [](TUniWin& o) -> TBasWin* { return o.BoxWindow; }},
-      {"time plot", kCmTimeplot, [](TUniWin& o) -> TBasWin* { return o.TimeWindow; }},
-      {"pie chart", kCmPieChart, [](TUniWin& o) -> TBasWin* { return o.PieWindow; }},
-  };
-  for (const auto& c : cases) {
+  for (const Chart& c : kCharts) {
     SCOPED_TRACE(c.name);
     const std::string file = Home() + "resized.fma";
     WindowPlacement was;
@@ -371,28 +394,26 @@ TEST(DisplaySettings, AResizedChartMakesItsDataAskAndKeepsTheSize) {
       TBasWin* w = c.window(o);
       ASSERT_NE(w, nullptr);
       w->PlaceWindow(40, 40, 300, 240, 0);  // on any screen the test has
-      w->UpdateWindow();
-      ui::ProcessPendingEvents();
+      Painted(w);
       o.ClearModified();
-      std::vector<std::string> questions;
-      ui::Dialog::SetModalHook([&questions](ui::Dialog& d) {
-        questions.push_back(d.GetItemText(kIdQuestionText));
-        d.ClickButton(ui::kIdCancel);
-      });
-      w->RepaintPicture();
-      w->UpdateWindow();
-      u.Run(c.command);  // shown again
-      w->UpdateWindow();
-      EXPECT_TRUE(o.QuerySave());
-      EXPECT_TRUE(questions.empty());
-
       w->GetPlacement(was);
-      w->PlaceWindow(was.x, was.y, was.width + 60, was.height + 40, 0);
-      w->UpdateWindow();
-      ui::ProcessPendingEvents();
-      EXPECT_FALSE(o.QuerySave());
-      EXPECT_EQ(questions, std::vector<std::string>{"save changes to settings?"});
+      const ui::Rect client = w->GetClientRect();
+      ui::SimulateUserResize(w, client.Width() + 60, client.Height() + 40);
+      Painted(w);
+      EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{"save changes to settings?"});
+      // A size typed in Image size is the user's too.
+      ui::Dialog::SetModalHook([](ui::Dialog& d) {
+        d.SetItemText(211, "330@");
+        d.SetItemText(212, "250@");
+        d.ClickButton(ui::kIdOk);
+      });
+      w->DispatchCommand(kCmImageSize);
       ui::Dialog::SetModalHook({});
+      Painted(w);
+      EXPECT_EQ(w->GetClientRect().Width(), 330);
+      EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{"save changes to settings?"});
+      ui::SimulateUserResize(w, client.Width() + 60, client.Height() + 40);
+      Painted(w);
       u.hooks.fileAnswer = file;
       ASSERT_TRUE(o.Save());
     }
@@ -406,6 +427,52 @@ TEST(DisplaySettings, AResizedChartMakesItsDataAskAndKeepsTheSize) {
     c.window(o)->GetPlacement(p);
     EXPECT_EQ(p.width, was.width + 60);
     EXPECT_EQ(p.height, was.height + 40);
+    std::remove(file.c_str());
+  }
+}
+
+// A chart only looked at is no change of its data: drawn at its first size,
+// repainted, shown again, placed by the program, or given the size of a
+// file opened while it is shown, it leaves nothing to save.
+TEST(DisplaySettings, AChartOnlyShownAsksNothing) {
+  for (const Chart& c : kCharts) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Home() + "shown.fma";
+    {
+      Uni u;
+      u.Run(c.command);
+      c.window(*u.w)->PlaceWindow(50, 30, 380, 290, 0);
+      u.hooks.fileAnswer = file;
+      ASSERT_TRUE(u.w->Save());
+    }
+    Uni v;
+    TUniWin& o = *v.w;
+    o.ClearModified();
+    v.Run(c.command);
+    TBasWin* w = c.window(o);
+    ASSERT_NE(w, nullptr);
+    Painted(w);
+    EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{}) << "shown";
+
+    w->RepaintPicture();
+    Painted(w);
+    v.Run(c.command);
+    Painted(w);
+    EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{}) << "repainted and shown again";
+
+    w->PlaceWindow(40, 40, 300, 240, 0);
+    Painted(w);
+    EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{}) << "placed by the program";
+
+    v.hooks.fileAnswer = file;
+    v.Run(kCmOpen);
+    v.Run(c.command);
+    Painted(w);
+    WindowPlacement p;
+    w->GetPlacement(p);
+    EXPECT_EQ(p.width, 380);
+    EXPECT_EQ(p.height, 290);
+    EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{}) << "the file's size";
     std::remove(file.c_str());
   }
 }

@@ -148,3 +148,28 @@ TEST(WinrunPlots, PressShowsTheCoordinatesReadOut) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// A chart shown, then a file opened whose charts were saved at sizes of
+// their own (a user resized them on a display) and the chart shown again:
+// it takes the file's size, which is no change, and Exit asks nothing.
+TEST(WinrunOneVar, AChartGivenItsFilesSizeAsksNothingOnExit) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("winrun-look-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "charts.fma").string();
+  const struct {
+    const char* name;
+    int command;
+  } charts[] = {{"histogram", 529}, {"box plot", 547}, {"time plot", 530}, {"pie chart", 648}};
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::copy_file(std::string(MORVANTA_FIXTURES) + "/data/one_charts_resized.fma",
+                               file, std::filesystem::copy_options::overwrite_existing);
+    const std::string cmd = " --cmd " + std::to_string(c.command);
+    const std::string log =
+        RunWinrun("onevar" + cmd + " --cmd 59 --file " + file + cmd + " --cmd 24310");
+    EXPECT_EQ(log.find("exit status"), std::string::npos) << log;
+    EXPECT_EQ(log.find("save changes"), std::string::npos) << log;
+  }
+  std::filesystem::remove_all(dir);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -478,6 +479,85 @@ TEST(XDisplay, APerfectFitsReportIsInFrontOnceItsMessageIsAnswered) {
   data->Destroy();
   delete data;
   ui::ProcessPendingEvents();
+}
+
+// A plot's size is a change only when the user gives it. On a display the
+// window manager applies the program's sizes late, in resizes of its own:
+// a saved plot read back and shown, and one the program moves to another
+// size while shown, stay unmodified; one resized from outside the program
+// (as the user's drag on the frame reaches it) is modified.
+TEST(XDisplay, APlotsSizeIsAChangeOnlyWhenTheUserGivesIt) {
+  REQUIRE_X_DISPLAY();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("look-" + std::to_string(::getpid()) + ".fma"))
+          .string();
+  auto makeData = [](const std::string& name) {
+    auto* data = new TBivWin(nullptr, name);
+    data->readFlag = false;
+    data->writeFlag = false;
+    data->Create();
+    data->SetPlacement({50, 50, 450, 350, false, false});
+    data->Show();
+    return data;
+  };
+  // Painted at the size its window has now, once that size has settled.
+  auto painted = [](TScat2Win* plot, int width, int height) {
+    QWidget* host = HostWidget(plot);
+    EXPECT_TRUE(WaitFor([&] {
+      return host->isVisible() && host->width() == width && host->height() == height;
+    })) << width
+        << "x" << height;
+    WaitFor([] { return false; }, 300);  // late resizes of the window manager
+    plot->RepaintPicture();
+    plot->UpdateWindow();
+    ui::ProcessPendingEvents();
+  };
+  {
+    TBivWin* data = makeData("made.fma");
+    data->Table().Assign(4, 2, {1, 3, 2, 5, 3, 4, 4, 9}, {});
+    data->Table().SetDefaultHeadings();
+    data->DataChanged(true, true);
+    ui::Dialog::SetModalHook([](ui::Dialog& d) {
+      d.GetItem(295)->SetSelIndex(0);
+      d.GetItem(296)->SetSelIndex(1);
+      d.ClickButton(1);
+    });
+    data->DispatchCommand(kCmScatter2First);
+    ui::Dialog::SetModalHook({});
+    ASSERT_NE(data->PlotWindows[0], nullptr);
+    data->PlotWindows[0]->PlaceWindow(120, 140, 430, 310, 0);
+    painted(data->PlotWindows[0], 430, 310);
+    data->SetFileName(path);
+    ASSERT_TRUE(data->WriteFile());
+    data->ClearModified();
+    data->Destroy();
+    delete data;
+  }
+  TBivWin* data = makeData("read.fma");
+  data->SetFileName(path);
+  ASSERT_LE(data->LoadFile(), 0);
+  data->DispatchCommand(kCmScatter2First);  // shown, as the file has it
+  TScat2Win* plot = data->PlotWindows[0];
+  ASSERT_NE(plot, nullptr);
+  painted(plot, 430, 310);
+  EXPECT_FALSE(data->PlotsModified()) << "shown";
+
+  plot->PlaceWindow(140, 160, 380, 280, 0);
+  painted(plot, 380, 280);
+  EXPECT_FALSE(data->PlotsModified()) << "placed by the program while shown";
+
+  const std::uint32_t size[] = {460, 330};
+  xcb_configure_window(XConnection(), static_cast<xcb_window_t>(HostWidget(plot)->winId()),
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  xcb_flush(XConnection());
+  painted(plot, 460, 330);
+  EXPECT_TRUE(data->PlotsModified()) << "resized from outside";
+
+  data->ClearModified();
+  data->Destroy();
+  delete data;
+  ui::ProcessPendingEvents();
+  std::filesystem::remove(path);
 }
 
 namespace {
