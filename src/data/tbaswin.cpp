@@ -450,8 +450,8 @@ bool TBasWin::SetCorners() {
 
 MsgCode TBasWin::AskMeanSd(MeanSd* io) {
   const int d = numberFormat.decimals;
-  std::string mean = FormatFixed(io->mean, d + 2, d);
-  std::string sd = FormatFixed(io->sd, d + 2, d);
+  std::string mean = FieldText(io->mean, d, kMeanSdChars);
+  std::string sd = FieldText(io->sd, d, kMeanSdChars);
   TInp2Dlg dlg(this, ui::LoadString(kStrInput), "TWOINPUT", ui::LoadString(kStrMeanValue),
                ui::LoadString(kStrStandardDeviation), &mean, &sd, kMeanSdChars);
   if (dlg.Execute() != ui::kIdOk) return -1;

@@ -171,6 +171,11 @@ class TZELWing : public TZELWin {
   // 10: a typed number: 0 and the value, or a message code. The base reads
   // a plain decimal number (0 when there is none) and always succeeds.
   virtual MsgCode EvalText(std::string_view text, Real& out);
+  // The text a dialog's field starts with for the value x: x with the
+  // given decimals when EvalText reads that back as x, else with as many
+  // more as it takes (at most maxChars characters), so that OK on a dialog
+  // as it opened keeps every value whole.
+  std::string FieldText(Real x, int decimals, int maxChars = 40);
   // 11: sets the tick-index ranges before the axes and grid are drawn; the
   // base does nothing and returns 0.
   virtual int AdjustTicks();

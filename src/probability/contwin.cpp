@@ -559,7 +559,7 @@ void TContWin::CmTable() {
 
 void TContWin::CmRange() {
   const int d = numberFormat.decimals;
-  std::string lo = FormatFixed(TableMin, d + 2, d), hi = FormatFixed(TableMax, d + 2, d);
+  std::string lo = FieldText(TableMin, d, kFieldChars), hi = FieldText(TableMax, d, kFieldChars);
   std::string steps = std::to_string(TableSteps);
   TrimLeadingBlanks(lo);
   TrimLeadingBlanks(hi);

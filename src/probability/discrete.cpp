@@ -57,6 +57,8 @@ TPreProbWin::TPreProbWin(ui::Window* parent, std::string_view title) : THisWin(p
   captionNameOnly = false;
   Probabilities.assign(exact::kMaxTableSpan + 1, 0);
   BottomDecimals = 0;
+  // The centre labels name the value under each bar's centre.
+  CentreByPixel = true;
   // Help and notebook show their tables and formulas in a fixed-pitch face.
   textFontSlot = 6;
 }
@@ -448,7 +450,15 @@ void TProbDlg::SetupWindow() {
   TDlg::SetupWindow();
   SetItemText(kIdIntervalLow, std::to_string(owner_->TableLow));
   SetItemText(kIdIntervalHigh, std::to_string(owner_->TableHigh));
-  SetItemText(kIdIntervalResult, "1.000");
+  // The whole table's probability, shown as every result is.
+  SetItemText(kIdIntervalResult, ResultText(1));
+}
+
+std::string TProbDlg::ResultText(Real p) const {
+  const int d = owner_->numberFormat.decimals;
+  std::string text = FormatFixed(p, d + 2, d);
+  TrimLeadingBlanks(text);
+  return text;
 }
 
 void TProbDlg::CmProbability() {
@@ -465,8 +475,5 @@ void TProbDlg::CmProbability() {
     owner_->ShowMsg(code);
     return;
   }
-  const int d = owner_->numberFormat.decimals;
-  std::string text = FormatFixed(sum, d + 2, d);
-  TrimLeadingBlanks(text);
-  SetItemText(kIdIntervalResult, text);
+  SetItemText(kIdIntervalResult, ResultText(sum));
 }

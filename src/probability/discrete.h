@@ -161,5 +161,7 @@ class TProbDlg : public TDlg {
   void CmProbability();
 
  private:
+  // A probability in the owner's decimals.
+  std::string ResultText(Real p) const;
   TPreProbWin* owner_;
 };

@@ -21,12 +21,10 @@ std::string Int(int v) {
   return std::to_string(v);
 }
 
-// A real parameter as the dialogs show it: the window's decimals.
-std::string Fixed(const TPreProbWin& w, Real x) {
-  const int d = w.numberFormat.decimals;
-  std::string text = FormatFixed(x, d + 2, d);
-  TrimLeadingBlanks(text);
-  return text;
+// A real parameter as the dialogs show it: the window's decimals, or as
+// many more as it takes to read back as the parameter.
+std::string Fixed(TPreProbWin& w, Real x, int maxChars = 60) {
+  return w.FieldText(x, w.numberFormat.decimals, maxChars);
 }
 
 // A real parameter in a title.
@@ -178,7 +176,7 @@ MsgCode TPoisWin::Compute(Real lambda) {
 }
 
 void TPoisWin::EditParameters() {
-  std::string text = Fixed(*this, Params.real);
+  std::string text = Fixed(*this, Params.real, kPoissonChars);
   if (InputOne(kStrInputCaption, kStrExpectedValue, text, kPoissonChars) != ui::kIdOk) return;
   Real lambda = 0;
   if (const MsgCode code = EvalText(text, lambda); code != 0)

@@ -210,7 +210,7 @@ void TStudWin::LayoutCurve() {
 }
 
 void TStudWin::EditParameters() {
-  std::string text = FormatFixed(TDegrees, 8, 6);
+  std::string text = FieldText(TDegrees, 6, 20);
   TInpDlg dlg(this, ui::LoadString(kStrInput), "1.0 <= " + ui::LoadString(kStrDegreesOfFreedom),
               &text, 20);
   if (dlg.Execute() != ui::kIdOk) return;

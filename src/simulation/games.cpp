@@ -518,8 +518,7 @@ std::string TFlipWin::MakeCaption(bool completed) const {
 }
 
 void TFlipWin::EditParameters() {
-  std::string p =
-      Trim(Fixed(game.headProbability, numberFormat.decimals + 2, numberFormat.decimals));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
   std::string k = std::to_string(game.drawCount);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbHead), Str(kStrTosses), &p, &k, 40);
   if (dlg.Execute() != ui::kIdOk) return;
@@ -614,7 +613,7 @@ std::string TBRunSucWin::MakeCaption(bool completed) const {
 }
 
 void TBRunSucWin::EditParameters() {
-  std::string p = Trim(FormatWinNumber(game.headProbability, false));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
   std::string r = game.waitKind == 2 ? game.sequence : std::to_string(game.target);
   const int label = game.waitKind == 0 ? 379 : game.waitKind == 1 ? kStrLengthOfRun : 866;
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbSuccess), Str(label), &p, &r, 40);
@@ -666,7 +665,7 @@ std::string TBin2Win::MakeCaption(bool completed) const {
 }
 
 void TBin2Win::EditParameters() {
-  std::string p = Trim(FormatWinNumber(game.headProbability, false));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
   std::string r = std::to_string(game.target);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbSuccess), Str(kStrLengthOfRun), &p, &r,
                40);
@@ -741,7 +740,7 @@ std::string TPenneyWin::MakeCaption(bool completed) const {
 }
 
 void TPenneyWin::EditParameters() {
-  std::string p = Trim(FormatWinNumber(game.headProbability, false));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
   std::string words = WordsText;
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbSuccess), Str(kStrSequences), &p,
                &words, kTextChars);

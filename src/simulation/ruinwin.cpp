@@ -135,7 +135,7 @@ void TRuinWin::EditParameters() {
                                         Str(kStrStake) + " (" + Str(kStrOpponent) + ")",
                                         Str(kStrWin), Str(kStrLoss)};
   std::vector<std::string> texts{
-      Trim(FormatFixed(game.winProb, numberFormat.decimals + 2, numberFormat.decimals)),
+      FieldText(game.winProb, numberFormat.decimals),
       std::to_string(game.stake), std::to_string(game.opponentStake),
       std::to_string(game.winAmount), std::to_string(game.lossAmount)};
   bool banker = game.banker;

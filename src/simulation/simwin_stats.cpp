@@ -160,7 +160,7 @@ MsgCode TSimWin::ShowStatistics() {
 void TSimWin::ShowTrialDetails() {
   ForgetClosedWindows();
   const std::string text =
-      simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine, engine.drawCount);
+      simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine);
   ForgetClosedWindows();
   if (!DetailsWindow) {
     DetailsWindow =

@@ -133,8 +133,8 @@ void TRndSumWin::DrawItems(ui::DC& dc) {
 void TRndSumWin::EditParameters() {
   const bool ints = game.integerTerms;
   std::string target =
-      ints ? std::to_string(game.intTarget) : Trim(FormatFixed(game.realTarget, 6, 4));
-  std::string largest = ints ? std::to_string(game.intMax) : Trim(FormatFixed(game.realMax, 6, 4));
+      ints ? std::to_string(game.intTarget) : FieldText(game.realTarget, 4);
+  std::string largest = ints ? std::to_string(game.intMax) : FieldText(game.realMax, 4);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrTarget), Str(kStrMaxRandom), &target,
                &largest, 40);
   if (dlg.Execute() != ui::kIdOk) return;

@@ -313,8 +313,8 @@ void TThrowWin::EditParameters() {
       break;
   }
   const int d = numberFormat.decimals;
-  std::string first = Trim(FormatFixed(game.FirstField(), d + 2, d));
-  std::string second = Trim(FormatFixed(game.SecondField(), d + 2, d));
+  std::string first = FieldText(game.FirstField(), d);
+  std::string second = FieldText(game.SecondField(), d);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", label1, label2, &first, &second, 40);
   if (dlg.Execute() != ui::kIdOk) return;
   Real b = 0, a = 0;
@@ -391,8 +391,8 @@ void TDartWin::CmNormal() {
 
 void TDartWin::CmOffsetCenter() {
   const int d = numberFormat.decimals;
-  std::string x = Trim(FormatFixed(game.aimX, d + 2, d));
-  std::string y = Trim(FormatFixed(game.aimY, d + 2, d));
+  std::string x = FieldText(game.aimX, d, 30);
+  std::string y = FieldText(game.aimY, d, 30);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", "x-" + Str(kStrOffset), "y-" + Str(kStrOffset), &x,
                &y, 30);
   if (dlg.Execute() != ui::kIdOk) return;

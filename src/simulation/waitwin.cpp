@@ -221,8 +221,7 @@ void TBDecWin::DrawItems(ui::DC& dc) {
 }
 
 void TBDecWin::EditParameters() {
-  std::string p =
-      Trim(FormatFixed(game.survival, numberFormat.decimals + 2, numberFormat.decimals));
+  std::string p = FieldText(game.survival, numberFormat.decimals);
   std::string n = std::to_string(game.atoms);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrSurvival), Str(kStrAtoms), &p, &n, 40);
   if (dlg.Execute() != ui::kIdOk) return;

@@ -376,7 +376,7 @@ void TWalkWin::EditParameters() {
   const std::vector<std::string> labels{Str(kStrProbWin),
                                         Str(kStrLength) + " (" + Str(kStrWalk) + ")"};
   std::vector<std::string> texts{
-      Trim(FormatFixed(game.stepProb, numberFormat.decimals + 2, numberFormat.decimals)),
+      FieldText(game.stepProb, numberFormat.decimals),
       std::to_string(game.walkSteps)};
   TInpManyDlg dlg(this, Str(kStrInput), "TWOINPUT", 40, 2, 2, labels, texts);
   if (dlg.Execute() != ui::kIdOk) return;
