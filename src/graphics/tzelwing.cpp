@@ -220,11 +220,25 @@ std::string TZELWing::FieldText(Real x, int decimals, int maxChars) {
   // the reader gives x again.
   for (int d = std::max(decimals, 0); d <= 40; ++d) {
     const std::string t = text(d);
-    if (static_cast<int>(t.size()) > maxChars) break;
+    const std::size_t first = t.find_first_of("123456789");
+    const std::size_t digits =
+        first == std::string::npos
+            ? 0
+            : static_cast<std::size_t>(std::count_if(t.begin() + static_cast<long>(first), t.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; }));
+    if (static_cast<int>(t.size()) > maxChars || digits > 15) break;
     Real back = 0;
     if (EvalText(t, back) == msg::Ok && back == x) return t;
   }
   return shown;
+}
+
+MsgCode TZELWing::ReadField(std::string_view text, std::string_view shown, Real value, Real& out) {
+  if (text == shown) {
+    out = value;
+    return msg::Ok;
+  }
+  return EvalText(text, out);
 }
 
 int TZELWing::AdjustTicks() {

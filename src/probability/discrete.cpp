@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -410,7 +411,9 @@ void TPreProbWin::CmInterval() {
 
 bool TPreProbWin::AskParameters(const char* templ, const std::string& caption,
                                 std::span<const std::string> labels, std::span<std::string> texts,
-                                std::span<Real> values) {
+                                std::span<Real> values, std::span<const Real> shown) {
+  // A field left as it opened keeps the value it showed, whole.
+  const std::vector<std::string> opened(texts.begin(), texts.end());
   int result = 0;
   if (texts.size() == 1) {
     TInpDlg dlg(this, caption, labels[0], &texts[0], kFieldChars);
@@ -424,7 +427,8 @@ bool TPreProbWin::AskParameters(const char* templ, const std::string& caption,
   if (result != ui::kIdOk) return false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     Real v = 0;
-    const MsgCode code = EvalText(texts[i], v);
+    const MsgCode code =
+        i < shown.size() ? ReadField(texts[i], opened[i], shown[i], v) : EvalText(texts[i], v);
     if (code != 0) {
       ShowMsg(LangDisplayCode(code));
       return false;

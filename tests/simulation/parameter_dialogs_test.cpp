@@ -25,7 +25,9 @@ namespace {
 struct Case {
   const char* name;
   std::function<TSimWin*()> make;
-  std::vector<std::string> typed;  // also what the dialog shows again
+  std::vector<std::string> typed;
+  // What the dialog shows again: the typed texts when empty.
+  std::vector<std::string> shown = {};
 };
 
 template <class W, class... A>
@@ -39,6 +41,9 @@ TEST(SimParameterDialogs, OkOnTheDialogAsItOpenedKeepsEveryValue) {
   const Case cases[] = {
       // 1.000 at the window's decimals: out of bounds.
       {"decay", Make<TBDecWin>(), {"0.9999", "1000000"}},
+      // A value no short decimal reads back as shows the window's decimals,
+      // and OK keeps it whole.
+      {"decay, 5/6", Make<TBDecWin>(), {"5/6", "1000000"}, {"0.833", "1000000"}},
       {"coins", Make<TFlipWin>(), {"0.1234567", "10"}},
       {"wait for a run", Make<TBRunSucWin>(1), {"0.1234567"}},
       {"overlapping runs", Make<TBin2Win>(), {"0.1234567"}},
@@ -51,9 +56,10 @@ TEST(SimParameterDialogs, OkOnTheDialogAsItOpenedKeepsEveryValue) {
     SCOPED_TRACE(c.name);
     TSimWin* w = c.make();
     const UntouchedDialog r = OkOnTheDialogAsItOpened(*w, kCmEditParameters, c.typed);
-    EXPECT_EQ(r.shown, c.typed);
+    const std::vector<std::string>& shown = c.shown.empty() ? c.typed : c.shown;
+    EXPECT_EQ(r.shown, shown);
     EXPECT_EQ(r.messages, std::vector<std::string>{});
-    EXPECT_EQ(r.after, c.typed);
+    EXPECT_EQ(r.after, shown);
     w->Destroy();
     delete w;
   }
