@@ -256,6 +256,7 @@ TEST(SimWindow, DetailsListTheRollsOfTheLastWaitUntilAllTrial) {
   };
   // Before any roll: the headings and no row.
   EXPECT_EQ(rows(details()), (std::vector<std::pair<int, int>>{}));
+  ASSERT_NE(w->DetailsWindow, nullptr);
   EXPECT_NE(w->DetailsWindow->ReadControlText().find("rolls"), std::string::npos);
   w->DispatchCommand(kCmSimOne);
   const long long steps = w->game.stepCount;
