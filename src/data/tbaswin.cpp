@@ -450,14 +450,15 @@ bool TBasWin::SetCorners() {
 
 MsgCode TBasWin::AskMeanSd(MeanSd* io) {
   const int d = numberFormat.decimals;
-  std::string mean = FormatFixed(io->mean, d + 2, d);
-  std::string sd = FormatFixed(io->sd, d + 2, d);
+  std::string mean = FieldText(io->mean, d, kMeanSdChars);
+  std::string sd = FieldText(io->sd, d, kMeanSdChars);
+  const std::string shownMean = mean, shownSd = sd;
   TInp2Dlg dlg(this, ui::LoadString(kStrInput), "TWOINPUT", ui::LoadString(kStrMeanValue),
                ui::LoadString(kStrStandardDeviation), &mean, &sd, kMeanSdChars);
   if (dlg.Execute() != ui::kIdOk) return -1;
   MeanSd read;
-  MsgCode code = EvalText(mean, read.mean);
-  if (code == 0) code = EvalText(sd, read.sd);
+  MsgCode code = ReadField(mean, shownMean, io->mean, read.mean);
+  if (code == 0) code = ReadField(sd, shownSd, io->sd, read.sd);
   if (code == 0 && read.sd < SmallTolerance) code = msg::PositiveValue;
   if (code != 0) {
     code = LangDisplayCode(code);

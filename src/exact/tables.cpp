@@ -288,8 +288,9 @@ MsgCode PoissonTable(Real lambda, DiscreteTable& out) {
   if (!(lambda >= kTailCut) || 64 * lambda > 9000000) return msg::Inconsistent;
   return Guarded([&] {
     // The table holds the values whose logarithm is above -29 (from 0 when
-    // lambda < 29), and upward the first one beyond lambda below it; it is
-    // walked from the mode, so any lambda the dialog takes is defined.
+    // lambda < 29), and upward the first one beyond lambda below it, which
+    // it holds as 0; it is walked from the mode, so any lambda the dialog
+    // takes is defined.
     const Real cut = std::exp(-29.0L);
     const int m = static_cast<int>(std::floor(lambda));
     const Real pm = PoissonProbability(m, lambda);
@@ -307,7 +308,10 @@ MsgCode PoissonTable(Real lambda, DiscreteTable& out) {
     }
     const int low = k;
     k = m;
-    while (static_cast<int>(up.size()) <= kMaxTableSpan && !(k > lambda && up.back() < cut)) {
+    // The upper end, too, is decided on the logarithm (the walked value
+    // only says when to look).
+    while (static_cast<int>(up.size()) <= kMaxTableSpan &&
+           !(k > lambda && up.back() < 2 * cut && logP(k) < -29)) {
       up.push_back(up.back() * lambda / (k + 1));
       ++k;
     }
@@ -316,8 +320,17 @@ MsgCode PoissonTable(Real lambda, DiscreteTable& out) {
     run.v.assign(down.rbegin(), down.rend());
     run.v.insert(run.v.end(), up.begin() + 1, up.end());
     TrimToSpan(run);
+    // A value whose logarithm is not above -29 is held as 0; its mass
+    // counts with the mass beyond the end, so each row's tails still add
+    // up to 1.
+    Real dropped = 0;
+    if (Real& last = run.v.back(); !(logP(run.High()) > -29)) {
+      dropped = last;
+      last = 0;
+    }
     Store(out, kPoisson, 0, kUnbounded, std::move(run), lambda, std::sqrt(lambda));
     DistributionTails(out, lambda, 0);
+    out.massAbove += dropped;
     return msg::Ok;
   });
 }

@@ -1,10 +1,12 @@
 #include "graphics/tzelwing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
+#include "core/strings.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -203,6 +205,40 @@ void TZELWing::PixelToWorld(ui::Point p, Point2& out) {
 MsgCode TZELWing::EvalText(std::string_view text, Real& out) {
   ParseReal(out, text);
   return msg::Ok;
+}
+
+std::string TZELWing::FieldText(Real x, int decimals, int maxChars) {
+  const auto text = [x](int d) {
+    std::string t = FormatFixed(x, 1, d);
+    TrimLeadingBlanks(t);
+    return t;
+  };
+  const std::string shown = text(std::max(decimals, 0));
+  if (!std::isfinite(x)) return shown;
+  // A value rounded to the window's decimals would be read back as another
+  // one (p = 0.9999 shown as 1.000 is out of bounds): more decimals, until
+  // the reader gives x again.
+  for (int d = std::max(decimals, 0); d <= 40; ++d) {
+    const std::string t = text(d);
+    const std::size_t first = t.find_first_of("123456789");
+    const std::size_t digits =
+        first == std::string::npos
+            ? 0
+            : static_cast<std::size_t>(std::count_if(t.begin() + static_cast<long>(first), t.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; }));
+    if (static_cast<int>(t.size()) > maxChars || digits > 15) break;
+    Real back = 0;
+    if (EvalText(t, back) == msg::Ok && back == x) return t;
+  }
+  return shown;
+}
+
+MsgCode TZELWing::ReadField(std::string_view text, std::string_view shown, Real value, Real& out) {
+  if (text == shown) {
+    out = value;
+    return msg::Ok;
+  }
+  return EvalText(text, out);
 }
 
 int TZELWing::AdjustTicks() {

@@ -171,6 +171,16 @@ class TZELWing : public TZELWin {
   // 10: a typed number: 0 and the value, or a message code. The base reads
   // a plain decimal number (0 when there is none) and always succeeds.
   virtual MsgCode EvalText(std::string_view text, Real& out);
+  // The text a dialog's field starts with for the value x: x with the
+  // given decimals when EvalText reads that back as x, else with as many
+  // more as it takes (0.9999 where the window has 3 decimals), up to 15
+  // significant digits and maxChars characters; a value that needs more
+  // (5/6) shows the given decimals, and ReadField keeps it whole while its
+  // text is untouched. So OK on a dialog as it opened changes nothing.
+  std::string FieldText(Real x, int decimals, int maxChars = 40);
+  // A field's value after its dialog: the value it was shown for while the
+  // text is still the one shown, else the text read by EvalText.
+  MsgCode ReadField(std::string_view text, std::string_view shown, Real value, Real& out);
   // 11: sets the tick-index ranges before the axes and grid are drawn; the
   // base does nothing and returns 0.
   virtual int AdjustTicks();

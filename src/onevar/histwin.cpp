@@ -274,8 +274,11 @@ void THisWin::DrawBars(ui::DC& dc) {
     const int under = base + 4 * scale;
     if (BottomLabels % 3 == 1) {
       const int mid = (x0 + x1) / 2;
-      const Real value = CentreByPixel ? PixelToWorldX(mid) * ClassWidth + ClassStart
-                                       : ClassStart + (i + 0.5L) * ClassWidth;
+      // By pixel: the value under the centre pixel, taken to the nearest
+      // class centre, as the values of a bar chart are its centres and the
+      // pixel's own value is off by up to half a pixel.
+      const Real at = CentreByPixel ? std::round(PixelToWorldX(mid) - 0.5L) : i;
+      const Real value = ClassStart + (at + 0.5L) * ClassWidth;
       plotdraw::Text(*this, dc, BottomValueLabel(value, BottomDecimals), mid, under, 0, -1,
                      kBarLabelFontSlot, labelColor, &labelBack);
     } else {

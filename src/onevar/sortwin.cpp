@@ -363,6 +363,10 @@ bool TSortWin::WriteFile() {
 }
 
 bool TSortWin::Save() {
+  if (list.Count() == 0) {
+    ShowMsg(msg::NothingToDo);
+    return false;
+  }
   if (!AskSaveName()) return false;
   saveStopped = false;
   if (!WriteFile()) {

@@ -29,10 +29,11 @@ class TSortWin : public TTextWin {
   void Search() override;
   void SearchNext() override;
   bool WriteFile() override;
-  // Save As of the list: a save stopped with Q says so, not that it failed.
+  // Save As of the list: a save stopped with Q says so, not that it failed;
+  // with no list there is nothing to write (Save As is enabled as in every
+  // text window), and nothing is asked or written.
   bool Save() override;
   bool CanSave() override { return false; }
-  bool CanSaveAs() override { return list.Count() > 0; }
   void ShowHelp(const char* topic, const char* findText) override;
   void SetCaption(bool saving, const char* suffix) override;
   using TTextWin::SetCaption;

@@ -90,6 +90,13 @@ Field ExpressionField(TContWin& w, const std::string& text) {
   return Field::Of(v);
 }
 
+Field KeptField(TContWin& w, const std::string& text, const std::string& shown, Real value) {
+  Real v = 0;
+  const MsgCode code = w.ReadField(text, shown, value, v);
+  if (code != msg::Ok) return Field::Failed(code);
+  return Field::Of(v);
+}
+
 Field CountField(const std::string& text) {
   Real v = 0;
   if (!ParseReal(v, text)) return Field::Failed(msg::CannotUnderstand);
@@ -559,18 +566,17 @@ void TContWin::CmTable() {
 
 void TContWin::CmRange() {
   const int d = numberFormat.decimals;
-  std::string lo = FormatFixed(TableMin, d + 2, d), hi = FormatFixed(TableMax, d + 2, d);
+  std::string lo = FieldText(TableMin, d, kFieldChars), hi = FieldText(TableMax, d, kFieldChars);
+  const std::string shownLo = lo, shownHi = hi;
   std::string steps = std::to_string(TableSteps);
-  TrimLeadingBlanks(lo);
-  TrimLeadingBlanks(hi);
   const std::string label3 = ui::LoadString(kStrSteps);
   TInp2Dlg dlg(this, ui::LoadString(kStrInput), "THREEINPUT", ui::LoadString(kStrMinimum),
                ui::LoadString(kStrMaximum), &lo, &hi, kFieldChars, label3.c_str(), &steps);
   if (dlg.Execute() != ui::kIdOk) return;
   TableRange range;
-  const MsgCode code =
-      ReadTableRange(ExpressionField(*this, lo), ExpressionField(*this, hi),
-                     ExpressionField(*this, steps), {XRangeLow, XRangeHigh}, &range);
+  const MsgCode code = ReadTableRange(
+      KeptField(*this, lo, shownLo, TableMin), KeptField(*this, hi, shownHi, TableMax),
+      ExpressionField(*this, steps), {XRangeLow, XRangeHigh}, &range);
   if (code != msg::Ok) {
     ShowMsg(code);
     return;

@@ -47,6 +47,9 @@ inline constexpr int kSampleSlotsNeeded = 5;
 // a count read as a plain number.
 class TContWin;
 Field ExpressionField(TContWin& w, const std::string& text);
+// The same for a field shown for value: the value itself while the text is
+// the one shown.
+Field KeptField(TContWin& w, const std::string& text, const std::string& shown, Real value);
 Field CountField(const std::string& text);
 
 // A draw in [a, b] that leaves the program's seeded generator alone: a

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/mathconst.h"
 #include "core/numbers.h"
 #include "core/strings.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -57,6 +58,8 @@ TPreProbWin::TPreProbWin(ui::Window* parent, std::string_view title) : THisWin(p
   captionNameOnly = false;
   Probabilities.assign(exact::kMaxTableSpan + 1, 0);
   BottomDecimals = 0;
+  // The centre labels name the value under each bar's centre.
+  CentreByPixel = true;
   // Help and notebook show their tables and formulas in a fixed-pitch face.
   textFontSlot = 6;
 }
@@ -408,7 +411,9 @@ void TPreProbWin::CmInterval() {
 
 bool TPreProbWin::AskParameters(const char* templ, const std::string& caption,
                                 std::span<const std::string> labels, std::span<std::string> texts,
-                                std::span<Real> values) {
+                                std::span<Real> values, std::span<const Real> shown) {
+  // A field left as it opened keeps the value it showed, whole.
+  const std::vector<std::string> opened(texts.begin(), texts.end());
   int result = 0;
   if (texts.size() == 1) {
     TInpDlg dlg(this, caption, labels[0], &texts[0], kFieldChars);
@@ -422,7 +427,8 @@ bool TPreProbWin::AskParameters(const char* templ, const std::string& caption,
   if (result != ui::kIdOk) return false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     Real v = 0;
-    const MsgCode code = EvalText(texts[i], v);
+    const MsgCode code =
+        i < shown.size() ? ReadField(texts[i], opened[i], shown[i], v) : EvalText(texts[i], v);
     if (code != 0) {
       ShowMsg(LangDisplayCode(code));
       return false;
@@ -448,7 +454,15 @@ void TProbDlg::SetupWindow() {
   TDlg::SetupWindow();
   SetItemText(kIdIntervalLow, std::to_string(owner_->TableLow));
   SetItemText(kIdIntervalHigh, std::to_string(owner_->TableHigh));
-  SetItemText(kIdIntervalResult, "1.000");
+  // The whole table's probability, shown as every result is.
+  SetItemText(kIdIntervalResult, ResultText(1));
+}
+
+std::string TProbDlg::ResultText(Real p) const {
+  const int d = owner_->numberFormat.decimals;
+  std::string text = FormatFixed(p, d + 2, d);
+  TrimLeadingBlanks(text);
+  return text;
 }
 
 void TProbDlg::CmProbability() {
@@ -465,8 +479,5 @@ void TProbDlg::CmProbability() {
     owner_->ShowMsg(code);
     return;
   }
-  const int d = owner_->numberFormat.decimals;
-  std::string text = FormatFixed(sum, d + 2, d);
-  TrimLeadingBlanks(text);
-  SetItemText(kIdIntervalResult, text);
+  SetItemText(kIdIntervalResult, ResultText(sum));
 }

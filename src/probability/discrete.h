@@ -99,7 +99,7 @@ class TPreProbWin : public THisWin {
   // cancelled or when a field fails (its message shown).
   bool AskParameters(const char* templ, const std::string& caption,
                      std::span<const std::string> labels, std::span<std::string> texts,
-                     std::span<Real> values);
+                     std::span<Real> values, std::span<const Real> shown = {});
   // A message for a code above 0 (the Q key's stop says nothing).
   void Report(MsgCode code) {
     if (code > 0) ShowMsg(code);
@@ -161,5 +161,7 @@ class TProbDlg : public TDlg {
   void CmProbability();
 
  private:
+  // A probability in the owner's decimals.
+  std::string ResultText(Real p) const;
   TPreProbWin* owner_;
 };

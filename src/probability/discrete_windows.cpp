@@ -21,12 +21,10 @@ std::string Int(int v) {
   return std::to_string(v);
 }
 
-// A real parameter as the dialogs show it: the window's decimals.
-std::string Fixed(const TPreProbWin& w, Real x) {
-  const int d = w.numberFormat.decimals;
-  std::string text = FormatFixed(x, d + 2, d);
-  TrimLeadingBlanks(text);
-  return text;
+// A real parameter as the dialogs show it: the window's decimals, or as
+// many more as it takes to read back as the parameter.
+std::string Fixed(TPreProbWin& w, Real x, int maxChars = 60) {
+  return w.FieldText(x, w.numberFormat.decimals, maxChars);
 }
 
 // A real parameter in a title.
@@ -82,7 +80,8 @@ void TBinWin::EditParameters() {
   const std::string labels[] = {Str(kStrProbabilityOfSuccess), Str(kStrNumberOfTrials)};
   std::string texts[] = {Fixed(*this, Params.real), Int(Params.ints[0].value)};
   Real v[2] = {};
-  if (!AskParameters("TWOINPUT", Str(kStrInputCaption), labels, texts, v)) return;
+  const Real shown[] = {Params.real};
+  if (!AskParameters("TWOINPUT", Str(kStrInputCaption), labels, texts, v, shown)) return;
   if (const MsgCode code = exact::CheckBinomial(v[0], v[1]); code != 0) return Report(code);
   if (Compute(RoundToInt(v[1]), v[0]) == 0) TableChanged();
 }
@@ -122,7 +121,8 @@ void TBinRSWin::EditParameters() {
                                 Str(Mode == exact::kRun ? kStrLengthOfRun : kStrSuccesses)};
   std::string texts[] = {Fixed(*this, Params.real), Int(Params.ints[0].value)};
   Real v[2] = {};
-  if (!AskParameters("TWOINPUT", Str(kStrInputCaption), labels, texts, v)) return;
+  const Real shown[] = {Params.real};
+  if (!AskParameters("TWOINPUT", Str(kStrInputCaption), labels, texts, v, shown)) return;
   if (const MsgCode code = exact::CheckWaiting(Mode, v[0], v[1]); code != 0) return Report(code);
   if (Compute(RoundToInt(v[1]), v[0]) == 0) TableChanged();
 }
@@ -154,7 +154,8 @@ void TBinDWin::EditParameters() {
   const std::string labels[] = {Str(kStrSurvivalProb), Str(kStrAtoms)};
   std::string texts[] = {Fixed(*this, Params.real), Int(Params.ints[0].value)};
   Real v[2] = {};
-  if (!AskParameters("TWOINPUT", Str(kStrInputCaption), labels, texts, v)) return;
+  const Real shown[] = {Params.real};
+  if (!AskParameters("TWOINPUT", Str(kStrInputCaption), labels, texts, v, shown)) return;
   if (const MsgCode code = exact::CheckDecay(v[0], v[1]); code != 0) return Report(code);
   if (Compute(RoundToInt(v[1]), v[0]) == 0) TableChanged();
 }
@@ -178,10 +179,11 @@ MsgCode TPoisWin::Compute(Real lambda) {
 }
 
 void TPoisWin::EditParameters() {
-  std::string text = Fixed(*this, Params.real);
+  std::string text = Fixed(*this, Params.real, kPoissonChars);
+  const std::string shown = text;
   if (InputOne(kStrInputCaption, kStrExpectedValue, text, kPoissonChars) != ui::kIdOk) return;
   Real lambda = 0;
-  if (const MsgCode code = EvalText(text, lambda); code != 0)
+  if (const MsgCode code = ReadField(text, shown, Params.real, lambda); code != 0)
     return ShowMsg(LangDisplayCode(code)), void();
   if (const MsgCode code = exact::CheckPoisson(lambda); code != 0) return Report(code);
   if (Compute(lambda) == 0) TableChanged();

@@ -210,11 +210,12 @@ void TStudWin::LayoutCurve() {
 }
 
 void TStudWin::EditParameters() {
-  std::string text = FormatFixed(TDegrees, 8, 6);
+  std::string text = FieldText(TDegrees, 6, 20);
+  const std::string shown = text;
   TInpDlg dlg(this, ui::LoadString(kStrInput), "1.0 <= " + ui::LoadString(kStrDegreesOfFreedom),
               &text, 20);
   if (dlg.Execute() != ui::kIdOk) return;
-  const DegreesEntry e = StudentDegrees(ExpressionField(*this, text), TDegrees);
+  const DegreesEntry e = StudentDegrees(KeptField(*this, text, shown, TDegrees), TDegrees);
   if (e.code != msg::Ok) {
     ShowMsg(e.code);
     return;

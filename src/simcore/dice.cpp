@@ -137,7 +137,10 @@ int ChooseGame::CheckBeforeRun() const {
 
 bool ChooseGame::StopReached() {
   drawCount -= static_cast<int>(trialValue);
-  if (stepCount <= kMaxTrialSteps) stepLog[static_cast<std::size_t>(stepCount)] = drawCount;
+  if (stepCount <= kMaxTrialSteps) {
+    stepLog[static_cast<std::size_t>(stepCount)] = drawCount;
+    detailSteps = stepCount;
+  }
   return drawCount <= 0;
 }
 

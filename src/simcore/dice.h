@@ -19,7 +19,10 @@ class ChooseGame : public TrialEngine {
   explicit ChooseGame(bool cards);
 
   bool DoTrial(RunHost& host) override;
-  void BeginTrial() override { savedDrawCount_ = drawCount; }
+  void BeginTrial() override {
+    savedDrawCount_ = drawCount;
+    if (trialMode == kWaitUntilAll) detailSteps = 0, detailDice = drawCount;
+  }
   void EndTrial() override { drawCount = savedDrawCount_; }
   bool StopReached() override;
   void SetStatRange() override;

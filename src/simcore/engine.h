@@ -190,6 +190,11 @@ class TrialEngine {
   std::array<Real, 13> runCounters{};
   std::vector<std::uint8_t> seenFlags = std::vector<std::uint8_t>(kMaxTrialSteps + 1);
   std::vector<std::int32_t> stepLog = std::vector<std::int32_t>(kMaxTrialSteps + 1);
+  // The last trial that waited until all dice showed a value: its rolls in
+  // stepLog and its dice (another mode's trial or new parameters since
+  // leave it as it was; no such trial yet: no rolls).
+  long long detailSteps = 0;
+  int detailDice = 0;
   std::deque<SummaryRow> summaryRows;  // newest first
   std::vector<Item> items;             // of the shown trial(s)
   bool showSteps = false;              // the run's trials record their items

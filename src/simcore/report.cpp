@@ -81,9 +81,10 @@ std::string DataSummaryText(const std::string& statName, const std::vector<std::
 }
 
 std::string DetailsText(const std::string& rollsTitle, const std::string& haveTitle,
-                        const TrialEngine& e, int dice) {
+                        const TrialEngine& e) {
   std::string text = " " + rollsTitle + "   " + haveTitle + "\r\n\r\n";
-  const long long last = std::min<long long>(e.stepCount, kMaxTrialSteps);
+  const int dice = e.detailDice;
+  const long long last = std::min<long long>(e.detailSteps, kMaxTrialSteps);
   for (long long i = 1; i <= last; ++i) {
     std::string roll = std::to_string(i);
     std::string have = std::to_string(dice - e.stepLog[static_cast<std::size_t>(i)]);

@@ -48,7 +48,7 @@ std::string DataSummaryText(const std::string& statName, const std::vector<std::
 // The rolls of the last WaitUntilAll trial and the dice showing the value
 // after each: one line per roll up to the step log's end.
 std::string DetailsText(const std::string& rollsTitle, const std::string& haveTitle,
-                        const TrialEngine& e, int dice);
+                        const TrialEngine& e);
 
 // A trial's transcript as the shown items give it: dice and cards padded
 // to `width`, coins as their letters followed by a blank, a new line where

@@ -5,8 +5,8 @@
 #include "core/numbers.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -44,8 +44,10 @@ RealBlock& SecondReals(TSimWin& w) {
 
 // Evaluates a typed probability as an expression: 0, the language's code,
 // or 17 outside [1e-13, 1 - 1e-13].
-MsgCode ReadProbability(TSimWin& w, const std::string& text, Real& p) {
-  MsgCode code = w.EvalText(text, p);
+// A probability field shown as `shown` for the value `was`.
+MsgCode ReadProbability(TSimWin& w, const std::string& text, const std::string& shown, Real was,
+                        Real& p) {
+  MsgCode code = w.ReadField(text, shown, was, p);
   if (code != 0) return LangDisplayCode(code);
   if (p < 1e-13L || p + 1e-13L > 1) return msg::OutOfBounds;
   return 0;
@@ -368,8 +370,7 @@ std::string TCandyWin::MakeCaption(bool completed) const {
     return s + "]";
   }
   // A run's average keeps its width of 8 too.
-  return s + (run ? Fixed(Average(), 8, 4) : std::to_string(game.trialValue)) + " = " +
-         StatName();
+  return s + (run ? Fixed(Average(), 8, 4) : std::to_string(game.trialValue)) + " = " + StatName();
 }
 
 void TCandyWin::LayoutItems(ui::DC& dc) {
@@ -518,14 +519,14 @@ std::string TFlipWin::MakeCaption(bool completed) const {
 }
 
 void TFlipWin::EditParameters() {
-  std::string p =
-      Trim(Fixed(game.headProbability, numberFormat.decimals + 2, numberFormat.decimals));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
+  const std::string shownP = p;
   std::string k = std::to_string(game.drawCount);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbHead), Str(kStrTosses), &p, &k, 40);
   if (dlg.Execute() != ui::kIdOk) return;
   Real pv = 0;
   int kv = 0, sign = 0;
-  MsgCode code = EvalText(p, pv) != 0 ? msg::OutOfBounds : 0;
+  MsgCode code = ReadField(p, shownP, game.headProbability, pv) != 0 ? msg::OutOfBounds : 0;
   if (code == 0 && simcore::ParseBound(k, kv, sign, 2, simcore::kMaxCoins, 0) != 0)
     code = msg::OutOfBounds;
   if (code == 0) code = game.SetParameters(pv, kv);
@@ -614,13 +615,14 @@ std::string TBRunSucWin::MakeCaption(bool completed) const {
 }
 
 void TBRunSucWin::EditParameters() {
-  std::string p = Trim(FormatWinNumber(game.headProbability, false));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
+  const std::string shownP = p;
   std::string r = game.waitKind == 2 ? game.sequence : std::to_string(game.target);
   const int label = game.waitKind == 0 ? 379 : game.waitKind == 1 ? kStrLengthOfRun : 866;
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbSuccess), Str(label), &p, &r, 40);
   if (dlg.Execute() != ui::kIdOk) return;
   Real pv = 0;
-  MsgCode code = ReadProbability(*this, p, pv);
+  MsgCode code = ReadProbability(*this, p, shownP, game.headProbability, pv);
   const MsgCode rest = game.SetParameters(code ? 0.5L : pv, r);
   if (code == 0) code = rest;
   if (code) {
@@ -666,14 +668,16 @@ std::string TBin2Win::MakeCaption(bool completed) const {
 }
 
 void TBin2Win::EditParameters() {
-  std::string p = Trim(FormatWinNumber(game.headProbability, false));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
+  const std::string shownP = p;
   std::string r = std::to_string(game.target);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbSuccess), Str(kStrLengthOfRun), &p, &r,
                40);
   if (dlg.Execute() != ui::kIdOk) return;
   Real pv = 0;
   int rv = 0, sign = 0;
-  MsgCode code = EvalText(p, pv) != 0 ? LangDisplayCode(EvalText(p, pv)) : 0;
+  const MsgCode read = ReadField(p, shownP, game.headProbability, pv);
+  MsgCode code = read != 0 ? LangDisplayCode(read) : 0;
   if (code == 0 && simcore::ParseBound(r, rv, sign, -2147483647, 2147483647, 0) != 0)
     code = msg::Inconsistent;
   if (code == 0) code = game.SetParameters(pv, rv);
@@ -741,13 +745,14 @@ std::string TPenneyWin::MakeCaption(bool completed) const {
 }
 
 void TPenneyWin::EditParameters() {
-  std::string p = Trim(FormatWinNumber(game.headProbability, false));
+  std::string p = FieldText(game.headProbability, numberFormat.decimals);
+  const std::string shownP = p;
   std::string words = WordsText;
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbSuccess), Str(kStrSequences), &p,
                &words, kTextChars);
   if (dlg.Execute() != ui::kIdOk) return;
   Real pv = 0;
-  MsgCode code = ReadProbability(*this, p, pv);
+  MsgCode code = ReadProbability(*this, p, shownP, game.headProbability, pv);
   if (code == 0) {
     simcore::PenneyGame trial;
     code = trial.ParseWords(words);

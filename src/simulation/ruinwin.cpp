@@ -5,12 +5,12 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
-#include "settings/fontslots.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
+#include "settings/fontslots.h"
 
 namespace {
 
@@ -134,16 +134,16 @@ void TRuinWin::EditParameters() {
   const std::vector<std::string> labels{Str(kStrProbWin), Str(kStrStake),
                                         Str(kStrStake) + " (" + Str(kStrOpponent) + ")",
                                         Str(kStrWin), Str(kStrLoss)};
-  std::vector<std::string> texts{
-      Trim(FormatFixed(game.winProb, numberFormat.decimals + 2, numberFormat.decimals)),
-      std::to_string(game.stake), std::to_string(game.opponentStake),
-      std::to_string(game.winAmount), std::to_string(game.lossAmount)};
+  std::vector<std::string> texts{FieldText(game.winProb, numberFormat.decimals),
+                                 std::to_string(game.stake), std::to_string(game.opponentStake),
+                                 std::to_string(game.winAmount), std::to_string(game.lossAmount)};
+  const std::string shownP = texts[0];
   bool banker = game.banker;
   TInpManyDlg dlg(this, Str(kStrInput), "SIXINPUT", 40, 5, 6, labels, texts, &banker,
                   Str(kStrBanker));
   if (dlg.Execute() != ui::kIdOk) return;
   Real p = 0;
-  MsgCode code = EvalText(texts[0], p);
+  MsgCode code = ReadField(texts[0], shownP, game.winProb, p);
   if (code != 0) {
     ShowMsg(LangDisplayCode(code));
     return;

@@ -317,8 +317,7 @@ void TSimWin::CmTimeDelay() {
 }
 
 void TSimWin::CeDetails(ui::CommandEnabler& ce) {
-  ce.Enable(engine.trialMode == simcore::kWaitUntilAll && engine.trialCount == 1 &&
-            engine.stepCount > 0);
+  ce.Enable(engine.trialMode == simcore::kWaitUntilAll && engine.trialCount == 1);
 }
 
 void TSimWin::CmRunFrequencies() {

@@ -159,8 +159,7 @@ MsgCode TSimWin::ShowStatistics() {
 
 void TSimWin::ShowTrialDetails() {
   ForgetClosedWindows();
-  const std::string text =
-      simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine, engine.drawCount);
+  const std::string text = simcore::DetailsText(Str(kStrRolls), Str(kStrHave), engine);
   ForgetClosedWindows();
   if (!DetailsWindow) {
     DetailsWindow =

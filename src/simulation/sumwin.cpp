@@ -3,12 +3,12 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/dialogs.h"
-#include "settings/fontslots.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
+#include "settings/fontslots.h"
 
 namespace {
 
@@ -132,9 +132,9 @@ void TRndSumWin::DrawItems(ui::DC& dc) {
 
 void TRndSumWin::EditParameters() {
   const bool ints = game.integerTerms;
-  std::string target =
-      ints ? std::to_string(game.intTarget) : Trim(FormatFixed(game.realTarget, 6, 4));
-  std::string largest = ints ? std::to_string(game.intMax) : Trim(FormatFixed(game.realMax, 6, 4));
+  std::string target = ints ? std::to_string(game.intTarget) : FieldText(game.realTarget, 4);
+  std::string largest = ints ? std::to_string(game.intMax) : FieldText(game.realMax, 4);
+  const std::string shownTarget = target, shownLargest = largest;
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrTarget), Str(kStrMaxRandom), &target,
                &largest, 40);
   if (dlg.Execute() != ui::kIdOk) return;
@@ -145,8 +145,8 @@ void TRndSumWin::EditParameters() {
                                                      : simcore::kCodeOutOfBounds;
   } else {
     Real t = 0, m = 0;
-    code = EvalText(target, t);
-    if (code == 0) code = EvalText(largest, m);
+    code = ReadField(target, shownTarget, game.realTarget, t);
+    if (code == 0) code = ReadField(largest, shownLargest, game.realMax, m);
     if (code != 0) {
       ShowMsg(LangDisplayCode(code));
       return;

@@ -313,13 +313,14 @@ void TThrowWin::EditParameters() {
       break;
   }
   const int d = numberFormat.decimals;
-  std::string first = Trim(FormatFixed(game.FirstField(), d + 2, d));
-  std::string second = Trim(FormatFixed(game.SecondField(), d + 2, d));
+  std::string first = FieldText(game.FirstField(), d);
+  std::string second = FieldText(game.SecondField(), d);
+  const std::string shownFirst = first, shownSecond = second;
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", label1, label2, &first, &second, 40);
   if (dlg.Execute() != ui::kIdOk) return;
   Real b = 0, a = 0;
-  MsgCode code = EvalText(second, b);
-  if (code == 0) code = EvalText(first, a);
+  MsgCode code = ReadField(second, shownSecond, game.SecondField(), b);
+  if (code == 0) code = ReadField(first, shownFirst, game.FirstField(), a);
   if (code != 0) {
     ShowMsg(LangDisplayCode(code));
     return;
@@ -391,14 +392,15 @@ void TDartWin::CmNormal() {
 
 void TDartWin::CmOffsetCenter() {
   const int d = numberFormat.decimals;
-  std::string x = Trim(FormatFixed(game.aimX, d + 2, d));
-  std::string y = Trim(FormatFixed(game.aimY, d + 2, d));
+  std::string x = FieldText(game.aimX, d, 30);
+  std::string y = FieldText(game.aimY, d, 30);
+  const std::string shownX = x, shownY = y;
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", "x-" + Str(kStrOffset), "y-" + Str(kStrOffset), &x,
                &y, 30);
   if (dlg.Execute() != ui::kIdOk) return;
   Real ax = 0, ay = 0;
-  MsgCode code = EvalText(x, ax);
-  if (code == 0) code = EvalText(y, ay);
+  MsgCode code = ReadField(x, shownX, game.aimX, ax);
+  if (code == 0) code = ReadField(y, shownY, game.aimY, ay);
   if (code != 0) {
     ShowMsg(LangDisplayCode(code));
     return;

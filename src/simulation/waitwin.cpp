@@ -6,8 +6,8 @@
 #include "core/numbers.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -221,14 +221,14 @@ void TBDecWin::DrawItems(ui::DC& dc) {
 }
 
 void TBDecWin::EditParameters() {
-  std::string p =
-      Trim(FormatFixed(game.survival, numberFormat.decimals + 2, numberFormat.decimals));
+  std::string p = FieldText(game.survival, numberFormat.decimals);
+  const std::string shownP = p;
   std::string n = std::to_string(game.atoms);
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrSurvival), Str(kStrAtoms), &p, &n, 40);
   if (dlg.Execute() != ui::kIdOk) return;
   Real pv = 0;
   long long nv = 0;
-  MsgCode code = EvalText(p, pv);
+  MsgCode code = ReadField(p, shownP, game.survival, pv);
   if (code != 0)
     code = LangDisplayCode(code);
   else if (!ReadInt(n, nv))

@@ -8,9 +8,9 @@
 #include "core/msgcodes.h"
 #include "core/numbers.h"
 #include "framework/string_ids.h"
+#include "graphics/plotdraw.h"
 #include "graphics/tgridwin.h"
 #include "interp/funclang.h"
-#include "graphics/plotdraw.h"
 #include "platform/dc.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
@@ -300,9 +300,9 @@ ui::Point TWalkWin::HintPlace(ui::DC& dc, ui::Size size) {
     int yLabels = 0;
     if (scaleFlags & kScaleY)
       for (const Real y : {worldWindow.ymin, worldWindow.ymax})
-        yLabels = std::max(yLabels, plotdraw::TextSize(*this, dc, FormatYTick(std::round(y)),
-                                                       kTickLabelFontSlot)
-                                        .cx);
+        yLabels = std::max(
+            yLabels,
+            plotdraw::TextSize(*this, dc, FormatYTick(std::round(y)), kTickLabelFontSlot).cx);
     const int xLabels =
         (scaleFlags & kScaleX) ? plotdraw::TextSize(*this, dc, "0", kTickLabelFontSlot).cy : 0;
     if (YAxisShown()) {
@@ -375,13 +375,13 @@ void TWalkWin::DrawWalk(ui::DC& dc) {
 void TWalkWin::EditParameters() {
   const std::vector<std::string> labels{Str(kStrProbWin),
                                         Str(kStrLength) + " (" + Str(kStrWalk) + ")"};
-  std::vector<std::string> texts{
-      Trim(FormatFixed(game.stepProb, numberFormat.decimals + 2, numberFormat.decimals)),
-      std::to_string(game.walkSteps)};
+  std::vector<std::string> texts{FieldText(game.stepProb, numberFormat.decimals),
+                                 std::to_string(game.walkSteps)};
+  const std::string shownP = texts[0];
   TInpManyDlg dlg(this, Str(kStrInput), "TWOINPUT", 40, 2, 2, labels, texts);
   if (dlg.Execute() != ui::kIdOk) return;
   Real p = 0;
-  if (const MsgCode code = EvalText(texts[0], p); code != 0) {
+  if (const MsgCode code = ReadField(texts[0], shownP, game.stepProb, p); code != 0) {
     ShowMsg(LangDisplayCode(code));
     return;
   }

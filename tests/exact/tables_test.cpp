@@ -182,6 +182,18 @@ TEST(DiscreteTables, WalksStopAtTheCutAndWideTablesKeepTheMode) {
   EXPECT_LE(std::log(t.At(t.tableLow) * t.tableLow / 100), -29);  // the value below it
   EXPECT_LT(std::log(t.p.back()), -29);
   EXPECT_GT(std::log(t.p[t.p.size() - 2]), -29);
+  // The last row, whose log-probability is below -29, holds 0; its mass
+  // counts beyond the end, so each row's tails still add up to 1.
+  for (Real lambda : {2.5L, 5.0L, 100.0L}) {
+    ASSERT_EQ(PoissonTable(lambda, t), 0);
+    EXPECT_EQ(t.p.back(), 0) << static_cast<double>(lambda);
+    for (const TableRow& row : TableRows(t, t.tableLow, t.tableHigh)) {
+      EXPECT_NEAR(row.below + row.atLeast, 1, 1e-18L) << row.k;
+      EXPECT_NEAR(row.atMost + row.above, 1, 1e-18L) << row.k;
+    }
+  }
+  ASSERT_EQ(PoissonTable(5, t), 0);
+  EXPECT_EQ(t.tableHigh, 29);  // ln P(29) = -29.58
   // At and near 29: the first i with ln P(i) above -29, where ln P(0) =
   // -lambda exactly (mpmath: tests/fixtures/exact/poisson_low_end_ref.py).
   struct Low {

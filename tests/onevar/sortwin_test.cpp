@@ -231,6 +231,28 @@ TEST(SortWindow, SaveAsWritesTheListAndQStopsAReadingPass) {
   EXPECT_EQ(s.w->ItemCount(), 2);
 }
 
+// Save As is there while the window's text is, a list or not (as in every
+// text window); with no list it says there is nothing to do, asks for no
+// name and leaves the file it would have written alone.
+TEST(SortWindow, SaveAsIsEnabledWithoutAListAndWritesNothingThen) {
+  SortWindow s;
+  EXPECT_TRUE(s.w->IsMenuItemEnabled(kCmSaveAs));
+  const std::string out = Home() + "empty-list.txt";
+  WriteBytes(out, "5\r\n");
+  int dialogs = 0;
+  ui::SetFileDialogHook([&](bool, ui::FileDialogData& d) {
+    ++dialogs;
+    d.fileName = out;
+    return true;
+  });
+  ASSERT_TRUE(s.w->ExecuteMenuCommand(kCmSaveAs));
+  EXPECT_EQ(dialogs, 0);
+  ASSERT_EQ(s.hooks.messages.size(), 1u);
+  EXPECT_EQ(s.hooks.messages[0], ui::LoadString(409));  // "nothing to do"
+  EXPECT_EQ(ReadBytes(out), "5\r\n");
+  EXPECT_EQ(s.w->ItemCount(), 0);
+}
+
 // Q during Save As stops the save: the old file stays whole, the window
 // says the save was stopped, and no part of the list is left anywhere. A
 // device or a pipe, named or linked, is never replaced.

@@ -21,6 +21,7 @@
 #include "core/numbers.h"
 #include "platform/app.h"
 #include "platform/keys.h"
+#include "platform/metafile.h"
 #include "platform/testing.h"
 
 namespace {
@@ -363,7 +364,8 @@ TEST(DiscreteWindows, IntervalDialog) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->GetItemText(kIdIntervalLow), "2");
   EXPECT_EQ(dlg->GetItemText(kIdIntervalHigh), "12");
-  EXPECT_EQ(dlg->GetItemText(kIdIntervalResult), "1.000");
+  // The whole table's probability, in the decimals of every result.
+  EXPECT_EQ(dlg->GetItemText(kIdIntervalResult), "1.00000");
   dlg->SetItemText(kIdIntervalLow, "-100");
   dlg->SetItemText(kIdIntervalHigh, "2+2");
   dlg->ClickButton(kCmIntervalProbability);
@@ -463,6 +465,45 @@ TEST(DiscreteWindows, BarsOfTheLayout) {
   bin->RestoreLayout();
   EXPECT_EQ(bin->Params.ints[0].value, 24);
   EXPECT_TRUE(hooks.messages.empty());
+}
+
+// The centre labels under the bars are read from each bar's centre pixel,
+// and name the bar's own value at every width: whole values, and the
+// halves of the average of two dice at two decimals.
+TEST(DiscreteWindows, CentreLabelsNameEachBarsValueAtEveryWidth) {
+  TypingHooks hooks;
+  Shown<TBinWin> bin;
+  Shown<TDSumWin> average(2);
+  for (TPreProbWin* w : std::initializer_list<TPreProbWin*>{bin.w, average.w}) {
+    EXPECT_TRUE(w->CentreByPixel);
+    if (w->BottomLabels != 1) w->DispatchCommand(kCmBottomCentre);
+    ASSERT_EQ(w->BottomLabels, 1);
+    const int d = w == average.w ? 2 : 1;
+    for (int width : {260, 413, 520, 997}) {
+      SCOPED_TRACE(std::to_string(d) + " dice, width " + std::to_string(width));
+      w->MoveWindow(20, 20, width, 420);
+      ui::ProcessPendingEvents();
+      w->RestoreLayout();
+      ui::RecordingDC dc({w->drawWidth, w->drawHeight});
+      w->DrawPicture(dc);
+      std::vector<std::string> texts;
+      for (const ui::MetaRecord& r : dc.Picture().Records())
+        if (r.op == ui::MetaOp::TextOut) texts.push_back(r.text);
+      // Every bar's label, in order, among the picture's texts.
+      std::size_t at = 0;
+      int labels = 0;
+      for (int i = 0; i < w->BarCount; ++i) {
+        if (w->Counts()[static_cast<std::size_t>(i)] <= 0) continue;
+        const std::string label =
+            BottomValueLabel(static_cast<Real>(w->ShownLow + i) / d, w->BottomDecimals);
+        while (at < texts.size() && texts[at] != label) ++at;
+        ASSERT_LT(at, texts.size()) << "bar " << i << ": " << label;
+        ++at;
+        ++labels;
+      }
+      EXPECT_GT(labels, 5);
+    }
+  }
 }
 
 // The repetition calculator answers the birthday question; with more

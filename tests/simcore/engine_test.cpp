@@ -202,8 +202,8 @@ TEST(Texts, DataSummaryPadsColumnsAndDetailsListEachRoll) {
                                         {false, true, true, true}, 3, rows);
   EXPECT_EQ(s, "sum\r\n  average  low  high  sample\r\n    3.500    1     6    1000\r\n");
   Scripted e({0});
-  e.stepCount = 3;
+  e.detailSteps = 3, e.detailDice = 5;
   e.stepLog[1] = 4, e.stepLog[2] = 2, e.stepLog[3] = 0;
-  EXPECT_EQ(DetailsText("rolls", "have", e, 5),
+  EXPECT_EQ(DetailsText("rolls", "have", e),
             " rolls   have\r\n\r\n     1      1\r\n     2      3\r\n     3      5\r\n");
 }

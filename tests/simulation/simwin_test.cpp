@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "common/companion_fonts.h"
 #include "common/shown_window.h"
@@ -232,19 +234,46 @@ TEST(SimWindow, RefusedParametersChangeNothing) {
   Close(candy);
 }
 
-TEST(SimWindow, DetailsListTheRollsOfAWaitUntilAllTrial) {
+// Details is there as soon as the mode is Wait until all with one trial;
+// it lists the rolls of the last such trial, whatever was run or set since.
+TEST(SimWindow, DetailsListTheRollsOfTheLastWaitUntilAllTrial) {
   TypingHooks hooks;
   auto* w = Open<TChooseWin>(false);
   ASSERT_EQ(w->game.SetParameters(6, 5), 0);
   w->DispatchCommand(kCmSimTrialFirst + 4);
-  EXPECT_FALSE(w->IsMenuItemEnabled(kCmSimDetails));
-  w->DispatchCommand(kCmSimOne);
-  ASSERT_TRUE(w->ExecuteMenuCommand(kCmSimDetails));
+  const auto details = [&] {
+    EXPECT_TRUE(w->ExecuteMenuCommand(kCmSimDetails));
+    return w->DetailsWindow ? w->DetailsWindow->ReadControlText() : std::string("none");
+  };
+  const auto rows = [](const std::string& text) {
+    std::vector<std::pair<int, int>> r;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      int roll = 0, have = 0;
+      if (std::sscanf(line.c_str(), "%d %d", &roll, &have) == 2) r.emplace_back(roll, have);
+    }
+    return r;
+  };
+  // Before any roll: the headings and no row.
+  EXPECT_EQ(rows(details()), (std::vector<std::pair<int, int>>{}));
   ASSERT_NE(w->DetailsWindow, nullptr);
-  const std::string text = w->DetailsWindow->ReadControlText();
-  const auto rows = std::count(text.begin(), text.end(), '\n') - 2;
-  EXPECT_EQ(rows, w->game.stepCount);
+  EXPECT_NE(w->DetailsWindow->ReadControlText().find("rolls"), std::string::npos);
+  w->DispatchCommand(kCmSimOne);
+  const long long steps = w->game.stepCount;
+  const auto first = rows(details());
+  ASSERT_EQ(static_cast<long long>(first.size()), steps);
+  EXPECT_EQ(first.back().second, 5);  // every die shows the value at the end
+  // A plain roll of 3 dice since: Details still shows the 5 dice's rolls.
+  w->DispatchCommand(kCmSimTrialFirst);
+  ASSERT_EQ(w->game.SetParameters(6, 3), 0);
+  w->DispatchCommand(kCmSimOne);
+  w->DispatchCommand(kCmSimTrialFirst + 4);
+  EXPECT_EQ(rows(details()), first);
+  // Greyed for more than one trial a run, or in another mode.
+  w->DispatchCommand(kCmSimTrialFirst);
+  EXPECT_FALSE(w->IsMenuItemEnabled(kCmSimDetails));
   Close(w);
+  EXPECT_TRUE(hooks.messages.empty()) << hooks.messages[0];
 }
 
 TEST(SimWindow, EveryWindowRunsOneAndManyAndClosesByItsCloseBox) {

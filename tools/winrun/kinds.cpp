@@ -580,7 +580,19 @@ bool WriteIntListTexts(ui::Window* window, const std::string& folder) {
 bool WriteDiscreteTexts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TPreProbWin*>(window);
   const NamedText texts[] = {{w->TableWindow(), "table.txt"}};
-  return WriteShownTexts(texts, folder);
+  bool ok = WriteShownTexts(texts, folder);
+  // The interval dialog as it shows: low x, high x and the result.
+  if (TProbDlg* d = w->IntervalDialog(); d && d->IsVisible()) {
+    const std::string text = d->GetItemText(kIdIntervalLow) + "\r\n" +
+                             d->GetItemText(kIdIntervalHigh) + "\r\n" +
+                             d->GetItemText(kIdIntervalResult) + "\r\n";
+    if (!ui::WriteFileAtomic(folder + "/interval.txt", text)) {
+      std::fprintf(stderr, "winrun: cannot write %s/interval.txt\n",
+                   ui::ToDisplayUtf8(folder).c_str());
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 // The analysis of variance of the columns of --data (each column a group,

@@ -587,7 +587,9 @@ bool RunStep(ui::Window& w, const Options& o, const Step& step) {
     w.EvMouseMove(ui::kMkLButton, p1);
     w.EvLButtonUp(0, p1);
   } else if (!w.IsMenuItemEnabled(step.command)) {
-    std::fprintf(stderr, "winrun: command %d is greyed\n", step.command);
+    // A command the menu lacks is not reached by a user either: say which.
+    std::fprintf(stderr, "winrun: command %d is %s\n", step.command,
+                 w.HasMenuItem(step.command) ? "greyed" : "greyed and not in the menu");
     ok = false;
   } else {
     w.DispatchCommand(step.command);
