@@ -1063,6 +1063,22 @@ TEST(MatWin, ANumberWiderThanItsFieldShowsAsItselfInsideItsCell) {
   }
 }
 
+namespace {
+
+// Misc > Font, answered with the given size.
+void ChooseGridFont(TMatWin& w, int points) {
+  const int dpiY = ui::GetScreenMetrics().dpiY;
+  ui::SetFontDialogHook([&](ui::FontChoice& io) {
+    io.pointSizeTenths = points * 10;
+    io.font.height = FontHeightForPoints(points, dpiY);
+    return true;
+  });
+  w.DispatchCommand(kCmFontFirst);
+  ui::SetFontDialogHook({});
+}
+
+}  // namespace
+
 // A whole number shows whole wherever its cell has room for its digits,
 // though they are more than the field's width counts: a simulation's count
 // of eight digits in its statistics window's field of 7 (a cell of nine
@@ -1081,16 +1097,9 @@ TEST(MatWin, AWholeNumberShowsWholeWhereItsCellHoldsIt) {
       {10, 4, false, 1e10L, "10000000000"}, {10, 4, false, 123456789.375L, "123456789.4"},
   };
   Win w(false, 3, 4);
-  const int dpiY = ui::GetScreenMetrics().dpiY;
   int smallCell = 0;
   for (const int points : {8, 20}) {
-    ui::SetFontDialogHook([&](ui::FontChoice& io) {
-      io.pointSizeTenths = points * 10;
-      io.font.height = FontHeightForPoints(points, dpiY);
-      return true;
-    });
-    w->DispatchCommand(kCmFontFirst);  // Misc > Font
-    ui::SetFontDialogHook({});
+    ChooseGridFont(*w.w, points);
     for (const Row& row : rows) {
       SCOPED_TRACE(std::to_string(points) + " points, " + row.shown);
       w->numberFormat.width = row.width;
@@ -1111,7 +1120,9 @@ TEST(MatWin, AWholeNumberShowsWholeWhereItsCellHoldsIt) {
                             g.origin.y + g.cellHeight),
                 0);
       if (points == 8 && row.width == 7) smallCell = g.cellWidth;
-      if (points == 20 && row.width == 7) EXPECT_GT(g.cellWidth, smallCell * 2);
+      if (points == 20 && row.width == 7) {
+        EXPECT_GT(g.cellWidth, smallCell * 2);
+      }
     }
   }
 }
@@ -1162,15 +1173,8 @@ TEST(MatWin, TheEditorOfAWideValueShowsItWholeAtTheScreensLeftEdge) {
 TEST(MatWin, TheEditorCoversTheCellsTextAtEveryFontSize) {
   Win w(false, 3, 2);
   w.Count();
-  const int dpiY = ui::GetScreenMetrics().dpiY;
   for (const int points : {8, 10, 14, 20, 28, 40}) {
-    ui::SetFontDialogHook([&](ui::FontChoice& io) {
-      io.pointSizeTenths = points * 10;
-      io.font.height = FontHeightForPoints(points, dpiY);
-      return true;
-    });
-    w->DispatchCommand(kCmFontFirst);  // Misc > Font
-    ui::SetFontDialogHook({});
+    ChooseGridFont(*w.w, points);
     Settle(w.w);
     const GridGeometry g = w->Grid();
     const ui::Point cellTop = w->ClientToScreen({g.origin.x, g.origin.y});
