@@ -7,6 +7,8 @@
 // dialog with Qt's default icon provider (QFileIconProvider), which the
 // program replaces so that no listed file is opened: the ratio of
 // BM_OpenBigFolder to BM_OpenBigFolderDefaultIcons is the one that counts.
+// BM_OpenBigFolderFloor gives the list a provider that does nothing (one
+// icon, one type for every row): what the list itself takes.
 // Counters: list_ms, the time from the Return until every row is in;
 // rss_MB, the growth of the resident memory over that time.
 // The folder holds a quarter each of .fma, .txt, .csv and .png files; the
@@ -25,6 +27,7 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -166,6 +169,27 @@ void BM_OpenBigFolderDefaultIcons(benchmark::State& state) {
   Run(state, &qtDefault);
 }
 
+// The least a provider can do: one icon and one type, made once.
+class FloorProvider : public QAbstractFileIconProvider {
+ public:
+  QIcon icon(IconType) const override { return icon_; }
+  QIcon icon(const QFileInfo&) const override { return icon_; }
+  QString type(const QFileInfo&) const override { return type_; }
+
+ private:
+  QIcon icon_ = [] {
+    QPixmap p(16, 16);
+    p.fill(Qt::gray);
+    return QIcon(p);
+  }();
+  QString type_ = QStringLiteral("File");
+};
+
+void BM_OpenBigFolderFloor(benchmark::State& state) {
+  static FloorProvider floor;
+  Run(state, &floor);
+}
+
 }  // namespace
 
 BENCHMARK(BM_OpenBigFolder)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -173,6 +197,8 @@ BENCHMARK(BM_OpenBigFolderDefaultIcons)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_OpenBigFolderFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return RunWindowBenchmarks(argc, argv);
