@@ -1,11 +1,16 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QIcon>
 #include <QMimeDatabase>
+#include <QMutex>
+#include <QPointer>
 #include <QStringList>
 #include <QStyle>
+#include <array>
+#include <iterator>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -15,6 +20,7 @@ namespace ui {
 namespace {
 
 FileDialogHook g_hook;
+FileListWork g_work;
 
 // Icons and types by name alone. Qt's own provider asks the mime database
 // for each listed file, which reads the file's first bytes on the program's
@@ -23,47 +29,95 @@ FileDialogHook g_hook;
 // The icons are the style's own: the base provider asks the icon theme, and
 // with none installed the side bar showed no icons and Qt complained of a
 // null pixmap on standard error each time the dialog opened.
+// The list asks for every file's icon and type on the program's thread as it
+// inserts the rows, so nothing here may cost per file: each icon is made once
+// per style and shared by every row (a new one per file decoded its images
+// again and held its own pixmaps, and a folder of thousands kept the program
+// from answering for seconds), and each suffix's type is looked up once.
+// A type goes by the name's last suffix alone ("a.tar.gz" is a gzip
+// archive), and a name without a suffix is a "File".
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
  public:
   QIcon icon(IconType type) const override {
     switch (type) {
       case Computer:
-        return Standard(QStyle::SP_ComputerIcon);
+        return Standard(kComputer);
       case Desktop:
-        return Standard(QStyle::SP_DesktopIcon);
+        return Standard(kDesktop);
       case Trashcan:
-        return Standard(QStyle::SP_TrashIcon);
+        return Standard(kTrash);
       case Network:
-        return Standard(QStyle::SP_DriveNetIcon);
+        return Standard(kNetwork);
       case Drive:
-        return Standard(QStyle::SP_DriveHDIcon);
+        return Standard(kDrive);
       case Folder:
-        return Standard(QStyle::SP_DirIcon);
+        return Standard(kFolder);
       case File:
         break;
     }
-    return Standard(QStyle::SP_FileIcon);
+    return Standard(kFile);
   }
   QIcon icon(const QFileInfo& info) const override {
-    const QString path = info.absoluteFilePath();
-    if (path.isEmpty() || QDir(path).isRoot()) return icon(Drive);
-    if (info.isDir())
-      return Standard(info.isSymLink() ? QStyle::SP_DirLinkIcon : QStyle::SP_DirIcon);
-    return Standard(info.isSymLink() ? QStyle::SP_FileLinkIcon : QStyle::SP_FileIcon);
+    if (info.isRoot() || info.absoluteFilePath().isEmpty()) return Standard(kDrive);
+    if (info.isDir()) return Standard(info.isSymLink() ? kFolderLink : kFolder);
+    return Standard(info.isSymLink() ? kFileLink : kFile);
   }
   QString type(const QFileInfo& info) const override {
     if (info.isDir()) return QStringLiteral("Folder");
-    const QList<QMimeType> byName = mimes_.mimeTypesForFileName(info.fileName());
-    if (!byName.isEmpty() && !byName.first().comment().isEmpty()) return byName.first().comment();
     const QString suffix = info.suffix();
-    return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    if (suffix.isEmpty()) return QStringLiteral("File");
+    const QMutexLocker lock(&typesLock_);
+    auto found = types_.constFind(suffix);
+    if (found == types_.cend()) found = types_.insert(suffix, TypeOfSuffix(suffix));
+    return *found;
   }
 
  private:
-  static QIcon Standard(QStyle::StandardPixmap which) {
-    return QApplication::style()->standardIcon(which);
+  enum Kind {
+    kComputer,
+    kDesktop,
+    kTrash,
+    kNetwork,
+    kDrive,
+    kFolder,
+    kFolderLink,
+    kFile,
+    kFileLink
+  };
+  static constexpr QStyle::StandardPixmap kStyleIcons[] = {
+      QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon, QStyle::SP_TrashIcon,
+      QStyle::SP_DriveNetIcon, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon,
+      QStyle::SP_DirLinkIcon,  QStyle::SP_FileIcon,    QStyle::SP_FileLinkIcon};
+
+  // The style's icon, made when first asked for with this style. The list
+  // asks on the program's thread alone, where the style lives.
+  QIcon Standard(Kind kind) const {
+    QStyle* style = QApplication::style();
+    if (style != style_) {
+      style_ = style;
+      made_ = {};
+    }
+    if (!made_[kind] && style) {
+      icons_[kind] = style->standardIcon(kStyleIcons[kind]);
+      made_[kind] = true;
+      ++g_work.styleIcons;
+    }
+    return icons_[kind];
   }
-  QMimeDatabase mimes_;
+
+  static QString TypeOfSuffix(const QString& suffix) {
+    ++g_work.typeLookups;
+    const QList<QMimeType> byName =
+        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + suffix);
+    if (!byName.isEmpty() && !byName.first().comment().isEmpty()) return byName.first().comment();
+    return suffix.toUpper() + QStringLiteral(" File");
+  }
+
+  mutable QPointer<QStyle> style_;
+  mutable std::array<QIcon, std::size(kStyleIcons)> icons_;
+  mutable std::array<bool, std::size(kStyleIcons)> made_{};
+  mutable QMutex typesLock_;
+  mutable QHash<QString, QString> types_;
 };
 
 QAbstractFileIconProvider* NameOnlyIcons() {
@@ -147,6 +201,9 @@ bool GetOpenFileName(Window* owner, FileDialogData& data) {
 }
 bool GetSaveFileName(Window* owner, FileDialogData& data) {
   return Run(owner, data, true);
+}
+FileListWork FileListWorkDone() {
+  return g_work;
 }
 void SetFileDialogHook(FileDialogHook hook) {
   g_hook = std::move(hook);

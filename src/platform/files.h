@@ -71,4 +71,12 @@ bool GetSaveFileName(Window* owner, FileDialogData& data);
 using FileDialogHook = std::function<bool(bool save, FileDialogData& data)>;
 void SetFileDialogHook(FileDialogHook hook);
 
+// Tests: the work the file dialogs' lists have asked of the style (icons
+// made) and of the type database (names looked up) since the program began.
+struct FileListWork {
+  long long styleIcons = 0;
+  long long typeLookups = 0;
+};
+FileListWork FileListWorkDone();
+
 }  // namespace ui

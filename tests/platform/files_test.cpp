@@ -10,16 +10,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeDatabase>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +323,20 @@ TEST(FileDialogs, SaveGivesTheTypedNameWhole) {
 // to standard error each time a dialog opened.
 namespace {
 std::vector<std::string> g_qtMessages;
+
+// The dialog's model may report a folder loaded before it has inserted
+// every row, so the rows are polled for, with one long guard.
+int WaitForRows(QFileSystemModel* model, const QModelIndex& root, int rows) {
+  QEventLoop wait;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+    if (model->rowCount(root) >= rows) wait.quit();
+  });
+  poll.start(10);
+  QTimer::singleShot(60000, &wait, &QEventLoop::quit);  // a guard, never the measure
+  if (model->rowCount(root) < rows) wait.exec();
+  return model->rowCount(root);
+}
 void KeepQtMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
   g_qtMessages.push_back(text.toStdString());
 }
@@ -345,15 +365,7 @@ TEST(FileDialogs, ShowTheStylesIconsAndSayNothing) {
       }
       if (auto* model = dialog->findChild<QFileSystemModel*>()) {
         const QModelIndex root = model->index(QString::fromStdString(dir));
-        QEventLoop wait;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-          if (model->rowCount(root) >= 2) wait.quit();
-        });
-        poll.start(10);
-        QTimer::singleShot(60000, &wait, &QEventLoop::quit);  // a guard, never the measure
-        if (model->rowCount(root) < 2) wait.exec();
-        listRows = model->rowCount(root);
+        listRows = WaitForRows(model, root, 2);
         for (int r = 0; r < listRows; ++r)
           listIcons += !model->index(r, 0, root).data(Qt::DecorationRole).value<QIcon>().isNull();
       }
@@ -587,17 +599,7 @@ TEST(FileDialogs, ListAFolderWithoutOpeningItsFiles) {
       auto* model = dialog->findChild<QFileSystemModel*>();
       if (model) {
         const QModelIndex root = model->index(QString::fromStdString(dir));
-        // The model may report the folder loaded before it has inserted
-        // every row, so the rows are polled for, with one long guard.
-        QEventLoop wait;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-          if (model->rowCount(root) >= 5) wait.quit();
-        });
-        poll.start(10);
-        QTimer::singleShot(60000, &wait, &QEventLoop::quit);  // a guard, never the measure
-        if (model->rowCount(root) < 5) wait.exec();
-        rows = model->rowCount(root);
+        rows = WaitForRows(model, root, 5);
         for (int r = 0; r < rows; ++r)
           for (int column = 0; column < model->columnCount(root); ++column) {
             const QModelIndex i = model->index(r, column, root);
@@ -631,6 +633,99 @@ TEST(FileDialogs, ListAFolderWithoutOpeningItsFiles) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   writer.join();
   if (reader >= 0) ::close(reader);
+}
+
+// A big folder is listed with the style's icons made once and shared by
+// every row, and one type looked up per suffix: a new icon and a database
+// look-up for every file kept the program from answering for seconds on a
+// folder of thousands. The list still shows each kind its own icon and type.
+TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  struct Kind {
+    const char* prefix;
+    const char* suffix;
+    int count;
+  };
+  const Kind kinds[] = {
+      {"s", ".fma", 300}, {"t", ".txt", 300}, {"u", ".TXT", 50}, {"c", ".csv", 50}, {"n", "", 50}};
+  int files = 0;
+  for (const Kind& k : kinds)
+    for (int i = 0; i < k.count; ++i, ++files) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%s%03d%s", k.prefix, i, k.suffix);
+      QFile file(QString::fromStdString(dir + "/" + name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("1 2 3\n");
+    }
+  ASSERT_EQ(::mkdir((dir + "/folder").c_str(), 0700), 0);
+  std::filesystem::create_directory_symlink(dir + "/folder", dir + "/to folder");
+  std::filesystem::create_symlink(dir + "/s000.fma", dir + "/to file.fma");
+  const int rows = files + 3;
+
+  QMimeDatabase mimes;
+  const QString textType = mimes.mimeTypesForFileName("x.txt").value(0).comment();
+  const QString csvType = mimes.mimeTypesForFileName("x.csv").value(0).comment();
+  ASSERT_FALSE(textType.isEmpty());
+  ASSERT_FALSE(csvType.isEmpty());
+  auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+  std::map<QStyle::StandardPixmap, QImage> styleImages;
+  for (auto which :
+       {QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_DirIcon, QStyle::SP_DirLinkIcon})
+    styleImages[which] = image(QApplication::style()->standardIcon(which));
+
+  const ui::FileListWork before = ui::FileListWorkDone();
+  int listed = -1;
+  std::vector<std::string> wrong;
+  std::set<qint64> fileIcons;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (!model) return;
+    const QModelIndex root = model->index(QString::fromStdString(dir));
+    listed = WaitForRows(model, root, rows);
+    for (int r = 0; r < listed; ++r) {
+      const QModelIndex i = model->index(r, 0, root);
+      const QString name = i.data().toString();
+      const QIcon icon = i.data(Qt::DecorationRole).value<QIcon>();
+      const QString type = model->index(r, 2, root).data().toString();
+      QStyle::StandardPixmap want = QStyle::SP_FileIcon;
+      QString wantType = "FMA File";
+      if (name == "folder" || name == "to folder") {
+        want = name == "folder" ? QStyle::SP_DirIcon : QStyle::SP_DirLinkIcon;
+        wantType = "Folder";
+      } else if (name == "to file.fma") {
+        want = QStyle::SP_FileLinkIcon;
+      } else if (name.endsWith(".txt", Qt::CaseInsensitive)) {
+        wantType = textType;
+      } else if (name.endsWith(".csv")) {
+        wantType = csvType;
+      } else if (!name.contains('.')) {
+        wantType = "File";
+      }
+      if (want == QStyle::SP_FileIcon) fileIcons.insert(icon.cacheKey());
+      if (type != wantType || image(icon) != styleImages[want])
+        wrong.push_back(name.toStdString() + ": " + type.toStdString());
+    }
+    dialog->grab();
+    dialog->reject();
+  });
+  ui::FileDialogData data;
+  data.fileName = dir + "/s000.fma";
+  data.filter = "Matrix files (*.FMA)|*.fma|All files (*.*)|*.*";
+  data.filterIndex = 2;
+  EXPECT_FALSE(ui::GetOpenFileName(nullptr, data));
+  const ui::FileListWork after = ui::FileListWorkDone();
+
+  EXPECT_EQ(listed, rows);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_EQ(fileIcons.size(), 1u);  // one icon for every plain file
+  // At most the style's nine standard icons, once; at most the four
+  // suffixes, once each (fewer where an earlier dialog made them).
+  EXPECT_LE(after.styleIcons - before.styleIcons, 9);
+  EXPECT_LE(after.typeLookups - before.typeLookups, 4);
 }
 
 }  // namespace
