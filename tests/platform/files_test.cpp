@@ -675,6 +675,10 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
        {QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_DirIcon, QStyle::SP_DirLinkIcon})
     styleImages[which] = image(QApplication::style()->standardIcon(which));
 
+  // The dialog may list the working folder too (an earlier test of the same
+  // process leaves it anywhere): make it the folder of the test's files.
+  const QString workingFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(tmp.path()));
   const ui::FileListWork before = ui::FileListWorkDone();
   int listed = -1;
   std::vector<std::string> wrong;
@@ -718,6 +722,7 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
   data.filterIndex = 2;
   EXPECT_FALSE(ui::GetOpenFileName(nullptr, data));
   const ui::FileListWork after = ui::FileListWorkDone();
+  QDir::setCurrent(workingFolder);
 
   EXPECT_EQ(listed, rows);
   EXPECT_EQ(wrong, std::vector<std::string>{});
