@@ -30,9 +30,10 @@ double MuFact(double n) {
 // muparser has no SUM: the same sum written out term by term.
 std::string MuTaylor() {
   std::string s;
-  for (int n = 1; n <= 20; ++n)
-    s += (n > 1 ? "+" : "") + std::string("x^") + std::to_string(n) + "/fact(" + std::to_string(n) +
-         ")";
+  for (int n = 1; n <= 20; ++n) {
+    const std::string power = std::to_string(n);
+    AppendStrings(s, n > 1 ? "+x^" : "x^", power, "/fact(", power, ")");
+  }
   return s;
 }
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/numbers.h"
+#include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "interp/funclang.h"
 #include "graphics/plotdraw.h"
+#include "interp/funclang.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -769,7 +770,7 @@ void TPenneyWin::UpdateMenuChecks(bool redrawMenuBar) {
     for (int i = 0; i < simcore::kMaxPlayers; ++i) RemoveMenuItem(kCmPlayerFirst + i);
     for (std::size_t i = 0; i < game.words.size(); ++i)
       AppendMenuItem(kCmSimStatFirst, kCmPlayerFirst + static_cast<int>(i),
-                     std::string(1, '&').append(std::to_string(i + 1)) + ". " + game.words[i]);
+                     CharThen('&', std::to_string(i + 1)) + ". " + game.words[i]);
   }
   TSimWin::UpdateMenuChecks(redrawMenuBar);
   if (IsCreated()) {
