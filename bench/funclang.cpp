@@ -32,7 +32,11 @@ std::string MuTaylor() {
   std::string s;
   for (int n = 1; n <= 20; ++n) {
     const std::string power = std::to_string(n);
-    AppendStrings(s, n > 1 ? "+x^" : "x^", power, "/fact(", power, ")");
+    s += n > 1 ? "+x^" : "x^";
+    s += power;
+    s += "/fact(";
+    s += power;
+    s += ')';
   }
   return s;
 }

@@ -133,17 +133,24 @@ endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${choose})
   endforeach()
-  # A test program that links Qt itself is compiled with -fPIC: it makes a
-  # header of its own, with the toolkit's headers in it.
+  # A test program that links Qt itself is compiled with -fPIC: those share
+  # a header of their own, with the toolkit's headers in it.
+  morvanta_pch_donor(morvanta_pch_test_qt HEADERS ${MORVANTA_PCH_TEST} ${MORVANTA_PCH_QT}
+    LINK GTest::gtest GTest::gmock Qt6::Widgets OPTIONS -O0 -g1)
   get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(NOT t MATCHES "^test_" OR NOT type STREQUAL "EXECUTABLE")
       continue()
     endif()
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    if(NOT "-O0" IN_LIST options)
+      # Compiled as the others are (test_shell_x11), so it shares their header.
+      target_compile_options(${t} PRIVATE -O0 -g1)
+    endif()
     get_target_property(libs ${t} LINK_LIBRARIES)
     if("${libs}" MATCHES "Qt6::")
-      target_precompile_headers(${t} PRIVATE ${MORVANTA_PCH_TEST} ${MORVANTA_PCH_QT})
+      target_precompile_headers(${t} REUSE_FROM morvanta_pch_test_qt)
     else()
       target_precompile_headers(${t} REUSE_FROM morvanta_pch_test)
     endif()
