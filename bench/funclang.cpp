@@ -30,9 +30,14 @@ double MuFact(double n) {
 // muparser has no SUM: the same sum written out term by term.
 std::string MuTaylor() {
   std::string s;
-  for (int n = 1; n <= 20; ++n)
-    s += (n > 1 ? "+" : "") + std::string("x^") + std::to_string(n) + "/fact(" + std::to_string(n) +
-         ")";
+  for (int n = 1; n <= 20; ++n) {
+    const std::string power = std::to_string(n);
+    s += n > 1 ? "+x^" : "x^";
+    s += power;
+    s += "/fact(";
+    s += power;
+    s += ')';
+  }
   return s;
 }
 

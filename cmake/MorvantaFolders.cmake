@@ -45,6 +45,9 @@ function(morvanta_folder name)
   endif()
   if(name STREQUAL "platform")
     target_link_libraries(morvanta_platform PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+    target_precompile_headers(morvanta_platform PRIVATE ${MORVANTA_PCH_STD} ${MORVANTA_PCH_QT})
+  else()
+    target_precompile_headers(morvanta_${name} REUSE_FROM morvanta_pch_lib)
   endif()
   if(COMMAND morvanta_${name}_extra)
     cmake_language(CALL morvanta_${name}_extra)
@@ -79,6 +82,8 @@ function(morvanta_layer_probe file folder header)
 endfunction()
 
 function(morvanta_folder_tests)
+  morvanta_pch_donor(morvanta_pch_test HEADERS ${MORVANTA_PCH_TEST}
+    LINK GTest::gtest GTest::gmock OPTIONS -O0 -g1)
   # The layers hold: every folder includes only the folders it lists, and
   # the build refuses an include of a folder not listed, and Qt outside the
   # platform (each probe must fail to compile with "not found").
@@ -128,6 +133,28 @@ endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${choose})
   endforeach()
+  # A test program that links Qt itself is compiled with -fPIC: those share
+  # a header of their own, with the toolkit's headers in it.
+  morvanta_pch_donor(morvanta_pch_test_qt HEADERS ${MORVANTA_PCH_TEST} ${MORVANTA_PCH_QT}
+    LINK GTest::gtest GTest::gmock Qt6::Widgets OPTIONS -O0 -g1)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT t MATCHES "^test_" OR NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    if(NOT "-O0" IN_LIST options)
+      # Compiled as the others are (test_shell_x11), so it shares their header.
+      target_compile_options(${t} PRIVATE -O0 -g1)
+    endif()
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if("${libs}" MATCHES "Qt6::")
+      target_precompile_headers(${t} REUSE_FROM morvanta_pch_test_qt)
+    else()
+      target_precompile_headers(${t} REUSE_FROM morvanta_pch_test)
+    endif()
+  endforeach()
 endfunction()
 
 # Benchmarks and fuzz targets reach any layer, Qt included.
@@ -161,12 +188,15 @@ endfunction()
 
 function(morvanta_benchmarks)
   find_package(benchmark REQUIRED)
+  morvanta_pch_donor(morvanta_pch_bench HEADERS ${MORVANTA_PCH_STD} <benchmark/benchmark.h>
+    LINK Qt6::Widgets Qt6::PrintSupport Qt6::Network benchmark::benchmark)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
   foreach(src IN LISTS sources)
     get_filename_component(name ${src} NAME_WE)
     add_executable(bench_${name} ${src})
     morvanta_link_all(bench_${name})
     target_link_libraries(bench_${name} PRIVATE benchmark::benchmark)
+    target_precompile_headers(bench_${name} REUSE_FROM morvanta_pch_bench)
   endforeach()
   if(EXISTS ${PROJECT_SOURCE_DIR}/bench/extra.cmake)
     include(${PROJECT_SOURCE_DIR}/bench/extra.cmake)
@@ -174,11 +204,14 @@ function(morvanta_benchmarks)
 endfunction()
 
 function(morvanta_fuzzers)
+  morvanta_pch_donor(morvanta_pch_fuzz HEADERS ${MORVANTA_PCH_STD}
+    LINK Qt6::Widgets Qt6::PrintSupport Qt6::Network)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(src IN LISTS sources)
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_${name} ${src})
     morvanta_link_all(fuzz_${name})
+    target_precompile_headers(fuzz_${name} REUSE_FROM morvanta_pch_fuzz)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     set(work ${PROJECT_BINARY_DIR}/fuzz-work/${name})

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/clock.h"
+#include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
 #include "graphics/plotdraw.h"
@@ -148,7 +149,7 @@ void TBaccWin::DrawItems(ui::DC& dc) {
       return cards::CardsText(h.data(), n, ' ', true);
     };
     auto score = [&](int total, bool wins) {
-      std::string s = std::string(1, '(').append(Str(889)) + " " + std::to_string(total) + ")  ";
+      std::string s = CharThen('(', Str(889)) + " " + std::to_string(total) + ")  ";
       if (c.result == 2) return s + Str(cards::kStrTie);
       return wins ? s + Str(769) : s;
     };

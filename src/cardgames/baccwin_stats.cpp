@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "cardgames/baccwin.h"
+#include "core/strings.h"
 #include "framework/dialogs.h"
 #include "onevar/tuniwin.h"
 #include "platform/msgbox.h"
@@ -92,8 +93,8 @@ void TBaccWin::UpdateMenuChecks(bool redrawMenuBar) {
                     "&6. (" + type + ") " + Str(kStrRunsOfLength) + " " +
                         simcore::FormatBound(ch.bound, ch.atLeast ? 1 : 0, false) + " ...");
     SetMenuItemText(kCmSimStatFirst + 6, "&7. " + Str(kStrLongestRun) + " (" + type + ") ...");
-    SetMenuItemText(kCmSimStatFirst + 7, std::string(1, '&').append(Str(kStrSequencesTitle)) + " " +
-                                             ch.sequence + " ...");
+    SetMenuItemText(kCmSimStatFirst + 7,
+                    CharThen('&', Str(kStrSequencesTitle)) + " " + ch.sequence + " ...");
     SetMenuItemText(kCmSimRunFrequencies, "&1. " + Str(kStrRunFrequencies) + " (" +
                                               cards::RunTypeText(RunFreqType) + ") ...");
     SetMenuItemText(kCmIntervalFrequencies, "&2. " + Str(kStrIntervalFrequencies) + " (" +

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "settings/fontslots.h"
+#include "core/strings.h"
 #include "framework/textwin.h"
 #include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
+#include "settings/fontslots.h"
 #include "simcore/report.h"
 
 namespace {
@@ -523,7 +524,7 @@ std::vector<std::string> TJackWin::ShoeLines() const {
                 "] : " + std::to_string(-sum));
   out.emplace_back();
   for (int s = 0; s < t.Rules().players; ++s)
-    out.push_back(std::string(1, 'P').append(std::to_string(s + 1)) + " : " +
+    out.push_back(CharThen('P', std::to_string(s + 1)) + " : " +
                   shoe.roundList[static_cast<std::size_t>(s)]);
   out.push_back(Str(cards::kStrDealer) + " : " + shoe.dealerTotalCodes);
   return out;

@@ -445,8 +445,7 @@ void BlackjackReport::AppendSeatSummary(const std::array<SeatTally, kMaxSeats>& 
         Text(kStrSummary) + " [" + std::to_string(players) + " " +
             (players == 1 ? Text(kStrPlayer) : Text(kStrPlayers)) + "]");
   std::string header(12, ' ');
-  for (int s = 0; s < players; ++s)
-    header += WidenLeft(std::string(1, 'P').append(std::to_string(s + 1)), 9);
+  for (int s = 0; s < players; ++s) header += WidenLeft(CharThen('P', std::to_string(s + 1)), 9);
   out_ += header + "\r\n";
   const auto& run = table_.Run();
   auto line = [&](int label, auto value) {
@@ -505,7 +504,7 @@ const BlackjackTable& BlackjackReport::AddShoe(const Shoe& shoe, int k) {
   if (Item(bjitem::kDealerSummary)) AppendWrappedAtParenthesis(out_, "D  : " + s.dealerTotalCodes);
   if (Item(bjitem::kPlayerSummaries))
     for (int p = 0; p < table_.Rules().players; ++p)
-      AppendWrappedAtParenthesis(out_, std::string(1, 'P').append(std::to_string(p + 1)) + " : " +
+      AppendWrappedAtParenthesis(out_, CharThen('P', std::to_string(p + 1)) + " : " +
                                            s.roundList[static_cast<std::size_t>(p)]);
   const std::string& letters = s.letters[static_cast<std::size_t>(seat)];
   const std::vector<std::string> streaks =

@@ -11,6 +11,14 @@ void AppendStrings(std::string& buffer, std::string_view s1, std::string_view s2
   for (std::string_view s : {s1, s2, s3, s4, s5, s6, s7, s8}) buffer.append(s);
 }
 
+std::string CharThen(char first, std::string_view rest) {
+  std::string text;
+  text.reserve(rest.size() + 1);
+  text += first;
+  text += rest;
+  return text;
+}
+
 int AppendChar(std::string& text, char c) {
   const int before = static_cast<int>(text.size());
   text.push_back(c);

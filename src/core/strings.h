@@ -12,6 +12,9 @@
 void AppendStrings(std::string& buffer, std::string_view s1, std::string_view s2 = {},
                    std::string_view s3 = {}, std::string_view s4 = {}, std::string_view s5 = {},
                    std::string_view s6 = {}, std::string_view s7 = {}, std::string_view s8 = {});
+// first followed by rest. Written as "x" + text, g++ 12 warns falsely
+// (-Wrestrict) at -O2 inside the library; this builds the text in place.
+std::string CharThen(char first, std::string_view rest);
 // Appends c; returns the length before.
 int AppendChar(std::string& text, char c);
 // Shorter than width: fill characters in front up to width; otherwise the

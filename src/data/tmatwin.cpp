@@ -406,19 +406,17 @@ void TMatWin::DrawGrid(ui::DC& dc) {
       if (r >= table_.Rows()) break;
       const int y = j * grid_.cellHeight + grid_.origin.y;
       put(x, y, CellText(dc, r, c), CellColor(r, c));
-      if (i == 0)
-        put(grid_.rowMargin, y, std::string(1, ' ').append(std::to_string(r + 1)), border);
+      if (i == 0) put(grid_.rowMargin, y, CharThen(' ', std::to_string(r + 1)), border);
     }
   }
   if (grid_.visibleColumns < table_.Cols())
     put(client.Width() - grid_.barThickness - grid_.gap, bottom,
-        std::string(1, '/').append(std::to_string(table_.Cols())), border);
+        CharThen('/', std::to_string(table_.Cols())), border);
   if (grid_.visibleRows < table_.Rows()) {
     dc.SetTextAlign(ui::HAlign::Left, ui::VAlign::Top);
     dc.SetTextColor(border);
-    PutText(dc, ox + grid_.gap, oy + bottom,
-            std::string(1, '/').append(std::to_string(table_.Rows())), border, kGridFontSlot, 1, -1,
-            background, false);
+    PutText(dc, ox + grid_.gap, oy + bottom, CharThen('/', std::to_string(table_.Rows())), border,
+            kGridFontSlot, 1, -1, background, false);
   }
   dc.SelectFont(oldFont);
   grid_ = saved;

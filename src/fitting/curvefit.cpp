@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/strings.h"
 #include "fitting/leastsq.h"
 #include "interp/funclang.h"
 
@@ -281,7 +282,7 @@ std::string FormatEquation(int type, int degree, const Coefficients& c, int deci
       t = num(c[0]) + "x^" + num(c[1]);
       break;
     case kExponential:
-      t = std::string(1, '(').append(num(c[0])) + ")" + num(c[1]) + "^x";
+      t = CharThen('(', num(c[0])) + ")" + num(c[1]) + "^x";
       break;
     case kLogarithmic:
       t = num(c[0]) + " + (" + num(c[1]) + ")ln(x)";

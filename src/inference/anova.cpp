@@ -164,7 +164,7 @@ std::string AnovaReportText(const AnovaRecord& record, const std::vector<std::st
   // A column right-aligned in its width, and at least one blank from the
   // column before it however long its number.
   auto column = [](const std::string& text, int width) {
-    return std::string(1, ' ').append(WidenLeft(text, width - 1));
+    return CharThen(' ', WidenLeft(text, width - 1));
   };
 
   const int64_t dfw = record.N - record.K;

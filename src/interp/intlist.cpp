@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/strings.h"
+
 namespace {
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -89,6 +91,6 @@ std::string FormatUInt64(uint64_t value) {
 
 std::string FormatInt64(int64_t value) {
   if (value == std::numeric_limits<int64_t>::min()) return "-9223372036854775808";
-  if (value < 0) return std::string(1, '-') += FormatUInt64(static_cast<uint64_t>(-value));
+  if (value < 0) return CharThen('-', FormatUInt64(static_cast<uint64_t>(-value)));
   return FormatUInt64(static_cast<uint64_t>(value));
 }

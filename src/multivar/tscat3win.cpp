@@ -160,8 +160,8 @@ void TScat3Win::Destroy() {
 // ------------------------------------------------------------ the data
 
 std::string TScat3Win::InventoryLine(int p) const {
-  return std::string(1, '(').append(Heading(Inventory->xColumns[p])) + " , " +
-         Heading(Inventory->yColumns[p]) + " , " + Heading(Inventory->zColumns[p]) + ")";
+  return CharThen('(', Heading(Inventory->xColumns[p])) + " , " + Heading(Inventory->yColumns[p]) +
+         " , " + Heading(Inventory->zColumns[p]) + ")";
 }
 
 bool TScat3Win::AlreadyPlotted(int x, int y, int z) const {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/mathconst.h"
+#include "core/strings.h"
 #include "platform/draw_qt.h"
 #include "platform/screen.h"
 
@@ -114,7 +115,7 @@ std::string SvgDC::Finish() {
 void SvgDC::SetClipRect(const Rect& rect) {
   DC::SetClipRect(rect);
   const Rect& r = state_.clip;
-  impl_->clipId = std::string(1, 'c') += std::to_string(++impl_->clipCount);
+  impl_->clipId = CharThen('c', std::to_string(++impl_->clipCount));
   impl_->defs << "<clipPath id=\"" << impl_->clipId << "\"><rect x=\"" << r.left << "\" y=\""
               << r.top << "\" width=\"" << std::max(0, r.Width()) << "\" height=\""
               << std::max(0, r.Height()) << "\"/></clipPath>\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/numbers.h"
+#include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
 #include "graphics/plotdraw.h"
@@ -774,7 +775,7 @@ void TPenneyWin::UpdateMenuChecks(bool redrawMenuBar) {
     for (int i = 0; i < simcore::kMaxPlayers; ++i) RemoveMenuItem(kCmPlayerFirst + i);
     for (std::size_t i = 0; i < game.words.size(); ++i)
       AppendMenuItem(kCmSimStatFirst, kCmPlayerFirst + static_cast<int>(i),
-                     std::string(1, '&').append(std::to_string(i + 1)) + ". " + game.words[i]);
+                     CharThen('&', std::to_string(i + 1)) + ". " + game.words[i]);
   }
   TSimWin::UpdateMenuChecks(redrawMenuBar);
   if (IsCreated()) {

@@ -5,6 +5,7 @@
 
 #include "core/numbers.h"
 #include "core/random.h"
+#include "core/strings.h"
 #include "core/window_slots.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
@@ -435,7 +436,7 @@ void TSimWin::CmNumerals() {
 
 std::string TSimWin::StatMenuText(int number, int nameId, const std::string& text, bool withX,
                                   int i) const {
-  return std::string(1, '&').append(std::to_string(number)) + ". " + Str(nameId) + " " +
+  return CharThen('&', std::to_string(number)) + ". " + Str(nameId) + " " +
          (text.empty() ? simcore::FormatBound(engine.statParam[static_cast<std::size_t>(i)],
                                               engine.statBound[static_cast<std::size_t>(i)], withX)
                        : text) +

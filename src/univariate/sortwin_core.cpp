@@ -12,6 +12,7 @@
 
 #include "core/memguard.h"
 #include "core/msgcodes.h"
+#include "core/strings.h"
 #include "core/textinput.h"
 #include "interp/heapsort.h"
 #include "interp/intlist.h"
@@ -40,7 +41,7 @@ std::string Text(T v) {
 }
 
 std::string Text128(__int128 v) {
-  if (v < 0) return std::string(1, '-').append(Text128(-v));
+  if (v < 0) return CharThen('-', Text128(-v));
   std::string s;
   do {
     s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
