@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/message_log.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -50,4 +52,12 @@ inline UntouchedDialog OkOnTheDialogAsItOpened(ui::Window& w, int command,
   if (typing != 0)
     r.messages.insert(r.messages.begin(), "typed values refused: " + log.messages[0]);
   return r;
+}
+
+// The dialog opened again showed `shown`, OK on it said nothing, and it
+// shows the same once more.
+inline void ExpectUnchanged(const UntouchedDialog& r, const std::vector<std::string>& shown) {
+  EXPECT_EQ(r.shown, shown);
+  EXPECT_EQ(r.messages, std::vector<std::string>{});
+  EXPECT_EQ(r.after, shown);
 }

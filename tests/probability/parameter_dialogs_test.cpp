@@ -64,10 +64,7 @@ TEST(ParameterDialogs, OkOnTheDialogAsItOpenedKeepsEveryValue) {
     SCOPED_TRACE(c.name);
     TBasWin* w = c.make();
     const UntouchedDialog r = OkOnTheDialogAsItOpened(*w, kCmEditParameters, c.typed);
-    const std::vector<std::string>& shown = c.shown.empty() ? c.typed : c.shown;
-    EXPECT_EQ(r.shown, shown);
-    EXPECT_EQ(r.messages, std::vector<std::string>{});
-    EXPECT_EQ(r.after, shown);
+    ExpectUnchanged(r, c.shown.empty() ? c.typed : c.shown);
     // The values are the typed ones, read once.
     const std::vector<Real> values = c.values(w);
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -56,10 +56,7 @@ TEST(SimParameterDialogs, OkOnTheDialogAsItOpenedKeepsEveryValue) {
     SCOPED_TRACE(c.name);
     TSimWin* w = c.make();
     const UntouchedDialog r = OkOnTheDialogAsItOpened(*w, kCmEditParameters, c.typed);
-    const std::vector<std::string>& shown = c.shown.empty() ? c.typed : c.shown;
-    EXPECT_EQ(r.shown, shown);
-    EXPECT_EQ(r.messages, std::vector<std::string>{});
-    EXPECT_EQ(r.after, shown);
+    ExpectUnchanged(r, c.shown.empty() ? c.typed : c.shown);
     w->Destroy();
     delete w;
   }
