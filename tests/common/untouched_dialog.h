@@ -1,10 +1,10 @@
 #pragma once
 // A parameter dialog given values, then opened again and left as it
 // opened: what its fields show, and what OK on it said and left.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/message_log.h"
 #include "platform/dialog.h"
