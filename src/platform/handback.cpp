@@ -120,6 +120,8 @@ std::vector<Running> g_running;
 int g_pendingDepth = 0;
 bool g_scheduled = false;
 bool g_waitingForPoll = false;
+// TakeInputOfAnswer calls on the stack: the handler's own wait is outside.
+int g_answerTaking = 0;
 // A key handed back to the window system that has not come back yet.
 bool g_inFlight = false;
 
@@ -319,7 +321,7 @@ std::uint64_t PostKeyAfterAnswer(std::function<void()> deliver, std::function<bo
   // Typed inside the answered dialog's loop: what comes next runs at the
   // level of its caller or deeper.
   w.afterLevel = std::max(1, LoopLevel() - 1);
-  w.afterPending = g_pendingDepth;
+  w.afterPending = g_pendingDepth - g_answerTaking;
   w.released = false;
   w.answered = dialog;
   return Enqueue(std::move(w));
@@ -347,6 +349,19 @@ void PostCommand(std::function<void()> fn) {
     }
   }
   Enqueue(Kind::kInput, std::move(fn));
+}
+
+void TakeInputOfAnswer() {
+  // A wait inside the handler that ran the dialog: no held piece runs
+  // meanwhile. The first pass reads what the window system has sent, the
+  // second hands on what the toolkit made of it.
+  ++g_answerTaking;
+  ++g_pendingDepth;
+  for (int pass = 0; pass < 2; ++pass)
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+  --g_pendingDepth;
+  --g_answerTaking;
 }
 
 void ProcessPendingEvents() {

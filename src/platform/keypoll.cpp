@@ -332,6 +332,29 @@ bool IsAnsweredModal(QWidget* top) {
 
 // Set on a dialog while ExecModal runs it.
 constexpr char kInModalRun[] = "morvantaInModalRun";
+// Set on a dialog while it runs: the server time of the last input it took
+// (its answer, once it is answered), and the windows the server sends its
+// keys to (a hidden box has none).
+constexpr char kAnswerTime[] = "morvantaAnswerTime";
+constexpr char kBoxWindow[] = "morvantaBoxWindow";
+constexpr char kOwnerWindow[] = "morvantaOwnerWindow";
+
+// The dialogs whose modal run is on the stack, outermost first.
+std::vector<QPointer<QDialog>> g_modalRuns;
+
+// The answered dialog (hidden, its run not yet returned) that top owns, when
+// a key with that server time, typed into top, came after its answer: the
+// keyboard went back to top with the answer, and the key is the next
+// thing's.
+QDialog* AnsweredOver(QWidget* top, quint64 stamp) {
+  for (auto it = g_modalRuns.rbegin(); it != g_modalRuns.rend(); ++it) {
+    QDialog* d = it->data();
+    if (!d || d->isVisible()) continue;
+    QWidget* owner = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+    if (owner == top && stamp >= d->property(kAnswerTime).toULongLong()) return d;
+  }
+  return nullptr;
+}
 
 // Holds a key typed into an answered modal dialog for what the answer
 // brings: the dialog that comes next, else the window the dialog stood over.
@@ -363,7 +386,6 @@ bool DialogLetter(QWidget* w, QKeyEvent* e) {
 
 // Set on a dialog while ExecModal runs it: the server time of the last
 // input it took (its answer, once it is answered).
-constexpr char kAnswerTime[] = "morvantaAnswerTime";
 
 void NoteModalInput(QWidget* w, const QEvent& e) {
   const QEvent::Type t = e.type();
@@ -371,8 +393,13 @@ void NoteModalInput(QWidget* w, const QEvent& e) {
     return;
   const auto stamp = static_cast<const QInputEvent&>(e).timestamp();
   QWidget* top = w->window();
-  if (stamp != 0 && top->isVisible() && top->property(kInModalRun).toBool())
-    top->setProperty(kAnswerTime, QVariant::fromValue<qulonglong>(stamp));
+  if (stamp == 0 || !top->isVisible() || !top->property(kInModalRun).toBool()) return;
+  top->setProperty(kAnswerTime, QVariant::fromValue<qulonglong>(stamp));
+  // The windows the server sends its keys to: a hidden box has none.
+  QWindow* owner = top->windowHandle() ? top->windowHandle()->transientParent() : nullptr;
+  top->setProperty(kBoxWindow, QVariant::fromValue<qulonglong>(top->internalWinId()));
+  top->setProperty(kOwnerWindow,
+                   QVariant::fromValue<qulonglong>(owner && owner->handle() ? owner->winId() : 0));
 }
 
 #if QT_CONFIG(xcb)
@@ -394,23 +421,24 @@ class KeysAfterAnswer : public QAbstractNativeEventFilter {
   }
   // A modal run returned: what its answer may bring.
   static void Answered(QDialog& dialog) {
-    if (!installed_ || !dialog.internalWinId()) return;
+    if (!installed_ || dialog.property(kBoxWindow).toULongLong() == 0) return;
     Answer& a = installed_->answer_;
     a.valid = true;
     a.time = static_cast<xcb_timestamp_t>(dialog.property(kAnswerTime).toULongLong());
-    a.box = static_cast<xcb_window_t>(dialog.internalWinId());
-    QWindow* handle = dialog.windowHandle();
-    QWindow* owner = handle ? handle->transientParent() : nullptr;
-    a.owner = owner && owner->handle() ? static_cast<xcb_window_t>(owner->winId()) : 0;
+    a.box = static_cast<xcb_window_t>(dialog.property(kBoxWindow).toULongLong());
+    a.owner = static_cast<xcb_window_t>(dialog.property(kOwnerWindow).toULongLong());
   }
   // The key event that came back from the window system: the toolkit has
   // it now, and input after it may go.
   static bool CameBack(const QKeyEvent& e) {
-    if (!installed_ || !installed_->echo_.pending || e.type() != QEvent::KeyPress ||
+    if (!installed_ || !installed_->echo_.pending ||
+        (e.type() != QEvent::KeyPress && e.type() != QEvent::ShortcutOverride) ||
         e.timestamp() != installed_->echo_.time || e.nativeScanCode() != installed_->echo_.code)
       return false;
-    installed_->echo_.pending = false;
-    KeyInFlight(false);
+    if (e.type() == QEvent::KeyPress) {
+      installed_->echo_.pending = false;
+      KeyInFlight(false);
+    }
     return true;
   }
 
@@ -636,11 +664,12 @@ class InputFilter : public QObject {
     }
     // While a menu is open its keys are the menu's.
     if (QApplication::activePopupWidget()) return false;
+    bool cameBack = false;
 #if QT_CONFIG(xcb)
-    if (type == QEvent::KeyPress && KeysAfterAnswer::CameBack(*static_cast<QKeyEvent*>(e)))
-      return false;
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+      cameBack = KeysAfterAnswer::CameBack(*static_cast<QKeyEvent*>(e));
 #endif
-    if (!PartOfHandBack() &&
+    if (!cameBack && !PartOfHandBack() &&
         (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || IsHeldBackInput(type)) &&
         !IsAnsweredModal(w->window()) && HeldInputGoesFirst()) {
       // Typed while held input is still being handed back: after it.
@@ -649,6 +678,13 @@ class InputFilter : public QObject {
       return true;
     }
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    if (QDialog* answered =
+            PartOfHandBack() ? nullptr
+                             : AnsweredOver(w->window(), static_cast<QKeyEvent*>(e)->timestamp())) {
+      if (type == QEvent::KeyPress) HoldAfterAnswer(answered, *static_cast<QKeyEvent*>(e));
+      e->accept();
+      return true;
+    }
     if (IsAnsweredModal(w->window())) {
       if (type == QEvent::KeyPress) HoldAfterAnswer(w->window(), *static_cast<QKeyEvent*>(e));
       e->accept();
@@ -684,16 +720,27 @@ void InstallInputFilter() {
 
 int ExecModal(QDialog& dialog) {
   const QPointer<QDialog> d(&dialog);
+  InstallInputFilter();
+#if QT_CONFIG(xcb)
+  KeysAfterAnswer::Install();
+#endif
   dialog.setProperty(kInModalRun, true);
-  dialog.setProperty(kAnswerTime, QVariant());
+  for (const char* name : {kAnswerTime, kBoxWindow, kOwnerWindow}) dialog.setProperty(name, {});
   // Held input for the dialog goes on from its loop.
   WakeHeldInput();
+  g_modalRuns.emplace_back(&dialog);
   const int result = dialog.exec();
   if (d) {
-    d->setProperty(kInModalRun, false);
 #if QT_CONFIG(xcb)
     KeysAfterAnswer::Answered(*d);
 #endif
+    // Keys read with the answer, which the toolkit would drop once the next
+    // dialog blocks their window, are taken now.
+    TakeInputOfAnswer();
+  }
+  g_modalRuns.pop_back();
+  if (d) {
+    d->setProperty(kInModalRun, false);
     StallAfterAnswerForTests();
     ModalRunEnded(d);
   }

@@ -52,6 +52,9 @@ void ModalRunEnded(QObject* dialog);
 // Something happened that may let held input go (a window shown, hidden or
 // activated, a click's sequence over): the queue looks again.
 void WakeHeldInput();
+// The input the window system has sent and the toolkit has read but not
+// yet handed on, handed on now (no timer, no held piece runs meanwhile).
+void TakeInputOfAnswer();
 // A key handed back to the window system is on its way back: input after
 // it waits until it has come (false).
 void KeyInFlight(bool inFlight);

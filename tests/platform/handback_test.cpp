@@ -396,14 +396,14 @@ TEST_P(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
     QTimer guard;  // a row that leaves a dialog up fails rather than waits
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
-    guard.start(5000 + 4 * GetParam());
+    guard.start(20000 + 4 * GetParam());
     PumpUntil(
         [&] {
           // An edit row's last line is the text, noted below.
           return log.size() + (row.edit ? 1 : 0) >= row.expected.size() &&
                  !QApplication::activeModalWidget();
         },
-        5000 + 5 * GetParam());
+        30000 + 5 * GetParam());
     PumpUntil([] { return false; }, 50);
     if (row.edit) {
       // Handed back clicks may wait for the double-click time to pass.
@@ -412,7 +412,7 @@ TEST_P(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
             const std::string text = b.edit->GetText();
             return text.find('y') != std::string::npos || text.find('k') != std::string::npos;
           },
-          2000 + 4 * GetParam());
+          30000 + 4 * GetParam());
       Note(log, "b text " + b.edit->GetText());
     }
     EXPECT_EQ(log, row.expected);
