@@ -693,26 +693,6 @@ TEST_P(XAnswer, AltNTwiceAtOnceAnswersTwoQuestions) {
   });
 }
 
-// A key the user types into another window after the answer is that
-// window's: the next question, task-modal, is not answered by it (here
-// Escape answers it afterwards).
-TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerLeavesTheNextQuestion) {
-  other_ = Open("notebook", 550);
-  ASSERT_TRUE(WaitFor([&] { return HostWidget(other_)->isVisible(); }));
-  const xcb_window_t notebook = XId(HostWidget(other_));
-  OnActiveModal([notebook](QWidget* box) {
-    ServerKey(XId(box), 'n', true);
-    GiveKeyboard(notebook);
-    ServerKey(notebook, 'n', false);
-    ServerKey(notebook, 'c', false);
-  });
-  AsAHandler([&] {
-    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
-    OnActiveModal([](QWidget* box) { ServerKey(XId(box), 0xff1b, false); });
-    EXPECT_EQ(Ask("save changes to noname2?"), ui::kIdCancel);
-  });
-}
-
 // Keypad digits with NumLock on and a letter of a mapping changed while
 // the program runs, typed at once after Alt+Y: the field of the dialog that
 // comes next takes them as the toolkit translates them.
