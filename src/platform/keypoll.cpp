@@ -161,11 +161,9 @@ struct LastClick {
 };
 LastClick g_lastClick;
 
-// A press handed back starts a timer longer than the widgets' own
-// double- and triple-click timers, started after theirs: the event loop
-// delivers its timeout after theirs however late it runs (coarse timers
-// move by at most 5%), so once it has come the widget has ended the
-// sequence too.
+// A press handed back ends its sequence by a timer longer than the widgets'
+// own double- and triple-click timers and started after theirs (coarse
+// timers move by at most 5%): handback.cpp, rule 5.
 void PressHandedBack(quint64 stamp) {
   g_lastClick.any = true;
   g_lastClick.stamp = stamp;
@@ -403,14 +401,10 @@ void NoteModalInput(QWidget* w, const QEvent& e) {
 }
 
 #if QT_CONFIG(xcb)
-// The toolkit drops a key that the window system sends to a window a modal
-// dialog blocks before any handler sees it. Right after an answer that
-// brings another dialog (Alt+Y, then Save As), the server may still send
-// the keys typed at once to the answered box or to its owner, which the
-// new dialog already blocks. Those keys, when their server time follows
-// the answer's, are held for that dialog and handed back to the window
-// system addressed to it once it is active, so that the toolkit translates
-// them as any key. Keys sent to other windows are left to the toolkit.
+// Keys typed at once after an answer (handback.cpp, rules 6 and 7) that the
+// toolkit would drop before any handler sees them: it drops a key sent to a
+// window that a modal dialog blocks, and the next dialog may already block
+// the window the server sent it to.
 class KeysAfterAnswer : public QAbstractNativeEventFilter {
  public:
   static void Install() {
