@@ -117,11 +117,16 @@ bool KeepAbove(QWidget* w, bool above) {
   e.data.data32[1] = state;
   e.data.data32[3] = 1;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_send_event(c, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&e));
-  xcb_flush(c);
-  return WaitFor([&] { return HasWmState(w, state) == above; });
+  // A manager that has not yet taken on a window just shown ignores what
+  // it is asked about it: asked again until it has done it.
+  for (int tries = 0; tries < 60; ++tries) {
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    if (WaitFor([&] { return HasWmState(w, state) == above; }, 1000)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -339,7 +344,8 @@ TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForL
   first->SetActive();
   second->SetActive();
   bool firstTookIt = false;
-  const auto seen = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+  QObject watching;  // the watch ends with the test, however it ends
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watching, [&](QWindow* now) {
     firstTookIt = firstTookIt || now == firstHost->windowHandle();
   });
   // The first comes back on the screen, not asking for the keyboard itself
@@ -353,7 +359,6 @@ TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForL
   ASSERT_TRUE(KeepAbove(firstHost, false));
   EXPECT_FALSE(firstTookIt);
   EXPECT_TRUE(WaitFor([&] { return secondHost->isActiveWindow(); }));
-  QObject::disconnect(seen);
   for (ui::Window* w : {first, second}) {
     w->Destroy();
     delete w;
