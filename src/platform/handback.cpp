@@ -56,9 +56,11 @@
 //    the keyboard back from it (the box's owner), and its server time
 //    follows the answer's: once the dialog's run has returned it goes to
 //    the dialog that the answer brings (Save As, the next question), else
-//    to the window below, however long the program took meanwhile. A key
-//    the window system sent to any other window stays that window's: held
-//    for it, or dropped as the task-modal box has it.
+//    to the window below, however long the program took meanwhile. (The
+//    input read with the answer is taken as its run returns, before the
+//    next dialog can block the window it was sent to.) A key the window
+//    system sent to any other window stays that window's: held for it, or
+//    dropped as the task-modal box has it.
 // 7. A key passed on is the toolkit's own key event, translated by its
 //    keyboard handling (keypad, NumLock, CapsLock, keyboard group, any
 //    symbol, a changed mapping). A key the toolkit would drop (sent to a
