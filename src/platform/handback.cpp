@@ -9,6 +9,13 @@
 //   computation ran (its key polls held them back), and the commands that
 //   input triggers (menu items, shortcuts, close boxes, dropped files).
 //
+// Where and when input goes is decided by events and by the window
+// system's own time stamps (the window it sent an event to, the event's
+// server time, the order events arrive), never by the program's clock: a
+// loaded machine stalls the program for seconds, and a rule that measured
+// elapsed time would then send a key to the wrong window or join clicks
+// that the user made apart.
+//
 // The rule for pieces of input, as if the user had typed them after the
 // computation had returned:
 // 1. No key poll runs one: a computation sees the user only through the
@@ -16,7 +23,10 @@
 //    dialog or starts a run.
 // 2. They go one at a time in the order they came, each to its end: a
 //    command that a piece triggers runs right after the piece, before the
-//    next piece (PostCommand).
+//    next piece (PostCommand). Input that arrives while pieces that may go
+//    now are still waiting (held clicks handed back one after another)
+//    waits behind them, so what the user typed keeps its order across
+//    held and live input.
 // 3. A piece reaches the window it was typed into. It runs at the
 //    outermost loop, or inside a modal loop that a running piece for the
 //    same window opened (Ctrl+O into a data window: the name typed into
@@ -30,14 +40,37 @@
 // 4. A wait inside a handler (ProcessPendingEvents) runs none: the
 //    handler's window is still at work.
 // 5. A piece whose window has gone since is dropped (the piece itself
-//    checks, keypoll.cpp); a piece that must wait for its moment (a key for
-//    a dialog just opened until it is the active window, a click that the
-//    user made apart from an earlier one until the earlier one can no more
-//    join it) holds back all input after it.
-// 6. A key that reached a modal dialog after its answer (a second key typed
-//    at once) is the next thing's: once the dialog's run has returned it
-//    goes to the dialog that the answer brings (Save As, the next
-//    question), else to the window below.
+//    checks, keypoll.cpp); a piece that must wait for its moment holds back
+//    all input after it:
+//    - a key for a dialog that input handed back before it opened waits for
+//      the dialog's activation event (the toolkit's dialogs treat their
+//      fields as the user's only then);
+//    - a click joins the click handed back before it into a double or
+//      triple click only when the user made it so, by the two events' time
+//      stamps; one the user made apart waits until the widget has taken
+//      the end of the earlier click's sequence: a timer started when the
+//      earlier press was handed back, longer than the widget's own, whose
+//      timeout the event loop therefore delivers after the widget's.
+// 6. A key typed after a modal dialog's answer is the next thing's when the
+//    window system sent it to the answered box or to the window that took
+//    the keyboard back from it (the box's owner), and its server time
+//    follows the answer's: once the dialog's run has returned it goes to
+//    the dialog that the answer brings (Save As, the next question), else
+//    to the window below, however long the program took meanwhile. (The
+//    input read with the answer is taken as its run returns, before the
+//    next dialog can block the window it was sent to.) A key the window
+//    system sent to any other window stays that window's: held for it, or
+//    dropped as the task-modal box has it.
+// 7. A key passed on is the toolkit's own key event, translated by its
+//    keyboard handling (keypad, NumLock, CapsLock, keyboard group, any
+//    symbol, a changed mapping). A key the toolkit would drop (sent to a
+//    window that the next dialog already blocks) is handed back to the
+//    window system, addressed to that dialog, once the dialog is active,
+//    and input after it waits until it has come back.
+// 8. The queue looks again only when something that can change what may
+//    run happens: work queued, a piece or a wait ended, a key poll ended, a
+//    modal run started or ended, a window shown, hidden or activated, a
+//    click's sequence over, a key come back.
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -88,8 +121,11 @@ std::vector<Running> g_running;
 // ProcessPendingEvents calls on the stack.
 int g_pendingDepth = 0;
 bool g_scheduled = false;
-int g_scheduledDelay = 0;
 bool g_waitingForPoll = false;
+// TakeInputOfAnswer calls on the stack: the handler's own wait is outside.
+int g_answerTaking = 0;
+// A key handed back to the window system that has not come back yet.
+bool g_inFlight = false;
 
 int LoopLevel() {
   return QThread::currentThread()->loopLevel();
@@ -112,8 +148,10 @@ bool SameWindow(const Work& w, const Running& r) {
 
 // kSkip: the piece waits for a dialog to end, and input after it may go
 // meanwhile; kBlock: it and all input after it wait.
-Verdict InputVerdict(const Work& w) {
-  const auto ifReady = [&w] { return !w.ready || w.ready() ? Verdict::kRun : Verdict::kBlock; };
+Verdict InputVerdict(const Work& w, bool checkReady = true) {
+  const auto ifReady = [&w, checkReady] {
+    return !checkReady || !w.ready || w.ready() ? Verdict::kRun : Verdict::kBlock;
+  };
   if (w.afterLevel > 0 && LoopLevel() >= w.afterLevel) {
     if (!w.released && w.answered) return Verdict::kBlock;
     if (g_pendingDepth != w.afterPending) return Verdict::kBlock;
@@ -145,11 +183,11 @@ Verdict MayRunHere(const Work& w) {
 
 void Drain();
 
-void Schedule(int delayMs) {
-  if (g_scheduled && g_scheduledDelay <= delayMs) return;
+// Looks at the queue once the event loop comes round.
+void Schedule() {
+  if (g_scheduled) return;
   g_scheduled = true;
-  g_scheduledDelay = delayMs;
-  QTimer::singleShot(delayMs, qApp, [] {
+  QTimer::singleShot(0, qApp, [] {
     g_scheduled = false;
     Drain();
   });
@@ -172,6 +210,7 @@ bool TakeNext(Work& out) {
   bool taskBlocked = false, inputBlocked = false;
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
     bool& blocked = it->kind == Kind::kTask ? taskBlocked : inputBlocked;
+    if (it->kind == Kind::kInput && g_inFlight) blocked = true;
     if (it->kind != Kind::kPaint && blocked) continue;
     const Verdict v = MayRunHere(*it);
     if (v == Verdict::kRun) {
@@ -191,14 +230,12 @@ void Drain() {
       return;
     }
     Work w;
-    if (!TakeNext(w)) {
-      // Inside a modal loop, or under a piece: look again a little later.
-      Schedule(10);
-      return;
-    }
+    // Nothing may run here now: an event that changes that wakes the
+    // queue (WakeHeldInput).
+    if (!TakeNext(w)) return;
     if (w.kind == Kind::kInput) {
       // What waits behind it goes on from a modal loop it may open.
-      Schedule(0);
+      Schedule();
       RunPiece(std::move(w));
       // Inside a modal loop the piece may have ended it (a dialog's OK):
       // the loop returns, and the piece that opened it ends, before the
@@ -214,7 +251,7 @@ std::uint64_t Enqueue(Work w) {
   EnsureQtApp();
   w.seq = g_nextSeq++;
   g_queue.push_back(std::move(w));
-  Schedule(0);
+  Schedule();
   return g_queue.back().seq;
 }
 
@@ -230,7 +267,31 @@ void Enqueue(Kind kind, std::function<void()> fn) {
 void KeyPollEnded() {
   if (!g_waitingForPoll) return;
   g_waitingForPoll = false;
-  Schedule(0);
+  Schedule();
+}
+
+void WakeHeldInput() {
+  if (!g_queue.empty()) Schedule();
+}
+
+void KeyInFlight(bool inFlight) {
+  if (g_inFlight == inFlight) return;
+  g_inFlight = inFlight;
+  if (!inFlight) WakeHeldInput();
+}
+
+bool HeldInputGoesFirst() {
+  if (g_inFlight) return true;
+  // The first piece that may go here, or would but for its moment: input
+  // that comes now goes after it. Pieces that wait for a dialog to end do
+  // not hold back the input that answers it.
+  for (const Work& w : g_queue) {
+    if (w.kind != Kind::kInput) continue;
+    const Verdict v = InputVerdict(w, false);
+    if (v == Verdict::kRun) return true;
+    if (v == Verdict::kBlock) return false;
+  }
+  return false;
 }
 
 void PostTask(std::function<void()> fn) {
@@ -262,7 +323,7 @@ std::uint64_t PostKeyAfterAnswer(std::function<void()> deliver, std::function<bo
   // Typed inside the answered dialog's loop: what comes next runs at the
   // level of its caller or deeper.
   w.afterLevel = std::max(1, LoopLevel() - 1);
-  w.afterPending = g_pendingDepth;
+  w.afterPending = g_pendingDepth - g_answerTaking;
   w.released = false;
   w.answered = dialog;
   return Enqueue(std::move(w));
@@ -271,6 +332,7 @@ std::uint64_t PostKeyAfterAnswer(std::function<void()> deliver, std::function<bo
 void ModalRunEnded(QObject* dialog) {
   for (Work& w : g_queue)
     if (!w.released && w.answered == dialog) w.released = true;
+  WakeHeldInput();
 }
 
 bool IsNewestWork(std::uint64_t seq) {
@@ -291,12 +353,26 @@ void PostCommand(std::function<void()> fn) {
   Enqueue(Kind::kInput, std::move(fn));
 }
 
+void TakeInputOfAnswer() {
+  // A wait inside the handler that ran the dialog: no held piece runs
+  // meanwhile. The first pass reads what the window system has sent, the
+  // second hands on what the toolkit made of it.
+  ++g_answerTaking;
+  ++g_pendingDepth;
+  for (int pass = 0; pass < 2; ++pass)
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+  --g_pendingDepth;
+  --g_answerTaking;
+}
+
 void ProcessPendingEvents() {
   EnsureQtApp();
   ++g_pendingDepth;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   --g_pendingDepth;
+  WakeHeldInput();
 }
 
 }  // namespace ui

@@ -8,10 +8,13 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -94,6 +97,14 @@ bool BlockedByModal(const QWidget* w) {
 
 namespace {
 
+// A modal dialog up now takes keys once it is the active window: until its
+// activation event the toolkit's own dialogs (the file dialog) do not yet
+// treat their fields as the user's.
+bool ModalTakesKeys() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return !modal || modal->isActiveWindow() || QApplication::activePopupWidget();
+}
+
 // Where a key typed ahead goes now, as the window system sends a key: to
 // an open popup menu, else to the modal dialog up now, else to the control
 // of its window that has the keyboard (a click handed back before it may
@@ -140,13 +151,48 @@ QObject* TopOf(QObject* receiver) {
   return top;
 }
 
-// The last click handed back: when the user made it, and when it went.
+// The last press handed back: when the user made it, and whether the
+// widget may still join a press to it (its sequence is not over).
 struct LastClick {
   bool any = false;
   quint64 stamp = 0;
-  QElapsedTimer delivered;
+  bool open = false;
+  QTimer* sequenceEnd = nullptr;
 };
 LastClick g_lastClick;
+
+// A press handed back ends its sequence by a timer longer than the widgets'
+// own double- and triple-click timers and started after theirs (coarse
+// timers move by at most 5%): handback.cpp, rule 5.
+void PressHandedBack(quint64 stamp) {
+  g_lastClick.any = true;
+  g_lastClick.stamp = stamp;
+  g_lastClick.open = true;
+  if (!g_lastClick.sequenceEnd) {
+    g_lastClick.sequenceEnd = new QTimer(qApp);
+    g_lastClick.sequenceEnd->setSingleShot(true);
+    g_lastClick.sequenceEnd->setTimerType(Qt::CoarseTimer);
+    QObject::connect(g_lastClick.sequenceEnd, &QTimer::timeout, [] {
+      g_lastClick.open = false;
+      WakeHeldInput();
+    });
+  }
+  const int interval = QApplication::doubleClickInterval();
+  g_lastClick.sequenceEnd->start(interval + interval / 4 + 1);
+}
+
+// The loop level of the hand-back under way, -1 when none: input that the
+// handed-back event leads to (its propagation to the parents, the
+// shortcut check) is part of it; input at a deeper loop is the user's.
+int g_deliveryLevel = -1;
+struct Delivering {
+  int saved = g_deliveryLevel;
+  Delivering() { g_deliveryLevel = QThread::currentThread()->loopLevel(); }
+  ~Delivering() { g_deliveryLevel = saved; }
+};
+bool PartOfHandBack() {
+  return g_deliveryLevel == QThread::currentThread()->loopLevel();
+}
 
 bool IsPress(QEvent::Type t) {
   return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
@@ -166,6 +212,7 @@ bool StillThere(QObject* receiver) {
 
 void Deliver(HeldEvent& held) {
   Unqueue(held);
+  const Delivering delivering;
   if (held.command) {
     std::function<void()> command = std::move(held.command);
     command();
@@ -188,7 +235,9 @@ void Deliver(HeldEvent& held) {
     if (type == QEvent::KeyPress && !QApplication::activePopupWidget() &&
         OpenMenuOfLetter(target->window(), ke))
       return;
-    QKeyEvent key(type, ke.key(), ke.modifiers(), ke.text(), ke.isAutoRepeat(), ke.count());
+    QKeyEvent key(type, ke.key(), ke.modifiers(), ke.nativeScanCode(), ke.nativeVirtualKey(),
+                  ke.nativeModifiers(), ke.text(), ke.isAutoRepeat(), ke.count(), ke.device());
+    key.setTimestamp(ke.timestamp());
     QCoreApplication::sendEvent(target, &key);
     return;
   }
@@ -199,11 +248,6 @@ void Deliver(HeldEvent& held) {
     // dialog to end: handback.cpp.)
     if (BlockedByModal(static_cast<QWidget*>(held.receiver.data()))) return;
   }
-  if (IsPress(type)) {
-    g_lastClick.any = true;
-    g_lastClick.stamp = static_cast<const QMouseEvent&>(*e).timestamp();
-    g_lastClick.delivered.start();
-  }
   if (type == QEvent::Close) {
     // As the window system closes it: a window's close runs right after
     // (PostCommand), a dialog's is its Escape.
@@ -211,41 +255,22 @@ void Deliver(HeldEvent& held) {
     return;
   }
   QCoreApplication::sendEvent(held.receiver, e.get());
+  if (IsPress(type)) PressHandedBack(static_cast<const QMouseEvent&>(*e).timestamp());
+  StallAfterPressForTests(IsPress(type));
 }
 
-// Whether a held key may go now. A dialog that input handed back before it
-// opened takes the keyboard once the window system has made it the active
-// window; until then Qt's own dialogs (the file dialog) do not yet treat
-// their fields as the user's, so the key waits for that, half a second at
-// most for each dialog, as a key typed after the dialog came up would.
-//
-// A click joins the one handed back before it into a double or triple
-// click only when it did so as the user made it: the widgets count clicks
-// by the time they arrive, so one the user made later than the double-click
-// time after the last waits until that time has passed since the last was
-// handed back.
+// Whether a held piece may go now (handback.cpp has the rule).
 bool ReadyFor(const HeldEvent& held) {
   if (!held.event || held.command) return true;
   const QEvent::Type type = held.event->type();
-  if (IsPress(type) && g_lastClick.any) {
+  if (IsPress(type) && g_lastClick.any && g_lastClick.open) {
     const quint64 stamp = static_cast<const QMouseEvent&>(*held.event).timestamp();
     const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
-    // A little more, so that the widgets' own timers have run out first.
-    constexpr qint64 kMargin = 30;
     const bool joined = stamp >= g_lastClick.stamp && stamp - g_lastClick.stamp <= interval;
-    if (!joined && g_lastClick.delivered.elapsed() <= static_cast<qint64>(interval) + kMargin)
-      return false;
+    if (!joined) return false;
   }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return true;
-  QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || modal->isActiveWindow() || QApplication::activePopupWidget()) return true;
-  static QPointer<QWidget> waitedFor;
-  static QElapsedTimer since;
-  if (waitedFor != modal) {
-    waitedFor = modal;
-    since.start();
-  }
-  return since.elapsed() >= 500;
+  return ModalTakesKeys();
 }
 
 // A copy that keeps its own position: a pointer event shares its points
@@ -305,6 +330,29 @@ bool IsAnsweredModal(QWidget* top) {
 
 // Set on a dialog while ExecModal runs it.
 constexpr char kInModalRun[] = "morvantaInModalRun";
+// Set on a dialog while it runs: the server time of the last input it took
+// (its answer, once it is answered), and the windows the server sends its
+// keys to (a hidden box has none).
+constexpr char kAnswerTime[] = "morvantaAnswerTime";
+constexpr char kBoxWindow[] = "morvantaBoxWindow";
+constexpr char kOwnerWindow[] = "morvantaOwnerWindow";
+
+// The dialogs whose modal run is on the stack, outermost first.
+std::vector<QPointer<QDialog>> g_modalRuns;
+
+// The answered dialog (hidden, its run not yet returned) that top owns, when
+// a key with that server time, typed into top, came after its answer: the
+// keyboard went back to top with the answer, and the key is the next
+// thing's.
+QDialog* AnsweredOver(QWidget* top, quint64 stamp) {
+  for (auto it = g_modalRuns.rbegin(); it != g_modalRuns.rend(); ++it) {
+    QDialog* d = it->data();
+    if (!d || d->isVisible()) continue;
+    QWidget* owner = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+    if (owner == top && stamp >= d->property(kAnswerTime).toULongLong()) return d;
+  }
+  return nullptr;
+}
 
 // Holds a key typed into an answered modal dialog for what the answer
 // brings: the dialog that comes next, else the window the dialog stood over.
@@ -334,56 +382,104 @@ bool DialogLetter(QWidget* w, QKeyEvent* e) {
   return PressMnemonic(top, *e, firstLetter);
 }
 
+// Set on a dialog while ExecModal runs it: the server time of the last
+// input it took (its answer, once it is answered).
+
+void NoteModalInput(QWidget* w, const QEvent& e) {
+  const QEvent::Type t = e.type();
+  if (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease)
+    return;
+  const auto stamp = static_cast<const QInputEvent&>(e).timestamp();
+  QWidget* top = w->window();
+  if (stamp == 0 || !top->isVisible() || !top->property(kInModalRun).toBool()) return;
+  top->setProperty(kAnswerTime, QVariant::fromValue<qulonglong>(stamp));
+  // The windows the server sends its keys to: a hidden box has none.
+  QWindow* owner = top->windowHandle() ? top->windowHandle()->transientParent() : nullptr;
+  top->setProperty(kBoxWindow, QVariant::fromValue<qulonglong>(top->internalWinId()));
+  top->setProperty(kOwnerWindow,
+                   QVariant::fromValue<qulonglong>(owner && owner->handle() ? owner->winId() : 0));
+}
+
 #if QT_CONFIG(xcb)
-// Keys the window system sends to a window that a modal dialog blocks are
-// dropped by the toolkit before any handler sees them. Right after an
-// answer that brings another dialog (Alt+Y, then Save As), the keyboard is
-// still in the answered box or back in the window below while the next
-// dialog is already up: a key typed at once would be lost. Such a key goes
-// to that dialog, in its turn.
-class StrayKeys : public QAbstractNativeEventFilter {
+// Keys typed at once after an answer (handback.cpp, rules 6 and 7) that the
+// toolkit would drop before any handler sees them: it drops a key sent to a
+// window that a modal dialog blocks, and the next dialog may already block
+// the window the server sent it to.
+class KeysAfterAnswer : public QAbstractNativeEventFilter {
  public:
-  explicit StrayKeys(xcb_connection_t* c) : connection_(c) {}
   static void Install() {
-    static StrayKeys* keys = nullptr;
-    if (keys || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    if (xcb_connection_t* c = XConnection()) {
-      keys = new StrayKeys(c);  // lives as long as the program
-      qApp->installNativeEventFilter(keys);
-    }
+    if (installed_ || QGuiApplication::platformName() != QLatin1String("xcb") || !XConnection())
+      return;
+    installed_ = new KeysAfterAnswer;  // lives as long as the program
+    qApp->installNativeEventFilter(installed_);
   }
-  // A modal run returned: for a moment, keys stray.
-  static void AnswerGiven() { since().start(); }
+  // A modal run returned: what its answer may bring.
+  static void Answered(QDialog& dialog) {
+    if (!installed_ || dialog.property(kBoxWindow).toULongLong() == 0) return;
+    Answer& a = installed_->answer_;
+    a.valid = true;
+    a.time = static_cast<xcb_timestamp_t>(dialog.property(kAnswerTime).toULongLong());
+    a.box = static_cast<xcb_window_t>(dialog.property(kBoxWindow).toULongLong());
+    a.owner = static_cast<xcb_window_t>(dialog.property(kOwnerWindow).toULongLong());
+  }
+  // The key event that came back from the window system: the toolkit has
+  // it now, and input after it may go.
+  static bool CameBack(const QKeyEvent& e) {
+    if (!installed_ || !installed_->echo_.pending ||
+        (e.type() != QEvent::KeyPress && e.type() != QEvent::ShortcutOverride) ||
+        e.timestamp() != installed_->echo_.time || e.nativeScanCode() != installed_->echo_.code)
+      return false;
+    if (e.type() == QEvent::KeyPress) {
+      installed_->echo_.pending = false;
+      KeyInFlight(false);
+    }
+    return true;
+  }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* ev = static_cast<const xcb_generic_event_t*>(message);
-    if ((ev->response_type & 0x7f) != XCB_KEY_PRESS) return false;
-    if (!since().isValid() || since().elapsed() > kStrayMs || g_pollDepth > 0) return false;
-    QWindow* modal = QGuiApplication::modalWindow();
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!modal || !dialog || QApplication::activePopupWidget()) return false;
+    const int kind = ev->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_BUTTON_PRESS) return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    QWindow* to = QGuiApplication::focusWindow();
-    if (!to) to = WindowOfId(key->event);
-    if (!to || to == modal || modal->isAncestorOf(to) || to->transientParent() == modal)
+    if (echo_.pending) {
+      if (kind == XCB_KEY_PRESS && (ev->response_type & 0x80) && key->event == echo_.window &&
+          key->time == echo_.time && key->detail == echo_.code) {
+        // Ours, back: the toolkit translates it now, unless the dialog has
+        // lost the keyboard meanwhile, and then it is dropped.
+        if (!ToolkitDrops(key->event)) return false;
+      }
+      // Any later input is behind it in the toolkit's queue.
+      echo_.pending = false;
+      KeyInFlight(false);
+    }
+    if (kind != XCB_KEY_PRESS || !answer_.valid || InKeyPoll() || QApplication::activePopupWidget())
       return false;
-    QKeyEvent* typed = Translate(*key);
-    if (!typed) return false;
-    auto held = std::make_shared<HeldEvent>();
-    held->receiver = dialog;
-    held->event.reset(typed);
-    held->seq = PostKeyAfterAnswer([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
-                                   dialog, nullptr);
+    if (key->event != answer_.box && key->event != answer_.owner) return false;
+    // Not typed before the answer (the same millisecond counts: a key typed
+    // at once), the server's clock wrapping round.
+    if (answer_.time != 0 && static_cast<std::int32_t>(key->time - answer_.time) < 0) return false;
+    if (!ToolkitDrops(key->event)) return false;
+    QWidget* dialog = QApplication::activeModalWidget();
+    auto raw = std::make_shared<xcb_key_press_event_t>(*key);
+    PostKeyAfterAnswer([this, raw] { SendToDialog(*raw); }, [] { return ModalTakesKeys(); }, dialog,
+                       nullptr);
     return true;
   }
 
  private:
-  static constexpr qint64 kStrayMs = 1000;
-  static QElapsedTimer& since() {
-    static QElapsedTimer t;
-    return t;
-  }
+  struct Answer {
+    bool valid = false;
+    xcb_timestamp_t time = 0;
+    xcb_window_t box = 0;
+    xcb_window_t owner = 0;
+  };
+  struct Echo {
+    bool pending = false;
+    xcb_timestamp_t time = 0;
+    xcb_keycode_t code = 0;
+    xcb_window_t window = 0;
+  };
 
   static QWindow* WindowOfId(xcb_window_t id) {
     for (QWindow* w : QGuiApplication::allWindows())
@@ -391,75 +487,36 @@ class StrayKeys : public QAbstractNativeEventFilter {
     return nullptr;
   }
 
-  // The plain keys a user types at a dialog (letters, digits, signs, space,
-  // Return, Escape, Tab, Backspace), with Shift or Alt; others are left.
-  QKeyEvent* Translate(const xcb_key_press_event_t& key) {
-    constexpr std::uint16_t kShift = 1, kControl = 4, kAlt = 8;
-    if (key.state & kControl) return nullptr;
-    const std::uint32_t sym = Keysym(key.detail, key.state & kShift);
-    Qt::KeyboardModifiers mods;
-    if (key.state & kShift) mods |= Qt::ShiftModifier;
-    if (key.state & kAlt) mods |= Qt::AltModifier;
-    int qtKey = 0;
-    QString text;
-    if (sym >= 0x20 && sym <= 0x7e) {
-      const QChar c(static_cast<char16_t>(sym));
-      qtKey = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : static_cast<int>(sym);
-      text = c;
-    } else {
-      switch (sym) {
-        case 0xff0d:
-          qtKey = Qt::Key_Return;
-          text = QStringLiteral("\r");
-          break;
-        case 0xff8d:
-          qtKey = Qt::Key_Enter;
-          text = QStringLiteral("\r");
-          break;
-        case 0xff1b:
-          qtKey = Qt::Key_Escape;
-          text = QString(QChar(27));
-          break;
-        case 0xff09:
-          qtKey = Qt::Key_Tab;
-          text = QStringLiteral("\t");
-          break;
-        case 0xff08:
-          qtKey = Qt::Key_Backspace;
-          text = QString(QChar(8));
-          break;
-        default:
-          return nullptr;
-      }
-    }
-    return new QKeyEvent(QEvent::KeyPress, qtKey, mods, text);
+  // Whether the toolkit would drop a key sent to that window: it sends a
+  // key to its focus window, and none to a window gone or blocked.
+  static bool ToolkitDrops(xcb_window_t to) {
+    QWindow* source = WindowOfId(to);
+    if (!source) return true;
+    QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : source;
+    QWindow* modal = QGuiApplication::modalWindow();
+    return modal && target != modal && !modal->isAncestorOf(target, QWindow::IncludeTransients);
   }
 
-  // The key's symbol, from the server's keyboard map read once.
-  std::uint32_t Keysym(xcb_keycode_t code, bool shifted) {
-    if (map_.empty()) {
-      const xcb_setup_t* setup = xcb_get_setup(connection_);
-      first_ = setup->min_keycode;
-      const int count = setup->max_keycode - setup->min_keycode + 1;
-      xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-          connection_, xcb_get_keyboard_mapping(connection_, first_, count), nullptr);
-      if (!reply) return 0;
-      per_ = reply->keysyms_per_keycode;
-      const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-      map_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
-      free(reply);
-    }
-    const std::size_t at = static_cast<std::size_t>(code - first_) * per_;
-    if (code < first_ || per_ == 0 || at + per_ > map_.size()) return 0;
-    const std::uint32_t plain = map_[at];
-    const std::uint32_t upper = per_ > 1 ? map_[at + 1] : 0;
-    return shifted && upper ? upper : plain;
+  // The key, as the server sent it, sent again to the dialog that has the
+  // keyboard now; none up, it is dropped.
+  void SendToDialog(xcb_key_press_event_t key) {
+    QWidget* modal = QApplication::activeModalWidget();
+    xcb_connection_t* c = XConnection();
+    if (!modal || !modal->internalWinId() || !c) return;
+    key.response_type = XCB_KEY_PRESS;
+    key.event = static_cast<xcb_window_t>(modal->internalWinId());
+    key.child = XCB_NONE;
+    std::array<char, 32> bytes{};
+    std::memcpy(bytes.data(), &key, sizeof key);
+    xcb_send_event(c, 0, key.event, XCB_EVENT_MASK_KEY_PRESS, bytes.data());
+    xcb_flush(c);
+    echo_ = Echo{true, key.time, key.detail, key.event};
+    KeyInFlight(true);
   }
 
-  xcb_connection_t* connection_;
-  std::vector<std::uint32_t> map_;
-  xcb_keycode_t first_ = 0;
-  std::size_t per_ = 0;
+  static inline KeysAfterAnswer* installed_ = nullptr;
+  Answer answer_;
+  Echo echo_;
 };
 #endif
 
@@ -534,6 +591,13 @@ bool IsHeldBackInput(QEvent::Type t) {
   }
 }
 
+// What can change which held input may go.
+bool IsWindowChange(QEvent::Type t) {
+  return t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowActivate ||
+         t == QEvent::WindowDeactivate || t == QEvent::WindowBlocked ||
+         t == QEvent::WindowUnblocked;
+}
+
 bool IsTouchOrPen(QEvent::Type t) {
   return t == QEvent::TouchBegin || t == QEvent::TouchUpdate || t == QEvent::TouchEnd ||
          t == QEvent::TouchCancel || t == QEvent::TabletPress || t == QEvent::TabletMove ||
@@ -551,6 +615,11 @@ class InputFilter : public QObject {
     if (!o->isWidgetType()) return false;
     QWidget* w = static_cast<QWidget*>(o);
     const QEvent::Type type = e->type();
+    if (IsWindowChange(type)) {
+      if (w->isWindow()) WakeHeldInput();
+      return false;
+    }
+    if (IsHeldBackInput(type) || type == QEvent::KeyPress) NoteModalInput(w, *e);
     if (g_pollDepth > 0) {
       if (type == QEvent::ShortcutOverride) {
         e->accept();  // no shortcut or menu mnemonic fires inside a computation
@@ -587,9 +656,29 @@ class InputFilter : public QObject {
       HoldBack(o, *e);
       return true;
     }
-    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
     // While a menu is open its keys are the menu's.
     if (QApplication::activePopupWidget()) return false;
+    bool cameBack = false;
+#if QT_CONFIG(xcb)
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+      cameBack = KeysAfterAnswer::CameBack(*static_cast<QKeyEvent*>(e));
+#endif
+    if (!cameBack && !PartOfHandBack() &&
+        (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || IsHeldBackInput(type)) &&
+        !IsAnsweredModal(w->window()) && HeldInputGoesFirst()) {
+      // Typed while held input is still being handed back: after it.
+      e->accept();
+      if (type != QEvent::ShortcutOverride) HoldBack(o, *e);
+      return true;
+    }
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    if (QDialog* answered =
+            PartOfHandBack() ? nullptr
+                             : AnsweredOver(w->window(), static_cast<QKeyEvent*>(e)->timestamp())) {
+      if (type == QEvent::KeyPress) HoldAfterAnswer(answered, *static_cast<QKeyEvent*>(e));
+      e->accept();
+      return true;
+    }
     if (IsAnsweredModal(w->window())) {
       if (type == QEvent::KeyPress) HoldAfterAnswer(w->window(), *static_cast<QKeyEvent*>(e));
       e->accept();
@@ -619,21 +708,36 @@ void InstallInputFilter() {
   filter = new InputFilter;
   qApp->installEventFilter(filter);
 #if QT_CONFIG(xcb)
-  StrayKeys::Install();
+  KeysAfterAnswer::Install();
 #endif
 }
 
 int ExecModal(QDialog& dialog) {
   const QPointer<QDialog> d(&dialog);
+  InstallInputFilter();
+#if QT_CONFIG(xcb)
+  KeysAfterAnswer::Install();
+#endif
   dialog.setProperty(kInModalRun, true);
+  for (const char* name : {kAnswerTime, kBoxWindow, kOwnerWindow}) dialog.setProperty(name, {});
+  // Held input for the dialog goes on from its loop.
+  WakeHeldInput();
+  g_modalRuns.emplace_back(&dialog);
   const int result = dialog.exec();
   if (d) {
+#if QT_CONFIG(xcb)
+    KeysAfterAnswer::Answered(*d);
+#endif
+    // Keys read with the answer, which the toolkit would drop once the next
+    // dialog blocks their window, are taken now.
+    TakeInputOfAnswer();
+  }
+  g_modalRuns.pop_back();
+  if (d) {
     d->setProperty(kInModalRun, false);
+    StallAfterAnswerForTests();
     ModalRunEnded(d);
   }
-#if QT_CONFIG(xcb)
-  StrayKeys::AnswerGiven();
-#endif
   return result;
 }
 

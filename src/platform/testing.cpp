@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -33,6 +34,22 @@ int QtKeyOf(int vk) {
 }
 
 }  // namespace
+
+namespace {
+int g_stallMs = 0;
+}  // namespace
+
+void SetStallForTests(int ms) {
+  g_stallMs = ms;
+}
+
+void StallAfterPressForTests(bool press) {
+  if (press && g_stallMs > 0) QThread::msleep(static_cast<unsigned long>(g_stallMs));
+}
+
+void StallAfterAnswerForTests() {
+  if (g_stallMs > 0) QThread::msleep(static_cast<unsigned long>(g_stallMs));
+}
 
 void SimulateKeyPress(Window* w, int vk, bool ctrl, bool shift, bool alt) {
   QWidget* host = HostWidget(w);

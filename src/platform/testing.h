@@ -45,6 +45,11 @@ void SimulateCloseBox(Window* w);
 // key poll.
 void PostCloseBox(Window* w);
 
+// The program's thread stops for ms milliseconds after each click handed
+// back and after each modal box or dialog has returned, as a loaded machine
+// stalls it; 0 for none.
+void SetStallForTests(int ms);
+
 // The real modal box or dialog that is running now (a message box, or a
 // dialog's Execute), answered as a user answers it: kButton presses the
 // button with that id (a message box's kIdOk, kIdCancel, kIdYes or kIdNo, a

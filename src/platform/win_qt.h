@@ -49,6 +49,22 @@ std::uint64_t PostHeldInput(std::function<void()> deliver, std::function<bool()>
 std::uint64_t PostKeyAfterAnswer(std::function<void()> deliver, std::function<bool()> ready,
                                  QObject* owner, QObject* dialog);
 void ModalRunEnded(QObject* dialog);
+// Something happened that may let held input go (a window shown, hidden or
+// activated, a click's sequence over): the queue looks again.
+void WakeHeldInput();
+// The input the window system has sent and the toolkit has read but not
+// yet handed on, handed on now (no timer, no held piece runs meanwhile).
+void TakeInputOfAnswer();
+// A key handed back to the window system is on its way back: input after
+// it waits until it has come (false).
+void KeyInFlight(bool inFlight);
+// Whether held input that may go now, or will once its moment comes, is
+// still queued: input the user gives now goes after it.
+bool HeldInputGoesFirst();
+// The stalls of a loaded machine, for tests (SetStallForTests): after a
+// press is handed back, after a modal run returns.
+void StallAfterPressForTests(bool press);
+void StallAfterAnswerForTests();
 // Runs a modal dialog: every modal run of the program goes through here, so
 // that a key typed after its answer finds what comes next.
 int ExecModal(QDialog& dialog);

@@ -79,6 +79,7 @@ class HandWin : public ui::Window {
     for (int polls = 0; polls < 300; ++polls)
       if (PeekKey(key) && (key.ch == 'q' || key.accelerator)) break;
     Note(log_, name_ + " run end");
+    if (after) std::exchange(after, nullptr)();
     if (ownBox) {
       std::string text = "box";
       LineEditor(this, text).Execute();
@@ -124,6 +125,7 @@ class HandWin : public ui::Window {
   }
 
   std::function<void()> during;
+  std::function<void()> after;  // what the user types as the run returns
   bool ownBox = false;
   bool ask = false;
   ui::Control* edit = nullptr;  // a text field, when a row makes one
@@ -195,136 +197,176 @@ struct Row {
   int userAnswer = 0;
   Log beforeUser = {};
   bool edit = false;  // b has a text field, whose text the log ends with
+  // Posts what the user types live as a's run returns.
+  std::function<void(HandWin& b)> after = {};
+  // Run again with the machine stalling the program (its rule depends on
+  // when things happen).
+  bool stalled = false;
 };
+
+// The program stalled by a loaded machine after each click handed back
+// and each answer, for that many milliseconds: the rows come out the same.
+class HandBack : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { ui::SetStallForTests(GetParam()); }
+  void TearDown() override { ui::SetStallForTests(0); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stalls, HandBack, ::testing::Values(0, 300, 1300, 3000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Stalled" + std::to_string(info.param) + "ms";
+                         });
 
 // Each row: F2 in window a starts a run; while it runs the user types and
 // clicks as the row says; once everything handed back has run, the log
 // says what reached each window, in order, and none of it inside a poll.
-TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
+TEST_P(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
   const int kReturn = ui::kVkReturn;
   const Row rows[] = {
-      {"a menu command handed back, then a run: the command runs first, not in the run",
-       [](HandWin& a, HandWin& b) {
-         ui::SimulateKeyPress(&b, 'W', false, false, true);
-         Type(&b, {'U'});
-         Type(&a, {kF2});
-       },
-       {"a run", "a run end", "b use", "a run", "a run end"}},
-      {"a command opens a dialog: the keys typed after it are the dialog's",
-       [](HandWin& a, HandWin& b) {
-         ui::SimulateKeyPress(&b, 'W', false, false, true);
-         Type(&b, {'1', '4', '2', kReturn});
-         Type(&a, {kF2});
-       },
-       {"a run", "a run end", "b dialog", "b dialog 42", "a run", "a run end"}},
-      {"a shortcut taken by the run waits for the dialog another window's keys opened, then runs",
-       [](HandWin& a, HandWin& b) {
-         ui::SimulateKeyPress(&b, 'W', false, false, true);
-         Type(&b, {'1'});
-         Type(&a, {kF2});
-         Type(&b, {'4', '2', kReturn});
-       },
-       {"a run", "a run end", "b dialog", "b dialog 42", "a run", "a run end"}},
-      {"click, close box, keys: the cell editor gets the keys, the close is dropped",
-       [](HandWin& a, HandWin& b) {
-         PostMouse(&b, QEvent::MouseButtonPress);
-         PostMouse(&b, QEvent::MouseButtonRelease);
-         ui::PostCloseBox(&b);
-         Type(&b, {'7', '7', '7', kReturn});
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "b cell 777"}},
-      {"a menu command opens the Open dialog: the name and Return typed after it open that file",
-       [](HandWin& a, HandWin& b) {
-         ui::SimulateKeyPress(&b, 'W', false, false, true);
-         Type(&b, {'I', 'A', 'B', '1', kReturn});
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "b open ab1"}},
-      {"a shortcut, then keys: its dialog gets the keys",
-       [](HandWin& a, HandWin& b) {
-         Type(&b, {ui::kVkF1, '5', kReturn});
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "b dialog", "b dialog 5"}},
-      {"the run's own box is not answered by keys typed into another window",
-       [](HandWin& a, HandWin& b) {
-         Type(&b, {'4', kReturn});
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "a box", "b key 52", "b key 13"},
-       true,
-       false,
-       false,
-       1,
-       {"a run", "a run end"}},
+      {.what = "a menu command handed back, then a run: the command runs first, not in the run",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::SimulateKeyPress(&b, 'W', false, false, true);
+             Type(&b, {'U'});
+             Type(&a, {kF2});
+           },
+       .expected = {"a run", "a run end", "b use", "a run", "a run end"}},
+      {.what = "a command opens a dialog: the keys typed after it are the dialog's",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::SimulateKeyPress(&b, 'W', false, false, true);
+             Type(&b, {'1', '4', '2', kReturn});
+             Type(&a, {kF2});
+           },
+       .expected = {"a run", "a run end", "b dialog", "b dialog 42", "a run", "a run end"}},
+      {.what = "a shortcut taken by the run waits for the dialog another window's keys opened, "
+               "then runs",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::SimulateKeyPress(&b, 'W', false, false, true);
+             Type(&b, {'1'});
+             Type(&a, {kF2});
+             Type(&b, {'4', '2', kReturn});
+           },
+       .expected = {"a run", "a run end", "b dialog", "b dialog 42", "a run", "a run end"}},
+      {.what = "click, close box, keys: the cell editor gets the keys, the close is dropped",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             PostMouse(&b, QEvent::MouseButtonPress);
+             PostMouse(&b, QEvent::MouseButtonRelease);
+             ui::PostCloseBox(&b);
+             Type(&b, {'7', '7', '7', kReturn});
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b cell 777"}},
+      {.what = "a menu command opens the Open dialog: the name and Return typed after it open that "
+               "file",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::SimulateKeyPress(&b, 'W', false, false, true);
+             Type(&b, {'I', 'A', 'B', '1', kReturn});
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b open ab1"}},
+      {.what = "a shortcut, then keys: its dialog gets the keys",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             Type(&b, {ui::kVkF1, '5', kReturn});
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b dialog", "b dialog 5"}},
+      {.what = "the run's own box is not answered by keys typed into another window",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             Type(&b, {'4', kReturn});
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "a box", "b key 52", "b key 13"},
+       .ownBox = true,
+       .userAnswer = 1,
+       .beforeUser = {"a run", "a run end"}},
       // Alt and a letter, then a letter, as typed 0 or 40 ms apart: the first
       // is the answer, the second goes to what the answer brings.
-      {"the close box's question, Alt+N then y: no, and the window closes",
-       [](HandWin& a, HandWin& b) {
-         ui::PostCloseBox(&b);
-         Alt(&b, 'N');
-         Type(&b, {'Y'});
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "b close", "b no"},
-       false,
-       true,
-       true},
-      {"the close box's question, Alt+Y then n: yes, and Save As takes the n",
-       [](HandWin& a, HandWin& b) {
-         ui::PostCloseBox(&b);
-         Alt(&b, 'Y');
-         Type(&b, {'N', kReturn});
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "b close", "b yes", "b save as n"},
-       false,
-       true,
-       true},
-      {"the close box's question, Alt+C then y: cancel, and the window takes the y",
-       [](HandWin& a, HandWin& b) {
-         ui::PostCloseBox(&b);
-         Alt(&b, 'C');
-         Type(&b, {'Y'});
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "b close", "b cancel", "b key 89"},
-       false,
-       true},
-      {"keys typed into a after b's close box wait for b's question, which stays unanswered",
-       [](HandWin& a, HandWin& b) {
-         ui::PostCloseBox(&b);
-         Type(&a, {'Q', 'N', 'O'});  // the run takes the Q
-       },
-       {"a run", "a run end", "b close", "b cancel", "a key 78", "a key 79"},
-       false,
-       true,
-       false,
-       ui::kIdCancel,
-       {"a run", "a run end", "b close"}},
-      {"a double click, then a click 1.5 s later: a word selected, then a single click",
-       [](HandWin& a, HandWin& b) {
-         TypeInto(b.edit, "one two");
-         ClickInto(b.edit, {250, 80}, 1000);
-         ClickInto(b.edit, {250, 80}, 1100, true);
-         TypeInto(b.edit, "x");
-         ClickInto(b.edit, {250, 80}, 2600);
-         TypeInto(b.edit, "y");
-         Type(&a, {'Q'});
-       },
-       {"a run", "a run end", "b text one xy"},
-       false,
-       false,
-       false,
-       0,
-       {},
-       true},
+      {.what = "the close box's question, Alt+N then y: no, and the window closes",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::PostCloseBox(&b);
+             Alt(&b, 'N');
+             Type(&b, {'Y'});
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b close", "b no"},
+       .ask = true,
+       .bCloses = true},
+      {.what = "the close box's question, Alt+Y then n: yes, and Save As takes the n",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::PostCloseBox(&b);
+             Alt(&b, 'Y');
+             Type(&b, {'N', kReturn});
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b close", "b yes", "b save as n"},
+       .ask = true,
+       .bCloses = true,
+       .stalled = true},
+      {.what = "the close box's question, Alt+C then y: cancel, and the window takes the y",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::PostCloseBox(&b);
+             Alt(&b, 'C');
+             Type(&b, {'Y'});
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b close", "b cancel", "b key 89"},
+       .ask = true},
+      {.what =
+           "keys typed into a after b's close box wait for b's question, which stays unanswered",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             ui::PostCloseBox(&b);
+             Type(&a, {'Q', 'N', 'O'});  // the run takes the Q
+           },
+       .expected = {"a run", "a run end", "b close", "b cancel", "a key 78", "a key 79"},
+       .ask = true,
+       .userAnswer = ui::kIdCancel,
+       .beforeUser = {"a run", "a run end", "b close"}},
+      {.what = "a double click, then a click 1.5 s later: a word selected, then a single click",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             TypeInto(b.edit, "one two");
+             ClickInto(b.edit, {250, 80}, 1000);
+             ClickInto(b.edit, {250, 80}, 1100, true);
+             TypeInto(b.edit, "x");
+             ClickInto(b.edit, {250, 80}, 2600);
+             TypeInto(b.edit, "y");
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b text one xy"},
+       .edit = true,
+       .stalled = true},
+      // Each click the user made apart waits for the one before to end its
+      // sequence; keys typed live meanwhile come after the held ones.
+      {.what = "three clicks apart, x, then k typed live as the run returns: xk at the last click",
+       .during =
+           [](HandWin& a, HandWin& b) {
+             TypeInto(b.edit, "one two");
+             ClickInto(b.edit, {250, 80}, 1000);
+             ClickInto(b.edit, {250, 80}, 1600);
+             ClickInto(b.edit, {250, 80}, 2200);
+             TypeInto(b.edit, "x");
+             Type(&a, {'Q'});
+           },
+       .expected = {"a run", "a run end", "b text one twoxk"},
+       .edit = true,
+       .after = [](HandWin& b) { TypeInto(b.edit, "k"); },
+       .stalled = true},
   };
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   std::ofstream(folder.filePath("ab1").toStdString()) << "1\n";
   for (const Row& row : rows) {
+    if (GetParam() > 0 && !row.stalled) continue;
     SCOPED_TRACE(row.what);
     Log log;
     HandWin a(log, "a"), b(log, "b");
@@ -332,6 +374,7 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
     ASSERT_TRUE(b.Open());
     ui::ProcessPendingEvents();
     a.during = [&] { row.during(a, b); };
+    if (row.after) a.after = [&] { row.after(b); };
     a.ownBox = row.ownBox;
     b.ask = row.ask;
     if (row.edit) {
@@ -353,13 +396,23 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
     QTimer guard;  // a row that leaves a dialog up fails rather than waits
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
-    guard.start(5000);
+    guard.start(20000 + 4 * GetParam());
     PumpUntil(
-        [&] { return log.size() >= row.expected.size() && !QApplication::activeModalWidget(); });
+        [&] {
+          // An edit row's last line is the text, noted below.
+          return log.size() + (row.edit ? 1 : 0) >= row.expected.size() &&
+                 !QApplication::activeModalWidget();
+        },
+        30000 + 5 * GetParam());
     PumpUntil([] { return false; }, 50);
     if (row.edit) {
       // Handed back clicks may wait for the double-click time to pass.
-      PumpUntil([&] { return b.edit->GetText().find('y') != std::string::npos; }, 2000);
+      PumpUntil(
+          [&] {
+            const std::string text = b.edit->GetText();
+            return text.find('y') != std::string::npos || text.find('k') != std::string::npos;
+          },
+          30000 + 4 * GetParam());
       Note(log, "b text " + b.edit->GetText());
     }
     EXPECT_EQ(log, row.expected);
@@ -375,7 +428,7 @@ TEST(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
 
 // Input for a window that is closed and destroyed while the computation
 // runs goes with it: keys into its text control, a click, its close box.
-TEST(HandBack, InputForAWindowGoneMeanwhileIsDropped) {
+TEST(HandBackGone, InputForAWindowGoneMeanwhileIsDropped) {
   Log log;
   HandWin a(log, "a");
   auto* c = new HandWin(log, "c");

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,7 +25,9 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "common/line_editor.h"
 #include "core/window_slots.h"
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
@@ -115,11 +118,16 @@ bool KeepAbove(QWidget* w, bool above) {
   e.data.data32[1] = state;
   e.data.data32[3] = 1;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_send_event(c, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&e));
-  xcb_flush(c);
-  return WaitFor([&] { return HasWmState(w, state) == above; });
+  // A manager that has not yet taken on a window just shown ignores what
+  // it is asked about it: asked again until it has done it.
+  for (int tries = 0; tries < 60; ++tries) {
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    if (WaitFor([&] { return HasWmState(w, state) == above; }, 1000)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -337,7 +345,8 @@ TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForL
   first->SetActive();
   second->SetActive();
   bool firstTookIt = false;
-  const auto seen = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+  QObject watching;  // the watch ends with the test, however it ends
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watching, [&](QWindow* now) {
     firstTookIt = firstTookIt || now == firstHost->windowHandle();
   });
   // The first comes back on the screen, not asking for the keyboard itself
@@ -351,7 +360,6 @@ TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForL
   ASSERT_TRUE(KeepAbove(firstHost, false));
   EXPECT_FALSE(firstTookIt);
   EXPECT_TRUE(WaitFor([&] { return secondHost->isActiveWindow(); }));
-  QObject::disconnect(seen);
   for (ui::Window* w : {first, second}) {
     w->Destroy();
     delete w;
@@ -579,16 +587,39 @@ xcb_keycode_t KeyCodeOf(xcb_keysym_t sym) {
   return code;
 }
 
-// A key typed as the server sends it to the window to, with Alt when alt.
-void ServerKey(xcb_window_t to, xcb_keysym_t sym, bool alt) {
+// The server's time now: a property changed on a window of a connection
+// of our own, whose notice carries it.
+xcb_timestamp_t ServerTime() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t w = xcb_generate_id(c);
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c, 0, w, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
+  xcb_flush(c);
+  xcb_timestamp_t time = 0;
+  while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
+    const bool got = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+    if (got) time = reinterpret_cast<xcb_property_notify_event_t*>(e)->time;
+    free(e);
+    if (got) break;
+  }
+  xcb_disconnect(c);
+  return time;
+}
+
+// A key typed as the server sends it to the window to (with the keyboard's
+// modifier state), at the server's time now.
+void ServerKeyCode(xcb_window_t to, xcb_keycode_t code, uint16_t state) {
   xcb_connection_t* c = XConnection();
   xcb_key_press_event_t e{};
-  e.detail = KeyCodeOf(sym);
-  e.time = XCB_CURRENT_TIME;
+  e.detail = code;
+  e.time = ServerTime();
   e.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   e.event = to;
   e.same_screen = 1;
-  e.state = alt ? XCB_MOD_MASK_1 : 0;
+  e.state = state;
   e.response_type = XCB_KEY_PRESS;
   xcb_send_event(c, 0, to, XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&e));
   e.response_type = XCB_KEY_RELEASE;
@@ -596,41 +627,179 @@ void ServerKey(xcb_window_t to, xcb_keysym_t sym, bool alt) {
   xcb_flush(c);
 }
 
+void ServerKey(xcb_window_t to, xcb_keysym_t sym, bool alt) {
+  ServerKeyCode(to, KeyCodeOf(sym), alt ? XCB_MOD_MASK_1 : 0);
+}
+
+// The window system gives the keyboard to the window to, as a user's click
+// on it does.
+void GiveKeyboard(xcb_window_t to) {
+  xcb_connection_t* c = XConnection();
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
+  xcb_flush(c);
+}
+
+// A key code that types nothing, given sym (and Sym) for the test: the
+// mapping changes while the program runs. 0 when none is free.
+xcb_keycode_t MapSpareKey(xcb_keysym_t lower, xcb_keysym_t upper) {
+  xcb_connection_t* c = XConnection();
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+  xcb_keycode_t code = 0;
+  if (r) {
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+    const int per = r->keysyms_per_keycode;
+    for (int i = count - 1; i > 8 && !code; --i) {
+      bool empty = true;
+      for (int k = 0; k < per; ++k) empty = empty && syms[i * per + k] == 0;
+      if (empty) code = setup->min_keycode + i;
+    }
+    if (code) {
+      std::vector<xcb_keysym_t> row(per, 0);
+      row[0] = lower;
+      if (per > 1) row[1] = upper;
+      xcb_change_keyboard_mapping(c, 1, code, per, row.data());
+      xcb_flush(c);
+    }
+  }
+  free(r);
+  return code;
+}
+
+// Once a modal box or dialog is up and active, runs what on it (a look
+// every few milliseconds, the program's loop running meanwhile).
+void OnActiveModal(const std::function<void(QWidget*)>& what) {
+  auto* look = new QTimer(qApp);
+  QObject::connect(look, &QTimer::timeout, [look, what] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || QApplication::activeWindow() != box || !box->isVisible()) return;
+    look->stop();
+    look->deleteLater();
+    what(box);
+  });
+  look->start(5);
+}
+
+// Runs what as a handler of the program's event loop runs (the questions a
+// close box asks): what comes between two of its dialogs is the handler's.
+void AsAHandler(const std::function<void()>& what) {
+  QEventLoop loop;
+  QTimer::singleShot(0, [&] {
+    what();
+    loop.quit();
+  });
+  loop.exec();
+}
+
+xcb_window_t XId(QWidget* w) {
+  return static_cast<xcb_window_t>(w->winId());
+}
+
+// A window for the tests of keys typed after an answer; the program
+// stalls (as a loaded machine stalls it) after each answer for the test's
+// parameter in milliseconds, before the next question comes.
+class XAnswer : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    REQUIRE_X_DISPLAY();
+    if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+    data_ = Open("noname1", 100);
+    ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
+    ui::SetStallForTests(GetParam());
+    // A box left open by a lost key fails the test rather than waits.
+    guard_.setSingleShot(true);
+    QObject::connect(&guard_, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
+  }
+  void TearDown() override {
+    ui::SetStallForTests(0);
+    for (ui::Window* w : {data_, other_})
+      if (w) {
+        w->Destroy();
+        delete w;
+      }
+    ui::ProcessPendingEvents();
+  }
+  ui::Window* Open(const char* name, int x) {
+    auto* w = new ui::Window(nullptr, name);
+    w->SetAutoDelete(false);
+    w->Create();
+    w->SetPlacement({x, 100, x + 400, 400, false, false});
+    w->Show();
+    return w;
+  }
+  int Ask(const char* question) {
+    guard_.start(5000 + 2 * GetParam());
+    const int answer = ui::MessageBox(data_, question, "careful!", ui::kMbYesNoCancel);
+    guard_.stop();
+    return answer;
+  }
+  ui::Window* data_ = nullptr;
+  ui::Window* other_ = nullptr;
+  QTimer guard_;
+};
+
 }  // namespace
 
+INSTANTIATE_TEST_SUITE_P(Stalls, XAnswer, ::testing::Values(0, 300, 1300, 3000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Stalled" + std::to_string(info.param) + "ms";
+                         });
+
 // Alt+Y answers "save changes?" and Save As (here a second question) comes
-// up; the n typed right after goes, by the server, to the window below,
-// which the new box already blocks: the toolkit would drop it. It answers
-// the question that came next.
-TEST(XDisplay, AKeyTypedRightAfterAnAnswerGoesToTheQuestionThatComesNext) {
-  REQUIRE_X_DISPLAY();
-  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
-  auto* data = new ui::Window(nullptr, "noname1");
-  data->SetAutoDelete(false);
-  data->Create();
-  data->SetPlacement({100, 100, 500, 400, false, false});
-  data->Show();
-  ASSERT_TRUE(WaitFor([&] { return HostWidget(data)->isActiveWindow(); }));
-  const auto below = static_cast<xcb_window_t>(HostWidget(data)->winId());
-  QTimer::singleShot(0, [] {
-    WaitFor([] {
-      QWidget* box = QApplication::activeModalWidget();
-      return box && QApplication::activeWindow() == box;
-    });
-    if (QWidget* box = QApplication::activeModalWidget())
-      ServerKey(static_cast<xcb_window_t>(box->winId()), 'y', true);
+// up; the n typed at once goes, by the server, to the window below, which
+// the new box blocks by the time the program reads it: the toolkit would
+// drop it. It answers the question that came next, however long the
+// program took in between.
+TEST_P(XAnswer, AKeyTypedRightAfterAnAnswerGoesToTheQuestionThatComesNext) {
+  const xcb_window_t below = XId(HostWidget(data_));
+  OnActiveModal([below](QWidget* box) {
+    ServerKey(XId(box), 'y', true);
+    GiveKeyboard(below);
+    ServerKey(below, 'n', false);
   });
-  EXPECT_EQ(ui::MessageBox(data, "save changes to noname1?", "careful!", ui::kMbYesNoCancel),
-            ui::kIdYes);
-  // Typed while the next box is coming up.
-  QTimer::singleShot(0, [below] { ServerKey(below, 'n', false); });
-  QTimer guard;  // the n lost leaves the question open
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
-  guard.start(5000);
-  EXPECT_EQ(ui::MessageBox(data, "overwrite existing file?", "careful!", ui::kMbYesNoCancel),
-            ui::kIdNo);
-  data->Destroy();
-  delete data;
-  ui::ProcessPendingEvents();
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
+    EXPECT_EQ(Ask("overwrite existing file?"), ui::kIdNo);
+  });
+}
+
+// Alt+N Alt+N at full speed: the second, sent to the answered box, answers
+// the second question.
+TEST_P(XAnswer, AltNTwiceAtOnceAnswersTwoQuestions) {
+  OnActiveModal([](QWidget* box) {
+    ServerKey(XId(box), 'n', true);
+    ServerKey(XId(box), 'n', true);
+  });
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
+    EXPECT_EQ(Ask("save changes to noname2?"), ui::kIdNo);
+  });
+}
+
+// Keypad digits with NumLock on and a letter of a mapping changed while
+// the program runs, typed at once after Alt+Y: the field of the dialog that
+// comes next takes them as the toolkit translates them.
+TEST_P(XAnswer, KeypadAndAccentedKeysAfterAnAnswerReachTheNextDialog) {
+  const xcb_keycode_t accented = MapSpareKey(0xe9, 0xc9);  // é, É
+  ASSERT_NE(accented, 0);
+  const xcb_keycode_t keypad1 = KeyCodeOf(0xff9c);  // KP_End, KP_1 with NumLock
+  ASSERT_NE(keypad1, 0);
+  const xcb_window_t below = XId(HostWidget(data_));
+  OnActiveModal([=](QWidget* box) {
+    ServerKey(XId(box), 'y', true);
+    GiveKeyboard(below);
+    ServerKeyCode(below, keypad1, XCB_MOD_MASK_2);
+    ServerKeyCode(below, accented, 0);
+    ServerKeyCode(below, KeyCodeOf(0xff0d), 0);  // Return
+  });
+  std::string name;
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
+    guard_.start(5000 + 2 * GetParam());
+    LineEditor(data_, name).Execute();
+    guard_.stop();
+  });
+  EXPECT_EQ(name, "1\xe9");  // the system's text is single-byte
 }
