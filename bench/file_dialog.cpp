@@ -65,16 +65,7 @@ const Folders& TheFolders() {
 }
 
 TUniWin* OneVarWindow() {
-  static TUniWin* w = [] {
-    auto* win = new TUniWin(nullptr, "noname1", 10, 10, 0, 100);
-    win->SetAutoDelete(false);
-    win->readFlag = win->writeFlag = false;
-    win->Create();
-    win->Show();
-    ui::ProcessPendingEvents();
-    return win;
-  }();
-  return w;
+  return ShownOnce<TUniWin>("noname1", 10, 10, 0, 100);
 }
 
 double ResidentMB() {

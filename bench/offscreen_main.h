@@ -26,3 +26,19 @@ inline int RunWindowBenchmarks(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+// A window made as its opener makes it, without its settings file, shown
+// once for all the runs of a benchmark program.
+template <class W, class... A>
+W* ShownOnce(const char* title, A... args) {
+  static W* w = [&] {
+    auto* win = new W(nullptr, title, args...);
+    win->SetAutoDelete(false);
+    win->readFlag = win->writeFlag = false;
+    win->Create();
+    win->Show();
+    ui::ProcessPendingEvents();
+    return win;
+  }();
+  return w;
+}

@@ -27,16 +27,7 @@ namespace {
 constexpr long long kTrials = 100'000'000;
 
 TChooseWin* DiceWindow() {
-  static TChooseWin* w = [] {
-    auto* win = new TChooseWin(nullptr, "dice", false);
-    win->SetAutoDelete(false);
-    win->readFlag = win->writeFlag = false;
-    win->Create();
-    win->Show();
-    ui::ProcessPendingEvents();
-    return win;
-  }();
-  return w;
+  return ShownOnce<TChooseWin>("dice", false);
 }
 
 void RunWindow(benchmark::State& s) {

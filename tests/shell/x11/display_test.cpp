@@ -570,21 +570,40 @@ TEST(XDisplay, APlotsSizeIsAChangeOnlyWhenTheUserGivesIt) {
 
 namespace {
 
-// The key code that types sym on the server's keyboard, 0 when none does.
-xcb_keycode_t KeyCodeOf(xcb_keysym_t sym) {
+// The server's keyboard mapping: `per` symbols for each key code from
+// `first` on (none when it cannot be read).
+struct KeyboardMap {
+  xcb_keycode_t first = 0;
+  int count = 0;
+  int per = 0;
+  std::vector<xcb_keysym_t> syms;
+  xcb_keysym_t At(int key, int column) const { return syms[key * per + column]; }
+};
+
+KeyboardMap ReadKeyboardMap() {
   xcb_connection_t* c = XConnection();
   const xcb_setup_t* setup = xcb_get_setup(c);
+  KeyboardMap map;
+  map.first = setup->min_keycode;
   const int count = setup->max_keycode - setup->min_keycode + 1;
-  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
-      c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
-  xcb_keycode_t code = 0;
+  xcb_get_keyboard_mapping_reply_t* r =
+      xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, map.first, count), nullptr);
   if (r) {
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
-    for (int i = 0; i < count && !code; ++i)
-      if (syms[i * r->keysyms_per_keycode] == sym) code = setup->min_keycode + i;
+    map.count = count;
+    map.per = r->keysyms_per_keycode;
+    map.syms.assign(syms, syms + count * map.per);
   }
   free(r);
-  return code;
+  return map;
+}
+
+// The key code that types sym on the server's keyboard, 0 when none does.
+xcb_keycode_t KeyCodeOf(xcb_keysym_t sym) {
+  const KeyboardMap map = ReadKeyboardMap();
+  for (int i = 0; i < map.count; ++i)
+    if (map.At(i, 0) == sym) return static_cast<xcb_keycode_t>(map.first + i);
+  return 0;
 }
 
 // The server's time now: a property changed on a window of a connection
@@ -642,29 +661,21 @@ void GiveKeyboard(xcb_window_t to) {
 // A key code that types nothing, given sym (and Sym) for the test: the
 // mapping changes while the program runs. 0 when none is free.
 xcb_keycode_t MapSpareKey(xcb_keysym_t lower, xcb_keysym_t upper) {
-  xcb_connection_t* c = XConnection();
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  const int count = setup->max_keycode - setup->min_keycode + 1;
-  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
-      c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+  const KeyboardMap map = ReadKeyboardMap();
   xcb_keycode_t code = 0;
-  if (r) {
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
-    const int per = r->keysyms_per_keycode;
-    for (int i = count - 1; i > 8 && !code; --i) {
-      bool empty = true;
-      for (int k = 0; k < per; ++k) empty = empty && syms[i * per + k] == 0;
-      if (empty) code = setup->min_keycode + i;
-    }
-    if (code) {
-      std::vector<xcb_keysym_t> row(per, 0);
-      row[0] = lower;
-      if (per > 1) row[1] = upper;
-      xcb_change_keyboard_mapping(c, 1, code, per, row.data());
-      xcb_flush(c);
-    }
+  for (int i = map.count - 1; i > 8 && !code; --i) {
+    bool empty = true;
+    for (int k = 0; k < map.per; ++k) empty = empty && map.At(i, k) == 0;
+    if (empty) code = static_cast<xcb_keycode_t>(map.first + i);
   }
-  free(r);
+  if (code) {
+    std::vector<xcb_keysym_t> row(map.per, 0);
+    row[0] = lower;
+    if (map.per > 1) row[1] = upper;
+    xcb_connection_t* c = XConnection();
+    xcb_change_keyboard_mapping(c, 1, code, static_cast<uint8_t>(map.per), row.data());
+    xcb_flush(c);
+  }
   return code;
 }
 
