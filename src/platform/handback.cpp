@@ -152,8 +152,11 @@ Verdict InputVerdict(const Work& w, bool checkReady = true) {
   const auto ifReady = [&w, checkReady] {
     return !checkReady || !w.ready || w.ready() ? Verdict::kRun : Verdict::kBlock;
   };
+  // A key after an answer waits, at any level, until the answered dialog's
+  // run has returned (a box run outside any loop, as at start-up, takes the
+  // input read with its answer at the outermost level).
+  if (w.afterLevel > 0 && !w.released && w.answered) return Verdict::kBlock;
   if (w.afterLevel > 0 && LoopLevel() >= w.afterLevel) {
-    if (!w.released && w.answered) return Verdict::kBlock;
     if (g_pendingDepth != w.afterPending) return Verdict::kBlock;
     return ifReady();
   }
