@@ -434,6 +434,17 @@ int StackPosition(QWidget* w) {
   return at;
 }
 
+// Stats > 2D plots > A, column 2 against column 1.
+void MakePlotAOfColumnsOneAndTwo(TBivWin* data) {
+  ui::Dialog::SetModalHook([](ui::Dialog& d) {
+    d.GetItem(295)->SetSelIndex(0);
+    d.GetItem(296)->SetSelIndex(1);
+    d.ClickButton(1);
+  });
+  data->DispatchCommand(kCmScatter2First);
+  ui::Dialog::SetModalHook({});
+}
+
 }  // namespace
 
 // The 2-D plot's regression report of a perfect line comes with "not enough
@@ -452,13 +463,7 @@ TEST(XDisplay, APerfectFitsReportIsInFrontOnceItsMessageIsAnswered) {
   data->Table().SetDefaultHeadings();
   data->DataChanged(true, true);
   data->modified = false;
-  ui::Dialog::SetModalHook([](ui::Dialog& d) {
-    d.GetItem(295)->SetSelIndex(0);
-    d.GetItem(296)->SetSelIndex(1);
-    d.ClickButton(1);
-  });
-  data->DispatchCommand(kCmScatter2First);
-  ui::Dialog::SetModalHook({});
+  MakePlotAOfColumnsOneAndTwo(data);
   TScat2Win* plot = data->PlotWindows[0];
   ASSERT_NE(plot, nullptr);
   QWidget* plotHost = HostWidget(plot);
@@ -525,13 +530,7 @@ TEST(XDisplay, APlotsSizeIsAChangeOnlyWhenTheUserGivesIt) {
     data->Table().Assign(4, 2, {1, 3, 2, 5, 3, 4, 4, 9}, {});
     data->Table().SetDefaultHeadings();
     data->DataChanged(true, true);
-    ui::Dialog::SetModalHook([](ui::Dialog& d) {
-      d.GetItem(295)->SetSelIndex(0);
-      d.GetItem(296)->SetSelIndex(1);
-      d.ClickButton(1);
-    });
-    data->DispatchCommand(kCmScatter2First);
-    ui::Dialog::SetModalHook({});
+    MakePlotAOfColumnsOneAndTwo(data);
     ASSERT_NE(data->PlotWindows[0], nullptr);
     data->PlotWindows[0]->PlaceWindow(120, 140, 430, 310, 0);
     painted(data->PlotWindows[0], 430, 310);
