@@ -21,7 +21,10 @@ class ChooseGame : public TrialEngine {
   bool DoTrial(RunHost& host) override;
   void BeginTrial() override {
     savedDrawCount_ = drawCount;
-    if (trialMode == kWaitUntilAll) detailSteps = 0, detailDice = drawCount;
+    if (trialMode == kWaitUntilAll) {
+      detailSteps = 0;
+      detailDice = drawCount;
+    }
   }
   void EndTrial() override { drawCount = savedDrawCount_; }
   bool StopReached() override;
