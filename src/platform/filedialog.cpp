@@ -20,6 +20,9 @@ namespace ui {
 namespace {
 
 FileDialogHook g_hook;
+// The list's own thread looks types up while the program's thread reads the
+// counts.
+QMutex g_workLock;
 FileListWork g_work;
 
 // Icons and types by name alone. Qt's own provider asks the mime database
@@ -100,13 +103,17 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     if (!made_[kind] && style) {
       icons_[kind] = style->standardIcon(kStyleIcons[kind]);
       made_[kind] = true;
+      const QMutexLocker lock(&g_workLock);
       ++g_work.styleIcons;
     }
     return icons_[kind];
   }
 
   static QString TypeOfSuffix(const QString& suffix) {
-    ++g_work.typeLookups;
+    {
+      const QMutexLocker lock(&g_workLock);
+      ++g_work.typeLookups[suffix.toStdString()];
+    }
     const QList<QMimeType> byName =
         QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + suffix);
     if (!byName.isEmpty() && !byName.first().comment().isEmpty()) return byName.first().comment();
@@ -203,6 +210,7 @@ bool GetSaveFileName(Window* owner, FileDialogData& data) {
   return Run(owner, data, true);
 }
 FileListWork FileListWorkDone() {
+  const QMutexLocker lock(&g_workLock);
   return g_work;
 }
 void SetFileDialogHook(FileDialogHook hook) {

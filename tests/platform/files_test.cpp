@@ -727,10 +727,19 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
   EXPECT_EQ(listed, rows);
   EXPECT_EQ(wrong, std::vector<std::string>{});
   EXPECT_EQ(fileIcons.size(), 1u);  // one icon for every plain file
-  // At most the style's nine standard icons, once; at most the four
-  // suffixes, once each (fewer where an earlier dialog made them).
+  // At most the style's nine standard icons, once; each suffix's type at
+  // most once (not at all where an earlier dialog looked it up). What else
+  // the dialog lists (the side bar's places, the folders on the way) is the
+  // machine's and is not counted.
   EXPECT_LE(after.styleIcons - before.styleIcons, 9);
-  EXPECT_LE(after.typeLookups - before.typeLookups, 4);
+  for (const char* suffix : {"fma", "txt", "TXT", "csv"}) {
+    const auto was = before.typeLookups.find(suffix);
+    const auto now = after.typeLookups.find(suffix);
+    EXPECT_LE((now == after.typeLookups.end() ? 0 : now->second) -
+                  (was == before.typeLookups.end() ? 0 : was->second),
+              1)
+        << suffix;
+  }
 }
 
 }  // namespace
