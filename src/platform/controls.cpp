@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -240,9 +243,39 @@ QWidget* MakeGroupBox(QWidget* parent, const ControlTemplate& t) {
   return new QGroupBox(ToQString(t.text), parent);
 }
 
+// A combo box's list drops below its field, as the system's does, and not
+// as a menu over the field that grows to the screen's height.
+class DroppedListStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* ret) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+};
+
+QStyle* DroppedList() {
+  static QPointer<DroppedListStyle> style;
+  if (!style) {
+    style = new DroppedListStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+// The template's height holds the field and its dropped list together: the
+// list shows the rows that fit below the field and scrolls through the rest.
+void FitDroppedList(QComboBox* c, int templateHeight, int fieldHeight) {
+  c->addItem(QStringLiteral("0"));
+  const int row = std::max(1, c->view()->sizeHintForRow(0));
+  c->clear();
+  c->setMaxVisibleItems(std::max(1, (templateHeight - fieldHeight) / row));
+}
+
 QWidget* MakeComboBox(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
   const int id = t.id;
   auto* c = new QComboBox(parent);
+  c->setStyle(DroppedList());
   c->setEditable(!t.Has("DROPDOWNLIST"));
   if (c->isEditable()) {
     c->setEditText(ToQString(t.text));
@@ -352,7 +385,10 @@ std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, 
                                      const ControlEvents& events, RadioGrouper& groups) {
   QWidget* w = MakeWidget(parent, t, events);
   QRect g = r;
-  if (t.kind == ControlKind::kComboBox) g.setHeight(std::max(1, w->sizeHint().height()));
+  if (t.kind == ControlKind::kComboBox) {
+    g.setHeight(std::max(1, w->sizeHint().height()));
+    FitDroppedList(static_cast<QComboBox*>(w), r.height(), g.height());
+  }
   w->setGeometry(g);
   if (t.kind == ControlKind::kGroupBox) w->lower();
   if (t.Has("DISABLED")) w->setEnabled(false);

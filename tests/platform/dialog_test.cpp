@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -140,6 +142,33 @@ TEST(DialogControls, AreAddressedById) {
   });
   d.Execute();
   EXPECT_EQ(d.setups, 1);
+}
+
+// A combo box's template height is its field and the list it drops: the
+// list opens below the field, as tall as the rest of that height allows,
+// however many items it holds, and scrolls through them.
+TEST(DialogControls, AComboListDropsBelowItsFieldWithinItsTemplateHeight) {
+  for (int items : {40, 3}) {
+    SampleDlg d(nullptr, Sample());
+    HookGuard hook([&](ui::Dialog& dlg) {
+      auto* combo = qobject_cast<QComboBox*>(dlg.GetItem(60)->Widget());
+      ASSERT_NE(combo, nullptr);
+      for (int i = 1; i <= items; ++i) dlg.GetItem(60)->AddString(std::to_string(i));
+      const int templateHeight = (50 * dlg.BaseUnits().cy + 4) / 8;
+      combo->showPopup();
+      QWidget* popup = combo->view()->window();
+      ASSERT_TRUE(popup->isVisible());
+      const int row = combo->view()->sizeHintForRow(0);
+      const int shown = combo->view()->viewport()->height() / row;
+      const int room = (templateHeight - combo->height()) / row;
+      EXPECT_EQ(shown, std::min(items, room)) << items;
+      EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height() - 1)).y())
+          << items;
+      combo->hidePopup();
+      dlg.ClickButton(2);
+    });
+    d.Execute();
+  }
 }
 
 TEST(DialogModal, EndsWithTheIdOfTheClosingButton) {
