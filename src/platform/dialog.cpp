@@ -56,6 +56,11 @@ void DialogHost::reject() {
   if (dialog_ && !(dialog_->IsModal() && dialog_->HasEnded())) dialog_->DispatchCommand(2);
 }
 
+void DialogHost::done(int result) {
+  if (isModal()) AnsweredModalGoes(*this);
+  QDialog::done(result);
+}
+
 void DialogHost::keyPressEvent(QKeyEvent* event) {
   if (PressMnemonic(this, *event, false)) return;
   QDialog::keyPressEvent(event);

@@ -712,6 +712,28 @@ void InstallInputFilter() {
 #endif
 }
 
+void AnsweredModalGoes(QDialog& dialog) {
+#if QT_CONFIG(xcb)
+  // Unmapped with the keyboard, the dialog would leave the server's
+  // keyboard on no window of ours until the window manager gives it to the
+  // window below: keys typed at once after the answer would be lost in
+  // between. Moved first, in the same stream of requests as the unmapping,
+  // they reach that window, and rule 6 passes them on.
+  xcb_connection_t* c = XConnection();
+  QWindow* box = dialog.windowHandle();
+  QWindow* owner = box ? box->transientParent() : nullptr;
+  if (!c || !dialog.property(kInModalRun).toBool() || !dialog.isActiveWindow() || !owner ||
+      !owner->isVisible() || !owner->handle() || owner->windowState() == Qt::WindowMinimized)
+    return;
+  // At the answer's time: a later request of the window manager's wins.
+  const auto time = static_cast<xcb_timestamp_t>(dialog.property(kAnswerTime).toULongLong());
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(owner->winId()),
+                      time ? time : XCB_CURRENT_TIME);
+#else
+  (void)dialog;
+#endif
+}
+
 int ExecModal(QDialog& dialog) {
   const QPointer<QDialog> d(&dialog);
   InstallInputFilter();

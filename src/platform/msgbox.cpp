@@ -221,6 +221,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
     box.winId();
     if (QWindow* handle = box.windowHandle()) handle->setTransientParent(hadWindow->windowHandle());
   }
+  QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box] { AnsweredModalGoes(box); });
   ExecModal(box);
   if (hadWindow && hadWindow->isVisible()) {
     ActivateWindow(hadWindow, false);

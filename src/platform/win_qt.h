@@ -68,6 +68,9 @@ void StallAfterAnswerForTests();
 // Runs a modal dialog: every modal run of the program goes through here, so
 // that a key typed after its answer finds what comes next.
 int ExecModal(QDialog& dialog);
+// A modal dialog run by ExecModal is answered and about to go: the window
+// system's keyboard moves to the window it stands over first.
+void AnsweredModalGoes(QDialog& dialog);
 // Whether the piece at that place is still the newest work queued but for
 // paints.
 bool IsNewestWork(std::uint64_t seq);
@@ -147,6 +150,7 @@ class DialogHost : public QDialog {
   void Detach() { dialog_ = nullptr; }
   Dialog* HostedDialog() const { return dialog_; }
   void reject() override;  // Escape and the close box: command 2
+  void done(int result) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -10,9 +10,12 @@ add_executable(test_shell_x11 ${x11_tests} ${PROJECT_SOURCE_DIR}/tests/common/fr
 # real window manager: its headers need the folders it lists.
 morvanta_use(test_shell_x11 shell multivar)
 # The activation test and the wait for the window manager at start talk to
-# the X server through its own connection.
+# the X server through its own connection; keys typed as a user types them
+# go through the server's test extension, routed by its keyboard focus.
 find_library(MORVANTA_TEST_XCB xcb REQUIRED)
-target_link_libraries(test_shell_x11 PRIVATE Qt6::Widgets GTest::gtest GTest::gmock ${MORVANTA_TEST_XCB})
+find_library(MORVANTA_TEST_XCB_XTEST xcb-xtest REQUIRED)
+target_link_libraries(test_shell_x11 PRIVATE Qt6::Widgets GTest::gtest GTest::gmock ${MORVANTA_TEST_XCB}
+  ${MORVANTA_TEST_XCB_XTEST})
 target_include_directories(test_shell_x11 PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 add_test(NAME test_shell_x11 COMMAND test_shell_x11)
 set_tests_properties(test_shell_x11 PROPERTIES TIMEOUT 600)

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -649,6 +650,24 @@ void ServerKey(xcb_window_t to, xcb_keysym_t sym, bool alt) {
   ServerKeyCode(to, KeyCodeOf(sym), alt ? XCB_MOD_MASK_1 : 0);
 }
 
+// Keys pressed and released as a user types them: the server sends each to
+// the window that has its keyboard when it reads the request. Held down
+// first, a modifier holds for the keys after it. Requests of the program's
+// own connection, so they come after what the program asked before.
+void TypeOnKeyboard(std::initializer_list<xcb_keysym_t> syms, bool firstHeld = false) {
+  xcb_connection_t* c = XConnection();
+  std::vector<xcb_keycode_t> codes;
+  for (xcb_keysym_t sym : syms) codes.push_back(KeyCodeOf(sym));
+  size_t from = 0;
+  if (firstHeld) xcb_test_fake_input(c, XCB_KEY_PRESS, codes[from++], 0, XCB_NONE, 0, 0, 0);
+  for (size_t i = from; i < codes.size(); ++i) {
+    xcb_test_fake_input(c, XCB_KEY_PRESS, codes[i], 0, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_KEY_RELEASE, codes[i], 0, XCB_NONE, 0, 0, 0);
+  }
+  if (firstHeld) xcb_test_fake_input(c, XCB_KEY_RELEASE, codes[0], 0, XCB_NONE, 0, 0, 0);
+  xcb_flush(c);
+}
+
 // The window system gives the keyboard to the window to, as a user's click
 // on it does.
 void GiveKeyboard(xcb_window_t to) {
@@ -785,6 +804,72 @@ TEST_P(XAnswer, AltNTwiceAtOnceAnswersTwoQuestions) {
   AsAHandler([&] {
     EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
     EXPECT_EQ(Ask("save changes to noname2?"), ui::kIdNo);
+  });
+}
+
+// Alt+Y, then 1 2 Return typed on the keyboard just as the answered box goes
+// from the screen: before the window manager has given the keyboard to
+// another window. The keys reach the dialog that comes next.
+TEST_P(XAnswer, KeysTypedAsTheAnsweredBoxGoesReachTheDialogThatComesNext) {
+  xcb_connection_t* c = XConnection();
+  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+  if (!xtest || !xtest->present) GTEST_SKIP() << "the X server has no test extension";
+  // The pointer over no window of the program's: where the keyboard goes
+  // meanwhile depends on no window under it.
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, XCB_NONE, 0, 0, 0);
+  struct TypeWhenGone : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+        o->removeEventFilter(this);
+        TypeOnKeyboard({'1', '2', 0xff0d});  // Return
+      }
+      return false;
+    }
+  } typeWhenGone;
+  OnActiveModal([&](QWidget* box) {
+    box->installEventFilter(&typeWhenGone);
+    TypeOnKeyboard({0xffe9, 'y'}, true);  // Alt+Y
+  });
+  std::string name;
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
+    guard_.start(5000 + 2 * GetParam());
+    LineEditor(data_, name).Execute();
+    guard_.stop();
+  });
+  EXPECT_EQ(name, "12");
+}
+
+// Alt+N, and the user puts the keyboard in another window before the next
+// question comes and types n there: the n is that window's, and the next
+// question waits for its own answer (here Alt+C).
+TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerAnswersNothing) {
+  xcb_connection_t* c = XConnection();
+  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+  if (!xtest || !xtest->present) GTEST_SKIP() << "the X server has no test extension";
+  other_ = Open("notebook", 560);
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, XCB_NONE, 0, 0, 0);
+  const xcb_window_t notebook = XId(HostWidget(other_));
+  struct TypeElsewhereWhenGone : QObject {
+    xcb_window_t to = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+        o->removeEventFilter(this);
+        GiveKeyboard(to);
+        TypeOnKeyboard({'n'});
+        OnActiveModal([](QWidget*) { TypeOnKeyboard({0xffe9, 'c'}, true); });  // Alt+C
+      }
+      return false;
+    }
+  } typeElsewhere;
+  typeElsewhere.to = notebook;
+  OnActiveModal([&](QWidget* box) {
+    box->installEventFilter(&typeElsewhere);
+    TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
+  });
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
+    EXPECT_EQ(Ask("save changes to noname2?"), ui::kIdCancel);
   });
 }
 
