@@ -60,7 +60,10 @@
 //    input read with the answer is taken as its run returns, before the
 //    next dialog can block the window it was sent to.) A key the window
 //    system sent to any other window stays that window's: held for it, or
-//    dropped as the task-modal box has it.
+//    dropped as the task-modal box has it. An answered box hands the
+//    server's keyboard to its owner before it leaves the screen
+//    (AnsweredModalGoes): else the server would send the keys typed while
+//    the window manager moves the keyboard on to no window of ours.
 // 7. A key passed on is the toolkit's own key event, translated by its
 //    keyboard handling (keypad, NumLock, CapsLock, keyboard group, any
 //    symbol, a changed mapping). A key the toolkit would drop (sent to a
