@@ -725,10 +725,17 @@ void AnsweredModalGoes(QDialog& dialog) {
   if (!c || !dialog.property(kInModalRun).toBool() || !dialog.isActiveWindow() || !owner ||
       !owner->isVisible() || !owner->handle() || owner->windowState() == Qt::WindowMinimized)
     return;
-  // At the answer's time: a later request of the window manager's wins.
-  const auto time = static_cast<xcb_timestamp_t>(dialog.property(kAnswerTime).toULongLong());
+  // Only while the server has the keyboard in the dialog: the user may
+  // have put it elsewhere since. Not at the answer's time: the window
+  // manager may have given the dialog the keyboard again after it, and the
+  // server would then ignore the request.
+  xcb_get_input_focus_reply_t* focus =
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool inDialog = focus && focus->focus == static_cast<xcb_window_t>(box->winId());
+  free(focus);
+  if (!inDialog) return;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(owner->winId()),
-                      time ? time : XCB_CURRENT_TIME);
+                      XCB_CURRENT_TIME);
 #else
   (void)dialog;
 #endif
