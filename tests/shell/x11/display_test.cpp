@@ -764,9 +764,47 @@ class XAnswer : public ::testing::TestWithParam<int> {
     guard_.stop();
     return answer;
   }
+  // Answers "save changes to noname1?" (Yes expected) and reads what the
+  // dialog that comes next (a line editor standing for Save As) takes.
+  std::string YesThenName() {
+    std::string name;
+    AsAHandler([&] {
+      EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
+      guard_.start(5000 + 2 * GetParam());
+      LineEditor(data_, name).Execute();
+      guard_.stop();
+    });
+    return name;
+  }
+  // Whether keys can be typed on the server's keyboard (TypeOnKeyboard);
+  // the pointer goes over no window of the program's, so that where the
+  // keyboard goes does not depend on a window under it.
+  static bool KeyboardTyping() {
+    xcb_connection_t* c = XConnection();
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+    if (!xtest || !xtest->present) return false;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, XCB_NONE, 0, 0, 0);
+    return true;
+  }
   ui::Window* data_ = nullptr;
   ui::Window* other_ = nullptr;
   QTimer guard_;
+};
+
+// Runs what once, when the window it watches leaves the screen.
+class WhenHidden : public QObject {
+ public:
+  explicit WhenHidden(std::function<void()> what) : what_(std::move(what)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+      o->removeEventFilter(this);
+      what_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> what_;
 };
 
 }  // namespace
@@ -811,58 +849,27 @@ TEST_P(XAnswer, AltNTwiceAtOnceAnswersTwoQuestions) {
 // from the screen: before the window manager has given the keyboard to
 // another window. The keys reach the dialog that comes next.
 TEST_P(XAnswer, KeysTypedAsTheAnsweredBoxGoesReachTheDialogThatComesNext) {
-  xcb_connection_t* c = XConnection();
-  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
-  if (!xtest || !xtest->present) GTEST_SKIP() << "the X server has no test extension";
-  // The pointer over no window of the program's: where the keyboard goes
-  // meanwhile depends on no window under it.
-  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, XCB_NONE, 0, 0, 0);
-  struct TypeWhenGone : QObject {
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-        o->removeEventFilter(this);
-        TypeOnKeyboard({'1', '2', 0xff0d});  // Return
-      }
-      return false;
-    }
-  } typeWhenGone;
+  if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
+  WhenHidden typeWhenGone([] { TypeOnKeyboard({'1', '2', 0xff0d}); });  // Return
   OnActiveModal([&](QWidget* box) {
     box->installEventFilter(&typeWhenGone);
     TypeOnKeyboard({0xffe9, 'y'}, true);  // Alt+Y
   });
-  std::string name;
-  AsAHandler([&] {
-    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
-    guard_.start(5000 + 2 * GetParam());
-    LineEditor(data_, name).Execute();
-    guard_.stop();
-  });
-  EXPECT_EQ(name, "12");
+  EXPECT_EQ(YesThenName(), "12");
 }
 
 // Alt+N, and the user puts the keyboard in another window before the next
 // question comes and types n there: the n is that window's, and the next
 // question waits for its own answer (here Alt+C).
 TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerAnswersNothing) {
-  xcb_connection_t* c = XConnection();
-  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
-  if (!xtest || !xtest->present) GTEST_SKIP() << "the X server has no test extension";
+  if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
   other_ = Open("notebook", 560);
-  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, XCB_NONE, 0, 0, 0);
   const xcb_window_t notebook = XId(HostWidget(other_));
-  struct TypeElsewhereWhenGone : QObject {
-    xcb_window_t to = 0;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
-        o->removeEventFilter(this);
-        GiveKeyboard(to);
-        TypeOnKeyboard({'n'});
-        OnActiveModal([](QWidget*) { TypeOnKeyboard({0xffe9, 'c'}, true); });  // Alt+C
-      }
-      return false;
-    }
-  } typeElsewhere;
-  typeElsewhere.to = notebook;
+  WhenHidden typeElsewhere([notebook] {
+    GiveKeyboard(notebook);
+    TypeOnKeyboard({'n'});
+    OnActiveModal([](QWidget*) { TypeOnKeyboard({0xffe9, 'c'}, true); });  // Alt+C
+  });
   OnActiveModal([&](QWidget* box) {
     box->installEventFilter(&typeElsewhere);
     TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
@@ -889,12 +896,5 @@ TEST_P(XAnswer, KeypadAndAccentedKeysAfterAnAnswerReachTheNextDialog) {
     ServerKeyCode(below, accented, 0);
     ServerKeyCode(below, KeyCodeOf(0xff0d), 0);  // Return
   });
-  std::string name;
-  AsAHandler([&] {
-    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
-    guard_.start(5000 + 2 * GetParam());
-    LineEditor(data_, name).Execute();
-    guard_.stop();
-  });
-  EXPECT_EQ(name, "1\xe9");  // the system's text is single-byte
+  EXPECT_EQ(YesThenName(), "1\xe9");  // the system's text is single-byte
 }
