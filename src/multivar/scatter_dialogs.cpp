@@ -183,7 +183,8 @@ void TSPListDlg::EvControlNotify(int id, int code) {
       code != ui::kNotifySelChange)
     return;
   ScatterInventory* inv = plot_->Inventory;
-  const int x = GetItem(kIdCurrentX)->GetSelIndex();
+  const ui::Control* current = GetItem(kIdCurrentX);
+  const int x = current ? current->GetSelIndex() : -1;
   if (!inv || inv->plotCount == 0 || x < 0 || x >= plot_->ColCount) return;
   inv->xColumns[0] = x;
   plot_->InventoryChanged(-1);

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
@@ -266,6 +267,8 @@ QStyle* DroppedList() {
 // The template's height holds the field and its dropped list together: the
 // list shows the rows that fit below the field and scrolls through the rest.
 void FitDroppedList(QComboBox* c, int templateHeight, int fieldHeight) {
+  // A row measured, not a selection made: the dialog hears nothing.
+  const QSignalBlocker quiet(c);
   c->addItem(QStringLiteral("0"));
   const int row = std::max(1, c->view()->sizeHintForRow(0));
   c->clear();

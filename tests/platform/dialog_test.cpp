@@ -67,6 +67,7 @@ class SampleDlg : public ui::Dialog {
   }
   void CmYes() { EndDialog(6); }
   void SetupWindow() override { ++setups; }
+  void EvControlNotify(int id, int code) override { notices.push_back({id, code}); }
   bool CanClose() override { return allowOk; }
   void Destroy() override {
     ++destroys;
@@ -76,6 +77,7 @@ class SampleDlg : public ui::Dialog {
   bool allowOk = true;
   int setups = 0;
   int destroys = 0;
+  std::vector<std::pair<int, int>> notices;  // control, code
   ui::Point lastPosition{-1, -1};
 };
 
@@ -151,6 +153,10 @@ TEST(DialogControls, AComboListDropsBelowItsFieldWithinItsTemplateHeight) {
   for (int items : {40, 3}) {
     SampleDlg d(nullptr, Sample());
     HookGuard hook([&](ui::Dialog& dlg) {
+      // Made and measured, no control has told the dialog anything: a
+      // dialog's handler may look its controls up, and not all are there
+      // while they are made.
+      EXPECT_EQ(d.notices, (std::vector<std::pair<int, int>>{}));
       auto* combo = qobject_cast<QComboBox*>(dlg.GetItem(60)->Widget());
       ASSERT_NE(combo, nullptr);
       for (int i = 1; i <= items; ++i) dlg.GetItem(60)->AddString(std::to_string(i));
