@@ -79,6 +79,32 @@ bool StartServer() {
   return true;
 }
 
+// Whether a client can reach the server now. A server on a display number
+// that another test program's server has just left can lose its socket to
+// that server's clean-up (seen with three test programs at once).
+bool Reachable() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const bool ok = !xcb_connection_has_error(c);
+  xcb_disconnect(c);
+  return ok;
+}
+
+void StopServer() {
+  kill(g_server, SIGTERM);
+  waitpid(g_server, nullptr, 0);
+  g_server = -1;
+}
+
+// A server started and reached, a few tries at most.
+bool StartReachableServer() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!StartServer()) return false;
+    if (Reachable()) return true;
+    StopServer();
+  }
+  return false;
+}
+
 // Windows mapped before the manager runs are never focused by it: wait,
 // bounded, until it announces itself on the root window, reading the
 // property anew until it is there.
@@ -154,7 +180,7 @@ bool XWindowManagerRunning() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (!testing::GTEST_FLAG(list_tests) && OnPath("Xvfb") && StartServer()) {
+  if (!testing::GTEST_FLAG(list_tests) && OnPath("Xvfb") && StartReachableServer()) {
     g_ready = true;
     StartManager();
     WaitForManager();
