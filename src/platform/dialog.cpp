@@ -57,7 +57,7 @@ void DialogHost::reject() {
 }
 
 void DialogHost::done(int result) {
-  if (isModal()) AnsweredModalGoes(*this);
+  AnsweredModalGoes(*this);
   QDialog::done(result);
 }
 

@@ -713,32 +713,19 @@ void InstallInputFilter() {
 }
 
 void AnsweredModalGoes(QDialog& dialog) {
-#if QT_CONFIG(xcb)
   // Unmapped with the keyboard, the dialog would leave the server's
   // keyboard on no window of ours until the window manager gives it to the
   // window below: keys typed at once after the answer would be lost in
   // between. Moved first, in the same stream of requests as the unmapping,
-  // they reach that window, and rule 6 passes them on.
-  xcb_connection_t* c = XConnection();
+  // they reach that window, and rule 6 passes them on. Only while the
+  // server has the keyboard in the dialog: the user may have put it
+  // elsewhere since.
   QWindow* box = dialog.windowHandle();
-  QWindow* owner = box ? box->transientParent() : nullptr;
-  if (!c || !dialog.property(kInModalRun).toBool() || !dialog.isActiveWindow() || !owner ||
-      !owner->isVisible() || !owner->handle() || owner->windowState() == Qt::WindowMinimized)
-    return;
-  // Only while the server has the keyboard in the dialog: the user may
-  // have put it elsewhere since. Not at the answer's time: the window
-  // manager may have given the dialog the keyboard again after it, and the
-  // server would then ignore the request.
-  xcb_get_input_focus_reply_t* focus =
-      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  const bool inDialog = focus && focus->focus == static_cast<xcb_window_t>(box->winId());
-  free(focus);
-  if (!inDialog) return;
-  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(owner->winId()),
-                      XCB_CURRENT_TIME);
-#else
-  (void)dialog;
-#endif
+  QWindow* below = box ? box->transientParent() : nullptr;
+  QWidget* owner = below && below->handle() ? QWidget::find(below->winId()) : nullptr;
+  if (owner && dialog.property(kInModalRun).toBool() && dialog.isActiveWindow() &&
+      ServerFocusIn(&dialog))
+    GiveKeyboardNow(owner);
 }
 
 int ExecModal(QDialog& dialog) {

@@ -83,6 +83,34 @@ void DeleteOnceFocusMovedOn(QMessageBox* box) {
                            });
 }
 
+// For a while after the box, when Qt drops the keyboard to no window of ours
+// while the server still has it in the window it went back to (see
+// DeleteOnceFocusMovedOn), the window is activated again. A user's choice of
+// another window is never undone: the server would have moved the keyboard.
+class KeyboardHold : public QObject {
+ public:
+  KeyboardHold(QWidget* window, QWidget* field) : QObject(qApp), window_(window), field_(field) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardHold::Changed);
+    QTimer::singleShot(kHoldMs, this, [this] { deleteLater(); });
+  }
+
+ private:
+  static constexpr int kHoldMs = 5000;
+  static constexpr int kMaxReturns = 3;
+  void Changed(QWindow* now) {
+    if (now || !window_ || !window_->isVisible() || returns_ >= kMaxReturns) return;
+    if (!ServerFocusIn(window_)) return;
+    ++returns_;
+    ActivateWindow(window_, false);
+    if (field_ && field_->window() == window_) field_->setFocus(Qt::OtherFocusReason);
+  }
+  QPointer<QWidget> window_;
+  QPointer<QWidget> field_;
+  int returns_ = 0;
+};
+
+}  // namespace
+
 // Under X the keyboard goes to that window at once. Left to the window
 // manager, there is a moment after the box goes when no window of ours has
 // it, and Qt deactivates the program when that moment runs long, as on a
@@ -114,34 +142,6 @@ bool ServerFocusIn(QWidget* window) {
   return false;
 #endif
 }
-
-// For a while after the box, when Qt drops the keyboard to no window of ours
-// while the server still has it in the window it went back to (see
-// DeleteOnceFocusMovedOn), the window is activated again. A user's choice of
-// another window is never undone: the server would have moved the keyboard.
-class KeyboardHold : public QObject {
- public:
-  KeyboardHold(QWidget* window, QWidget* field) : QObject(qApp), window_(window), field_(field) {
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardHold::Changed);
-    QTimer::singleShot(kHoldMs, this, [this] { deleteLater(); });
-  }
-
- private:
-  static constexpr int kHoldMs = 5000;
-  static constexpr int kMaxReturns = 3;
-  void Changed(QWindow* now) {
-    if (now || !window_ || !window_->isVisible() || returns_ >= kMaxReturns) return;
-    if (!ServerFocusIn(window_)) return;
-    ++returns_;
-    ActivateWindow(window_, false);
-    if (field_ && field_->window() == window_) field_->setFocus(Qt::OtherFocusReason);
-  }
-  QPointer<QWidget> window_;
-  QPointer<QWidget> field_;
-  int returns_ = 0;
-};
-
-}  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) {
   g_hook = std::move(hook);
