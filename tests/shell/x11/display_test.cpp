@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -104,12 +105,38 @@ bool HasWmState(QWidget* w, xcb_atom_t state) {
   return has;
 }
 
+// Counts the changes of one property of one window as the program handles
+// them, in the order the server sent its events.
+class PropertyWatch : public QAbstractNativeEventFilter {
+ public:
+  PropertyWatch(xcb_window_t window, xcb_atom_t property) : window_(window), property_(property) {
+    qApp->installNativeEventFilter(this);
+  }
+  ~PropertyWatch() override { qApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+    if (type == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+      const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+      if (p->window == window_ && p->atom == property_) ++changes;
+    }
+    return false;
+  }
+  int changes = 0;
+
+ private:
+  xcb_window_t window_;
+  xcb_atom_t property_;
+};
+
 // Asks the window manager to put w above others or not, and waits until it
-// has: it handles what it is asked in turn, so everything asked before has
-// been handled too, and what that did has reached the program.
+// has and the program has handled the news: the manager handles what it is
+// asked in turn, so everything asked before has been handled too, and the
+// program has handled what that did (a change of the keyboard's window
+// comes before the news), not only seen the new state.
 bool KeepAbove(QWidget* w, bool above) {
   xcb_connection_t* c = XConnection();
   const xcb_atom_t state = XAtom("_NET_WM_STATE_ABOVE");
+  PropertyWatch news(w->winId(), XAtom("_NET_WM_STATE"));
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
@@ -126,7 +153,8 @@ bool KeepAbove(QWidget* w, bool above) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
     xcb_flush(c);
-    if (WaitFor([&] { return HasWmState(w, state) == above; }, 1000)) return true;
+    if (WaitFor([&] { return news.changes > 0 && HasWmState(w, state) == above; }, 1000))
+      return true;
   }
   return false;
 }
@@ -341,6 +369,12 @@ TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForL
   QWidget* firstHost = HostWidget(first);
   QWidget* secondHost = HostWidget(second);
   ASSERT_TRUE(WaitFor([&] { return secondHost->isActiveWindow(); }));
+  // What the two shows asked for is all done before the test begins: the
+  // manager can put the keyboard in the first and back after the second was
+  // seen active.
+  ASSERT_TRUE(KeepAbove(secondHost, true));
+  ASSERT_TRUE(KeepAbove(secondHost, false));
+  ASSERT_TRUE(secondHost->isActiveWindow());
   // The first is asked for while off the screen, then the second.
   first->Hide();
   first->SetActive();

@@ -44,7 +44,8 @@ bool OnPath(const char* program) {
 // once it accepts clients. It ends with this program (the parent-death
 // signal, and main's own stop), never when its last client leaves: on a
 // loaded machine a short-lived xprop can be the first client and leave
-// before the window manager has connected, which ended the server.
+// before the window manager has connected, which ended the server. Nor does
+// it reset then: a manager connecting while it reset found no display.
 bool StartServer() {
   int fds[2];
   if (pipe(fds) != 0) return false;
@@ -59,7 +60,7 @@ bool StartServer() {
     dup2(devnull, 2);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -108,10 +109,17 @@ bool StartReachableServer() {
 // Windows mapped before the manager runs are never focused by it: wait,
 // bounded, until it announces itself on the root window, reading the
 // property anew until it is there.
+// Whether the manager has ended, without taking its status.
+bool ManagerGone() {
+  siginfo_t info{};
+  return g_manager > 0 &&
+         waitid(P_PID, g_manager, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
 void WaitForManager() {
   if (!OnPath("xprop")) return;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < limit) {
+  while (std::chrono::steady_clock::now() < limit && !ManagerGone()) {
     std::string seen;
     if (FILE* f = popen("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r")) {
       char chunk[256];
@@ -156,15 +164,65 @@ void WaitForManagerToTakeWindows() {
   xcb_disconnect(c);
 }
 
+// What the manager writes goes to a file of its own, shown if it ends
+// before this program does.
+std::string g_managerLog;
+
 void StartManager() {
   if (!OnPath("openbox")) return;
+  if (g_managerLog.empty()) {
+    char name[] = "/tmp/morvanta-openbox-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) {
+      close(fd);
+      g_managerLog = name;
+    }
+  }
   g_manager = fork();
   if (g_manager == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
+    int out = g_managerLog.empty() ? -1 : open(g_managerLog.c_str(), O_WRONLY | O_APPEND);
+    if (out < 0) out = open("/dev/null", O_WRONLY);
+    dup2(out, 1);
+    dup2(out, 2);
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     _exit(127);
+  }
+}
+
+
+void ShowManagerLog() {
+  if (FILE* f = g_managerLog.empty() ? nullptr : fopen(g_managerLog.c_str(), "r")) {
+    char line[512];
+    while (fgets(line, sizeof line, f)) fprintf(stderr, "  openbox: %s", line);
+    fclose(f);
+  }
+}
+
+// Whether the manager has ended since it was started, said on the test's
+// output with what the manager wrote.
+bool ManagerEnded() {
+  int status = 0;
+  if (g_manager <= 0 || waitpid(g_manager, &status, WNOHANG) != g_manager) return false;
+  fprintf(stderr, "the window manager ended (%s %d)\n",
+          WIFSIGNALED(status) ? "signal" : "exit status",
+          WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+  ShowManagerLog();
+  g_manager = -1;
+  return true;
+}
+
+// A manager can fail to reach a server that is already serving (seen with
+// several test programs starting at once): it is started again, a few times
+// at most.
+void StartManagerAndWait() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    StartManager();
+    if (g_manager <= 0) return;
+    WaitForManager();
+    if (!ManagerEnded()) {
+      WaitForManagerToTakeWindows();
+      return;
+    }
   }
 }
 
@@ -174,7 +232,10 @@ bool XDisplayReady() {
   return g_ready;
 }
 
+// A manager that has ended is started again before the next test that needs
+// one.
 bool XWindowManagerRunning() {
+  if (ManagerEnded()) StartManagerAndWait();
   return g_manager > 0;
 }
 
@@ -182,16 +243,16 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (!testing::GTEST_FLAG(list_tests) && OnPath("Xvfb") && StartReachableServer()) {
     g_ready = true;
-    StartManager();
-    WaitForManager();
-    if (XWindowManagerRunning()) WaitForManagerToTakeWindows();
+    StartManagerAndWait();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
   const int rc = RUN_ALL_TESTS();
+  ManagerEnded();  // said, if it ended during the last tests
   for (const pid_t child : {g_manager, g_server}) {
     if (child <= 0) continue;
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
   }
+  if (!g_managerLog.empty()) unlink(g_managerLog.c_str());
   return rc;
 }
