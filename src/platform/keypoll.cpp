@@ -718,13 +718,16 @@ void AnsweredModalGoes(QDialog& dialog) {
   // window below: keys typed at once after the answer would be lost in
   // between. Moved first, in the same stream of requests as the unmapping,
   // they reach that window, and rule 6 passes them on. Only while the
-  // server has the keyboard in the dialog: the user may have put it
-  // elsewhere since.
+  // server has the keyboard in the dialog or still in that window (a
+  // window manager under load focuses a new box late): the user may have
+  // put it elsewhere since. Given at the server's time even where it is
+  // already, so that the manager's late focus of the box, stamped earlier,
+  // is void: the box would leave the screen with the keyboard.
   QWindow* box = dialog.windowHandle();
   QWindow* below = box ? box->transientParent() : nullptr;
   QWidget* owner = below && below->handle() ? QWidget::find(below->winId()) : nullptr;
   if (owner && dialog.property(kInModalRun).toBool() && dialog.isActiveWindow() &&
-      ServerFocusIn(&dialog))
+      ServerFocusIn(&dialog, owner))
     GiveKeyboardNow(owner);
 }
 

@@ -128,17 +128,19 @@ void GiveKeyboardNow(QWidget* window) {
 }
 
 // Whether the server has the keyboard in that window, whatever Qt believes.
-bool ServerFocusIn(QWidget* window) {
+bool ServerFocusIn(QWidget* window, QWidget* orIn) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* c = XConnection();
   if (!c) return false;
   xcb_get_input_focus_reply_t* reply =
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  const bool in = reply && reply->focus == static_cast<xcb_window_t>(window->winId());
+  const bool in = reply && (reply->focus == static_cast<xcb_window_t>(window->winId()) ||
+                            (orIn && reply->focus == static_cast<xcb_window_t>(orIn->winId())));
   free(reply);
   return in;
 #else
   (void)window;
+  (void)orIn;
   return false;
 #endif
 }

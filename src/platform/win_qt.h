@@ -72,9 +72,10 @@ int ExecModal(QDialog& dialog);
 // system's keyboard moves to the window it stands over first.
 void AnsweredModalGoes(QDialog& dialog);
 // Under X: the server's keyboard goes to that window at once (shown and not
-// minimised); whether the server has it in that window, whatever Qt believes.
+// minimised); whether the server has it in that window (or in the other
+// one given), whatever Qt believes.
 void GiveKeyboardNow(QWidget* window);
-bool ServerFocusIn(QWidget* window);
+bool ServerFocusIn(QWidget* window, QWidget* orIn = nullptr);
 // Whether the piece at that place is still the newest work queued but for
 // paints.
 bool IsNewestWork(std::uint64_t seq);
