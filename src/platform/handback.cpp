@@ -63,7 +63,9 @@
 //    dropped as the task-modal box has it. An answered box hands the
 //    server's keyboard to its owner before it leaves the screen
 //    (AnsweredModalGoes): else the server would send the keys typed while
-//    the window manager moves the keyboard on to no window of ours.
+//    the window manager moves the keyboard on to no window of ours. It
+//    does so at the server's time also where the owner still has the
+//    keyboard, so that a window manager's late focus of the box is void.
 // 7. A key passed on is the toolkit's own key event, translated by its
 //    keyboard handling (keypad, NumLock, CapsLock, keyboard group, any
 //    symbol, a changed mapping). A key the toolkit would drop (sent to a
