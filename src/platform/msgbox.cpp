@@ -127,7 +127,8 @@ void GiveKeyboardNow(QWidget* window) {
 #endif
 }
 
-// Whether the server has the keyboard in that window, whatever Qt believes.
+// Whether the server has the keyboard in that window (or in orIn), whatever
+// Qt believes.
 bool ServerFocusIn(QWidget* window, QWidget* orIn) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* c = XConnection();
