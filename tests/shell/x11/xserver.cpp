@@ -106,9 +106,6 @@ bool StartReachableServer() {
   return false;
 }
 
-// Windows mapped before the manager runs are never focused by it: wait,
-// bounded, until it announces itself on the root window, reading the
-// property anew until it is there.
 // Whether the manager has ended, without taking its status.
 bool ManagerGone() {
   siginfo_t info{};
@@ -116,6 +113,9 @@ bool ManagerGone() {
          waitid(P_PID, g_manager, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
 }
 
+// Windows mapped before the manager runs are never focused by it: wait,
+// bounded, until it announces itself on the root window (or ends), reading
+// the property anew until it is there.
 void WaitForManager() {
   if (!OnPath("xprop")) return;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -188,7 +188,6 @@ void StartManager() {
     _exit(127);
   }
 }
-
 
 void ShowManagerLog() {
   if (FILE* f = g_managerLog.empty() ? nullptr : fopen(g_managerLog.c_str(), "r")) {
