@@ -44,7 +44,11 @@
 //    all input after it:
 //    - a key for a dialog that input handed back before it opened waits for
 //      the dialog's activation event (the toolkit's dialogs treat their
-//      fields as the user's only then);
+//      fields as the user's only then), or until the window manager refuses
+//      the activation (it marks the dialog as asking for attention) or the
+//      user gives input elsewhere (a click, or a key sent to another
+//      window), whichever comes first: a manager that never activates the
+//      dialog does not leave the program deaf;
 //    - a click joins the click handed back before it into a double or
 //      triple click only when the user made it so, by the two events' time
 //      stamps; one the user made apart waits until the widget has taken
@@ -56,22 +60,33 @@
 //    the keyboard back from it (the box's owner), and its server time
 //    follows the answer's: once the dialog's run has returned it goes to
 //    the dialog that the answer brings (Save As, the next question), else
-//    to the window below, however long the program took meanwhile. (The
+//    to the window below, however long the program took meanwhile; a box
+//    over no window, or a window below that has gone since (a "No" that
+//    closed it), leaves it to the window that has the keyboard then, once
+//    one of ours has it. (The
 //    input read with the answer is taken as its run returns, before the
 //    next dialog can block the window it was sent to.) A key the window
 //    system sent to any other window stays that window's: held for it, or
 //    dropped as the task-modal box has it. An answered box hands the
 //    server's keyboard to its owner before it leaves the screen
 //    (AnsweredModalGoes): else the server would send the keys typed while
-//    the window manager moves the keyboard on to no window of ours. It
-//    does so at the server's time also where the owner still has the
-//    keyboard, so that a window manager's late focus of the box is void.
+//    the window manager moves the keyboard on to no window of ours. Every
+//    request for the keyboard carries the server time of the user's input
+//    it answers (the answer's key or click), never the server's "now": the
+//    server refuses it where the user has put the keyboard elsewhere since,
+//    in another program too, and the program never takes it back from
+//    there. After the box the keyboard goes back to the window that had it
+//    only where the server still has it in the box or the window below.
+//    What an answer brings ends when the next modal run returns.
 // 7. A key passed on is the toolkit's own key event, translated by its
 //    keyboard handling (keypad, NumLock, CapsLock, keyboard group, any
 //    symbol, a changed mapping). A key the toolkit would drop (sent to a
 //    window that the next dialog already blocks) is handed back to the
 //    window system, addressed to that dialog, once the dialog is active,
-//    and input after it waits until it has come back.
+//    and input after it waits until it has come back, or until a marker
+//    sent behind it has (an input method may keep the key). A key's
+//    release goes where its press went, after it; a release whose press was
+//    not passed on is never passed on.
 // 8. The queue looks again only when something that can change what may
 //    run happens: work queued, a piece or a wait ended, a key poll ended, a
 //    modal run started or ended, a window shown, hidden or activated, a

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -53,10 +54,33 @@ struct HeldEvent {
   std::uint64_t seq = 0;  // its place in the queue of work
   // A shortcut the computation took: its command runs in the key's place.
   std::function<void()> command;
-  // A key typed after the answer into a box that stood over no window: it
-  // goes to a dialog that comes next, or nowhere.
+  // A key typed after an answer: it goes to the dialog that comes next,
+  // else to the window below the box; a box over no window, or a window
+  // gone meanwhile (a "No" that closed it), leaves it to the window that has
+  // the keyboard by then.
+  bool afterAnswer = false;
   bool toNextDialogOnly = false;
+  QPointer<QObject> answeredRun;  // the answered dialog, while its run is on
+  // When it began to wait (MovedOnCount): the user's input elsewhere since
+  // ends its wait for a dialog's activation.
+  std::uint64_t since = 0;
+  // A key press handed on: the widget it went to, which takes its release.
+  QPointer<QWidget> deliveredTo;
+  quint32 scanCode = 0;
+  int key = 0;
+  bool releaseSent = false;  // the key was up already: its release went with it
+  bool releaseHeld = false;  // its release came, and follows it
+  // A key release that follows its press there, and only there.
+  std::shared_ptr<HeldEvent> pressOf;
 };
+// The user's input elsewhere, and the window manager's refusals to activate
+// a dialog, counted: a key that waits for a dialog's activation waits no
+// longer once either has come since it began to wait (handback.cpp, rule 5).
+std::uint64_t g_movedOn = 0;
+// Key presses typed after an answer and held, whose release has not come
+// (the oldest let go after a few: a release can be lost with its window).
+std::deque<std::shared_ptr<HeldEvent>> g_pressesAfterAnswer;
+constexpr std::size_t kPressesKept = 16;
 // Key presses for each computing window, oldest first.
 std::map<Window*, std::deque<std::shared_ptr<HeldEvent>>> g_keys;
 // The last one held: while it is still the newest work queued, mouse moves
@@ -99,10 +123,35 @@ namespace {
 
 // A modal dialog up now takes keys once it is the active window: until its
 // activation event the toolkit's own dialogs (the file dialog) do not yet
-// treat their fields as the user's.
-bool ModalTakesKeys() {
+// treat their fields as the user's. A window manager may never activate it
+// (it prevents a focus steal, the dialog is on another desktop): a key
+// waits no longer once the manager has refused or the user has given input
+// elsewhere since the key began to wait.
+bool ModalTakesKeys(std::uint64_t since) {
   QWidget* modal = QApplication::activeModalWidget();
-  return !modal || modal->isActiveWindow() || QApplication::activePopupWidget();
+  return !modal || modal->isActiveWindow() || QApplication::activePopupWidget() ||
+         g_movedOn > since;
+}
+
+std::uint64_t MovedOnCount() {
+  return g_movedOn;
+}
+
+void InputMovedOn() {
+  ++g_movedOn;
+  WakeHeldInput();
+}
+
+bool StillThere(QObject* receiver);
+
+// Where a key typed after an answer goes once the window below the box is
+// gone, or there was none: the dialog up now, else the window that has the
+// keyboard. None yet: it waits (ReadyFor).
+QWidget* AfterAnswerTarget() {
+  QWidget* to = QApplication::activeModalWidget();
+  if (!to) to = QApplication::activeWindow();
+  if (!to || !to->isVisible() || !StillThere(to)) return nullptr;
+  return to->focusWidget() ? to->focusWidget() : to;
 }
 
 // Where a key typed ahead goes now, as the window system sends a key: to
@@ -210,6 +259,36 @@ bool StillThere(QObject* receiver) {
   return true;
 }
 
+// Whether the key of that code is down on the keyboard now (under X; else
+// taken as down, its release to come).
+bool KeyDown(quint32 code) {
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = XConnection();
+  if (!c || code == 0 || code > 255) return true;
+  xcb_query_keymap_reply_t* r = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+  const bool down = !r || (r->keys[code / 8] & (1u << (code % 8)));
+  free(r);
+  return down;
+#else
+  (void)code;
+  return true;
+#endif
+}
+
+// A key press typed after an answer has been handed on: when the key is up
+// already and its release has not come to the program, the toolkit has
+// dropped that release (sent to a window that the next dialog blocked), and
+// it goes now, where the press went. One that comes later is then dropped.
+void ReleaseIfUp(HeldEvent& held, const QKeyEvent& press) {
+  if (!held.deliveredTo || held.releaseHeld || KeyDown(press.nativeScanCode())) return;
+  QKeyEvent release(QEvent::KeyRelease, press.key(), press.modifiers(), press.nativeScanCode(),
+                    press.nativeVirtualKey(), press.nativeModifiers(), press.text(), false, 1,
+                    press.device());
+  release.setTimestamp(press.timestamp());
+  held.releaseSent = true;
+  QCoreApplication::sendEvent(held.deliveredTo, &release);
+}
+
 void Deliver(HeldEvent& held) {
   Unqueue(held);
   const Delivering delivering;
@@ -219,9 +298,17 @@ void Deliver(HeldEvent& held) {
     return;
   }
   std::unique_ptr<QEvent> e = std::move(held.event);
-  if (e && held.toNextDialogOnly) {
-    if (QWidget* modal = QApplication::activeModalWidget())
-      QCoreApplication::sendEvent(modal->focusWidget() ? modal->focusWidget() : modal, e.get());
+  if (e && held.pressOf) {
+    // A release goes where its press went, never without it.
+    if (QWidget* to = held.pressOf->deliveredTo) QCoreApplication::sendEvent(to, e.get());
+    return;
+  }
+  if (e && held.afterAnswer && (held.toNextDialogOnly || !StillThere(held.receiver))) {
+    if (QWidget* to = AfterAnswerTarget()) {
+      QCoreApplication::sendEvent(to, e.get());
+      held.deliveredTo = to;
+      ReleaseIfUp(held, static_cast<const QKeyEvent&>(*e));
+    }
     return;
   }
   if (!e || !StillThere(held.receiver)) return;
@@ -238,7 +325,12 @@ void Deliver(HeldEvent& held) {
     QKeyEvent key(type, ke.key(), ke.modifiers(), ke.nativeScanCode(), ke.nativeVirtualKey(),
                   ke.nativeModifiers(), ke.text(), ke.isAutoRepeat(), ke.count(), ke.device());
     key.setTimestamp(ke.timestamp());
+    const QPointer<QWidget> to = target;
     QCoreApplication::sendEvent(target, &key);
+    if (type == QEvent::KeyPress) {
+      held.deliveredTo = to;
+      if (held.afterAnswer) ReleaseIfUp(held, ke);
+    }
     return;
   }
   if (held.receiver->isWidgetType()) {
@@ -270,7 +362,11 @@ bool ReadyFor(const HeldEvent& held) {
     if (!joined) return false;
   }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return true;
-  return ModalTakesKeys();
+  if (held.pressOf) return !held.pressOf->event;  // its press has gone
+  if (held.afterAnswer && (held.toNextDialogOnly || !StillThere(held.receiver)) &&
+      !AfterAnswerTarget())
+    return g_movedOn > held.since;  // dropped once the user is elsewhere
+  return ModalTakesKeys(held.since);
 }
 
 // A copy that keeps its own position: a pointer event shares its points
@@ -312,6 +408,7 @@ void HoldBack(QObject* receiver, const QEvent& e, Window* forWindow = nullptr) {
   held->receiver = receiver;
   held->event.reset(CopyOf(e));
   held->queuedFor = forWindow;
+  held->since = g_movedOn;
   g_lastHeld = held;
   if (forWindow)
     g_keys[forWindow].push_back(held);
@@ -360,10 +457,40 @@ void HoldAfterAnswer(QWidget* dialog, const QKeyEvent& e) {
   QWidget* below = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   auto held = std::make_shared<HeldEvent>();
   held->receiver = below;
+  held->afterAnswer = true;
   held->toNextDialogOnly = below == nullptr;
+  held->since = g_movedOn;
+  if (dialog->property(kInModalRun).toBool()) held->answeredRun = dialog;
   held->event.reset(CopyOf(e));
+  held->scanCode = e.nativeScanCode();
+  held->key = e.key();
   held->seq = PostKeyAfterAnswer([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
-                                 below, dialog->property(kInModalRun).toBool() ? dialog : nullptr);
+                                 below, held->answeredRun);
+  g_pressesAfterAnswer.push_back(held);
+  if (g_pressesAfterAnswer.size() > kPressesKept) g_pressesAfterAnswer.pop_front();
+}
+
+// The release of a key press held after an answer: it follows the press,
+// to where the press went. False when the release is no such press's.
+bool HoldReleaseOfAnswerKey(const QKeyEvent& e) {
+  const auto it = std::find_if(
+      g_pressesAfterAnswer.begin(), g_pressesAfterAnswer.end(),
+      [&e](const auto& p) { return p->scanCode == e.nativeScanCode() && p->key == e.key(); });
+  if (it == g_pressesAfterAnswer.end()) return false;
+  const std::shared_ptr<HeldEvent> press = *it;
+  g_pressesAfterAnswer.erase(it);
+  if (press->releaseSent) return true;  // it went with its press
+  press->releaseHeld = true;
+  auto held = std::make_shared<HeldEvent>();
+  held->receiver = press->receiver;
+  held->pressOf = press;
+  held->event.reset(CopyOf(e));
+  QObject* run = press->answeredRun && press->answeredRun->property(kInModalRun).toBool()
+                     ? press->answeredRun.data()
+                     : nullptr;
+  held->seq = PostKeyAfterAnswer([held] { Deliver(*held); }, [held] { return ReadyFor(*held); },
+                                 TopOf(press->receiver), run);
+  return true;
 }
 
 // Alt and a letter that a button of a dialog underlines: pressed now, by
@@ -413,26 +540,29 @@ class KeysAfterAnswer : public QAbstractNativeEventFilter {
     installed_ = new KeysAfterAnswer;  // lives as long as the program
     qApp->installNativeEventFilter(installed_);
   }
-  // A modal run returned: what its answer may bring.
-  static void Answered(QDialog& dialog) {
-    if (!installed_ || dialog.property(kBoxWindow).toULongLong() == 0) return;
+  // A modal run returned: what its answer may bring, until the next run
+  // returns (the answer of a run that took no input brings nothing).
+  static void Answered(QDialog* dialog) {
+    if (!installed_) return;
     Answer& a = installed_->answer_;
+    a = Answer{};
+    if (!dialog || dialog->property(kBoxWindow).toULongLong() == 0) return;
     a.valid = true;
-    a.time = static_cast<xcb_timestamp_t>(dialog.property(kAnswerTime).toULongLong());
-    a.box = static_cast<xcb_window_t>(dialog.property(kBoxWindow).toULongLong());
-    a.owner = static_cast<xcb_window_t>(dialog.property(kOwnerWindow).toULongLong());
+    a.time = static_cast<xcb_timestamp_t>(dialog->property(kAnswerTime).toULongLong());
+    a.box = static_cast<xcb_window_t>(dialog->property(kBoxWindow).toULongLong());
+    a.owner = static_cast<xcb_window_t>(dialog->property(kOwnerWindow).toULongLong());
   }
   // The key event that came back from the window system: the toolkit has
   // it now, and input after it may go.
   static bool CameBack(const QKeyEvent& e) {
-    if (!installed_ || !installed_->echo_.pending ||
-        (e.type() != QEvent::KeyPress && e.type() != QEvent::ShortcutOverride) ||
-        e.timestamp() != installed_->echo_.time || e.nativeScanCode() != installed_->echo_.code)
+    if (!installed_ || !installed_->echo_.pending) return false;
+    const Echo& echo = installed_->echo_;
+    const bool press = e.type() == QEvent::KeyPress || e.type() == QEvent::ShortcutOverride;
+    if ((press ? XCB_KEY_PRESS : XCB_KEY_RELEASE) != echo.kind ||
+        (!press && e.type() != QEvent::KeyRelease) || e.timestamp() != echo.time ||
+        e.nativeScanCode() != echo.code)
       return false;
-    if (e.type() == QEvent::KeyPress) {
-      installed_->echo_.pending = false;
-      KeyInFlight(false);
-    }
+    if (e.type() != QEvent::ShortcutOverride) installed_->EndEcho();
     return true;
   }
 
@@ -440,30 +570,66 @@ class KeysAfterAnswer : public QAbstractNativeEventFilter {
     if (type != "xcb_generic_event_t") return false;
     const auto* ev = static_cast<const xcb_generic_event_t*>(message);
     const int kind = ev->response_type & 0x7f;
-    if (kind != XCB_KEY_PRESS && kind != XCB_BUTTON_PRESS) return false;
-    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    if (echo_.pending) {
-      if (kind == XCB_KEY_PRESS && (ev->response_type & 0x80) && key->event == echo_.window &&
-          key->time == echo_.time && key->detail == echo_.code) {
-        // Ours, back: the toolkit translates it now, unless the dialog has
-        // lost the keyboard meanwhile, and then it is dropped.
-        if (!ToolkitDrops(key->event)) return false;
-      }
-      // Any later input is behind it in the toolkit's queue.
-      echo_.pending = false;
-      KeyInFlight(false);
+    if (kind == XCB_CLIENT_MESSAGE) {
+      const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+      if (!marker_ || m->type != marker_) return false;
+      // Behind a key sent again: once the toolkit has handed on the events
+      // read before this one (its next round), it has handled that key,
+      // whether it made an event of it or its input method kept it.
+      const std::uint32_t serial = m->data.data32[0];
+      if (echo_.pending && serial == echo_.serial)
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, serial] {
+              if (echo_.pending && echo_.serial == serial) EndEcho();
+            },
+            Qt::QueuedConnection);
+      return true;
     }
-    if (kind != XCB_KEY_PRESS || !answer_.valid || InKeyPoll() || QApplication::activePopupWidget())
+    if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+      if (p->atom == netWmState_ && p->window == ModalWindow() && DemandsAttention(p->window))
+        InputMovedOn();  // the window manager's answer: no activation
       return false;
+    }
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE && kind != XCB_BUTTON_PRESS) return false;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    const bool ours = echo_.pending && kind == echo_.kind && key->event == echo_.window &&
+                      key->time == echo_.time && key->detail == echo_.code;
+    if (ours) {
+      // Back: the toolkit translates it now, unless the window has lost the
+      // keyboard meanwhile, and then it is dropped.
+      if (!ToolkitDrops(key->event)) return false;
+      EndEcho();
+      return true;
+    }
+    if (echo_.pending && kind != XCB_KEY_RELEASE) EndEcho();  // later input is behind it
+    if (kind == XCB_KEY_RELEASE) return PassRelease(*key);
+    const xcb_window_t modal = ModalWindow();
+    if (kind == XCB_BUTTON_PRESS ||
+        (key->event != modal && key->event != answer_.box && key->event != answer_.owner)) {
+      if (modal && key->event != modal) InputMovedOn();
+      if (kind == XCB_BUTTON_PRESS) return false;
+    }
+    if (!answer_.valid || InKeyPoll() || QApplication::activePopupWidget()) return false;
     if (key->event != answer_.box && key->event != answer_.owner) return false;
     // Not typed before the answer (the same millisecond counts: a key typed
     // at once), the server's clock wrapping round.
     if (answer_.time != 0 && static_cast<std::int32_t>(key->time - answer_.time) < 0) return false;
     if (!ToolkitDrops(key->event)) return false;
     QWidget* dialog = QApplication::activeModalWidget();
-    auto raw = std::make_shared<xcb_key_press_event_t>(*key);
-    PostKeyAfterAnswer([this, raw] { SendToDialog(*raw); }, [] { return ModalTakesKeys(); }, dialog,
-                       nullptr);
+    auto passed = std::make_shared<Passed>();
+    passed->key = *key;
+    passed_.push_back(passed);
+    if (passed_.size() > kPassedKept) passed_.pop_front();
+    const std::uint64_t since = MovedOnCount();
+    // Typed for the dialog up now, which the keyboard has not reached: it is
+    // asked for at the key's time, and the manager's answer ends the wait.
+    if (dialog && !dialog->isActiveWindow()) ActivateForInput(dialog, key->time);
+    PostKeyAfterAnswer(
+        [this, passed] { SendOn(*passed); },
+        [since] { return ModalTakesKeys(since) && (Target() || MovedOnCount() > since); }, dialog,
+        nullptr);
     return true;
   }
 
@@ -476,10 +642,52 @@ class KeysAfterAnswer : public QAbstractNativeEventFilter {
   };
   struct Echo {
     bool pending = false;
+    int kind = XCB_KEY_PRESS;
     xcb_timestamp_t time = 0;
     xcb_keycode_t code = 0;
     xcb_window_t window = 0;
+    std::uint32_t serial = 0;
   };
+  // A key press passed on, and where it went: its release follows it.
+  struct Passed {
+    xcb_key_press_event_t key{};
+    bool gone = false;
+    xcb_window_t to = XCB_NONE;
+  };
+
+  KeysAfterAnswer() {
+    marker_ = Atom("MORVANTA_KEY_PASSED");
+    netWmState_ = Atom("_NET_WM_STATE");
+    demandsAttention_ = Atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+  }
+
+  static xcb_atom_t Atom(const char* name) {
+    xcb_connection_t* c = XConnection();
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(r);
+    return atom;
+  }
+
+  bool DemandsAttention(xcb_window_t w) const {
+    xcb_connection_t* c = XConnection();
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, netWmState_, XCB_ATOM_ATOM, 0, 64), nullptr);
+    bool has = false;
+    if (r) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+      for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
+        has = has || atoms[i] == demandsAttention_;
+    }
+    free(r);
+    return has;
+  }
+
+  static xcb_window_t ModalWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? static_cast<xcb_window_t>(modal->internalWinId()) : XCB_NONE;
+  }
 
   static QWindow* WindowOfId(xcb_window_t id) {
     for (QWindow* w : QGuiApplication::allWindows())
@@ -497,26 +705,79 @@ class KeysAfterAnswer : public QAbstractNativeEventFilter {
     return modal && target != modal && !modal->isAncestorOf(target, QWindow::IncludeTransients);
   }
 
-  // The key, as the server sent it, sent again to the dialog that has the
-  // keyboard now; none up, it is dropped.
-  void SendToDialog(xcb_key_press_event_t key) {
-    QWidget* modal = QApplication::activeModalWidget();
+  // Where a key passed on goes: the dialog up now, else the window that
+  // has the keyboard (the window below the box may have closed).
+  static xcb_window_t Target() {
+    QWidget* to = QApplication::activeModalWidget();
+    if (!to) to = QApplication::activeWindow();
+    return to && to->isVisible() ? static_cast<xcb_window_t>(to->internalWinId()) : XCB_NONE;
+  }
+
+  // A release whose press was passed on goes where the press went, after
+  // it; one whose press was not is the toolkit's.
+  bool PassRelease(const xcb_key_press_event_t& key) {
+    const auto it = std::find_if(passed_.begin(), passed_.end(),
+                                 [&key](const auto& p) { return p->key.detail == key.detail; });
+    if (it == passed_.end()) return false;
+    const std::shared_ptr<Passed> press = *it;
+    passed_.erase(it);
+    auto release = std::make_shared<xcb_key_press_event_t>(key);
+    PostKeyAfterAnswer(
+        [this, press, release] {
+          if (press->to != XCB_NONE && WindowOfId(press->to)) Send(*release, press->to);
+        },
+        [press] { return press->gone; }, nullptr, nullptr);
+    return true;
+  }
+
+  void SendOn(Passed& passed) {
+    passed.gone = true;
+    const xcb_window_t to = Target();
+    if (to == XCB_NONE) return;  // the user is elsewhere: dropped
+    passed.to = to;
+    Send(passed.key, to);
+  }
+
+  // The key, as the server sent it, sent again to that window; then a
+  // marker, which comes back after it.
+  void Send(xcb_key_press_event_t key, xcb_window_t to) {
     xcb_connection_t* c = XConnection();
-    if (!modal || !modal->internalWinId() || !c) return;
-    key.response_type = XCB_KEY_PRESS;
-    key.event = static_cast<xcb_window_t>(modal->internalWinId());
+    if (!c) return;
+    const int kind = key.response_type & 0x7f;
+    key.response_type = static_cast<std::uint8_t>(kind);
+    key.event = to;
     key.child = XCB_NONE;
     std::array<char, 32> bytes{};
     std::memcpy(bytes.data(), &key, sizeof key);
-    xcb_send_event(c, 0, key.event, XCB_EVENT_MASK_KEY_PRESS, bytes.data());
+    xcb_send_event(c, 0, to,
+                   kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                   bytes.data());
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = to;
+    m.type = marker_;
+    m.data.data32[0] = ++serial_;
+    xcb_send_event(c, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
     xcb_flush(c);
-    echo_ = Echo{true, key.time, key.detail, key.event};
+    echo_ = Echo{true, kind, key.time, key.detail, to, serial_};
     KeyInFlight(true);
   }
 
+  void EndEcho() {
+    echo_.pending = false;
+    KeyInFlight(false);
+  }
+
+  static constexpr std::size_t kPassedKept = 16;
   static inline KeysAfterAnswer* installed_ = nullptr;
   Answer answer_;
   Echo echo_;
+  std::deque<std::shared_ptr<Passed>> passed_;
+  xcb_atom_t marker_ = XCB_ATOM_NONE;
+  xcb_atom_t netWmState_ = XCB_ATOM_NONE;
+  xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
+  std::uint32_t serial_ = 0;
 };
 #endif
 
@@ -609,9 +870,40 @@ bool IsDragInput(QEvent::Type t) {
          t == QEvent::Drop;
 }
 
+bool IsKeyEvent(QEvent::Type t) {
+  return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    // A key let through goes on to the parents of a widget that did not
+    // take it (Return from a field to its dialog's default button): that is
+    // the same key, not input to hold behind what came since.
+    if (!o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (IsKeyEvent(e->type()) && e == through_.event && e->type() == through_.type &&
+        through_.receiver && w != through_.receiver && w->isAncestorOf(through_.receiver) &&
+        static_cast<QKeyEvent*>(e)->timestamp() == through_.stamp) {
+      through_.receiver = w;
+      return false;
+    }
+    const bool taken = Filter(o, e);
+    if (!taken && IsKeyEvent(e->type()) && g_pollDepth == 0)
+      through_ = {e, e->type(), static_cast<QKeyEvent*>(e)->timestamp(), w};
+    return taken;
+  }
+
+ private:
+  struct Through {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    quint64 stamp = 0;
+    QPointer<QWidget> receiver;
+  };
+  Through through_;
+
+  bool Filter(QObject* o, QEvent* e) {
     if (!o->isWidgetType()) return false;
     QWidget* w = static_cast<QWidget*>(o);
     const QEvent::Type type = e->type();
@@ -660,9 +952,20 @@ class InputFilter : public QObject {
     if (QApplication::activePopupWidget()) return false;
     bool cameBack = false;
 #if QT_CONFIG(xcb)
-    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::KeyRelease)
       cameBack = KeysAfterAnswer::CameBack(*static_cast<QKeyEvent*>(e));
 #endif
+    if (!PartOfHandBack()) {
+      if (type == QEvent::MouseButtonPress)
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && !IsWithin(w->window(), modal))
+          InputMovedOn();  // a click elsewhere
+      if (type == QEvent::KeyRelease && !cameBack &&
+          HoldReleaseOfAnswerKey(*static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+      }
+    }
     if (!cameBack && !PartOfHandBack() &&
         (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || IsHeldBackInput(type)) &&
         !IsAnsweredModal(w->window()) && HeldInputGoesFirst()) {
@@ -728,7 +1031,11 @@ void AnsweredModalGoes(QDialog& dialog) {
   QWidget* owner = below && below->handle() ? QWidget::find(below->winId()) : nullptr;
   if (owner && dialog.property(kInModalRun).toBool() && dialog.isActiveWindow() &&
       ServerFocusIn(&dialog, owner))
-    GiveKeyboardNow(owner);
+    GiveKeyboardAt(owner, AnswerTime(dialog));
+}
+
+std::uint64_t AnswerTime(const QWidget& dialog) {
+  return dialog.property(kAnswerTime).toULongLong();
 }
 
 int ExecModal(QDialog& dialog) {
@@ -743,10 +1050,10 @@ int ExecModal(QDialog& dialog) {
   WakeHeldInput();
   g_modalRuns.emplace_back(&dialog);
   const int result = dialog.exec();
-  if (d) {
 #if QT_CONFIG(xcb)
-    KeysAfterAnswer::Answered(*d);
+  KeysAfterAnswer::Answered(d);
 #endif
+  if (d) {
     // Keys read with the answer, which the toolkit would drop once the next
     // dialog blocks their window, are taken now.
     TakeInputOfAnswer();

@@ -1,8 +1,5 @@
 #include "platform/msgbox.h"
 
-#include <cstdlib>
-#include <memory>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -15,6 +12,10 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
@@ -83,26 +84,40 @@ void DeleteOnceFocusMovedOn(QMessageBox* box) {
                            });
 }
 
-// For a while after the box, when Qt drops the keyboard to no window of ours
-// while the server still has it in the window it went back to (see
+// After the box, when Qt drops the keyboard to no window of ours while the
+// server still has it in the window it went back to (see
 // DeleteOnceFocusMovedOn), the window is activated again. A user's choice of
 // another window is never undone: the server would have moved the keyboard.
+// It ends by events only: the keyboard seen in another window, the window
+// gone, the next box, or its few returns spent.
 class KeyboardHold : public QObject {
  public:
   KeyboardHold(QWidget* window, QWidget* field) : QObject(qApp), window_(window), field_(field) {
+    delete current_;
+    current_ = this;
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardHold::Changed);
-    QTimer::singleShot(kHoldMs, this, [this] { deleteLater(); });
   }
+  ~KeyboardHold() override {
+    if (current_ == this) current_ = nullptr;
+  }
+  // A new box asks its own question: the hold of the last one is over.
+  static void End() { delete current_; }
 
  private:
-  static constexpr int kHoldMs = 5000;
   static constexpr int kMaxReturns = 3;
+  static inline KeyboardHold* current_ = nullptr;
   void Changed(QWindow* now) {
-    if (now || !window_ || !window_->isVisible() || returns_ >= kMaxReturns) return;
-    if (!ServerFocusIn(window_)) return;
-    ++returns_;
+    if (!window_ || !window_->isVisible()) return deleteLater();
+    if (now) {
+      // The keyboard is in a window of ours: the hold is over once it is
+      // another one than this.
+      if (now != window_->windowHandle()) deleteLater();
+      return;
+    }
+    if (!ServerFocusIn(window_)) return deleteLater();
     ActivateWindow(window_, false);
     if (field_ && field_->window() == window_) field_->setFocus(Qt::OtherFocusReason);
+    if (++returns_ >= kMaxReturns) deleteLater();
   }
   QPointer<QWidget> window_;
   QPointer<QWidget> field_;
@@ -114,36 +129,45 @@ class KeyboardHold : public QObject {
 // Under X the keyboard goes to that window at once. Left to the window
 // manager, there is a moment after the box goes when no window of ours has
 // it, and Qt deactivates the program when that moment runs long, as on a
-// loaded machine.
-void GiveKeyboardNow(QWidget* window) {
+// loaded machine. The request carries the server time of the user's input it
+// answers: the server refuses it where the user has put the keyboard
+// elsewhere since (a click in another program), so it never takes the
+// keyboard back from there; without such a time there is no request.
+void GiveKeyboardAt(QWidget* window, std::uint64_t userTime) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* c = XConnection();
-  if (!c || !window->isVisible() || window->isMinimized()) return;
+  if (!c || userTime == 0 || !window->isVisible() || window->isMinimized()) return;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
-                      XCB_CURRENT_TIME);
+                      static_cast<xcb_timestamp_t>(userTime));
   xcb_flush(c);
 #else
   (void)window;
+  (void)userTime;
 #endif
 }
 
-// Whether the server has the keyboard in that window (or in orIn), whatever
-// Qt believes.
-bool ServerFocusIn(QWidget* window, QWidget* orIn) {
+// Whether the server has the keyboard in one of those windows, whatever Qt
+// believes.
+bool ServerFocusIn(std::initializer_list<QWidget*> windows) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* c = XConnection();
   if (!c) return false;
   xcb_get_input_focus_reply_t* reply =
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  const bool in = reply && (reply->focus == static_cast<xcb_window_t>(window->winId()) ||
-                            (orIn && reply->focus == static_cast<xcb_window_t>(orIn->winId())));
+  bool in = false;
+  for (QWidget* w : windows)
+    in = in || (reply && w && w->internalWinId() &&
+                reply->focus == static_cast<xcb_window_t>(w->internalWinId()));
   free(reply);
   return in;
 #else
-  (void)window;
-  (void)orIn;
+  (void)windows;
   return false;
 #endif
+}
+
+bool ServerFocusIn(QWidget* window, QWidget* orIn) {
+  return ServerFocusIn({window, orIn});
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) {
@@ -225,10 +249,17 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
     if (QWindow* handle = box.windowHandle()) handle->setTransientParent(hadWindow->windowHandle());
   }
   QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box] { AnsweredModalGoes(box); });
+  KeyboardHold::End();
   ExecModal(box);
-  if (hadWindow && hadWindow->isVisible()) {
-    ActivateWindow(hadWindow, false);
-    GiveKeyboardNow(hadWindow);
+  // The keyboard goes back to the window that had it only where the server
+  // still has it in the box or in the window the box stood over: the user
+  // may have put it elsewhere since the answer, in another program too.
+  if (hadWindow && hadWindow->isVisible() &&
+      (!OnX() ||
+       ServerFocusIn({made.data(), hadWindow.data(), made ? made->parentWidget() : nullptr}))) {
+    GiveKeyboardAt(hadWindow, made ? AnswerTime(*made) : 0);
+    // Qt learns of a keyboard that stayed in the window only by asking.
+    if (QApplication::activeWindow() != hadWindow) ActivateWindow(hadWindow, false);
     if (hadFocus && hadFocus->window() == hadWindow) hadFocus->setFocus(Qt::OtherFocusReason);
     new KeyboardHold(hadWindow, hadFocus);
   }

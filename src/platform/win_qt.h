@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -71,11 +72,19 @@ int ExecModal(QDialog& dialog);
 // A modal dialog run by ExecModal is answered and about to go: the window
 // system's keyboard moves to the window it stands over first.
 void AnsweredModalGoes(QDialog& dialog);
-// Under X: the server's keyboard goes to that window at once (shown and not
-// minimised); whether the server has it in that window (or in the other
-// one given), whatever Qt believes.
-void GiveKeyboardNow(QWidget* window);
+// Under X: the server's keyboard goes to that window (shown and not
+// minimised) at the server time of the user's input the request answers,
+// none without one; the server refuses it where the keyboard has moved
+// since. Whether the server has the keyboard in one of the windows given,
+// whatever Qt believes.
+void GiveKeyboardAt(QWidget* window, std::uint64_t userTime);
+bool ServerFocusIn(std::initializer_list<QWidget*> windows);
 bool ServerFocusIn(QWidget* window, QWidget* orIn = nullptr);
+// Whether the program talks to an X server.
+bool OnX();
+// The server time of the last input a modal dialog run by ExecModal took:
+// its answer, once answered (0 when none came from the window system).
+std::uint64_t AnswerTime(const QWidget& dialog);
 // Whether the piece at that place is still the newest work queued but for
 // paints.
 bool IsNewestWork(std::uint64_t seq);
@@ -192,6 +201,10 @@ void ShowUnminimized(QWidget* w);
 // when raise) goes through here: w becomes the window last asked for, and
 // the request waits, when w is not on the screen yet, until it is.
 void ActivateWindow(QWidget* w, bool raise);
+// The window is asked to take the keyboard for input the user has given
+// (the server time of that input): under X through the window manager,
+// which may refuse it.
+void ActivateForInput(QWidget* w, std::uint64_t userTime);
 // Whether w is the window the program last asked to take the keyboard.
 bool IsLastActivated(const QWidget* w);
 // Starts following which windows are on the screen; made before a window is

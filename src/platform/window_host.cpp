@@ -1,28 +1,30 @@
 // The Qt host of a window: its frame, activation and drops, and the
 // canvas that shows the picture and passes on mouse and keys.
-#include "platform/window.h"
+#include <QtGui/qguiapplication_platform.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLayout>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/window.h"
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
@@ -191,6 +193,10 @@ xcb_connection_t* XConnection() {
 #endif
 }
 
+bool OnX() {
+  return XConnection() != nullptr;
+}
+
 void WatchWindowMapping() {
 #if QT_CONFIG(xcb)
   MapWatch::Get();
@@ -208,6 +214,39 @@ void ActivateWindow(QWidget* w, bool raise) {
   }
 #endif
   w->activateWindow();
+}
+
+void ActivateForInput(QWidget* w, std::uint64_t userTime) {
+  if (!w) return;
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = XConnection();
+  if (c && userTime != 0 && w->isVisible() && w->internalWinId()) {
+    // Asked of the window manager as the toolkit asks, but at the time of
+    // the user's input: a manager that prevents focus steals judges by it.
+    g_lastActivated = w;
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (atom) {
+      xcb_client_message_event_t e{};
+      e.response_type = XCB_CLIENT_MESSAGE;
+      e.format = 32;
+      e.window = static_cast<xcb_window_t>(w->internalWinId());
+      e.type = atom->atom;
+      e.data.data32[0] = 1;  // from an application
+      e.data.data32[1] = static_cast<std::uint32_t>(userTime);
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+      xcb_send_event(c, 0, root,
+                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&e));
+      xcb_flush(c);
+      free(atom);
+      return;
+    }
+  }
+#endif
+  (void)userTime;
+  ActivateWindow(w, false);
 }
 
 bool IsLastActivated(const QWidget* w) {

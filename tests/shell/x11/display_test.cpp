@@ -26,7 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/line_editor.h"
@@ -157,6 +159,13 @@ bool KeepAbove(QWidget* w, bool above) {
       return true;
   }
   return false;
+}
+
+// Waits until the window manager has handled everything asked of it
+// before (late resizes, activations) and the program has handled what
+// that did: a question to the manager and its answer, not a time.
+bool ManagerSettled(QWidget* w) {
+  return KeepAbove(w, true) && KeepAbove(w, false);
 }
 
 }  // namespace
@@ -441,7 +450,7 @@ TEST(XDisplay, AfterAMessageBoxTheKeyboardGoesBackToTheFieldThatHadIt) {
       return QApplication::activeWindow() == &dialog && QApplication::focusWidget() == &field;
     }));
     // Settled there, not taken away by the window manager afterwards.
-    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(ManagerSettled(&dialog));
     EXPECT_EQ(QApplication::focusWidget(), &field);
   }
   plot->Destroy();
@@ -521,7 +530,7 @@ TEST(XDisplay, APerfectFitsReportIsInFrontOnceItsMessageIsAnswered) {
   EXPECT_TRUE(WaitFor(
       [&] { return report->isActiveWindow() && StackPosition(report) > StackPosition(plotHost); }));
   // Settled there, not taken back by the plot afterwards.
-  WaitFor([] { return false; }, 500);
+  EXPECT_TRUE(ManagerSettled(report));
   EXPECT_TRUE(report->isActiveWindow());
   EXPECT_GT(StackPosition(report), StackPosition(plotHost));
   data->Destroy();
@@ -555,7 +564,7 @@ TEST(XDisplay, APlotsSizeIsAChangeOnlyWhenTheUserGivesIt) {
       return host->isVisible() && host->width() == width && host->height() == height;
     })) << width
         << "x" << height;
-    WaitFor([] { return false; }, 300);  // late resizes of the window manager
+    EXPECT_TRUE(ManagerSettled(host));  // late resizes of the window manager
     plot->RepaintPicture();
     plot->UpdateWindow();
     ui::ProcessPendingEvents();
@@ -732,9 +741,10 @@ xcb_keycode_t MapSpareKey(xcb_keysym_t lower, xcb_keysym_t upper) {
 }
 
 // Once a modal box or dialog is up and active, runs what on it (a look
-// every few milliseconds, the program's loop running meanwhile).
-void OnActiveModal(const std::function<void(QWidget*)>& what) {
-  auto* look = new QTimer(qApp);
+// every few milliseconds, the program's loop running meanwhile). The look
+// ends with scope, the test's: it never types into a later test's dialog.
+void OnActiveModal(QObject* scope, const std::function<void(QWidget*)>& what) {
+  auto* look = new QTimer(scope);
   QObject::connect(look, &QTimer::timeout, [look, what] {
     QWidget* box = QApplication::activeModalWidget();
     if (!box || QApplication::activeWindow() != box || !box->isVisible()) return;
@@ -760,6 +770,52 @@ xcb_window_t XId(QWidget* w) {
   return static_cast<xcb_window_t>(w->winId());
 }
 
+// A window that notes the characters it takes, and where the keyboard is:
+// the window that has it at the server, whatever the program believes.
+class KeyWin : public ui::Window {
+ public:
+  explicit KeyWin(const char* name) : Window(nullptr, name) { SetAutoDelete(false); }
+  void EvChar(int ch) override { typed += static_cast<char>(ch); }
+  std::string typed;
+};
+
+xcb_window_t ServerFocus() {
+  xcb_connection_t* c = XConnection();
+  xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const xcb_window_t focus = r ? r->focus : static_cast<xcb_window_t>(XCB_NONE);
+  free(r);
+  return focus;
+}
+
+// A window of another program: its own connection to the server, managed
+// by the window manager like any other.
+class ForeignWindow {
+ public:
+  ForeignWindow() : c_(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    id_ = xcb_generate_id(c_);
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, screen->root, 600, 500, 200, 150, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    xcb_map_window(c_, id_);
+    xcb_flush(c_);
+  }
+  ~ForeignWindow() { xcb_disconnect(c_); }
+  xcb_window_t Id() const { return id_; }
+  // Whether it is mapped (the manager has taken it on).
+  bool Mapped() {
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id_), nullptr);
+    const bool mapped = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return mapped;
+  }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t id_ = 0;
+};
+
 // A window for the tests of keys typed after an answer; the program
 // stalls (as a loaded machine stalls it) after each answer for the test's
 // parameter in milliseconds, before the next question comes.
@@ -768,14 +824,20 @@ class XAnswer : public ::testing::TestWithParam<int> {
   void SetUp() override {
     REQUIRE_X_DISPLAY();
     if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+    scope_ = std::make_unique<QObject>();
     data_ = Open("noname1", 100);
     ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
     ui::SetStallForTests(GetParam());
-    // A box left open by a lost key fails the test rather than waits.
-    guard_.setSingleShot(true);
-    QObject::connect(&guard_, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
+    // A box left open by a lost key fails the test rather than waits; the
+    // limit tells a lost key from a slow machine, and counts from the keys.
+    guard_ = new QTimer(scope_.get());
+    guard_->setSingleShot(true);
+    QObject::connect(guard_, &QTimer::timeout, [this] {
+      if (ui::AnswerModal(ui::ModalAnswer::kEscape)) guard_->start(kGuardMs);
+    });
   }
   void TearDown() override {
+    scope_.reset();  // its looks and guard end with the test
     ui::SetStallForTests(0);
     for (ui::Window* w : {data_, other_})
       if (w) {
@@ -784,19 +846,22 @@ class XAnswer : public ::testing::TestWithParam<int> {
       }
     ui::ProcessPendingEvents();
   }
-  ui::Window* Open(const char* name, int x) {
-    auto* w = new ui::Window(nullptr, name);
-    w->SetAutoDelete(false);
+  ui::Window* Open(const char* name, int x, ui::Window* w = nullptr) {
+    if (!w) {
+      w = new ui::Window(nullptr, name);
+      w->SetAutoDelete(false);
+    }
     w->Create();
     w->SetPlacement({x, 100, x + 400, 400, false, false});
     w->Show();
     return w;
   }
+  // Once a box is up and active, runs what on it.
+  void OnBox(const std::function<void(QWidget*)>& what) { OnActiveModal(scope_.get(), what); }
+  // Keys are on their way: the guard counts from now.
+  void Sent() { guard_->start(kGuardMs + 2 * GetParam()); }
   int Ask(const char* question) {
-    guard_.start(5000 + 2 * GetParam());
-    const int answer = ui::MessageBox(data_, question, "careful!", ui::kMbYesNoCancel);
-    guard_.stop();
-    return answer;
+    return ui::MessageBox(data_, question, "careful!", ui::kMbYesNoCancel);
   }
   // Answers "save changes to noname1?" (Yes expected) and reads what the
   // dialog that comes next (a line editor standing for Save As) takes.
@@ -804,9 +869,7 @@ class XAnswer : public ::testing::TestWithParam<int> {
     std::string name;
     AsAHandler([&] {
       EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
-      guard_.start(5000 + 2 * GetParam());
       LineEditor(data_, name).Execute();
-      guard_.stop();
     });
     return name;
   }
@@ -820,9 +883,11 @@ class XAnswer : public ::testing::TestWithParam<int> {
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, XCB_NONE, 0, 0, 0);
     return true;
   }
+  static constexpr int kGuardMs = 30000;
+  std::unique_ptr<QObject> scope_;
   ui::Window* data_ = nullptr;
   ui::Window* other_ = nullptr;
-  QTimer guard_;
+  QTimer* guard_ = nullptr;
 };
 
 // Runs what once, when the window it watches leaves the screen.
@@ -848,17 +913,47 @@ INSTANTIATE_TEST_SUITE_P(Stalls, XAnswer, ::testing::Values(0, 300, 1300, 3000),
                            return "Stalled" + std::to_string(info.param) + "ms";
                          });
 
+// Runs what once, as the second modal dialog of the test is shown: before
+// the toolkit has asked for its map.
+class WhenSecondModalShown : public QObject {
+ public:
+  explicit WhenSecondModalShown(std::function<void()> what) : what_(std::move(what)) {
+    qApp->installEventFilter(this);
+  }
+  ~WhenSecondModalShown() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->isWindow() && w->isModal() && w != first_) {
+        if (!first_) {
+          first_ = w;
+        } else if (what_) {
+          std::exchange(what_, nullptr)();
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* first_ = nullptr;
+  std::function<void()> what_;
+};
+
 // Alt+Y answers "save changes?" and Save As (here a second question) comes
-// up; the n typed at once goes, by the server, to the window below, which
-// the new box blocks by the time the program reads it: the toolkit would
-// drop it. It answers the question that came next, however long the
-// program took in between.
+// up. The n typed into the window below arrives as that box comes, while
+// the toolkit still has its keyboard in the window below, which the new box
+// blocks: the toolkit drops such a key. It answers the question that came
+// next, however long the program took.
 TEST_P(XAnswer, AKeyTypedRightAfterAnAnswerGoesToTheQuestionThatComesNext) {
   const xcb_window_t below = XId(HostWidget(data_));
-  OnActiveModal([below](QWidget* box) {
-    ServerKey(XId(box), 'y', true);
-    GiveKeyboard(below);
+  WhenSecondModalShown typeAsTheNextComes([&] {
     ServerKey(below, 'n', false);
+    Sent();
+  });
+  OnBox([&](QWidget* box) {
+    ServerKey(XId(box), 'y', true);
+    Sent();
   });
   AsAHandler([&] {
     EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes);
@@ -869,9 +964,10 @@ TEST_P(XAnswer, AKeyTypedRightAfterAnAnswerGoesToTheQuestionThatComesNext) {
 // Alt+N Alt+N at full speed: the second, sent to the answered box, answers
 // the second question.
 TEST_P(XAnswer, AltNTwiceAtOnceAnswersTwoQuestions) {
-  OnActiveModal([](QWidget* box) {
+  OnBox([&](QWidget* box) {
     ServerKey(XId(box), 'n', true);
     ServerKey(XId(box), 'n', true);
+    Sent();
   });
   AsAHandler([&] {
     EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
@@ -884,12 +980,31 @@ TEST_P(XAnswer, AltNTwiceAtOnceAnswersTwoQuestions) {
 // another window. The keys reach the dialog that comes next.
 TEST_P(XAnswer, KeysTypedAsTheAnsweredBoxGoesReachTheDialogThatComesNext) {
   if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
-  WhenHidden typeWhenGone([] { TypeOnKeyboard({'1', '2', 0xff0d}); });  // Return
-  OnActiveModal([&](QWidget* box) {
+  WhenHidden typeWhenGone([&] {
+    TypeOnKeyboard({'1', '2', 0xff0d});  // Return
+    Sent();
+  });
+  OnBox([&](QWidget* box) {
     box->installEventFilter(&typeWhenGone);
     TypeOnKeyboard({0xffe9, 'y'}, true);  // Alt+Y
+    Sent();
   });
   EXPECT_EQ(YesThenName(), "12");
+}
+
+// Alt+N and Space at once: the Space, press and release, presses the
+// button of the question that comes next.
+TEST_P(XAnswer, SpaceTypedAtOnceAfterAnAnswerPressesTheNextQuestionsButton) {
+  if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
+  OnBox([&](QWidget*) {
+    TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
+    TypeOnKeyboard({' '});
+    Sent();
+  });
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
+    EXPECT_EQ(Ask("save changes to noname2?"), ui::kIdYes);  // its default button
+  });
 }
 
 // Alt+N, and the user puts the keyboard in another window before the next
@@ -899,19 +1014,78 @@ TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerAnswersNothing) {
   if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
   other_ = Open("notebook", 560);
   const xcb_window_t notebook = XId(HostWidget(other_));
-  WhenHidden typeElsewhere([notebook] {
+  WhenHidden typeElsewhere([&] {
     GiveKeyboard(notebook);
     TypeOnKeyboard({'n'});
-    OnActiveModal([](QWidget*) { TypeOnKeyboard({0xffe9, 'c'}, true); });  // Alt+C
+    OnBox([&](QWidget*) {
+      TypeOnKeyboard({0xffe9, 'c'}, true);  // Alt+C
+      Sent();
+    });
   });
-  OnActiveModal([&](QWidget* box) {
+  OnBox([&](QWidget* box) {
     box->installEventFilter(&typeElsewhere);
     TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
+    Sent();
   });
   AsAHandler([&] {
     EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
     EXPECT_EQ(Ask("save changes to noname2?"), ui::kIdCancel);
   });
+}
+
+// Alt+N, and as the box goes the user puts the keyboard in another window,
+// of this program or of another one: it stays there. The program never
+// takes it back for the window the box stood over.
+TEST_P(XAnswer, TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
+  if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
+  auto* notebook = new KeyWin("notebook");
+  other_ = Open("notebook", 560, notebook);
+  ForeignWindow foreign;
+  ASSERT_TRUE(WaitFor([&] { return foreign.Mapped(); }));
+  ASSERT_TRUE(ManagerSettled(HostWidget(data_)));
+  for (const xcb_window_t elsewhere : {XId(HostWidget(other_)), foreign.Id()}) {
+    GiveKeyboard(XId(HostWidget(data_)));
+    ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
+    WhenHidden putElsewhere([&] { GiveKeyboard(elsewhere); });
+    OnBox([&](QWidget* box) {
+      box->installEventFilter(&putElsewhere);
+      TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
+      Sent();
+    });
+    AsAHandler([&] { EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo); });
+    // Everything the program asked of the server and the manager is done.
+    ASSERT_TRUE(ManagerSettled(HostWidget(data_)));
+    EXPECT_EQ(ServerFocus(), elsewhere) << (elsewhere == foreign.Id() ? "another program" : "ours");
+    if (elsewhere == foreign.Id()) continue;
+    // And what the user types next goes there.
+    EXPECT_TRUE(WaitFor([&] { return HostWidget(other_)->isActiveWindow(); }));
+    TypeOnKeyboard({'a', 'b'});
+    EXPECT_TRUE(WaitFor([&] { return notebook->typed == "ab"; })) << notebook->typed;
+  }
+}
+
+// "No" ends the chain of questions and its window closes; a b c typed at
+// once after Alt+N belong to the window that has the keyboard once it has
+// gone.
+TEST_P(XAnswer, KeysTypedAtOnceAfterANoThatClosesTheWindowGoToTheNextWindow) {
+  if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
+  auto* notebook = new KeyWin("notebook");
+  other_ = Open("notebook", 560, notebook);
+  ASSERT_TRUE(WaitFor([&] { return HostWidget(other_)->isActiveWindow(); }));
+  GiveKeyboard(XId(HostWidget(data_)));
+  ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
+  OnBox([&](QWidget*) {
+    TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
+    TypeOnKeyboard({'a', 'b', 'c'});
+    Sent();
+  });
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
+    data_->Destroy();
+    delete data_;
+    data_ = nullptr;
+  });
+  EXPECT_TRUE(WaitFor([&] { return notebook->typed == "abc"; })) << notebook->typed;
 }
 
 // Keypad digits with NumLock on and a letter of a mapping changed while
@@ -923,12 +1097,34 @@ TEST_P(XAnswer, KeypadAndAccentedKeysAfterAnAnswerReachTheNextDialog) {
   const xcb_keycode_t keypad1 = KeyCodeOf(0xff9c);  // KP_End, KP_1 with NumLock
   ASSERT_NE(keypad1, 0);
   const xcb_window_t below = XId(HostWidget(data_));
-  OnActiveModal([=](QWidget* box) {
+  OnBox([=](QWidget* box) {
     ServerKey(XId(box), 'y', true);
     GiveKeyboard(below);
     ServerKeyCode(below, keypad1, XCB_MOD_MASK_2);
     ServerKeyCode(below, accented, 0);
     ServerKeyCode(below, KeyCodeOf(0xff0d), 0);  // Return
+    Sent();
   });
   EXPECT_EQ(YesThenName(), "1\xe9");  // the system's text is single-byte
+}
+
+// A dead key and the letter it accents, typed into the window below as
+// Save As comes after Alt+Y: the input method keeps the dead key and makes
+// one letter of the two, and the keys after it are not held up by the key
+// it kept.
+TEST_P(XAnswer, ADeadKeyAfterAnAnswerAccentsTheLetterInTheNextDialog) {
+  const xcb_keycode_t dead = MapSpareKey(0xfe51, 0xfe51);  // dead_acute
+  ASSERT_NE(dead, 0);
+  const xcb_window_t below = XId(HostWidget(data_));
+  WhenSecondModalShown typeAsTheNextComes([&] {
+    ServerKeyCode(below, dead, 0);
+    ServerKey(below, 'e', false);
+    ServerKeyCode(below, KeyCodeOf(0xff0d), 0);  // Return
+    Sent();
+  });
+  OnBox([&](QWidget* box) {
+    ServerKey(XId(box), 'y', true);
+    Sent();
+  });
+  EXPECT_EQ(YesThenName(), "\xe9");
 }
