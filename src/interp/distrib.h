@@ -38,12 +38,12 @@ Real StudentInverse(Real p, Real df, Real C, int n = 0);
 Real ChiSqLogConstant(int df, bool* aborted = nullptr);
 // The point below which the density stays under 10^-(decimals+2).
 Real ChiSqLowerBound(int df, Real K, int decimals = 5);
-// The density; at x below 1e-13 the stand-ins 1/√(2π·1e-13) (df 1), 0.5
+// The density: 0 below 0; at 0 the stand-ins 1/√(2π·1e-13) (df 1), 0.5
 // (df 2) and 0.
 Real ChiSqDensity(Real x, Real K, int df);
-// P(X > x).
+// P(X > x); 1 for x <= 0.
 Real ChiSqTail(Real x, Real K, Real c, int df, int n = 0);
-// P(a < X < b); 0 unless b >= a + 1e-13 and a >= 0.
+// P(a < X < b), counted from 0 when a is negative; 0 unless b >= a + 1e-13.
 Real ChiSqBetween(Real a, Real b, Real K, int df, int n = 0);
 // x with P(X > x) = p; +inf for p <= 0, 0 for p >= 1.
 Real ChiSqInverse(Real p, Real K, Real c, int df, bool* aborted = nullptr, int n = 0);
@@ -52,7 +52,7 @@ Real ChiSqInverse(Real p, Real K, Real c, int df, bool* aborted = nullptr, int n
 // L = lnΓ((m+n)/2) - lnΓ(m/2) - lnΓ(n/2), Kf = L + (m·ln m + n·ln n)/2;
 // false (L = 0) when they cannot be formed.
 bool FLogConstant(int m, int n, Real* Kf, Real* L);
-// The density; at x <= 0: 1 for m = 2, else 0.
+// The density: 0 below 0; at 0: 1 for m = 2, else 0.
 Real FDensity(Real x, Real Kf, int m, int n);
 // P(F > x).
 Real FTail(Real x, Real Kf, Real L, int m, int n, int steps = 0);

@@ -90,7 +90,9 @@ Real ChiSqLowerBound(int df, Real K, int decimals) {
 
 Real ChiSqDensity(Real x, Real, int df) {
   if (df < 1 || std::isnan(x)) return kNaN;
-  if (x <= 0) {
+  // No chi-square value is negative; the stand-ins are for the point 0.
+  if (x < 0) return 0;
+  if (x == 0) {
     if (df == 1) return 1 / std::sqrt(2 * Pi * SmallTolerance);
     return df == 2 ? 0.5L : 0;
   }
@@ -99,6 +101,7 @@ Real ChiSqDensity(Real x, Real, int df) {
 
 Real ChiSqTail(Real x, Real, Real, int df, int) {
   if (df < 1 || std::isnan(x)) return kNaN;
+  if (x <= 0) return 1;
   Real lower, upper;
   ChiSqRatios(x, df, &lower, &upper);
   return upper;
@@ -106,7 +109,9 @@ Real ChiSqTail(Real x, Real, Real, int df, int) {
 
 Real ChiSqBetween(Real a, Real b, Real, int df, int) {
   if (df < 1 || std::isnan(a) || std::isnan(b)) return kNaN;
-  if (!(b >= a + SmallTolerance && a >= 0)) return 0;
+  if (!(b >= a + SmallTolerance) || b <= 0) return 0;
+  // Below 0 there is no mass: the interval counts from 0.
+  if (a < 0) a = 0;
   Real la, ua, lb, ub;
   ChiSqRatios(a, df, &la, &ua);
   ChiSqRatios(b, df, &lb, &ub);
@@ -155,7 +160,8 @@ bool FLogConstant(int m, int n, Real* Kf, Real* L) {
 
 Real FDensity(Real x, Real, int m, int n) {
   if (m < 1 || n < 1 || std::isnan(x)) return kNaN;
-  if (x <= 0) return m == 2 ? 1 : 0;
+  // The limit at 0 for m = 2; no F value is negative.
+  if (x <= 0) return m == 2 && x == 0 ? 1 : 0;
   return FDensityAt(x, m, n);
 }
 

@@ -10,10 +10,10 @@
 #include "core/strings.h"
 #include "framework/dialogs.h"
 #include "framework/string_ids.h"
-#include "univariate/onevar_strings.h"
 #include "graphics/plotdraw.h"
 #include "platform/controls.h"
 #include "platform/resources.h"
+#include "univariate/onevar_strings.h"
 
 namespace {
 
@@ -24,6 +24,37 @@ constexpr const char* kOverlayText = "A*EXP(-0.5*SQ((X-M)/S))";
 int Scale(const THisWin& w) {
   return w.metafileMode ? std::max<int>(1, w.penMultiplier) : 1;
 }
+
+// One row of bar labels, drawn left to right. A label is drawn only where
+// it stands a blank's gap clear of the last one drawn: on bars narrower
+// than their labels, opaque labels would cover each other's digits and a
+// bar would seem to carry its neighbour's number.
+class LabelRow {
+ public:
+  LabelRow(THisWin& w, ui::DC& dc, ColorRef color, const ColorRef* back)
+      : w_(w), dc_(dc), color_(color), back_(back) {
+    gap_ = std::max(2, plotdraw::TextSize(w, dc, "0", kBarLabelFontSlot).cx / 2);
+  }
+  // The label centred at x, its top (vAlign -1) or bottom (1) at y.
+  void Put(std::string_view text, int x, int y, int vAlign) {
+    if (text.empty()) return;
+    // The left edge plotdraw::Text gives a centred text.
+    const int left = x - plotdraw::TextSize(w_, dc_, text, kBarLabelFontSlot).cx / 2;
+    if (drawn_ && left < lastRight_ + gap_) return;
+    lastRight_ =
+        plotdraw::Text(w_, dc_, text, x, y, 0, vAlign, kBarLabelFontSlot, color_, back_).right;
+    drawn_ = true;
+  }
+
+ private:
+  THisWin& w_;
+  ui::DC& dc_;
+  ColorRef color_;
+  const ColorRef* back_;
+  int gap_ = 2;
+  bool drawn_ = false;
+  int lastRight_ = 0;
+};
 
 }  // namespace
 
@@ -262,16 +293,13 @@ void THisWin::DrawBars(ui::DC& dc) {
       plotdraw::Rect(*this, dc, {x0, y, x1 + 1, base + 1}, barColor, outline, scale, false);
   }
   // The labels after all bars, so that no bar covers its neighbour's label.
+  LabelRow topRow(*this, dc, labelColor, &labelBack), bottomRow(*this, dc, labelColor, &labelBack);
+  const int under = base + 4 * scale;
   for (int32_t i = 0; i < BarCount; ++i) {
     const int32_t c = counts[static_cast<std::size_t>(i)];
     const int x0 = WorldToPixelX(i), x1 = WorldToPixelX(i + 1);
-    const int y = WorldToPixelY(c);
-    const std::string top = TopBarLabel(TopLabels, c, Total, TopDecimals);
-    if (!top.empty())
-      plotdraw::Text(*this, dc, top, (x0 + x1) / 2, y, 0, 1, kBarLabelFontSlot, labelColor,
-                     &labelBack);
+    topRow.Put(TopBarLabel(TopLabels, c, Total, TopDecimals), (x0 + x1) / 2, WorldToPixelY(c), 1);
     if (BottomLabels % 3 == 0 || c <= 0) continue;
-    const int under = base + 4 * scale;
     if (BottomLabels % 3 == 1) {
       const int mid = (x0 + x1) / 2;
       // By pixel: the value under the centre pixel, taken to the nearest
@@ -279,17 +307,14 @@ void THisWin::DrawBars(ui::DC& dc) {
       // pixel's own value is off by up to half a pixel.
       const Real at = CentreByPixel ? std::round(PixelToWorldX(mid) - 0.5L) : i;
       const Real value = ClassStart + (at + 0.5L) * ClassWidth;
-      plotdraw::Text(*this, dc, BottomValueLabel(value, BottomDecimals), mid, under, 0, -1,
-                     kBarLabelFontSlot, labelColor, &labelBack);
+      bottomRow.Put(BottomValueLabel(value, BottomDecimals), mid, under, -1);
     } else {
-      plotdraw::Text(*this, dc, BottomValueLabel(ClassStart + i * ClassWidth, BottomDecimals), x0,
-                     under, 0, -1, kBarLabelFontSlot, labelColor, &labelBack);
+      bottomRow.Put(BottomValueLabel(ClassStart + i * ClassWidth, BottomDecimals), x0, under, -1);
     }
   }
   if (BottomLabels % 3 == 2 && BarCount > 0)
-    plotdraw::Text(*this, dc, BottomValueLabel(ClassStart + BarCount * ClassWidth, BottomDecimals),
-                   WorldToPixelX(BarCount), base + 4 * scale, 0, -1, kBarLabelFontSlot, labelColor,
-                   &labelBack);
+    bottomRow.Put(BottomValueLabel(ClassStart + BarCount * ClassWidth, BottomDecimals),
+                  WorldToPixelX(BarCount), under, -1);
 }
 
 void THisWin::DrawNormalOverlay(ui::DC& dc) {

@@ -262,9 +262,8 @@ BinWaitGame::BinWaitGame(int kind) : waitKind(kind) {
   headProbability = 0.2L;
 }
 
-int BinWaitGame::SetParameters(Real p, const std::string& second) {
-  int code = 0;
-  if (!ProbabilityOk(p)) code = kCodeOutOfBounds;
+int BinWaitGame::SetParameters(Real p, const std::string& second, int code) {
+  if (!code && !ProbabilityOk(p)) code = kCodeOutOfBounds;
   std::string s;
   for (char c : second)
     if (c != ' ' && c != '\t') s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

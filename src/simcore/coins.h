@@ -86,8 +86,10 @@ class BinWaitGame : public CoinGame {
   bool DoTrial(RunHost& host) override;
   bool AddSummaryRow() override;
   // New p and the second field as typed (r, or the sequence): 0 or the
-  // first code the checks find (2 empty, 6, 17).
-  int SetParameters(Real p, const std::string& second);
+  // first code the checks find (2 empty, 6, 17). `code` is one the caller
+  // found already (p's own): the checks that always apply may replace it,
+  // and with any code nothing is stored.
+  int SetParameters(Real p, const std::string& second, int code = 0);
 
   int waitKind;
   int target = 3;

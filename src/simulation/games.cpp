@@ -623,9 +623,8 @@ void TBRunSucWin::EditParameters() {
   TInp2Dlg dlg(this, Str(kStrInput), "TWOINPUT", Str(kStrProbSuccess), Str(label), &p, &r, 40);
   if (dlg.Execute() != ui::kIdOk) return;
   Real pv = 0;
-  MsgCode code = ReadProbability(*this, p, shownP, game.headProbability, pv);
-  const MsgCode rest = game.SetParameters(code ? 0.5L : pv, r);
-  if (code == 0) code = rest;
+  const MsgCode read = ReadProbability(*this, p, shownP, game.headProbability, pv);
+  const MsgCode code = game.SetParameters(pv, r, read);
   if (code) {
     ShowMsg(code);
     return;

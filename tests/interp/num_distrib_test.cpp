@@ -13,6 +13,7 @@
 
 #include "core/mathconst.h"
 #include "interp/distrib.h"
+#include "interp/regress.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ struct RefRow {
   std::string line;
 };
 
-std::vector<RefRow> LoadTable() {
-  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/num/dist_ref.tsv");
+std::vector<RefRow> LoadTable(const char* name = "dist_ref.tsv") {
+  std::ifstream in(std::string(MORVANTA_FIXTURES) + "/num/" + name);
   std::vector<RefRow> rows;
   std::string line;
   while (std::getline(in, line)) {
@@ -153,17 +154,54 @@ TEST(NumDistrib, DefinedCases) {
         1e-17L);
   }
   EXPECT_EQ(ChiSqBetween(3, 3, 0, 4), 0);
-  EXPECT_EQ(ChiSqBetween(-1, 3, 0, 4), 0);
   Real kf, l;
   ASSERT_TRUE(FLogConstant(1, 1, &kf, &l));
   EXPECT_LE(RelErr(FTail(1, kf, l, 1, 1, 20000), 0.5L), 1e-18L);
   EXPECT_EQ(FInverse(0.05L, 0, 0, 2, 1, 20000), 199.5L);
   EXPECT_EQ(FInverse(0, 0, 0, 5, 7), Exp42);
   EXPECT_EQ(FTail(0, 0, 0, 5, 7), 1);
-  EXPECT_EQ(FDensity(0, 0, 2, 7), 1);
   EXPECT_EQ(FDensity(0, 0, 3, 7), 0);
-  EXPECT_EQ(ChiSqDensity(0, 0, 2), 0.5L);
+  // The pole of df 1 at 0 has a finite stand-in.
+  EXPECT_EQ(ChiSqDensity(0, 0, 1), 1 / std::sqrt(2 * Pi * SmallTolerance));
   EXPECT_FALSE(FLogConstant(0, 3, &kf, &l));
+}
+
+// Beyond the ends of each support: densities and probabilities 0, tails
+// 0 or 1, areas counted from the end; R's values (support_ref.tsv, made by
+// make_support_ref.R beside it), with points just inside for contrast.
+TEST(NumDistrib, OutsideTheSupportAgreesWithR) {
+  const auto rows = LoadTable("support_ref.tsv");
+  ASSERT_GT(rows.size(), 400u);
+  for (const auto& r : rows) {
+    const auto& q = r.params;
+    const Real x = r.input;
+    const int df = int(q[0]);
+    Real got = NAN, lower, upper, kf, l;
+    if (r.kind == "chi_dens") got = ChiSqDensity(x, ChiSqLogConstant(df), df);
+    if (r.kind == "chi_tail") got = ChiSqTail(x, ChiSqLogConstant(df), 0, df);
+    if (r.kind == "chi_between") got = ChiSqBetween(q[1], x, ChiSqLogConstant(df), df);
+    if (r.kind == "f_dens" || r.kind == "f_tail") {
+      ASSERT_TRUE(FLogConstant(df, int(q[1]), &kf, &l));
+      got = r.kind == "f_dens" ? FDensity(x, kf, df, int(q[1])) : FTail(x, kf, l, df, int(q[1]));
+    }
+    if (r.kind.rfind("gamma_", 0) == 0) {
+      GammaRatios(q[0], x, &lower, &upper);
+      got = r.kind == "gamma_lower" ? lower : upper;
+    }
+    if (r.kind.rfind("beta_", 0) == 0 && r.kind != "beta_cdf") {
+      BetaRatios(q[0], q[1], x, 1 - x, &lower, &upper);
+      got = r.kind == "beta_lower" ? lower : upper;
+    }
+    if (r.kind == "beta_cdf") got = BetaCdfInt(int(q[0]), int(q[1]), x);
+    if (r.kind == "binom_dens") got = BinomialDensity(x, q[0], q[1], 1 - q[1]);
+    if (r.kind == "binom_prob") got = BinomialProb(int(q[0]), int(x), q[1]);
+    if (r.kind == "pois") got = PoissonProbability(x, q[0]);
+    // Outside the support the value is exact; inside, R's double precision.
+    if (r.ref == 0 || r.ref == 1)
+      EXPECT_EQ(got, r.ref) << r.line << "  got " << static_cast<double>(got);
+    else
+      EXPECT_LE(RelErr(got, r.ref), 1e-13L) << r.line << "  got " << static_cast<double>(got);
+  }
 }
 
 // Every inverse ends with a number (or an infinity at the ends) for any

@@ -43,6 +43,18 @@ TEST(Distcalc, ValuesThatAreNoValuesAreErrorLines) {
   EXPECT_EQ(r.out, "1.000000000000000000\n1.000000000000000000\n1.000000000000000000\n");
 }
 
+// Below 0 there is no chi-square or F value: densities 0 (R's dchisq and
+// df), and an area from a negative point counts from 0 (pchisq(3, 2)).
+TEST(Distcalc, NoDensityBelowZero) {
+  const Result r = RunTool(DISTCALC, "",
+                           "chisq-density 1 -2\nchisq-density 2 -2\nchisq-density 2 0\n"
+                           "f-density 2 5 -1\nchisq-between 2 -1 3\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "0.000000000000000000\n0.000000000000000000\n0.5000000000000000000\n"
+            "0.000000000000000000\n0.7768698398515701711\n");
+}
+
 TEST(Distcalc, AnOverlongLineIsAnErrorLineAndIsNotHeld) {
   // 256 MB of NUL bytes as one line (a sparse file: no disk is used), then
   // a request: one error line, the request still runs, and the long line

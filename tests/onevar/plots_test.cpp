@@ -169,6 +169,61 @@ TEST(HistWin, TopAndBottomLabels) {
   }
 }
 
+// On many narrow bars the counts on top and the class boundaries under them
+// are drawn left to right, each row's labels only a gap clear of the last
+// one drawn in that row, so none covers another; each drawn label is its
+// own bar's. Wide bars have all their labels.
+TEST(HistWin, BarLabelsKeepClearOfEachOther) {
+  Win<THisWin> w;
+  std::vector<int32_t> many;
+  for (int i = 0; i < 60; ++i) many.push_back(100 + (i * 37) % 900);
+  for (const auto& counts : {many, std::vector<int32_t>{120, 450, 300}}) {
+    const int n = static_cast<int>(counts.size());
+    SCOPED_TRACE(std::to_string(n) + " bars");
+    w->SetHistogram(Bars(counts, 1000, 25));
+    w->TopLabels = 2;
+    w->BottomLabels = 2;
+    w->BottomDecimals = 0;
+    RecordingDC dc;
+    dc.realFonts = true;
+    w->DrawPicture(dc);
+    const int gap = std::max(2, ui::GetTextExtent(w->SlotFont(kBarLabelFontSlot), "0").cx / 2);
+    const int under = w->WorldToPixelY(0) + 4;
+    std::vector<ui::Rect> top, bottom;
+    for (const RecordingDC::Text& t : dc.texts) {
+      const ui::Rect box = RecordingDC::Box(t);
+      const int centre = box.left + t.size.cx / 2;
+      if (t.at.y == under) {
+        bottom.push_back(box);
+        // A division: the boundary under which it is centred.
+        int i = 0;
+        while (i <= n && w->WorldToPixelX(i) != centre) ++i;
+        ASSERT_LE(i, n) << t.text;
+        EXPECT_EQ(t.text, std::to_string(1000 + 25 * i));
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        if (box.bottom != w->WorldToPixelY(counts[i]) ||
+            centre != (w->WorldToPixelX(i) + w->WorldToPixelX(i + 1)) / 2)
+          continue;
+        top.push_back(box);
+        EXPECT_EQ(t.text, std::to_string(counts[i]));
+      }
+    }
+    for (const auto* row : {&top, &bottom})
+      for (std::size_t k = 1; k < row->size(); ++k)
+        EXPECT_GE((*row)[k].left, (*row)[k - 1].right + gap) << k;
+    if (n == 3) {
+      EXPECT_EQ(top.size(), 3u);
+      EXPECT_EQ(bottom.size(), 4u);
+    } else {
+      EXPECT_GT(top.size(), 5u);
+      EXPECT_LT(top.size(), counts.size());
+      EXPECT_GT(bottom.size(), 5u);
+    }
+  }
+}
+
 // The cumulative view shows running sums of the window's own copy: the
 // counts handed in are untouched and leaving the view restores them.
 TEST(HistWin, CumulativeViewKeepsTheCounts) {

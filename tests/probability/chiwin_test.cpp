@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,32 @@ TEST(ChiSWin, TableIsTheUpperTail) {
     const std::string& row = lines[2 + i];
     // k = 2: P(X > x) = exp(-x/2), 1 at 0.
     EXPECT_NEAR(Num(row.substr(row.find_last_of(' ') + 1)), std::exp(-i), 1e-11) << row;
+  }
+}
+
+// A few degrees of freedom start the table below 0, where no chi-square
+// value lies: density 0 (R's dchisq) and tail 1 on each such row.
+TEST(ChiSWin, TableRowsBelowZeroHaveNoDensity) {
+  for (const char* k : {"1", "2", "3"}) {
+    Chi w;
+    // From other degrees: the same k again would change nothing.
+    SetDegrees(w, "9");
+    SetDegrees(w, k);
+    ASSERT_LT(w->TableMin, 0) << k;
+    w->DispatchCommand(kCmContTable);
+    ASSERT_NE(w->TableWindow, nullptr);
+    const std::vector<std::string> lines = Lines(w->TableWindow->Text());
+    int below = 0;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      std::istringstream row(lines[i]);
+      Real x, density, tail;
+      ASSERT_TRUE(row >> x >> density >> tail) << lines[i];
+      if (x >= 0) continue;
+      ++below;
+      EXPECT_EQ(density, 0) << "k = " << k << ": " << lines[i];
+      EXPECT_EQ(tail, 1) << "k = " << k << ": " << lines[i];
+    }
+    EXPECT_GT(below, 10) << k;
   }
 }
 

@@ -18,15 +18,17 @@ TEST(DiscreteExports, EveryWindowWritesFilesTheirReadersOpen) {
   const std::filesystem::path dir = std::filesystem::path(home ? home : "/tmp") /
                                     ("discrete-exports-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  // Every window draws through the same base; these four show all it
+  // Every window draws through the same base; these five show all it
   // draws: the normal overlay, the value labels and the averages' "k/n"
-  // labels, the cumulative view, and a wide table of thin bars.
-  ASSERT_NO_FATAL_FAILURE(
-      ExpectWinrunExportsShowTheScreen(dir,
-                                       {{"binomial", "--cmd 556"},
-                                        {"diceaverage", "--cmd 551 --cmd 556"},
-                                        {"run", "--cmd 595"},
-                                        {"repetition", ""}},
-                                       "the bars and labels reach across the picture"));
+  // labels, the cumulative view, a wide table of thin bars, and labels
+  // wider than their bars, of which each output leaves out the same ones.
+  ASSERT_NO_FATAL_FAILURE(ExpectWinrunExportsShowTheScreen(
+      dir,
+      {{"binomial", "--cmd 556"},
+       {"diceaverage", "--cmd 551 --cmd 556"},
+       {"run", "--cmd 595"},
+       {"repetition", ""},
+       {"binomial", "--cmd 623 --set 211=1/3 --set 212=400 --click 1 --cmd 551"}},
+      "the bars and labels reach across the picture"));
   std::filesystem::remove_all(dir);
 }

@@ -19,7 +19,9 @@
 #include "common/companion_fonts.h"
 #include "common/typing_hooks.h"
 #include "core/numbers.h"
+#include "graphics/recording_dc.h"
 #include "platform/app.h"
+#include "platform/font.h"
 #include "platform/keys.h"
 #include "platform/metafile.h"
 #include "platform/testing.h"
@@ -467,41 +469,75 @@ TEST(DiscreteWindows, BarsOfTheLayout) {
   EXPECT_TRUE(hooks.messages.empty());
 }
 
-// The centre labels under the bars are read from each bar's centre pixel,
-// and name the bar's own value at every width: whole values, and the
-// halves of the average of two dice at two decimals.
-TEST(DiscreteWindows, CentreLabelsNameEachBarsValueAtEveryWidth) {
+// The centre labels under the bars name the value of the bar each stands
+// under, read from its centre pixel, at every width: whole values, and the
+// halves of the average of two dice at two decimals. On bars narrower than
+// their labels (the binomial of 400 trials with p = 1/3 at 800 pixels) a
+// label is drawn only a gap clear of the last one drawn, so none covers
+// another and none is left out where it had room; with room every bar has
+// its label.
+TEST(DiscreteWindows, BarLabelsNameTheirBarsAndNeverCoverEachOther) {
   TypingHooks hooks;
   Shown<TBinWin> bin;
+  Shown<TBinWin> crowded;
+  Answer({"1/3", "400"});
+  crowded->DispatchCommand(kCmEditParameters);
+  ASSERT_TRUE(hooks.messages.empty());
   Shown<TDSumWin> average(2);
-  for (TPreProbWin* w : std::initializer_list<TPreProbWin*>{bin.w, average.w}) {
+  for (TPreProbWin* w : std::initializer_list<TPreProbWin*>{bin.w, crowded.w, average.w}) {
     EXPECT_TRUE(w->CentreByPixel);
     if (w->BottomLabels != 1) w->DispatchCommand(kCmBottomCentre);
     ASSERT_EQ(w->BottomLabels, 1);
     const int d = w == average.w ? 2 : 1;
-    for (int width : {260, 413, 520, 997}) {
-      SCOPED_TRACE(std::to_string(d) + " dice, width " + std::to_string(width));
+    const ui::Font font = w->SlotFont(kBarLabelFontSlot);
+    const int gap = std::max(2, ui::GetTextExtent(font, "0").cx / 2);
+    for (int width : {260, 413, 520, 800, 997, 1580}) {
+      SCOPED_TRACE(std::to_string(w->BarCount) + " bars, width " + std::to_string(width));
       w->MoveWindow(20, 20, width, 420);
       ui::ProcessPendingEvents();
       w->RestoreLayout();
-      ui::RecordingDC dc({w->drawWidth, w->drawHeight});
+      RecordingDC dc;
+      dc.realFonts = true;
       w->DrawPicture(dc);
+      const int under = w->WorldToPixelY(0) + 4;
+      std::vector<ui::Rect> row;
       std::vector<std::string> texts;
-      for (const ui::MetaRecord& r : dc.Picture().Records())
-        if (r.op == ui::MetaOp::TextOut) texts.push_back(r.text);
-      // Every bar's label, in order, among the picture's texts.
-      std::size_t at = 0;
-      int labels = 0;
+      for (const RecordingDC::Text& t : dc.texts) {
+        if (t.at.y != under) continue;
+        row.push_back(RecordingDC::Box(t));
+        texts.push_back(t.text);
+      }
+      ASSERT_GT(row.size(), 3u);
+      std::size_t next = 0;  // the next drawn label, left to right
+      int labelled = 0, bars = 0;
       for (int i = 0; i < w->BarCount; ++i) {
         if (w->Counts()[static_cast<std::size_t>(i)] <= 0) continue;
+        ++bars;
+        const int mid = (w->WorldToPixelX(i) + w->WorldToPixelX(i + 1)) / 2;
         const std::string label =
             BottomValueLabel(static_cast<Real>(w->ShownLow + i) / d, w->BottomDecimals);
-        while (at < texts.size() && texts[at] != label) ++at;
-        ASSERT_LT(at, texts.size()) << "bar " << i << ": " << label;
-        ++at;
-        ++labels;
+        const int left = mid - ui::GetTextExtent(font, label).cx / 2;
+        if (next < row.size() && row[next].left == left) {
+          EXPECT_EQ(texts[next], label) << "bar " << i;
+          // Clear of the label before it by the gap.
+          if (next > 0) {
+            EXPECT_GE(row[next].left, row[next - 1].right + gap) << label;
+          }
+          ++next;
+          ++labelled;
+        } else {
+          // Left out only where it would come within the gap of the last
+          // label drawn.
+          ASSERT_GT(next, 0u) << "bar " << i << " " << label;
+          EXPECT_LT(left, row[next - 1].right + gap) << "bar " << i << " " << label;
+        }
       }
-      EXPECT_GT(labels, 5);
+      EXPECT_EQ(next, row.size()) << "a label under no bar's centre";
+      if (w == crowded.w) {
+        EXPECT_LT(labelled, bars);
+      } else if (width >= 997) {
+        EXPECT_EQ(labelled, bars);
+      }
     }
   }
 }

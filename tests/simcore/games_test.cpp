@@ -375,7 +375,17 @@ TEST(BinomialWaits, ParametersAreCheckedInOrder) {
     BinWaitGame g(c.kind);
     EXPECT_EQ(g.SetParameters(static_cast<Real>(c.p), c.second), c.code) << c.kind << c.second;
   }
+  // A code found before (p's own) keeps everything out; the checks that
+  // always apply may name their own fault instead.
+  BinWaitGame kept(0);
+  const Real p = kept.headProbability;
+  EXPECT_EQ(kept.SetParameters(0.5L, "5", 17), 17);
+  EXPECT_EQ(kept.SetParameters(0.5L, "x", 1), 6);
+  EXPECT_EQ(kept.headProbability, p);
+  EXPECT_EQ(kept.target, 3);
   BinWaitGame seq(2);
+  EXPECT_EQ(seq.SetParameters(0.5L, "FF", 17), 17);
+  EXPECT_EQ(seq.sequence, "SSF");
   ASSERT_EQ(seq.SetParameters(0.5L, "s f s"), 0);
   EXPECT_EQ(seq.sequence, "SFS");
   OverlapRunsGame o;

@@ -234,6 +234,59 @@ TEST(SimWindow, RefusedParametersChangeNothing) {
   Close(candy);
 }
 
+// The waits for a success, a run and a sequence: a refused probability
+// keeps p and the typed r or sequence out, however good they are; a check
+// that always applies (letters for r) names its own fault instead.
+TEST(SimWindow, ARefusedProbabilityChangesNoWait) {
+  TypingHooks hooks;
+  struct Case {
+    int kind;
+    const char* p;
+    const char* second;
+    const char* message;
+    bool secondGood = true;
+  };
+  const Case cases[] = {
+      {0, "0", "5", "out of bounds"},      {0, "1", "5", "out of bounds"},
+      {0, "1/", "5", "inconsistent data"}, {0, "0", "x", "inconsistent data", false},
+      {1, "0", "2", "out of bounds"},      {1, "1", "2", "out of bounds"},
+      {2, "0", "SF", "out of bounds"},     {2, "1.5", "FFS", "out of bounds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + c.p + " " + c.second);
+    auto* w = Open<TBRunSucWin>(c.kind);
+    w->DispatchCommand(kCmSimOne);
+    const Real p = w->game.headProbability;
+    const int target = w->game.target;
+    const std::string sequence = w->game.sequence, caption = w->ResultCaption;
+    hooks.messages.clear();
+    ui::Dialog::SetModalHook([c](ui::Dialog& d) {
+      d.SetItemText(211, c.p);
+      d.SetItemText(212, c.second);
+      d.ClickButton(1);
+    });
+    w->DispatchCommand(kCmEditParameters);
+    ASSERT_EQ(hooks.messages.size(), 1u);
+    EXPECT_EQ(hooks.messages[0], c.message);
+    EXPECT_EQ(w->game.headProbability, p);
+    EXPECT_EQ(w->game.target, target);
+    EXPECT_EQ(w->game.sequence, sequence);
+    EXPECT_EQ(w->ResultCaption, caption);
+    // The same fields with a good probability are taken.
+    ui::Dialog::SetModalHook([c](ui::Dialog& d) {
+      d.SetItemText(211, "0.75");
+      d.SetItemText(212, c.second);
+      d.ClickButton(1);
+    });
+    w->DispatchCommand(kCmEditParameters);
+    if (c.secondGood) {
+      EXPECT_EQ(hooks.messages.size(), 1u) << hooks.messages.back();
+      EXPECT_EQ(w->game.headProbability, 0.75L);
+    }
+    Close(w);
+  }
+}
+
 // Details is there as soon as the mode is Wait until all with one trial;
 // it lists the rolls of the last such trial, whatever was run or set since.
 TEST(SimWindow, DetailsListTheRollsOfTheLastWaitUntilAllTrial) {
