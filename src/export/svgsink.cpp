@@ -102,6 +102,13 @@ std::string MidAt(Real v) {
   return s == "-0" ? "0" : s;
 }
 
+// A byte the screen draws as empty room: a control code or one of the five
+// Windows-1252 leaves undefined.
+bool Gap(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
 // The stroke beneath a dashed one that paints its gaps, square-ended as the
 // dashes are.
 std::string GapAttrs(ColorRef color, int width) {
@@ -459,43 +466,59 @@ void SvgSink::SvgTextFont(ui::Point p, std::string_view text, ColorRef color, co
   if (drawn != font.face) family += ", " + XmlEscape(font.face);
   // The screen's pixel size of the points (rounded as the screen rounds).
   const int size = (std::clamp(pointSize, 1, 10000) * 4 + 1) / 3;
-  std::string s =
-      "<text" + Attr("x", Num(at.x)) + Attr("y", Num(at.y)) + Attr("font-family", family) +
-      Attr("font-size", Num(size)) +
-      Attr("font-weight", Num(font.weight <= 0 ? 400 : std::clamp(font.weight, 100, 900)));
-  if (font.italic) s += Attr("font-style", "italic");
-  s += Attr("fill", ColorToHex(color)) + Attr("text-anchor", "start") + "> ";
+  const auto start = [&](int x) {
+    std::string s =
+        "<text" + Attr("x", Num(x)) + Attr("y", Num(at.y)) + Attr("font-family", family) +
+        Attr("font-size", Num(size)) +
+        Attr("font-weight", Num(font.weight <= 0 ? 400 : std::clamp(font.weight, 100, 900)));
+    if (font.italic) s += Attr("font-style", "italic");
+    return s + Attr("fill", ColorToHex(color)) + Attr("text-anchor", "start") + "> ";
+  };
+  std::string s;
   if (ui::IsSymbolFont(font)) {
+    s = start(at.x);
     for (const char ch : text)
       AppendXmlChar(s, ui::SymbolToUnicode(static_cast<unsigned char>(ch)));
   } else {
-    // A viewer folds runs of blanks and drops those at the ends, which
-    // would shift the padded numbers of a table: such blanks go as no-break
-    // spaces, which keep their width; a lone blank between words stays.
-    // Control codes and the five bytes Windows-1252 leaves undefined the
-    // screen draws as empty room, where a viewer drops them or draws boxes:
-    // they are left out, and the text goes on at the screen's position.
-    bool gap = false, span = false;
+    // Viewers treat blanks as they like: they fold runs of them and drop
+    // those at the ends (no-break spaces at the ends too), which would move
+    // a table's padded numbers and a report's columns off the screen's. So
+    // only a lone blank between words stays; the text after any other run
+    // of blanks starts where the screen draws it, at the screen's width of
+    // all that comes before. Control codes and the five bytes Windows-1252
+    // leaves undefined the screen draws as empty room, where a viewer
+    // drops them or draws boxes: they are such a run too.
+    std::string body;
+    bool gap = false, opened = false, span = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char ch = text[i];
-      const auto c = static_cast<unsigned char>(ch);
-      if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+      const bool lone = ch == ' ' && i > 0 && i + 1 < text.size() && !Gap(text[i - 1]) &&
+                        !Gap(text[i + 1]) && text[i - 1] != ' ' && text[i + 1] != ' ';
+      if (Gap(ch) || (ch == ' ' && !lone)) {
         gap = true;
         continue;
       }
-      if (gap) {
-        if (span) s += "</tspan>";
-        s += "<tspan" + Attr("x", Num(at.x + v_.TextExtent(font, text.substr(0, i)).cx)) + ">";
-        span = true;
+      if (!opened || gap) {
+        const int x = at.x + (i > 0 ? v_.TextExtent(font, text.substr(0, i)).cx : 0);
+        if (!opened) {
+          s = start(x);
+        } else {
+          if (span) body += "</tspan>";
+          body += "<tspan" + Attr("x", Num(x)) + ">";
+          span = true;
+        }
+        opened = true;
         gap = false;
       }
-      const bool lone = i > 0 && i + 1 < text.size() && text[i - 1] != ' ' && text[i + 1] != ' ';
-      if (ch == ' ' && !lone)
-        s += "&#160;";
-      else
-        AppendXmlChar(s, Cp1252CodePoint(c));
+      AppendXmlChar(body, Cp1252CodePoint(static_cast<unsigned char>(ch)));
     }
-    if (span) s += "</tspan>";
+    // Blanks alone draw nothing.
+    if (!opened) {
+      if (angle != 0) Line("</g>");
+      return;
+    }
+    if (span) body += "</tspan>";
+    s += body;
   }
   s += " </text>";
   Line(s);

@@ -1,10 +1,11 @@
 #pragma once
 // The readers of the picture exports, as the export tests run them: a shell
 // command with its output, a picture read back as a mask of its dark ink,
-// the share of one picture's letters the other lacks, a metafile drawn by
-// its reader, the check of one window's four exports against the screen,
-// and that check for windows winrun opens and exports. A test that calls
-// RenderEmf or one of the checks links emf2svg.
+// the share of one picture's letters the other lacks, the words of its
+// text lines and whether another picture has them in place, a metafile
+// drawn by its reader, the check of one window's four exports against the
+// screen, and those checks for windows winrun opens and exports. A test
+// that calls RenderEmf or one of the checks links emf2svg.
 #include <emf2svg.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -153,6 +154,68 @@ inline long InkCount(const Ink& a) {
   return std::count(a.on.begin(), a.on.end(), 1);
 }
 
+// The words of a picture of text lines (no rules: a digit's stroke is as
+// long as a short rule): a line is a run of rows with ink, a word a run of
+// its inked columns with fewer than `space` empty columns inside (the
+// gaps between a word's letters are narrower, a blank is wider).
+struct Word {
+  int line = 0;  // the line's middle row
+  int left = 0, right = 0;
+};
+
+inline std::vector<Word> Words(const Ink& ink, int space = 7) {
+  std::vector<bool> rowInk(static_cast<std::size_t>(ink.height), false);
+  for (int y = 0; y < ink.height; ++y)
+    for (int x = 0; x < ink.width && !rowInk[static_cast<std::size_t>(y)]; ++x)
+      rowInk[static_cast<std::size_t>(y)] = ink.At(x, y);
+  std::vector<Word> words;
+  for (int y = 0; y < ink.height;) {
+    if (!rowInk[static_cast<std::size_t>(y)]) {
+      ++y;
+      continue;
+    }
+    const int top = y;
+    while (y < ink.height && rowInk[static_cast<std::size_t>(y)]) ++y;
+    int empty = space, left = -1;
+    for (int x = 0; x <= ink.width; ++x) {
+      bool any = false;
+      for (int r = top; r < y && x < ink.width && !any; ++r) any = ink.At(x, r);
+      if (any) {
+        if (left < 0) left = x;
+        empty = 0;
+      } else if (left >= 0 && ++empty == space) {
+        words.push_back({(top + y - 1) / 2, left, x - space});
+        left = -1;
+      } else if (left >= 0 && x == ink.width) {
+        words.push_back({(top + y - 1) / 2, left, x - empty});
+      }
+    }
+  }
+  return words;
+}
+
+// Each word of the screen's text stands in the file where the screen has
+// it: on a line within 3 rows and with both ends within `slack` columns
+// (the readers' faces are a pixel bolder or lighter), and the file has no
+// more words than the screen.
+inline void ExpectWordsWhereTheScreenHasThem(const Ink& screen, const Ink& file,
+                                             const std::string& reader, int slack = 2) {
+  const std::vector<Word> a = Words(screen), b = Words(file);
+  ASSERT_FALSE(a.empty()) << reader;
+  EXPECT_EQ(a.size(), b.size()) << reader;
+  int misplaced = 0;
+  for (const Word& w : a) {
+    const bool found = std::any_of(b.begin(), b.end(), [&](const Word& f) {
+      return std::abs(f.line - w.line) <= 3 && std::abs(f.left - w.left) <= slack &&
+             std::abs(f.right - w.right) <= slack;
+    });
+    if (!found && ++misplaced <= 5)
+      ADD_FAILURE() << reader << ": the word at columns " << w.left << ".." << w.right
+                    << " of the line at row " << w.line << " is elsewhere";
+  }
+  EXPECT_EQ(misplaced, 0) << reader << ": of " << a.size() << " words";
+}
+
 // The metafile drawn as its reader draws it, at the screen's size.
 inline bool RenderEmf(const std::string& emf, const std::string& png, int w, int h) {
   std::string bytes = Bytes(emf);
@@ -261,8 +324,8 @@ inline std::filesystem::path TestFolder(const std::string& name) {
 
 // Winrun opens kind at 360x270, runs its commands and writes its EPS, SVG,
 // BMP and EMF as base plus the extension; the readers then draw the EPS, SVG
-// and EMF at the screen's size into base-eps.png, base-svg.png and
-// base-emf.png.
+// and EMF at the screen's size (the BMP's: a result table has its own) into
+// base-eps.png, base-svg.png and base-emf.png.
 inline void ExportAndRender(const std::string& kind, const std::string& commands,
                             const std::string& base) {
   const Result run =
@@ -276,7 +339,9 @@ inline void ExportAndRender(const std::string& kind, const std::string& commands
                 .status,
             0);
   ASSERT_EQ(Shell("rsvg-convert -o " + base + "-svg.png " + base + ".svg").status, 0);
-  ASSERT_TRUE(RenderEmf(base + ".emf", base + "-emf.png", 360, 270));
+  const Ink screen = ReadInk(base + ".bmp");
+  ASSERT_GT(screen.width, 0);
+  ASSERT_TRUE(RenderEmf(base + ".emf", base + "-emf.png", screen.width, screen.height));
 }
 
 // Each window kind winrun opens at 360x270 and runs its commands in, its
@@ -295,6 +360,24 @@ inline void ExpectWinrunExportsShowTheScreen(
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_NO_FATAL_FAILURE(ExpectExportsShowTheScreen(b, 2, span_note));
   }
+}
+
+// Each window kind winrun opens and runs its commands in (which may name a
+// result table with --result), its exports written into a fresh folder of
+// the name given and drawn by their readers: every word of the screen's
+// texts, coloured ones included, stands in each where the screen has it.
+inline void ExpectWinrunTextsInTheScreensPlaces(
+    const std::string& folder, const std::vector<std::pair<std::string, std::string>>& kinds) {
+  const std::filesystem::path dir = TestFolder(folder);
+  for (const auto& [kind, commands] : kinds) {
+    SCOPED_TRACE(kind + " " + commands);
+    const std::string b = (dir / kind).string();
+    ASSERT_NO_FATAL_FAILURE(ExportAndRender(kind, commands, b));
+    const Ink screen = ReadInk(b + ".bmp", true);
+    for (const char* reader : {"eps", "svg", "emf"})
+      ExpectWordsWhereTheScreenHasThem(screen, ReadInk(b + "-" + reader + ".png", true), reader);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace export_readers

@@ -130,6 +130,16 @@ TEST(Winrun, RefusesWhatItCannotDo) {
   for (const char* args : {"grid --size 400x300junk", "grid --size 400x300x2",
                            "graph --rclick 1,2,3", "graph --drag 1,2,3,4x", "grid --size 0x5"})
     EXPECT_NE(RunWinrun(args).find("cannot read the arguments"), std::string::npos) << args;
+  // A result table is named as --texts names its file, and pictured only
+  // while it shows.
+  EXPECT_NE(RunWinrun("dice --result sums").find("cannot read the arguments"), std::string::npos);
+  const std::string dir = FreshDir("winrun-result-");
+  const std::string hidden =
+      RunWinrun("dice --cmd 636 --result statistics --export-svg " + dir + "/s.svg");
+  EXPECT_NE(hidden.find("no statistics window is showing"), std::string::npos) << hidden;
+  EXPECT_NE(hidden.find("exit status"), std::string::npos) << hidden;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/s.svg"));
+  std::filesystem::remove_all(dir);
 }
 
 // A text placed with a right click in text mode, then dragged: it is drawn

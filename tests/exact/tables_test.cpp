@@ -192,6 +192,27 @@ TEST(DiscreteTables, WalksStopAtTheCutAndWideTablesKeepTheMode) {
       EXPECT_NEAR(row.atMost + row.above, 1, 1e-18L) << row.k;
     }
   }
+  // The 0 row needs room: once more than 3000 values have their log above
+  // -29, the 3001-row cap ends the table on one of them. The count first
+  // reaches 3001 at lambda = 49615.93209367, goes up and down by one, and
+  // stays above 3000 from 49648.45153959 (mpmath:
+  // tests/fixtures/exact/poisson_row_cap_ref.py).
+  struct Cap {
+    Real lambda;
+    bool lastIsZero;
+  };
+  for (const Cap& c :
+       {Cap{49000, true}, Cap{49615.93209L, true}, Cap{49615.93210L, false}, Cap{49615.9513L, true},
+        Cap{49648.4515L, true}, Cap{49648.4516L, false}, Cap{140625, false}}) {
+    SCOPED_TRACE(static_cast<double>(c.lambda));
+    ASSERT_EQ(PoissonTable(c.lambda, t), 0);
+    EXPECT_EQ(t.p.back() == 0, c.lastIsZero);
+    if (!c.lastIsZero) {
+      EXPECT_EQ(t.Span(), kMaxTableSpan);
+      EXPECT_GT(std::log(t.p.back()), -29);
+      EXPECT_GT(std::log(t.p.front()), -29);
+    }
+  }
   ASSERT_EQ(PoissonTable(5, t), 0);
   EXPECT_EQ(t.tableHigh, 29);  // ln P(29) = -29.58
   // At and near 29: the first i with ln P(i) above -29, where ln P(0) =

@@ -458,15 +458,31 @@ TEST(SvgWriter, TextsAreEscapedAndRotatedGroups) {
       << t;
 }
 
-// A table's numbers are padded with blanks to their column's right edge: the
-// blanks that a viewer would fold or drop keep their width.
-TEST(SvgWriter, PaddingBlanksKeepTheirWidth) {
+// A table's numbers are padded with blanks to their column's right edge,
+// and reports line their columns up with blanks; viewers fold runs of
+// blanks and drop those at the ends, no-break spaces included. Each word
+// after such a run starts at the screen's width of all before it; a lone
+// blank between words stays, and blanks alone write no text.
+TEST(SvgWriter, TextAfterPaddingBlanksStartsWhereTheScreenDrawsIt) {
   GraphWindow w(640, 480);
   w->MakeSvgHeader(1, 640, 480);
+  const ui::Font font = w->exportView.SlotFont(0).font;
+  const auto at = [&](std::string_view before) {
+    return std::to_string(100 + w->exportView.TextExtent(font, before).cx);
+  };
   const std::string t = Written<SvgSink>(*w.w, [](SvgSink& s) {
-    s.SvgText({100, 100}, "  1.5  a b", 0, 0, 1, -1, nullptr);
+    s.SvgText({100, 100}, "  1.5  a b\x01x  ", 0, 0, 1, -1, nullptr);
   });
-  EXPECT_TRUE(Has(t, "> &#160;&#160;1.5&#160;&#160;a b </text>")) << t;
+  EXPECT_TRUE(Has(t, "<text x=\"" + at("  ") + "\" ")) << t;
+  EXPECT_TRUE(Has(t, "> 1.5<tspan x=\"" + at("  1.5  ") + "\">a b</tspan><tspan x=\"" +
+                         at("  1.5  a b\x01") + "\">x</tspan> </text>"))
+      << t;
+  EXPECT_FALSE(Has(t, "&#160;")) << t;
+  EXPECT_EQ(Written<SvgSink>(*w.w,
+                             [](SvgSink& s) {
+                               s.SvgText({100, 100}, "   ", 0, 0, 1, -1, nullptr);
+                             }),
+            "");
 }
 
 }  // namespace

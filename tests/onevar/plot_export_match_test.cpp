@@ -1,5 +1,6 @@
 // The one-variable plots' exports drawn by their readers show the screen's
-// lines and markers where the screen has them, not only its letters.
+// lines and markers where the screen has them, not only its letters; the
+// data tables' numbers stand in their columns as on the screen.
 #include <gtest/gtest.h>
 
 #include "common/export_readers.h"
@@ -166,6 +167,18 @@ TEST(PlotScreenExports, PieChartOnTheWindowsBackground) {
     EXPECT_LT(UnmatchedPixels(file, screen), 0.02) << reader;
   }
   std::filesystem::remove_all(dir);
+}
+
+// A data table pads its numbers with blanks to their columns' right edges
+// (a viewer drops blanks at a text's ends): each number, heading and row
+// number stands in every file where the screen shows it.
+TEST(PlotScreenExports, DataTablesInTheScreensColumns) {
+  if (!ReadersInstalled()) GTEST_SKIP() << "a reader is not installed";
+  const std::filesystem::path data = TestFolder("table-data") / "data.txt";
+  std::ofstream(data) << "x y z\n1 -2.5 300\n22 0.125 -4\n333 7 0.5\n";
+  ExpectWinrunTextsInTheScreensPlaces("tables-match",
+                                      {{"onevar", ""}, {"multivar", "--open " + data.string()}});
+  std::filesystem::remove_all(data.parent_path());
 }
 
 }  // namespace

@@ -1214,3 +1214,22 @@ ui::Window* MakeKindWindow(const WinrunKind& kind) {
   }
   return made;
 }
+
+bool IsResultName(const std::string& name) {
+  return name == "statistics" || name == "runs" || name == "intervals" || name == "sizes";
+}
+
+ui::Window* ShownResultWindow(ui::Window* w, const std::string& name) {
+  auto* sim = dynamic_cast<TSimWin*>(w);
+  if (!sim) return nullptr;
+  TStatWin* table = nullptr;
+  if (name == "statistics") table = sim->StatWindow;
+  if (name == "runs") table = sim->RunFreqWindow;
+  if (name == "intervals") {
+    if (auto* jack = dynamic_cast<TJackWin*>(w)) table = jack->IntervalFreqWindow;
+    if (auto* bacc = dynamic_cast<TBaccWin*>(w)) table = bacc->IntervalFreqWindow;
+  }
+  if (name == "sizes")
+    if (auto* jack = dynamic_cast<TJackWin*>(w)) table = jack->SizeFreqWindow;
+  return table && table->IsCreated() && table->IsVisible() ? table : nullptr;
+}

@@ -43,3 +43,9 @@ std::span<const WinrunKind> WinrunKinds();
 // A new window of the kind, reading and writing no settings file; null
 // when its maker gives none.
 ui::Window* MakeKindWindow(const WinrunKind& kind);
+// The result tables a simulation or card game shows in windows of their
+// own, by the names --texts gives their texts: "statistics", "runs",
+// "intervals", "sizes".
+bool IsResultName(const std::string& name);
+// The window's result table of that name while it shows, else null.
+ui::Window* ShownResultWindow(ui::Window* w, const std::string& name);

@@ -48,7 +48,7 @@ int Usage(const char* why, bool help = false) {
   std::fprintf(out,
                "usage: winrun KIND [--data FILE] [--size WxH] [--out FILE.png] [--show]\n"
                "              [--open FILE] [--save FILE] [--texts FOLDER] [--file PATH]\n"
-               "              [--clipboard FILE] [--stop-after S]\n"
+               "              [--clipboard FILE] [--stop-after S] [--result NAME]\n"
                "              [--cmd ID | --rclick X,Y | --drag X0,Y0,X1,Y1 | --press X,Y\n"
                "               [--set ID=VALUE]... [--click ID]...]...\n"
                "              [--export-eps|--export-svg|--export-tex|--export-bmp|\n"
@@ -646,17 +646,30 @@ bool WriteOutputs(ui::Window& w, const Options& o) {
       ok = false;
     }
   }
+  // The picture and the exports are of the result table asked for, as a
+  // user exports it from its own menu.
+  ui::Window* pictured = &w;
+  if (!o.result.empty() && (!o.out.empty() || !o.exports.empty())) {
+    pictured = ShownResultWindow(&w, o.result);
+    if (!pictured) {
+      std::fprintf(stderr, "winrun: no %s window is showing; no picture or export written\n",
+                   o.result.c_str());
+      return false;
+    }
+    pictured->Invalidate(false);
+    pictured->UpdateWindow();
+  }
   if (!o.out.empty()) {
     // The window as it shows: a text window's editor is a child control
     // that its layer does not hold.
-    const ui::Bitmap picture = w.Snapshot();
+    const ui::Bitmap picture = pictured->Snapshot();
     if (picture.IsNull() || !picture.Save(o.out)) {
       std::fprintf(stderr, "winrun: cannot write %s\n", Shown(o.out).c_str());
       ok = false;
     }
   }
   for (const auto& [option, file] : o.exports)
-    if (!Export(&w, option, file)) ok = false;
+    if (!Export(pictured, option, file)) ok = false;
   return ok;
 }
 

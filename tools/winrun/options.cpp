@@ -86,6 +86,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.data = PathArg(argv[++i]);
     } else if (FindExportOption(a) && hasValue) {
       o.exports.emplace_back(a, PathArg(argv[++i]));
+    } else if (a == "--result" && hasValue) {
+      o.result = argv[++i];
+      if (!IsResultName(o.result)) return false;
     } else if (a == "--out" && hasValue) {
       o.out = PathArg(argv[++i]);
     } else if (a == "--file" && hasValue) {

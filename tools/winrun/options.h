@@ -40,6 +40,9 @@ struct Options {
   std::string clipboard;  // the --clipboard file
   double stopAfter = -1;  // seconds into each step; negative: never
   bool show = false;
+  // The result table whose picture --out and the exports write, in place
+  // of the window's own; empty for the window itself.
+  std::string result;
   std::vector<Step> steps;
   // Exports written once the commands have run: format and file.
   std::vector<std::pair<std::string, std::string>> exports;
