@@ -787,6 +787,13 @@ xcb_window_t ServerFocus() {
   return focus;
 }
 
+// Keys typed on the keyboard go where the server has it: the toolkit takes
+// a box as active once the window manager offers it the keyboard, which
+// the server may move there later.
+void WaitForServerFocusIn(QWidget* box) {
+  EXPECT_TRUE(WaitFor([box] { return ServerFocus() == XId(box); }));
+}
+
 // A window of another program: its own connection to the server, managed
 // by the window manager like any other.
 class ForeignWindow {
@@ -978,14 +985,24 @@ TEST_P(XAnswer, AltNTwiceAtOnceAnswersTwoQuestions) {
 // Alt+Y, then 1 2 Return typed on the keyboard just as the answered box goes
 // from the screen: before the window manager has given the keyboard to
 // another window. The keys reach the dialog that comes next.
+//
+// The window manager is held from the answer until the keys are typed (the
+// program's connection holds the server): it cannot move the keyboard on
+// first, so only the box's own hand-over gets the keys to the program.
 TEST_P(XAnswer, KeysTypedAsTheAnsweredBoxGoesReachTheDialogThatComesNext) {
   if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
+  xcb_connection_t* c = XConnection();
   WhenHidden typeWhenGone([&] {
     TypeOnKeyboard({'1', '2', 0xff0d});  // Return
+    ServerFocus();  // a round trip: the keys have gone where the keyboard is
+    xcb_ungrab_server(c);
+    xcb_flush(c);
     Sent();
   });
   OnBox([&](QWidget* box) {
     box->installEventFilter(&typeWhenGone);
+    WaitForServerFocusIn(box);
+    xcb_grab_server(c);
     TypeOnKeyboard({0xffe9, 'y'}, true);  // Alt+Y
     Sent();
   });
@@ -996,7 +1013,8 @@ TEST_P(XAnswer, KeysTypedAsTheAnsweredBoxGoesReachTheDialogThatComesNext) {
 // button of the question that comes next.
 TEST_P(XAnswer, SpaceTypedAtOnceAfterAnAnswerPressesTheNextQuestionsButton) {
   if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
-  OnBox([&](QWidget*) {
+  OnBox([&](QWidget* box) {
+    WaitForServerFocusIn(box);
     TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
     TypeOnKeyboard({' '});
     Sent();
@@ -1024,6 +1042,7 @@ TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerAnswersNothing) {
   });
   OnBox([&](QWidget* box) {
     box->installEventFilter(&typeElsewhere);
+    WaitForServerFocusIn(box);
     TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
     Sent();
   });
@@ -1049,6 +1068,7 @@ TEST_P(XAnswer, TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
     WhenHidden putElsewhere([&] { GiveKeyboard(elsewhere); });
     OnBox([&](QWidget* box) {
       box->installEventFilter(&putElsewhere);
+      WaitForServerFocusIn(box);
       TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
       Sent();
     });
@@ -1074,7 +1094,8 @@ TEST_P(XAnswer, KeysTypedAtOnceAfterANoThatClosesTheWindowGoToTheNextWindow) {
   ASSERT_TRUE(WaitFor([&] { return HostWidget(other_)->isActiveWindow(); }));
   GiveKeyboard(XId(HostWidget(data_)));
   ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
-  OnBox([&](QWidget*) {
+  OnBox([&](QWidget* box) {
+    WaitForServerFocusIn(box);
     TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
     TypeOnKeyboard({'a', 'b', 'c'});
     Sent();
