@@ -216,9 +216,12 @@ void TBoxWin::FitWindowHeight() {
   int a = 2 * rowHeight / 3;
   if (Compact) a /= 2;
   const int client = a * (8 * BoxCount + 5) / 2;
-  const ui::Rect frame = GetWindowRect();
-  const ui::Rect inside = GetClientRect();
-  MoveWindow(frame.left, frame.top, frame.Width(), client + frame.Height() - inside.Height());
+  // Measured in the terms MoveWindow takes (menu bar included, the window
+  // system's frame not), after the drawing area has followed the window's
+  // last size: a window still hidden has not laid it out yet.
+  LayOutNow();
+  const ui::Placement now = ui::Window::GetPlacement();
+  MoveWindow(now.x, now.y, now.width, client + now.height - GetClientRect().Height());
 }
 
 int TBoxWin::DrawPicture(ui::DC& dc) {
