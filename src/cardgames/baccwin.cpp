@@ -10,12 +10,10 @@
 #include "graphics/plotdraw.h"
 #include "onevar/tuniwin.h"
 #include "platform/app.h"
-#include "platform/msgbox.h"
 #include "platform/resources.h"
 
 namespace {
 
-constexpr int kMsgNothingToDo = 9;
 constexpr int kMsgOutOfBounds = 17;
 
 }  // namespace
@@ -253,17 +251,11 @@ void TBaccWin::EditParameters() {
 
 MsgCode TBaccWin::PasteText(std::string_view text) {
   const cards::PasteOutcome p = cards::ReadPaste(text, true);
-  if (p.message != 0) {
-    // Results that fail at the first one say which one and why.
-    if (p.failure.empty()) return p.message;
-    ShowFailure(p.failure);
-    return 0;
-  }
-  if (!p.shoes.shoes.empty() && p.shoes.code == 0) {
+  if (p.message != 0) return p.message;
+  if (!p.shoes.shoes.empty()) {
     ShowTable(static_cast<int>(p.shoes.shoes.size()), &p.shoes.shoes, p.shoes.decks);
     return 0;
   }
-  if (p.results.pieces.empty()) return kMsgNothingToDo;
   const cards::BaccaratReportOptions opt = ReportOptions();
   const int n = static_cast<int>(p.results.pieces.size());
   std::string file;
@@ -275,7 +267,6 @@ MsgCode TBaccWin::PasteText(std::string_view text) {
     report.AddResults(p.results.pieces[static_cast<std::size_t>(k - 1)], k);
   report.Finish(start, ClockText(), h0, TimeOfDayHundredths(), seeds.next);
   ShowReport(report.Report(), file);
-  if (!p.failure.empty()) ShowFailure(p.failure);
   return 0;
 }
 
@@ -287,10 +278,6 @@ cards::BaccaratReportOptions TBaccWin::ReportOptions() const {
   opt.trackedSequences = game.trackedSequences;
   opt.payoffs = Payoffs;
   return opt;
-}
-
-void TBaccWin::ShowFailure(const std::string& text) {
-  ui::MessageBox(this, text, Str(62), ui::kMbOk | ui::kMbTaskModal);
 }
 
 void TBaccWin::ShowTable(int n, const std::vector<cards::Shoe>* pasted, int pastedDecks) {

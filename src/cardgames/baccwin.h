@@ -92,7 +92,6 @@ class TBaccWin : public TShoeWin {
   void CmSelectItems();
   const cards::RunCounts& ShownRuns() const;
   const cards::IntervalCounts& ShownIntervals() const;
-  void ShowFailure(const std::string& text);
   // The report options of the window's rules, items and tables.
   cards::BaccaratReportOptions ReportOptions() const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cards/baccarat.h"
 #include "core/strings.h"
 #include "framework/textwin.h"
 #include "graphics/plotdraw.h"
@@ -32,7 +33,6 @@ constexpr int kStrEvent = 943;
 constexpr int kStrRuns = 717;
 constexpr int kHoleCardRole = 8;
 constexpr int kMsgCannotUnderstand = 1;
-constexpr int kMsgNothingToDo = 9;
 constexpr int kMsgOutOfBounds = 17;
 constexpr int kMsgNotEnoughGroups = 104;
 
@@ -596,12 +596,11 @@ void TJackWin::DrawItems(ui::DC& dc) {
 // ------------------------------------------------------------ reports
 
 MsgCode TJackWin::PasteText(std::string_view text) {
-  if (text.size() < 10) return kMsgNothingToDo;
-  const cards::PastedShoes p = cards::ReadPastedShoes(text);
-  if (p.code == 17) return kMsgOutOfBounds;
+  const cards::PasteOutcome p = cards::ReadPaste(text, false);
+  if (p.message != 0) return p.message;
   // A text that holds no card shoe does nothing.
-  if (p.code != 0 || p.shoes.empty()) return 0;
-  ShowTable(static_cast<int>(p.shoes.size()), &p.shoes, p.decks);
+  if (p.shoes.shoes.empty()) return 0;
+  ShowTable(static_cast<int>(p.shoes.shoes.size()), &p.shoes.shoes, p.shoes.decks);
   return 0;
 }
 

@@ -1159,27 +1159,18 @@ namespace cards {
 PasteOutcome ReadPaste(std::string_view text, bool readsResults) {
   text = WithoutByteOrderMark(text);
   PasteOutcome o;
-  const bool shortText = static_cast<int>(text.size()) < kMinShoePaste;
-  if (!readsResults) {
-    if (shortText) {
-      o.message = 9;
-      return o;
-    }
-    o.shoes = ReadPastedShoes(text);
-    if (o.shoes.code > 0) o.message = o.shoes.code;
+  if (static_cast<int>(text.size()) < kMinShoePaste) {
+    o.message = 9;
     return o;
   }
-  if (!shortText) {
-    o.shoes = ReadPastedShoes(text);
-    if (o.shoes.code >= 0) {
-      o.message = o.shoes.code;
-      return o;
-    }
-  } else {
-    o.shoes.code = -6;
+  o.shoes = ReadPastedShoes(text);
+  if (o.shoes.code >= 0) {
+    o.message = o.shoes.code;
+    return o;
   }
+  if (!readsResults) return o;
+  // Results end silently at the first bad one; none at all is nothing to do.
   o.results = CountValidPBT(CleanPastedText(text), kMaxPastedResult);
-  o.failure = PbtFailureText(o.results);
   if (o.results.pieces.empty()) o.message = 9;
   return o;
 }

@@ -242,22 +242,20 @@ namespace cards {
 
 // Longest pasted result string.
 inline constexpr int kMaxPastedResult = 156;
-// Shortest clipboard text read as card shoes: a shoe holds 52 cards, so
-// anything shorter than this cannot be one.
+// Shortest clipboard text Paste reads at all, as shoes or as results.
 inline constexpr int kMinShoePaste = 10;
 
-// What Paste does with clipboard text. The blackjack window reads shoes
-// only: a text shorter than kMinShoePaste is "nothing to do" (message 9),
-// a text that holds no good shoe does nothing. The baccarat window reads
-// shoes first and otherwise result strings; short texts go straight to the
-// results (so "PBBPT;PPB", nine characters, is two results). message is
-// the code to show (0 none); when results stop at a bad piece, the good
-// ones are reported and failure says which piece ended them.
+// What Paste does with clipboard text. A text shorter than kMinShoePaste is
+// "nothing to do" (message 9) in both card windows; otherwise its card
+// shoes are read, and a first piece above kMaxPastedPiece characters is
+// refused (17). A text that holds no good shoe does nothing in the
+// blackjack window; the baccarat window reads it as result strings, up to
+// the first bad one, and none gives 9. message is the code to show (0
+// none).
 struct PasteOutcome {
   int message = 0;
-  PastedShoes shoes;    // shoes to report when shoes.code is 0
-  PbtPieces results;    // results to report when shoes are none
-  std::string failure;  // "cannot understand [piece 3]" or empty
+  PastedShoes shoes;  // shoes to report when shoes.code is 0
+  PbtPieces results;  // results to report when shoes are none
 };
 PasteOutcome ReadPaste(std::string_view clipboardText, bool readsResults);
 

@@ -18,6 +18,9 @@ namespace {
 constexpr int kStrLeft = 667;
 constexpr int kStrRight = 669;
 constexpr int kCornerChars = 40;
+// The share of the distance between rows that the labels of one row may
+// take before the layout closes the rows up.
+constexpr Real kLabelShare = 0.6L;
 
 // A step of 1, 2 or 5 times a power of ten giving about five grid lines.
 Real GridStep(Real range) {
@@ -154,6 +157,18 @@ void TBoxWin::Metrics() {
   gap = rowHeight / 4;
 }
 
+TBoxWin::LabelRoom TBoxWin::Room() const {
+  const int text = ui::GetTextExtent(SlotFont(kBoxLabelFontSlot), "0").cy;
+  LabelRoom r;
+  r.above = gap * 3 / 4;
+  r.below = !ShowQuantiles && !IntervalMode ? std::max(gap * 5 / 4, text + 3) : gap * 5 / 4;
+  const bool labelsAbove = ShowQuantiles;
+  const bool labelsBelow = (ShowQuantiles && !Compact) || IntervalMode;
+  r.inset = RoundToInt((Compact ? 0.2L : 0.55L) * rowHeight) + PenSize +
+            (labelsAbove || labelsBelow ? text + 3 : 0);
+  return r;
+}
+
 void TBoxWin::Layout() {
   if (plotdraw::ForOutput(*this)) {
     // The screen's boxes on the output's frame.
@@ -180,17 +195,12 @@ void TBoxWin::Layout() {
   // frame get a row of their own, and the labels above the first box and
   // below the last one stay inside the frame, the rows closing up for them
   // in a low window.
-  const int text = ui::GetTextExtent(SlotFont(kBoxLabelFontSlot), "0").cy;
-  const int above = gap * 3 / 4;
-  const int below = !ShowQuantiles && !IntervalMode ? std::max(gap * 5 / 4, text + 3) : gap * 5 / 4;
+  const LabelRoom room = Room();
+  const int above = room.above, below = room.below, inset = room.inset;
   const int frameHeight = drawHeight - above - below;
   if (frameHeight < 2) return;
-  const bool labelsAbove = ShowQuantiles;
-  const bool labelsBelow = (ShowQuantiles && !Compact) || IntervalMode;
-  const int inset = RoundToInt((Compact ? 0.2L : 0.55L) * rowHeight) + PenSize +
-                    (labelsAbove || labelsBelow ? text + 3 : 0);
   const Real unit = (frameHeight - 1) / (BoxCount + 0.2L);
-  if (BoxCount > 1 && 0.6L * unit < inset) {
+  if (BoxCount > 1 && kLabelShare * unit < inset) {
     const Real tight = static_cast<Real>(frameHeight - 1 - 2 * inset) / (BoxCount - 1);
     if (tight > 0) {
       low.y = -BoxCount - inset / tight;
@@ -215,10 +225,20 @@ void TBoxWin::FitWindowHeight() {
   Metrics();
   int a = 2 * rowHeight / 3;
   if (Compact) a /= 2;
-  const int client = a * (8 * BoxCount + 5) / 2;
-  const ui::Rect frame = GetWindowRect();
-  const ui::Rect inside = GetClientRect();
-  MoveWindow(frame.left, frame.top, frame.Width(), client + frame.Height() - inside.Height());
+  // Never lower than the layout needs to set the rows apart with their
+  // labels between them (in a lower window it closes them up, and a label
+  // font larger than the measured one would cover the next row), nor than
+  // it draws in at all.
+  const LabelRoom room = Room();
+  const int apart = static_cast<int>(std::ceil((BoxCount + 0.2L) * room.inset / kLabelShare)) + 1 +
+                    room.above + room.below;
+  const int client = std::max({a * (8 * BoxCount + 5) / 2, apart, 3 * rowHeight + gap});
+  // Measured in the terms MoveWindow takes (menu bar included, the window
+  // system's frame not), after the drawing area has followed the window's
+  // last size: a window still hidden has not laid it out yet.
+  LayOutNow();
+  const ui::Placement now = ui::Window::GetPlacement();
+  MoveWindow(now.x, now.y, now.width, client + now.height - GetClientRect().Height());
 }
 
 int TBoxWin::DrawPicture(ui::DC& dc) {

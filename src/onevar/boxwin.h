@@ -94,6 +94,14 @@ class TBoxWin : public TBasWin {
   void DrawBox(ui::DC& dc, int i);
   bool DrawPage(ui::DC& dc);
   void Metrics();
+  // The pixels the labels take around the rows (after Metrics): above and
+  // below the frame, and inside it above the first and below the last row.
+  struct LabelRoom {
+    int above = 0;
+    int below = 0;
+    int inset = 0;
+  };
+  LabelRoom Room() const;
   void Toggle(bool& flag);
   void CmBoxPercent() { Toggle(ShowBoxPercent); }
   void CeBoxPercent(ui::CommandEnabler& ce) { ce.Enable(BoxPercentEnabled); }

@@ -180,6 +180,8 @@ class TUniWin : public TDat1Win {
   std::array<bool, kDisplaySectionWindows> sectionsApplied_{};
   bool readingFile_ = false;
   bool fileLoaded_ = false;
+  // The box plot's window was given its place and has not shown since.
+  bool boxPlaceGiven_ = false;
   // The number-of-groups bar's upper end: every count at first, twice the
   // file's groups once settings were read from a file.
   int groupRangeUpper_ = kMaxGroupCount;

@@ -490,10 +490,13 @@ void TUniWin::ShowBoxplot() {
   DataBoxes[static_cast<std::size_t>(count - 1)] = box;
   DataOutliers[static_cast<std::size_t>(count - 1)] = std::move(outliers);
   CountGroupFrequencies();
-  const bool first = BoxWindow == nullptr;
+  if (!BoxWindow) boxPlaceGiven_ = true;
   if (!MakeDisplay(*this, BoxWindow, 4)) return;
   BoxWindow->UseWhiskerEnds = ShowOutliers;
-  const bool relayout = first || count != BoxWindow->BoxCount;
+  // A window just given its place (its first, or the data file's) shows at
+  // that place; later a new number of boxes fits its height to them.
+  const bool relayout = !boxPlaceGiven_ && count != BoxWindow->BoxCount;
+  boxPlaceGiven_ = false;
   BoxCount = count;
   BoxWindow->SetBoxes(MakeTitle(kStrBoxplots), DataBoxes, DataOutliers, relayout);
   BoxWindow->Show();
@@ -769,8 +772,10 @@ void TUniWin::RestoreDisplaySections() {
     // window where it is.
     const WindowPlacement& p = display.placements[i];
     if (static_cast<int>(i) < display.placementsRead &&
-        PlacementFitsScreen(p, screen.width, screen.height))
+        PlacementFitsScreen(p, screen.width, screen.height)) {
       w->PlaceWindow(p.x, p.y, p.width, p.height, p.zoomed);
+      if (w == BoxWindow) boxPlaceGiven_ = true;
+    }
     w->RepaintPicture();
   }
 }

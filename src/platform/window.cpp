@@ -2,6 +2,7 @@
 // its layer. Its Qt host is in window_host.cpp, its menus in window_menus.cpp.
 #include "platform/window.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
@@ -236,6 +237,13 @@ Rect Window::GetClientRect() const {
   if (!impl_->host) return {};
   const QSize s = impl_->host->GetCanvas()->size();
   return Rect{0, 0, s.width(), s.height()};
+}
+
+void Window::LayOutNow() {
+  WindowHost* h = impl_->host;
+  if (!h || !h->layout()) return;
+  h->layout()->invalidate();
+  h->layout()->activate();
 }
 
 Point Window::ClientToScreen(Point p) const {

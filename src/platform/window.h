@@ -93,6 +93,10 @@ class Window : public CommandTarget {
   bool AtPlacedSize() const;
   Rect GetWindowRect() const;  // the frame in screen pixels
   Rect GetClientRect() const;  // (0, 0, width, height) of the drawing area
+  // Lays the window out at the size it was given last, shown or hidden, so
+  // that GetClientRect answers for that size (a hidden window otherwise
+  // lays out only when it is shown).
+  void LayOutNow();
   // A point of the drawing area in screen pixels (dialogs laid over it).
   Point ClientToScreen(Point p) const;
   void Show();

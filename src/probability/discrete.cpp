@@ -454,8 +454,9 @@ void TProbDlg::SetupWindow() {
   TDlg::SetupWindow();
   SetItemText(kIdIntervalLow, std::to_string(owner_->TableLow));
   SetItemText(kIdIntervalHigh, std::to_string(owner_->TableHigh));
-  // The whole table's probability, shown as every result is.
-  SetItemText(kIdIntervalResult, ResultText(1));
+  // The whole table's probability before anything is asked; the answers
+  // come in the window's decimals.
+  SetItemText(kIdIntervalResult, "1.000");
 }
 
 std::string TProbDlg::ResultText(Real p) const {

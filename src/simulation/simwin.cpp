@@ -140,6 +140,10 @@ void TSimWin::SetupWindow() {
   }
   if (settingsRead) LoadSettings();
   engine.SetStatRange();
+  // The statistics window takes its slot now, so a window that opened
+  // always has one for it; Statistics fills and shows it. Without a free
+  // slot (no opener left one) Statistics tries again and says so.
+  MakeStatWindow(StatWindow);
   RunFreqStem = Str(kStrNoname);
   SetFileName(Str(KindNameId));
   UpdateMenuChecks(true);

@@ -117,6 +117,10 @@ class TSimWin : public TBasWin {
   // The statistic menu text "&n. name bound ...".
   std::string StatMenuText(int number, int nameId, const std::string& text, bool withX,
                            int i) const;
+  // A statistics window of this window, hidden, in a window slot of its
+  // own, its settings file not read; false (nothing made) when no slot is
+  // free.
+  bool MakeStatWindow(TStatWin*& win);
   // Shows a value/frequency table in a statistics window of this window
   // (made on first use); false when no window slot is free.
   bool FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& table,

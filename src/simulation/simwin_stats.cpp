@@ -84,26 +84,34 @@ void TSimWin::ShowDataSummary() {
   DataTextWindow->hidden = false;
 }
 
+bool TSimWin::MakeStatWindow(TStatWin*& win) {
+  const int slot = FindFreeWindowSlot();
+  if (slot < 0) return false;
+  win = new TStatWin(this, "", 3, 3, 0, 1);
+  // The outcomes are listed in black, not in the highlight colour.
+  win->colorRoles[kRoleHighlight] = 0;
+  WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
+  win->windowSlot = slot;
+  win->readFlag = false;
+  // A window that keeps no settings file of its own (a harness's) makes
+  // its statistics window keep none either.
+  win->writeFlag = writeFlag;
+  // The table reports what the run counted: no cell takes an edit.
+  win->readOnly = true;
+  win->Create();
+  win->SetFileName(Str(kStrNoname));
+  win->hidden = true;
+  return true;
+}
+
 bool TSimWin::FillStatWindow(TStatWin*& win, const simcore::FrequencyTable& table,
                              const std::string& fileName, const std::string& valueHeading,
                              bool integerValues) {
   ForgetClosedWindows();
   Forget(win);
-  if (!win) {
-    const int slot = FindFreeWindowSlot();
-    if (slot < 0) {
-      ShowMsg(msg::TooManyWindows);
-      return false;
-    }
-    win = new TStatWin(this, "", 3, 3, 0, 1);
-    // The outcomes are listed in black, not in the highlight colour.
-    win->colorRoles[kRoleHighlight] = 0;
-    WindowSlots[static_cast<std::size_t>(slot)] = kSlotWindow;
-    win->windowSlot = slot;
-    win->readFlag = false;
-    // The table reports what the run counted: no cell takes an edit.
-    win->readOnly = true;
-    win->Create();
+  if (!win && !MakeStatWindow(win)) {
+    ShowMsg(msg::TooManyWindows);
+    return false;
   }
   // Whole values and counts show without decimals; a statistic scaled to
   // fractions (a mean, a median of an even count, half-step gains) keeps

@@ -106,7 +106,8 @@ TEST(BaccWin, TableReportsAreTheCoresReportOfTheSeedsShoes) {
 }
 
 // Shoes and results pasted: a pasted shoe is reported as the core reports
-// it; result strings without cards; a text that is neither says so.
+// it; result strings without cards; a text that is neither is nothing to
+// do.
 TEST(BaccWin, PastedShoesAndResultsAreReported) {
   TypingHooks hooks;
   TBaccWin* w = Open();
@@ -127,28 +128,25 @@ TEST(BaccWin, PastedShoesAndResultsAreReported) {
   // The window's own decks are kept.
   EXPECT_EQ(w->game.rules.decks, 8);
 
-  EXPECT_EQ(w->PasteText("PBBPT;PPB"), 0);
+  EXPECT_EQ(w->PasteText("PBBPT; PPB"), 0);
   EXPECT_NE(w->LastReport.find("PBBPT"), std::string::npos);
   EXPECT_NE(w->LastReport.find("PPB"), std::string::npos);
 
-  // A bad second result: the first is reported and the message names the
-  // result that stopped the list.
-  const std::string before = w->LastReport;
+  // A bad second result ends the list silently: the first is reported.
   EXPECT_EQ(w->PasteText("PBBPTP;PBX;PP"), 0);
-  EXPECT_NE(w->LastReport, before);
-  ASSERT_EQ(hooks.messages.size(), 1u);
-  EXPECT_NE(hooks.messages[0].find("2"), std::string::npos) << hooks.messages[0];
-  // Nothing readable: message 9, the last report stays.
+  EXPECT_NE(w->LastReport.find("PBBPTP"), std::string::npos);
+  EXPECT_EQ(w->LastReport.find("PBX"), std::string::npos);
+  EXPECT_TRUE(hooks.messages.empty());
+  // Nothing readable: nothing to do, the last report stays.
   const std::string kept = w->LastReport;
-  EXPECT_EQ(w->PasteText("hello world, this is text"), 0);
+  EXPECT_EQ(w->PasteText("hello world, this is text"), 9);
   EXPECT_EQ(w->LastReport, kept);
   // A UTF-8 byte-order mark in front of another program's text is skipped,
   // before results and before a shoe.
-  hooks.messages.clear();
-  EXPECT_EQ(w->PasteText("\xEF\xBB\xBFPTBBP;BPP"), 0);
+  EXPECT_EQ(w->PasteText("\xEF\xBB\xBFPTBBP;BPPTB"), 0);
   EXPECT_TRUE(hooks.messages.empty());
   EXPECT_NE(w->LastReport.find("PTBBP"), std::string::npos) << w->LastReport;
-  EXPECT_NE(w->LastReport.find("BPP"), std::string::npos);
+  EXPECT_NE(w->LastReport.find("BPPTB"), std::string::npos);
   Close(w);
 }
 

@@ -349,32 +349,43 @@ TEST(Baccarat, StatisticNamesAndCaptions) {
             "baccarat [8; 13] : 37 = banker");
 }
 
+// Paste: under ten characters nothing to do in both windows; shoes first,
+// a first piece above 1000 characters refused; a text without a good shoe
+// dropped by blackjack and read as results by baccarat, up to the first
+// bad one, silently, none at all nothing to do.
 TEST(Baccarat, PasteReadsShoesThenResults) {
-  // Nine characters are two results in the baccarat window, nothing to do
-  // in the blackjack window.
-  PasteOutcome o = ReadPaste("PBBPT;PPB", true);
-  EXPECT_EQ(o.message, 0);
-  EXPECT_EQ(o.results.pieces.size(), 2u);
-  EXPECT_EQ(ReadPaste("PBBPT;PPB", false).message, 9);
-  // A 13-deck text is no shoe; as results it has other letters.
   std::string deck;
   for (int i = 0; i < 4; ++i) deck += "A23456789TJQK";
   std::string thirteen;
   for (int i = 0; i < 13; ++i) thirteen += deck;
-  o = ReadPaste(thirteen, true);
-  EXPECT_EQ(o.message, 9);
-  EXPECT_EQ(o.failure, "out of bounds [piece 1]");
-  EXPECT_EQ(ReadPaste(thirteen, false).message, 0);
-  EXPECT_EQ(ReadPaste(thirteen, false).shoes.shoes.size(), 0u);
-  // Good shoes win over results; a long first piece is refused.
-  o = ReadPaste(deck, true);
-  EXPECT_EQ(o.shoes.shoes.size(), 1u);
-  EXPECT_TRUE(o.results.pieces.empty());
-  EXPECT_EQ(ReadPaste(std::string(1001, 'P'), true).message, 17);
-  // Results stop at a bad piece and say which.
-  o = ReadPaste("PB;PB;" + std::string(157, 'B') + ";P", true);
-  EXPECT_EQ(o.results.pieces.size(), 2u);
-  EXPECT_EQ(o.failure, "out of bounds [piece 3]");
+  const struct {
+    const char* name;
+    std::string text;
+    int message;  // in both windows unless results are read
+    std::size_t shoes;
+    int resultsMessage;  // baccarat, when no shoe was good
+    std::size_t results;
+  } cases[] = {
+      {"nine letters", "PBBPT;PPB", 9, 0, 9, 0},
+      {"short, after a byte-order mark", "\xEF\xBB\xBFPBBPT;PPB", 9, 0, 9, 0},
+      {"words", "hello world, no shoe", 0, 0, 9, 0},
+      {"13 decks", thirteen, 0, 0, 9, 0},
+      {"a 1-deck shoe", deck, 0, 1, 0, 0},
+      {"a long first piece", std::string(1001, 'P'), 17, 0, 17, 0},
+      {"results to a bad one", "PB;PB;" + std::string(157, 'B') + ";P", 0, 0, 0, 2},
+      {"results to another letter", "PBBPTP;PBX;PP", 0, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PasteOutcome jack = ReadPaste(c.text, false);
+    EXPECT_EQ(jack.message, c.message);
+    EXPECT_EQ(jack.shoes.shoes.size(), c.shoes);
+    EXPECT_TRUE(jack.results.pieces.empty());
+    const PasteOutcome bacc = ReadPaste(c.text, true);
+    EXPECT_EQ(bacc.message, c.shoes > 0 || c.message > 0 ? c.message : c.resultsMessage);
+    EXPECT_EQ(bacc.shoes.shoes.size(), c.shoes);
+    EXPECT_EQ(bacc.results.pieces.size(), c.results);
+  }
 }
 
 // The window's shoes, played without texts, count every event, margin,

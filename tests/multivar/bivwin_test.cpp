@@ -375,6 +375,61 @@ TEST(BivWin, ASavedPlotOnlyShownAsksNothing) {
   std::filesystem::remove(path);
 }
 
+// Each plot comes back where it was saved, position and size, however
+// often its file is opened and saved again.
+TEST(BivWin, EachPlotComesBackWhereItWasSaved) {
+  const std::string path = TempPath("placed-plots.fma");
+  const struct {
+    const char* name;
+    int command;
+    WindowPlacement place;
+    TBasWin* (*window)(TBivWin&);
+  } plots[] = {
+      {"2D plots > A",
+       kCmScatter2First,
+       {70, 60, 610, 330, 0},
+       [](TBivWin& b) -> TBasWin* { return b.PlotWindows[0]; }},
+      {"3D plots > C",
+       kCmScatter3First + 2,
+       {90, 80, 500, 410, 0},
+       [](TBivWin& b) -> TBasWin* { return b.Plot3Windows[2]; }},
+  };
+  {
+    Biv b("placed-plots.fma");
+    b.MakePlot(0, {1, 2});
+    {
+      Answers answers({{{{295, "0"}, {296, "1"}, {297, "2"}}}});
+      b->DispatchCommand(kCmScatter3First + 2);
+    }
+    for (const auto& p : plots) {
+      TBasWin* w = p.window(*b.w);
+      ASSERT_NE(w, nullptr) << p.name;
+      w->PlaceWindow(p.place.x, p.place.y, p.place.width, p.place.height, 0);
+    }
+    Biv::Settle();
+    b->SetFileName(path);
+    ASSERT_TRUE(b->WriteFile());
+  }
+  for (int round = 0; round < 3; ++round) {
+    Biv c("other.fma");
+    c->SetFileName(path);
+    ASSERT_LE(c->LoadFile(), 0);
+    for (const auto& p : plots) {
+      SCOPED_TRACE(std::string(p.name) + ", round " + std::to_string(round));
+      Answers none({});
+      c->DispatchCommand(p.command);
+      Biv::Settle();
+      TBasWin* w = p.window(*c.w);
+      ASSERT_TRUE(w && w->IsVisible());
+      WindowPlacement now;
+      w->GetPlacement(now);
+      EXPECT_EQ(now, p.place) << now.x << "," << now.y << " " << now.width << "x" << now.height;
+    }
+    ASSERT_TRUE(c->WriteFile());
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(BivWin, DamagedPlotSectionsLeaveTheWindowAsItWas) {
   const std::string path = TempPath("damaged.fma");
   {

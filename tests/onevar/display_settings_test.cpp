@@ -73,6 +73,16 @@ long FirstDifference(const std::string& a, const std::string& b) {
 }
 
 constexpr int kCmBulletSizeCommand = 560;
+
+}  // namespace
+
+// A place as a failure shows it.
+void PrintTo(const WindowPlacement& p, std::ostream* out) {
+  *out << p.x << "," << p.y << " " << p.width << "x" << p.height << (p.zoomed ? " zoomed" : "");
+}
+
+namespace {
+
 constexpr int kCmConnectCommand = 851;
 constexpr int kIdQuestionText = 231;
 
@@ -475,6 +485,86 @@ TEST(DisplaySettings, AChartOnlyShownAsksNothing) {
     EXPECT_EQ(CloseQuestions(o), std::vector<std::string>{}) << "the file's size";
     std::remove(file.c_str());
   }
+}
+
+// The place and size a chart shows at after its data's file is opened:
+// before the chart was first shown, or while it shows elsewhere. The file
+// is then saved again under its own name.
+WindowPlacement Reopened(const Chart& c, const std::string& file, bool shownBefore) {
+  Uni v;
+  TUniWin& o = *v.w;
+  if (shownBefore) {
+    v.Run(c.command);
+    c.window(o)->PlaceWindow(200, 150, 400, 300, 0);
+    Painted(c.window(o));
+  }
+  o.ClearModified();
+  v.hooks.fileAnswer = file;
+  v.Run(kCmOpen);
+  v.Run(c.command);
+  TBasWin* w = c.window(o);
+  WindowPlacement p;
+  if (!w) return p;
+  Painted(w);
+  w->GetPlacement(p);
+  EXPECT_TRUE(o.WriteFile());
+  return p;
+}
+
+// Each chart comes back where it was saved, position and size, however
+// often its file is opened and saved again.
+TEST(DisplaySettings, EachChartComesBackWhereItWasSaved) {
+  const std::string file = Home() + "places.fma";
+  WindowPlacement saved[std::size(kCharts)];
+  {
+    Uni u;
+    for (std::size_t i = 0; i < std::size(kCharts); ++i) {
+      u.Run(kCharts[i].command);
+      TBasWin* w = kCharts[i].window(*u.w);
+      ASSERT_NE(w, nullptr) << kCharts[i].name;
+      const int k = static_cast<int>(i);
+      w->PlaceWindow(60 + 20 * k, 70 + 10 * k, 610, 330 + 10 * k, 0);
+      Painted(w);
+      w->GetPlacement(saved[i]);
+      EXPECT_EQ(saved[i], (WindowPlacement{60 + 20 * k, 70 + 10 * k, 610, 330 + 10 * k, 0}));
+    }
+    u.hooks.fileAnswer = file;
+    ASSERT_TRUE(u.w->Save());
+  }
+  for (std::size_t i = 0; i < std::size(kCharts); ++i) {
+    for (bool shownBefore : {false, true}) {
+      SCOPED_TRACE(std::string(kCharts[i].name) + (shownBefore ? ", shown before" : ""));
+      for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(Reopened(kCharts[i], file, shownBefore), saved[i]) << "round " << round;
+    }
+  }
+  std::remove(file.c_str());
+}
+
+// The box plot opens at the size the time plot opens at, by the same rule;
+// a window for the boxes of an analysis of variance fits its rows.
+TEST(DisplaySettings, TheBoxPlotFirstOpensAsTheTimePlotDoes) {
+  Uni u;
+  TUniWin& o = *u.w;
+  u.Run(kCmBoxplot);
+  u.Run(kCmTimeplot);
+  WindowPlacement box, time;
+  o.BoxWindow->GetPlacement(box);
+  o.TimeWindow->GetPlacement(time);
+  const int s = ui::GetScreenMetrics().height * 2 / 3;
+  EXPECT_EQ(time.width, s);
+  EXPECT_EQ(time.height, s * 4 / 5);
+  EXPECT_EQ(box.width, time.width);
+  EXPECT_EQ(box.height, time.height);
+
+  ASSERT_EQ(o.TakeText("1 2 3\r\n2 3 5\r\n3 5 6\r\n4 4 8\r\n"), 0);
+  u.Run(kCmSeeBoxplots);
+  u.Run(kCmAnovaBalanced);
+  TBoxxWin* anova = o.AnovaBoxWindow;
+  ASSERT_NE(anova, nullptr);
+  Painted(anova);
+  // Compact rows: a = a third of the label row, a x (8 x 3 + 5) / 2.
+  EXPECT_EQ(anova->GetClientRect().Height(), (2 * anova->rowHeight / 3 / 2) * (8 * 3 + 5) / 2);
 }
 
 // The analysis of variance's box plot hands its Format and Outlier size

@@ -459,12 +459,6 @@ TEST(BoxWin, RowsPercentsAndLabels) {
   }
   EXPECT_EQ(whiskers, 1);
 
-  // An interval chart's window fits its rows: a x (8 x boxes + 5) / 2 (within
-  // what the platform's frame and menu bar settle to).
-  w->FitWindowHeight();
-  ui::ProcessPendingEvents();
-  EXPECT_NEAR(w->GetClientRect().Height(), (2 * w->rowHeight / 3) * (8 * 2 + 5) / 2, 6);
-
   // Interval mode labels the middle three below and draws no outliers.
   const std::vector<std::vector<Real>> lists{{-1}, {}};
   w->SetBoxes(boxes, lists);
@@ -475,6 +469,57 @@ TEST(BoxWin, RowsPercentsAndLabels) {
   for (const auto& s : interval.shapes) EXPECT_NE(s.kind, "ellipse");
   EXPECT_TRUE(Has(interval.TextStrings(), "2.0000"));
   EXPECT_TRUE(Has(interval.TextStrings(), "8.0000"));
+}
+
+// An interval chart's window fits its rows, from one to ten, whether it
+// is fitted while hidden or on the screen: drawn in its own fonts, every
+// interval shows, each row's labels stay clear of the next row's interval,
+// and all stay inside the drawing.
+TEST(BoxWin, AnIntervalChartFitsItsRowsAndTheirLabels) {
+  for (bool shown : {true, false}) {
+    auto* w = new TBoxWin(nullptr, "intervals");
+    w->readFlag = w->writeFlag = false;
+    w->IntervalMode = true;
+    w->Compact = true;
+    w->ShowQuantiles = false;
+    w->ShowBoxPercent = false;
+    w->Create();
+    if (shown) w->Show();
+    w->MoveWindow(20, 40, 500, 545);
+    for (int n : {1, 2, 3, 10}) {
+      SCOPED_TRACE(std::to_string(n) + (shown ? " rows, shown" : " rows, hidden"));
+      std::vector<BoxRecord> rows;
+      for (int i = 0; i < n; ++i)
+        rows.push_back(
+            {Real(i), Real(i), Real(i + 2), Real(i + 2), Real(i + 4), 0.95L, Real(i), Real(i + 4)});
+      w->SetBoxes(rows, {});
+      w->FitWindowHeight();
+      w->Show();
+      ui::ProcessPendingEvents();
+      const int height = w->GetClientRect().Height();
+      RecordingDC dc;
+      dc.realFonts = true;
+      w->DrawPicture(dc);
+      std::vector<ui::Rect> bars;
+      for (const auto& b : dc.shapes)
+        if (b.kind == "rectangle")
+          bars.push_back({b.points[0].x, b.points[0].y, b.points[1].x, b.points[1].y});
+      ASSERT_EQ(bars.size(), static_cast<std::size_t>(n)) << height;
+      std::sort(bars.begin(), bars.end(), [](auto& a, auto& b) { return a.top < b.top; });
+      for (const auto& t : dc.texts) {
+        const ui::Rect box = RecordingDC::Box(t);
+        EXPECT_GE(box.top, 0) << t.text;
+        EXPECT_LE(box.bottom, height) << t.text;
+        for (const ui::Rect& bar : bars)
+          EXPECT_FALSE(box.top < bar.bottom && bar.top < box.bottom && box.left < bar.right &&
+                       bar.left < box.right)
+              << t.text << " at " << box.top << " over the bar at " << bar.top;
+      }
+      if (!shown) w->Hide();
+    }
+    w->Destroy();
+    delete w;
+  }
 }
 
 // In a low window every label stays inside the drawing: the five numbers

@@ -173,3 +173,31 @@ TEST(WinrunOneVar, AChartGivenItsFilesSizeAsksNothingOnExit) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// The four charts of a file a user saved on a display come back at the
+// places it holds, as places.txt lists them, and saved again they stay
+// there: the file comes back byte for byte.
+TEST(WinrunOneVar, ChartsComeBackWhereTheirFileKeepsThem) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("winrun-places-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fixture = std::string(MORVANTA_FIXTURES) + "/data/one_charts_resized.fma";
+  const std::string charts = " --cmd 529 --cmd 547 --cmd 530 --cmd 648";
+  // The placements the fixture holds (its last 218 bytes begin with them).
+  const std::string places =
+      "histogram 20 30 320 260\r\nboxplot 40 60 340 270\r\n"
+      "timeplot 60 90 360 280\r\npiechart 80 120 380 290\r\n";
+  std::string from = fixture;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::string out = (dir / ("round" + std::to_string(round))).string();
+    std::filesystem::create_directories(out);
+    const std::string log = RunWinrun("onevar --open " + from + charts + " --save " + out +
+                                      "/charts.fma --texts " + out);
+    ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
+    EXPECT_EQ(Read(out + "/places.txt"), places);
+    EXPECT_EQ(Read(out + "/charts.fma"), Read(fixture));
+    from = out + "/charts.fma";
+  }
+  std::filesystem::remove_all(dir);
+}

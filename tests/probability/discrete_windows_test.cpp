@@ -366,8 +366,9 @@ TEST(DiscreteWindows, IntervalDialog) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->GetItemText(kIdIntervalLow), "2");
   EXPECT_EQ(dlg->GetItemText(kIdIntervalHigh), "12");
-  // The whole table's probability, in the decimals of every result.
-  EXPECT_EQ(dlg->GetItemText(kIdIntervalResult), "1.00000");
+  // The whole table's probability as the dialog opens; each answer then
+  // in the window's decimals.
+  EXPECT_EQ(dlg->GetItemText(kIdIntervalResult), "1.000");
   dlg->SetItemText(kIdIntervalLow, "-100");
   dlg->SetItemText(kIdIntervalHigh, "2+2");
   dlg->ClickButton(kCmIntervalProbability);

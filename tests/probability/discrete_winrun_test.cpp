@@ -49,3 +49,27 @@ TEST(DiscreteWinrun, ParametersDecimalsRangeAndTable) {
   EXPECT_EQ(RunWinrun("matches --cmd 623 --set 211=3001"), 0);
   std::filesystem::remove_all(dir);
 }
+
+// The interval dialog as a user sees it: the whole table's probability
+// "1.000" as it opens, then each answer in the window's decimals (P(X <= 4)
+// of two dice is 6/36).
+TEST(DiscreteWinrun, IntervalDialogOpensWithOneThenAnswersInTheDecimals) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("winrun-interval-" + std::to_string(::getpid()));
+  const struct {
+    const char* steps;
+    const char* shown;
+  } cases[] = {
+      {"--cmd 579", "2\r\n12\r\n1.000\r\n"},
+      {"--cmd 579 --click 621", "2\r\n12\r\n1.00000\r\n"},
+      {"--cmd 105 --set 211=3 --cmd 579 --set 212=4 --click 621", "2\r\n4\r\n0.167\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(RunWinrun(std::string("dicesum ") + c.steps + " --texts " + dir.string()), 0);
+    std::ifstream in(dir / "interval.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.shown);
+  }
+  std::filesystem::remove_all(dir);
+}

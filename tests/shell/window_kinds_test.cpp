@@ -5,19 +5,23 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/message_log.h"
+#include "core/window_slots.h"
 #include "data/tbaswin.h"
 #include "framework/command_ids.h"
 #include "framework/textwin.h"
 #include "framework/tzelwin.h"
+#include "onevar/tuniwin.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/testing.h"
 #include "shell/main_menu.h"
+#include "simulation/simwin.h"
 
 namespace {
 
@@ -95,6 +99,41 @@ TEST(WindowKinds, SimulationsStartInTextModeAndARightClickWritesAText) {
   CloseAll(sims);
 }
 
+// Every simulation makes its statistics window as it opens: hidden, named
+// "noname", in a window slot of its own, without reading the settings file
+// a statistics window left; closing the simulation frees both slots.
+TEST(WindowKinds, SimulationsMakeTheirStatisticsWindowAsTheyOpen) {
+  {
+    // A statistics window closed with the Tukey quartiles in its file.
+    auto* s = new TStatWin(nullptr, "", 3, 3, 0, 1);
+    s->SetAutoDelete(false);
+    s->readFlag = false;
+    s->Create();
+    s->methods.Quartiles = QuartileMethod::Tukey;
+    s->Destroy();
+    delete s;
+  }
+  const WindowSlotTable before = WindowSlots;
+  std::vector<Made> sims = Simulations();
+  std::set<int> slots;
+  for (Made& m : sims) {
+    auto* w = dynamic_cast<TSimWin*>(m.w.get());
+    ASSERT_NE(w, nullptr) << m.command;
+    TStatWin* s = w->StatWindow;
+    ASSERT_NE(s, nullptr) << m.command;
+    EXPECT_TRUE(s->IsCreated()) << m.command;
+    EXPECT_FALSE(s->IsVisible()) << m.command;
+    EXPECT_TRUE(s->hidden) << m.command;
+    EXPECT_EQ(s->FileName(), "noname") << m.command;
+    EXPECT_NE(s->methods.Quartiles, QuartileMethod::Tukey) << m.command;
+    ASSERT_GE(s->windowSlot, 0) << m.command;
+    EXPECT_EQ(WindowSlots[static_cast<std::size_t>(s->windowSlot)], kSlotWindow) << m.command;
+    EXPECT_TRUE(slots.insert(s->windowSlot).second) << m.command;
+  }
+  CloseAll(sims);
+  EXPECT_EQ(WindowSlots, before);
+}
+
 // File > Print format and its shortcut open the print-format dialog, as in
 // the other graph windows: OK keeps what was typed, Cancel puts the old
 // values back.
@@ -133,16 +172,26 @@ TEST(WindowKinds, SimulationsOpenPrintFormatFromTheMenuAndCtrlShiftP) {
 
 // Every help item of every window kind finds its topic.
 TEST(WindowKinds, EveryHelpItemOpensItsTopic) {
-  std::vector<Made> made;
+  struct Kind {
+    int command;
+    MenuWindowFactory factory;
+    int argument;
+  };
+  std::vector<Kind> kinds;
   for (const MainMenuRow& row : MainMenuRows())
-    if (row.factory) made.push_back(MakeShown(row.command, row.factory, row.argument));
+    if (row.factory) kinds.push_back({row.command, row.factory, row.argument});
   const FrameWindowMakers& special = SpecialWindowMakers();
-  made.push_back(MakeShown(kCmOneVarData, special.oneVariable, 0));
-  made.push_back(MakeShown(kCmMultiVarData, special.multiVariable, 0));
+  kinds.push_back({kCmOneVarData, special.oneVariable, 0});
+  kinds.push_back({kCmMultiVarData, special.multiVariable, 0});
   std::vector<int> helpIds{kCmHelpMain};
   for (int id = 330; id <= 342; ++id) helpIds.push_back(id);
   int shown = 0;
-  for (Made& m : made) {
+  // One window at a time: all of them at once need more window slots than
+  // there are.
+  for (const Kind& k : kinds) {
+    std::vector<Made> made;
+    made.push_back(MakeShown(k.command, k.factory, k.argument));
+    Made& m = made.back();
     ASSERT_NE(m.w, nullptr) << m.command;
     auto* zel = dynamic_cast<TZELWin*>(m.w.get());
     for (const int id : helpIds) {
@@ -156,7 +205,7 @@ TEST(WindowKinds, EveryHelpItemOpensItsTopic) {
       }
       ++shown;
     }
+    CloseAll(made);
   }
   EXPECT_GT(shown, 150);
-  CloseAll(made);
 }

@@ -8,6 +8,7 @@
 #include "common/companion_fonts.h"
 #include "common/shown_window.h"
 #include "common/typing_hooks.h"
+#include "core/window_slots.h"
 #include "framework/dialogs.h"
 #include "framework/textwin.h"
 #include "graphics/tzelwing.h"
@@ -133,6 +134,28 @@ TEST(SimWindow, RepaintsAndExportsDrawTheRecordedRunAndSeedsReplayIt) {
   EXPECT_EQ(w->game.trialCount, 1);
   EXPECT_EQ(hooks.messages, std::vector<std::string>{"SVG file saved"});
   Close(w);
+}
+
+// A simulation opened with no window slot free (no opener kept one for
+// it) has no statistics window yet: Statistics says there are too many
+// windows, and makes it once a slot is free.
+TEST(SimWindow, StatisticsWithoutAFreeSlotSaySo) {
+  TypingHooks hooks;
+  const WindowSlotTable before = WindowSlots;
+  for (std::int32_t& slot : WindowSlots)
+    if (slot == kSlotFree) slot = kSlotWindow;
+  auto* w = Open<TChooseWin>(false);
+  EXPECT_EQ(w->StatWindow, nullptr);
+  w->DispatchCommand(kCmSimMany);
+  w->DispatchCommand(kCmSimStatistics);
+  EXPECT_EQ(hooks.messages, std::vector<std::string>{"too many open windows"});
+  EXPECT_EQ(w->StatWindow, nullptr);
+  WindowSlots = before;
+  w->DispatchCommand(kCmSimStatistics);
+  ASSERT_NE(w->StatWindow, nullptr);
+  EXPECT_TRUE(w->StatWindow->IsVisible());
+  Close(w);
+  EXPECT_EQ(WindowSlots, before);
 }
 
 TEST(SimWindow, StatisticsListEveryOutcomeOrSayThereAreTooFewGroups) {

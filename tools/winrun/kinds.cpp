@@ -34,6 +34,7 @@
 #include "onevar/sortwin.h"
 #include "onevar/timwin.h"
 #include "onevar/tuniwin.h"
+#include "onevar/uni_displays.h"
 #include "options.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -292,15 +293,39 @@ bool WriteShownTexts(std::span<const NamedText> texts, const std::string& folder
   return ok;
 }
 
+// Where each chart that is showing stands on the screen, as places.txt: a
+// line of its name, then x, y, width and height in pixels, as the data's
+// file keeps them. Nothing is written while no chart shows.
+using NamedChart = std::pair<TBasWin*, std::string>;
+bool WriteChartPlaces(std::span<const NamedChart> charts, const std::string& folder) {
+  std::string text;
+  for (const auto& [chart, name] : charts) {
+    if (!chart || !chart->IsVisible()) continue;
+    WindowPlacement p;
+    chart->GetPlacement(p);
+    text += name + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+            std::to_string(p.width) + " " + std::to_string(p.height) + "\r\n";
+  }
+  if (text.empty() || ui::WriteFileAtomic(folder + "/places.txt", text)) return true;
+  std::fprintf(stderr, "winrun: cannot write %s/places.txt\n", ui::ToDisplayUtf8(folder).c_str());
+  return false;
+}
+
 // The report windows that are showing, each under the name of its report
-// (the Overall and stemplot windows share their file name "noname.txt").
+// (the Overall and stemplot windows share their file name "noname.txt"),
+// and the places of the charts shown.
 bool WriteOneVarTexts(ui::Window* window, const std::string& folder) {
   auto* w = static_cast<TUniWin*>(window);
   const NamedText reports[] = {
       {w->StatsTextWin, "overall.txt"},  {w->QuantileTextWin, "quantiles.txt"},
       {w->StemTextWin, "stemplot.txt"},  {w->FrequencyTextWin, "frequencies.txt"},
       {w->TestTextWin, "chisquare.txt"}, {w->AnovaTextWin, "anova.txt"}};
-  return WriteShownTexts(reports, folder);
+  const NamedChart charts[] = {{w->HistWindow, "histogram"},
+                               {w->BoxWindow, "boxplot"},
+                               {w->TimeWindow, "timeplot"},
+                               {w->PieWindow, "piechart"}};
+  const bool placesOk = WriteChartPlaces(charts, folder);
+  return WriteShownTexts(reports, folder) && placesOk;
 }
 
 // A simulation's result windows that are showing: the data summary
@@ -762,7 +787,13 @@ bool WriteBivTexts(ui::Window* window, const std::string& folder) {
     const NamedText t[] = {{plot->CentroidWindow, name.c_str()}};
     ok = WriteShownTexts(t, folder) && ok;
   }
-  return ok;
+  std::vector<NamedChart> charts;
+  for (int i = 0; i < kPlotLetters; ++i) {
+    const char letter = static_cast<char>('A' + i);
+    charts.push_back({w->PlotWindows[i], std::string("2d-") + letter});
+    charts.push_back({w->Plot3Windows[i], std::string("3d-") + letter});
+  }
+  return WriteChartPlaces(charts, folder) && ok;
 }
 
 // The plot's text windows that are showing, the values of the prediction
@@ -914,7 +945,8 @@ const WinrunKind kKinds[] = {
     {"onevar",
      "one-variable data window: numbers from a text file (--open, or --file with the text "
      "input 505) or a .fma, the View and Stats commands; --texts writes overall.txt, "
-     "quantiles.txt, stemplot.txt, frequencies.txt of the reports shown",
+     "quantiles.txt, stemplot.txt, frequencies.txt of the reports shown and places.txt of "
+     "the charts shown",
      nullptr, &OpenMatrix, &SaveMatrix, &WriteOneVarTexts, nullptr, kCmOneVarData},
     {"intlist",
      "integer-list window: --open FILE[:u32|:s32|:u64|:s64] reads a list (64-bit signed "
@@ -1115,7 +1147,8 @@ const WinrunKind kKinds[] = {
      "multi-variable data window: a matrix file (.fma) or a text file of numbers (--open), "
      "the editing commands, 2D plots A..M (801..813, SCAT2 dialog: --set 295=x --set 296=y, "
      "296 once per vertical column), convert to univariate (850); --save writes the matrix "
-     "file with its plots, --texts the text report and each plot's centroid-<letter>.txt",
+     "file with its plots, --texts the text report, each plot's centroid-<letter>.txt and "
+     "places.txt of the plots shown",
      nullptr, &OpenMatrix, &SaveMatrix, &WriteBivTexts, nullptr, kCmMultiVarData},
     {"scatter2",
      "2-D scatter plot of --data: column 1 across, each further column (up to 8) a plot; "
