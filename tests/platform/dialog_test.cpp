@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/app.h"
+#include "platform/box_watch.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"
 #include "platform/window.h"
@@ -340,14 +341,16 @@ TEST(DialogModal, APressAfterTheAnswerIsNoSecondAnswer) {
   for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
     int answers = 0, first = 0, next = 0;
     std::unique_ptr<QuestionDlg> kept;
+    QPointer<QAbstractButton> pressedNo;
     ui::EnsureQtApp();
     QEventLoop program;  // the box's deferred delete waits for this loop
     QTimer::singleShot(0, &program, [&] {
       {
         auto box = std::make_unique<QuestionDlg>(answers);
-        box->setup = [&c](QuestionDlg& d) {
+        box->setup = [&c, &pressedNo](QuestionDlg& d) {
           const QPointer<QAbstractButton> yes = ButtonOf(d, 88), no = ButtonOf(d, 89);
           ASSERT_TRUE(yes && no);
+          pressedNo = no;
           QTimer::singleShot(0, yes, [&c, yes, no] {
             if (c.animated) no->animateClick();
             yes->click();
@@ -357,7 +360,14 @@ TEST(DialogModal, APressAfterTheAnswerIsNoSecondAnswer) {
         first = box->Execute();
         if (c.boxLives) kept = std::move(box);
       }
-      ui::AnswerModalAfter(0.4, ui::ModalAnswer::kButton, 1);
+      // The next dialog is answered once the press of "no" has landed in
+      // its loop, or its button is gone.
+      const auto answer = [] { ui::AnswerModal(ui::ModalAnswer::kButton, 1); };
+      const OnBoxLeftToTheUser user([&](QWidget* box) {
+        if (!pressedNo || !pressedNo->isDown()) return answer();
+        QObject::connect(pressedNo, &QAbstractButton::released, box, answer, Qt::QueuedConnection);
+        QObject::connect(pressedNo, &QObject::destroyed, box, answer, Qt::QueuedConnection);
+      });
       ui::Dialog after(nullptr, Sample());
       next = after.Execute();
       program.quit();

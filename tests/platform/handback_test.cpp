@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "common/line_editor.h"
 #include "core/filenames.h"
 #include "platform/app.h"
+#include "platform/box_watch.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -192,8 +194,9 @@ struct Row {
   bool ownBox = false;  // a's run ends with a box of its own
   bool ask = false;     // b's close box asks "save changes?"
   bool bCloses = false;
-  // The box that stays up until the user answers it 300 ms on, with this
-  // button, and what has reached the windows by then.
+  // The box that stays up, with nothing typed left to answer it, until the
+  // user answers it with this button, and what has reached the windows by
+  // then.
   int userAnswer = 0;
   Log beforeUser = {};
   bool edit = false;  // b has a text field, whose text the log ends with
@@ -382,39 +385,35 @@ TEST_P(HandBack, OnePieceAtATimeEachToItsEndNeverInsideARun) {
       ASSERT_NE(b.edit, nullptr);
     }
     b.folder = folder.path().toStdString();
-    // A box stays up for as long as the user leaves it; 300 ms on, the
-    // user answers it.
-    bool boxStayed = false;
-    QTimer user;
-    user.setSingleShot(true);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-      boxStayed = log == row.beforeUser && QApplication::activeModalWidget();
-      ui::AnswerModal(ui::ModalAnswer::kButton, row.userAnswer);
+    // A box stays up for as long as the user leaves it: once nothing typed
+    // is left to answer it, the user answers the row's box; any other box
+    // left up is the row's fault, and Escape ends it.
+    bool boxStayed = false, userAnswered = false;
+    const OnBoxLeftToTheUser user([&](QWidget*) {
+      if (row.userAnswer && !userAnswered) {
+        userAnswered = true;
+        boxStayed = log == row.beforeUser;
+        ui::AnswerModal(ui::ModalAnswer::kButton, row.userAnswer);
+      } else {
+        ui::AnswerModal(ui::ModalAnswer::kEscape);
+      }
     });
-    if (row.userAnswer) user.start(300);
     Type(&a, {kF2});
-    QTimer guard;  // a row that leaves a dialog up fails rather than waits
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
-    guard.start(20000 + 4 * GetParam());
+    // A row whose input waits for ever fails rather than hangs.
+    QTimer hung;
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, [] { ui::AnswerModal(ui::ModalAnswer::kEscape); });
+    hung.start(60000 + 10 * GetParam());
+    // The row is over once a's run has returned, nothing held is left to go
+    // (clicks handed back may wait for the double-click time to pass) and
+    // no box is up.
     PumpUntil(
         [&] {
-          // An edit row's last line is the text, noted below.
-          return log.size() + (row.edit ? 1 : 0) >= row.expected.size() &&
-                 !QApplication::activeModalWidget();
+          return std::find(log.begin(), log.end(), "a run end") != log.end() &&
+                 !ui::HeldInputGoesFirst() && !QApplication::activeModalWidget();
         },
-        30000 + 5 * GetParam());
-    PumpUntil([] { return false; }, 50);
-    if (row.edit) {
-      // Handed back clicks may wait for the double-click time to pass.
-      PumpUntil(
-          [&] {
-            const std::string text = b.edit->GetText();
-            return text.find('y') != std::string::npos || text.find('k') != std::string::npos;
-          },
-          30000 + 4 * GetParam());
-      Note(log, "b text " + b.edit->GetText());
-    }
+        90000 + 10 * GetParam());
+    if (row.edit) Note(log, "b text " + b.edit->GetText());
     EXPECT_EQ(log, row.expected);
     if (row.userAnswer) {
       EXPECT_TRUE(boxStayed);
@@ -460,7 +459,7 @@ TEST(HandBackGone, InputForAWindowGoneMeanwhileIsDropped) {
   };
   Type(&a, {kF2});
   PumpUntil([&] { return log.size() >= 2; });
-  PumpUntil([] { return false; }, 100);
+  PumpUntil([] { return !ui::HeldInputGoesFirst(); });
   EXPECT_EQ(log, (Log{"a run", "a run end"}));
   a.Destroy();
 }

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <string>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "common/line_editor.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
+#include "platform/box_watch.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/draw_qt.h"
@@ -292,13 +292,6 @@ TEST(KeyPoll, HeldInputArrivesInOrderOnceTheComputationHasReturned) {
   EXPECT_EQ(g_deleted, 2);
 }
 
-// Ends a modal loop the test would otherwise wait in for ever.
-void CancelModalAfterSeconds(int seconds) {
-  QTimer::singleShot(seconds * 1000, qApp, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-}
-
 // Keys typed ahead while a computation runs go where the keyboard is when
 // they are handed back: a click handed back before them opened an editor,
 // so they are the editor's, and Enter stores what they typed.
@@ -334,7 +327,8 @@ TEST(KeyPoll, KeysTypedAheadGoToTheEditorAHeldClickOpened) {
     }
     stopped = true;
   });
-  CancelModalAfterSeconds(5);
+  // An editor that nothing typed closes would wait for ever: closed, it fails.
+  const OnBoxLeftToTheUser left([](QWidget* box) { box->close(); });
   PumpUntil([&] { return stopped && !QApplication::activeModalWidget(); });
   ASSERT_TRUE(stopped);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -436,7 +430,7 @@ TEST(KeyPoll, ShortcutsDoNothingUnderAnOpenMenu) {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(receiver, &f1);
   }
-  PumpUntil([&] { return !w.log.empty(); }, 300);
+  PumpUntil([] { return !ui::HeldInputGoesFirst(); });
   EXPECT_TRUE(w.log.empty());
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(menu, &escape);
