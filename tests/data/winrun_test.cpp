@@ -342,13 +342,14 @@ TEST(Winrun, StopKeyEndsAManyRunAndTheNextStepsRun) {
 // --clipboard puts a file's text where Paste finds it: numbers in the data
 // table, result strings in baccarat, shoes in blackjack (a UTF-8
 // byte-order mark in front is no part of them); a missing file is refused.
+// (Paste reads nothing in a text under ten characters.)
 TEST(Winrun, PasteTakesTheClipboardFile) {
   const std::string dir =
       std::filesystem::temp_directory_path() / ("winrun-clip-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     std::ofstream(dir + "/two.txt", std::ios::binary) << "7 8\n9 10\n";
-    std::ofstream(dir + "/results.txt", std::ios::binary) << "PBBPT;PPB";
+    std::ofstream(dir + "/results.txt", std::ios::binary) << "PBBPT;PPBPB";
   }
   std::string log =
       RunWinrun("matrix --clipboard " + dir + "/two.txt --cmd 99 --cmd 506 --texts " + dir);
@@ -362,7 +363,7 @@ TEST(Winrun, PasteTakesTheClipboardFile) {
   EXPECT_NE(ReadFile(dir + "/report.txt").find("PBBPT"), std::string::npos);
 
   // A UTF-8 file with its byte-order mark: the mark is not pasted.
-  std::ofstream(dir + "/bom.txt", std::ios::binary) << "\xEF\xBB\xBFPBPPT;BBP";
+  std::ofstream(dir + "/bom.txt", std::ios::binary) << "\xEF\xBB\xBFPBPPT;BBPBB";
   log = RunWinrun("baccarat --clipboard " + dir + "/bom.txt --cmd 99 --texts " + dir);
   ASSERT_EQ(log.find("exit status"), std::string::npos) << log;
   EXPECT_NE(ReadFile(dir + "/report.txt").find("PBPPT"), std::string::npos);
