@@ -189,6 +189,16 @@ TEST(SimWindow, StatisticsListEveryOutcomeOrSayThereAreTooFewGroups) {
   Close(w);
 }
 
+// Types the two fields of a Parameters dialog (211, 212) and presses OK.
+static void TypeParameters(ui::Window* w, const std::string& first, const std::string& second) {
+  ui::Dialog::SetModalHook([first, second](ui::Dialog& d) {
+    d.SetItemText(211, first);
+    d.SetItemText(212, second);
+    d.ClickButton(1);
+  });
+  w->DispatchCommand(kCmEditParameters);
+}
+
 TEST(SimWindow, RefusedParametersChangeNothing) {
   TypingHooks hooks;
   struct Case {
@@ -200,12 +210,7 @@ TEST(SimWindow, RefusedParametersChangeNothing) {
   for (const Case& c : {Case{"0", "10", "out of bounds"}, Case{"0.5", "90001", "out of bounds"},
                         Case{"1/", "10", "out of bounds"}}) {
     hooks.messages.clear();
-    ui::Dialog::SetModalHook([c](ui::Dialog& d) {
-      d.SetItemText(211, c.p);
-      d.SetItemText(212, c.k);
-      d.ClickButton(1);
-    });
-    coins->DispatchCommand(kCmEditParameters);
+    TypeParameters(coins, c.p, c.k);
     ASSERT_EQ(hooks.messages.size(), 1u) << c.p;
     EXPECT_EQ(hooks.messages[0], c.message);
     EXPECT_EQ(coins->game.drawCount, 200);
@@ -283,12 +288,7 @@ TEST(SimWindow, ARefusedProbabilityChangesNoWait) {
     const int target = w->game.target;
     const std::string sequence = w->game.sequence, caption = w->ResultCaption;
     hooks.messages.clear();
-    ui::Dialog::SetModalHook([c](ui::Dialog& d) {
-      d.SetItemText(211, c.p);
-      d.SetItemText(212, c.second);
-      d.ClickButton(1);
-    });
-    w->DispatchCommand(kCmEditParameters);
+    TypeParameters(w, c.p, c.second);
     ASSERT_EQ(hooks.messages.size(), 1u);
     EXPECT_EQ(hooks.messages[0], c.message);
     EXPECT_EQ(w->game.headProbability, p);
