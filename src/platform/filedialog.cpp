@@ -2,10 +2,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHash>
 #include <QIcon>
-#include <QMimeDatabase>
-#include <QMutex>
 #include <QPointer>
 #include <QStringList>
 #include <QStyle>
@@ -20,9 +17,6 @@ namespace ui {
 namespace {
 
 FileDialogHook g_hook;
-// The list's own thread looks types up while the program's thread reads the
-// counts.
-QMutex g_workLock;
 FileListWork g_work;
 
 // Icons and types by name alone. Qt's own provider asks the mime database
@@ -36,9 +30,11 @@ FileListWork g_work;
 // inserts the rows, so nothing here may cost per file: each icon is made once
 // per style and shared by every row (a new one per file decoded its images
 // again and held its own pixmaps, and a folder of thousands kept the program
-// from answering for seconds), and each suffix's type is looked up once.
-// A type goes by the name's last suffix alone ("a.tar.gz" is a gzip
-// archive), and a name without a suffix is a "File".
+// from answering for seconds). A type is the name's last suffix in capitals
+// ("a.tar.gz" is a "GZ File"), a name without one a "File": the mime
+// database's name for a suffix took a tenth of a millisecond or more to find
+// (it tries every pattern it knows), and a folder of files that each had a
+// suffix of their own kept the program from answering for seconds.
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
  public:
   QIcon icon(IconType type) const override {
@@ -69,10 +65,7 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     if (info.isDir()) return QStringLiteral("Folder");
     const QString suffix = info.suffix();
     if (suffix.isEmpty()) return QStringLiteral("File");
-    const QMutexLocker lock(&typesLock_);
-    auto found = types_.constFind(suffix);
-    if (found == types_.cend()) found = types_.insert(suffix, TypeOfSuffix(suffix));
-    return *found;
+    return suffix.toUpper() + QStringLiteral(" File");
   }
 
  private:
@@ -103,28 +96,14 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     if (!made_[kind] && style) {
       icons_[kind] = style->standardIcon(kStyleIcons[kind]);
       made_[kind] = true;
-      const QMutexLocker lock(&g_workLock);
       ++g_work.styleIcons;
     }
     return icons_[kind];
   }
 
-  static QString TypeOfSuffix(const QString& suffix) {
-    {
-      const QMutexLocker lock(&g_workLock);
-      ++g_work.typeLookups[suffix.toStdString()];
-    }
-    const QList<QMimeType> byName =
-        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + suffix);
-    if (!byName.isEmpty() && !byName.first().comment().isEmpty()) return byName.first().comment();
-    return suffix.toUpper() + QStringLiteral(" File");
-  }
-
   mutable QPointer<QStyle> style_;
   mutable std::array<QIcon, std::size(kStyleIcons)> icons_;
   mutable std::array<bool, std::size(kStyleIcons)> made_{};
-  mutable QMutex typesLock_;
-  mutable QHash<QString, QString> types_;
 };
 
 QAbstractFileIconProvider* NameOnlyIcons() {
@@ -210,7 +189,6 @@ bool GetSaveFileName(Window* owner, FileDialogData& data) {
   return Run(owner, data, true);
 }
 FileListWork FileListWorkDone() {
-  const QMutexLocker lock(&g_workLock);
   return g_work;
 }
 void SetFileDialogHook(FileDialogHook hook) {

@@ -16,7 +16,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
-#include <QMimeDatabase>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -636,10 +635,11 @@ TEST(FileDialogs, ListAFolderWithoutOpeningItsFiles) {
 }
 
 // A big folder is listed with the style's icons made once and shared by
-// every row, and one type looked up per suffix: a new icon and a database
-// look-up for every file kept the program from answering for seconds on a
-// folder of thousands. The list still shows each kind its own icon and type.
-TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
+// every row, and each file's type read off its name: a new icon for every
+// file, and a type database look-up for every suffix, kept the program from
+// answering for seconds on a folder of thousands. The list still shows each
+// kind its own icon and type.
+TEST(FileDialogs, ManyFilesShareTheStylesIconsAndTakeTheirTypeFromTheName) {
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
   const std::string dir = tmp.path().toStdString();
@@ -648,8 +648,8 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
     const char* suffix;
     int count;
   };
-  const Kind kinds[] = {
-      {"s", ".fma", 300}, {"t", ".txt", 300}, {"u", ".TXT", 50}, {"c", ".csv", 50}, {"n", "", 50}};
+  const Kind kinds[] = {{"s", ".fma", 300}, {"t", ".txt", 300},  {"u", ".TXT", 50},
+                        {"c", ".csv", 50},  {"g", ".tar.gz", 5}, {"n", "", 50}};
   int files = 0;
   for (const Kind& k : kinds)
     for (int i = 0; i < k.count; ++i, ++files) {
@@ -664,11 +664,6 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
   std::filesystem::create_symlink(dir + "/s000.fma", dir + "/to file.fma");
   const int rows = files + 3;
 
-  QMimeDatabase mimes;
-  const QString textType = mimes.mimeTypesForFileName("x.txt").value(0).comment();
-  const QString csvType = mimes.mimeTypesForFileName("x.csv").value(0).comment();
-  ASSERT_FALSE(textType.isEmpty());
-  ASSERT_FALSE(csvType.isEmpty());
   auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
   std::map<QStyle::StandardPixmap, QImage> styleImages;
   for (auto which :
@@ -703,9 +698,11 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
       } else if (name == "to file.fma") {
         want = QStyle::SP_FileLinkIcon;
       } else if (name.endsWith(".txt", Qt::CaseInsensitive)) {
-        wantType = textType;
+        wantType = "TXT File";
       } else if (name.endsWith(".csv")) {
-        wantType = csvType;
+        wantType = "CSV File";
+      } else if (name.endsWith(".tar.gz")) {
+        wantType = "GZ File";
       } else if (!name.contains('.')) {
         wantType = "File";
       }
@@ -727,19 +724,10 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
   EXPECT_EQ(listed, rows);
   EXPECT_EQ(wrong, std::vector<std::string>{});
   EXPECT_EQ(fileIcons.size(), 1u);  // one icon for every plain file
-  // At most the style's nine standard icons, once; each suffix's type at
-  // most once (not at all where an earlier dialog looked it up). What else
-  // the dialog lists (the side bar's places, the folders on the way) is the
-  // machine's and is not counted.
+  // At most the style's nine standard icons, once. What else the dialog
+  // lists (the side bar's places, the folders on the way) is the machine's
+  // and is not counted.
   EXPECT_LE(after.styleIcons - before.styleIcons, 9);
-  for (const char* suffix : {"fma", "txt", "TXT", "csv"}) {
-    const auto was = before.typeLookups.find(suffix);
-    const auto now = after.typeLookups.find(suffix);
-    EXPECT_LE((now == after.typeLookups.end() ? 0 : now->second) -
-                  (was == before.typeLookups.end() ? 0 : was->second),
-              1)
-        << suffix;
-  }
 }
 
 }  // namespace
