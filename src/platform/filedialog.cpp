@@ -1,5 +1,6 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -9,6 +10,7 @@
 #include <array>
 #include <iterator>
 
+#include "core/pathtext.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -142,10 +144,12 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
   const QStringList filters = QtFilters(data.filter);
   QString selected = filters.value(std::max(0, data.filterIndex - 1));
   QString dir = ToQDisplay(data.initialDir);
+  std::string proposal;  // the proposed file as the system names it
   if (!data.fileName.empty()) {
     const QFileInfo info(ToQDisplay(data.fileName));
-    dir = info.isAbsolute() || dir.isEmpty() ? ToQDisplay(data.fileName)
-                                             : dir + "/" + ToQDisplay(data.fileName);
+    const bool whole = info.isAbsolute() || dir.isEmpty();
+    dir = whole ? ToQDisplay(data.fileName) : dir + "/" + ToQDisplay(data.fileName);
+    proposal = whole ? data.fileName : data.initialDir + "/" + data.fileName;
   }
   // Qt's own dialog, so that its file list uses the provider above; a
   // platform dialog would list the folder with its own type guessing.
@@ -175,6 +179,16 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
     path += "." + ToQString(data.defaultExt);
   if (!save && (data.flags & kOfnFileMustExist) && !QFileInfo(path).isFile()) return false;
   data.fileName = FromQPath(path);
+  // The toolkit lists no name holding a byte that is no UTF-8, and shows
+  // the proposed one with U+FFFD for each such byte: taken as proposed, the
+  // name is the proposed file's own, unless a file of the shown name exists.
+  if (const QFileInfo shown(path); HoldsRawBytes(proposal) && !shown.exists() &&
+                                   !shown.isSymLink() &&
+                                   QDir::cleanPath(shown.absoluteFilePath()) ==
+                                       QDir::cleanPath(QFileInfo(dir).absoluteFilePath()))
+    data.fileName = QFileInfo(ToQDisplay(proposal)).isAbsolute()
+                        ? proposal
+                        : FromQPath(QDir::currentPath()) + "/" + proposal;
   data.filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
   if (data.filterIndex < 1) data.filterIndex = 1;
   return true;

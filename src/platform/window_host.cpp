@@ -1,32 +1,34 @@
 // The Qt host of a window: its frame, activation and drops, and the
 // canvas that shows the picture and passes on mouse and keys.
-#include "platform/window.h"
+#include <QtGui/qguiapplication_platform.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLayout>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/window.h"
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
 
+#include "core/pathtext.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/draw_qt.h"
@@ -333,10 +335,23 @@ void WindowHost::dropEvent(QDropEvent* e) {
   if (window_) DeliverDroppedUrls(window_, e->mimeData()->urls());
 }
 
+namespace {
+
+// A dropped file's path with its name's own bytes. A file manager writes a
+// byte of a name that is no UTF-8 as %XX, which the URL's local file name
+// would give as U+FFFD: another file's name.
+std::string DroppedPath(const QUrl& url) {
+  if (!url.host().isEmpty()) return FromQPath(url.toLocalFile());
+  const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  return PathFromUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
 void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls) {
   std::vector<std::string> paths;
   for (const QUrl& url : urls)
-    if (url.isLocalFile()) paths.push_back(FromQPath(url.toLocalFile()));
+    if (url.isLocalFile()) paths.push_back(DroppedPath(url));
   if (paths.empty()) return;
   QPointer<WindowHost> host = w->Host();
   // Opening files may show boxes: not inside the drop itself.

@@ -258,26 +258,28 @@ TEST(PathText, LongAndDamagedNamesNameNoFile) {
   const std::string longest = dir + fill;
   ASSERT_EQ(longest.size(), kMaxPathChars);
   ASSERT_TRUE(ui::WriteFileAtomic(longest, "old"));
-  for (const std::string& refused :
-       {longest + ".fma", std::string("bad\xFF.fma"), std::string("cut\xE6\x95.fma")}) {
-    const std::string path = refused.front() == '/' ? refused : PathFromUtf8(dir + refused);
-    SCOPED_TRACE(path.size());
-    EXPECT_EQ(ui::NativePath(path), "");
-    EXPECT_FALSE(ui::WriteFileAtomic(path, "new"));
-    ui::SaveFile parts(path);
+  const std::string marked = PathFromUtf8(dir);
+  for (const std::string& refused : {
+           longest + ".fma",
+           marked + "bad\x81",                   // a marker carrying nothing
+           marked + "bad\x81\xFF.fma",           // a raw byte's mark without the byte
+           marked + "bad\x81\xFF" + "A.fma",     // ... or with an ASCII one
+           marked + "\x81\xFF\xC3\x81\xFF\xA9",  // raw bytes that make "é": another name
+       }) {
+    SCOPED_TRACE(refused.substr(dir.size()));
+    EXPECT_EQ(ui::NativePath(refused), "");
+    EXPECT_FALSE(ui::WriteFileAtomic(refused, "new"));
+    ui::SaveFile parts(refused);
     EXPECT_FALSE(parts.Ok());
     std::string bytes;
-    EXPECT_FALSE(ui::ReadWholeFile(path, bytes));
-    EXPECT_EQ(ui::OpenRegularFile(path), nullptr);
-    EXPECT_FALSE(ui::FileExists(path));
+    EXPECT_FALSE(ui::ReadWholeFile(refused, bytes));
+    EXPECT_EQ(ui::OpenRegularFile(refused), nullptr);
+    EXPECT_FALSE(ui::FileExists(refused));
   }
   std::string bytes;
   ASSERT_TRUE(ui::ReadWholeFile(longest, bytes));
   EXPECT_EQ(bytes, "old");
-  // The damaged names' look-alikes are not touched either.
-  ASSERT_TRUE(ui::WriteFileAtomic(dir + "bad?.fma", "mine"));
-  EXPECT_FALSE(ui::ReadWholeFile(PathFromUtf8(dir + "bad\xFF.fma"), bytes));
-  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
   // The limit counts characters as the user sees them: 255 of them, three
   // bytes each, in folders the file system takes.
   std::string wide = dir;
@@ -292,6 +294,51 @@ TEST(PathText, LongAndDamagedNamesNameNoFile) {
   ASSERT_EQ(QString::fromUtf8(wide).size(), static_cast<qsizetype>(kMaxPathChars));
   EXPECT_TRUE(ui::WriteFileAtomic(PathFromUtf8(wide), "x"));
   EXPECT_FALSE(ui::WriteFileAtomic(PathFromUtf8(wide + "w"), "x"));
+}
+
+// A name holding bytes that are no UTF-8 (as a program in another locale
+// writes them) names its own file and no other: not the one with '?' or
+// U+FFFD in their place, which is how such a name shows.
+TEST(PathText, BytesThatAreNoUtf8NameTheirOwnFile) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString() + "/";
+  ASSERT_TRUE(ui::WriteFileAtomic(PathFromUtf8(dir + "bad?.fma"), "question"));
+  ASSERT_TRUE(ui::WriteFileAtomic(PathFromUtf8(dir + "bad\xEF\xBF\xBD.fma"), "replacement"));
+  const char* names[] = {
+      "bad\xFF.fma",             // Latin-1's y with diaeresis
+      "bad\x81.fma",             // the marker's own byte
+      "cut\xE6\x95.fma",         // a character cut short
+      "\xED\xA0\x80.txt",        // a surrogate's bytes
+      "\xC3\xA9\xE9 mixed.fma",  // é, then Latin-1's é
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string native = dir + name;
+    const std::string path = PathFromUtf8(native);
+    EXPECT_TRUE(HoldsRawBytes(path));
+    EXPECT_TRUE(HoldsForeignChars(path));
+    EXPECT_EQ(ui::NativePath(path), native);
+    EXPECT_EQ(PathAsText(path).find('\x81'), std::string::npos);
+    ASSERT_TRUE(ui::WriteFileAtomic(path, name));
+    std::string bytes;
+    ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, name);
+    EXPECT_TRUE(ui::FileExists(path));
+    struct stat st {};
+    EXPECT_EQ(::stat(native.c_str(), &st), 0);  // under its own bytes
+    // Its extension splits off as any other's.
+    const std::string stem(name, std::string_view(name).rfind('.'));
+    EXPECT_EQ(ui::NativePath(FileNamePart(path, true)), stem);
+  }
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadWholeFile(PathFromUtf8(dir + "bad?.fma"), bytes));
+  EXPECT_EQ(bytes, "question");
+  ASSERT_TRUE(ui::ReadWholeFile(PathFromUtf8(dir + "bad\xEF\xBF\xBD.fma"), bytes));
+  EXPECT_EQ(bytes, "replacement");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, std::size(names) + 2);
 }
 
 // The save dialog gives back the name typed into it whole, whatever its
@@ -314,6 +361,32 @@ TEST(FileDialogs, SaveGivesTheTypedNameWhole) {
   ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
   EXPECT_EQ(ui::NativePath(data.fileName), (tmp.path() + "/" + typed).toStdString());
   EXPECT_EQ(ui::ToQDisplay(FileNamePart(data.fileName, true)), typed.chopped(4));
+}
+
+// The dialog lists no name holding a byte that is no UTF-8 (the toolkit's
+// folder listing leaves such names out), and shows a proposed one with
+// U+FFFD in the byte's place: taken as proposed, the name is the proposed
+// file's own, unless a file of the shown name exists.
+TEST(FileDialogs, AProposedNameWithBytesThatAreNoUtf8IsTakenAsItIs) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string native = tmp.path().toStdString() + "/m\xE9sure.fma";
+  const std::string lookalike = tmp.path().toStdString() + "/m\xEF\xBF\xBDsure.fma";
+  WriteBytes(native, "mine");
+  for (const bool shownExists : {false, true}) {
+    SCOPED_TRACE(shownExists);
+    if (shownExists) WriteBytes(lookalike, "other");
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    ui::FileDialogData data;
+    data.fileName = PathFromUtf8(native);
+    data.filter = "Matrix files (*.FMA)|*.fma";
+    data.defaultExt = "fma";
+    ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
+    EXPECT_EQ(ui::NativePath(data.fileName), shownExists ? lookalike : native);
+  }
 }
 
 // The dialogs show the style's icons in their side bar and file list, and
