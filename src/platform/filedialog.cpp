@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QStringList>
@@ -58,8 +59,10 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     }
     return Standard(kFile);
   }
+  // Only what the list's own look-up already holds is asked of info: a
+  // path built here (its absolute path) would be kept in each row.
   QIcon icon(const QFileInfo& info) const override {
-    if (info.isRoot() || info.absoluteFilePath().isEmpty()) return Standard(kDrive);
+    if (info.isRoot() || info.filePath().isEmpty()) return Standard(kDrive);
     if (info.isDir()) return Standard(info.isSymLink() ? kFolderLink : kFolder);
     return Standard(info.isSymLink() ? kFileLink : kFile);
   }
@@ -67,7 +70,14 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     if (info.isDir()) return QStringLiteral("Folder");
     const QString suffix = info.suffix();
     if (suffix.isEmpty()) return QStringLiteral("File");
-    return suffix.toUpper() + QStringLiteral(" File");
+    // One text per suffix, shared by its rows; a folder of many suffixes
+    // starts the list afresh now and then.
+    auto found = types_.constFind(suffix);
+    if (found == types_.cend()) {
+      if (types_.size() >= kTypesKept) types_.clear();
+      found = types_.insert(suffix, suffix.toUpper() + QStringLiteral(" File"));
+    }
+    return *found;
   }
 
  private:
@@ -103,9 +113,12 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     return icons_[kind];
   }
 
+  static constexpr qsizetype kTypesKept = 64;
+
   mutable QPointer<QStyle> style_;
   mutable std::array<QIcon, std::size(kStyleIcons)> icons_;
   mutable std::array<bool, std::size(kStyleIcons)> made_{};
+  mutable QHash<QString, QString> types_;
 };
 
 QAbstractFileIconProvider* NameOnlyIcons() {
