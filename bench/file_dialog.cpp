@@ -16,7 +16,9 @@
 // Qt's default one (QFileIconProvider, BM_<folder>DefaultIcons; the anchor,
 // whose ratio is the one that counts) and with a provider that does nothing
 // (one icon, one type for every row; BM_<folder>Floor): what Qt's list
-// itself takes, the floor no provider goes under.
+// itself takes, the floor no provider goes under. BM_<folder>ModelAlone
+// lists the folder in Qt's file model and a tree view alone, with that
+// provider: the toolkit's own floor, no dialog around it.
 // Counters: list_ms, the time from the Return until the folder is listed;
 // rss_MB, the growth of the resident memory over that time.
 // One iteration lists the folder once: run it with
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -36,6 +39,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -206,27 +210,77 @@ class FloorProvider : public QAbstractFileIconProvider {
   QString type_ = QStringLiteral("File");
 };
 
-enum class Provider { kProgram, kQtDefault, kFloor };
-
-QAbstractFileIconProvider* TheProvider(Provider which) {
-  static QFileIconProvider qtDefault;
+FloorProvider& Floor() {
   static FloorProvider floor;
-  switch (which) {
-    case Provider::kProgram:
-      break;
-    case Provider::kQtDefault:
-      return &qtDefault;
-    case Provider::kFloor:
-      return &floor;
-  }
-  return nullptr;  // the dialog's own
+  return floor;
 }
 
-void Run(benchmark::State& state, Kind kind, Provider which) {
+// The toolkit's file model alone, in a tree view sorted by name as the
+// dialog's list is, with the dialog's filter and the provider that does
+// nothing: what the toolkit itself takes to list the folder, no dialog and
+// no program around it.
+Listing ListInModelAlone(const Folder& folder) {
+  QFileSystemModel model;
+  model.setIconProvider(&Floor());
+  model.setNameFilterDisables(false);
+  model.setNameFilters(folder.command == kCmOpen ? QStringList{"*.FMA", "*.fma"}
+                                                 : QStringList{"*.TXT", "*.txt"});
+  QTreeView view;
+  view.setModel(&model);
+  view.setSortingEnabled(true);
+  view.sortByColumn(0, Qt::AscendingOrder);
+  bool loaded = false;
+  QObject::connect(&model, &QFileSystemModel::directoryLoaded, &view,
+                   [&](const QString& path) { loaded = loaded || path == folder.path; });
+  Listing out;
+  QEventLoop loop;
+  QElapsedTimer clock;
+  qint64 last = 0;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    out.worstNs = std::max(out.worstNs, now - last);
+    last = now;
+    if (out.listNs < 0 && loaded && model.rowCount(model.index(folder.path)) >= folder.shown) {
+      out.listNs = now;
+      out.complete = true;
+    }
+    if ((out.listNs >= 0 && now - out.listNs >= kSettleNs) || now >= kGuardNs) loop.quit();
+  });
+  const double rssBefore = ResidentMB();
+  clock.start();
+  view.setRootIndex(model.setRootPath(folder.path));
+  view.show();
+  tick.start();
+  loop.exec();
+  out.rssMB = ResidentMB() - rssBefore;
+  return out;
+}
+
+// The program's dialog and the anchors beside it.
+enum class How { kProgram, kQtDefault, kFloor, kModelAlone };
+
+Listing List(const Folder& folder, How how) {
+  static QFileIconProvider qtDefault;
+  switch (how) {
+    case How::kProgram:
+      break;
+    case How::kQtDefault:
+      return ListFolder(folder, &qtDefault);
+    case How::kFloor:
+      return ListFolder(folder, &Floor());
+    case How::kModelAlone:
+      return ListInModelAlone(folder);
+  }
+  return ListFolder(folder, nullptr);  // the dialog's own provider
+}
+
+void Run(benchmark::State& state, Kind kind, How how) {
   const Folder& folder = TheFolder(kind);
   double listMs = 0, rssMB = 0;
   for (auto _ : state) {
-    const Listing l = ListFolder(folder, TheProvider(which));
+    const Listing l = List(folder, how);
     if (!l.complete) {
       state.SkipWithError("the folder was not listed");
       break;
@@ -246,12 +300,13 @@ int main(int argc, char** argv) {
   const std::pair<const char*, Kind> folders[] = {{"BM_OpenBigFolder", Kind::kBig},
                                                   {"BM_OwnSuffixes", Kind::kOwnSuffixes},
                                                   {"BM_HugeText", Kind::kHugeText}};
-  const std::pair<const char*, Provider> providers[] = {{"", Provider::kProgram},
-                                                        {"DefaultIcons", Provider::kQtDefault},
-                                                        {"Floor", Provider::kFloor}};
+  const std::pair<const char*, How> hows[] = {{"", How::kProgram},
+                                              {"DefaultIcons", How::kQtDefault},
+                                              {"Floor", How::kFloor},
+                                              {"ModelAlone", How::kModelAlone}};
   for (const auto& [folder, kind] : folders)
-    for (const auto& [suffix, which] : providers)
-      benchmark::RegisterBenchmark((std::string(folder) + suffix).c_str(), Run, kind, which)
+    for (const auto& [suffix, how] : hows)
+      benchmark::RegisterBenchmark((std::string(folder) + suffix).c_str(), Run, kind, how)
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
