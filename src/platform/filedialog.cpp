@@ -1,13 +1,17 @@
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <array>
 #include <iterator>
 
@@ -181,6 +185,23 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
   if (!(data.flags & kOfnOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!selected.isEmpty()) dialog.selectNameFilter(selected);
   if (!name.isEmpty()) dialog.selectFile(name);
+  // A folder typed into the name field and entered left the field's
+  // completion list open, and empty, over the filter below it: a list left
+  // with nothing to offer closes, once its owner is done with it.
+  if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      field && field->completer()) {
+    QCompleter* completer = field->completer();
+    const auto closeWhenEmpty = [completer] {
+      QTimer::singleShot(0, completer->popup(), [completer] {
+        if (completer->popup()->isVisible() && completer->completionCount() == 0)
+          completer->popup()->hide();
+      });
+    };
+    QAbstractItemModel* offered = completer->completionModel();
+    QObject::connect(offered, &QAbstractItemModel::modelReset, completer, closeWhenEmpty);
+    QObject::connect(offered, &QAbstractItemModel::layoutChanged, completer, closeWhenEmpty);
+    QObject::connect(offered, &QAbstractItemModel::rowsRemoved, completer, closeWhenEmpty);
+  }
   QString f;
   if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     f = dialog.selectedFiles().first();

@@ -8,14 +8,19 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -387,6 +393,76 @@ TEST(FileDialogs, AProposedNameWithBytesThatAreNoUtf8IsTakenAsItIs) {
     ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
     EXPECT_EQ(ui::NativePath(data.fileName), shownExists ? lookalike : native);
   }
+}
+
+// Handles events until ready() holds, with one long guard (never the
+// measure).
+void WaitFor(const std::function<bool()>& ready) {
+  QElapsedTimer guard;
+  guard.start();
+  while (!ready() && guard.elapsed() < 30000)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A folder typed into the name field, as a student types it, and entered:
+// the dialog moves there, and the field's completion list, opened by the
+// typing, closes (it stayed open, empty, over the filter below the field).
+TEST(FileDialogs, AFolderTypedAndEnteredClosesTheCompletionList) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  for (const char* sub : {"/data1", "/data2", "/data3"})
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + sub));
+  WriteBytes(tmp.path().toStdString() + "/data1/a.fma", "x");
+  const QString typed = tmp.path() + "/data1";
+  bool listOpened = false, listOpenAfter = true;
+  QString folder;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!edit || !edit->completer()) return dialog->reject();
+    // The field has the keyboard, as when the student types: the dialog
+    // drops what it selected for a name typed so far only then.
+    dialog->activateWindow();
+    edit->setFocus();
+    WaitFor([&] { return edit->hasFocus(); });
+    edit->clear();
+    // Keys go where the keyboard is: to the completion list while it is
+    // open, which hands them to the field.
+    const auto key = [&](int code, const QString& text) {
+      QWidget* to = edit->completer()->popup()->isVisible()
+                        ? static_cast<QWidget*>(edit->completer()->popup())
+                        : edit;
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+      QApplication::sendEvent(to, &press);
+      QApplication::sendEvent(to, &release);
+    };
+    for (const QChar c : typed) {
+      key(c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, QString(c));
+      QApplication::processEvents();
+    }
+    // The completion list shows once the folder above has been read.
+    WaitFor([&] { return edit->completer()->popup()->isVisible(); });
+    listOpened = edit->completer()->popup()->isVisible();
+    // Entered as the Open button takes it (a Return typed here goes to
+    // the list first, which the offscreen platform does not pass on as
+    // the window system does).
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox"))
+      buttons->button(QDialogButtonBox::Open)->click();
+    WaitFor([&] { return QDir(dialog->directory()).path() == typed; });
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    listOpenAfter = edit->completer()->popup()->isVisible();
+    folder = dialog->directory().path();
+    dialog->reject();
+  });
+  ui::FileDialogData data;
+  data.fileName = tmp.path().toStdString() + "/start.fma";
+  data.filter = "Matrix files (*.FMA)|*.fma";
+  EXPECT_FALSE(ui::GetOpenFileName(nullptr, data));
+  EXPECT_TRUE(listOpened);
+  EXPECT_EQ(folder, typed);
+  EXPECT_FALSE(listOpenAfter);
 }
 
 // The dialogs show the style's icons in their side bar and file list, and
