@@ -43,6 +43,15 @@ QString FromSystemLines(std::string_view text) {
   return s;
 }
 
+// A static text is only shown: a file's name in it ("save changes to
+// ...?") shows its characters as a caption does, not the bytes that carry
+// them.
+QString ShownLines(std::string_view text) {
+  QString s = ToQDisplay(text);
+  s.remove(QChar('\r'));
+  return s;
+}
+
 std::string ToSystemLines(const QString& text) {
   std::string in = FromQString(text), out;
   out.reserve(in.size());
@@ -410,7 +419,7 @@ void Control::SetText(std::string_view text) {
   const QString s = ToQString(text);
   if (auto* l = qobject_cast<QLabel*>(widget_)) {
     l->setProperty(kRawText, s);
-    l->setText(MnemonicFreeText(FromSystemLines(text)));
+    l->setText(MnemonicFreeText(ShownLines(text)));
   } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
     e->setText(e->maxLength() > 0 ? s.left(e->maxLength()) : s);
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/pathtext.h"
 #include "platform/app.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"
@@ -92,6 +93,14 @@ TEST(DialogControls, AreAddressedById) {
   HookGuard hook([](ui::Dialog& dlg) {
     EXPECT_EQ(dlg.GetItemText(211), "start");
     EXPECT_EQ(dlg.GetItemText(231), "&Label");
+    // A static text shows a file's name as a caption does (a character
+    // the code page lacks as itself, a byte that is no UTF-8 as U+FFFD),
+    // and gives its bytes back as they were set.
+    const std::string question = "save changes to " + PathFromUtf8("\xE6\x95\xB0 m\xE9sure") + "?";
+    dlg.SetItemText(231, question);
+    EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetItem(231)->Widget())->text(),
+              QString::fromUtf8("save changes to \xE6\x95\xB0 m\xEF\xBF\xBDsure?"));
+    EXPECT_EQ(dlg.GetItemText(231), question);
     dlg.SetItemText(211, "caf\xE9 \x80");
     EXPECT_EQ(dlg.GetItemText(211), "caf\xE9 \x80");
     dlg.GetItem(211)->LimitText(18);
