@@ -317,7 +317,9 @@ TEST(PathText, BytesThatAreNoUtf8NameTheirOwnFile) {
       "cut\xE6\x95.fma",         // a character cut short
       "\xED\xA0\x80.txt",        // a surrogate's bytes
       "\xC3\xA9\xE9 mixed.fma",  // é, then Latin-1's é
+      "r\xE9ponses/in.fma",      // in a folder so named
   };
+  ASSERT_EQ(::mkdir((dir + "r\xE9ponses").c_str(), 0700), 0);
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const std::string native = dir + name;
@@ -334,8 +336,9 @@ TEST(PathText, BytesThatAreNoUtf8NameTheirOwnFile) {
     struct stat st {};
     EXPECT_EQ(::stat(native.c_str(), &st), 0);  // under its own bytes
     // Its extension splits off as any other's.
-    const std::string stem(name, std::string_view(name).rfind('.'));
-    EXPECT_EQ(ui::NativePath(FileNamePart(path, true)), stem);
+    const std::string_view base =
+        std::string_view(name).substr(std::string_view(name).rfind('/') + 1);
+    EXPECT_EQ(ui::NativePath(FileNamePart(path, true)), base.substr(0, base.rfind('.')));
   }
   std::string bytes;
   ASSERT_TRUE(ui::ReadWholeFile(PathFromUtf8(dir + "bad?.fma"), bytes));
@@ -343,7 +346,8 @@ TEST(PathText, BytesThatAreNoUtf8NameTheirOwnFile) {
   ASSERT_TRUE(ui::ReadWholeFile(PathFromUtf8(dir + "bad\xEF\xBF\xBD.fma"), bytes));
   EXPECT_EQ(bytes, "replacement");
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, std::size(names) + 2);
 }
 
