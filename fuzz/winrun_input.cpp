@@ -49,16 +49,17 @@ bool Parse(std::vector<std::string> words, Options& o) {
 
 // The options as a command line that asks for them.
 // The argument that gives a path option's value: the inverse of reading an
-// argument as a file system's name (a damaged byte was carried as the
-// marker and 0xFF, which any damaged byte gives again).
+// argument as a file system's name (a byte that is no UTF-8 was carried as
+// the marker, 0xFF and the byte).
 std::string PathArgument(const std::string& path) {
   std::string arg;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto c = static_cast<unsigned char>(path[i]);
     std::size_t length = 0;
-    if (c == kPathMarker && i + 1 < path.size() && path[i + 1] == '\xFF') {
-      arg += '\xFF';
-      ++i;
+    unsigned char raw = 0;
+    if (CarriedRawByte(path, i, raw)) {
+      arg += static_cast<char>(raw);
+      i += 2;
     } else if (c == kPathMarker && CarriedChar(path, i, length) != 0) {
       arg.append(path, i + 1, length - 1);
       i += length - 1;

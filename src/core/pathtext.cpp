@@ -25,6 +25,14 @@ char32_t CarriedChar(std::string_view path, std::size_t i, std::size_t& length) 
   return u;
 }
 
+bool CarriedRawByte(std::string_view path, std::size_t i, unsigned char& byte) {
+  if (i + 2 >= path.size() || static_cast<unsigned char>(path[i]) != kPathMarker ||
+      static_cast<unsigned char>(path[i + 1]) != kRawByteMark)
+    return false;
+  byte = static_cast<unsigned char>(path[i + 2]);
+  return byte >= 0x80;
+}
+
 std::string PathFromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -33,10 +41,11 @@ std::string PathFromUtf8(std::string_view utf8) {
     std::size_t n = 0;
     const char32_t u = Utf8CharAt(utf8, i, n);
     if (n == 0) {
-      // 0xFF is no UTF-8 byte at all: the marker's own bytes (0x81 is a
-      // continuation byte) can never join a damaged one into a character.
+      // A byte that starts no character (never ASCII) is kept as it is, so
+      // that the name still names its own file.
       out += static_cast<char>(kPathMarker);
-      out += '\xFF';
+      out += static_cast<char>(kRawByteMark);
+      out += utf8[i];
       ++i;
       continue;
     }
@@ -55,10 +64,18 @@ bool PathToUtf8(std::string_view path, std::string& utf8) {
   std::string out;
   out.reserve(path.size());
   std::size_t chars = 0;
+  bool raw = false;
   for (std::size_t i = 0; i < path.size(); ++chars) {
     if (chars >= kMaxPathChars) return false;
     if (static_cast<unsigned char>(path[i]) == kPathMarker) {
       std::size_t n = 0;
+      unsigned char byte = 0;
+      if (CarriedRawByte(path, i, byte)) {
+        out += static_cast<char>(byte);
+        raw = true;
+        i += 3;
+        continue;
+      }
       if (CarriedChar(path, i, n) == 0) return false;
       out.append(path.substr(i + 1, n - 1));
       i += n;
@@ -67,6 +84,10 @@ bool PathToUtf8(std::string_view path, std::string& utf8) {
       ++i;
     }
   }
+  // Raw bytes put together by hand (a folder's and a name's) may make a
+  // character, and so another file's name: only the one path each name
+  // has is taken.
+  if (raw && PathFromUtf8(out) != path) return false;
   utf8 = std::move(out);
   return true;
 }
@@ -80,6 +101,14 @@ bool HoldsForeignChars(std::string_view path) {
   return path.find(static_cast<char>(kPathMarker)) != std::string_view::npos;
 }
 
+bool HoldsRawBytes(std::string_view path) {
+  unsigned char byte = 0;
+  for (std::size_t i = path.find(static_cast<char>(kPathMarker)); i != std::string_view::npos;
+       i = path.find(static_cast<char>(kPathMarker), i + 1))
+    if (CarriedRawByte(path, i, byte)) return true;
+  return false;
+}
+
 std::string PathAsText(std::string_view path) {
   std::string out;
   out.reserve(path.size());
@@ -89,7 +118,11 @@ std::string PathAsText(std::string_view path) {
       continue;
     }
     std::size_t n = 0;
-    CarriedChar(path, i, n);
+    unsigned char byte = 0;
+    if (CarriedRawByte(path, i, byte))
+      n = 3;
+    else
+      CarriedChar(path, i, n);
     out += '?';
     // A damaged marker stands for the one byte after it.
     i += n ? n : std::min<std::size_t>(2, path.size() - i);

@@ -222,8 +222,13 @@ bool Bitmap::Save(const std::string& path) const {
 }
 
 bool Bitmap::Load(const std::string& path) {
+  // Read as every file is: by the name's own bytes, a regular file only.
+  std::string bytes;
   QImage loaded;
-  if (!loaded.load(QString::fromStdString(NativePath(path)))) return false;
+  if (!ReadWholeFile(path, bytes) ||
+      !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                           static_cast<int>(bytes.size())))
+    return false;
   impl_->image = loaded.convertToFormat(QImage::Format_RGB32);
   return true;
 }

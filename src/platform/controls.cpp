@@ -43,6 +43,15 @@ QString FromSystemLines(std::string_view text) {
   return s;
 }
 
+// A static text is only shown: a file's name in it ("save changes to
+// ...?") shows its characters as a caption does, not the bytes that carry
+// them.
+QString ShownLines(std::string_view text) {
+  QString s = ToQDisplay(text);
+  s.remove(QChar('\r'));
+  return s;
+}
+
 std::string ToSystemLines(const QString& text) {
   std::string in = FromQString(text), out;
   out.reserve(in.size());
@@ -266,20 +275,25 @@ QStyle* DroppedList() {
 
 // The template's height holds the field and its dropped list together: the
 // list shows the rows that fit below the field and scrolls through the rest.
-void FitDroppedList(QComboBox* c, int templateHeight, int fieldHeight) {
+// The measure empties the box, an editable one's text too: it comes before
+// anything is put in.
+void FitDroppedList(QComboBox* c, int templateHeight) {
   // A row measured, not a selection made: the dialog hears nothing.
   const QSignalBlocker quiet(c);
+  const int fieldHeight = std::max(1, c->sizeHint().height());
   c->addItem(QStringLiteral("0"));
   const int row = std::max(1, c->view()->sizeHintForRow(0));
   c->clear();
   c->setMaxVisibleItems(std::max(1, (templateHeight - fieldHeight) / row));
 }
 
-QWidget* MakeComboBox(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+QWidget* MakeComboBox(QWidget* parent, const ControlTemplate& t, const QRect& r,
+                      const ControlEvents& events) {
   const int id = t.id;
   auto* c = new QComboBox(parent);
   c->setStyle(DroppedList());
   c->setEditable(!t.Has("DROPDOWNLIST"));
+  FitDroppedList(c, r.height());
   if (c->isEditable()) {
     c->setEditText(ToQString(t.text));
     QObject::connect(c, &QComboBox::editTextChanged, c, [id, events] {
@@ -353,7 +367,8 @@ QWidget* MakeIcon(QWidget* parent, const ControlTemplate& t) {
   return l;
 }
 
-QWidget* MakeWidget(QWidget* parent, const ControlTemplate& t, const ControlEvents& events) {
+QWidget* MakeWidget(QWidget* parent, const ControlTemplate& t, const QRect& r,
+                    const ControlEvents& events) {
   switch (t.kind) {
     case ControlKind::kLText:
     case ControlKind::kCText:
@@ -371,7 +386,7 @@ QWidget* MakeWidget(QWidget* parent, const ControlTemplate& t, const ControlEven
     case ControlKind::kGroupBox:
       return MakeGroupBox(parent, t);
     case ControlKind::kComboBox:
-      return MakeComboBox(parent, t, events);
+      return MakeComboBox(parent, t, r, events);
     case ControlKind::kListBox:
       return MakeListBox(parent, t, events);
     case ControlKind::kScrollBar:
@@ -386,12 +401,10 @@ QWidget* MakeWidget(QWidget* parent, const ControlTemplate& t, const ControlEven
 
 std::unique_ptr<Control> MakeControl(QWidget* parent, const ControlTemplate& t, const QRect& r,
                                      const ControlEvents& events, RadioGrouper& groups) {
-  QWidget* w = MakeWidget(parent, t, events);
+  QWidget* w = MakeWidget(parent, t, r, events);
   QRect g = r;
-  if (t.kind == ControlKind::kComboBox) {
-    g.setHeight(std::max(1, w->sizeHint().height()));
-    FitDroppedList(static_cast<QComboBox*>(w), r.height(), g.height());
-  }
+  // A combo box's field alone; its template height holds the dropped list.
+  if (t.kind == ControlKind::kComboBox) g.setHeight(std::max(1, w->sizeHint().height()));
   w->setGeometry(g);
   if (t.kind == ControlKind::kGroupBox) w->lower();
   if (t.Has("DISABLED")) w->setEnabled(false);
@@ -406,7 +419,7 @@ void Control::SetText(std::string_view text) {
   const QString s = ToQString(text);
   if (auto* l = qobject_cast<QLabel*>(widget_)) {
     l->setProperty(kRawText, s);
-    l->setText(MnemonicFreeText(FromSystemLines(text)));
+    l->setText(MnemonicFreeText(ShownLines(text)));
   } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
     e->setText(e->maxLength() > 0 ? s.left(e->maxLength()) : s);
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {

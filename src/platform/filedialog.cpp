@@ -1,17 +1,21 @@
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
-#include <QMimeDatabase>
-#include <QMutex>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <array>
 #include <iterator>
 
+#include "core/pathtext.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/win_qt.h"
@@ -20,9 +24,6 @@ namespace ui {
 namespace {
 
 FileDialogHook g_hook;
-// The list's own thread looks types up while the program's thread reads the
-// counts.
-QMutex g_workLock;
 FileListWork g_work;
 
 // Icons and types by name alone. Qt's own provider asks the mime database
@@ -36,9 +37,11 @@ FileListWork g_work;
 // inserts the rows, so nothing here may cost per file: each icon is made once
 // per style and shared by every row (a new one per file decoded its images
 // again and held its own pixmaps, and a folder of thousands kept the program
-// from answering for seconds), and each suffix's type is looked up once.
-// A type goes by the name's last suffix alone ("a.tar.gz" is a gzip
-// archive), and a name without a suffix is a "File".
+// from answering for seconds). A type is the name's last suffix in capitals
+// ("a.tar.gz" is a "GZ File"), a name without one a "File": the mime
+// database's name for a suffix took a tenth of a millisecond or more to find
+// (it tries every pattern it knows), and a folder of files that each had a
+// suffix of their own kept the program from answering for seconds.
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
  public:
   QIcon icon(IconType type) const override {
@@ -60,8 +63,10 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     }
     return Standard(kFile);
   }
+  // Only what the list's own look-up already holds is asked of info: a
+  // path built here (its absolute path) would be kept in each row.
   QIcon icon(const QFileInfo& info) const override {
-    if (info.isRoot() || info.absoluteFilePath().isEmpty()) return Standard(kDrive);
+    if (info.isRoot() || info.filePath().isEmpty()) return Standard(kDrive);
     if (info.isDir()) return Standard(info.isSymLink() ? kFolderLink : kFolder);
     return Standard(info.isSymLink() ? kFileLink : kFile);
   }
@@ -69,9 +74,13 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     if (info.isDir()) return QStringLiteral("Folder");
     const QString suffix = info.suffix();
     if (suffix.isEmpty()) return QStringLiteral("File");
-    const QMutexLocker lock(&typesLock_);
+    // One text per suffix, shared by its rows; a folder of many suffixes
+    // starts the list afresh now and then.
     auto found = types_.constFind(suffix);
-    if (found == types_.cend()) found = types_.insert(suffix, TypeOfSuffix(suffix));
+    if (found == types_.cend()) {
+      if (types_.size() >= kTypesKept) types_.clear();
+      found = types_.insert(suffix, suffix.toUpper() + QStringLiteral(" File"));
+    }
     return *found;
   }
 
@@ -103,27 +112,16 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     if (!made_[kind] && style) {
       icons_[kind] = style->standardIcon(kStyleIcons[kind]);
       made_[kind] = true;
-      const QMutexLocker lock(&g_workLock);
       ++g_work.styleIcons;
     }
     return icons_[kind];
   }
 
-  static QString TypeOfSuffix(const QString& suffix) {
-    {
-      const QMutexLocker lock(&g_workLock);
-      ++g_work.typeLookups[suffix.toStdString()];
-    }
-    const QList<QMimeType> byName =
-        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + suffix);
-    if (!byName.isEmpty() && !byName.first().comment().isEmpty()) return byName.first().comment();
-    return suffix.toUpper() + QStringLiteral(" File");
-  }
+  static constexpr qsizetype kTypesKept = 64;
 
   mutable QPointer<QStyle> style_;
   mutable std::array<QIcon, std::size(kStyleIcons)> icons_;
   mutable std::array<bool, std::size(kStyleIcons)> made_{};
-  mutable QMutex typesLock_;
   mutable QHash<QString, QString> types_;
 };
 
@@ -163,10 +161,12 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
   const QStringList filters = QtFilters(data.filter);
   QString selected = filters.value(std::max(0, data.filterIndex - 1));
   QString dir = ToQDisplay(data.initialDir);
+  std::string proposal;  // the proposed file as the system names it
   if (!data.fileName.empty()) {
     const QFileInfo info(ToQDisplay(data.fileName));
-    dir = info.isAbsolute() || dir.isEmpty() ? ToQDisplay(data.fileName)
-                                             : dir + "/" + ToQDisplay(data.fileName);
+    const bool whole = info.isAbsolute() || dir.isEmpty();
+    dir = whole ? ToQDisplay(data.fileName) : dir + "/" + ToQDisplay(data.fileName);
+    proposal = whole ? data.fileName : data.initialDir + "/" + data.fileName;
   }
   // Qt's own dialog, so that its file list uses the provider above; a
   // platform dialog would list the folder with its own type guessing.
@@ -185,6 +185,23 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
   if (!(data.flags & kOfnOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!selected.isEmpty()) dialog.selectNameFilter(selected);
   if (!name.isEmpty()) dialog.selectFile(name);
+  // A folder typed into the name field and entered left the field's
+  // completion list open, and empty, over the filter below it: a list left
+  // with nothing to offer closes, once its owner is done with it.
+  if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      field && field->completer()) {
+    QCompleter* completer = field->completer();
+    const auto closeWhenEmpty = [completer] {
+      QTimer::singleShot(0, completer->popup(), [completer] {
+        if (completer->popup()->isVisible() && completer->completionCount() == 0)
+          completer->popup()->hide();
+      });
+    };
+    QAbstractItemModel* offered = completer->completionModel();
+    QObject::connect(offered, &QAbstractItemModel::modelReset, completer, closeWhenEmpty);
+    QObject::connect(offered, &QAbstractItemModel::layoutChanged, completer, closeWhenEmpty);
+    QObject::connect(offered, &QAbstractItemModel::rowsRemoved, completer, closeWhenEmpty);
+  }
   QString f;
   if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     f = dialog.selectedFiles().first();
@@ -196,6 +213,16 @@ bool Run(Window* owner, FileDialogData& data, bool save) {
     path += "." + ToQString(data.defaultExt);
   if (!save && (data.flags & kOfnFileMustExist) && !QFileInfo(path).isFile()) return false;
   data.fileName = FromQPath(path);
+  // The toolkit lists no name holding a byte that is no UTF-8, and shows
+  // the proposed one with U+FFFD for each such byte: taken as proposed, the
+  // name is the proposed file's own, unless a file of the shown name exists.
+  if (const QFileInfo shown(path); HoldsRawBytes(proposal) && !shown.exists() &&
+                                   !shown.isSymLink() &&
+                                   QDir::cleanPath(shown.absoluteFilePath()) ==
+                                       QDir::cleanPath(QFileInfo(dir).absoluteFilePath()))
+    data.fileName = QFileInfo(ToQDisplay(proposal)).isAbsolute()
+                        ? proposal
+                        : FromQPath(QDir::currentPath()) + "/" + proposal;
   data.filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
   if (data.filterIndex < 1) data.filterIndex = 1;
   return true;
@@ -210,7 +237,6 @@ bool GetSaveFileName(Window* owner, FileDialogData& data) {
   return Run(owner, data, true);
 }
 FileListWork FileListWorkDone() {
-  const QMutexLocker lock(&g_workLock);
   return g_work;
 }
 void SetFileDialogHook(FileDialogHook hook) {

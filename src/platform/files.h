@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 #include <istream>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,11 +72,9 @@ using FileDialogHook = std::function<bool(bool save, FileDialogData& data)>;
 void SetFileDialogHook(FileDialogHook hook);
 
 // Tests: the work the file dialogs' lists have asked of the style (icons
-// made) and of the type database (look-ups by suffix) since the program
-// began.
+// made) since the program began.
 struct FileListWork {
   long long styleIcons = 0;
-  std::map<std::string, long long> typeLookups;
 };
 FileListWork FileListWorkDone();
 

@@ -1,5 +1,6 @@
 #include "platform/fontdialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,9 +13,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -38,6 +41,42 @@ QFont StartFont(const FontChoice& choice, int dpi) {
 
 void SwatchButton(QPushButton* button, Color c) {
   button->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(c).name()));
+}
+
+// The list's current row is the size the field holds, or none for a size
+// it does not list: the dropped list opens on it, and the arrow keys step
+// from it (it stayed on the first row, 6, while the field held 12).
+class SizeBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    QComboBox::showPopup();
+    // The toolkit's list opens on its first row when the box has none.
+    if (currentIndex() < 0) view()->setCurrentIndex(QModelIndex());
+  }
+};
+
+void FollowTheField(QComboBox* sizes) {
+  const int row = sizes->findText(sizes->currentText(), Qt::MatchExactly);
+  if (row == sizes->currentIndex()) return;
+  if (row >= 0) {
+    sizes->setCurrentIndex(row);  // the same text: the field stays as it is
+    return;
+  }
+  // No row clears the field's text: it is put back as it was, with its
+  // cursor and selection.
+  QLineEdit* field = sizes->lineEdit();
+  const QString text = field->text();
+  const int cursor = field->cursorPosition();
+  const int start = field->selectionStart(), length = field->selectedText().size();
+  const QSignalBlocker quiet(sizes);
+  sizes->setCurrentIndex(-1);
+  field->setText(text);
+  if (start >= 0 && length > 0)
+    field->setSelection(cursor == start ? start + length : start,
+                        cursor == start ? -length : length);
+  else
+    field->setCursorPosition(cursor);
 }
 
 }  // namespace
@@ -84,13 +123,15 @@ bool ChooseFontDialog(Window* owner, FontChoice& choice) {
                     QStringLiteral("Bold Italic")});
   styles->setCurrentRow(startStyle);
   layout->addWidget(styles, 1, 1);
-  auto* sizes = new QComboBox(&dialog);
+  auto* sizes = new SizeBox(&dialog);
   sizes->setObjectName(QStringLiteral("size"));
   sizes->setEditable(true);
   for (int pt : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     sizes->addItem(QString::number(pt));
   sizes->setValidator(new QDoubleValidator(1, 1638, 1, sizes));
+  QObject::connect(sizes, &QComboBox::editTextChanged, sizes, [sizes] { FollowTheField(sizes); });
   sizes->setEditText(QLocale::c().toString(startTenths / 10.0, 'g', 5));
+  FollowTheField(sizes);
   layout->addWidget(sizes, 1, 2, Qt::AlignTop);
 
   QCheckBox* underline = nullptr;

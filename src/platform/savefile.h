@@ -8,7 +8,8 @@
 // Every writer goes through these (WriteFileAtomic too). A save goes to an
 // unnamed temporary file in the target's folder and takes the target's
 // place only once every byte is on disk: the old file survives any
-// failure, and a program killed midway leaves nothing behind. A path that
+// failure, and a program killed midway leaves nothing behind (where the
+// file system makes no unnamed files, a hidden named one stays). A path that
 // exists and is, after following links, no regular file (a device, a named
 // pipe, a folder) is refused, so no save ever replaces one with a file. A
 // dangling link is saved through: the file is made where it points, and

@@ -27,11 +27,14 @@ QString ToQDisplay(std::string_view text) {
         i += length - 1;
         continue;
       }
-      // A damaged marker (a byte of the name that was no UTF-8, carried as
-      // the marker and 0xFF) shows as the replacement character: shown as
-      // its two code-page characters, it would read as another file's name.
+      // A byte of the name that was no UTF-8 (or a damaged marker) shows
+      // as the replacement character: shown as its code-page characters, it
+      // would read as another file's name.
       s += QChar(char16_t{0xFFFD});
-      if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xFF) ++i;
+      if (unsigned char raw = 0; CarriedRawByte(text, i, raw))
+        i += 2;
+      else if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == kRawByteMark)
+        ++i;
       continue;
     }
     s += QChar(static_cast<char16_t>(Cp1252ToUnicode(c)));

@@ -22,8 +22,8 @@ QString ToQString(std::string_view cp1252);
 std::string FromQString(const QString& text);
 // For what is only shown, never read back (captions, message boxes, the
 // name a file dialog proposes): a character a path carries behind the
-// path marker (core/pathtext.h) shows as itself, a damaged marker (a byte
-// that was no UTF-8) as U+FFFD.
+// path marker (core/pathtext.h) shows as itself, a raw byte of the name
+// (one that was no UTF-8) or a damaged marker as U+FFFD.
 QString ToQDisplay(std::string_view text);
 // A path from Qt (a dialog, a dropped file) as a system path: every
 // character kept, the ones the code page lacks carried behind the marker.

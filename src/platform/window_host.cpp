@@ -29,6 +29,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "core/pathtext.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/draw_qt.h"
@@ -372,10 +373,23 @@ void WindowHost::dropEvent(QDropEvent* e) {
   if (window_) DeliverDroppedUrls(window_, e->mimeData()->urls());
 }
 
+namespace {
+
+// A dropped file's path with its name's own bytes. A file manager writes a
+// byte of a name that is no UTF-8 as %XX, which the URL's local file name
+// would give as U+FFFD: another file's name.
+std::string DroppedPath(const QUrl& url) {
+  if (!url.host().isEmpty()) return FromQPath(url.toLocalFile());
+  const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  return PathFromUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
 void DeliverDroppedUrls(Window* w, const QList<QUrl>& urls) {
   std::vector<std::string> paths;
   for (const QUrl& url : urls)
-    if (url.isLocalFile()) paths.push_back(FromQPath(url.toLocalFile()));
+    if (url.isLocalFile()) paths.push_back(DroppedPath(url));
   if (paths.empty()) return;
   QPointer<WindowHost> host = w->Host();
   // Opening files may show boxes: not inside the drop itself.

@@ -715,11 +715,9 @@ TEST(Winrun, AFailedFileStepEndsWithStatusOne) {
   } const cases[] = {
       {"onevar --cmd 505 --file " + dir + "/good.txt", 0, nullptr},
       {"onevar --cmd 505 --file " + dir + "/missing.txt", 1, "message: cannot open file"},
-      {"onevar --cmd 505 --file '" + dir + "/raw\x81.txt'", 1, "message: cannot open file"},
       {"onevar --cmd 505 --file " + dir, 1, "message: cannot open file"},
       {"matrix --cmd 650 --file " + dir + "/t.tex", 0, nullptr},
       {"matrix --cmd 650 --file " + dir + "/no/such/t.tex", 1, "message: cannot save file"},
-      {"matrix --cmd 650 --file '" + dir + "/raw\x81.tex'", 1, "message: cannot save file"},
       {"matrix --cmd 650 --file " + dir + "/pipe.tex", 1, "message: cannot save file"},
       {"normal --cmd 303 --file " + dir + "/no/such/p.pdf", 1, "message: cannot save file"},
   };
@@ -802,22 +800,42 @@ TEST(Winrun, AQuotedWordShowsADamagedByteAsTheReplacementCharacter) {
   std::filesystem::remove_all(dir);
 }
 
-// A name with a byte that is no UTF-8 is shown with U+FFFD in its place,
-// never as the name of another file: "raw" U+0081 "ÿ.txt" exists beside it.
-TEST(Winrun, ADamagedNameShowsAsNoOtherFilesName) {
-  const std::string dir = FreshDir("winrun-damaged-");
+// A name with a byte that is no UTF-8 names its own file, read and written
+// by its bytes, and is shown with U+FFFD in the byte's place; the files
+// named with U+FFFD or "raw" U+0081 "ÿ" are never taken for it.
+TEST(Winrun, ANameWithBytesThatAreNoUtf8NamesItsOwnFile) {
+  const std::string dir = FreshDir("winrun-rawbytes-");
+  const std::string raw = dir + "/raw\x81";
+  const std::string shown = dir + "/raw\xEF\xBF\xBD";
   const std::string other = dir + "/raw\xC2\x81\xC3\xBF.txt";
-  std::ofstream(other) << "1 2\n3 4\n";
+  std::ofstream(raw + ".txt") << "1 2\n3 4\n";
+  std::ofstream(shown + ".txt") << "5 6\n7 8\n";
+  std::ofstream(other) << "5 6\n7 8\n";
   std::string out;
-  EXPECT_EQ(RunWinrunStatus("matrix --open '" + dir + "/raw\x81.txt'", out), 1) << out;
-  EXPECT_NE(out.find(dir + "/raw\xEF\xBF\xBD.txt: cannot open file"), std::string::npos) << out;
+  EXPECT_EQ(RunWinrunStatus("matrix --open '" + raw + ".txt' --cmd 506 --texts " + dir + "/t", out),
+            0)
+      << out;
+  const std::string table = ReadFile(dir + "/t/matrix.txt");
+  EXPECT_NE(table.find("4.0000"), std::string::npos) << table;
+  EXPECT_EQ(table.find("8.0000"), std::string::npos) << table;
+  EXPECT_EQ(RunWinrunStatus("onevar --cmd 505 --file '" + raw + ".txt'", out), 0) << out;
+  for (const std::string& args :
+       {"graph --export-svg '" + raw + ".svg'", "matrix --cmd 650 --file '" + raw + ".tex'",
+        "matrix --save '" + raw + ".fma'"}) {
+    EXPECT_EQ(RunWinrunStatus(args, out), 0) << args << "\n" << out;
+  }
+  for (const char* suffix : {".svg", ".tex", ".fma"}) {
+    EXPECT_TRUE(std::filesystem::exists(raw + suffix)) << suffix;
+    EXPECT_FALSE(std::filesystem::exists(shown + suffix)) << suffix;
+  }
+  // What winrun says of such a name shows U+FFFD, never the byte, and never
+  // the other file's name.
+  EXPECT_EQ(RunWinrunStatus("matrix --open '" + raw + ".fmx'", out), 1) << out;
+  EXPECT_NE(out.find(shown + ".fmx: cannot open file"), std::string::npos) << out;
+  EXPECT_EQ(RunWinrunStatus("boxplot --data '" + raw + ".dat'", out), 2) << out;
+  EXPECT_NE(out.find(shown + ".dat: "), std::string::npos) << out;
   EXPECT_EQ(out.find(other), std::string::npos) << out;
-  EXPECT_EQ(RunWinrunStatus("boxplot --data '" + dir + "/raw\x81.txt'", out), 2) << out;
-  EXPECT_NE(out.find(dir + "/raw\xEF\xBF\xBD.txt: "), std::string::npos) << out;
-  EXPECT_EQ(RunWinrunStatus("graph --export-svg '" + dir + "/raw\x81.svg'", out), 1) << out;
-  EXPECT_NE(out.find(dir + "/raw\xEF\xBF\xBD.svg was not written"), std::string::npos) << out;
-  // The valid name is read, and shown as itself.
-  EXPECT_EQ(RunWinrunStatus("matrix --open '" + other + "'", out), 0) << out;
+  EXPECT_EQ(out.find('\x81'), std::string::npos) << out;
   std::filesystem::remove_all(dir);
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/pathtext.h"
 #include "platform/app.h"
 #include "platform/box_watch.h"
 #include "platform/testing.h"
@@ -93,6 +94,14 @@ TEST(DialogControls, AreAddressedById) {
   HookGuard hook([](ui::Dialog& dlg) {
     EXPECT_EQ(dlg.GetItemText(211), "start");
     EXPECT_EQ(dlg.GetItemText(231), "&Label");
+    // A static text shows a file's name as a caption does (a character
+    // the code page lacks as itself, a byte that is no UTF-8 as U+FFFD),
+    // and gives its bytes back as they were set.
+    const std::string question = "save changes to " + PathFromUtf8("\xE6\x95\xB0 m\xE9sure") + "?";
+    dlg.SetItemText(231, question);
+    EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetItem(231)->Widget())->text(),
+              QString::fromUtf8("save changes to \xE6\x95\xB0 m\xEF\xBF\xBDsure?"));
+    EXPECT_EQ(dlg.GetItemText(231), question);
     dlg.SetItemText(211, "caf\xE9 \x80");
     EXPECT_EQ(dlg.GetItemText(211), "caf\xE9 \x80");
     dlg.GetItem(211)->LimitText(18);
@@ -149,33 +158,39 @@ TEST(DialogControls, AreAddressedById) {
 
 // A combo box's template height is its field and the list it drops: the
 // list opens below the field, as tall as the rest of that height allows,
-// however many items it holds, and scrolls through them.
+// however many items it holds, and scrolls through them. An editable one
+// keeps the text its template gives (the measure once emptied it).
 TEST(DialogControls, AComboListDropsBelowItsFieldWithinItsTemplateHeight) {
-  for (int items : {40, 3}) {
-    SampleDlg d(nullptr, Sample());
-    HookGuard hook([&](ui::Dialog& dlg) {
-      // Made and measured, no control has told the dialog anything: a
-      // dialog's handler may look its controls up, and not all are there
-      // while they are made.
-      EXPECT_EQ(d.notices, (std::vector<std::pair<int, int>>{}));
-      auto* combo = qobject_cast<QComboBox*>(dlg.GetItem(60)->Widget());
-      ASSERT_NE(combo, nullptr);
-      for (int i = 1; i <= items; ++i) dlg.GetItem(60)->AddString(std::to_string(i));
-      const int templateHeight = (50 * dlg.BaseUnits().cy + 4) / 8;
-      combo->showPopup();
-      QWidget* popup = combo->view()->window();
-      ASSERT_TRUE(popup->isVisible());
-      const int row = combo->view()->sizeHintForRow(0);
-      const int shown = combo->view()->viewport()->height() / row;
-      const int room = (templateHeight - combo->height()) / row;
-      EXPECT_EQ(shown, std::min(items, room)) << items;
-      EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height() - 1)).y())
-          << items;
-      combo->hidePopup();
-      dlg.ClickButton(2);
-    });
-    d.Execute();
-  }
+  ui::DialogTemplate t = Sample();
+  t.controls.push_back(C(ControlKind::kComboBox, 61, 140, 80, 50, 40, "7.5"));
+  for (const int id : {60, 61})
+    for (const int items : {40, 3}) {
+      SCOPED_TRACE(id);
+      SampleDlg d(nullptr, t);
+      HookGuard hook([&](ui::Dialog& dlg) {
+        // Made and measured, no control has told the dialog anything: a
+        // dialog's handler may look its controls up, and not all are there
+        // while they are made.
+        EXPECT_EQ(d.notices, (std::vector<std::pair<int, int>>{}));
+        EXPECT_EQ(dlg.GetItemText(61), "7.5");
+        auto* combo = qobject_cast<QComboBox*>(dlg.GetItem(id)->Widget());
+        ASSERT_NE(combo, nullptr);
+        for (int i = 1; i <= items; ++i) dlg.GetItem(id)->AddString(std::to_string(i));
+        const int templateHeight = ((id == 60 ? 50 : 40) * dlg.BaseUnits().cy + 4) / 8;
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        const int row = combo->view()->sizeHintForRow(0);
+        const int shown = combo->view()->viewport()->height() / row;
+        const int room = (templateHeight - combo->height()) / row;
+        EXPECT_EQ(shown, std::min(items, room)) << items;
+        EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height() - 1)).y())
+            << items;
+        combo->hidePopup();
+        dlg.ClickButton(2);
+      });
+      d.Execute();
+    }
 }
 
 TEST(DialogModal, EndsWithTheIdOfTheClosingButton) {

@@ -2,13 +2,18 @@
 // are tested, and the real dialog driven as a user would.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "platform/fontdialog.h"
 #include "platform/screen.h"
@@ -79,6 +84,60 @@ TEST(DrawFontDialog, OpensOnTheWindowsFontAndEnterKeepsIt) {
     EXPECT_TRUE(RunDialog(choice, PressEnter)) << c.face;  // Enter means OK
     EXPECT_EQ(choice.font, before.font) << c.face;
     EXPECT_EQ(choice.pointSizeTenths, 120) << c.face;
+  }
+}
+
+// The Size list's current row is the size its field holds, as the dialog
+// opens and as sizes are typed, or none for a size it does not list (it
+// stayed on 6, the first row, while the field held 12); typing never moves
+// the field's text or cursor.
+TEST(DrawFontDialog, TheSizeListsCurrentRowIsTheFieldsSize) {
+  ui::SetFontDialogHook({});
+  struct Case {
+    int tenths;         // the size the dialog opens on
+    const char* typed;  // then typed into the field, when not null
+    const char* field;  // what the field holds then
+    const char* row;    // the list's current row, or "" for none
+  };
+  const Case cases[] = {
+      {120, nullptr, "12", "12"}, {60, nullptr, "6", "6"}, {720, nullptr, "72", "72"},
+      {105, nullptr, "10.5", ""}, {120, "14", "14", "14"}, {120, "13", "13", ""},
+      {105, "48", "48", "48"},    {120, "100", "100", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tenths) + " " + (c.typed ? c.typed : "-"));
+    ui::FontChoice choice;
+    choice.font = ui::FontFromPoints("Arial", c.tenths / 10, ui::GetScreenMetrics().dpiY);
+    choice.pointSizeTenths = c.tenths;
+    QString field, row, dropped;
+    int cursor = -1;
+    RunDialog(choice, [&](QDialog& d) {
+      auto* sizes = d.findChild<QComboBox*>("size");
+      ASSERT_NE(sizes, nullptr);
+      if (c.typed) {
+        sizes->lineEdit()->selectAll();
+        for (const char* k = c.typed; *k; ++k) {
+          const QString text(QChar::fromLatin1(*k));
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, text);
+          QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (*k - '0'), Qt::NoModifier, text);
+          QApplication::sendEvent(sizes->lineEdit(), &press);
+          QApplication::sendEvent(sizes->lineEdit(), &release);
+        }
+        cursor = sizes->lineEdit()->cursorPosition();
+      }
+      field = sizes->currentText();
+      row = sizes->currentIndex() < 0 ? QString() : sizes->itemText(sizes->currentIndex());
+      sizes->showPopup();
+      const QModelIndex current = sizes->view()->currentIndex();
+      dropped = current.isValid() ? current.data().toString() : QString();
+      sizes->hidePopup();
+    });
+    EXPECT_EQ(field, QString::fromLatin1(c.field));
+    EXPECT_EQ(row, QString::fromLatin1(c.row));
+    EXPECT_EQ(dropped, QString::fromLatin1(c.row));
+    if (c.typed) {
+      EXPECT_EQ(cursor, static_cast<int>(std::strlen(c.typed)));
+    }
   }
 }
 

@@ -8,15 +8,19 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeDatabase>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -259,26 +264,28 @@ TEST(PathText, LongAndDamagedNamesNameNoFile) {
   const std::string longest = dir + fill;
   ASSERT_EQ(longest.size(), kMaxPathChars);
   ASSERT_TRUE(ui::WriteFileAtomic(longest, "old"));
-  for (const std::string& refused :
-       {longest + ".fma", std::string("bad\xFF.fma"), std::string("cut\xE6\x95.fma")}) {
-    const std::string path = refused.front() == '/' ? refused : PathFromUtf8(dir + refused);
-    SCOPED_TRACE(path.size());
-    EXPECT_EQ(ui::NativePath(path), "");
-    EXPECT_FALSE(ui::WriteFileAtomic(path, "new"));
-    ui::SaveFile parts(path);
+  const std::string marked = PathFromUtf8(dir);
+  for (const std::string& refused : {
+           longest + ".fma",
+           marked + "bad\x81",                   // a marker carrying nothing
+           marked + "bad\x81\xFF.fma",           // a raw byte's mark without the byte
+           marked + "bad\x81\xFF" + "A.fma",     // ... or with an ASCII one
+           marked + "\x81\xFF\xC3\x81\xFF\xA9",  // raw bytes that make "é": another name
+       }) {
+    SCOPED_TRACE(refused.substr(dir.size()));
+    EXPECT_EQ(ui::NativePath(refused), "");
+    EXPECT_FALSE(ui::WriteFileAtomic(refused, "new"));
+    ui::SaveFile parts(refused);
     EXPECT_FALSE(parts.Ok());
     std::string bytes;
-    EXPECT_FALSE(ui::ReadWholeFile(path, bytes));
-    EXPECT_EQ(ui::OpenRegularFile(path), nullptr);
-    EXPECT_FALSE(ui::FileExists(path));
+    EXPECT_FALSE(ui::ReadWholeFile(refused, bytes));
+    EXPECT_EQ(ui::OpenRegularFile(refused), nullptr);
+    EXPECT_FALSE(ui::FileExists(refused));
   }
   std::string bytes;
   ASSERT_TRUE(ui::ReadWholeFile(longest, bytes));
   EXPECT_EQ(bytes, "old");
-  // The damaged names' look-alikes are not touched either.
-  ASSERT_TRUE(ui::WriteFileAtomic(dir + "bad?.fma", "mine"));
-  EXPECT_FALSE(ui::ReadWholeFile(PathFromUtf8(dir + "bad\xFF.fma"), bytes));
-  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
   // The limit counts characters as the user sees them: 255 of them, three
   // bytes each, in folders the file system takes.
   std::string wide = dir;
@@ -293,6 +300,55 @@ TEST(PathText, LongAndDamagedNamesNameNoFile) {
   ASSERT_EQ(QString::fromUtf8(wide).size(), static_cast<qsizetype>(kMaxPathChars));
   EXPECT_TRUE(ui::WriteFileAtomic(PathFromUtf8(wide), "x"));
   EXPECT_FALSE(ui::WriteFileAtomic(PathFromUtf8(wide + "w"), "x"));
+}
+
+// A name holding bytes that are no UTF-8 (as a program in another locale
+// writes them) names its own file and no other: not the one with '?' or
+// U+FFFD in their place, which is how such a name shows.
+TEST(PathText, BytesThatAreNoUtf8NameTheirOwnFile) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString() + "/";
+  ASSERT_TRUE(ui::WriteFileAtomic(PathFromUtf8(dir + "bad?.fma"), "question"));
+  ASSERT_TRUE(ui::WriteFileAtomic(PathFromUtf8(dir + "bad\xEF\xBF\xBD.fma"), "replacement"));
+  const char* names[] = {
+      "bad\xFF.fma",             // Latin-1's y with diaeresis
+      "bad\x81.fma",             // the marker's own byte
+      "cut\xE6\x95.fma",         // a character cut short
+      "\xED\xA0\x80.txt",        // a surrogate's bytes
+      "\xC3\xA9\xE9 mixed.fma",  // é, then Latin-1's é
+      "r\xE9ponses/in.fma",      // in a folder so named
+  };
+  ASSERT_EQ(::mkdir((dir + "r\xE9ponses").c_str(), 0700), 0);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string native = dir + name;
+    const std::string path = PathFromUtf8(native);
+    EXPECT_TRUE(HoldsRawBytes(path));
+    EXPECT_TRUE(HoldsForeignChars(path));
+    EXPECT_EQ(ui::NativePath(path), native);
+    EXPECT_EQ(PathAsText(path).find('\x81'), std::string::npos);
+    ASSERT_TRUE(ui::WriteFileAtomic(path, name));
+    std::string bytes;
+    ASSERT_TRUE(ui::ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, name);
+    EXPECT_TRUE(ui::FileExists(path));
+    struct stat st {};
+    EXPECT_EQ(::stat(native.c_str(), &st), 0);  // under its own bytes
+    // Its extension splits off as any other's.
+    const std::string_view base =
+        std::string_view(name).substr(std::string_view(name).rfind('/') + 1);
+    EXPECT_EQ(ui::NativePath(FileNamePart(path, true)), base.substr(0, base.rfind('.')));
+  }
+  std::string bytes;
+  ASSERT_TRUE(ui::ReadWholeFile(PathFromUtf8(dir + "bad?.fma"), bytes));
+  EXPECT_EQ(bytes, "question");
+  ASSERT_TRUE(ui::ReadWholeFile(PathFromUtf8(dir + "bad\xEF\xBF\xBD.fma"), bytes));
+  EXPECT_EQ(bytes, "replacement");
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, std::size(names) + 2);
 }
 
 // The save dialog gives back the name typed into it whole, whatever its
@@ -315,6 +371,102 @@ TEST(FileDialogs, SaveGivesTheTypedNameWhole) {
   ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
   EXPECT_EQ(ui::NativePath(data.fileName), (tmp.path() + "/" + typed).toStdString());
   EXPECT_EQ(ui::ToQDisplay(FileNamePart(data.fileName, true)), typed.chopped(4));
+}
+
+// The dialog lists no name holding a byte that is no UTF-8 (the toolkit's
+// folder listing leaves such names out), and shows a proposed one with
+// U+FFFD in the byte's place: taken as proposed, the name is the proposed
+// file's own, unless a file of the shown name exists.
+TEST(FileDialogs, AProposedNameWithBytesThatAreNoUtf8IsTakenAsItIs) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string native = tmp.path().toStdString() + "/m\xE9sure.fma";
+  const std::string lookalike = tmp.path().toStdString() + "/m\xEF\xBF\xBDsure.fma";
+  WriteBytes(native, "mine");
+  for (const bool shownExists : {false, true}) {
+    SCOPED_TRACE(shownExists);
+    if (shownExists) WriteBytes(lookalike, "other");
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    ui::FileDialogData data;
+    data.fileName = PathFromUtf8(native);
+    data.filter = "Matrix files (*.FMA)|*.fma";
+    data.defaultExt = "fma";
+    ASSERT_TRUE(ui::GetSaveFileName(nullptr, data));
+    EXPECT_EQ(ui::NativePath(data.fileName), shownExists ? lookalike : native);
+  }
+}
+
+// Handles events until ready() holds, with one long guard (never the
+// measure).
+void WaitFor(const std::function<bool()>& ready) {
+  QElapsedTimer guard;
+  guard.start();
+  while (!ready() && guard.elapsed() < 30000)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A folder typed into the name field, as a student types it, and entered:
+// the dialog moves there, and the field's completion list, opened by the
+// typing, closes (it stayed open, empty, over the filter below the field).
+TEST(FileDialogs, AFolderTypedAndEnteredClosesTheCompletionList) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  for (const char* sub : {"/data1", "/data2", "/data3"})
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + sub));
+  WriteBytes(tmp.path().toStdString() + "/data1/a.fma", "x");
+  const QString typed = tmp.path() + "/data1";
+  bool listOpened = false, listOpenAfter = true;
+  QString folder;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!edit || !edit->completer()) return dialog->reject();
+    // The field has the keyboard, as when the student types: the dialog
+    // drops what it selected for a name typed so far only then.
+    dialog->activateWindow();
+    edit->setFocus();
+    WaitFor([&] { return edit->hasFocus(); });
+    edit->clear();
+    // Keys go where the keyboard is: to the completion list while it is
+    // open, which hands them to the field.
+    const auto key = [&](int code, const QString& text) {
+      QWidget* to = edit->completer()->popup()->isVisible()
+                        ? static_cast<QWidget*>(edit->completer()->popup())
+                        : edit;
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+      QApplication::sendEvent(to, &press);
+      QApplication::sendEvent(to, &release);
+    };
+    for (const QChar c : typed) {
+      key(c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, QString(c));
+      QApplication::processEvents();
+    }
+    // The completion list shows once the folder above has been read.
+    WaitFor([&] { return edit->completer()->popup()->isVisible(); });
+    listOpened = edit->completer()->popup()->isVisible();
+    // Entered as the Open button takes it (a Return typed here goes to
+    // the list first, which the offscreen platform does not pass on as
+    // the window system does).
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox"))
+      buttons->button(QDialogButtonBox::Open)->click();
+    WaitFor([&] { return QDir(dialog->directory()).path() == typed; });
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    listOpenAfter = edit->completer()->popup()->isVisible();
+    folder = dialog->directory().path();
+    dialog->reject();
+  });
+  ui::FileDialogData data;
+  data.fileName = tmp.path().toStdString() + "/start.fma";
+  data.filter = "Matrix files (*.FMA)|*.fma";
+  EXPECT_FALSE(ui::GetOpenFileName(nullptr, data));
+  EXPECT_TRUE(listOpened);
+  EXPECT_EQ(folder, typed);
+  EXPECT_FALSE(listOpenAfter);
 }
 
 // The dialogs show the style's icons in their side bar and file list, and
@@ -636,10 +788,11 @@ TEST(FileDialogs, ListAFolderWithoutOpeningItsFiles) {
 }
 
 // A big folder is listed with the style's icons made once and shared by
-// every row, and one type looked up per suffix: a new icon and a database
-// look-up for every file kept the program from answering for seconds on a
-// folder of thousands. The list still shows each kind its own icon and type.
-TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
+// every row, and each file's type read off its name: a new icon for every
+// file, and a type database look-up for every suffix, kept the program from
+// answering for seconds on a folder of thousands. The list still shows each
+// kind its own icon and type.
+TEST(FileDialogs, ManyFilesShareTheStylesIconsAndTakeTheirTypeFromTheName) {
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
   const std::string dir = tmp.path().toStdString();
@@ -648,8 +801,8 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
     const char* suffix;
     int count;
   };
-  const Kind kinds[] = {
-      {"s", ".fma", 300}, {"t", ".txt", 300}, {"u", ".TXT", 50}, {"c", ".csv", 50}, {"n", "", 50}};
+  const Kind kinds[] = {{"s", ".fma", 300}, {"t", ".txt", 300},  {"u", ".TXT", 50},
+                        {"c", ".csv", 50},  {"g", ".tar.gz", 5}, {"n", "", 50}};
   int files = 0;
   for (const Kind& k : kinds)
     for (int i = 0; i < k.count; ++i, ++files) {
@@ -664,11 +817,6 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
   std::filesystem::create_symlink(dir + "/s000.fma", dir + "/to file.fma");
   const int rows = files + 3;
 
-  QMimeDatabase mimes;
-  const QString textType = mimes.mimeTypesForFileName("x.txt").value(0).comment();
-  const QString csvType = mimes.mimeTypesForFileName("x.csv").value(0).comment();
-  ASSERT_FALSE(textType.isEmpty());
-  ASSERT_FALSE(csvType.isEmpty());
   auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
   std::map<QStyle::StandardPixmap, QImage> styleImages;
   for (auto which :
@@ -703,9 +851,11 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
       } else if (name == "to file.fma") {
         want = QStyle::SP_FileLinkIcon;
       } else if (name.endsWith(".txt", Qt::CaseInsensitive)) {
-        wantType = textType;
+        wantType = "TXT File";
       } else if (name.endsWith(".csv")) {
-        wantType = csvType;
+        wantType = "CSV File";
+      } else if (name.endsWith(".tar.gz")) {
+        wantType = "GZ File";
       } else if (!name.contains('.')) {
         wantType = "File";
       }
@@ -727,19 +877,10 @@ TEST(FileDialogs, ManyFilesShareTheStylesIconsAndATypePerSuffix) {
   EXPECT_EQ(listed, rows);
   EXPECT_EQ(wrong, std::vector<std::string>{});
   EXPECT_EQ(fileIcons.size(), 1u);  // one icon for every plain file
-  // At most the style's nine standard icons, once; each suffix's type at
-  // most once (not at all where an earlier dialog looked it up). What else
-  // the dialog lists (the side bar's places, the folders on the way) is the
-  // machine's and is not counted.
+  // At most the style's nine standard icons, once. What else the dialog
+  // lists (the side bar's places, the folders on the way) is the machine's
+  // and is not counted.
   EXPECT_LE(after.styleIcons - before.styleIcons, 9);
-  for (const char* suffix : {"fma", "txt", "TXT", "csv"}) {
-    const auto was = before.typeLookups.find(suffix);
-    const auto now = after.typeLookups.find(suffix);
-    EXPECT_LE((now == after.typeLookups.end() ? 0 : now->second) -
-                  (was == before.typeLookups.end() ? 0 : was->second),
-              1)
-        << suffix;
-  }
 }
 
 }  // namespace

@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "common/line_editor.h"
+#include "core/pathtext.h"
 #include "platform/app.h"
 #include "platform/bitmap.h"
 #include "platform/box_watch.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/draw_qt.h"
+#include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"
@@ -657,11 +659,20 @@ TEST(WindowDrop, DroppedFilesArriveAsPaths) {
   w.DragAcceptFiles(true);
   w.Show();
   EXPECT_TRUE(w.Host()->acceptDrops());
-  ui::DeliverDroppedUrls(&w, {QUrl::fromLocalFile("/tmp/a b/data.fma"),
-                              QUrl("http://example.org/x"), QUrl::fromLocalFile("/tmp/b.txt")});
+  // A file manager writes a byte of a name that is no UTF-8 as %XX: the
+  // path keeps the byte, so it names that file and not the one shown with
+  // U+FFFD in its place.
+  ui::DeliverDroppedUrls(&w,
+                         {QUrl::fromLocalFile("/tmp/a b/data.fma"), QUrl("http://example.org/x"),
+                          QUrl::fromLocalFile("/tmp/b.txt"), QUrl("file:///tmp/m%E9sure%20%25.fma"),
+                          QUrl::fromLocalFile(QString::fromUtf8("/tmp/\xCE\x94 #1?.fma"))});
   EXPECT_TRUE(w.dropped.empty());  // handled after the drop returns
   ui::ProcessPendingEvents();
-  EXPECT_EQ(w.dropped, (std::vector<std::string>{"/tmp/a b/data.fma", "/tmp/b.txt"}));
+  EXPECT_EQ(w.dropped, (std::vector<std::string>{"/tmp/a b/data.fma", "/tmp/b.txt",
+                                                 PathFromUtf8("/tmp/m\xE9sure %.fma"),
+                                                 PathFromUtf8("/tmp/\xCE\x94 #1?.fma")}));
+  ASSERT_EQ(w.dropped.size(), 4u);
+  EXPECT_EQ(ui::NativePath(w.dropped[2]), "/tmp/m\xE9sure %.fma");
   w.Destroy();
 }
 

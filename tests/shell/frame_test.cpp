@@ -21,6 +21,7 @@
 
 #include "cardgames/baccwin.h"
 #include "cardgames/bjwin.h"
+#include "common/file_bytes.h"
 #include "common/full_disk.h"
 #include "common/nonregular_files.h"
 #include "core/cmdline.h"
@@ -36,6 +37,7 @@
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "probability/twin.h"
 #include "probability/twin_dialogs.h"
 #include "shell/about_dlg.h"
@@ -381,6 +383,40 @@ TEST_F(FrameTest, CommandLineFileOpensAtTheFirstPaint) {
   f.Invalidate();
   f.UpdateWindow();
   EXPECT_EQ(f.opened.size(), 1u);
+}
+
+// A file whose name holds a byte that is no UTF-8 (as a program in another
+// locale names it) opens from the command line under its own name, and its
+// window saves it there again; the file whose name shows the same (U+FFFD
+// in the byte's place) is not touched.
+TEST_F(FrameTest, ANameWithBytesThatAreNoUtf8OpensFromTheCommandLineAndSavesInPlace) {
+  std::string native = home_ + "/m\xE9sure.fma";  // Latin-1's e acute
+  const std::string lookalike = home_ + "/m\xEF\xBF\xBDsure.fma";
+  fs::copy_file(kFixtures + "uni.fma", native);
+  WriteBytes(lookalike, "precious");
+  char program[] = "morvanta";
+  char* argv[] = {program, native.data()};
+  const std::vector<std::string> args = ui::ProcessArgs(2, argv);
+  ASSERT_EQ(args.size(), 1u);
+  SetPendingCommandLine(args[0]);
+  RecordingFrame& f = Start();
+  EXPECT_EQ(f.opened, std::vector<std::string>{"uni " + args[0]});
+  TFileMsgWin* data = nullptr;
+  for (TFileMsgWin* w : f.dataWindows) data = w ? w : data;
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(ui::ToDisplayUtf8(data->FileName()), lookalike);  // as a caption shows it
+  EXPECT_TRUE(messages.empty());
+
+  WriteBytes(native, "stale");
+  data->modified = true;
+  data->DispatchCommand(kCmSave);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(ReadBytes(native).substr(0, 8), ReadBytes(kFixtures + "uni.fma").substr(0, 8));
+  EXPECT_EQ(ReadBytes(lookalike), "precious");
+  f.opened.clear();
+  f.OpenDataFile(args[0]);
+  EXPECT_EQ(f.opened, std::vector<std::string>{"uni " + args[0]});
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(FrameTest, TipsStepAndRememberWhetherToShowAtStart) {
