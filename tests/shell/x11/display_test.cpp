@@ -1065,6 +1065,8 @@ TEST_P(XAnswer, TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
   for (const xcb_window_t elsewhere : {XId(HostWidget(other_)), foreign.Id()}) {
     GiveKeyboard(XId(HostWidget(data_)));
     ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
+    // The manager has handled the last round's windows and focus changes.
+    ASSERT_TRUE(ManagerSettled(HostWidget(data_)));
     WhenHidden putElsewhere([&] { GiveKeyboard(elsewhere); });
     OnBox([&](QWidget* box) {
       box->installEventFilter(&putElsewhere);
