@@ -1055,7 +1055,7 @@ TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerAnswersNothing) {
 // Alt+N, and as the box goes the user puts the keyboard in another window,
 // of this program or of another one: it stays there. The program never
 // takes it back for the window the box stood over.
-// Off by default: in about one run in thirty the keyboard ends in the
+// Off by default: in a few runs in a hundred the keyboard ends in the
 // window below the box, by a request not yet traced to the program or to
 // the window manager (--gtest_also_run_disabled_tests runs it).
 TEST_P(XAnswer, DISABLED_TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
