@@ -18,4 +18,6 @@ target_link_libraries(test_shell_x11 PRIVATE Qt6::Widgets GTest::gtest GTest::gm
   ${MORVANTA_TEST_XCB_XTEST})
 target_include_directories(test_shell_x11 PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 add_test(NAME test_shell_x11 COMMAND test_shell_x11)
-set_tests_properties(test_shell_x11 PROPERTIES TIMEOUT 600)
+# Started first: its rows wait out their stalls, and left to the end it
+# would run alone for a minute.
+set_tests_properties(test_shell_x11 PROPERTIES TIMEOUT 600 COST 1000)

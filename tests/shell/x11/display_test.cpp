@@ -711,12 +711,32 @@ void TypeOnKeyboard(std::initializer_list<xcb_keysym_t> syms, bool firstHeld = f
   xcb_flush(c);
 }
 
-// The window system gives the keyboard to the window to, as a user's click
-// on it does.
+// The server gives the keyboard to the window to at once, past the window
+// manager: a set-up step, not a user's choice (ClickOn is that).
 void GiveKeyboard(xcb_window_t to) {
   xcb_connection_t* c = XConnection();
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
   xcb_flush(c);
+}
+
+// A user's click inside the window to, near its top right corner (the
+// windows of these tests overlap on their left): the window manager takes
+// it and gives that window the keyboard at the click's server time, in the
+// order the server saw it among everything else.
+void ClickOn(xcb_window_t to) {
+  xcb_connection_t* c = XConnection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, to), nullptr);
+  const int16_t x = g ? static_cast<int16_t>(g->width - 20) : 20;
+  free(g);
+  xcb_translate_coordinates_reply_t* r =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, to, root, x, 20), nullptr);
+  if (!r) return;
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, root, r->dst_x, r->dst_y, 0);
+  xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, 0, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, 0, XCB_NONE, 0, 0, 0);
+  xcb_flush(c);
+  free(r);
 }
 
 // A key code that types nothing, given sym (and Sym) for the test: the
@@ -1052,13 +1072,12 @@ TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerAnswersNothing) {
   });
 }
 
-// Alt+N, and as the box goes the user puts the keyboard in another window,
-// of this program or of another one: it stays there. The program never
-// takes it back for the window the box stood over.
-// Off by default: in a few runs in a hundred the keyboard ends in the
-// window below the box, by a request not yet traced to the program or to
-// the window manager (--gtest_also_run_disabled_tests runs it).
-TEST_P(XAnswer, DISABLED_TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
+// Alt+N, and as the box goes the user clicks another window, of this
+// program or of another one: the keyboard stays there. The program never
+// takes it back for the window the box stood over. (A focus set past the
+// window manager would not do: the manager's own fallback for the box's
+// window may come after it.)
+TEST_P(XAnswer, TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
   if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
   auto* notebook = new KeyWin("notebook");
   other_ = Open("notebook", 560, notebook);
@@ -1070,7 +1089,7 @@ TEST_P(XAnswer, DISABLED_TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
     ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
     // The manager has handled the last round's windows and focus changes.
     ASSERT_TRUE(ManagerSettled(HostWidget(data_)));
-    WhenHidden putElsewhere([&] { GiveKeyboard(elsewhere); });
+    WhenHidden putElsewhere([&] { ClickOn(elsewhere); });
     OnBox([&](QWidget* box) {
       box->installEventFilter(&putElsewhere);
       WaitForServerFocusIn(box);
