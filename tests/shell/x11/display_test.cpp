@@ -44,6 +44,7 @@
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "platform/win_qt.h"
+#include "platform/win_qt.h"
 #include "shell/frame.h"
 #include "shell/main_menu.h"
 #include "shell/tips_dlg.h"
@@ -934,6 +935,47 @@ class WhenHidden : public QObject {
 };
 
 }  // namespace
+
+// The program hands the keyboard back for an answer at the answer's server
+// time: where the user has clicked another window since, the server keeps
+// it there, however late the request comes.
+TEST(XDisplay, AHandBackAtTheAnswersTimeLosesToTheUsersLaterClick) {
+  REQUIRE_X_DISPLAY();
+  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+  auto* below = new ui::Window(nullptr, "below");
+  auto* chosen = new ui::Window(nullptr, "chosen");
+  int x = 100;
+  for (ui::Window* w : {below, chosen}) {
+    w->SetAutoDelete(false);
+    w->Create();
+    w->SetPlacement({x, 100, x + 300, 300, false, false});
+    w->Show();
+    x += 350;
+  }
+  QWidget* belowHost = HostWidget(below);
+  QWidget* chosenHost = HostWidget(chosen);
+  ASSERT_TRUE(WaitFor([&] { return chosenHost->isActiveWindow(); }));
+  GiveKeyboard(XId(belowHost));
+  ASSERT_TRUE(WaitFor([&] { return belowHost->isActiveWindow(); }));
+  ASSERT_TRUE(ManagerSettled(belowHost));
+  const xcb_timestamp_t answered = ServerTime();
+  // The server takes a request of the same millisecond as the last change
+  // of focus; a user's click comes later than that.
+  while (ServerTime() == answered) {
+  }
+  ClickOn(XId(chosenHost));
+  ASSERT_TRUE(WaitFor([&] { return ServerFocus() == XId(chosenHost); }));
+  ui::GiveKeyboardAt(belowHost, answered);
+  EXPECT_EQ(ServerFocus(), XId(chosenHost));  // a round trip: the request is read
+  // At a time after the click, the same request moves it.
+  ui::GiveKeyboardAt(belowHost, ServerTime());
+  EXPECT_EQ(ServerFocus(), XId(belowHost));
+  for (ui::Window* w : {below, chosen}) {
+    w->Destroy();
+    delete w;
+  }
+  ui::ProcessPendingEvents();
+}
 
 INSTANTIATE_TEST_SUITE_P(Stalls, XAnswer, ::testing::Values(0, 300, 1300, 3000),
                          [](const ::testing::TestParamInfo<int>& info) {
