@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -183,6 +184,70 @@ class MapWatch : public QAbstractNativeEventFilter {
 };
 #endif
 
+#if QT_CONFIG(xcb)
+// The toolkit stamps its focus requests (a modal dialog's activation as it
+// is shown, the user time a new window is mapped with) with the latest
+// server time it has read from any event, and it reads one from every
+// property change and pointer crossing: the window manager's own notes on
+// a window the program has just mapped, or a box appearing under the
+// pointer. A request so stamped is newer than the user's click in another
+// program, and a manager that prevents focus steals grants it: the box the
+// user did not wait for takes the keys typed there. So the toolkit reads
+// the time only from input the user gave the program (keys, buttons,
+// motion) and from the manager's grants of the keyboard: the news that
+// carry no user's choice reach it with their time cleared, which the
+// toolkit takes as no newer time.
+class UserTimeKeeper : public QAbstractNativeEventFilter {
+ public:
+  static void Install() {
+    static bool installed = false;
+    if (installed || !qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    xcb_connection_t* c = XConnection();
+    if (!c) return;
+    installed = true;
+    auto* keeper = new UserTimeKeeper;  // lives as long as the program
+    const char name[] = "XInputExtension";
+    xcb_query_extension_reply_t* xi =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    if (xi && xi->present) keeper->xinput_ = xi->major_opcode;
+    free(xi);
+    qApp->installNativeEventFilter(keeper);
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    switch (ev->response_type & 0x7f) {
+      case XCB_PROPERTY_NOTIFY:
+        static_cast<xcb_property_notify_event_t*>(message)->time = kNoTime;
+        break;
+      case XCB_ENTER_NOTIFY:
+      case XCB_LEAVE_NOTIFY:
+        static_cast<xcb_enter_notify_event_t*>(message)->time = kNoTime;
+        break;
+      case XCB_GE_GENERIC: {
+        // The input extension's crossings: event type at byte 8, time at 12.
+        auto* ge = static_cast<xcb_ge_generic_event_t*>(message);
+        constexpr std::uint16_t kEnter = 7, kLeave = 8;
+        if (xinput_ == 0 || ge->extension != xinput_) break;
+        if (ge->event_type == kEnter || ge->event_type == kLeave) {
+          auto* bytes = static_cast<unsigned char*>(message);
+          std::memcpy(bytes + 12, &kNoTime, sizeof kNoTime);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoTime = 0;
+  std::uint8_t xinput_ = 0;
+};
+#endif
+
 }  // namespace
 
 xcb_connection_t* XConnection() {
@@ -201,6 +266,7 @@ bool OnX() {
 void WatchWindowMapping() {
 #if QT_CONFIG(xcb)
   MapWatch::Get();
+  UserTimeKeeper::Install();
 #endif
 }
 

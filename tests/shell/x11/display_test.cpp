@@ -120,11 +120,15 @@ class PropertyWatch : public QAbstractNativeEventFilter {
     const auto* ev = static_cast<const xcb_generic_event_t*>(message);
     if (type == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
       const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
-      if (p->window == window_ && p->atom == property_) ++changes;
+      if (p->window == window_ && p->atom == property_) {
+        ++changes;
+        time = p->time;
+      }
     }
     return false;
   }
   int changes = 0;
+  xcb_timestamp_t time = 0;  // of the last change, as the server sent it
 
  private:
   xcb_window_t window_;
@@ -971,6 +975,65 @@ TEST(XDisplay, AHandBackAtTheAnswersTimeLosesToTheUsersLaterClick) {
   ui::GiveKeyboardAt(belowHost, ServerTime());
   EXPECT_EQ(ServerFocus(), XId(belowHost));
   for (ui::Window* w : {below, chosen}) {
+    w->Destroy();
+    delete w;
+  }
+  ui::ProcessPendingEvents();
+}
+
+// The window manager judges a new window's claim to the keyboard by the
+// user time it is mapped with: the time of the user's last input to the
+// program, not of news the program read after it (a property changed on
+// one of its windows), or a question that comes after the user has gone to
+// another program takes the keys typed there.
+TEST(XDisplay, ANewWindowIsMappedWithTheTimeOfTheUsersLastInput) {
+  REQUIRE_X_DISPLAY();
+  if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
+  auto* typed = new KeyWin("typed");
+  auto* next = new ui::Window(nullptr, "next");
+  next->SetAutoDelete(false);
+  typed->Create();
+  typed->SetPlacement({100, 100, 400, 300, false, false});
+  typed->Show();
+  QWidget* host = HostWidget(typed);
+  ASSERT_TRUE(WaitFor([&] { return host->isActiveWindow(); }));
+  ASSERT_TRUE(ManagerSettled(host));
+  xcb_connection_t* c = XConnection();
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, 0, XCB_NONE, 0, 0, 0);  // off the windows
+  const xcb_timestamp_t beforeKey = ServerTime();
+  TypeOnKeyboard({'k'});
+  ASSERT_TRUE(WaitFor([&] { return typed->typed == "k"; }));
+  const xcb_timestamp_t afterKey = ServerTime();
+  while (ServerTime() == afterKey) {
+  }
+  const xcb_atom_t news = XAtom("MORVANTA_TEST_NEWS");
+  PropertyWatch watch(XId(host), news);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, XId(host), news, XCB_ATOM_STRING, 8, 1, "x");
+  xcb_flush(c);
+  ASSERT_TRUE(WaitFor([&] { return watch.changes == 1; }));
+  next->Create();
+  next->SetPlacement({450, 100, 750, 300, false, false});
+  next->Show();
+  QWidget* nextHost = HostWidget(next);
+  ASSERT_TRUE(WaitFor([&] { return nextHost->windowHandle()->isExposed(); }));
+  // The time is on the window itself or on the one it names for it.
+  auto property = [c](xcb_window_t w, xcb_atom_t name, xcb_atom_t type) -> std::uint32_t {
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, 1), nullptr);
+    std::uint32_t value = 0;
+    if (r && xcb_get_property_value_length(r) == 4)
+      value = *static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+    free(r);
+    return value;
+  };
+  xcb_window_t timeWindow =
+      property(XId(nextHost), XAtom("_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW);
+  if (!timeWindow) timeWindow = XId(nextHost);
+  const std::uint32_t userTime = property(timeWindow, XAtom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL);
+  EXPECT_GE(userTime, beforeKey);
+  EXPECT_LE(userTime, afterKey);
+  EXPECT_LT(userTime, watch.time);
+  for (ui::Window* w : {static_cast<ui::Window*>(typed), next}) {
     w->Destroy();
     delete w;
   }
