@@ -1150,15 +1150,18 @@ TEST_P(XAnswer, SpaceTypedAtOnceAfterAnAnswerPressesTheNextQuestionsButton) {
   });
 }
 
-// Alt+N, and the user puts the keyboard in another window before the next
-// question comes and types n there: the n is that window's, and the next
+// Alt+N, and the user clicks another window before the next question
+// comes and types n there: the n is that window's, and the next
 // question waits for its own answer (here Alt+C).
 TEST_P(XAnswer, AKeyTypedIntoAnotherWindowAfterAnAnswerAnswersNothing) {
   if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
   other_ = Open("notebook", 560);
   const xcb_window_t notebook = XId(HostWidget(other_));
   WhenHidden typeElsewhere([&] {
-    GiveKeyboard(notebook);
+    // A click, and the n once the window manager has moved the keyboard
+    // there, as a user's hand follows the click.
+    ClickOn(notebook);
+    EXPECT_TRUE(WaitFor([&] { return ServerFocus() == notebook; }));
     TypeOnKeyboard({'n'});
     OnBox([&](QWidget*) {
       TypeOnKeyboard({0xffe9, 'c'}, true);  // Alt+C
