@@ -75,7 +75,10 @@
 //    it answers (the answer's key or click), never the server's "now": the
 //    server refuses it where the user has put the keyboard elsewhere since,
 //    in another program too, and the program never takes it back from
-//    there. After the box the keyboard goes back to the window that had it
+//    there. The toolkit's own requests (a new dialog's activation, the
+//    user time a window is mapped with) carry the time of the user's last
+//    input to the program, not of news read after it (window_host.cpp).
+//    After the box the keyboard goes back to the window that had it
 //    only where the server still has it in the box or the window below.
 //    What an answer brings ends when the next modal run returns.
 // 7. A key passed on is the toolkit's own key event, translated by its
