@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -169,6 +170,29 @@ bool KeepAbove(QWidget* w, bool above) {
 // Waits until the window manager has handled everything asked of it
 // before (late resizes, activations) and the program has handled what
 // that did: a question to the manager and its answer, not a time.
+// Two windows of the program side by side, shown in turn.
+std::array<ui::Window*, 2> ShowSideBySide(const char* first, const char* second) {
+  std::array<ui::Window*, 2> windows{new ui::Window(nullptr, first),
+                                     new ui::Window(nullptr, second)};
+  int x = 100;
+  for (ui::Window* w : windows) {
+    w->SetAutoDelete(false);
+    w->Create();
+    w->SetPlacement({x, 100, x + 300, 300, false, false});
+    w->Show();
+    x += 350;
+  }
+  return windows;
+}
+
+void DestroyWindows(std::initializer_list<ui::Window*> windows) {
+  for (ui::Window* w : windows) {
+    w->Destroy();
+    delete w;
+  }
+  ui::ProcessPendingEvents();
+}
+
 bool ManagerSettled(QWidget* w) {
   return KeepAbove(w, true) && KeepAbove(w, false);
 }
@@ -370,16 +394,7 @@ TEST(XDisplay, PlacementSurvivesAStoreAndRestoreInEveryState) {
 TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForLater) {
   REQUIRE_X_DISPLAY();
   if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
-  auto* first = new ui::Window(nullptr, "first");
-  auto* second = new ui::Window(nullptr, "second");
-  int x = 100;
-  for (ui::Window* w : {first, second}) {
-    w->SetAutoDelete(false);
-    w->Create();
-    w->SetPlacement({x, 100, x + 300, 300, false, false});
-    w->Show();
-    x += 350;
-  }
+  const auto [first, second] = ShowSideBySide("first", "second");
   QWidget* firstHost = HostWidget(first);
   QWidget* secondHost = HostWidget(second);
   ASSERT_TRUE(WaitFor([&] { return secondHost->isActiveWindow(); }));
@@ -409,11 +424,7 @@ TEST(XDisplay, AWindowAskedForOffTheScreenDoesNotTakeTheKeyboardFromOneAskedForL
   ASSERT_TRUE(KeepAbove(firstHost, false));
   EXPECT_FALSE(firstTookIt);
   EXPECT_TRUE(WaitFor([&] { return secondHost->isActiveWindow(); }));
-  for (ui::Window* w : {first, second}) {
-    w->Destroy();
-    delete w;
-  }
-  ui::ProcessPendingEvents();
+  DestroyWindows({first, second});
 }
 
 TEST(XDisplay, AfterAMessageBoxTheKeyboardGoesBackToTheFieldThatHadIt) {
@@ -946,16 +957,7 @@ class WhenHidden : public QObject {
 TEST(XDisplay, AHandBackAtTheAnswersTimeLosesToTheUsersLaterClick) {
   REQUIRE_X_DISPLAY();
   if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
-  auto* below = new ui::Window(nullptr, "below");
-  auto* chosen = new ui::Window(nullptr, "chosen");
-  int x = 100;
-  for (ui::Window* w : {below, chosen}) {
-    w->SetAutoDelete(false);
-    w->Create();
-    w->SetPlacement({x, 100, x + 300, 300, false, false});
-    w->Show();
-    x += 350;
-  }
+  const auto [below, chosen] = ShowSideBySide("below", "chosen");
   QWidget* belowHost = HostWidget(below);
   QWidget* chosenHost = HostWidget(chosen);
   ASSERT_TRUE(WaitFor([&] { return chosenHost->isActiveWindow(); }));
@@ -974,11 +976,7 @@ TEST(XDisplay, AHandBackAtTheAnswersTimeLosesToTheUsersLaterClick) {
   // At a time after the click, the same request moves it.
   ui::GiveKeyboardAt(belowHost, ServerTime());
   EXPECT_EQ(ServerFocus(), XId(belowHost));
-  for (ui::Window* w : {below, chosen}) {
-    w->Destroy();
-    delete w;
-  }
-  ui::ProcessPendingEvents();
+  DestroyWindows({below, chosen});
 }
 
 // The window manager judges a new window's claim to the keyboard by the
@@ -1033,11 +1031,7 @@ TEST(XDisplay, ANewWindowIsMappedWithTheTimeOfTheUsersLastInput) {
   EXPECT_GE(userTime, beforeKey);
   EXPECT_LE(userTime, afterKey);
   EXPECT_LT(userTime, watch.time);
-  for (ui::Window* w : {static_cast<ui::Window*>(typed), next}) {
-    w->Destroy();
-    delete w;
-  }
-  ui::ProcessPendingEvents();
+  DestroyWindows({typed, next});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stalls, XAnswer, ::testing::Values(0, 300, 1300, 3000),
