@@ -75,9 +75,13 @@
 //    it answers (the answer's key or click), never the server's "now": the
 //    server refuses it where the user has put the keyboard elsewhere since,
 //    in another program too, and the program never takes it back from
-//    there. The toolkit's own requests (a new dialog's activation, the
-//    user time a window is mapped with) carry the time of the user's last
-//    input to the program, not of news read after it (window_host.cpp).
+//    there. The user time a window is mapped with is that of the user's
+//    last input to the program, not of news read after it. A window manager
+//    may grant any application's activation request whatever its time, so
+//    the toolkit asks none for a modal dialog (neither as it is shown nor
+//    when a window it blocks loses the keyboard): the program asks it as
+//    the dialog is mapped, and only where the keyboard is not in another
+//    program (window_host.cpp).
 //    After the box the keyboard goes back to the window that had it
 //    only where the server still has it in the box or the window below.
 //    What an answer brings ends when the next modal run returns.

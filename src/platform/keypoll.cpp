@@ -1049,7 +1049,7 @@ int ExecModal(QDialog& dialog) {
   // Held input for the dialog goes on from its loop.
   WakeHeldInput();
   g_modalRuns.emplace_back(&dialog);
-  const int result = dialog.exec();
+  const int result = RunModal(dialog);
 #if QT_CONFIG(xcb)
   KeysAfterAnswer::Answered(d);
 #endif

@@ -205,6 +205,9 @@ void ActivateWindow(QWidget* w, bool raise);
 // (the server time of that input): under X through the window manager,
 // which may refuse it.
 void ActivateForInput(QWidget* w, std::uint64_t userTime);
+// Runs dialog modal as QDialog::exec does; under X the window manager is
+// asked to activate it only while the keyboard is the program's.
+int RunModal(QDialog& dialog);
 // Whether w is the window the program last asked to take the keyboard.
 bool IsLastActivated(const QWidget* w);
 // Starts following which windows are on the screen; made before a window is

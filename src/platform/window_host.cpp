@@ -1,10 +1,13 @@
 // The Qt host of a window: its frame, activation and drops, and the
 // canvas that shows the picture and passes on mouse and keys.
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
+#include <QDialog>
+#include <QEventLoop>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -80,6 +83,43 @@ namespace {
 QPointer<QWidget> g_lastActivated;
 
 #if QT_CONFIG(xcb)
+// Asks the window manager, as the toolkit asks, to give window the keyboard
+// for the user's input of that server time: a manager that prevents focus
+// steals judges by it.
+bool AskActivation(xcb_connection_t* c, xcb_window_t window, std::uint32_t userTime) {
+  const char name[] = "_NET_ACTIVE_WINDOW";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  if (!atom) return false;
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  e.type = atom->atom;
+  e.data.data32[0] = 1;  // from an application
+  e.data.data32[1] = userTime;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+  free(atom);
+  return true;
+}
+
+// Whether the server has the keyboard in a window another program made
+// (the user's choice, or the window manager's): the server tells, from the
+// ids it gave this program.
+bool KeyboardWithAnotherProgram(xcb_connection_t* c) {
+  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (!focus) return false;
+  const xcb_window_t window = focus->focus;
+  free(focus);
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+  if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == root) return false;
+  return (window & ~setup->resource_id_mask) != setup->resource_id_base;
+}
+
 // Asked to activate a window it has not seen mapped (not shown yet, or
 // just minimised by the window manager), Qt keeps the request and sends it
 // when the window is next mapped, however late: by then the program may
@@ -130,6 +170,14 @@ class MapWatch : public QAbstractNativeEventFilter {
     }
   }
 
+  // A modal dialog just shown, which the toolkit has not asked to be
+  // activated: asked here once it is mapped, at the time of the user's
+  // input that brought it.
+  void ActivateModalAtMap(QWidget* dialog, std::uint32_t userTime) {
+    modal_ = dialog;
+    modalTime_ = userTime;
+  }
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* ev = static_cast<const xcb_generic_event_t*>(message);
@@ -138,6 +186,17 @@ class MapWatch : public QAbstractNativeEventFilter {
         const auto* m = static_cast<const xcb_map_notify_event_t*>(message);
         if (m->event != m->window) break;
         mapped_[m->window] = true;
+        if (modal_ && modal_->internalWinId() == m->window) {
+          QWidget* dialog = modal_;
+          modal_ = nullptr;
+          // Not where the user has put the keyboard in another program since
+          // (a manager may grant any application's request): the manager
+          // decides from the user time the dialog was mapped with.
+          if (dialog->isVisible() && !KeyboardWithAnotherProgram(connection_)) {
+            g_lastActivated = dialog;
+            AskActivation(connection_, m->window, modalTime_);
+          }
+        }
         if (waiting_ && waiting_->internalWinId() == m->window) {
           QWidget* w = waiting_;
           waiting_ = nullptr;
@@ -181,6 +240,8 @@ class MapWatch : public QAbstractNativeEventFilter {
   std::unordered_map<xcb_window_t, bool> mapped_;
   // The window whose request waits for its map.
   QPointer<QWidget> waiting_;
+  QPointer<QWidget> modal_;
+  std::uint32_t modalTime_ = 0;
 };
 #endif
 
@@ -214,10 +275,23 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
     qApp->installNativeEventFilter(keeper);
   }
 
+  // The server time of the user's last key or button given to the program
+  // (0 before the first).
+  static std::uint32_t LastInput() { return lastInput_; }
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     switch (ev->response_type & 0x7f) {
+      case XCB_KEY_PRESS:
+      case XCB_KEY_RELEASE:
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE:
+        lastInput_ = static_cast<xcb_key_press_event_t*>(message)->time;
+        break;
+      case XCB_FOCUS_OUT:
+        LeaveKeyboardWhereTheUserPutIt(static_cast<xcb_focus_out_event_t*>(message));
+        break;
       case XCB_PROPERTY_NOTIFY:
         static_cast<xcb_property_notify_event_t*>(message)->time = kNoTime;
         break;
@@ -228,11 +302,13 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
       case XCB_GE_GENERIC: {
         // The input extension's crossings: event type at byte 8, time at 12.
         auto* ge = static_cast<xcb_ge_generic_event_t*>(message);
-        constexpr std::uint16_t kEnter = 7, kLeave = 8;
+        constexpr std::uint16_t kKeyPress = 2, kButtonRelease = 5, kEnter = 7, kLeave = 8;
         if (xinput_ == 0 || ge->extension != xinput_) break;
+        auto* bytes = static_cast<unsigned char*>(message);
         if (ge->event_type == kEnter || ge->event_type == kLeave) {
-          auto* bytes = static_cast<unsigned char*>(message);
           std::memcpy(bytes + 12, &kNoTime, sizeof kNoTime);
+        } else if (ge->event_type >= kKeyPress && ge->event_type <= kButtonRelease) {
+          std::memcpy(&lastInput_, bytes + 12, sizeof lastInput_);
         }
         break;
       }
@@ -243,7 +319,27 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
   }
 
  private:
+  // A window that a modal dialog blocks loses the keyboard: the toolkit
+  // then asks to activate the dialog, to keep the keyboard in the program.
+  // Where the keyboard has gone to another program (the user's click there)
+  // that request would take it back: the news goes to the dialog's own
+  // window instead, which the toolkit takes as the program's deactivation
+  // all the same, and asks nothing for.
+  static void LeaveKeyboardWhereTheUserPutIt(xcb_focus_out_event_t* e) {
+    if (e->detail == XCB_NOTIFY_DETAIL_POINTER || !QGuiApplication::modalWindow()) return;
+    QWindow* modal = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+      if (w->handle() && w->winId() == e->event) {
+        if (!QGuiApplicationPrivate::instance()->isWindowBlocked(w, &modal)) return;
+        break;
+      }
+    }
+    if (!modal || !modal->handle() || !KeyboardWithAnotherProgram(XConnection())) return;
+    e->event = static_cast<xcb_window_t>(modal->winId());
+  }
+
   static constexpr std::uint32_t kNoTime = 0;
+  static inline std::uint32_t lastInput_ = 0;
   std::uint8_t xinput_ = 0;
 };
 #endif
@@ -291,29 +387,107 @@ void ActivateForInput(QWidget* w, std::uint64_t userTime) {
     // Asked of the window manager as the toolkit asks, but at the time of
     // the user's input: a manager that prevents focus steals judges by it.
     g_lastActivated = w;
-    const char name[] = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    if (atom) {
-      xcb_client_message_event_t e{};
-      e.response_type = XCB_CLIENT_MESSAGE;
-      e.format = 32;
-      e.window = static_cast<xcb_window_t>(w->internalWinId());
-      e.type = atom->atom;
-      e.data.data32[0] = 1;  // from an application
-      e.data.data32[1] = static_cast<std::uint32_t>(userTime);
-      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-      xcb_send_event(c, 0, root,
-                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                     reinterpret_cast<const char*>(&e));
-      xcb_flush(c);
-      free(atom);
+    if (AskActivation(c, static_cast<xcb_window_t>(w->internalWinId()),
+                      static_cast<std::uint32_t>(userTime))) {
       return;
     }
   }
 #endif
   (void)userTime;
   ActivateWindow(w, false);
+}
+
+namespace {
+// Ends a modal run once its dialog is hidden, answered or not.
+class EndOnHide : public QObject {
+ public:
+  explicit EndOnHide(QEventLoop* loop) : loop_(loop) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) loop_->exit();
+    return false;
+  }
+
+ private:
+  QEventLoop* loop_;
+};
+
+#if QT_CONFIG(xcb)
+// The window manager learns that the dialog is modal from the states it is
+// mapped with, which the toolkit merges with those already set.
+void MarkModalBeforeMap(xcb_connection_t* c, xcb_window_t window) {
+  auto intern = [c](const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(r);
+    return atom;
+  };
+  const xcb_atom_t state = intern("_NET_WM_STATE"), modal = intern("_NET_WM_STATE_MODAL");
+  if (state == XCB_ATOM_NONE || modal == XCB_ATOM_NONE) return;
+  xcb_get_property_reply_t* now = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+  bool has = false;
+  if (now && now->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(now));
+    has = std::find(atoms, atoms + xcb_get_property_value_length(now) / 4, modal) !=
+          atoms + xcb_get_property_value_length(now) / 4;
+  }
+  free(now);
+  if (!has) {
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &modal);
+  }
+}
+#endif
+}  // namespace
+
+int RunModal(QDialog& dialog) {
+#if QT_CONFIG(xcb)
+  MapWatch* watch = MapWatch::Get();
+  if (!watch || dialog.isVisible()) return dialog.exec();
+  // The toolkit asks the window manager to activate a modal window as it is
+  // mapped, whatever the user has done since the input that brought it, and
+  // a manager may grant any application's request: the dialog would take
+  // the keys the user has begun to type into another program. So the dialog
+  // is modal to every widget check, but its window is shown as a plain one,
+  // which the toolkit does not activate, and made modal before any input is
+  // read; its activation is asked at its map only where the keyboard is
+  // still the program's (MapWatch).
+  const QPointer<QDialog> d(&dialog);
+  const Qt::WindowModality asked = dialog.windowModality();
+  const Qt::WindowModality modality = asked == Qt::NonModal ? Qt::ApplicationModal : asked;
+  dialog.setWindowModality(modality);
+  MarkModalBeforeMap(XConnection(), static_cast<xcb_window_t>(dialog.winId()));
+  QWindow* handle = dialog.windowHandle();
+  if (!handle) return dialog.exec();
+  const bool deleteOnClose = dialog.testAttribute(Qt::WA_DeleteOnClose);
+  dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+  dialog.setResult(0);
+  handle->setModality(Qt::NonModal);
+  QEventLoop loop;
+  EndOnHide ender(&loop);
+  dialog.installEventFilter(&ender);
+  const QMetaObject::Connection gone =
+      QObject::connect(&dialog, &QObject::destroyed, &loop, [&loop] { loop.exit(); });
+  watch->ActivateModalAtMap(&dialog, UserTimeKeeper::LastInput());
+  dialog.show();
+  if (dialog.isVisible() && dialog.windowHandle() == handle) {
+    handle->setModality(modality);
+    QGuiApplicationPrivate::showModalWindow(handle);
+    loop.exec(QEventLoop::DialogExec);
+  }
+  if (!d) return QDialog::Rejected;
+  QObject::disconnect(gone);
+  d->removeEventFilter(&ender);
+  // Left shown only when the program quits: hidden first, so that it blocks
+  // nothing once it is no longer modal.
+  if (d->isVisible()) d->hide();
+  d->setWindowModality(asked);
+  const int result = d->result();
+  if (deleteOnClose) delete d.data();
+  return result;
+#else
+  return dialog.exec();
+#endif
 }
 
 bool IsLastActivated(const QWidget* w) {

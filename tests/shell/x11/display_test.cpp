@@ -167,9 +167,6 @@ bool KeepAbove(QWidget* w, bool above) {
   return false;
 }
 
-// Waits until the window manager has handled everything asked of it
-// before (late resizes, activations) and the program has handled what
-// that did: a question to the manager and its answer, not a time.
 // Two windows of the program side by side, shown in turn.
 std::array<ui::Window*, 2> ShowSideBySide(const char* first, const char* second) {
   std::array<ui::Window*, 2> windows{new ui::Window(nullptr, first),
@@ -193,6 +190,9 @@ void DestroyWindows(std::initializer_list<ui::Window*> windows) {
   ui::ProcessPendingEvents();
 }
 
+// Waits until the window manager has handled everything asked of it
+// before (late resizes, activations) and the program has handled what
+// that did: a question to the manager and its answer, not a time.
 bool ManagerSettled(QWidget* w) {
   return KeepAbove(w, true) && KeepAbove(w, false);
 }
@@ -837,7 +837,8 @@ class ForeignWindow {
   ForeignWindow() : c_(xcb_connect(nullptr, nullptr)) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
     id_ = xcb_generate_id(c_);
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
+    const uint32_t mask =
+        XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_KEY_PRESS;
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, screen->root, 600, 500, 200, 150, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
     xcb_map_window(c_, id_);
@@ -853,10 +854,19 @@ class ForeignWindow {
     free(r);
     return mapped;
   }
+  // The keys it has taken so far.
+  int KeysTaken() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+      if ((e->response_type & 0x7f) == XCB_KEY_PRESS) ++keys_;
+      free(e);
+    }
+    return keys_;
+  }
 
  private:
   xcb_connection_t* c_;
   xcb_window_t id_ = 0;
+  int keys_ = 0;
 };
 
 // A window for the tests of keys typed after an answer; the program
@@ -1210,6 +1220,51 @@ TEST_P(XAnswer, TheKeyboardStaysWhereTheUserPutItAfterAnAnswer) {
   }
 }
 
+// Alt+N, and the user clicks a window of another program before the next
+// question is up: the question comes without the keyboard, and what the
+// user types goes on where the user put it.
+TEST_P(XAnswer, AQuestionThatComesAfterTheUserWentToAnotherProgramLeavesItTheKeyboard) {
+  if (!KeyboardTyping()) GTEST_SKIP() << "the X server has no test extension";
+  ForeignWindow foreign;
+  ASSERT_TRUE(WaitFor([&] { return foreign.Mapped(); }));
+  GiveKeyboard(XId(HostWidget(data_)));
+  ASSERT_TRUE(WaitFor([&] { return HostWidget(data_)->isActiveWindow(); }));
+  ASSERT_TRUE(ManagerSettled(HostWidget(data_)));
+  OnBox([&](QWidget* box) {
+    WaitForServerFocusIn(box);
+    TypeOnKeyboard({0xffe9, 'n'}, true);  // Alt+N
+    Sent();
+  });
+  xcb_window_t focusWithTheQuestion = XCB_NONE;
+  int keysThere = 0;
+  AsAHandler([&] {
+    EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
+    ClickOn(foreign.Id());
+    // Asked of the server only, the program reads the news of the click
+    // (its window's loss of the keyboard) while the question is up.
+    for (int asked = 0; asked < 100000 && ServerFocus() != foreign.Id(); ++asked) {
+    }
+    EXPECT_EQ(ServerFocus(), foreign.Id());
+    auto* look = new QTimer(scope_.get());
+    QObject::connect(look, &QTimer::timeout, [&, look] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || !box->isVisible()) return;
+      look->stop();
+      // The manager has taken the box on and done all it was asked.
+      EXPECT_TRUE(ManagerSettled(box));
+      focusWithTheQuestion = ServerFocus();
+      TypeOnKeyboard({'k'});
+      EXPECT_TRUE(WaitFor([&] { return foreign.KeysTaken() > 0; }));
+      keysThere = foreign.KeysTaken();
+      ui::AnswerModal(ui::ModalAnswer::kEscape);
+    });
+    look->start(5);
+    EXPECT_EQ(Ask("save changes to noname2?"), ui::kIdCancel);
+  });
+  EXPECT_EQ(focusWithTheQuestion, foreign.Id());
+  EXPECT_EQ(keysThere, 1);
+}
+
 // "No" ends the chain of questions and its window closes; a b c typed at
 // once after Alt+N belong to the window that has the keyboard once it has
 // gone.
@@ -1244,7 +1299,7 @@ TEST_P(XAnswer, KeypadAndAccentedKeysAfterAnAnswerReachTheNextDialog) {
   const xcb_keycode_t keypad1 = KeyCodeOf(0xff9c);  // KP_End, KP_1 with NumLock
   ASSERT_NE(keypad1, 0);
   const xcb_window_t below = XId(HostWidget(data_));
-  OnBox([=](QWidget* box) {
+  OnBox([=, this](QWidget* box) {
     ServerKey(XId(box), 'y', true);
     GiveKeyboard(below);
     ServerKeyCode(below, keypad1, XCB_MOD_MASK_2);
