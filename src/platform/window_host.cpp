@@ -398,12 +398,13 @@ void ActivateForInput(QWidget* w, std::uint64_t userTime) {
 }
 
 namespace {
-// Ends a modal run once its dialog is hidden, answered or not.
+// Ends a modal run once its dialog is hidden, answered or not; a dialog
+// minimised with its owner (the window system's own hiding) still runs.
 class EndOnHide : public QObject {
  public:
   explicit EndOnHide(QEventLoop* loop) : loop_(loop) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Hide) loop_->exit();
+    if (e->type() == QEvent::Hide && !e->spontaneous()) loop_->exit();
     return false;
   }
 

@@ -1265,6 +1265,25 @@ TEST_P(XAnswer, AQuestionThatComesAfterTheUserWentToAnotherProgramLeavesItTheKey
   EXPECT_EQ(keysThere, 1);
 }
 
+// A question minimised and brought back is still open, and its answer
+// is the one given after.
+TEST_P(XAnswer, AQuestionMinimisedAndBroughtBackTakesItsAnswer) {
+  int hidden = 0;
+  OnBox([&](QWidget* box) {
+    box->showMinimized();
+    EXPECT_TRUE(WaitFor([&] { return box->isMinimized(); }));
+    hidden = box->isMinimized() ? 1 : 0;
+    box->showNormal();
+    box->activateWindow();
+    OnBox([&](QWidget* again) {
+      ServerKey(XId(again), 'y', true);
+      Sent();
+    });
+  });
+  AsAHandler([&] { EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdYes); });
+  EXPECT_EQ(hidden, 1);
+}
+
 // "No" ends the chain of questions and its window closes; a b c typed at
 // once after Alt+N belong to the window that has the keyboard once it has
 // gone.
