@@ -115,7 +115,7 @@ class KeyboardHold : public QObject {
       return;
     }
     if (!ServerFocusIn(window_)) return deleteLater();
-    ActivateWindow(window_, false);
+    KeyboardStayedIn(window_);
     if (field_ && field_->window() == window_) field_->setFocus(Qt::OtherFocusReason);
     if (++returns_ >= kMaxReturns) deleteLater();
   }
@@ -259,7 +259,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
        ServerFocusIn({made.data(), hadWindow.data(), made ? made->parentWidget() : nullptr}))) {
     GiveKeyboardAt(hadWindow, made ? AnswerTime(*made) : 0);
     // Qt learns of a keyboard that stayed in the window only by asking.
-    if (QApplication::activeWindow() != hadWindow) ActivateWindow(hadWindow, false);
+    if (QApplication::activeWindow() != hadWindow) KeyboardStayedIn(hadWindow);
     if (hadFocus && hadFocus->window() == hadWindow) hadFocus->setFocus(Qt::OtherFocusReason);
     new KeyboardHold(hadWindow, hadFocus);
   }

@@ -208,6 +208,11 @@ void ActivateForInput(QWidget* w, std::uint64_t userTime);
 // Runs dialog modal as QDialog::exec does; under X the window manager is
 // asked to activate it only while the keyboard is the program's.
 int RunModal(QDialog& dialog);
+// The server has the keyboard in w by the program's own request, which the
+// toolkit may never hear of (it read the news while a box blocked w): the
+// toolkit is told, and the window manager asked nothing, since a manager
+// may grant a request read after the user's click elsewhere.
+void KeyboardStayedIn(QWidget* w);
 // Whether w is the window the program last asked to take the keyboard.
 bool IsLastActivated(const QWidget* w);
 // Starts following which windows are on the screen; made before a window is

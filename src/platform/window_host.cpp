@@ -1,6 +1,7 @@
 // The Qt host of a window: its frame, activation and drops, and the
 // canvas that shows the picture and passes on mouse and keys.
 #include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <QAbstractNativeEventFilter>
@@ -106,14 +107,18 @@ bool AskActivation(xcb_connection_t* c, xcb_window_t window, std::uint32_t userT
   return true;
 }
 
-// Whether the server has the keyboard in a window another program made
-// (the user's choice, or the window manager's): the server tells, from the
-// ids it gave this program.
-bool KeyboardWithAnotherProgram(xcb_connection_t* c) {
+// The window where the server has the keyboard now.
+xcb_window_t ServerFocusNow(xcb_connection_t* c) {
   xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  if (!focus) return false;
-  const xcb_window_t window = focus->focus;
+  const xcb_window_t window = focus ? focus->focus : xcb_window_t{XCB_NONE};
   free(focus);
+  return window;
+}
+
+// Whether that window is one another program made (where the user or the
+// window manager put the keyboard): the server tells, from the ids it gave
+// this program.
+bool AnotherProgramsWindow(xcb_connection_t* c, xcb_window_t window) {
   const xcb_setup_t* setup = xcb_get_setup(c);
   const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
   if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == root) return false;
@@ -191,10 +196,17 @@ class MapWatch : public QAbstractNativeEventFilter {
           modal_ = nullptr;
           // Not where the user has put the keyboard in another program since
           // (a manager may grant any application's request): the manager
-          // decides from the user time the dialog was mapped with.
-          if (dialog->isVisible() && !KeyboardWithAnotherProgram(connection_)) {
+          // decides from the user time the dialog was mapped with. Nor again
+          // where the manager has given it the keyboard already.
+          // Set at the server, at the time of that input, rather than asked
+          // of the manager: a click elsewhere that the manager has not yet
+          // handled wins over it at the server, where the manager would
+          // grant the request after the click.
+          const xcb_window_t focus = ServerFocusNow(connection_);
+          if (dialog->isVisible() && focus != m->window &&
+              !AnotherProgramsWindow(connection_, focus)) {
             g_lastActivated = dialog;
-            AskActivation(connection_, m->window, modalTime_);
+            GiveKeyboardAt(dialog, modalTime_);
           }
         }
         if (waiting_ && waiting_->internalWinId() == m->window) {
@@ -289,6 +301,9 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
       case XCB_BUTTON_RELEASE:
         lastInput_ = static_cast<xcb_key_press_event_t*>(message)->time;
         break;
+      case XCB_FOCUS_IN:
+        IgnoreStaleKeyboardOfBlockedWindow(static_cast<xcb_focus_in_event_t*>(message));
+        break;
       case XCB_FOCUS_OUT:
         LeaveKeyboardWhereTheUserPutIt(static_cast<xcb_focus_out_event_t*>(message));
         break;
@@ -326,16 +341,31 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
   // window instead, which the toolkit takes as the program's deactivation
   // all the same, and asks nothing for.
   static void LeaveKeyboardWhereTheUserPutIt(xcb_focus_out_event_t* e) {
-    if (e->detail == XCB_NOTIFY_DETAIL_POINTER || !QGuiApplication::modalWindow()) return;
-    QWindow* modal = nullptr;
+    QWindow* modal = BlockingModal(e->event, e->detail);
+    if (!modal || !AnotherProgramsWindow(XConnection(), ServerFocusNow(XConnection()))) return;
+    e->event = static_cast<xcb_window_t>(modal->winId());
+  }
+  // A window that a modal dialog blocks gets the keyboard: the toolkit then
+  // asks to activate the dialog. Where the keyboard has moved on since (the
+  // manager gave it to the dialog, or the user to another program) the news
+  // is old and the request would only take the keyboard back: the toolkit
+  // is left to the news of the move, as of a pointer's passing.
+  static void IgnoreStaleKeyboardOfBlockedWindow(xcb_focus_in_event_t* e) {
+    if (!BlockingModal(e->event, e->detail) || ServerFocusNow(XConnection()) == e->event) return;
+    e->detail = XCB_NOTIFY_DETAIL_POINTER;
+  }
+  // The modal window that blocks the program's window id, for news of the
+  // keyboard that the toolkit acts on (none for a pointer's passing).
+  static QWindow* BlockingModal(xcb_window_t id, std::uint8_t detail) {
+    if (detail == XCB_NOTIFY_DETAIL_POINTER || !QGuiApplication::modalWindow()) return nullptr;
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
-      if (w->handle() && w->winId() == e->event) {
-        if (!QGuiApplicationPrivate::instance()->isWindowBlocked(w, &modal)) return;
-        break;
+      if (w->handle() && w->winId() == id) {
+        QWindow* modal = nullptr;
+        QGuiApplicationPrivate::instance()->isWindowBlocked(w, &modal);
+        return modal && modal->handle() ? modal : nullptr;
       }
     }
-    if (!modal || !modal->handle() || !KeyboardWithAnotherProgram(XConnection())) return;
-    e->event = static_cast<xcb_window_t>(modal->winId());
+    return nullptr;
   }
 
   static constexpr std::uint32_t kNoTime = 0;
@@ -489,6 +519,24 @@ int RunModal(QDialog& dialog) {
 #else
   return dialog.exec();
 #endif
+}
+
+void KeyboardStayedIn(QWidget* w) {
+  if (!w) return;
+#if QT_CONFIG(xcb)
+  if (xcb_connection_t* c = XConnection()) {
+    g_lastActivated = w;
+    QWindow* handle = w->windowHandle();
+    if (handle && w->isVisible() && w->internalWinId() &&
+        ServerFocusNow(c) == static_cast<xcb_window_t>(w->internalWinId()) &&
+        !QGuiApplicationPrivate::instance()->isWindowBlocked(handle)) {
+      QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+          handle, Qt::ActiveWindowFocusReason);
+    }
+    return;
+  }
+#endif
+  ActivateWindow(w, false);
 }
 
 bool IsLastActivated(const QWidget* w) {
