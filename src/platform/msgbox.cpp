@@ -250,7 +250,11 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   }
   QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box] { AnsweredModalGoes(box); });
   KeyboardHold::End();
-  ExecModal(box);
+  // The run's result names the button (the escape button for the close
+  // box): the box's clicked button is cleared by the news of its window
+  // coming back from minimised, which the window manager may send after the
+  // answer.
+  const int result = ExecModal(box);
   // The keyboard goes back to the window that had it only where the server
   // still has it in the box or in the window the box stood over: the user
   // may have put it elsewhere since the answer, in another program too.
@@ -265,9 +269,8 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   }
   if (!made) return escapeId;  // gone with its owner
   int answer = escapeId;
-  QAbstractButton* clicked = box.clickedButton();
   for (const Choice& c : choices)
-    if (clicked && clicked == box.button(c.button)) answer = c.id;
+    if (result == c.button) answer = c.id;
   DeleteOnceFocusMovedOn(made);
   return answer;
 }
