@@ -141,30 +141,47 @@ class PropertyWatch : public QAbstractNativeEventFilter {
 // asked in turn, so everything asked before has been handled too, and the
 // program has handled what that did (a change of the keyboard's window
 // comes before the news), not only seen the new state.
-bool KeepAbove(QWidget* w, bool above) {
+void AskKeepAbove(QWidget* w, bool above) {
   xcb_connection_t* c = XConnection();
-  const xcb_atom_t state = XAtom("_NET_WM_STATE_ABOVE");
-  PropertyWatch news(w->winId(), XAtom("_NET_WM_STATE"));
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
   e.window = w->winId();
   e.type = XAtom("_NET_WM_STATE");
   e.data.data32[0] = above ? 1 : 0;
-  e.data.data32[1] = state;
+  e.data.data32[1] = XAtom("_NET_WM_STATE_ABOVE");
   e.data.data32[3] = 1;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+}
+
+bool KeepAbove(QWidget* w, bool above) {
+  const xcb_atom_t state = XAtom("_NET_WM_STATE_ABOVE");
+  PropertyWatch news(w->winId(), XAtom("_NET_WM_STATE"));
   // A manager that has not yet taken on a window just shown ignores what
   // it is asked about it: asked again until it has done it.
   for (int tries = 0; tries < 60; ++tries) {
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    AskKeepAbove(w, above);
     if (WaitFor([&] { return news.changes > 0 && HasWmState(w, state) == above; }, 1000))
       return true;
   }
   return false;
+}
+
+// The manager has handled everything asked of it before, as with
+// ManagerSettled, but asked and read at the server only: the program reads
+// none of the news meanwhile. w is a window the manager has taken on.
+bool ManagerSettledAtServer(QWidget* w) {
+  const xcb_atom_t state = XAtom("_NET_WM_STATE_ABOVE");
+  for (const bool above : {true, false}) {
+    AskKeepAbove(w, above);
+    bool done = false;
+    for (int asked = 0; asked < 1000000 && !done; ++asked) done = HasWmState(w, state) == above;
+    if (!done) return false;
+  }
+  return true;
 }
 
 // Two windows of the program side by side, shown in turn.
@@ -971,6 +988,9 @@ TEST(XDisplay, AHandBackAtTheAnswersTimeLosesToTheUsersLaterClick) {
   QWidget* belowHost = HostWidget(below);
   QWidget* chosenHost = HostWidget(chosen);
   ASSERT_TRUE(WaitFor([&] { return chosenHost->isActiveWindow(); }));
+  // The manager is done with the windows' activations before the set-up
+  // moves the keyboard past it.
+  ASSERT_TRUE(ManagerSettled(chosenHost));
   GiveKeyboard(XId(belowHost));
   ASSERT_TRUE(WaitFor([&] { return belowHost->isActiveWindow(); }));
   ASSERT_TRUE(ManagerSettled(belowHost));
@@ -1241,10 +1261,13 @@ TEST_P(XAnswer, AQuestionThatComesAfterTheUserWentToAnotherProgramLeavesItTheKey
     EXPECT_EQ(Ask("save changes to noname1?"), ui::kIdNo);
     ClickOn(foreign.Id());
     // Asked of the server only, the program reads the news of the click
-    // (its window's loss of the keyboard) while the question is up.
+    // (its window's loss of the keyboard) while the question is up; the
+    // manager has handled the click, and its news, before the question
+    // comes, as a user's click does at a human pace.
     for (int asked = 0; asked < 100000 && ServerFocus() != foreign.Id(); ++asked) {
     }
     EXPECT_EQ(ServerFocus(), foreign.Id());
+    EXPECT_TRUE(ManagerSettledAtServer(HostWidget(data_)));
     auto* look = new QTimer(scope_.get());
     QObject::connect(look, &QTimer::timeout, [&, look] {
       QWidget* box = QApplication::activeModalWidget();
