@@ -81,6 +81,44 @@ function(morvanta_layer_probe file folder header)
     RESOURCE_LOCK build_tree)
 endfunction()
 
+# Compiles the target's .cpp files size to a unit, each unit including its
+# files in their listed order. (CMake's own unity builds link their units in
+# reverse order, and a test program runs its tests in the order they were
+# linked: the programs keep the order, and the shards the tests, they had
+# when each file was compiled on its own.) The files of a batch share one
+# scope: a file whose helpers are named as another file's keeps its code in a
+# namespace named after the file.
+function(morvanta_batch_sources target size)
+  get_target_property(sources ${target} SOURCES)
+  set(kept "")
+  set(units "")
+  set(text "")
+  set(count 0)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      list(APPEND kept "${src}")
+      continue()
+    endif()
+    string(APPEND text "#include \"${src}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL size)
+      list(LENGTH units n)
+      set(unit ${PROJECT_BINARY_DIR}/batches/${target}_${n}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      list(APPEND units ${unit})
+      set(text "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    list(LENGTH units n)
+    set(unit ${PROJECT_BINARY_DIR}/batches/${target}_${n}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+    list(APPEND units ${unit})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${units} ${kept})
+endfunction()
+
 function(morvanta_folder_tests)
   morvanta_pch_donor(morvanta_pch_test HEADERS ${MORVANTA_PCH_TEST}
     LINK GTest::gtest GTest::gmock OPTIONS -O0 -g1)
@@ -94,12 +132,16 @@ function(morvanta_folder_tests)
   add_test(NAME name_map COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/name-map --check)
   morvanta_layer_probe(through_framework framework "platform/dc\\.h")
   morvanta_layer_probe(qt_outside_platform platform "QWidget")
+  # The settings folder of its own that every test program sets up at
+  # start: compiled once, not once a program, and linked as an object
+  # (nothing calls it, so a static library would leave it out).
+  add_library(morvanta_test_home OBJECT ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
   foreach(name IN LISTS MORVANTA_FOLDERS)
     file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
     if(NOT tests)
       continue()
     endif()
-    add_executable(test_${name} ${tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
+    add_executable(test_${name} ${tests} $<TARGET_OBJECTS:morvanta_test_home>)
     morvanta_use(test_${name} ${name})
     target_link_libraries(test_${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -147,6 +189,15 @@ endif()
     if(NOT "-O0" IN_LIST options)
       # Compiled as the others are (test_shell_x11), so it shares their header.
       target_compile_options(${t} PRIVATE -O0 -g1)
+    endif()
+    if(MORVANTA_TEST_BATCH GREATER 1)
+      morvanta_batch_sources(${t} ${MORVANTA_TEST_BATCH})
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # g++ takes the files of a batch for headers and warns of every test
+        # fixture in an unnamed namespace; the batch is the only unit that
+        # sees it.
+        target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+      endif()
     endif()
     get_target_property(libs ${t} LINK_LIBRARIES)
     if("${libs}" MATCHES "Qt6::")

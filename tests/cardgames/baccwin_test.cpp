@@ -17,6 +17,9 @@
 #include "platform/files.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace baccwin_test {
+
 namespace {
 
 TBaccWin* Open() {
@@ -591,3 +594,5 @@ TEST(BaccWin, TypedCountsTooLargeAreOutOfBounds) {
   EXPECT_EQ(w->engine.manyCount, 2147483647);
   Close(w);
 }
+
+}  // namespace baccwin_test

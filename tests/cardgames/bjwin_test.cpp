@@ -18,6 +18,9 @@
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace bjwin_test {
+
 namespace {
 
 TJackWin* Open() {
@@ -447,3 +450,5 @@ TEST(JackWin, ManyShoesShowTheirProgressPaced) {
   std::filesystem::remove(path);
   Close(w);
 }
+
+}  // namespace bjwin_test

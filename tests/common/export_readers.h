@@ -6,7 +6,7 @@
 // drawn by its reader, the check of one window's four exports against the
 // screen, and those checks for windows winrun opens and exports. A test
 // that calls RenderEmf or one of the checks links emf2svg.
-#include <emf2svg.h>
+#include "common/emf2svg_once.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

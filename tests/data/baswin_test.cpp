@@ -18,6 +18,9 @@
 #include "platform/dc.h"
 #include "platform/dialog.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace baswin_test {
+
 namespace {
 
 class BasWin : public TBasWin {
@@ -434,3 +437,5 @@ TEST(BasWin, TextModeMakesAndDragsTexts) {
   EXPECT_NEAR(static_cast<double>(w->texts[0].box.ymax / w->halfWidths.y), 0.5, 1e-12)
       << "half way up the frame still";
 }
+
+}  // namespace baswin_test

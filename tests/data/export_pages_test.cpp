@@ -22,6 +22,9 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace export_pages_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -244,3 +247,5 @@ TEST(ExportPages, TextsAndPicturesAppearOnceOnTheScreenAndInEveryExport) {
   }
   fs::remove_all(dir);
 }
+
+}  // namespace export_pages_test

@@ -11,6 +11,9 @@
 #include "platform/keys.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace funcwin_test {
+
 namespace {
 
 class FuncWin : public TFuncWin {
@@ -177,3 +180,5 @@ TEST(Slider, AnimationHidesTheSliderAndCloseKeepsIt) {
   EXPECT_EQ(w->Slider(), s) << "made once and kept";
   EXPECT_TRUE(s->IsVisible());
 }
+
+}  // namespace funcwin_test

@@ -35,6 +35,9 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace matwin_test {
+
 namespace {
 
 std::string FixturePath(const char* name) {
@@ -1320,3 +1323,5 @@ TEST(MatWin, PrintedGridLiesInThePrintedArea) {
   EXPECT_GT(inside, 1000);
   EXPECT_EQ(outside, 0);
 }
+
+}  // namespace matwin_test

@@ -24,6 +24,9 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                Qt::KeyboardModifiers mods, const QString& text,
                                                bool autorep, ushort count);
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace askbox_real_test {
+
 namespace {
 
 using ui::ModalAnswer;
@@ -191,3 +194,5 @@ TEST(RealAskBox, AltLetterAnswersAtOnceAndTheNextKeyAnswersWhatComesNext) {
 }
 
 }  // namespace
+
+}  // namespace askbox_real_test

@@ -11,6 +11,9 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace dialogs_test {
+
 namespace {
 
 // Answers every modal dialog with fn (the user's typing and clicking).
@@ -333,3 +336,5 @@ TEST(Dialogs, CellEditorOpensOverTheCellAndRemembers) {
   EXPECT_EQ(cell, "sqrt(2)");
   EXPECT_EQ(where, (ui::Point{210, 160}));
 }
+
+}  // namespace dialogs_test

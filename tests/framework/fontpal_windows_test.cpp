@@ -14,6 +14,9 @@
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace fontpal_windows_test {
+
 namespace {
 
 // A palette window that records what its layers tell it.
@@ -362,3 +365,5 @@ TEST(FontpalColWin, ARoleOutsideThePaletteIsHarmless) {
 }
 
 }  // namespace
+
+}  // namespace fontpal_windows_test

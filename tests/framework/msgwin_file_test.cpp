@@ -11,6 +11,9 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace msgwin_file_test {
+
 namespace {
 
 // A window whose file writing the test controls.
@@ -128,3 +131,5 @@ TEST(MsgWinFile, CaptionFromFileName) {
   EXPECT_EQ(w->FileName(), std::string(400, 'n'));
   delete w;
 }
+
+}  // namespace msgwin_file_test

@@ -11,6 +11,9 @@
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace msgwin_test {
+
 namespace {
 
 // The program's generator written out again from its definition, so the
@@ -264,3 +267,5 @@ TEST(MsgWin, DestroyActivatesTheParent) {
   owner->Destroy();
   delete owner;
 }
+
+}  // namespace msgwin_test

@@ -31,6 +31,9 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace text_windows_test {
+
 namespace {
 
 using Hooks = TypingHooks;
@@ -398,3 +401,5 @@ TEST(TextWindows, HelpTextsLoad) {
 }
 
 }  // namespace
+
+}  // namespace text_windows_test

@@ -17,6 +17,9 @@
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace zel_companions_test {
+
 namespace {
 
 class CompWin : public TZELWin {
@@ -209,3 +212,5 @@ TEST(ZelCompanions, CloseBoxOfACompanionOnlyHidesIt) {
   ui::ProcessPendingEvents();
   EXPECT_TRUE(gone);
 }
+
+}  // namespace zel_companions_test

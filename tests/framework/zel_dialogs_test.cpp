@@ -13,6 +13,9 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace zel_dialogs_test {
+
 namespace {
 
 class OptWin : public TZELWin {
@@ -302,3 +305,5 @@ TEST(ZelDialogs, FormatWinNumberAndDelay) {
   EXPECT_EQ(hooks.messages, std::vector<std::string>{"out of bounds"});
   EXPECT_EQ(w->millisecondDelay, 40);
 }
+
+}  // namespace zel_dialogs_test

@@ -13,6 +13,9 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace zel_files_test {
+
 namespace {
 
 // A data window whose data is one line of text in its file.
@@ -231,3 +234,5 @@ TEST(ZelFiles, LengthPrefixedStrings) {
   }
   Close(w);
 }
+
+}  // namespace zel_files_test

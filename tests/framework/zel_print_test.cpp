@@ -18,6 +18,9 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace zel_print_test {
+
 namespace {
 
 // A graph window that draws one filled box and remembers what it saw.
@@ -252,3 +255,5 @@ TEST(ZelPrint, SelectPrinterSaysWhenThereIsNoneAndKeepsTheChoice) {
   EXPECT_EQ(PdfPages(chosen), 1);
   EXPECT_TRUE(log.messages.empty());
 }
+
+}  // namespace zel_print_test

@@ -14,7 +14,7 @@
 #include <vector>
 
 extern "C" {
-#include <emf2svg.h>
+#include "common/emf2svg_once.h"
 #include <uemf.h>
 #include <uemf_safe.h>
 }
@@ -24,6 +24,9 @@ extern "C" {
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/metafile.h"
+
+// Compiled together with the other tests of its program: its names stay its own.
+namespace emf_test {
 
 namespace {
 
@@ -434,3 +437,5 @@ TEST(Emf, RecordedPictureConvertsWithItsSizeAndTexts) {
 }
 
 }  // namespace
+
+}  // namespace emf_test

@@ -17,6 +17,9 @@
 #include "platform/bitmap.h"
 #include "platform/screen.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace export_elements_test {
+
 namespace {
 
 bool Has(const std::string& text, const std::string& part) {
@@ -135,3 +138,5 @@ TEST(Ticks, NeverCloserThanEightPixels) {
 }
 
 }  // namespace
+
+}  // namespace export_elements_test

@@ -1,7 +1,7 @@
 // A text is as wide in the EPS, SVG and metafile, drawn by their readers
 // (Ghostscript, rsvg-convert, libemf2svg), as on the screen, for the faces
 // the windows store, the symbol font's Greek letters included.
-#include <emf2svg.h>
+#include "common/emf2svg_once.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,9 @@
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/screen.h"
+
+// Compiled together with the other tests of its program: its names stay its own.
+namespace export_fonts_test {
 
 namespace {
 
@@ -146,3 +149,5 @@ TEST(ExportFonts, TextsAreAsWideInEveryReaderAsOnTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace export_fonts_test

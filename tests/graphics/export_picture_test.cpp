@@ -26,6 +26,9 @@
 #include "platform/bitmap.h"
 #include "platform/screen.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace export_picture_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -782,3 +785,5 @@ TEST(ExportPicture, OpaqueDashesPaintTheirGapsAndStopBeforeTheEndPixel) {
 }
 
 }  // namespace
+
+}  // namespace export_picture_test

@@ -14,6 +14,9 @@
 #include "platform/bitmap.h"
 #include "platform/screen.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace export_writers_test {
+
 namespace {
 
 bool Has(const std::string& text, const std::string& part) {
@@ -486,3 +489,5 @@ TEST(SvgWriter, TextAfterPaddingBlanksStartsWhereTheScreenDrawsIt) {
 }
 
 }  // namespace
+
+}  // namespace export_writers_test

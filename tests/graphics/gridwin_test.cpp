@@ -11,6 +11,9 @@
 #include "platform/app.h"
 #include "platform/dialog.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace gridwin_test {
+
 namespace {
 
 class GridWin : public TGridWin {
@@ -390,3 +393,5 @@ TEST(GridWindow, DialogsSurviveTheirCloseBoxAndTheWindowClosing) {
   EXPECT_TRUE(w->CloseWindow());
   ui::ProcessPendingEvents();
 }
+
+}  // namespace gridwin_test

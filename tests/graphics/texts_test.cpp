@@ -27,6 +27,9 @@
 #include "platform/fontdialog.h"
 #include "platform/msgbox.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace texts_test {
+
 namespace {
 
 // Made by tests/fixtures/graphics/make_text_records.py.
@@ -682,3 +685,5 @@ TEST(TextDrag, ATextFollowsTheMouseAndADropOutsideLeavesIt) {
   EXPECT_EQ(t.texts[0].box.xmin, moved);
   EXPECT_NE(moved, x0);
 }
+
+}  // namespace texts_test

@@ -11,6 +11,9 @@
 #include "inference/table.h"
 #include "interp/distrib.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace calculators_test {
+
 namespace {
 
 Field F(Real v) {
@@ -146,3 +149,5 @@ TEST(Quantiles, NormalList) {
 }
 
 }  // namespace
+
+}  // namespace calculators_test

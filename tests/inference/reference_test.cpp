@@ -15,6 +15,9 @@
 #include "inference/intervals.h"
 #include "inference/tests.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace reference_test {
+
 namespace {
 
 struct RefRow {
@@ -162,3 +165,5 @@ TEST(InferenceReference, EveryTestAndIntervalMatchesR) {
 }
 
 }  // namespace
+
+}  // namespace reference_test

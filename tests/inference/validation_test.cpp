@@ -13,6 +13,9 @@
 #include "inference/tests.h"
 #include "interp/distrib.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace validation_test {
+
 namespace {
 
 Field F(Real v) {
@@ -470,3 +473,5 @@ TEST(Extremes, EveryResultIsFiniteOrRefused) {
 }
 
 }  // namespace
+
+}  // namespace validation_test

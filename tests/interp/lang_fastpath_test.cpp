@@ -12,6 +12,9 @@
 #include "interp/funclang.h"
 #include "interp/gammafuncs.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace lang_fastpath_test {
+
 namespace {
 
 bool SameBits(Real a, Real b) {
@@ -317,3 +320,5 @@ TEST(LangFastPath, ExponentialIsTheLibrarys) {
 }
 
 }  // namespace
+
+}  // namespace lang_fastpath_test

@@ -14,6 +14,9 @@
 #include "core/random.h"
 #include "interp/funclang.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace lang_program_test {
+
 namespace {
 
 bool SameBits(Real a, Real b) {
@@ -439,3 +442,5 @@ TEST(LangProgram, FindRootAndEmptyPrograms) {
 }
 
 }  // namespace
+
+}  // namespace lang_program_test

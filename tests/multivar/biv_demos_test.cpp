@@ -19,6 +19,9 @@
 #include "platform/resources.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace biv_demos_test {
+
 namespace {
 
 // Answers the column dialog: the combo indexes to choose (none: the
@@ -226,3 +229,5 @@ TEST(BivDemos, CloseBoxAndCloseItemOnlyHideTheDemonstration) {
   Settle();
   for (int s : slots) EXPECT_EQ(WindowSlots[static_cast<std::size_t>(s)], kSlotFree);
 }
+
+}  // namespace biv_demos_test

@@ -36,6 +36,9 @@
 #include "platform/testing.h"
 #include "platform/text.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace bivwin_test {
+
 namespace {
 
 using multivar_fixture::Message;
@@ -986,3 +989,5 @@ TEST(BivWin, EditingAFormulaColumnRecomputesItAndUndoes) {
   EXPECT_EQ(b->Table().Record(3).formulaText, "A+1");
   for (int r = 0; r < 6; ++r) EXPECT_EQ(b->Table().At(r, 3), Real(r + 2));
 }
+
+}  // namespace bivwin_test

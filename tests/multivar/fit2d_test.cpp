@@ -33,6 +33,9 @@
 #include "platform/resources.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace fit2d_test {
+
 namespace {
 
 using Values = std::vector<Real>;
@@ -640,3 +643,5 @@ TEST(Fit2d, QStopsASlowCurveAndTheWindowStaysUsable) {
   t.p->DrawPicture(dc);
   EXPECT_FALSE(t.p->DrawingStopped);
 }
+
+}  // namespace fit2d_test

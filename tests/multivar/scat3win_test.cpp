@@ -29,6 +29,9 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace scat3win_test {
+
 namespace {
 
 using Values = std::vector<long double>;
@@ -642,3 +645,5 @@ TEST(Scat3Win, ThePointListMarksTheChosenRowUntilItCloses) {
   EXPECT_FALSE(d.IsVisible());
   EXPECT_FALSE(p->ShowHighlight);
 }
+
+}  // namespace scat3win_test

@@ -21,6 +21,9 @@
 #include "platform/testing.h"
 #include "settings/settingsfile.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace display_settings_test {
+
 namespace {
 
 struct Uni {
@@ -76,10 +79,14 @@ constexpr int kCmBulletSizeCommand = 560;
 
 }  // namespace
 
-// A place as a failure shows it.
+}  // namespace display_settings_test
+
+// A place as a failure shows it (gtest finds it in the place's namespace).
 void PrintTo(const WindowPlacement& p, std::ostream* out) {
   *out << p.x << "," << p.y << " " << p.width << "x" << p.height << (p.zoomed ? " zoomed" : "");
 }
+
+namespace display_settings_test {
 
 namespace {
 
@@ -607,3 +614,5 @@ TEST(DisplaySettings, AnovaBoxPlotChoicesGoBackToTheOwner) {
   EXPECT_EQ(questions, std::vector<std::string>{"save changes to settings?"});
   ui::Dialog::SetModalHook({});
 }
+
+}  // namespace display_settings_test

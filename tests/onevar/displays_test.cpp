@@ -18,6 +18,9 @@
 #include "platform/font.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace displays_test {
+
 namespace {
 
 std::string Home() {
@@ -559,3 +562,5 @@ TEST(AnalysisWinrun, KindsDrawTheirPicturesAndReports) {
   EXPECT_TRUE(Has(log, "the plot is empty: not enough variation")) << log;
   EXPECT_EQ(WEXITSTATUS(status), 2);
 }
+
+}  // namespace displays_test

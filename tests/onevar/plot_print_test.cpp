@@ -29,6 +29,9 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace plot_print_test {
+
 namespace {
 
 constexpr int kWidth = 420;
@@ -380,3 +383,5 @@ TEST(PlotPrint, GreyLevelsUnlessPrintInColour) {
     PrintsInGreyUnlessAskedForColour(w, "greypie");
   }
 }
+
+}  // namespace plot_print_test

@@ -32,6 +32,9 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace quantplot_test {
+
 namespace {
 
 struct Plot {
@@ -586,3 +589,5 @@ TEST(QuantilePlotOutput, PrintAndMetafileMatchTheScreen) {
               450.0 * (screenBox.right - screenBox.left) / q.p->drawWidth, 12);
   EXPECT_EQ(q.p->dataBoxPixels.left, screenBox.left);
 }
+
+}  // namespace quantplot_test

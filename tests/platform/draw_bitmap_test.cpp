@@ -13,6 +13,9 @@
 #include "platform/bitmap.h"
 #include "platform/draw_qt.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace draw_bitmap_test {
+
 namespace {
 
 constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
@@ -109,3 +112,5 @@ TEST(DrawBitmap, ImageFilesRoundTripAndDamageChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace draw_bitmap_test

@@ -11,6 +11,9 @@
 #include "platform/metafile.h"
 #include "platform/screen.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace draw_dc_test {
+
 namespace {
 
 using ui::Bitmap;
@@ -515,3 +518,5 @@ TEST(DrawDC, ScreenIsFixedOffscreenAndTestsMayChangeIt) {
 }
 
 }  // namespace
+
+}  // namespace draw_dc_test

@@ -10,6 +10,9 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace draw_lines_test {
+
 namespace {
 
 using ui::Bitmap;
@@ -286,3 +289,5 @@ TEST(DrawLines, XorAndNotDrawnTwiceRestoreTheBitmap) {
 }
 
 }  // namespace
+
+}  // namespace draw_lines_test

@@ -10,6 +10,9 @@
 #include "platform/dc.h"
 #include "platform/metafile.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace draw_metafile_test {
+
 namespace {
 
 using ui::Rgb;
@@ -151,3 +154,5 @@ TEST(DrawMetafile, SvgHasThePhysicalSizeAndTheElements) {
 }
 
 }  // namespace
+
+}  // namespace draw_metafile_test

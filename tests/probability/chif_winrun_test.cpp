@@ -12,6 +12,9 @@
 
 #include "core/numbers.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace chif_winrun_test {
+
 namespace {
 
 int RunWinrun(const std::string& args) {
@@ -97,3 +100,5 @@ TEST(ChiFWinrun, IntervalWindowsAreWritten) {
   EXPECT_NEAR(high, 8.2226840201700497L, 1e-12L);
   std::filesystem::remove_all(dir);
 }
+
+}  // namespace chif_winrun_test

@@ -22,6 +22,9 @@
 #include "platform/app.h"
 #include "platform/resources.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace chiwin_test {
+
 namespace {
 
 using Chi = Open<TChiSWin>;
@@ -500,3 +503,5 @@ TEST(ChiSWin, EveryHelpItemHasItsText) {
 }
 
 }  // namespace
+
+}  // namespace chiwin_test

@@ -26,6 +26,9 @@
 #include "platform/metafile.h"
 #include "platform/testing.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace discrete_windows_test {
+
 namespace {
 
 // A window of the family, created and shown at a usual size.
@@ -685,3 +688,5 @@ TEST(DiscreteWindows, EveryHelpItemHasItsText) {
     w->Destroy();
   }
 }
+
+}  // namespace discrete_windows_test

@@ -13,6 +13,9 @@
 
 #include "core/numbers.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace discrete_winrun_test {
+
 namespace {
 
 int RunWinrun(const std::string& args) {
@@ -73,3 +76,5 @@ TEST(DiscreteWinrun, IntervalDialogOpensWithOneThenAnswersInTheDecimals) {
   }
   std::filesystem::remove_all(dir);
 }
+
+}  // namespace discrete_winrun_test

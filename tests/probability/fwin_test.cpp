@@ -16,6 +16,9 @@
 #include "platform/app.h"
 #include "platform/resources.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace fwin_test {
+
 namespace {
 
 using FWin = Open<TFDisWin>;
@@ -269,3 +272,5 @@ TEST(FDisWin, EveryHelpItemHasItsText) {
 }
 
 }  // namespace
+
+}  // namespace fwin_test

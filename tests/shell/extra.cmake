@@ -5,7 +5,7 @@ target_compile_definitions(test_shell PRIVATE MORVANTA_PROGRAM="$<TARGET_FILE:mo
 # managers, modal boxes over their owners): their program starts a private
 # Xvfb itself and skips when Xvfb is not installed.
 file(GLOB x11_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/shell/x11/*.cpp)
-add_executable(test_shell_x11 ${x11_tests} ${PROJECT_SOURCE_DIR}/tests/common/fresh_home.cpp)
+add_executable(test_shell_x11 ${x11_tests} $<TARGET_OBJECTS:morvanta_test_home>)
 # The multi-variable window's plot and its report are tried here with a
 # real window manager: its headers need the folders it lists.
 morvanta_use(test_shell_x11 shell multivar)

@@ -45,6 +45,9 @@
 #include "shell/tips_dlg.h"
 #include "shellcore/frame_settings.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace frame_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -690,3 +693,5 @@ TEST_F(FrameTest, AMenuDialogHandedBackAfterARunOpensOutsideAnyRun) {
     delete w;
   }
 }
+
+}  // namespace frame_test

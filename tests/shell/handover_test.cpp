@@ -21,6 +21,9 @@
 
 extern char** environ;
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace handover_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -265,3 +268,5 @@ TEST_F(HandOver, SecondStartNeverWaitsLongForAFirstThatDoesNotAnswer) {
 }
 
 }  // namespace
+
+}  // namespace handover_test

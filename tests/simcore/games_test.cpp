@@ -14,6 +14,9 @@
 #include "simcore/craps.h"
 #include "simcore/dice.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace games_test {
+
 using namespace simcore;
 
 namespace {
@@ -447,3 +450,5 @@ TEST(Penney, WordsFollowConwaysOddsAndBadListsAreRefused) {
   EXPECT_EQ(g.Wins(), 0);
   EXPECT_EQ(g.RunAverage(), 0);
 }
+
+}  // namespace games_test

@@ -9,6 +9,9 @@
 
 #include "simcore/exact_fit.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace permutation_test {
+
 using namespace simcore;
 using simfit::ExpectFits;
 using simfit::RunAt;
@@ -104,3 +107,5 @@ TEST(Permutations, RunTablesRangesAndChecks) {
   g.valueAwaited = 8;
   EXPECT_EQ(g.CheckBeforeRun(), 0);
 }
+
+}  // namespace permutation_test

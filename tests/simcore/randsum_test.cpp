@@ -8,6 +8,9 @@
 
 #include "simcore/exact_fit.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace randsum_test {
+
 using namespace simcore;
 using simfit::ExpectFits;
 using simfit::RunAt;
@@ -99,3 +102,5 @@ TEST(RandomSums, TranscriptPadsTermsToTheTargetsWidthWithoutCuttingWiderOnes) {
   EXPECT_LE(r.Transcript(3).size(), 64000u);
   EXPECT_GT(r.Transcript(3).size(), 63900u);
 }
+
+}  // namespace randsum_test

@@ -8,6 +8,9 @@
 
 #include "simcore/exact_fit.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace ruin_test {
+
 using namespace simcore;
 using simfit::ExpectFits;
 using simfit::RunAt;
@@ -140,3 +143,5 @@ TEST(Ruin, ParametersAreCheckedInOrder) {
   EXPECT_EQ(RunAt(rich, 1, 2), 110);  // beyond the histogram, reported
   EXPECT_EQ(rich.fortune, 90000LL + 2147483647LL);
 }
+
+}  // namespace ruin_test

@@ -8,6 +8,9 @@
 
 #include "simcore/exact_fit.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace spinner_test {
+
 using namespace simcore;
 using simfit::ExpectFits;
 using simfit::RunAt;
@@ -143,3 +146,5 @@ TEST(Spinners, SettingsKeepTheStatisticInAFreeEntry) {
   back.Restore(b, c);
   EXPECT_EQ(back.statIndex, 0);
 }
+
+}  // namespace spinner_test

@@ -23,6 +23,9 @@
 #include "platform/testing.h"
 #include "simcore/exact_fit.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace throwwin_test {
+
 namespace {
 
 template <typename W, typename... A>
@@ -433,3 +436,5 @@ TEST(ThrowWindows, TheStatisticsHintLiesClearOfTheRules) {
     CloseByBox(w.release());
   }
 }
+
+}  // namespace throwwin_test

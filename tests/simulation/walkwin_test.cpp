@@ -23,6 +23,9 @@
 #include "simcore/exact_fit.h"
 #include "graphics/recording_dc.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace walkwin_test {
+
 namespace {
 
 TWalkWin* OpenWalk(bool read = false, bool write = false) {
@@ -403,3 +406,5 @@ TEST(WalkWindow, TheFittedWalkRunsClearOfTheTickLabels) {
   ui::ProcessPendingEvents();
   delete w;
 }
+
+}  // namespace walkwin_test

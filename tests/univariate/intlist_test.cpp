@@ -17,6 +17,9 @@
 #include "common/utf16_bytes.h"
 #include "univariate/sortwin_core.h"
 
+// Compiled together with the other tests of its program: its names stay its own.
+namespace intlist_test {
+
 namespace {
 
 const std::string kFixtures = std::string(MORVANTA_FIXTURES) + "/intlist/";
@@ -371,3 +374,5 @@ TEST(IntegerLists, WritingHandsOverTheTextAndSaysHowItEnded) {
 }
 
 }  // namespace
+
+}  // namespace intlist_test
