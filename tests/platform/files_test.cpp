@@ -455,7 +455,9 @@ TEST(FileDialogs, AFolderTypedAndEnteredClosesTheCompletionList) {
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox"))
       buttons->button(QDialogButtonBox::Open)->click();
     WaitFor([&] { return QDir(dialog->directory()).path() == typed; });
-    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    // The list closes once the new folder's reading has emptied it, which
+    // a loaded machine delivers late.
+    WaitFor([&] { return !edit->completer()->popup()->isVisible(); });
     listOpenAfter = edit->completer()->popup()->isVisible();
     folder = dialog->directory().path();
     dialog->reject();
