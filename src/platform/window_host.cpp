@@ -342,7 +342,8 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
   // all the same, and asks nothing for.
   static void LeaveKeyboardWhereTheUserPutIt(xcb_focus_out_event_t* e) {
     QWindow* modal = BlockingModal(e->event, e->detail);
-    if (!modal || !AnotherProgramsWindow(XConnection(), ServerFocusNow(XConnection()))) return;
+    xcb_connection_t* c = XConnection();
+    if (!modal || !AnotherProgramsWindow(c, ServerFocusNow(c))) return;
     e->event = static_cast<xcb_window_t>(modal->winId());
   }
   // A window that a modal dialog blocks gets the keyboard: the toolkit then
@@ -460,8 +461,8 @@ void MarkModalBeforeMap(xcb_connection_t* c, xcb_window_t window) {
   bool has = false;
   if (now && now->format == 32) {
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(now));
-    has = std::find(atoms, atoms + xcb_get_property_value_length(now) / 4, modal) !=
-          atoms + xcb_get_property_value_length(now) / 4;
+    const auto* end = atoms + xcb_get_property_value_length(now) / 4;
+    has = std::find(atoms, end, modal) != end;
   }
   free(now);
   if (!has) {
