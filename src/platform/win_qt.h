@@ -205,8 +205,9 @@ void ActivateWindow(QWidget* w, bool raise);
 // (the server time of that input): under X through the window manager,
 // which may refuse it.
 void ActivateForInput(QWidget* w, std::uint64_t userTime);
-// Runs dialog modal as QDialog::exec does; under X the window manager is
-// asked to activate it only while the keyboard is the program's.
+// Runs dialog modal as QDialog::exec does; under X the toolkit asks the
+// window manager for no activation of it, and the program gives it the
+// keyboard at its map only while the keyboard is the program's.
 int RunModal(QDialog& dialog);
 // The server has the keyboard in w by the program's own request, which the
 // toolkit may never hear of (it read the news while a box blocked w): the
