@@ -78,8 +78,9 @@
 //    there. The user time a window is mapped with is that of the user's
 //    last input to the program, not of news read after it. A window manager
 //    may grant any application's activation request whatever its time, so
-//    the toolkit asks none for a modal dialog (neither as it is shown nor
-//    when a window it blocks loses the keyboard): the program asks it as
+//    the toolkit asks none for a modal dialog (neither as it is shown, nor
+//    for news read late that a window it blocks lost or was offered the
+//    keyboard): the program asks it as
 //    the dialog is mapped, and only where the keyboard is not in another
 //    program (window_host.cpp).
 //    After the box the keyboard goes back to the window that had it

@@ -84,26 +84,31 @@ namespace {
 QPointer<QWidget> g_lastActivated;
 
 #if QT_CONFIG(xcb)
+xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+  free(r);
+  return atom;
+}
+
 // Asks the window manager, as the toolkit asks, to give window the keyboard
 // for the user's input of that server time: a manager that prevents focus
 // steals judges by it.
 bool AskActivation(xcb_connection_t* c, xcb_window_t window, std::uint32_t userTime) {
-  const char name[] = "_NET_ACTIVE_WINDOW";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  if (!atom) return false;
+  const xcb_atom_t atom = InternAtom(c, "_NET_ACTIVE_WINDOW");
+  if (atom == XCB_ATOM_NONE) return false;
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
   e.window = window;
-  e.type = atom->atom;
+  e.type = atom;
   e.data.data32[0] = 1;  // from an application
   e.data.data32[1] = userTime;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&e));
   xcb_flush(c);
-  free(atom);
   return true;
 }
 
@@ -284,6 +289,8 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
         xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
     if (xi && xi->present) keeper->xinput_ = xi->major_opcode;
     free(xi);
+    keeper->protocols_ = InternAtom(c, "WM_PROTOCOLS");
+    keeper->takeFocus_ = InternAtom(c, "WM_TAKE_FOCUS");
     qApp->installNativeEventFilter(keeper);
   }
 
@@ -307,6 +314,8 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
       case XCB_FOCUS_OUT:
         LeaveKeyboardWhereTheUserPutIt(static_cast<xcb_focus_out_event_t*>(message));
         break;
+      case XCB_CLIENT_MESSAGE:
+        return StaleOfferOfKeyboard(static_cast<const xcb_client_message_event_t*>(message));
       case XCB_PROPERTY_NOTIFY:
         static_cast<xcb_property_notify_event_t*>(message)->time = kNoTime;
         break;
@@ -355,6 +364,18 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
     if (!BlockingModal(e->event, e->detail) || ServerFocusNow(XConnection()) == e->event) return;
     e->detail = XCB_NOTIFY_DETAIL_POINTER;
   }
+  // The window manager offers a window the keyboard (it has just given it
+  // there): for a window that a modal dialog blocks, the toolkit then asks
+  // to activate the dialog, at the offer's time. An offer read after the
+  // keyboard has moved on (the user's click in another program) is old,
+  // and the request would take the keyboard back: it is not passed on.
+  bool StaleOfferOfKeyboard(const xcb_client_message_event_t* m) const {
+    if (m->format != 32 || m->type != protocols_ || protocols_ == XCB_ATOM_NONE ||
+        m->data.data32[0] != takeFocus_ || !BlockingModal(m->window, XCB_NOTIFY_DETAIL_NONLINEAR)) {
+      return false;
+    }
+    return ServerFocusNow(XConnection()) != m->window;
+  }
   // The modal window that blocks the program's window id, for news of the
   // keyboard that the toolkit acts on (none for a pointer's passing).
   static QWindow* BlockingModal(xcb_window_t id, std::uint8_t detail) {
@@ -372,6 +393,8 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
   static constexpr std::uint32_t kNoTime = 0;
   static inline std::uint32_t lastInput_ = 0;
   std::uint8_t xinput_ = 0;
+  xcb_atom_t protocols_ = XCB_ATOM_NONE;
+  xcb_atom_t takeFocus_ = XCB_ATOM_NONE;
 };
 #endif
 
@@ -447,14 +470,8 @@ class EndOnHide : public QObject {
 // The window manager learns that the dialog is modal from the states it is
 // mapped with, which the toolkit merges with those already set.
 void MarkModalBeforeMap(xcb_connection_t* c, xcb_window_t window) {
-  auto intern = [c](const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(r);
-    return atom;
-  };
-  const xcb_atom_t state = intern("_NET_WM_STATE"), modal = intern("_NET_WM_STATE_MODAL");
+  const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
+  const xcb_atom_t modal = InternAtom(c, "_NET_WM_STATE_MODAL");
   if (state == XCB_ATOM_NONE || modal == XCB_ATOM_NONE) return;
   xcb_get_property_reply_t* now = xcb_get_property_reply(
       c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr);

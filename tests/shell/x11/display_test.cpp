@@ -184,6 +184,21 @@ bool ManagerSettledAtServer(QWidget* w) {
   return true;
 }
 
+// The window manager's offer of the keyboard to w (WM_TAKE_FOCUS), as it
+// sends one to a window of the program with each grant of the keyboard.
+void OfferKeyboard(xcb_window_t w) {
+  xcb_connection_t* c = XConnection();
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = w;
+  e.type = XAtom("WM_PROTOCOLS");
+  e.data.data32[0] = XAtom("WM_TAKE_FOCUS");
+  e.data.data32[1] = XCB_CURRENT_TIME;  // the toolkit asks at the latest time it has read
+  xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+}
+
 // Two windows of the program side by side, shown in turn.
 std::array<ui::Window*, 2> ShowSideBySide(const char* first, const char* second) {
   std::array<ui::Window*, 2> windows{new ui::Window(nullptr, first),
@@ -1268,6 +1283,9 @@ TEST_P(XAnswer, AQuestionThatComesAfterTheUserWentToAnotherProgramLeavesItTheKey
     }
     EXPECT_EQ(ServerFocus(), foreign.Id());
     EXPECT_TRUE(ManagerSettledAtServer(HostWidget(data_)));
+    // The manager's offer of the keyboard that came with its grant to the
+    // owner as the first question went, read only once the next is up.
+    OfferKeyboard(XId(HostWidget(data_)));
     auto* look = new QTimer(scope_.get());
     QObject::connect(look, &QTimer::timeout, [&, look] {
       QWidget* box = QApplication::activeModalWidget();
