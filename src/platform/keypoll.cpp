@@ -1031,7 +1031,7 @@ void AnsweredModalGoes(QDialog& dialog) {
   QWidget* owner = below && below->handle() ? QWidget::find(below->winId()) : nullptr;
   if (owner && dialog.property(kInModalRun).toBool() && dialog.isActiveWindow() &&
       ServerFocusIn(&dialog, owner))
-    GiveKeyboardAt(owner, AnswerTime(dialog));
+    HandKeyboardBack(owner, AnswerTime(dialog));
 }
 
 std::uint64_t AnswerTime(const QWidget& dialog) {

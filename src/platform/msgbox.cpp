@@ -146,6 +146,17 @@ void GiveKeyboardAt(QWidget* window, std::uint64_t userTime) {
 #endif
 }
 
+// The server takes a request stamped with the very time of the last change
+// of the keyboard: it cannot tell which came first, and a user's click in
+// another program in the millisecond of the answer (keys and click sent at
+// once) would lose to the hand-back. So the hand-back is stamped a
+// millisecond before the answer: after the box got the keyboard, but for an
+// answer in that same millisecond, which the manager's own hand-back as the
+// box goes serves.
+void HandKeyboardBack(QWidget* window, std::uint64_t answerTime) {
+  GiveKeyboardAt(window, answerTime > 1 ? answerTime - 1 : 0);
+}
+
 // Whether the server has the keyboard in one of those windows, whatever Qt
 // believes.
 bool ServerFocusIn(std::initializer_list<QWidget*> windows) {
@@ -261,7 +272,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, u
   if (hadWindow && hadWindow->isVisible() &&
       (!OnX() ||
        ServerFocusIn({made.data(), hadWindow.data(), made ? made->parentWidget() : nullptr}))) {
-    GiveKeyboardAt(hadWindow, made ? AnswerTime(*made) : 0);
+    HandKeyboardBack(hadWindow, made ? AnswerTime(*made) : 0);
     // Qt learns of a keyboard that stayed in the window only by asking.
     if (QApplication::activeWindow() != hadWindow) KeyboardStayedIn(hadWindow);
     if (hadFocus && hadFocus->window() == hadWindow) hadFocus->setFocus(Qt::OtherFocusReason);

@@ -78,6 +78,9 @@ void AnsweredModalGoes(QDialog& dialog);
 // since. Whether the server has the keyboard in one of the windows given,
 // whatever Qt believes.
 void GiveKeyboardAt(QWidget* window, std::uint64_t userTime);
+// The keyboard handed back after an answer given at answerTime: a change
+// of the keyboard in the answer's own millisecond wins over it.
+void HandKeyboardBack(QWidget* window, std::uint64_t answerTime);
 bool ServerFocusIn(std::initializer_list<QWidget*> windows);
 bool ServerFocusIn(QWidget* window, QWidget* orIn = nullptr);
 // Whether the program talks to an X server.

@@ -996,7 +996,7 @@ class WhenHidden : public QObject {
 // The program hands the keyboard back for an answer at the answer's server
 // time: where the user has clicked another window since, the server keeps
 // it there, however late the request comes.
-TEST(XDisplay, AHandBackAtTheAnswersTimeLosesToTheUsersLaterClick) {
+TEST(XDisplay, AHandBackLosesToTheUsersClickAfterTheAnswerOrInItsMillisecond) {
   REQUIRE_X_DISPLAY();
   if (!XWindowManagerRunning()) GTEST_SKIP() << "openbox is not installed: no activation";
   const auto [below, chosen] = ShowSideBySide("below", "chosen");
@@ -1021,6 +1021,12 @@ TEST(XDisplay, AHandBackAtTheAnswersTimeLosesToTheUsersLaterClick) {
   // At a time after the click, the same request moves it.
   ui::GiveKeyboardAt(belowHost, ServerTime());
   EXPECT_EQ(ServerFocus(), XId(belowHost));
+  // A click in the answer's own millisecond (keys and click sent at once),
+  // granted by the manager at the click's time: the hand-back yields.
+  const xcb_timestamp_t together = ServerTime();
+  xcb_set_input_focus(XConnection(), XCB_INPUT_FOCUS_PARENT, XId(chosenHost), together);
+  ui::HandKeyboardBack(belowHost, together);
+  EXPECT_EQ(ServerFocus(), XId(chosenHost));
   DestroyWindows({below, chosen});
 }
 
