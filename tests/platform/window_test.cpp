@@ -412,6 +412,9 @@ TEST(KeyPoll, MenuLettersTypedIntoAnotherWindowWorkOnceHandedBack) {
     busy.Destroy();
     other.Destroy();
   }
+  // Deleted now, not inside a later test's first modal run, where they
+  // would take with them a dialog placed over their menu.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // While a window's menu is open, its keys are the menu's: a shortcut of the
