@@ -76,8 +76,9 @@
 //    server refuses it where the user has put the keyboard elsewhere since,
 //    in another program too, and the program never takes it back from
 //    there. A hand-back after an answer is stamped a millisecond before the
-//    answer, so that a click elsewhere in that same millisecond wins. The user time a window is mapped with is that of the user's
-//    last input to the program, not of news read after it. A window manager
+//    answer, so that a click elsewhere in that same millisecond wins. The
+//    user time a window is mapped with is that of the user's last input to
+//    the program, not of news read after it. A window manager
 //    may grant any application's activation request whatever its time, so
 //    the toolkit asks none for a modal dialog (neither as it is shown, nor
 //    for news read late that a window it blocks lost or was offered the

@@ -661,14 +661,7 @@ class KeysAfterAnswer : public QAbstractNativeEventFilter {
     demandsAttention_ = Atom("_NET_WM_STATE_DEMANDS_ATTENTION");
   }
 
-  static xcb_atom_t Atom(const char* name) {
-    xcb_connection_t* c = XConnection();
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-  }
+  static xcb_atom_t Atom(const char* name) { return InternAtom(XConnection(), name); }
 
   bool DemandsAttention(xcb_window_t w) const {
     xcb_connection_t* c = XConnection();

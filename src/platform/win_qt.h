@@ -225,5 +225,7 @@ void WatchWindowMapping();
 // The connection to the X server when the program runs on X, else null:
 // other platforms may answer for X too (offscreen) with no connection.
 xcb_connection_t* XConnection();
+// The X atom of that name on c (XCB_ATOM_NONE, 0, where the server gives none).
+std::uint32_t InternAtom(xcb_connection_t* c, const char* name);
 
 }  // namespace ui

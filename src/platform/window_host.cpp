@@ -84,14 +84,6 @@ namespace {
 QPointer<QWidget> g_lastActivated;
 
 #if QT_CONFIG(xcb)
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-  free(r);
-  return atom;
-}
-
 // Asks the window manager, as the toolkit asks, to give window the keyboard
 // for the user's input of that server time: a manager that prevents focus
 // steals judges by it.
@@ -399,6 +391,16 @@ class UserTimeKeeper : public QAbstractNativeEventFilter {
 #endif
 
 }  // namespace
+
+#if QT_CONFIG(xcb)
+std::uint32_t InternAtom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+  free(r);
+  return atom;
+}
+#endif
 
 xcb_connection_t* XConnection() {
 #if QT_CONFIG(xcb)
